@@ -1,0 +1,30 @@
+#pragma once
+// Turns a message key into the user's text. The language file installs its lookup at start-up;
+// until then (and in tests that install nothing) a key's text is the key itself.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zel {
+
+using TextLookup = std::function<std::string(std::string_view key)>;
+
+std::string Text(std::string_view key);
+
+// Installs a lookup; an empty one restores "the key is the text".
+void SetTextLookup(TextLookup lookup);
+
+// Installs a lookup for a scope and restores the previous one after it.
+class ScopedTextLookup {
+public:
+    explicit ScopedTextLookup(TextLookup lookup);
+    ~ScopedTextLookup();
+    ScopedTextLookup(const ScopedTextLookup&) = delete;
+    ScopedTextLookup& operator=(const ScopedTextLookup&) = delete;
+
+private:
+    TextLookup previous_;
+};
+
+}  // namespace zel

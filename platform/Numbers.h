@@ -1,0 +1,34 @@
+#pragma once
+// Locale-free number conversion. Qt sets the C locale from the user's, so printf/strtod
+// would read and write ',' on some machines: everything here uses from_chars/to_chars.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zel {
+
+// The whole text must be an optional sign and decimal digits within the 32-bit signed range;
+// anything else gives `fallback`.
+int ReadInt(std::string_view text, int fallback = 0);
+
+// Like C's atof: skips leading blanks, reads the longest leading decimal number ('.' point,
+// sign, exponent; no hex, inf or nan); 0 when there is none.
+double ReadLeadingReal(std::string_view text);
+
+// "%f": six decimals with '.'; never "-0.000000".
+std::string FormatFixed6(double value);
+
+// The separator of the user's locale, used only by the "0.######" form. Default '.'.
+char DecimalSeparator();
+void SetDecimalSeparator(char separator);
+
+// "0.######": at most six decimals, trailing zeros dropped, DecimalSeparator() as the point;
+// never "-0".
+std::string FormatValue(double value);
+
+// Reads the "0.######" form (surrounding blanks allowed), accepting '.' or ',' as the point.
+// No value when the text is not a number.
+std::optional<double> ReadValue(std::string_view text);
+
+}  // namespace zel

@@ -1,0 +1,26 @@
+#pragma once
+// Small text helpers shared by every layer. Texts are UTF-8 in std::string.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zel {
+
+// Removes every character <= 0x20 at both ends.
+std::string Trim(std::string_view text);
+
+// Folds an id for comparison: ASCII letters and the Latin-1 capital letters
+// (U+00C0..U+00DE, not U+00D7) to lower case; everything else unchanged.
+std::string FoldId(std::string_view text);
+
+// Case-insensitive comparison of ids, ASCII plus Latin-1 letters.
+bool SameId(std::string_view a, std::string_view b);
+
+// Replaces successive "%s" with the arguments (empty once they run out) and "%%" with "%";
+// any other '%' sequence is copied as it stands. Language texts are data, never printf formats.
+std::string FormatText(std::string_view format, const std::vector<std::string>& args);
+std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args);
+
+}  // namespace zel
