@@ -82,8 +82,7 @@ bool TZelLanguageXml::SaveToFile() {
 }
 
 void TZelLanguageXml::InstallLookup() {
-    zel::SetTextLookup([this](std::string_view key) {
-        return Texts ? Texts->GetText(key) : std::string(key);
-    });
+    zel::SetTextLookup(
+        [this](std::string_view key) { return Texts ? Texts->GetText(key) : std::string(key); });
     installedLookup = this;
 }

@@ -18,7 +18,7 @@ std::unique_ptr<T> ReadList(const zel::XmlNode& parent) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return lstat(path.c_str(), &st) == 0;
 }
 

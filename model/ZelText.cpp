@@ -22,6 +22,5 @@ void TZelText::Read(const zel::XmlNode& element) {
     if (!Value.empty() || language == TZelTexts::FallbackLanguage) return;
     Value = GetChildText(element, TZelTexts::FallbackLanguage);
     // An empty text is not recorded: the lookup shows the key and records that instead.
-    if (!Value.empty() && Document)
-        Completed = AddTextChild(*Document, element, language, Value);
+    if (!Value.empty() && Document) Completed = AddTextChild(*Document, element, language, Value);
 }

@@ -11,6 +11,11 @@
 
 namespace zel::test {
 
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class TempFolder {
 public:
     TempFolder() {
@@ -35,8 +40,7 @@ public:
         out << content;
     }
     std::string Read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return ReadWholeFile((path_ / name).string());
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
