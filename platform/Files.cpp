@@ -51,10 +51,11 @@ bool AtomicWrite(const std::string& path, std::string_view bytes) {
     if (exists && !S_ISREG(st.st_mode)) return false;
 
     std::size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    std::string dir =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base +
-                       ".tmp-XXXXXX";
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+                       "." + base + ".tmp-XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
@@ -157,7 +158,9 @@ std::string FromDisk(std::string_view bytes) {
     return out;
 }
 
-bool Write(const std::string& path, std::string_view text) { return AtomicWrite(path, ToDisk(text)); }
+bool Write(const std::string& path, std::string_view text) {
+    return AtomicWrite(path, ToDisk(text));
+}
 
 bool Append(const std::string& path, std::string_view text) {
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);

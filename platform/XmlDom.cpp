@@ -1,26 +1,26 @@
 #include "platform/XmlDom.h"
 
-#include "platform/Files.h"
-
 #include <iconv.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <pugixml.hpp>
-#include <sstream>
+
+#include "platform/Files.h"
 
 namespace zel {
 
 namespace {
 
-pugi::xml_node Pugi(void* node) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node)); }
+pugi::xml_node Pugi(void* node) {
+    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node));
+}
 
 // The old DOM dropped blank text between elements, kept comments and processing instructions
 // and expanded only the predefined entities; pugixml never expands DTD entities.
 // Fragment mode lets top-level text and a second root show, so that they can be refused.
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
-                                 pugi::parse_pi | pugi::parse_fragment;
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration |
+                                 pugi::parse_comments | pugi::parse_pi | pugi::parse_fragment;
 
 // Indentation only goes where blank text is dropped on load anyway, so a reload gives the same
 // tree; pugixml keeps mixed content on one line.
@@ -122,7 +122,9 @@ bool ToUtf8(std::string& bytes) {
 class StringWriter : public pugi::xml_writer {
 public:
     explicit StringWriter(std::string& out) : out_(out) {}
-    void write(const void* data, size_t size) override { out_.append(static_cast<const char*>(data), size); }
+    void write(const void* data, size_t size) override {
+        out_.append(static_cast<const char*>(data), size);
+    }
 
 private:
     std::string& out_;
@@ -177,9 +179,11 @@ bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& cp) {
 bool IsNameStartChar(char32_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
            (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
-           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
-           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
-           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
+           (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0xEFFFF);
 }
 
 bool IsNameChar(char32_t c) {
@@ -213,11 +217,20 @@ std::string XmlNode::BaseName() const {
     return std::string(colon == std::string_view::npos ? name : name.substr(colon + 1));
 }
 
-std::string XmlNode::NodeName() const { return IsElement() ? std::string(Pugi(node_).name()) : std::string(); }
+std::string XmlNode::NodeName() const {
+    return IsElement() ? std::string(Pugi(node_).name()) : std::string();
+}
 
 std::string XmlNode::Text() const {
     if (!node_) return {};
     pugi::xml_node root = Pugi(node_);
+    pugi::xml_node first = root.first_child();
+    if (first && !first.next_sibling() && !first.first_child()) {
+        // The common leaf: one text child.
+        pugi::xml_node_type type = first.type();
+        return (type == pugi::node_pcdata || type == pugi::node_cdata) ? std::string(first.value())
+                                                                       : std::string();
+    }
     std::string out;
     for (pugi::xml_node n = root; n; n = NextInSubtree(n, root)) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
@@ -283,6 +296,33 @@ XmlNode XmlNode::AppendText(std::string_view text) {
 
 struct XmlDocument::Impl {
     pugi::xml_document doc;
+    // The parsed text lives here: pugixml parses in place and points into it.
+    std::string buffer;
+
+    // Parses `buffer`; false (and an empty document) on failure.
+    bool Parse() {
+        if (!ToUtf8(buffer)) return Fail();
+        pugi::xml_parse_result result =
+            doc.load_buffer_inplace(buffer.data(), buffer.size(), kParseFlags, pugi::encoding_auto);
+        // Exactly one root element and no text outside it, as the old DOM demanded.
+        int elements = 0;
+        bool strayText = false;
+        for (pugi::xml_node c : doc.children()) {
+            if (c.type() == pugi::node_element) ++elements;
+            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) strayText = true;
+        }
+        if (!result || elements != 1 || strayText) return Fail();
+        pugi::xml_node decl = doc.first_child();
+        if (decl.type() == pugi::node_declaration && decl.attribute("encoding"))
+            decl.attribute("encoding").set_value("UTF-8");
+        return true;
+    }
+
+    bool Fail() {
+        doc.reset();
+        std::string().swap(buffer);
+        return false;
+    }
 };
 
 XmlDocument::XmlDocument() : impl_(std::make_unique<Impl>()) {}
@@ -292,34 +332,28 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 bool XmlDocument::Load(const std::string& path) {
     Clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    return LoadFromString(bytes);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::string& bytes = impl_->buffer;
+    bool ok = true;
+    char chunk[65536];
+    while (true) {
+        std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
+        bytes.append(chunk, n);
+        if (n < sizeof chunk) {
+            ok = !std::ferror(file);
+            break;
+        }
+    }
+    std::fclose(file);
+    if (!ok) return impl_->Fail();
+    return impl_->Parse();
 }
 
 bool XmlDocument::LoadFromString(std::string_view text) {
     Clear();
-    std::string bytes(text);
-    if (!ToUtf8(bytes)) return false;
-    pugi::xml_document& doc = impl_->doc;
-    pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), kParseFlags, pugi::encoding_auto);
-    // Exactly one root element and no text outside it, as the old DOM demanded.
-    int elements = 0;
-    bool strayText = false;
-    for (pugi::xml_node c : doc.children()) {
-        if (c.type() == pugi::node_element) ++elements;
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) strayText = true;
-    }
-    if (!result || elements != 1 || strayText) {
-        Clear();
-        return false;
-    }
-    pugi::xml_node decl = doc.first_child();
-    if (decl.type() == pugi::node_declaration && decl.attribute("encoding"))
-        decl.attribute("encoding").set_value("UTF-8");
-    return true;
+    impl_->buffer.assign(text);
+    return impl_->Parse();
 }
 
 bool XmlDocument::Save(const std::string& path) const {
@@ -337,7 +371,7 @@ std::string XmlDocument::SaveToString() const {
 
 void XmlDocument::Clear() {
     if (!impl_) impl_ = std::make_unique<Impl>();
-    impl_->doc.reset();
+    impl_->Fail();
 }
 
 XmlNode XmlDocument::DocumentNode() const {
@@ -356,7 +390,8 @@ std::vector<XmlNode> XmlDocument::GetElementsByTagName(std::string_view tag) con
     pugi::xml_node root = impl_->doc;
     bool all = tag == "*";
     for (pugi::xml_node n = root.first_child(); n; n = NextInSubtree(n, root)) {
-        if (n.type() == pugi::node_element && (all || tag == n.name())) out.push_back(XmlNode(n.internal_object()));
+        if (n.type() == pugi::node_element && (all || tag == n.name()))
+            out.push_back(XmlNode(n.internal_object()));
     }
     return out;
 }

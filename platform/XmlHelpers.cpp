@@ -24,7 +24,8 @@ std::string GetChildText(const XmlNode& element, std::string_view childName) {
     return Trim(found);
 }
 
-bool AddTextChild(XmlDocument& /*document*/, XmlNode parent, std::string_view childName, std::string_view text) {
+bool AddTextChild(XmlDocument& /*document*/, XmlNode parent, std::string_view childName,
+                  std::string_view text) {
     // Nodes know their own document; the parameter keeps the call shape the node layer uses.
     if (!parent) return false;
     XmlNode child = parent.AppendElement(childName);

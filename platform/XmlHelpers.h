@@ -2,10 +2,10 @@
 // The small DOM helpers every XML-backed object reads and writes itself with. They never
 // fail loudly: a null node or a refused operation gives an empty text or false.
 
-#include "platform/XmlDom.h"
-
 #include <string>
 #include <string_view>
+
+#include "platform/XmlDom.h"
 
 namespace zel {
 
@@ -21,6 +21,7 @@ bool SetAttribute(XmlNode element, std::string_view name, std::string_view value
 std::string GetChildText(const XmlNode& element, std::string_view childName);
 
 // Appends <childName>text</childName> to `parent`; false when any step fails.
-bool AddTextChild(XmlDocument& document, XmlNode parent, std::string_view childName, std::string_view text);
+bool AddTextChild(XmlDocument& document, XmlNode parent, std::string_view childName,
+                  std::string_view text);
 
 }  // namespace zel

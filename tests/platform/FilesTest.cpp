@@ -1,11 +1,11 @@
-#include "platform/Files.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include "platform/Files.h"
 
 namespace zel {
 namespace {
@@ -16,13 +16,26 @@ std::string ReadAll(const std::string& path) {
 }
 
 TEST(TextModeFile, ConvertsLineEndsAndStopsAtCtrlZ) {
-    struct Case { std::string text, disk; } toDisk[] = {
-        {"", ""}, {"a\nb\n", "a\r\nb\r\n"}, {"a\r\nb", "a\r\r\nb"}, {"\n\n", "\r\n\r\n"}, {"a\rb", "a\rb"},
+    struct Case {
+        std::string text, disk;
+    } toDisk[] = {
+        {"", ""},         {"a\nb\n", "a\r\nb\r\n"}, {"a\r\nb", "a\r\r\nb"}, {"\n\n", "\r\n\r\n"},
+        {"a\rb", "a\rb"},
     };
     for (const auto& c : toDisk) EXPECT_EQ(TextModeFile::ToDisk(c.text), c.disk) << c.text;
-    struct Case2 { std::string disk, text; } fromDisk[] = {
-        {"a\r\nb\r\n", "a\nb\n"}, {"a\nb", "a\nb"}, {"a\rb\r", "a\rb\r"}, {"a\r\r\nb", "a\r\nb"},
-        {"ab\x1a" "cd\r\n", "ab"}, {"\x1a", ""}, {"a\r", "a\r"}, {std::string("a\0b", 3), std::string("a\0b", 3)},
+    struct Case2 {
+        std::string disk, text;
+    } fromDisk[] = {
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\nb", "a\nb"},
+        {"a\rb\r", "a\rb\r"},
+        {"a\r\r\nb", "a\r\nb"},
+        {"ab\x1a"
+         "cd\r\n",
+         "ab"},
+        {"\x1a", ""},
+        {"a\r", "a\r"},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const auto& c : fromDisk) EXPECT_EQ(TextModeFile::FromDisk(c.disk), c.text) << c.disk;
 }
@@ -42,14 +55,19 @@ TEST(TextModeFile, WriteAppendRead) {
 }
 
 TEST(CodePages, Cp1252Table) {
-    struct Case { std::string utf8, cp1252; } cases[] = {
+    struct Case {
+        std::string utf8, cp1252;
+    } cases[] = {
         {"abc", "abc"},
-        {"\xc2\xb0" "C", "\xb0" "C"},                           // °C
-        {"\xe2\x82\xac", "\x80"},                               // €
-        {"\xc5\xa0\xc5\xbd\xc5\xb8", "\x8a\x8e\x9f"},           // ŠŽŸ
-        {"\xe2\x80\x9e\xe2\x80\x9c", "\x84\x93"},               // „“
-        {"\xc3\xbf\xc3\x80", "\xff\xc0"},                       // ÿÀ
-        {"\xc2\x81", "\x81"},                                   // undefined byte round-trips
+        {"\xc2\xb0"
+         "C",
+         "\xb0"
+         "C"},                                         // °C
+        {"\xe2\x82\xac", "\x80"},                      // €
+        {"\xc5\xa0\xc5\xbd\xc5\xb8", "\x8a\x8e\x9f"},  // ŠŽŸ
+        {"\xe2\x80\x9e\xe2\x80\x9c", "\x84\x93"},      // „“
+        {"\xc3\xbf\xc3\x80", "\xff\xc0"},              // ÿÀ
+        {"\xc2\x81", "\x81"},                          // undefined byte round-trips
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
@@ -58,23 +76,28 @@ TEST(CodePages, Cp1252Table) {
 }
 
 TEST(CodePages, Utf8ToCp1252UnmappableAndInvalid) {
-    struct Case { std::string utf8, cp1252; } cases[] = {
-        {"\xc4\x8d", "?"},                   // č is not in 1252
-        {"\xe4\xb8\xad", "?"},               // CJK
-        {"\xf0\x9f\x98\x80", "?"},           // emoji: one character, one '?'
-        {"\xc2\x80", "?"},                   // C1 U+0080 is not the euro byte
-        {"a\xff" "b", "a?b"},                // invalid byte
-        {"\xe2\x82", "??"},                  // truncated sequence
-        {"\xc0\xaf", "??"},                  // overlong '/'
-        {"\xed\xa0\x80", "???"},             // surrogate
+    struct Case {
+        std::string utf8, cp1252;
+    } cases[] = {
+        {"\xc4\x8d", "?"},          // č is not in 1252
+        {"\xe4\xb8\xad", "?"},      // CJK
+        {"\xf0\x9f\x98\x80", "?"},  // emoji: one character, one '?'
+        {"\xc2\x80", "?"},          // C1 U+0080 is not the euro byte
+        {"a\xff"
+         "b",
+         "a?b"},                  // invalid byte
+        {"\xe2\x82", "??"},       // truncated sequence
+        {"\xc0\xaf", "??"},       // overlong '/'
+        {"\xed\xa0\x80", "???"},  // surrogate
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
 }
 
 TEST(CodePages, Cp1250AndLatin1) {
-    EXPECT_EQ(Cp1250ToUtf8("\x8a\x9a\xe8\xf8\xb9\xff"), "\xc5\xa0\xc5\xa1\xc4\x8d\xc5\x99\xc4\x85\xcb\x99");  // Šščřą˙
-    EXPECT_EQ(Cp1250ToUtf8("\x83"), "\xc2\x83");                                                            // undefined
+    EXPECT_EQ(Cp1250ToUtf8("\x8a\x9a\xe8\xf8\xb9\xff"),
+              "\xc5\xa0\xc5\xa1\xc4\x8d\xc5\x99\xc4\x85\xcb\x99");  // Šščřą˙
+    EXPECT_EQ(Cp1250ToUtf8("\x83"), "\xc2\x83");                    // undefined
     EXPECT_EQ(Latin1ToUtf8("\x80\xb0\xff"), "\xc2\x80\xc2\xb0\xc3\xbf");
     EXPECT_EQ(Latin1ToUtf8("plain"), "plain");
 }

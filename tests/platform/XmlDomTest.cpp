@@ -1,10 +1,10 @@
-#include "platform/Files.h"
-#include "platform/XmlDom.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/Files.h"
+#include "platform/XmlDom.h"
 
 namespace zel {
 namespace {
@@ -22,7 +22,8 @@ std::string ReadAll(const std::string& path) {
 
 TEST(XmlDom, FailedOrPartialParseLeavesNoRoot) {
     const char* bad[] = {
-        "", "<a>", "<a><b></a>", "not xml", "<a/><b/>", "<a/>text", "text<a/>", "<!-- only a comment -->",
+        "",         "<a>",      "<a><b></a>", "not xml",
+        "<a/><b/>", "<a/>text", "text<a/>",   "<!-- only a comment -->",
         "<a b=1/>",
     };
     for (const char* text : bad) {
@@ -40,8 +41,9 @@ TEST(XmlDom, FailedOrPartialParseLeavesNoRoot) {
 
 TEST(XmlDom, GetElementsByTagNameSearchesAllDescendantsInOrder) {
     XmlDocument doc;
-    ASSERT_TRUE(doc.LoadFromString("<a><zelconfig id='1'><b><zelconfig id='2'/></b></zelconfig>"
-                                   "<zelconfig id='3'/><x:zelconfig id='4'/></a>"));
+    ASSERT_TRUE(
+        doc.LoadFromString("<a><zelconfig id='1'><b><zelconfig id='2'/></b></zelconfig>"
+                           "<zelconfig id='3'/><x:zelconfig id='4'/></a>"));
     auto found = doc.GetElementsByTagName("zelconfig");
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].GetAttribute("id"), "1");
@@ -53,7 +55,8 @@ TEST(XmlDom, GetElementsByTagNameSearchesAllDescendantsInOrder) {
 
 TEST(XmlDom, PrefixedChildMatchedByBaseName) {
     XmlDocument doc;
-    ASSERT_TRUE(doc.LoadFromString("<sensors><x:sensor id='1'/><sensor id='2'/><Sensor id='3'/></sensors>"));
+    ASSERT_TRUE(doc.LoadFromString(
+        "<sensors><x:sensor id='1'/><sensor id='2'/><Sensor id='3'/></sensors>"));
     std::vector<std::string> ids;
     for (XmlNode c : doc.DocumentElement().ChildNodes())
         if (c.BaseName() == "sensor") ids.push_back(*c.GetAttribute("id"));
@@ -92,10 +95,17 @@ TEST(XmlDom, AttributesAbsentOrEmpty) {
 }
 
 TEST(XmlDom, InvalidNamesRefused) {
-    struct Case { std::string name; bool valid; } cases[] = {
-        {"", false}, {"EN G", false}, {"1abc", false}, {"-a", false}, {".a", false}, {"a<b", false},
-        {"a&", false}, {"\xff", false}, {"a\xc3", false},
-        {"a", true}, {"_a", true}, {"x:sensor", true}, {"a-b.c1", true}, {"\xc3\xa9t\xc3\xa9", true},  // été
+    struct Case {
+        std::string name;
+        bool valid;
+    } cases[] = {
+        {"", false},      {"EN G", false},
+        {"1abc", false},  {"-a", false},
+        {".a", false},    {"a<b", false},
+        {"a&", false},    {"\xff", false},
+        {"a\xc3", false}, {"a", true},
+        {"_a", true},     {"x:sensor", true},
+        {"a-b.c1", true}, {"\xc3\xa9t\xc3\xa9", true},  // été
     };
     XmlDocument doc;
     XmlNode root = doc.DocumentNode().AppendElement("root");
@@ -116,8 +126,12 @@ TEST(XmlDom, SaveHasNoDeclarationAndReloadsIdentically) {
     XmlNode sensors = root.AppendElement("sensors");
     XmlNode sensor = sensors.AppendElement("sensor");
     sensor.SetAttribute("id", "1");
-    sensor.SetAttribute("name", "a \"q\" <&> \xc2\xb0" "C\t");
-    sensor.AppendElement("unit").AppendText("  \xc2\xb0" "C  ");
+    sensor.SetAttribute("name",
+                        "a \"q\" <&> \xc2\xb0"
+                        "C\t");
+    sensor.AppendElement("unit").AppendText(
+        "  \xc2\xb0"
+        "C  ");
     XmlNode mixed = root.AppendElement("mixed");
     mixed.AppendText("x ");
     mixed.AppendElement("b").AppendText("y");
@@ -133,15 +147,20 @@ TEST(XmlDom, SaveHasNoDeclarationAndReloadsIdentically) {
     ASSERT_TRUE(again.Load(path));
     EXPECT_EQ(again.SaveToString(), saved);
     XmlNode s = again.GetElementsByTagName("sensor").at(0);
-    EXPECT_EQ(s.GetAttribute("name"), "a \"q\" <&> \xc2\xb0" "C\t");
-    EXPECT_EQ(s.FirstChild().Text(), "  \xc2\xb0" "C  ");
+    EXPECT_EQ(s.GetAttribute("name"),
+              "a \"q\" <&> \xc2\xb0"
+              "C\t");
+    EXPECT_EQ(s.FirstChild().Text(),
+              "  \xc2\xb0"
+              "C  ");
     EXPECT_EQ(again.GetElementsByTagName("mixed").at(0).Text(), "x y z");
     EXPECT_EQ(again.GetElementsByTagName("mixed").at(0).ChildNodes().size(), 3u);
 }
 
 TEST(XmlDom, CommentsPiAndDeclarationKept) {
     XmlDocument doc;
-    ASSERT_TRUE(doc.LoadFromString("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!--c--><a><?pi data?><!--d--></a>"));
+    ASSERT_TRUE(doc.LoadFromString(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!--c--><a><?pi data?><!--d--></a>"));
     std::string out = doc.SaveToString();
     EXPECT_EQ(out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << out;
     EXPECT_NE(out.find("<!--c-->"), std::string::npos);
@@ -150,20 +169,29 @@ TEST(XmlDom, CommentsPiAndDeclarationKept) {
 }
 
 TEST(XmlDom, LegacyEncodingsTranscoded) {
-    struct Case { std::string encoding; std::string body; std::string text; } cases[] = {
-        {"windows-1252", "\xb0" "C \x80", "\xc2\xb0" "C \xe2\x82\xac"},
+    struct Case {
+        std::string encoding;
+        std::string body;
+        std::string text;
+    } cases[] = {
+        {"windows-1252",
+         "\xb0"
+         "C \x80",
+         "\xc2\xb0"
+         "C \xe2\x82\xac"},
         {"Windows-1250", "\xb9\x9a", "\xc4\x85\xc5\xa1"},  // ąš
         {"ISO-8859-1", "\xb0\xe9", "\xc2\xb0\xc3\xa9"},
         {"windows-1251", "\xc0", "\xd0\x90"},  // А, through the C library
     };
     for (const auto& c : cases) {
         XmlDocument doc;
-        std::string file = "<?xml version=\"1.0\" encoding=\"" + c.encoding + "\"?>\n<a n=\"" + c.body + "\">" +
-                           c.body + "</a>";
+        std::string file = "<?xml version=\"1.0\" encoding=\"" + c.encoding + "\"?>\n<a n=\"" +
+                           c.body + "\">" + c.body + "</a>";
         ASSERT_TRUE(doc.Load(WriteTemp(file))) << c.encoding;
         EXPECT_EQ(doc.DocumentElement().Text(), c.text) << c.encoding;
         EXPECT_EQ(doc.DocumentElement().GetAttribute("n"), c.text) << c.encoding;
-        EXPECT_EQ(doc.SaveToString().rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << c.encoding;
+        EXPECT_EQ(doc.SaveToString().rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u)
+            << c.encoding;
     }
     XmlDocument doc;
     EXPECT_FALSE(doc.LoadFromString("<?xml version=\"1.0\" encoding=\"no-such-charset\"?><a/>"));
@@ -171,7 +199,8 @@ TEST(XmlDom, LegacyEncodingsTranscoded) {
 
 TEST(XmlDom, NoEntityExpansion) {
     XmlDocument doc;
-    ASSERT_TRUE(doc.LoadFromString("<!DOCTYPE a [<!ENTITY x \"boom\"><!ENTITY y \"&x;&x;&x;\">]><a>&y;&lt;</a>"));
+    ASSERT_TRUE(doc.LoadFromString(
+        "<!DOCTYPE a [<!ENTITY x \"boom\"><!ENTITY y \"&x;&x;&x;\">]><a>&y;&lt;</a>"));
     EXPECT_EQ(doc.DocumentElement().Text().find("boom"), std::string::npos);
 }
 
@@ -196,7 +225,8 @@ TEST(AtomicWrite, ReplacesAndFailureLeavesOldFile) {
     EXPECT_FALSE(doc.Save(dir + "/missing/f.xml"));
     std::filesystem::create_directory(dir + "/ro");
     ASSERT_TRUE(AtomicWrite(dir + "/ro/f.xml", "old"));
-    std::filesystem::permissions(dir + "/ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir + "/ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     bool refused = !doc.Save(dir + "/ro/f.xml");
     std::filesystem::permissions(dir + "/ro", std::filesystem::perms::owner_all);
     if (refused) {  // running as root ignores the mode

@@ -1,6 +1,6 @@
-#include "platform/XmlHelpers.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/XmlHelpers.h"
 
 namespace zel {
 namespace {
@@ -9,9 +9,12 @@ TEST(XmlHelpers, GetAttribute) {
     XmlDocument doc;
     ASSERT_TRUE(doc.LoadFromString("<a id='  7 ' e='' name='x y'>t</a>"));
     XmlNode a = doc.DocumentElement();
-    struct Case { XmlNode node; std::string name, value; } cases[] = {
-        {a, "id", "7"}, {a, "e", ""}, {a, "missing", ""}, {a, "name", "x y"},
-        {XmlNode(), "id", ""}, {a.FirstChild(), "id", ""},  // text node
+    struct Case {
+        XmlNode node;
+        std::string name, value;
+    } cases[] = {
+        {a, "id", "7"},     {a, "e", ""},          {a, "missing", ""},
+        {a, "name", "x y"}, {XmlNode(), "id", ""}, {a.FirstChild(), "id", ""},  // text node
     };
     for (const auto& c : cases) EXPECT_EQ(GetAttribute(c.node, c.name), c.value) << c.name;
 }
@@ -30,8 +33,9 @@ TEST(XmlHelpers, SetAttribute) {
 
 TEST(XmlHelpers, GetChildText) {
     XmlDocument doc;
-    ASSERT_TRUE(doc.LoadFromString(
-        "<s><unit> mV </unit><other>o</other><x:unit>  <b>deg</b> C </x:unit><deep><unit>no</unit></deep></s>"));
+    ASSERT_TRUE(
+        doc.LoadFromString("<s><unit> mV </unit><other>o</other><x:unit>  <b>deg</b> C "
+                           "</x:unit><deep><unit>no</unit></deep></s>"));
     XmlNode s = doc.DocumentElement();
     EXPECT_EQ(GetChildText(s, "unit"), "deg C");  // last match wins, prefix ignored, trimmed
     EXPECT_EQ(GetChildText(s, "other"), "o");
@@ -43,15 +47,22 @@ TEST(XmlHelpers, GetChildText) {
 TEST(XmlHelpers, AddTextChild) {
     XmlDocument doc;
     XmlNode root = doc.DocumentNode().AppendElement("sensor");
-    EXPECT_TRUE(AddTextChild(doc, root, "unit", "\xc2\xb0" "C"));
+    EXPECT_TRUE(AddTextChild(doc, root, "unit",
+                             "\xc2\xb0"
+                             "C"));
     EXPECT_TRUE(AddTextChild(doc, root, "empty", ""));
     EXPECT_FALSE(AddTextChild(doc, XmlNode(), "unit", "x"));
     EXPECT_FALSE(AddTextChild(doc, root, "EN G", "x"));
-    EXPECT_FALSE(AddTextChild(doc, root.FirstChild().FirstChild(), "unit", "x"));  // a text node holds no children
-    EXPECT_EQ(GetChildText(root, "unit"), "\xc2\xb0" "C");
+    EXPECT_FALSE(AddTextChild(doc, root.FirstChild().FirstChild(), "unit",
+                              "x"));  // a text node holds no children
+    EXPECT_EQ(GetChildText(root, "unit"),
+              "\xc2\xb0"
+              "C");
     XmlDocument again;
     ASSERT_TRUE(again.LoadFromString(doc.SaveToString()));
-    EXPECT_EQ(GetChildText(again.DocumentElement(), "unit"), "\xc2\xb0" "C");
+    EXPECT_EQ(GetChildText(again.DocumentElement(), "unit"),
+              "\xc2\xb0"
+              "C");
     EXPECT_EQ(again.DocumentElement().ChildNodes().size(), 2u);
     EXPECT_EQ(again.DocumentElement().ChildNodes()[1].Text(), "");
 }
