@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -120,6 +122,31 @@ TEST(PrivateTempDir, PrivateFolderWithUniqueNames) {
         names.insert(name);
     }
     EXPECT_EQ(names.size(), 100u);
+}
+
+// A write that fails half-way (here: the file size limit, which holds even for root) leaves the
+// old file as it was and no temporary file behind.
+TEST(AtomicWrite, FailedWriteLeavesOldFile) {
+    std::string dir = PrivateTempDir::UniqueName("limit", "");
+    std::filesystem::create_directory(dir);
+    std::string path = dir + "/config.xml";
+    ASSERT_TRUE(AtomicWrite(path, "<old/>"));
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = AtomicWrite(path, std::string(100000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadAll(path), "<old/>");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 1);
 }
 
 TEST(AtomicWrite, KeepsModeAndFollowsLinks) {
