@@ -243,4 +243,26 @@ TEST(LanguageXmlFolders, CompletedFileIsWrittenToTheWritableFolderAndReadFromThe
     EXPECT_EQ(Inode(folder.File("cfg/zellanguage.xml")), saved);
 }
 
+TEST(ShippedLanguageFile, LoadsWithEnglishTextsForEveryKeyAndNeedsNoSave) {
+    // The build copies the shipped files next to the test program.
+    const std::string program = zel::DataPaths::ProgramDir();
+    zel::test::TempFolder folder;
+    zel::ScopedDataPaths paths(zel::DataFolders{program, folder.Dir(), folder.Dir()});
+    zel::sim::GlobalsGuard globals;
+    SettingsXml = nullptr;  // no settings: English
+    TZelLanguageXml language;
+    ASSERT_TRUE(language.LoadFromFile(true)) << language.LastError;
+    ASSERT_TRUE(language.Languages && language.Languages->Child);
+    EXPECT_EQ(language.Languages->Child->Id, "ENG");
+    ASSERT_TRUE(language.LoadFromFile(false)) << language.LastError;
+    int count = 0;
+    for (TZelText& text : zel::Chain<TZelText>(language.Texts->Child)) {
+        EXPECT_FALSE(text.Value.empty()) << text.Id;
+        ++count;
+    }
+    EXPECT_GT(count, 100);
+    EXPECT_EQ(language.Texts->GetText("INVALID_XML_FILE"), "File %s is not a valid %s file!");
+    EXPECT_FALSE(folder.Exists("zellanguage.xml"));
+}
+
 }  // namespace
