@@ -1,20 +1,14 @@
 #include "model/ZelLanguages.h"
 
+#include <memory>
 #include <utility>
 
-#include "model/ZelLanguage.h"
-
-TZelLanguages::TZelLanguages() : TZelXmlNode("languages") {}
+TZelLanguages::TZelLanguages() : TZelXmlList("languages") {}
 
 TZelLanguages::~TZelLanguages() = default;
 
-std::unique_ptr<TZelXmlNode> TZelLanguages::CreateNew() const {
-    return std::make_unique<TZelLanguages>();
-}
-
 void TZelLanguages::Read(const zel::XmlNode& element) {
-    TZelXmlNode::Read(element);
-    Child = ReadChildren(std::make_unique<TZelLanguage>(), element, 0);
+    TZelXmlList::Read(element);
     // Unlink the entries with unusable codes, one at a time (no recursion along the chain).
     std::unique_ptr<TZelXmlNode>* link = &Child;
     while (*link) {
