@@ -183,6 +183,7 @@ void TZelInterface::CloseModem() {
     Log("Modem connection closed");
     ModemLink->HangUp();
     ModemLink.reset();
+    if (ComHandle) ComHandle->Close();
     ComHandle.reset();
 }
 

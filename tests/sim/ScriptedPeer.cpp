@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "tests/sim/FakeTransport.h"
 
@@ -170,23 +171,41 @@ std::vector<std::uint8_t> ScriptedPeer::Received() const {
 // --- On the in-memory transport. ---
 
 namespace {
-void PerformOnFake(const std::vector<ScriptedPeer::Action>& actions, FakeTransport& t) {
+// A drop scheduled behind delayed answers happens when virtual time reaches it.
+struct FakeDrop {
+    bool pending = false;
+    SteadyTime at;
+};
+
+void PerformOnFake(const std::vector<ScriptedPeer::Action>& actions, FakeTransport& t,
+                   FakeDrop& drop) {
     Millis at(0);
     for (const ScriptedPeer::Action& a : actions) {
         at += a.delay;
-        if (a.kind == ScriptedPeer::Action::Kind::Send)
+        if (a.kind == ScriptedPeer::Action::Kind::Send) {
             t.Deliver(std::span<const std::uint8_t>(a.bytes), at);
-        else
+        } else if (at.count() == 0) {
             t.Disconnect();
+        } else {
+            drop.pending = true;
+            drop.at = t.GetClock().Now() + at;
+        }
     }
 }
 }  // namespace
 
 void RunOnFake(ScriptedPeer& peer, FakeTransport& transport) {
-    transport.SetPeer([&peer, &transport](std::span<const std::uint8_t> bytes) {
-        PerformOnFake(peer.OnHostBytes(bytes), transport);
+    auto drop = std::make_shared<FakeDrop>();
+    transport.SetPeer([&peer, &transport, drop](std::span<const std::uint8_t> bytes) {
+        PerformOnFake(peer.OnHostBytes(bytes), transport, *drop);
     });
-    PerformOnFake(peer.Start(), transport);
+    transport.SetTick([&transport, drop] {
+        if (drop->pending && transport.GetClock().Now() >= drop->at) {
+            drop->pending = false;
+            transport.Disconnect();
+        }
+    });
+    PerformOnFake(peer.Start(), transport, *drop);
 }
 
 // --- On a file descriptor. ---

@@ -84,6 +84,7 @@ private:
 };
 
 // Runs the peer on a FakeTransport: answers are delivered with their delays in virtual time.
+// It takes the transport's peer and tick callbacks.
 void RunOnFake(ScriptedPeer& peer, FakeTransport& transport);
 
 // Serves the peer on a file descriptor (pty master, connected socket) until `stop` is set,
