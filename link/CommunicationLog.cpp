@@ -112,7 +112,7 @@ std::string CommunicationLog::FormatLine(WallTime when, std::string_view text,
     std::time_t t = std::chrono::system_clock::to_time_t(when);
     std::tm tm{};
     ::localtime_r(&t, &tm);
-    char stamp[48];
+    char stamp[80];
     std::snprintf(stamp, sizeof stamp, "%.2d/%.2d/%.4d %.2d:%.2d:%.2d ", tm.tm_mday,
                   tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     std::string line = stamp;
