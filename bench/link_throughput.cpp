@@ -1,10 +1,9 @@
 // 1 MiB through a pseudo-terminal pair: the serial transport against a bare read/write loop on
 // the same pair. The transport should cost well under 10% of the bare loop's time.
 
+#include <benchmark/benchmark.h>
 #include <poll.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <span>

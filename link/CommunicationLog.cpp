@@ -9,20 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace zel {
 
 namespace {
-
-// Text mode as the log has always had it: every line feed is CR LF on disk.
-std::string ToDisk(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (char c : text) {
-        if (c == '\n') out.push_back('\r');
-        out.push_back(c);
-    }
-    return out;
-}
 
 bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
@@ -69,7 +60,7 @@ void Trim(const std::string& path) {
         }
         pos += n;
     }
-    struct stat st{};
+    struct stat st {};
     if (ok && ::fstat(in, &st) == 0) ::fchmod(out, st.st_mode & 07777);
     if (ok && ::fsync(out) != 0) ok = false;
     ::close(in);
@@ -113,8 +104,8 @@ std::string CommunicationLog::FormatLine(WallTime when, std::string_view text,
     std::tm tm{};
     ::localtime_r(&t, &tm);
     char stamp[80];
-    std::snprintf(stamp, sizeof stamp, "%.2d/%.2d/%.4d %.2d:%.2d:%.2d ", tm.tm_mday,
-                  tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(stamp, sizeof stamp, "%.2d/%.2d/%.4d %.2d:%.2d:%.2d ", tm.tm_mday, tm.tm_mon + 1,
+                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     std::string line = stamp;
     line.append(text);
     if (!data.empty()) {
@@ -134,18 +125,18 @@ std::string CommunicationLog::FormatLine(WallTime when, std::string_view text,
     return line;
 }
 
-void CommunicationLog::Write(std::string_view text, std::span<const std::uint8_t> data,
-                             bool hex) {
+void CommunicationLog::Write(std::string_view text, std::span<const std::uint8_t> data, bool hex) {
     std::lock_guard lock(mutex_);
     if (path_.empty()) return;
     std::string t(text);
     std::string d(reinterpret_cast<const char*>(data.data()), data.size());
     if (mask_) mask_(t, d);
-    const std::string line = ToDisk(FormatLine(clock_->WallNow(), t, d, hex));
+    // Text mode as the log has always had it: every line feed is CR LF on disk.
+    const std::string line = TextModeFile::ToDisk(FormatLine(clock_->WallNow(), t, d, hex));
 
     int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kTrimAbove) {
         ::close(fd);
         Trim(path_);

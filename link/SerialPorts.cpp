@@ -43,7 +43,8 @@ bool NaturalLess(const std::string& a, const std::string& b) {
             j = ej;
             continue;
         }
-        if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        if (a[i] != b[j])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
         ++i;
         ++j;
     }
@@ -56,8 +57,8 @@ void EnumerateSerialPorts(std::vector<std::string>& ports, const std::string& sy
     std::error_code ec;
 
     std::vector<std::string> ttys;
-    for (fs::directory_iterator it(fs::path(sysRoot) / "class" / "tty", ec), end;
-         !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(fs::path(sysRoot) / "class" / "tty", ec), end; !ec && it != end;
+         it.increment(ec)) {
         const fs::path entry = it->path();
         std::error_code e2;
         if (!fs::exists(entry / "device", e2)) continue;  // virtual consoles, ptmx, ...

@@ -17,8 +17,8 @@ TransportFactory TransportFactory::System() {
                   std::string& why) -> std::unique_ptr<Transport> {
         return SerialTransport::Open(path, baud, why);
     };
-    f.tcp = [](const std::string& host, int port, Millis timeout,
-               const std::function<void()>& pump, std::string& why) -> std::unique_ptr<Transport> {
+    f.tcp = [](const std::string& host, int port, Millis timeout, const std::function<void()>& pump,
+               std::string& why) -> std::unique_ptr<Transport> {
         return TcpTransport::Connect(host, port, timeout, pump, why);
     };
     return f;
@@ -60,8 +60,8 @@ void TZelInterface::Log(std::string_view text, const void* data, int length, boo
 }
 
 void TZelInterface::LogText(std::string_view text, std::string_view data) {
-    log_->Write(text,
-                std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), false);
+    log_->Write(text, std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
+                false);
 }
 
 // --- Base behaviour of the family operations. ---

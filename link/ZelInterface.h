@@ -29,9 +29,8 @@ public:
 
 // Where the interface gets its transports from; tests hand in fakes.
 struct TransportFactory {
-    using SerialOpener =
-        std::function<std::unique_ptr<Transport>(const std::string& path, int baud,
-                                                 std::string& why)>;
+    using SerialOpener = std::function<std::unique_ptr<Transport>(const std::string& path, int baud,
+                                                                  std::string& why)>;
     using TcpConnector = std::function<std::unique_ptr<Transport>(
         const std::string& host, int port, Millis timeout, const std::function<void()>& pump,
         std::string& why)>;

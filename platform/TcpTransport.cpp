@@ -100,8 +100,7 @@ std::unique_ptr<TcpTransport> TcpTransport::Connect(const std::string& host, int
             why = "invalid address";
             return nullptr;
         }
-        int fd = TryConnect(reinterpret_cast<const sockaddr*>(&sa), sizeof sa, deadline, pump,
-                            why);
+        int fd = TryConnect(reinterpret_cast<const sockaddr*>(&sa), sizeof sa, deadline, pump, why);
         if (fd < 0) return nullptr;
         return std::unique_ptr<TcpTransport>(new TcpTransport(fd));
     }
@@ -137,8 +136,8 @@ bool TcpTransport::Write(std::span<const std::uint8_t> data, Millis timeout) {
     const auto deadline = SteadyClock::now() + timeout;
     std::size_t done = 0;
     while (done < data.size()) {
-        ssize_t n = ::send(fd_, data.data() + done, data.size() - done,
-                           MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t n =
+            ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;

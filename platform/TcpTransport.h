@@ -16,8 +16,7 @@ public:
     // Connects to `host` (a dotted IPv4 address, taken as such, or a name to look up) on
     // `port`, waiting at most `timeout` and calling `pump` between short polls. On failure
     // returns null and puts a short English reason into `why` for the communication log.
-    static std::unique_ptr<TcpTransport> Connect(const std::string& host, int port,
-                                                 Millis timeout,
+    static std::unique_ptr<TcpTransport> Connect(const std::string& host, int port, Millis timeout,
                                                  const std::function<void()>& pump,
                                                  std::string& why);
 

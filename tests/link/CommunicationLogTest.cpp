@@ -1,13 +1,11 @@
-#include "link/CommunicationLog.h"
-
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <regex>
 
+#include "link/CommunicationLog.h"
 #include "tests/link/LinkTestUtil.h"
 
 namespace {
@@ -22,7 +20,7 @@ TEST(CommunicationLog, LineFormats) {
     zel::test::CapturedLog log;
     log.Log().Write("Comport open");
     log.Log().Write("Comport open", B("ignored"), true);  // hex flag ignored when...
-    log.Log().Write("Empty data hex", {}, true);         // ...no data: no quotes at all
+    log.Log().Write("Empty data hex", {}, true);          // ...no data: no quotes at all
     log.Log().Write("COMMAND send", B("SYID\r"));
     const std::uint8_t bytes[] = {0x01, 0x20, 0x04, 0xAB};
     log.Log().Write("Frame send", bytes, true);

@@ -2,12 +2,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -43,7 +42,8 @@ TEST(TcpTransport, DottedAddressOrHostName) {
         {"1.2.3.4.5", false},   {"COMSERVER", false}, {"host.example.com", false},
         {"1.2.3.4a", false},    {"", false},          {"::1", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(TcpTransport::IsDottedAddress(c.name), c.address) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(TcpTransport::IsDottedAddress(c.name), c.address) << c.name;
 }
 
 TEST(TcpTransport, ConnectSendReceiveAndPeerClose) {

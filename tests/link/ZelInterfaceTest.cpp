@@ -1,8 +1,7 @@
-#include "link/ZelInterface.h"
-
 #include <gtest/gtest.h>
 
 #include "link/LinkGlobals.h"
+#include "link/ZelInterface.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/FakeTransport.h"
 #include "tests/sim/ScriptedPeer.h"
@@ -132,7 +131,10 @@ TEST(ZelInterface, CloseCallsInternalComThenExactlyOneTransport) {
         std::vector<std::string> expected;
         std::string logLine;
     } cases[] = {
-        {true, true, true, {"internal com closed", "modem hung up", "serial closed"},
+        {true,
+         true,
+         true,
+         {"internal com closed", "modem hung up", "serial closed"},
          "Modem connection closed"},
         {false, true, true, {"internal com closed", "serial closed"}, "Comport closed"},
         {false, false, true, {"internal com closed", "socket closed"}, "IP connection closed"},
@@ -157,8 +159,7 @@ TEST(ZelInterface, CloseCallsInternalComThenExactlyOneTransport) {
         link.Close();
         if (c.socket && (c.modem || c.serial)) {
             // The socket was the one transport not closed the first time.
-            EXPECT_EQ(j.events,
-                      (std::vector<std::string>{"internal com closed", "socket closed"}));
+            EXPECT_EQ(j.events, (std::vector<std::string>{"internal com closed", "socket closed"}));
             j.events.clear();
             link.Close();
         }
@@ -375,8 +376,8 @@ TEST(ZelInterface, FailedOpenIsReleasedAndNeverReportedOpenLater) {
     EXPECT_EQ(clock.Now() - before, Millis(2000));  // quiet time after the open
     EXPECT_EQ(link.OpenIp(1), "");                  // already open: no second connect
     EXPECT_EQ(attempts, 2);
-    last->Close();                                  // the link died
-    EXPECT_EQ(link.OpenIp(1), "");                  // so it is made again
+    last->Close();                  // the link died
+    EXPECT_EQ(link.OpenIp(1), "");  // so it is made again
     EXPECT_EQ(attempts, 3);
     EXPECT_TRUE(log.Has("connect: Connection refused \"127.0.0.1\""));
     EXPECT_TRUE(log.Has("IP connection open \"127.0.0.1\""));
@@ -390,8 +391,8 @@ TEST(ZelInterface, OpenComPortStoresTheRateFirstAndNormalisesTheName) {
     link.SetClock(clock);
     std::string opened;
     zel::TransportFactory f;
-    f.serial = [&](const std::string& path, int, std::string& why)
-        -> std::unique_ptr<zel::Transport> {
+    f.serial = [&](const std::string& path, int,
+                   std::string& why) -> std::unique_ptr<zel::Transport> {
         opened = path;
         why = "open: No such file or directory";
         return nullptr;

@@ -20,9 +20,7 @@ namespace zel::sim {
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 std::string Printable(std::span<const std::uint8_t> bytes) {
     std::string out;

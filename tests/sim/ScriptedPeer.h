@@ -77,8 +77,8 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<PeerScript::Step> steps_;
-    std::size_t next_ = 0;    // current step
-    std::size_t matched_ = 0; // bytes of the current expectation already seen
+    std::size_t next_ = 0;     // current step
+    std::size_t matched_ = 0;  // bytes of the current expectation already seen
     std::vector<std::uint8_t> received_;
     std::string error_;
 };
