@@ -11,12 +11,12 @@ class TZelProgramXml;
 class TZelConfigXml;
 class TZelDeviceMask;
 
-extern TZelSettingsXml* SettingsXml;     // settings document
-extern TZelLanguageXml* LanguageXml;     // language texts
-extern TZelProgramXml* ProgramXml;       // program-definition catalogue; null while none is loaded
-extern TZelConfigXml* ConfigXml;         // the current configuration document
+extern TZelSettingsXml* SettingsXml;  // settings document
+extern TZelLanguageXml* LanguageXml;  // language texts
+extern TZelProgramXml* ProgramXml;    // program-definition catalogue; null while none is loaded
+extern TZelConfigXml* ConfigXml;      // the current configuration document
 extern TZelDeviceMask* CurrentDeviceType;  // the current device mask inside ProgramXml, or null
-extern int BaudRate;                     // rate of the direct serial link, 19200 by default
+extern int BaudRate;                       // rate of the direct serial link, 19200 by default
 
 // What every validation against definitions needs: the catalogue loaded with its device-type
 // and protocol lists, and a current device mask. Returns the element name of the first thing

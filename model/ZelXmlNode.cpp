@@ -18,8 +18,8 @@ thread_local bool readTooDeep = false;
 // or "sensor.1" would be found inside "sensor.12".
 bool IsIdChar(char c) {
     auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-           u == '_' || u == '-' || u >= 0x80;
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+           u == '-' || u >= 0x80;
 }
 
 bool ContainsAtIdBoundary(std::string_view pattern, std::string_view needle) {
@@ -185,9 +185,8 @@ bool TZelXmlNode::IdListContains(std::string_view list, std::string_view id) {
     std::size_t begin = 0;
     while (true) {
         std::size_t comma = list.find(',', begin);
-        std::string_view piece =
-            list.substr(begin, comma == std::string_view::npos ? std::string_view::npos
-                                                               : comma - begin);
+        std::string_view piece = list.substr(
+            begin, comma == std::string_view::npos ? std::string_view::npos : comma - begin);
         if (zel::SameId(zel::Trim(piece), id)) return true;
         if (comma == std::string_view::npos) return false;
         begin = comma + 1;
@@ -244,8 +243,7 @@ std::unique_ptr<TZelXmlNode> TZelXmlNode::ReadChildren(std::unique_ptr<TZelXmlNo
     std::size_t index = 0;
     for (zel::XmlNode child = element.FirstChild(); child && current;
          child = child.NextSibling(), ++index) {
-        if (index < startIndex || !child.IsElement() || child.BaseName() != current->Tag)
-            continue;
+        if (index < startIndex || !child.IsElement() || child.BaseName() != current->Tag) continue;
         current->Read(child);
         std::unique_ptr<TZelXmlNode> next = current->CreateNew();
         *tail = std::move(current);

@@ -131,8 +131,9 @@ protected:
 
 namespace zel {
 
-// Iteration over a chain as objects of one class: for (TZelSensor& s : zel::Chain<TZelSensor>(head)).
-// The chain must hold only objects of that class (as ReadChildren and the typed lists make).
+// Iteration over a chain as objects of one class: for (TZelSensor& s :
+// zel::Chain<TZelSensor>(head)). The chain must hold only objects of that class (as ReadChildren
+// and the typed lists make).
 template <class T>
 class ChainRange {
 public:

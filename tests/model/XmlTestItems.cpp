@@ -29,8 +29,8 @@ bool TestItem::WriteAttributes(zel::XmlNode element) const {
     return SetAttribute(element, "value", Value) && ok;
 }
 
-TZelXmlNode* TestItem::Validate(bool& Ok, std::string& Text, bool* Fixed,
-                                TZelXmlNode* Definitions, bool TrackUse) {
+TZelXmlNode* TestItem::Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                                bool TrackUse) {
     ++ValidateCount;
     TZelXmlNode* definition = TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
     if (!Ok) return definition;

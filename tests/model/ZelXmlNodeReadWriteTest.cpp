@@ -88,12 +88,16 @@ TEST(WriteChain, RoundTripDropsForeignElementsAndEmptyAttributes) {
     const std::string expected =
         "<out><items><item id=\"1\" name=\"a\" value=\"v\"/><item id=\"2\"/>"
         "<item name=\"noid\"><items><item id=\"31\"/></items></item></items></out>";
+    // Whatever the indentation: blanks next to markup are dropped before comparing.
     std::string saved = out.SaveToString();
-    std::erase_if(saved, [](char c) { return c == '\n' || c == '\t' || c == '\r'; });
-    // Whatever the indentation, the same elements and attributes in the same order.
     std::string compact;
-    for (std::size_t i = 0; i < saved.size(); ++i)
-        if (!(saved[i] == ' ' && (i + 1 < saved.size() && saved[i + 1] == '<'))) compact += saved[i];
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        bool blank = saved[i] == ' ' || saved[i] == '\n' || saved[i] == '\t' || saved[i] == '\r';
+        bool nextToMarkup = (i + 1 < saved.size() && std::string_view("</>").find(saved[i + 1]) !=
+                                                         std::string_view::npos) ||
+                            (!compact.empty() && compact.back() == '>');
+        if (!(blank && nextToMarkup)) compact += saved[i];
+    }
     EXPECT_EQ(compact, expected);
 
     // Reading what was written gives the same objects.
@@ -120,10 +124,10 @@ TEST(WriteChain, StopsAtAnElementThatCannotBeCreated) {
     EXPECT_FALSE(TZelXmlNode::WriteChain(chain.get(), out, out.DocumentElement()));
     // The node before stays written.
     XmlDocument again = Parse(out.SaveToString());
-    EXPECT_EQ(Describe(TZelXmlNode::ReadChildren(std::make_unique<TestItem>(),
-                                                 again.DocumentElement())
-                           .get()),
-              "1");
+    EXPECT_EQ(
+        Describe(
+            TZelXmlNode::ReadChildren(std::make_unique<TestItem>(), again.DocumentElement()).get()),
+        "1");
 }
 
 TEST(ReadChildren, TooDeepNestingIsRefusedNotFollowed) {

@@ -17,7 +17,8 @@ TestItem& At(const std::unique_ptr<TZelXmlNode>& head, int index) {
 
 std::unique_ptr<TZelXmlNode> Items(std::initializer_list<std::pair<std::string, std::string>> l) {
     std::unique_ptr<TZelXmlNode> head;
-    for (const auto& [id, value] : l) TZelXmlNode::Append(head, std::make_unique<TestItem>(id, value));
+    for (const auto& [id, value] : l)
+        TZelXmlNode::Append(head, std::make_unique<TestItem>(id, value));
     return head;
 }
 
