@@ -182,4 +182,12 @@ ChainRange<T> Chain(const std::unique_ptr<TZelXmlNode>& head) {
     return ChainRange<T>(head.get());
 }
 
+// Reads the chain of T elements under `element` into a typed field: each T made by its default
+// constructor (and CreateNew), so the whole chain holds T objects. Null when there is none.
+template <class T>
+std::unique_ptr<T> ReadChain(const zel::XmlNode& element) {
+    std::unique_ptr<TZelXmlNode> head = TZelXmlNode::ReadChildren(std::make_unique<T>(), element);
+    return std::unique_ptr<T>(static_cast<T*>(head.release()));
+}
+
 }  // namespace zel

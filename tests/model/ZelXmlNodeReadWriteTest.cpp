@@ -63,6 +63,14 @@ TEST(ReadChildren, SeveralListElementsMakeAChainOfContainers) {
     EXPECT_EQ(AsList(lists->Next).Child, nullptr);
 }
 
+TEST(ReadChildren, TypedListField) {
+    XmlDocument doc = Parse("<root><items><item id='1' value='v'/></items></root>");
+    std::unique_ptr<TestItems> list = ReadChain<TestItems>(doc.DocumentElement());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->First()->Value, "v");
+    EXPECT_EQ(ReadChain<TestItems>(XmlNode()), nullptr);
+}
+
 TEST(ReadChildren, StartIndexAndClassWithoutCreateNew) {
     XmlDocument doc = Parse("<root><item id='1'/><item id='2'/><item id='3'/></root>");
     auto chain = TZelXmlNode::ReadChildren(std::make_unique<TestItem>(), doc.DocumentElement(), 1);
