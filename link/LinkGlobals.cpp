@@ -2,8 +2,6 @@
 
 #include <utility>
 
-int BaudRate = 19200;
-
 namespace zel {
 
 namespace {

@@ -4,10 +4,9 @@
 #include <functional>
 #include <string>
 
-// Baud rate of the direct serial link (19200 unless the user chose another). The main window
-// sets it before it connects; opening a serial link stores the requested rate here (also when
-// the open fails) and a successful rate change stores the new rate.
-extern int BaudRate;
+// BaudRate lives with the other globals of the main window. Opening a serial link stores the
+// requested rate there (also when the open fails); a successful rate change stores the new rate.
+#include "model/Globals.h"
 
 namespace zel {
 

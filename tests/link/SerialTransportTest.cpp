@@ -13,6 +13,7 @@
 #include "link/ZelInterface.h"
 #include "platform/SerialTransport.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/sim/GlobalsGuard.h"
 #include "tests/sim/ScriptedPeer.h"
 
 namespace {
@@ -51,6 +52,7 @@ bool WaitQueued(int fd, int count) {
 }
 
 struct SerialPty : ::testing::Test {
+    zel::sim::GlobalsGuard globals;  // the tests change BaudRate
     PtyPair pty;
     zel::test::CapturedLog log;
     void SetUp() override { ASSERT_TRUE(pty.Ok()); }
@@ -80,7 +82,6 @@ TEST_F(SerialPty, BytesBothWaysAtSeveralRates) {
     }
     EXPECT_TRUE(log.Has("Comport open"));
     EXPECT_TRUE(log.Has("Comport closed"));
-    ::BaudRate = 19200;
 }
 
 TEST_F(SerialPty, WritePurgesUnreadInputUnlessKeepInput) {
@@ -123,7 +124,6 @@ TEST_F(SerialPty, ChangeBaudrate) {
     EXPECT_EQ(link.ChangeBaudrate(12345), "BAUDRATE_CHANGE_FAILED");
     EXPECT_EQ(::BaudRate, 57600);
     EXPECT_TRUE(log.Has("Could not change baudrate"));
-    ::BaudRate = 19200;
 }
 
 TEST_F(SerialPty, BusyPortFailsAndTheRateIsStillStored) {
@@ -139,7 +139,6 @@ TEST_F(SerialPty, BusyPortFailsAndTheRateIsStillStored) {
     // Once the first closes, the port is free again.
     first.Close();
     EXPECT_EQ(second.OpenComPort(19200), "");
-    ::BaudRate = 19200;
 }
 
 TEST_F(SerialPty, NonTerminalIsRefused) {

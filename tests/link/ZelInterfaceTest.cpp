@@ -4,6 +4,7 @@
 #include "link/ZelInterface.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/FakeTransport.h"
+#include "tests/sim/GlobalsGuard.h"
 #include "tests/sim/ScriptedPeer.h"
 
 namespace {
@@ -325,6 +326,7 @@ TEST(ZelInterface, ProgressCountersAreReadableFromAnotherThread) {
 }
 
 TEST(ZelInterface, ChangeBaudrateOnNonSerialLinksDoesNothing) {
+    zel::sim::GlobalsGuard globals;
     zel::VirtualClock clock;
     zel::test::CapturedLog log;
     for (int kind : {TZelInterface::kLinkModem, TZelInterface::kLinkTcp}) {
@@ -384,6 +386,7 @@ TEST(ZelInterface, FailedOpenIsReleasedAndNeverReportedOpenLater) {
 }
 
 TEST(ZelInterface, OpenComPortStoresTheRateFirstAndNormalisesTheName) {
+    zel::sim::GlobalsGuard globals;
     zel::VirtualClock clock;
     zel::test::CapturedLog log;
     TZelInterface link("ttyNONE", nullptr);
@@ -398,13 +401,11 @@ TEST(ZelInterface, OpenComPortStoresTheRateFirstAndNormalisesTheName) {
         return nullptr;
     };
     link.SetTransportFactory(f);
-    ::BaudRate = 19200;
     EXPECT_EQ(link.OpenComPort(57600), "OPEN_COM_FAILED");
     EXPECT_EQ(::BaudRate, 57600);
     EXPECT_EQ(opened, "/dev/ttyNONE");
     EXPECT_EQ(link.ComHandle, nullptr);
     EXPECT_TRUE(log.Has("Could not open comport \"/dev/ttyNONE\""));
-    ::BaudRate = 19200;
 }
 
 }  // namespace
