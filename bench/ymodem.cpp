@@ -130,8 +130,8 @@ int main(int argc, char** argv) {
     for (const char* ours : {"ours->rb", "sb->ours"}) {
         const auto it = g_seconds.find(ours);
         if (it == g_seconds.end()) continue;
-        std::printf("%-9s %8.1f ms   ratio to sb->rb (%.1f ms): %.3f\n", ours,
-                    it->second * 1000, lrzsz->second * 1000, it->second / lrzsz->second);
+        std::printf("%-9s %8.1f ms   ratio to sb->rb (%.1f ms): %.3f\n", ours, it->second * 1000,
+                    lrzsz->second * 1000, it->second / lrzsz->second);
     }
     return 0;
 }

@@ -83,8 +83,7 @@ int YmodemReceivePacket(YModem& state, YModemPacket& buffer, int& length) {
         if (int r = YmodemReceiveByte(state, buffer[i]); r != 0) return r;
     if (buffer[1] != (buffer[2] ^ 0xFF)) return -1;
     const std::uint16_t crc = YmodemCrc16(std::span(buffer.data() + 3, dataLength));
-    if (buffer[3 + dataLength] != (crc >> 8) || buffer[4 + dataLength] != (crc & 0xFF))
-        return -1;
+    if (buffer[3 + dataLength] != (crc >> 8) || buffer[4 + dataLength] != (crc & 0xFF)) return -1;
     length = static_cast<int>(dataLength);
     return 0;
 }

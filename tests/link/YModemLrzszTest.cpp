@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -88,8 +89,11 @@ TEST_F(YModemLrzszTest, OurSenderToRbForEachSize) {
             LrzszProcess rb(rb_, {"-q"}, target.Path(), link.theirs);
             ::close(link.theirs);
             YModemProgress progress;
-            YModemLink ymodem{*link.transport, DefaultClock(), {},
-                              [&out](std::string_view line) { out.lastLog = line; }, &progress};
+            YModemLink ymodem{*link.transport,
+                              DefaultClock(),
+                              {},
+                              [&out](std::string_view line) { out.lastLog = line; },
+                              &progress};
             out.sent = YmodemSendPath(ymodem, source.Path() / "Image.BIN");
             out.rbStatus = rb.Wait(std::chrono::seconds(20));
             out.total = progress.TotalBytes;
@@ -113,6 +117,10 @@ struct SbCase {
     std::size_t size;
     bool longBlocks;
 };
+
+void PrintTo(const SbCase& c, std::ostream* os) {
+    *os << c.size << (c.longBlocks ? " bytes, 1k blocks" : " bytes, 128-byte blocks");
+}
 
 class SbToOurs : public YModemLrzszTest, public ::testing::WithParamInterface<SbCase> {};
 

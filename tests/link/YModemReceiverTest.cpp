@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ struct SizeCase {
     std::size_t block;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.size << " bytes in " << c.block; }
+
 class YModemReceiverSizes : public YModemReceiverTest,
                             public ::testing::WithParamInterface<SizeCase> {};
 
@@ -101,8 +104,7 @@ TEST_F(YModemReceiverTest, DamagedBlockIsAskedForAgainAndNotWritten) {
     sender.corruptBlock = 2;
     EXPECT_TRUE(Receive());
     EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
-    EXPECT_EQ(sender.answers,
-              "C" + kAck + "C" + kAck + "C" + kAck + kAck + kAck + "C" + kAck);
+    EXPECT_EQ(sender.answers, "C" + kAck + "C" + kAck + "C" + kAck + kAck + kAck + "C" + kAck);
     EXPECT_EQ(received, Padded(data, 1024));
 }
 
@@ -114,8 +116,7 @@ TEST_F(YModemReceiverTest, DamagedPacketOnASlowLineCountsOnce) {
     sender.byteGap = Millis(1);
     EXPECT_TRUE(Receive());
     EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
-    EXPECT_EQ(sender.answers,
-              "C" + kAck + "C" + kAck + "C" + kAck + kAck + kAck + "C" + kAck);
+    EXPECT_EQ(sender.answers, "C" + kAck + "C" + kAck + "C" + kAck + kAck + kAck + "C" + kAck);
     EXPECT_EQ(received, Padded(data, 1024));
 }
 
@@ -125,8 +126,7 @@ TEST_F(YModemReceiverTest, BlockOutOfOrderIsRefusedWithNak) {
     sender.skipAheadBlock = 1;  // block 2 arrives while block 1 is expected
     EXPECT_TRUE(Receive());
     EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
-    EXPECT_EQ(sender.answers,
-              "C" + kAck + "C" + kNak + kAck + kAck + kAck + kAck + "C" + kAck);
+    EXPECT_EQ(sender.answers, "C" + kAck + "C" + kNak + kAck + kAck + kAck + kAck + "C" + kAck);
     EXPECT_EQ(received, Padded(data, 1024));
 }
 
@@ -134,6 +134,8 @@ struct LostAckCase {
     int block;
     std::string answers;
 };
+
+void PrintTo(const LostAckCase& c, std::ostream* os) { *os << "lost ACK of block " << c.block; }
 
 class YModemReceiverLostAck : public YModemReceiverTest,
                               public ::testing::WithParamInterface<LostAckCase> {};
@@ -148,12 +150,13 @@ TEST_P(YModemReceiverLostAck, RepeatedBlockIsAcknowledgedAndKeptOut) {
     EXPECT_EQ(received, Padded(data, 1024));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, YModemReceiverLostAck,
-    ::testing::Values(
-        LostAckCase{0, "C" + kAck + "C" + kAck + "C" + kAck + kAck + kAck + kAck + "C" + kAck},
-        LostAckCase{1, "C" + kAck + "C" + kAck + kAck + kAck + kAck + kAck + "C" + kAck},
-        LostAckCase{3, "C" + kAck + "C" + kAck + kAck + kAck + kAck + kAck + "C" + kAck}));
+INSTANTIATE_TEST_SUITE_P(Blocks, YModemReceiverLostAck,
+                         ::testing::Values(LostAckCase{0, "C" + kAck + "C" + kAck + "C" + kAck +
+                                                              kAck + kAck + kAck + "C" + kAck},
+                                           LostAckCase{1, "C" + kAck + "C" + kAck + kAck + kAck +
+                                                              kAck + kAck + "C" + kAck},
+                                           LostAckCase{3, "C" + kAck + "C" + kAck + kAck + kAck +
+                                                              kAck + kAck + "C" + kAck}));
 
 TEST_F(YModemReceiverTest, SendersCancelIsAcknowledged) {
     YModemSenderSim sender(link, Pattern(5000), "a.bin");

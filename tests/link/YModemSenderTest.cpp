@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,11 @@ struct StartCase {
     std::size_t frameLength;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << "start " << int(c.start); }
+
 class YModemSenderStart : public YModemSenderTest,
-                          public ::testing::WithParamInterface<std::tuple<StartCase, std::size_t>> {};
+                          public ::testing::WithParamInterface<std::tuple<StartCase, std::size_t>> {
+};
 
 TEST_P(YModemSenderStart, SendsTheFileInTheReceiversMode) {
     const auto [mode, size] = GetParam();
@@ -91,6 +95,8 @@ struct SwitchCase {
     std::vector<std::size_t> lengths;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << "'C' to frame " << c.frame; }
+
 class YModemSenderSwitch : public YModemSenderTest,
                            public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -105,10 +111,9 @@ TEST_P(YModemSenderSwitch, ChecksumReceiverAskingForCrcGetsTheBlockAgainWithCrc)
     EXPECT_EQ(receiver.frameLengths, GetParam().lengths);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, YModemSenderSwitch,
-    ::testing::Values(SwitchCase{1, {1028, 1029, 1029, 1029, 1029}},
-                      SwitchCase{3, {1028, 1028, 1028, 1029, 1029}}));
+INSTANTIATE_TEST_SUITE_P(Frames, YModemSenderSwitch,
+                         ::testing::Values(SwitchCase{1, {1028, 1029, 1029, 1029, 1029}},
+                                           SwitchCase{3, {1028, 1028, 1028, 1029, 1029}}));
 
 TEST_F(YModemSenderTest, RepliesOtherThanAckResendTheBlock) {
     YModemReceiverSim receiver(link, 'C');
@@ -144,6 +149,8 @@ struct FailureCase {
     const char* logLine;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
+
 class YModemSenderFailure : public YModemSenderTest,
                             public ::testing::WithParamInterface<FailureCase> {};
 
@@ -166,18 +173,20 @@ std::map<int, Reply> NakFrames(int from, int count) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, YModemSenderFailure,
     ::testing::Values(
-        FailureCase{"CAN CAN in one answer", {{3, Reply{"\x18\x18"}}},
-                    "Ymodem SendAll failed! error=-302"},
+        FailureCase{
+            "CAN CAN in one answer", {{3, Reply{"\x18\x18"}}}, "Ymodem SendAll failed! error=-302"},
         FailureCase{"CAN and CAN in two answers",
                     {{3, Reply{"\x18"}}, {4, Reply{"\x18"}}},
                     "Ymodem SendAll failed! error=-302"},
-        FailureCase{"CAN CAN to block 0", {{1, Reply{"\x18\x18"}}},
+        FailureCase{"CAN CAN to block 0",
+                    {{1, Reply{"\x18\x18"}}},
                     "Ymodem Send First Block failed! error=-302"},
         FailureCase{"ten NAKs", NakFrames(2, 10), "Ymodem block retries exceded!"},
         FailureCase{"no answer to a block", {{3, Reply{}}}, "Ymodem SendAll failed! error=-200"},
-        FailureCase{"no request for the data", {{1, Reply{"\x06"}}},
-                    "Ymodem Response failed! error=-200"},
-        FailureCase{"wrong request after the data", {{7, Reply{"\x06Q"}}},
+        FailureCase{
+            "no request for the data", {{1, Reply{"\x06"}}}, "Ymodem Response failed! error=-200"},
+        FailureCase{"wrong request after the data",
+                    {{7, Reply{"\x06Q"}}},
                     "Ymodem Response failed! error=81"}));
 
 TEST_F(YModemSenderTest, SilentReceiverEndsAfterTheStartPolls) {
@@ -203,8 +212,8 @@ TEST_F(YModemSenderTest, FailedWriteEndsTheTransfer) {
 TEST_F(YModemSenderTest, FailedFileReadIsNotTheEndOfTheFile) {
     YModemReceiverSim receiver(link, 'C');
     receiver.Start();
-    YModemLink ymodem{link, clock, hooks,
-                      [this](std::string_view line) { log.emplace_back(line); }, nullptr};
+    YModemLink ymodem{link, clock, hooks, [this](std::string_view line) { log.emplace_back(line); },
+                      nullptr};
     YModem state(ymodem);
     int reads = 0;
     const YModemSource source = [&](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
@@ -239,6 +248,10 @@ struct NameCase {
     std::string name;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << "name of " << c.given.size() << " bytes";
+}
+
 class YModemBlock0 : public YModemSenderTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(YModemBlock0, CarriesTheLowerCaseBaseNameAndTheSize) {
@@ -261,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // 124 + NUL + "0" leaves byte 126 free; one more character does not.
                       NameCase{std::string(124, 'a'), 0, true, std::string(124, 'a')},
                       NameCase{std::string(125, 'a'), 0, false, ""},
-                      NameCase{std::string(127, 'a'), 0, false, ""},
-                      NameCase{"", 5, false, ""}, NameCase{"/tmp/folder/", 5, false, ""}));
+                      NameCase{std::string(127, 'a'), 0, false, ""}, NameCase{"", 5, false, ""},
+                      NameCase{"/tmp/folder/", 5, false, ""}));
 
 TEST_F(YModemSenderTest, NameTooLongSendsNothing) {
     YModemReceiverSim receiver(link, 'C');
@@ -280,7 +293,8 @@ TEST(YModemChecks, CrcAndChecksum) {
     std::uint16_t crc = 0;
     for (std::uint8_t b : bytes) crc = YmodemUpdateCrc(crc, b);
     EXPECT_EQ(crc, 0x31C3);
-    EXPECT_EQ(YmodemChecksum(bytes), (0x31 + 0x32 + 0x33 + 0x34 + 0x35 + 0x36 + 0x37 + 0x38 + 0x39) & 0xFF);
+    EXPECT_EQ(YmodemChecksum(bytes),
+              (0x31 + 0x32 + 0x33 + 0x34 + 0x35 + 0x36 + 0x37 + 0x38 + 0x39) & 0xFF);
     const auto data = Pattern(1024);
     crc = 0;
     for (std::uint8_t b : data) crc = YmodemUpdateCrc(crc, b);

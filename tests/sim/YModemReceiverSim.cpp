@@ -6,8 +6,7 @@ namespace zel::sim {
 
 namespace {
 
-constexpr std::uint8_t kSoh = 0x01, kStx = 0x02, kEot = 0x04, kAck = 0x06, kNak = 0x15,
-                       kCan = 0x18;
+constexpr std::uint8_t kSoh = 0x01, kStx = 0x02, kEot = 0x04, kAck = 0x06, kNak = 0x15, kCan = 0x18;
 
 std::uint16_t Crc16(std::span<const std::uint8_t> data) {
     std::uint16_t crc = 0;

@@ -18,9 +18,9 @@ namespace zel::sim {
 class YModemReceiverSim {
 public:
     struct Reply {
-        std::string bytes;      // sent instead of the usual answer
-        Millis delay{0};        // after this much virtual time
-        bool accept = false;    // the frame still counts as received (its answer was "lost")
+        std::string bytes;    // sent instead of the usual answer
+        Millis delay{0};      // after this much virtual time
+        bool accept = false;  // the frame still counts as received (its answer was "lost")
     };
 
     YModemReceiverSim(FakeTransport& link, char start);
@@ -37,8 +37,8 @@ public:
     std::vector<std::uint8_t> data;  // every data block whole, padding included
     std::vector<std::size_t> frameLengths;
     int duplicates = 0;
-    bool finished = false;   // the empty block 0 came
-    int cancelBytes = 0;     // CAN bytes from the sender
+    bool finished = false;  // the empty block 0 came
+    int cancelBytes = 0;    // CAN bytes from the sender
     std::vector<std::string> errors;
 
     // The data cut to the announced size; an error when the rest is not 0x1A padding.

@@ -6,8 +6,8 @@ namespace zel::sim {
 
 namespace {
 
-constexpr std::uint8_t kSoh = 0x01, kStx = 0x02, kEot = 0x04, kAck = 0x06, kNak = 0x15,
-                       kCan = 0x18, kEsc = 0x1B;
+constexpr std::uint8_t kSoh = 0x01, kStx = 0x02, kEot = 0x04, kAck = 0x06, kNak = 0x15, kCan = 0x18,
+                       kEsc = 0x1B;
 
 std::uint16_t Crc16(std::span<const std::uint8_t> data) {
     std::uint16_t crc = 0;
@@ -58,7 +58,8 @@ void YModemSenderSim::SendBlock0() {
     std::vector<std::uint8_t> body(128, 0);
     std::copy(name_.begin(), name_.end(), body.begin());
     const std::string size = std::to_string(file_.size());
-    std::copy(size.begin(), size.end(), body.begin() + static_cast<std::ptrdiff_t>(name_.size()) + 1);
+    std::copy(size.begin(), size.end(),
+              body.begin() + static_cast<std::ptrdiff_t>(name_.size()) + 1);
     SendPacket(0, body, false);
 }
 
@@ -160,8 +161,10 @@ void YModemSenderSim::OnByte(std::uint8_t byte) {
             }
             return;
         case State::WaitAckEot:
-            if (byte == kAck) state_ = State::WaitCFinal;
-            else Unexpected(byte);
+            if (byte == kAck)
+                state_ = State::WaitCFinal;
+            else
+                Unexpected(byte);
             return;
         case State::WaitCFinal:
             if (byte != 'C') return Unexpected(byte);
@@ -177,12 +180,16 @@ void YModemSenderSim::OnByte(std::uint8_t byte) {
             }
             return;
         case State::CancelSent:
-            if (byte == kAck && !cancelAcknowledged) cancelAcknowledged = true;
-            else Unexpected(byte);
+            if (byte == kAck && !cancelAcknowledged)
+                cancelAcknowledged = true;
+            else
+                Unexpected(byte);
             return;
         case State::EscSent:
-            if (byte == kCan) ++cansSeen_;
-            else Unexpected(byte);
+            if (byte == kCan)
+                ++cansSeen_;
+            else
+                Unexpected(byte);
             if (cansSeen_ > 2) Unexpected(byte);
             return;
         case State::Done:

@@ -33,13 +33,23 @@ public:
 
     std::string answers;
     std::vector<std::string> errors;
-    bool finished = false;       // the empty block 0 was acknowledged
+    bool finished = false;  // the empty block 0 was acknowledged
     bool cancelAcknowledged = false;
     int blocksSent = 0;
 
 private:
-    enum class State { WaitStart, WaitAck0, WaitC0, WaitAckData, WaitAckEot, WaitCFinal,
-                       WaitAckFinal, Done, CancelSent, EscSent };
+    enum class State {
+        WaitStart,
+        WaitAck0,
+        WaitC0,
+        WaitAckData,
+        WaitAckEot,
+        WaitCFinal,
+        WaitAckFinal,
+        Done,
+        CancelSent,
+        EscSent
+    };
 
     void OnByte(std::uint8_t byte);
     void SendBlock0();
