@@ -19,7 +19,7 @@ constexpr int kStartPolls = 31;
 constexpr int kMaxSends = 10;
 
 // Reads and discards what is already waiting, still counting CAN bytes in a row, so that a
-// CAN pair arriving in one piece cancels. Returns -302 for such a pair, else 0.
+// CAN pair arriving together cancels. Returns -302 for such a pair, else 0.
 int DiscardWaiting(YModem& state) {
     for (;;) {
         const int c = state.ReadByte(Millis(0), false);
