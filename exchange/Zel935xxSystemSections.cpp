@@ -208,22 +208,121 @@ std::optional<std::size_t> TerminalSettingsOffset935xx(const TZel935xxImageLayou
     return std::nullopt;
 }
 
+namespace {
+
+std::optional<ParamNode> Checked(ImageReader& r, ParamNode node) {
+    if (!r.Ok()) return std::nullopt;
+    return node;
+}
+
+const ParamList& ParametersOf(const SystemSectionsWrite935xx& in) {
+    static const ParamList kNone;
+    return in.Parameters ? *in.Parameters : kNone;
+}
+
+}  // namespace
+
+std::optional<std::string> DecodeName935xx(std::span<const std::uint8_t> image) {
+    return ReadDeviceText(image, 0, kNameWidth);
+}
+
+std::optional<ParamNode> DecodeSysCfg935xx(std::span<const std::uint8_t> image,
+                                           const TZel935xxImageLayout& layout) {
+    ImageReader r(image, ImageByteOrder(layout.BigEndian));
+    return Checked(r, ReadGroup(r, kSysCfg, layout));
+}
+
+std::optional<std::string> DecodeOptionBoard935xx(std::span<const std::uint8_t> image,
+                                                  const TZel935xxImageLayout& layout) {
+    const auto board = ReadU8(image, std::size_t{layout.HardwareOffset} + kOptionBoardOffset);
+    if (!board) return std::nullopt;
+    return ByteText(*board);
+}
+
+std::optional<ParamNode> DecodeHardware935xx(std::span<const std::uint8_t> image,
+                                             const TZel935xxImageLayout& layout) {
+    ImageReader r(image, ImageByteOrder(layout.BigEndian));
+    return Checked(r, ReadGroup(r, kHardware, layout));
+}
+
+std::optional<ParamNode> DecodeDeployment935xx(std::span<const std::uint8_t> image,
+                                               const TZel935xxImageLayout& layout) {
+    ImageReader r(image, ImageByteOrder(layout.BigEndian));
+    return Checked(r, ReadGroup(r, kDeployment, layout));
+}
+
+std::optional<ParamNode> DecodeCommset935xx(std::span<const std::uint8_t> image,
+                                            const TZel935xxImageLayout& layout) {
+    ImageReader r(image, ImageByteOrder(layout.BigEndian));
+    ParamNode commset{"COMMSET", {}, {}};
+    for (const Group& g : kCommset) commset.Members.push_back(ReadGroup(r, g, layout));
+    return Checked(r, std::move(commset));
+}
+
 bool DecodeSystemSections935xx(std::span<const std::uint8_t> image,
                                const TZel935xxImageLayout& layout, SystemSectionsRead935xx& out) {
     if (image.size() < FixedSectionsEnd(layout)) return false;
-    ImageReader r(image, ImageByteOrder(layout.BigEndian));
-    SystemSectionsRead935xx read;
-    read.Name = r.Text(0, kNameWidth);
-    read.OptionBoardId = ByteText(r.U8(layout.HardwareOffset + kOptionBoardOffset));
-    read.Groups.push_back(ReadGroup(r, kSysCfg, layout));
-    read.Groups.push_back(ReadGroup(r, kHardware, layout));
-    read.Groups.push_back(ReadGroup(r, kDeployment, layout));
-    ParamNode commset{"COMMSET", {}, {}};
-    for (const Group& g : kCommset) commset.Members.push_back(ReadGroup(r, g, layout));
-    read.Groups.push_back(std::move(commset));
-    if (!r.Ok()) return false;
-    out = std::move(read);
+    auto name = DecodeName935xx(image);
+    auto board = DecodeOptionBoard935xx(image, layout);
+    auto sys = DecodeSysCfg935xx(image, layout);
+    auto hardware = DecodeHardware935xx(image, layout);
+    auto deployment = DecodeDeployment935xx(image, layout);
+    auto commset = DecodeCommset935xx(image, layout);
+    if (!name || !board || !sys || !hardware || !deployment || !commset) return false;
+    out.Name = std::move(*name);
+    out.OptionBoardId = std::move(*board);
+    out.Groups = {std::move(*sys), std::move(*hardware), std::move(*deployment),
+                  std::move(*commset)};
     return true;
+}
+
+bool EncodeHeader935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
+                       const SystemSectionsWrite935xx& in, int& timeOffset) {
+    timeOffset = 0;
+    ImageWriter w(image, ImageByteOrder(layout.BigEndian));
+    // Counts are filled later by the table sections.
+    w.Fill(0, kHeaderSize935xx, 0);
+    w.Text(0, kNameWidth, in.Name);
+    if (const ParamNode* sys = GroupWithMembers(ParametersOf(in), kSysCfg.id)) {
+        WriteGroup(w, kSysCfg, layout, sys->Members);
+        if (w.Ok()) timeOffset = TimeZoneFromText(GetValue(sys->Members, "TZ")).TimeOffset;
+    }
+    return w.Ok();
+}
+
+bool EncodeDeployment935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
+                           const SystemSectionsWrite935xx& in) {
+    ImageWriter w(image, ImageByteOrder(layout.BigEndian));
+    for (const Field& f : kDeployment.fields) w.Fill(f.offset, f.width, 0);
+    if (const ParamNode* dep = GroupWithMembers(ParametersOf(in), kDeployment.id))
+        WriteGroup(w, kDeployment, layout, dep->Members);
+    return w.Ok();
+}
+
+bool EncodeHardware935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
+                         const SystemSectionsWrite935xx& in) {
+    ImageWriter w(image, ImageByteOrder(layout.BigEndian));
+    w.Fill(layout.HardwareOffset, kHardwareBlockSize935xx, 0);
+    w.Fill(layout.TerminalExtensionOffset, kTerminalExtensionSize935xx, 0);
+    w.U8(layout.HardwareOffset + kOptionBoardOffset, ByteFromText(in.OptionBoardId));
+    if (const ParamNode* hw = GroupWithMembers(ParametersOf(in), kHardware.id))
+        WriteGroup(w, kHardware, layout, hw->Members);
+    if (!in.Terminals.HasTerminalTypes) return false;
+    PrefillTerminals(w, layout, in.Terminals);
+    return w.Ok();
+}
+
+bool EncodeCommset935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
+                        const SystemSectionsWrite935xx& in) {
+    ImageWriter w(image, ImageByteOrder(layout.BigEndian));
+    w.Fill(layout.CommsetOffset, kCommsetBlockSize935xx, 0);
+    w.Fill(layout.AccessPointOffset, layout.AccessPointSize(), 0);
+    w.Fill(layout.LinksOffset, kLinksBlockSize935xx, 0);
+    if (const ParamNode* commset = GroupWithMembers(ParametersOf(in), "COMMSET"))
+        for (const Group& g : kCommset)
+            if (const ParamNode* sub = FindGroup(commset->Members, g.id))
+                WriteGroup(w, g, layout, sub->Members);
+    return w.Ok();
 }
 
 SystemSectionsResult935xx EncodeSystemSections935xx(std::span<std::uint8_t> image,
@@ -232,39 +331,10 @@ SystemSectionsResult935xx EncodeSystemSections935xx(std::span<std::uint8_t> imag
     SystemSectionsResult935xx result;
     result.ErrorKey = "SYS_CONFIG_UPDATE_FAILED";
     if (image.size() < FixedSectionsEnd(layout)) return result;
-    static const ParamList kNone;
-    const ParamList& parameters = in.Parameters ? *in.Parameters : kNone;
-    ImageWriter w(image, ImageByteOrder(layout.BigEndian));
-
-    // Header: counts are filled later by the table sections.
-    w.Fill(0, kHeaderSize935xx, 0);
-    w.Text(0, kNameWidth, in.Name);
-    if (const ParamNode* sys = GroupWithMembers(parameters, kSysCfg.id)) {
-        WriteGroup(w, kSysCfg, layout, sys->Members);
-        result.TimeOffset = TimeZoneFromText(GetValue(sys->Members, "TZ")).TimeOffset;
-    }
-    if (const ParamNode* dep = GroupWithMembers(parameters, kDeployment.id))
-        WriteGroup(w, kDeployment, layout, dep->Members);
-
-    // Hardware block and terminal settings.
-    w.Fill(layout.HardwareOffset, kHardwareBlockSize935xx, 0);
-    w.Fill(layout.TerminalExtensionOffset, kTerminalExtensionSize935xx, 0);
-    w.U8(layout.HardwareOffset + kOptionBoardOffset, ByteFromText(in.OptionBoardId));
-    if (const ParamNode* hw = GroupWithMembers(parameters, kHardware.id))
-        WriteGroup(w, kHardware, layout, hw->Members);
-    if (!in.Terminals.HasTerminalTypes) return result;
-    PrefillTerminals(w, layout, in.Terminals);
-
-    // Communication blocks.
-    w.Fill(layout.CommsetOffset, kCommsetBlockSize935xx, 0);
-    w.Fill(layout.AccessPointOffset, layout.AccessPointSize(), 0);
-    w.Fill(layout.LinksOffset, kLinksBlockSize935xx, 0);
-    if (const ParamNode* commset = GroupWithMembers(parameters, "COMMSET"))
-        for (const Group& g : kCommset)
-            if (const ParamNode* sub = FindGroup(commset->Members, g.id))
-                WriteGroup(w, g, layout, sub->Members);
-
-    if (!w.Ok()) return result;
+    if (!EncodeHeader935xx(image, layout, in, result.TimeOffset) ||
+        !EncodeDeployment935xx(image, layout, in) || !EncodeHardware935xx(image, layout, in) ||
+        !EncodeCommset935xx(image, layout, in))
+        return result;
     result.Ok = true;
     result.ErrorKey.clear();
     return result;

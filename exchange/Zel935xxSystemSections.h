@@ -44,6 +44,20 @@ struct SystemSectionsRead935xx {
 bool DecodeSystemSections935xx(std::span<const std::uint8_t> image,
                                const TZel935xxImageLayout& layout, SystemSectionsRead935xx& out);
 
+// The groups one by one, for a caller that logs between the steps; no value when the image is
+// too short for the section.
+std::optional<ParamNode> DecodeSysCfg935xx(std::span<const std::uint8_t> image,
+                                           const TZel935xxImageLayout& layout);
+std::optional<std::string> DecodeName935xx(std::span<const std::uint8_t> image);
+std::optional<std::string> DecodeOptionBoard935xx(std::span<const std::uint8_t> image,
+                                                  const TZel935xxImageLayout& layout);
+std::optional<ParamNode> DecodeHardware935xx(std::span<const std::uint8_t> image,
+                                             const TZel935xxImageLayout& layout);
+std::optional<ParamNode> DecodeDeployment935xx(std::span<const std::uint8_t> image,
+                                               const TZel935xxImageLayout& layout);
+std::optional<ParamNode> DecodeCommset935xx(std::span<const std::uint8_t> image,
+                                            const TZel935xxImageLayout& layout);
+
 // A terminal of the device mask's "COMPORT" terminal type, as the catalogue gives it.
 struct CatalogueTerminal935xx {
     std::string Id;
@@ -76,5 +90,17 @@ struct SystemSectionsResult935xx {
 SystemSectionsResult935xx EncodeSystemSections935xx(std::span<std::uint8_t> image,
                                                     const TZel935xxImageLayout& layout,
                                                     const SystemSectionsWrite935xx& in);
+
+// The same, section by section, for a caller that logs between the steps. Each returns false
+// only when its section does not fit the image (or, for the hardware, the mask offers no
+// terminal types); the image must hold at least the fixed sections.
+bool EncodeHeader935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
+                       const SystemSectionsWrite935xx& in, int& timeOffset);
+bool EncodeDeployment935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
+                           const SystemSectionsWrite935xx& in);
+bool EncodeHardware935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
+                         const SystemSectionsWrite935xx& in);
+bool EncodeCommset935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
+                        const SystemSectionsWrite935xx& in);
 
 }  // namespace zel
