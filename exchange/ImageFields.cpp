@@ -122,8 +122,8 @@ std::string ToDeviceText(std::string_view utf8, std::size_t width) {
     return device;
 }
 
-std::optional<std::string> ReadDeviceText(std::span<const std::uint8_t> bytes,
-                                          std::size_t offset, std::size_t width) {
+std::optional<std::string> ReadDeviceText(std::span<const std::uint8_t> bytes, std::size_t offset,
+                                          std::size_t width) {
     if (!FieldFits(bytes.size(), offset, width)) return std::nullopt;
     auto field = bytes.subspan(offset, width);
     auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
@@ -151,13 +151,9 @@ T ImageReader::Take(std::optional<T> value) {
 
 std::uint8_t ImageReader::U8(std::size_t offset) { return Take(ReadU8(bytes_, offset)); }
 std::int8_t ImageReader::I8(std::size_t offset) { return Take(ReadI8(bytes_, offset)); }
-std::uint16_t ImageReader::U16(std::size_t offset) {
-    return Take(ReadU16(bytes_, offset, order_));
-}
+std::uint16_t ImageReader::U16(std::size_t offset) { return Take(ReadU16(bytes_, offset, order_)); }
 std::int16_t ImageReader::I16(std::size_t offset) { return Take(ReadI16(bytes_, offset, order_)); }
-std::uint32_t ImageReader::U32(std::size_t offset) {
-    return Take(ReadU32(bytes_, offset, order_));
-}
+std::uint32_t ImageReader::U32(std::size_t offset) { return Take(ReadU32(bytes_, offset, order_)); }
 std::int32_t ImageReader::I32(std::size_t offset) { return Take(ReadI32(bytes_, offset, order_)); }
 float ImageReader::F32(std::size_t offset) { return Take(ReadF32(bytes_, offset, order_)); }
 std::string ImageReader::Text(std::size_t offset, std::size_t width) {

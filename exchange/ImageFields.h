@@ -58,8 +58,8 @@ bool FillBytes(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t co
 // characters and a zero byte. Reading takes the bytes up to the first zero, never past the
 // field, and gives UTF-8; writing zero-fills the field and stores the text converted to
 // Windows-1252 and cut to width - 1 device bytes.
-std::optional<std::string> ReadDeviceText(std::span<const std::uint8_t> bytes,
-                                          std::size_t offset, std::size_t width);
+std::optional<std::string> ReadDeviceText(std::span<const std::uint8_t> bytes, std::size_t offset,
+                                          std::size_t width);
 bool WriteDeviceText(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t width,
                      std::string_view utf8);
 

@@ -56,8 +56,9 @@ void TZel935xxImageLayout::ComputeOffsets() {
     SensorOutputTableOffset = SensorTableOffset + TableSize(kSensorRecordSize935xx, SensorCount);
     CalculationInputTableOffset =
         SensorOutputTableOffset + TableSize(kSensorOutputRecordSize935xx, SensorOutputCount);
-    CalculationOutputTableOffset = CalculationInputTableOffset +
-                                   TableSize(kCalculationInputRecordSize935xx, CalculationInputCount);
+    CalculationOutputTableOffset =
+        CalculationInputTableOffset +
+        TableSize(kCalculationInputRecordSize935xx, CalculationInputCount);
     CalculationTableOffset = CalculationOutputTableOffset +
                              TableSize(kCalculationOutputRecordSize935xx, CalculationOutputCount);
     ParameterTableOffset =
@@ -71,8 +72,8 @@ void TZel935xxImageLayout::ComputeOffsets() {
     ActuatorTableOffset = AlarmTableOffset + TableSize(kAlarmRecordSize935xx, AlarmCount);
     AnalogInputRangeTableOffset =
         ActuatorTableOffset + TableSize(kActuatorRecordSize935xx, ActuatorCount);
-    AnalogOutputScaleTableOffset = AnalogInputRangeTableOffset +
-                                   TableSize(kAnalogInputRangeRecordSize935xx, AnalogInputCount);
+    AnalogOutputScaleTableOffset =
+        AnalogInputRangeTableOffset + TableSize(kAnalogInputRangeRecordSize935xx, AnalogInputCount);
     TagTableOffset = AnalogOutputScaleTableOffset +
                      TableSize(kAnalogOutputScaleRecordSize935xx, AnalogOutputCount);
     SensorDriverTableOffset = TagTableOffset + TableSize(kTagRecordSize935xx, TagRecordCount());

@@ -88,8 +88,10 @@ const std::vector<Group> kCommset{
      {{Block::Links, 172, 16, Code::Text, "NBR"},
       {Block::Links, 188, 18, Code::Text, "USER"},
       {Block::Links, 206, 18, Code::Text, "PSWRD"}}},
-    {"TCP", {{Block::Links, 80, 40, Code::Text, "SRVR"}, {Block::Links, 120, 6, Code::Text, "PORT"}}},
-    {"UDP", {{Block::Links, 126, 40, Code::Text, "SRVR"}, {Block::Links, 166, 6, Code::Text, "PORT"}}},
+    {"TCP",
+     {{Block::Links, 80, 40, Code::Text, "SRVR"}, {Block::Links, 120, 6, Code::Text, "PORT"}}},
+    {"UDP",
+     {{Block::Links, 126, 40, Code::Text, "SRVR"}, {Block::Links, 166, 6, Code::Text, "PORT"}}},
     {"DIALIN",
      {{Block::Links, 224, 1, Code::Byte, "AUT"},
       {Block::Links, 225, 10, Code::Text, "USER"},
@@ -113,10 +115,14 @@ struct Placed {
 
 Placed Place(const Field& f, const TZel935xxImageLayout& layout) {
     switch (f.block) {
-        case Block::Header: return {f.offset, f.width};
-        case Block::Hardware: return {layout.HardwareOffset + f.offset, f.width};
-        case Block::Commset: return {layout.CommsetOffset + f.offset, f.width};
-        case Block::Links: return {layout.LinksOffset + f.offset, f.width};
+        case Block::Header:
+            return {f.offset, f.width};
+        case Block::Hardware:
+            return {layout.HardwareOffset + f.offset, f.width};
+        case Block::Commset:
+            return {layout.CommsetOffset + f.offset, f.width};
+        case Block::Links:
+            return {layout.LinksOffset + f.offset, f.width};
         case Block::AccessPoint: {
             std::size_t width = layout.AccessPointSize() / 3;
             return {layout.AccessPointOffset + f.offset * width, width};
@@ -128,13 +134,20 @@ Placed Place(const Field& f, const TZel935xxImageLayout& layout) {
 std::string ReadField(ImageReader& r, const Field& f, const TZel935xxImageLayout& layout) {
     const Placed at = Place(f, layout);
     switch (f.code) {
-        case Code::Text: return r.Text(at.offset, at.width);
-        case Code::Byte: return ByteText(r.U8(at.offset));
-        case Code::SignedByte: return SignedByteText(r.U8(at.offset));
-        case Code::Code16: return TimeCodeText(r.U16(at.offset));
-        case Code::Code8: return TimeCodeText(r.U8(at.offset));
-        case Code::Quarters16: return QuartersText(r.U16(at.offset));
-        case Code::Halves8: return HalvesText(r.U8(at.offset));
+        case Code::Text:
+            return r.Text(at.offset, at.width);
+        case Code::Byte:
+            return ByteText(r.U8(at.offset));
+        case Code::SignedByte:
+            return SignedByteText(r.U8(at.offset));
+        case Code::Code16:
+            return TimeCodeText(r.U16(at.offset));
+        case Code::Code8:
+            return TimeCodeText(r.U8(at.offset));
+        case Code::Quarters16:
+            return QuartersText(r.U16(at.offset));
+        case Code::Halves8:
+            return HalvesText(r.U8(at.offset));
     }
     return {};
 }
@@ -143,13 +156,25 @@ void WriteField(ImageWriter& w, const Field& f, const TZel935xxImageLayout& layo
                 const std::string& value) {
     const Placed at = Place(f, layout);
     switch (f.code) {
-        case Code::Text: w.Text(at.offset, at.width, value); return;
+        case Code::Text:
+            w.Text(at.offset, at.width, value);
+            return;
         case Code::Byte:
-        case Code::SignedByte: w.U8(at.offset, ByteFromText(value)); return;
-        case Code::Code16: w.U16(at.offset, TimeCode16FromText(value)); return;
-        case Code::Code8: w.U8(at.offset, TimeCode8FromText(value)); return;
-        case Code::Quarters16: w.U16(at.offset, QuartersFromText(value)); return;
-        case Code::Halves8: w.U8(at.offset, HalvesFromText(value)); return;
+        case Code::SignedByte:
+            w.U8(at.offset, ByteFromText(value));
+            return;
+        case Code::Code16:
+            w.U16(at.offset, TimeCode16FromText(value));
+            return;
+        case Code::Code8:
+            w.U8(at.offset, TimeCode8FromText(value));
+            return;
+        case Code::Quarters16:
+            w.U16(at.offset, QuartersFromText(value));
+            return;
+        case Code::Halves8:
+            w.U8(at.offset, HalvesFromText(value));
+            return;
     }
 }
 
@@ -169,15 +194,12 @@ std::size_t FixedSectionsEnd(const TZel935xxImageLayout& layout) {
 }
 
 // First item of an id list, trimmed.
-std::string FirstListItem(std::string_view list) {
-    return Trim(list.substr(0, list.find(',')));
-}
+std::string FirstListItem(std::string_view list) { return Trim(list.substr(0, list.find(','))); }
 
 void PrefillTerminals(ImageWriter& w, const TZel935xxImageLayout& layout,
                       const TerminalCatalogue935xx& catalogue) {
     if (!catalogue.HasComPort) return;
-    const int terminals =
-        kBaseTerminals + (layout.HasTerminalExtension ? kExtensionTerminals : 0);
+    const int terminals = kBaseTerminals + (layout.HasTerminalExtension ? kExtensionTerminals : 0);
     for (int t = 0; t < terminals; ++t) {
         const std::string id = std::to_string(t);
         const CatalogueTerminal935xx* found = nullptr;

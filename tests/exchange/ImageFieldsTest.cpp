@@ -1,11 +1,11 @@
-#include "exchange/ImageFields.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#include "exchange/ImageFields.h"
 
 namespace zel {
 namespace {
@@ -41,8 +41,8 @@ TEST(ImageFields, FloatsRoundTripInBothOrders) {
         Bytes image(4, 0);
         ASSERT_TRUE(WriteF32(image, 0, 1.5f, order));
         // 1.5f is 0x3FC00000.
-        EXPECT_EQ(image, order == ByteOrder::Big ? (Bytes{0x3F, 0xC0, 0, 0})
-                                                 : (Bytes{0, 0, 0xC0, 0x3F}));
+        EXPECT_EQ(image,
+                  order == ByteOrder::Big ? (Bytes{0x3F, 0xC0, 0, 0}) : (Bytes{0, 0, 0xC0, 0x3F}));
         EXPECT_EQ(ReadF32(image, 0, order), 1.5f);
     }
 }
@@ -84,10 +84,16 @@ TEST(DeviceText, WidthAndCodePage) {
         Bytes field;
     } cases[] = {
         {"abc", 5, {'a', 'b', 'c', 0, 0}},
-        {"abcd", 5, {'a', 'b', 'c', 'd', 0}},       // w - 1 characters, one zero at the end
-        {"abcdef", 5, {'a', 'b', 'c', 'd', 0}},     // cut to w - 1
-        {"\xC2\xB0" "C", 3, {0xB0, 'C', 0}},        // "°C" is two device bytes
-        {"\xE2\x82\xAC" "1", 2, {0x80, 0}},         // euro sign, cut after it
+        {"abcd", 5, {'a', 'b', 'c', 'd', 0}},    // w - 1 characters, one zero at the end
+        {"abcdef", 5, {'a', 'b', 'c', 'd', 0}},  // cut to w - 1
+        {"\xC2\xB0"
+         "C",
+         3,
+         {0xB0, 'C', 0}},  // "°C" is two device bytes
+        {"\xE2\x82\xAC"
+         "1",
+         2,
+         {0x80, 0}},  // euro sign, cut after it
         {"m\xC2\xB3/h", 6, {'m', 0xB3, '/', 'h', 0, 0}},
         {"\xC3\xA4\xC3\xB6\xC3\xBC", 3, {0xE4, 0xF6, 0}},  // never inside a UTF-8 sequence
         {"", 4, {0, 0, 0, 0}},
@@ -103,16 +109,22 @@ TEST(DeviceText, WidthAndCodePage) {
 TEST(DeviceText, ReadStopsAtZeroOrFieldEnd) {
     const Bytes image = {'a', 'b', 0, 'z', 0xB0, 'C', 'D', 'E', 0x80};
     EXPECT_EQ(ReadDeviceText(image, 0, 4), "ab");
-    EXPECT_EQ(ReadDeviceText(image, 3, 2), "z\xC2\xB0");       // no zero: the whole field
-    EXPECT_EQ(ReadDeviceText(image, 4, 3), "\xC2\xB0" "CD");
+    EXPECT_EQ(ReadDeviceText(image, 3, 2), "z\xC2\xB0");  // no zero: the whole field
+    EXPECT_EQ(ReadDeviceText(image, 4, 3),
+              "\xC2\xB0"
+              "CD");
     EXPECT_EQ(ReadDeviceText(image, 8, 1), "\xE2\x82\xAC");
     EXPECT_EQ(ReadDeviceText(image, 2, 3), "");
 }
 
 TEST(DeviceText, RoundTripThroughTheImage) {
     Bytes image(16, 0xFF);
-    ASSERT_TRUE(WriteDeviceText(image, 2, 6, "\xC2\xB0" "C/min"));
-    EXPECT_EQ(ReadDeviceText(image, 2, 6), "\xC2\xB0" "C/mi");
+    ASSERT_TRUE(WriteDeviceText(image, 2, 6,
+                                "\xC2\xB0"
+                                "C/min"));
+    EXPECT_EQ(ReadDeviceText(image, 2, 6),
+              "\xC2\xB0"
+              "C/mi");
     EXPECT_EQ(image[0], 0xFF);
     EXPECT_EQ(image[8], 0xFF);
 }

@@ -1,10 +1,9 @@
-#include "exchange/Zel935xxEncodings.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "exchange/Zel935xxEncodings.h"
 #include "platform/Numbers.h"
 
 namespace zel {
@@ -22,9 +21,9 @@ TEST_F(Encodings935xx, TimeCodeDecoding) {
         double value;
         const char* text;
     } cases[] = {
-        {0, 0, "0"},        {1, 0.25, "0.25"}, {2, 0.5, "0.5"},          {4, 1, "1"},
-        {239, 59.75, "59.75"}, {240, 60, "60"}, {241, 120, "120"},       {255, 960, "960"},
-        {65535, 3917760, "3917760"},
+        {0, 0, "0"},       {1, 0.25, "0.25"},     {2, 0.5, "0.5"},
+        {4, 1, "1"},       {239, 59.75, "59.75"}, {240, 60, "60"},
+        {241, 120, "120"}, {255, 960, "960"},     {65535, 3917760, "3917760"},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(DecodeTimeCode(c.code), c.value) << c.code;
@@ -40,12 +39,14 @@ TEST_F(Encodings935xx, TimeCodeEncodingCutsAndClamps) {
         std::uint16_t code16;
         std::uint8_t code8;
     } cases[] = {
-        {0, 0, 0},           {0.25, 1, 1},        {0.5, 2, 2},         {0.3, 1, 1},
-        {15, 60, 60},        {59.75, 239, 239},   {59.9, 239, 239},    {60, 240, 240},
-        {90, 240, 240},      {119.9, 240, 240},   {120, 241, 241},     {960, 255, 255},
-        {1019, 255, 255},    {1020, 256, 255},    {3600, 299, 255},    {1e12, 65535, 255},
-        {3917760, 65535, 255}, {3917820, 65535, 255}, {-1, 0, 0},      {-0.1, 0, 0},
-        {-1e9, 0, 0},        {nan, 0, 0},         {inf, 65535, 255},   {-inf, 0, 0},
+        {0, 0, 0},          {0.25, 1, 1},          {0.5, 2, 2},
+        {0.3, 1, 1},        {15, 60, 60},          {59.75, 239, 239},
+        {59.9, 239, 239},   {60, 240, 240},        {90, 240, 240},
+        {119.9, 240, 240},  {120, 241, 241},       {960, 255, 255},
+        {1019, 255, 255},   {1020, 256, 255},      {3600, 299, 255},
+        {1e12, 65535, 255}, {3917760, 65535, 255}, {3917820, 65535, 255},
+        {-1, 0, 0},         {-0.1, 0, 0},          {-1e9, 0, 0},
+        {nan, 0, 0},        {inf, 65535, 255},     {-inf, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeTimeCode16(c.value), c.code16) << c.value;
@@ -59,9 +60,9 @@ TEST_F(Encodings935xx, TimeCodeTextsRoundTrip) {
         std::uint16_t code;
         const char* back;
     } cases[] = {
-        {"0.25", 1, "0.25"}, {"90", 240, "60"},  {"120", 241, "120"}, {"0,5", 2, "0.5"},
-        {" 15 ", 60, "15"},  {"abc", 0, "0"},    {"", 0, "0"},        {"1e999", 0, "0"},
-        {"59.9", 239, "59.75"},
+        {"0.25", 1, "0.25"}, {"90", 240, "60"},  {"120", 241, "120"},
+        {"0,5", 2, "0.5"},   {" 15 ", 60, "15"}, {"abc", 0, "0"},
+        {"", 0, "0"},        {"1e999", 0, "0"},  {"59.9", 239, "59.75"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TimeCode16FromText(c.in), c.code) << c.in;
@@ -97,8 +98,8 @@ TEST_F(Encodings935xx, BytesAndWholeNumbers) {
     struct Case {
         const char* in;
         std::uint8_t byte;
-    } cases[] = {{"0", 0}, {"255", 255}, {"300", 44}, {"-1", 255}, {" 7 ", 7},
-                 {"7.5", 0}, {"", 0},    {"x", 0},    {"4294967340", 0}};
+    } cases[] = {{"0", 0},   {"255", 255}, {"300", 44}, {"-1", 255},      {" 7 ", 7},
+                 {"7.5", 0}, {"", 0},      {"x", 0},    {"4294967340", 0}};
     for (const auto& c : cases) EXPECT_EQ(ByteFromText(c.in), c.byte) << c.in;
     EXPECT_EQ(ByteText(200), "200");
     EXPECT_EQ(SignedByteText(0xFE), "-2");
@@ -122,7 +123,7 @@ TEST_F(Encodings935xx, SignedTimeZoneAndTimeOffset) {
         const char* in;
         std::uint8_t byte;
         int offset;
-    } cases[] = {{"-2", 0xFE, -2}, {"1", 1, 1}, {"0", 0, 0}, {"", 0, 0},
+    } cases[] = {{"-2", 0xFE, -2}, {"1", 1, 1},        {"0", 0, 0},   {"", 0, 0},
                  {"x", 0, 0},      {"-12", 0xF4, -12}, {"14", 14, 14}};
     for (const auto& c : cases) {
         const TimeZoneField tz = TimeZoneFromText(c.in);

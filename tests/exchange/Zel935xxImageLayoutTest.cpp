@@ -1,6 +1,6 @@
-#include "exchange/Zel935xxImageLayout.h"
-
 #include <gtest/gtest.h>
+
+#include "exchange/Zel935xxImageLayout.h"
 
 namespace zel {
 namespace {
@@ -18,44 +18,69 @@ struct ModelRow {
 const ModelRow kModels[] = {
     {"ZEL93III",
      {254, 20, 254, 60, 60, 20, 50, 30, 25, 25, 508, 9, 5},
-     true, true, false,
-     {94, 130, 138, 449, 557, 802, 982, 1490, 1610, 1730, 1830, 2030, 2080, 3604, 4294, 4419,
-      4536, 4576, 10988, 11008, 11026, 0}},
+     true,
+     true,
+     false,
+     {94,   130,  138,  449,  557,  802,  982,  1490,  1610,  1730,  1830,
+      2030, 2080, 3604, 4294, 4419, 4536, 4576, 10988, 11008, 11026, 0}},
     {"ZEL93II",
      {254, 20, 254, 60, 60, 20, 50, 30, 25, 25, 508, 9, 5},
-     false, true, true,
-     {94, 130, 130, 441, 549, 794, 974, 1482, 1602, 1722, 1822, 2022, 2072, 3596, 4286, 4411,
-      4528, 4568, 10980, 11000, 11018, 0}},
+     false,
+     true,
+     true,
+     {94,   130,  130,  441,  549,  794,  974,  1482,  1602,  1722,  1822,
+      2022, 2072, 3596, 4286, 4411, 4528, 4568, 10980, 11000, 11018, 0}},
     {"ZEL520",
      {55, 20, 60, 60, 60, 10, 50, 30, 25, 25, 60, 9, 5},
-     false, false, true,
-     {94, 130, 130, 441, 486, 731, 911, 1031, 1151, 1271, 1321, 1521, 1571, 1751, 2441, 2566,
-      2683, 2723, 3563, 3583, 3601, 0}},
+     false,
+     false,
+     true,
+     {94,   130,  130,  441,  486,  731,  911,  1031, 1151, 1271, 1321,
+      1521, 1571, 1751, 2441, 2566, 2683, 2723, 3563, 3583, 3601, 0}},
 };
 
 TEST(ImageLayout935xx, CountsFlagsOffsetsPerModel) {
     for (const auto& m : kModels) {
         SCOPED_TRACE(m.type);
         const TZel935xxImageLayout l = ChooseLayout935xx(m.type, 1, 0).Layout;
-        const std::int32_t counts[] = {
-            l.TagCount,         l.SensorCount,           l.SensorOutputCount,
-            l.CalculationInputCount, l.CalculationOutputCount, l.CalculationCount,
-            l.ParameterCount,   l.AlarmCount,            l.ActuatorCount,
-            l.InternalTagCount, l.ActuatorInputCount,    l.AnalogInputCount,
-            l.AnalogOutputCount};
+        const std::int32_t counts[] = {l.TagCount,
+                                       l.SensorCount,
+                                       l.SensorOutputCount,
+                                       l.CalculationInputCount,
+                                       l.CalculationOutputCount,
+                                       l.CalculationCount,
+                                       l.ParameterCount,
+                                       l.AlarmCount,
+                                       l.ActuatorCount,
+                                       l.InternalTagCount,
+                                       l.ActuatorInputCount,
+                                       l.AnalogInputCount,
+                                       l.AnalogOutputCount};
         for (int i = 0; i < 13; ++i) EXPECT_EQ(counts[i], m.counts[i]) << "count " << i;
         EXPECT_EQ(l.HasTerminalExtension, m.extension);
         EXPECT_EQ(l.LongAccessPoint, m.longAccessPoint);
         EXPECT_EQ(l.BigEndian, m.bigEndian);
-        const std::uint32_t offsets[] = {
-            l.HardwareOffset,         l.TerminalExtensionOffset,   l.CommsetOffset,
-            l.AccessPointOffset,      l.LinksOffset,               l.SensorTableOffset,
-            l.SensorOutputTableOffset, l.CalculationInputTableOffset,
-            l.CalculationOutputTableOffset, l.CalculationTableOffset, l.ParameterTableOffset,
-            l.InternalTagTableOffset, l.ActuatorInputTableOffset,  l.AlarmTableOffset,
-            l.ActuatorTableOffset,    l.AnalogInputRangeTableOffset,
-            l.AnalogOutputScaleTableOffset, l.TagTableOffset,      l.SensorDriverTableOffset,
-            l.AnalogInputTableOffset, l.ImageSize};
+        const std::uint32_t offsets[] = {l.HardwareOffset,
+                                         l.TerminalExtensionOffset,
+                                         l.CommsetOffset,
+                                         l.AccessPointOffset,
+                                         l.LinksOffset,
+                                         l.SensorTableOffset,
+                                         l.SensorOutputTableOffset,
+                                         l.CalculationInputTableOffset,
+                                         l.CalculationOutputTableOffset,
+                                         l.CalculationTableOffset,
+                                         l.ParameterTableOffset,
+                                         l.InternalTagTableOffset,
+                                         l.ActuatorInputTableOffset,
+                                         l.AlarmTableOffset,
+                                         l.ActuatorTableOffset,
+                                         l.AnalogInputRangeTableOffset,
+                                         l.AnalogOutputScaleTableOffset,
+                                         l.TagTableOffset,
+                                         l.SensorDriverTableOffset,
+                                         l.AnalogInputTableOffset,
+                                         l.ImageSize};
         for (int i = 0; i < 21; ++i) EXPECT_EQ(offsets[i], m.offsets[i]) << "offset " << i;
         EXPECT_LE(l.ImageSize, kDataBufferSize935xx);
     }

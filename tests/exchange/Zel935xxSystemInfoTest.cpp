@@ -1,8 +1,8 @@
-#include "exchange/Zel935xxSystemInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "exchange/Zel935xxSystemInfo.h"
 
 namespace zel {
 namespace {
@@ -14,13 +14,13 @@ ParamNode P(const char* id, const char* value) { return {id, value, {}}; }
 Bytes DeviceBlock() {
     Bytes block(kSystemInfoBlockSize935xx, 0xFF);
     const std::uint8_t data[27] = {
-        1,    8,    42,                  // version 1.8, build 42
-        0x00, 0x00, 0x04, 0xD2,          // serial 1234
-        0x00, 0x01, 0x6D, 0x71,          // 93553: ZEL93II
-        3,    7,                         // hardware revision, part number
-        0x00, 0x00, 0x00, 0x00,          // option-board number 0
-        2,    9,    15,   6,    24,      // board revision, part, production date
-        16,   6,    24,   4,    200};    // test date, place, tester
+        1,    8,    42,                // version 1.8, build 42
+        0x00, 0x00, 0x04, 0xD2,        // serial 1234
+        0x00, 0x01, 0x6D, 0x71,        // 93553: ZEL93II
+        3,    7,                       // hardware revision, part number
+        0x00, 0x00, 0x00, 0x00,        // option-board number 0
+        2,    9,    15,   6,    24,    // board revision, part, production date
+        16,   6,    24,   4,    200};  // test date, place, tester
     std::copy(std::begin(data), std::end(data), block.begin());
     return block;
 }
@@ -36,9 +36,8 @@ TEST(SystemInfo935xx, DecodeFillsTheGroupInOrder) {
     EXPECT_EQ(read.Group.Members,
               (ParamList{P("SN", "000001234"), P("SWB", "42"), P("HWR", "3"), P("HWPN", "7"),
                          P("OBN", "0"), P("OBR", "2"), P("OBPN", "9"), P("PROD_D", "15"),
-                         P("PROD_M", "6"), P("PROD_Y", "24"), P("TEST_D", "16"),
-                         P("TEST_M", "6"), P("TEST_Y", "24"), P("TEST_PLACE", "4"),
-                         P("TEST_BY", "200")}));
+                         P("PROD_M", "6"), P("PROD_Y", "24"), P("TEST_D", "16"), P("TEST_M", "6"),
+                         P("TEST_Y", "24"), P("TEST_PLACE", "4"), P("TEST_BY", "200")}));
 }
 
 TEST(SystemInfo935xx, LongNumbersAreNotCut) {
@@ -76,11 +75,11 @@ TEST(SystemInfo935xx, EncodeRoundTripsTheDecodedGroup) {
 
 TEST(SystemInfo935xx, EncodeVersionCodeAndMissingMembers) {
     // A ZEL93III document 2.5 whose group lacks "TEST_BY".
-    const ParamList params = {P("OTHER", "1"),
-                              {"SYSINFO",
-                               "",
-                               {P("SN", "000001234"), P("SWB", "300"), P("OBN", "4294967297"),
-                                P("TEST_PLACE", "x")}}};
+    const ParamList params = {
+        P("OTHER", "1"),
+        {"SYSINFO",
+         "",
+         {P("SN", "000001234"), P("SWB", "300"), P("OBN", "4294967297"), P("TEST_PLACE", "x")}}};
     Bytes block(kSystemInfoBlockSize935xx, 0);
     ASSERT_EQ(EncodeSystemInfo935xx(block, "ZEL93III", 2, 5, params), SystemInfoEncode935xx::Ok);
     const Bytes head = {2,    5,    44,   0, 0, 0x04, 0xD2, 0x00, 0x01, 0x6D, 0x77, 0, 0, 0,
@@ -99,14 +98,25 @@ TEST(SystemInfo935xx, RefusalsLeaveTheBlockAlone) {
     } cases[] = {
         {"no parameters", "ZEL520", {}, SystemInfoEncode935xx::NoSerialNumber},
         {"no group", "ZEL520", {P("SN", "5")}, SystemInfoEncode935xx::NoSerialNumber},
-        {"group without members", "ZEL520", {P("SYSINFO", "")}, SystemInfoEncode935xx::NoSerialNumber},
-        {"group in other case", "ZEL520", {{"sysinfo", "", {P("SN", "1")}}},
+        {"group without members",
+         "ZEL520",
+         {P("SYSINFO", "")},
          SystemInfoEncode935xx::NoSerialNumber},
-        {"serial 0", "ZEL520", {{"SYSINFO", "", {P("SN", "000000000")}}},
+        {"group in other case",
+         "ZEL520",
+         {{"sysinfo", "", {P("SN", "1")}}},
          SystemInfoEncode935xx::NoSerialNumber},
-        {"serial 2^32", "ZEL520", {{"SYSINFO", "", {P("SN", "4294967296")}}},
+        {"serial 0",
+         "ZEL520",
+         {{"SYSINFO", "", {P("SN", "000000000")}}},
          SystemInfoEncode935xx::NoSerialNumber},
-        {"serial not a number", "ZEL520", {{"SYSINFO", "", {P("SN", "12a")}}},
+        {"serial 2^32",
+         "ZEL520",
+         {{"SYSINFO", "", {P("SN", "4294967296")}}},
+         SystemInfoEncode935xx::NoSerialNumber},
+        {"serial not a number",
+         "ZEL520",
+         {{"SYSINFO", "", {P("SN", "12a")}}},
          SystemInfoEncode935xx::NoSerialNumber},
         {"other family", "ZEL717", good, SystemInfoEncode935xx::UnknownDeviceType},
         {"case differs", "zel520", good, SystemInfoEncode935xx::UnknownDeviceType},
@@ -121,9 +131,9 @@ TEST(SystemInfo935xx, RefusalsLeaveTheBlockAlone) {
               SystemInfoEncode935xx::BlockTooShort);
     // One more than 2^32 stores 1.
     Bytes block(kSystemInfoBlockSize935xx, 0);
-    ASSERT_EQ(EncodeSystemInfo935xx(block, "ZEL520", 1, 0,
-                                    {{"SYSINFO", "", {P("SN", "4294967297")}}}),
-              SystemInfoEncode935xx::Ok);
+    ASSERT_EQ(
+        EncodeSystemInfo935xx(block, "ZEL520", 1, 0, {{"SYSINFO", "", {P("SN", "4294967297")}}}),
+        SystemInfoEncode935xx::Ok);
     EXPECT_EQ(Bytes(block.begin() + 3, block.begin() + 7), (Bytes{0, 0, 0, 1}));
 }
 

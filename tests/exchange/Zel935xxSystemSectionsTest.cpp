@@ -1,9 +1,8 @@
-#include "exchange/Zel935xxSystemSections.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "exchange/Zel935xxSystemSections.h"
 #include "platform/Numbers.h"
 
 namespace zel {
@@ -17,20 +16,23 @@ ParamNode G(const char* id, ParamList members) { return {id, "", std::move(membe
 ParamList FullParameters(const char* accessPoint) {
     return {
         G("SYSINFO", {P("SN", "000001234")}),
-        G("SYSCFG", {P("SYSID", "Station 7"), P("TYPE", "River gauge \xC2\xB0" "C"),
+        G("SYSCFG", {P("SYSID", "Station 7"),
+                     P("TYPE",
+                       "River gauge \xC2\xB0"
+                       "C"),
                      P("TZ", "-2"), P("NLR", "90"), P("ALR", "0.5")}),
         G("HARDWARE", {P("OPMODE", "2"), P("MODEM", "3"), P("SDCARD", "1"), P("DOUT1TYP", "4"),
                        P("DOUT1POL", "1"), P("DOUT1DUR", "2.5"), P("DOUT2TYP", "5"),
-                       P("DOUT2POL", "0"), P("DOUT2DUR", "0.25"), P("PDSW0", "0"),
-                       P("PDSW1", "1"), P("PDSW2", "59.75"), P("PDSW3", "120"),
-                       P("PDSW4", "15"), P("PDSW5", "1020"), P("PDSW6", "60"), P("DSTD", "7")}),
+                       P("DOUT2POL", "0"), P("DOUT2DUR", "0.25"), P("PDSW0", "0"), P("PDSW1", "1"),
+                       P("PDSW2", "59.75"), P("PDSW3", "120"), P("PDSW4", "15"), P("PDSW5", "1020"),
+                       P("PDSW6", "60"), P("DSTD", "7")}),
         G("DEPLOYMENT", {P("DEP_Y", "24"), P("DEP_M", "5"), P("DEP_D", "31"), P("DEP_H", "23"),
                          P("DEP_MIN", "59")}),
         G("COMMSET",
-          {G("EMAIL", {P("AUT", "1"), P("SRVR", "smtp.example.org"), P("USER", "u"),
-                       P("PSWRD", "p"), P("PORT", "25"), P("NAME", "Gauge"),
-                       P("FROM", "a@example.org"), P("TO", "b@example.org"),
-                       P("SUBJECT", "Report"), P("DOMAIN", "example.org")}),
+          {G("EMAIL",
+             {P("AUT", "1"), P("SRVR", "smtp.example.org"), P("USER", "u"), P("PSWRD", "p"),
+              P("PORT", "25"), P("NAME", "Gauge"), P("FROM", "a@example.org"),
+              P("TO", "b@example.org"), P("SUBJECT", "Report"), P("DOMAIN", "example.org")}),
            G("BRIDGE", {P("BIP", "10.0.0.1"), P("BSN", "bridge")}),
            G("NAP", {P("ACCPNT", accessPoint), P("USER", "gprs"), P("PSWRD", "secret"),
                      P("DNS1", "1.1.1.1"), P("DNS2", "8.8.8.8")}),
@@ -61,7 +63,9 @@ protected:
         image.assign(kDataBufferSize935xx, 0xFF);
         params = FullParameters(accessPoint);
         SystemSectionsWrite935xx in;
-        in.Name = "Mill \xC3\xBC" "ber Bach 1234567890";
+        in.Name =
+            "Mill \xC3\xBC"
+            "ber Bach 1234567890";
         in.OptionBoardId = "3";
         in.Parameters = &params;
         in.Terminals = ComPorts();
@@ -78,7 +82,9 @@ TEST_F(SystemSections935xx, LittleEndianWithExtensionAndLongAccessPoint) {
     ASSERT_TRUE(result.Ok);
     EXPECT_EQ(result.TimeOffset, -2);
     // Header.
-    EXPECT_EQ(std::string(image.begin(), image.begin() + 20), std::string("Mill \xFC" "ber Bach 1234\0", 20));
+    EXPECT_EQ(std::string(image.begin(), image.begin() + 20), std::string("Mill \xFC"
+                                                                          "ber Bach 1234\0",
+                                                                          20));
     EXPECT_EQ(image[75], 0xFE);
     EXPECT_EQ(image[76], 240);  // NLR 90 -> 240, least significant byte first
     EXPECT_EQ(image[77], 0);
@@ -115,7 +121,8 @@ TEST_F(SystemSections935xx, LittleEndianWithExtensionAndLongAccessPoint) {
     EXPECT_EQ(image[136], 1);
     EXPECT_EQ(image[137], 11);
     // Access point texts are 36 bytes each; the whole 26 characters are kept.
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[449])), "internet.long.access.point");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[449])),
+              "internet.long.access.point");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[449 + 36])), "gprs");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[557 + 172])), "+491701234567");
     EXPECT_EQ(image[557 + 224], 2);
@@ -124,21 +131,25 @@ TEST_F(SystemSections935xx, LittleEndianWithExtensionAndLongAccessPoint) {
 
     SystemSectionsRead935xx read;
     ASSERT_TRUE(DecodeSystemSections935xx(image, layout, read));
-    EXPECT_EQ(read.Name, "Mill \xC3\xBC" "ber Bach 1234");
+    EXPECT_EQ(read.Name,
+              "Mill \xC3\xBC"
+              "ber Bach 1234");
     EXPECT_EQ(read.OptionBoardId, "3");
     ASSERT_EQ(read.Groups.size(), 4u);
     const ParamList& sys = read.Groups[0].Members;
     EXPECT_EQ(read.Groups[0].Id, "SYSCFG");
-    EXPECT_EQ(sys, (ParamList{P("SYSID", "Station 7"), P("TYPE", "River gauge \xC2\xB0" "C"),
+    EXPECT_EQ(sys, (ParamList{P("SYSID", "Station 7"),
+                              P("TYPE",
+                                "River gauge \xC2\xB0"
+                                "C"),
                               P("TZ", "-2"), P("NLR", "60"), P("ALR", "0.5")}));
     EXPECT_EQ(read.Groups[1].Id, "HARDWARE");
     EXPECT_EQ(read.Groups[1].Members,
               (ParamList{P("OPMODE", "2"), P("MODEM", "3"), P("SDCARD", "1"), P("DOUT1TYP", "4"),
                          P("DOUT1POL", "1"), P("DOUT1DUR", "2.5"), P("DOUT2TYP", "5"),
                          P("DOUT2POL", "0"), P("DOUT2DUR", "0.25"), P("PDSW0", "0"),
-                         P("PDSW1", "1"), P("PDSW2", "59.75"), P("PDSW3", "120"),
-                         P("PDSW4", "15"), P("PDSW5", "960"), P("PDSW6", "60"),
-                         P("DSTD", "6")}));
+                         P("PDSW1", "1"), P("PDSW2", "59.75"), P("PDSW3", "120"), P("PDSW4", "15"),
+                         P("PDSW5", "960"), P("PDSW6", "60"), P("DSTD", "6")}));
     EXPECT_EQ(read.Groups[2], FullParameters("")[3]);
     // Communication groups come back as written, in the reader's order.
     ParamList expected = FullParameters("internet.long.access.point")[4].Members;
