@@ -42,8 +42,7 @@ bool TZelLanguageXml::LoadFromFile(bool withLanguages) {
             return false;
         }
         if (withLanguages) {
-            Languages = Adopt<TZelLanguages>(
-                ReadChildren(std::make_unique<TZelLanguages>(), roots.front(), 0));
+            Languages = zel::ReadChain<TZelLanguages>(roots.front());
             // Texts already read keep the document they point into (and its additions).
             if (!Texts) Document = std::move(document);
             return true;

@@ -11,12 +11,6 @@
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> ReadList(const zel::XmlNode& parent) {
-    std::unique_ptr<TZelXmlNode> head = TZelXmlNode::ReadChildren(std::make_unique<T>(), parent, 0);
-    return std::unique_ptr<T>(static_cast<T*>(head.release()));
-}
-
 bool Exists(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
@@ -116,9 +110,9 @@ bool TZelSettingsXml::SaveToFile() {
 }
 
 void TZelSettingsXml::Read(const zel::XmlNode& element) {
-    Settings = ReadList<TZelSettings>(element);
+    Settings = zel::ReadChain<TZelSettings>(element);
     if (!Settings) Settings = std::make_unique<TZelSettings>();
-    Substations = ReadList<TZelSubStations>(element);
+    Substations = zel::ReadChain<TZelSubStations>(element);
     if (!Substations) Substations = std::make_unique<TZelSubStations>();
 }
 
