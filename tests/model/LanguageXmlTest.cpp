@@ -9,6 +9,7 @@
 #include "model/ZelLanguage.h"
 #include "model/ZelLanguageXml.h"
 #include "model/ZelSettingsXml.h"
+#include "model/ZelSubStation.h"
 #include "model/ZelText.h"
 #include "platform/DataPaths.h"
 #include "platform/MessageText.h"
@@ -74,7 +75,6 @@ TEST_F(LanguageXmlTest, LanguageListLoadSkipsInvalidCodesAndLeavesTextsAlone) {
     EXPECT_FALSE(language.Texts);
 
     ASSERT_TRUE(language.LoadFromFile(false));
-    TZelLanguages* list = language.Languages.get();
     TZelTexts* texts = language.Texts.get();
     ASSERT_TRUE(texts);
     // Each kind of load leaves the other part as it was.
@@ -83,7 +83,6 @@ TEST_F(LanguageXmlTest, LanguageListLoadSkipsInvalidCodesAndLeavesTextsAlone) {
     ASSERT_TRUE(language.LoadFromFile(false));
     EXPECT_NE(language.Languages.get(), nullptr);
     EXPECT_EQ(Ids(language.Languages->Child.get()).size(), 3u);
-    (void)list;
 }
 
 TEST(LanguageCode, OnlyLettersDigitsUnderscoreAndDash) {
@@ -215,6 +214,27 @@ TEST_F(LanguageXmlTest, DestroyedLanguageNoLongerAnswersMessageTexts) {
         EXPECT_EQ(zel::Text("OK_BTN"), "V redu");
     }
     EXPECT_EQ(zel::Text("OK_BTN"), "OK_BTN");
+}
+
+TEST_F(LanguageXmlTest, KeyAddedAfterALanguageListReloadStillReachesTheFile) {
+    UseLanguage("ENG");
+    TZelLanguageXml language;
+    ASSERT_TRUE(language.LoadFromFile(false));
+    ASSERT_TRUE(language.LoadFromFile(true));  // must not cut the texts off their document
+    EXPECT_EQ(language.Texts->GetText("LATE_KEY"), "LATE_KEY");
+    EXPECT_EQ(Children(File(), "LATE_KEY"), (std::vector<std::string>{"ENG=LATE_KEY"}));
+    EXPECT_EQ(Ids(language.Languages->Child.get()).size(), 3u);
+}
+
+TEST_F(LanguageXmlTest, NameKeysOfOtherFilesResolveThroughTheLoadedTexts) {
+    UseLanguage("SLO");
+    TZelLanguageXml language;
+    ASSERT_TRUE(language.LoadFromFile(false));
+    zel::XmlDocument document;
+    ASSERT_TRUE(document.LoadFromString("<substation id=\"1\" nameid=\"OK_BTN\" portnbr=\"5\"/>"));
+    TZelSubStation station;
+    station.Read(document.DocumentElement());
+    EXPECT_EQ(station.Name, "V redu");
 }
 
 TEST(LanguageXmlFolders, CompletedFileIsWrittenToTheWritableFolderAndReadFromThere) {
