@@ -253,6 +253,9 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
     }
     if (auto nak = faults_.nakCodes.find(code); nak != faults_.nakCodes.end() && nak->second > 0) {
         --nak->second;
+        // A device that refuses NEW CONFIG / NEW SYS is still handed the blocks afterwards;
+        // it takes them all the same.
+        if (code == 33 || code == 49) writing_ = Writing{code == 33 ? Store::Config : Store::Sys, {}, 0};
         return SendCode(kNak, answerDelay_);
     }
     if (const int port = PortOfCode(code); port != 0) {
