@@ -44,8 +44,8 @@ struct Setup {
 };
 
 void PerBlock(benchmark::State& state) {
-    state.counters["per_block"] = benchmark::Counter(kBlocks, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    state.counters["per_block"] = benchmark::Counter(
+        kBlocks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ReadImage(benchmark::State& state) {
@@ -63,7 +63,8 @@ void BM_WriteImage(benchmark::State& state) {
     if (!s.ok) return state.SkipWithError("pty open failed");
     s.link->DataBuffer.fill(0x33);
     for (auto _ : state) {
-        if (!s.link->UpdateSysConfig(16384, true).empty()) return state.SkipWithError("write failed");
+        if (!s.link->UpdateSysConfig(16384, true).empty())
+            return state.SkipWithError("write failed");
     }
     PerBlock(state);
 }
@@ -73,7 +74,8 @@ BENCHMARK(BM_WriteImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 // but no waiting on a protocol: the floor the protocol is measured against.
 void BM_BareTransfer(benchmark::State& state) {
     int master = -1, slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return state.SkipWithError("openpty failed");
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return state.SkipWithError("openpty failed");
     termios tio{};
     tcgetattr(slave, &tio);
     cfmakeraw(&tio);

@@ -39,42 +39,69 @@ std::string_view LogTextOf(std::uint32_t code) {
     if (code >= Com1Direct && code <= Com7Direct) return kComLow[code - Com1Direct];
     if (code >= Com8Direct && code <= Com11Direct) return kComHigh[code - Com8Direct];
     switch (code) {
-        case Break: return "BREAK send";
-        case Start: return "START send";
-        case Ack: return "ACK send";
-        case Nak: return "NAK send";
-        case Block: return "BLOCK send";
-        case Done: return "DONE send";
-        case GimmeData: return "GIMME DATA send";
-        case GimmeBackupData: return "GIMME BACKUP DATA send";
+        case Break:
+            return "BREAK send";
+        case Start:
+            return "START send";
+        case Ack:
+            return "ACK send";
+        case Nak:
+            return "NAK send";
+        case Block:
+            return "BLOCK send";
+        case Done:
+            return "DONE send";
+        case GimmeData:
+            return "GIMME DATA send";
+        case GimmeBackupData:
+            return "GIMME BACKUP DATA send";
         case CloseComDirectNew:
-        case CloseComDirectOld: return "CLOSE COM DIRECT send";
-        case GimmeConfig: return "GIMME CONFIG send";
-        case NewConfig: return "NEW CONFIG send";
-        case UpdateConfig: return "UPDATE CONFIG send";
-        case GimmeSys: return "GIMME SYS send";
-        case NewSys: return "NEW SYS send";
-        case UpdateSys: return "UPDATE SYS send";
-        case ProcReset: return "PROC RESET send";
-        case SetTime: return "SET TIME send";
-        case SetDate: return "SET DATE send";
-        case ClearCodeLoaderSecurity: return "CLEAR CODE LOADER SECURITY send";
-        case UpgradeFirmware: return "UPGRADE FIRMWARE send";
-        case GotoBootLoader: return "GOTO BOOT LOADER send";
-        case GetTagList: return "GET TAG LIST send";
-        case GetActualValues: return "GET ACTUAL VALUES send";
-        case SendTestSms: return "SEND TEST SMS send";
-        case TestApnLogin: return "TEST APN LOGIN send";
-        case SendTestEmail: return "SEND TEST EMAIL send";
-        case SendTestFtp: return "SEND TEST FTP send";
-        case DeleteConfig: return "DELETE CONFIG send";
-        default: return {};
+        case CloseComDirectOld:
+            return "CLOSE COM DIRECT send";
+        case GimmeConfig:
+            return "GIMME CONFIG send";
+        case NewConfig:
+            return "NEW CONFIG send";
+        case UpdateConfig:
+            return "UPDATE CONFIG send";
+        case GimmeSys:
+            return "GIMME SYS send";
+        case NewSys:
+            return "NEW SYS send";
+        case UpdateSys:
+            return "UPDATE SYS send";
+        case ProcReset:
+            return "PROC RESET send";
+        case SetTime:
+            return "SET TIME send";
+        case SetDate:
+            return "SET DATE send";
+        case ClearCodeLoaderSecurity:
+            return "CLEAR CODE LOADER SECURITY send";
+        case UpgradeFirmware:
+            return "UPGRADE FIRMWARE send";
+        case GotoBootLoader:
+            return "GOTO BOOT LOADER send";
+        case GetTagList:
+            return "GET TAG LIST send";
+        case GetActualValues:
+            return "GET ACTUAL VALUES send";
+        case SendTestSms:
+            return "SEND TEST SMS send";
+        case TestApnLogin:
+            return "TEST APN LOGIN send";
+        case SendTestEmail:
+            return "SEND TEST EMAIL send";
+        case SendTestFtp:
+            return "SEND TEST FTP send";
+        case DeleteConfig:
+            return "DELETE CONFIG send";
+        default:
+            return {};
     }
 }
 
-bool IsKnownCode(std::uint32_t code) {
-    return !LogTextOf(code).empty() || Is935xxResultPoll(code);
-}
+bool IsKnownCode(std::uint32_t code) { return !LogTextOf(code).empty() || Is935xxResultPoll(code); }
 
 bool IsPassThroughCode(std::uint32_t code) {
     using namespace code935xx;
@@ -96,7 +123,8 @@ std::string HexWord(std::uint32_t value) {
 
 std::uint16_t Crc16Modbus(std::span<const std::uint8_t> bytes) {
     std::uint16_t crc = 0xFFFF;
-    for (std::uint8_t b : bytes) crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTable[(crc ^ b) & 0xFFU]);
+    for (std::uint8_t b : bytes)
+        crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTable[(crc ^ b) & 0xFFU]);
     return crc;
 }
 
@@ -144,8 +172,10 @@ bool Is935xxImageTraffic(std::uint32_t lastCode) {
         case UpdateConfig:
         case GimmeSys:
         case NewSys:
-        case UpdateSys: return true;
-        default: return false;
+        case UpdateSys:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -184,7 +214,8 @@ std::optional<CommandFrame> Build935xxCommand(std::uint32_t code, const CommandC
     if (code == Block) {
         const std::uint64_t start = std::uint64_t{context.blockNumber} * kImageBlockSize;
         if (start + kImageBlockSize > context.dataBuffer.size()) return std::nullopt;
-        const auto data = context.dataBuffer.subspan(static_cast<std::size_t>(start), kImageBlockSize);
+        const auto data =
+            context.dataBuffer.subspan(static_cast<std::size_t>(start), kImageBlockSize);
         PutBigEndian(out, context.blockNumber, 4);
         PutBigEndian(out, static_cast<std::uint32_t>(kImageBlockSize), 2);
         out.insert(out.end(), data.begin(), data.end());
@@ -262,7 +293,8 @@ AnswerCheck Check935xxAnswer(std::span<const std::uint8_t> gathered, std::uint32
             return finish(kAnswerWrong, "Wrong crc checksum in answer");
         }
         const std::uint32_t number = ReadBigEndian32(gathered.subspan<2, 4>());
-        if (number == blockNumber - 1U) return finish(kAnswerPreviousBlock, "PREVIOUS BLOCK received");
+        if (number == blockNumber - 1U)
+            return finish(kAnswerPreviousBlock, "PREVIOUS BLOCK received");
         if (number != blockNumber) return finish(kAnswerWrong, "Wrong block number in answer");
         if (lastCode == GimmeData || lastCode == GimmeBackupData) {
             if (length + 1 > dataBuffer.size()) return finish(kAnswerWrong, "Answer too long");
@@ -277,15 +309,19 @@ AnswerCheck Check935xxAnswer(std::span<const std::uint8_t> gathered, std::uint32
         if (start + length > dataBuffer.size()) {
             return finish(kAnswerWrong, "Block beyond the data buffer in answer");
         }
-        std::copy(data.begin(), data.end(), dataBuffer.begin() + static_cast<std::ptrdiff_t>(start));
+        std::copy(data.begin(), data.end(),
+                  dataBuffer.begin() + static_cast<std::ptrdiff_t>(start));
         check.storedEnd = static_cast<std::size_t>(start + length);
         return finish(kAnswerBlock, "BLOCK received");
     }
     if (gathered[2] != kEot) return finish(kAnswerWrong, "No <EOT> in answer");
     switch (answer) {
-        case Ack: return finish(kAnswerAck, "ACK received");
-        case Nak: return finish(kAnswerNak, "NAK received");
-        default: return finish(kAnswerDone, "DONE received");
+        case Ack:
+            return finish(kAnswerAck, "ACK received");
+        case Nak:
+            return finish(kAnswerNak, "NAK received");
+        default:
+            return finish(kAnswerDone, "DONE received");
     }
 }
 

@@ -53,7 +53,8 @@ bool TZel935XXInterface::ReceiveAnswer() {
     for (;;) {
         // Bytes before the first SOH are noise: they do not restart the idle clock.
         const Millis left = std::max(
-            Millis(0), std::chrono::duration_cast<Millis>(lastByte + kAnswerIdleTimeout - GetClock().Now()));
+            Millis(0),
+            std::chrono::duration_cast<Millis>(lastByte + kAnswerIdleTimeout - GetClock().Now()));
         std::uint8_t byte = 0;
         const WaitResult result = ReadByte(byte, left);
         if (result == WaitResult::Ready) {
@@ -79,9 +80,10 @@ bool TZel935XXInterface::ReceiveAnswer() {
 }
 
 int TZel935XXInterface::ParseAnswer(bool quiet) {
-    const auto check = Check935xxAnswer(
-        std::span<const std::uint8_t>(RxBuffer.data(), static_cast<std::size_t>(std::max(RxCount, 0))),
-        LastCode, BlockNumber, DataBuffer, quiet);
+    const auto check =
+        Check935xxAnswer(std::span<const std::uint8_t>(
+                             RxBuffer.data(), static_cast<std::size_t>(std::max(RxCount, 0))),
+                         LastCode, BlockNumber, DataBuffer, quiet);
     if (check.storedEnd) ImageBytesReceived = *check.storedEnd;
     if (!quiet && !check.logText.empty()) {
         Log(check.logText, check.logData.bytes.data(), static_cast<int>(check.logData.bytes.size()),
@@ -149,7 +151,8 @@ std::string TZel935XXInterface::GetDeviceType(std::string& deviceType, int& majo
     // Turned round in place: the system-information codec reads them in this order.
     ReverseBytes(std::span(DataBuffer).subspan(7, 4));
     const std::uint32_t code = std::uint32_t{DataBuffer[7]} | (std::uint32_t{DataBuffer[8]} << 8) |
-                               (std::uint32_t{DataBuffer[9]} << 16) | (std::uint32_t{DataBuffer[10]} << 24);
+                               (std::uint32_t{DataBuffer[9]} << 16) |
+                               (std::uint32_t{DataBuffer[10]} << 24);
     if (code == 93559) deviceType = "ZEL93III";
     if (code == 93553) deviceType = "ZEL93II";
     if (code == 93547) deviceType = "ZEL520";
@@ -191,7 +194,8 @@ std::string TZel935XXInterface::OpenInternalCom(int port, int setting1, int sett
     if (!SendBreak()) return Text("OPEN_INTERNAL_COM_FAILED");
     std::uint32_t code = 0;
     if (port >= 1 && port <= 7) code = code935xx::Com1Direct + static_cast<std::uint32_t>(port - 1);
-    if (port >= 8 && port <= 11) code = code935xx::Com8Direct + static_cast<std::uint32_t>(port - 8);
+    if (port >= 8 && port <= 11)
+        code = code935xx::Com8Direct + static_cast<std::uint32_t>(port - 8);
     if (code == 0 || !Request(code)) return Text("OPEN_INTERNAL_COM_FAILED");
     InternalComOpen = true;
     return {};
@@ -214,9 +218,15 @@ std::string TZel935XXInterface::RunTest(std::uint32_t testCode, std::uint32_t po
     while (!running) {
         if (!ReceiveAnswer()) break;
         switch (ParseAnswer(false)) {
-            case kAnswerNak: StartDevice(); return Text("NOT_IMPLEMENTED");
-            case kAnswerDone: StartDevice(); return Text("GSM_MODEM_BUSY");
-            case kAnswerAck: running = true; break;
+            case kAnswerNak:
+                StartDevice();
+                return Text("NOT_IMPLEMENTED");
+            case kAnswerDone:
+                StartDevice();
+                return Text("GSM_MODEM_BUSY");
+            case kAnswerAck:
+                running = true;
+                break;
             default:
                 if (CommandRetries < 3) SendCommand(testCode);
         }
@@ -232,8 +242,12 @@ std::string TZel935XXInterface::RunTest(std::uint32_t testCode, std::uint32_t po
                     SendCommand(pollCode);
                     CommandRetries = 0;
                     break;
-                case kAnswerDone: StartDevice(); return {};
-                case kAnswerNak: polling = false; break;
+                case kAnswerDone:
+                    StartDevice();
+                    return {};
+                case kAnswerNak:
+                    polling = false;
+                    break;
                 default:
                     if (CommandRetries < 3) SendCommand(pollCode);
             }

@@ -8,8 +8,8 @@ using namespace zel;
 
 std::string TZel935XXInterface::ReadImage(std::uint32_t requestCode, const char* failKey) {
     TotalBytes = static_cast<int>(requestCode == code935xx::GimmeSys ? kImageBlockSize
-                                  : ImageSize != 0                  ? ImageSize
-                                                                    : kImageBufferSize);
+                                  : ImageSize != 0                   ? ImageSize
+                                                                     : kImageBufferSize);
     BytesTransferred = 0;
     int restarts = 0;
     SendCommand(requestCode);
@@ -46,7 +46,9 @@ std::string TZel935XXInterface::ReadImage(std::uint32_t requestCode, const char*
     }
 }
 
-std::string TZel935XXInterface::GetSysInfo() { return ReadImage(code935xx::GimmeSys, "SYS_INFO_GET_FAILED"); }
+std::string TZel935XXInterface::GetSysInfo() {
+    return ReadImage(code935xx::GimmeSys, "SYS_INFO_GET_FAILED");
+}
 
 std::string TZel935XXInterface::GetSysConfig() {
     return ReadImage(code935xx::GimmeConfig, "SYS_CONFIG_GET_FAILED");

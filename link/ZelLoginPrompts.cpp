@@ -18,19 +18,22 @@ constexpr int kPromptBufferLimit = TZelInterface::kRxBufferSize - 1;
 int TZelInterface::WaitForPrompt(PromptWait wait) {
     struct Rule {
         Millis idle;
-        int firstResult;   // "User:"
+        int firstResult;  // "User:"
         std::string_view second;
         int secondResult;
-        int failResult;    // time-out, full buffer, cancel, lost link
+        int failResult;  // time-out, full buffer, cancel, lost link
     };
     static constexpr std::string_view kUser = "User:";
     const Rule rule = wait == PromptWait::User       ? Rule{Millis(50000), 1, "Welcome", 0, 0}
                       : wait == PromptWait::Password ? Rule{Millis(10000), 0, "Password:", 1, -1}
                                                      : Rule{Millis(30000), 0, "Welcome", 1, -1};
     auto logMatch = [this](std::string_view text) {
-        if (text == kUser) Log("User prompt received");
-        else if (text == "Password:") Log("Password prompt received");
-        else Log("Welcome message received");
+        if (text == kUser)
+            Log("User prompt received");
+        else if (text == "Password:")
+            Log("Password prompt received");
+        else
+            Log("Welcome message received");
     };
 
     RxCount = 0;

@@ -39,7 +39,8 @@ TEST(Family1EndToEnd, SerialOverPseudoTerminal) {
         EXPECT_EQ(minor, 9);
         EXPECT_EQ(link.GetSysConfig(), "");
         EXPECT_EQ(link.GetImageBytesReceived(), 3601u);
-        EXPECT_TRUE(std::equal(device.ConfigImage().begin(), device.ConfigImage().end(), link.DataBuffer.begin()));
+        EXPECT_TRUE(std::equal(device.ConfigImage().begin(), device.ConfigImage().end(),
+                               link.DataBuffer.begin()));
         // Write it back changed.
         link.DataBuffer[100] ^= 0xFF;
         EXPECT_EQ(link.UpdateSysConfig(3601, true), "");

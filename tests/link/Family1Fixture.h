@@ -48,7 +48,8 @@ protected:
 
     std::vector<std::uint8_t> Pattern(std::size_t size, std::uint8_t seed = 7) const {
         std::vector<std::uint8_t> bytes(size);
-        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 31 + (i >> 9));
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(seed + i * 31 + (i >> 9));
         return bytes;
     }
 

@@ -1,11 +1,10 @@
 // The simulator itself, driven with hand-written frames: it must follow the wire rules the
 // interface tests rely on, and complain about anything else.
 
-#include "tests/sim/Family1Sim.h"
-
 #include <gtest/gtest.h>
 
 #include "tests/sim/FakeTransport.h"
+#include "tests/sim/Family1Sim.h"
 #include "tests/sim/LoginGate.h"
 
 namespace zel::sim {
@@ -40,7 +39,8 @@ TEST_F(Family1SimTest, ReadsSysInfoAsOneBlock) {
     EXPECT_EQ(Bytes(block.begin(), block.begin() + 8), Bytes({1, 5, 0, 0, 0, 0, 2, 0}));
     EXPECT_EQ(block[8], 2);  // major
     EXPECT_EQ(block[9], 5);  // minor
-    EXPECT_EQ(Bytes(block.begin() + 15, block.begin() + 19), Bytes({0x00, 0x01, 0x6D, 0x77}));  // 93559
+    EXPECT_EQ(Bytes(block.begin() + 15, block.begin() + 19),
+              Bytes({0x00, 0x01, 0x6D, 0x77}));  // 93559
     EXPECT_EQ(Exchange(kAck), kDone);
     EXPECT_TRUE(sim.Errors().empty());
 }
@@ -58,11 +58,11 @@ TEST_F(Family1SimTest, LostAckRepeatsTheBlock) {
 }
 
 TEST_F(Family1SimTest, StrictAboutFrames) {
-    Exchange({2, 3, 4});          // no SOH
-    Exchange({1, 7, 4});          // unknown code
-    Exchange({1, 2, 5});          // no EOT
-    Exchange(kAck);               // ACK with nothing sent
-    Exchange({27});               // close byte outside a pass-through
+    Exchange({2, 3, 4});  // no SOH
+    Exchange({1, 7, 4});  // unknown code
+    Exchange({1, 2, 5});  // no EOT
+    Exchange(kAck);       // ACK with nothing sent
+    Exchange({27});       // close byte outside a pass-through
     EXPECT_EQ(sim.Errors().size(), 5u);
 }
 

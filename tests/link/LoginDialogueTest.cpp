@@ -1,7 +1,6 @@
-#include "link/LoginDialogue.h"
-
 #include <gtest/gtest.h>
 
+#include "link/LoginDialogue.h"
 #include "link/Zel935xxInterface.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/ScriptedPrompts.h"
@@ -34,7 +33,8 @@ protected:
         EXPECT_TRUE(prompts.AllUsed());
         // Nothing typed, nor its echo, is ever logged.
         const std::string raw = log.Raw();
-        for (const char* secret : {"s3cret", "tech", "wrong-pw"}) EXPECT_EQ(raw.find(secret), std::string::npos) << secret;
+        for (const char* secret : {"s3cret", "tech", "wrong-pw"})
+            EXPECT_EQ(raw.find(secret), std::string::npos) << secret;
     }
     Millis Elapsed() const { return std::chrono::duration_cast<Millis>(clock.Now() - start); }
 
@@ -139,12 +139,8 @@ TEST_F(LoginTest, PromptWaitsOneByOne) {
         int result;    // WaitForLoginResult
     };
     const std::vector<Row> rows = {
-        {"\r\nUser:", 1, 0, 0},
-        {"Password:", 0, 1, -1},
-        {"Welcome", 0, -1, 1},
-        {"User: Welcome", 1, 0, 0},
-        {"Welcome User:", 0, 0, 1},
-        {"noise only", 0, -1, -1},
+        {"\r\nUser:", 1, 0, 0},     {"Password:", 0, 1, -1},    {"Welcome", 0, -1, 1},
+        {"User: Welcome", 1, 0, 0}, {"Welcome User:", 0, 0, 1}, {"noise only", 0, -1, -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);

@@ -1,11 +1,11 @@
-#include "link/Zel935xxFrames.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "link/Zel935xxFrames.h"
 
 namespace zel {
 namespace {
@@ -20,12 +20,15 @@ Bytes B(std::initializer_list<int> values) {
 
 Bytes Ascii(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
-std::string AsText(const LogData& data) { return std::string(data.bytes.begin(), data.bytes.end()); }
+std::string AsText(const LogData& data) {
+    return std::string(data.bytes.begin(), data.bytes.end());
+}
 
 // A BLOCK answer as a device sends it.
 Bytes BlockAnswer(std::uint32_t number, const Bytes& data, bool breakCrc = false) {
-    Bytes out = B({kSoh, 5, int(number >> 24), int((number >> 16) & 0xFF), int((number >> 8) & 0xFF),
-                   int(number & 0xFF), int(data.size() >> 8), int(data.size() & 0xFF)});
+    Bytes out =
+        B({kSoh, 5, int(number >> 24), int((number >> 16) & 0xFF), int((number >> 8) & 0xFF),
+           int(number & 0xFF), int(data.size() >> 8), int(data.size() & 0xFF)});
     out.insert(out.end(), data.begin(), data.end());
     std::uint16_t crc = Crc16Modbus(data);
     if (breakCrc) crc ^= 0x0100;
@@ -41,12 +44,9 @@ TEST(Zel935xxCrc, CheckValues) {
         std::uint16_t crc;
     };
     const std::vector<Row> rows = {
-        {Ascii("123456789"), 0x4B37},
-        {{}, 0xFFFF},
-        {B({0x00}), 0x40BF},
-        {B({0x01, 0x03, 0x00, 0x00, 0x00, 0x0A}), 0xCDC5},
-        {Bytes(512, 0x00), 0xBB41},
-        {Bytes(512, 0xFF), 0x0F00},
+        {Ascii("123456789"), 0x4B37}, {{}, 0xFFFF},
+        {B({0x00}), 0x40BF},          {B({0x01, 0x03, 0x00, 0x00, 0x00, 0x0A}), 0xCDC5},
+        {Bytes(512, 0x00), 0xBB41},   {Bytes(512, 0xFF), 0x0F00},
     };
     for (const auto& row : rows) EXPECT_EQ(Crc16Modbus(row.input), row.crc);
 }
@@ -139,7 +139,8 @@ TEST(Zel935xxFrames, EveryCommandCode) {
             EXPECT_EQ(frame->logData.bytes, row.frame);
         }
     }
-    for (std::uint32_t code : {0u, 7u, 8u, 25u, 28u, 78u, 86u, 100u, 143u, 148u, 185u, 205u, 256u + 1u}) {
+    for (std::uint32_t code :
+         {0u, 7u, 8u, 25u, 28u, 78u, 86u, 100u, 143u, 148u, 185u, 205u, 256u + 1u}) {
         EXPECT_FALSE(Build935xxCommand(code, context)) << code;
     }
 }
@@ -232,29 +233,34 @@ TEST(Zel935xxAnswers, ParseTable) {
         {"text answer", 161, 0, B({1, 'A', 'B', 4}), 3, "Answer received"},
         {"text refused", 160, 0, B({1, 4, 4}), 4, "NAK received"},
         {"text unfinished", 161, 0, B({1, 'A', 'B'}), 0, "No <EOT> in answer"},
-        {"block short header", 32, 0, B({1, 5, 0, 0, 0, 0, 0}), 0, "Data length of answer to short"},
+        {"block short header", 32, 0, B({1, 5, 0, 0, 0, 0, 0}), 0,
+         "Data length of answer to short"},
         {"block short data", 32, 0, shortData, 0, "Data length of answer to short"},
         {"block no eot", 32, 0, wrongEot, 0, "No <EOT> in answer"},
         {"block bad crc", 32, 0, BlockAnswer(0, data, true), 0, "Wrong crc checksum in answer"},
         {"block 0 expected 0", 32, 0, BlockAnswer(0, data), 5, "BLOCK received"},
         {"block 1 expected 0", 32, 0, BlockAnswer(1, data), 0, "Wrong block number in answer"},
-        {"block max expected 0", 32, 0, BlockAnswer(0xFFFFFFFF, data), 255, "PREVIOUS BLOCK received"},
+        {"block max expected 0", 32, 0, BlockAnswer(0xFFFFFFFF, data), 255,
+         "PREVIOUS BLOCK received"},
         {"previous block", 3, 5, BlockAnswer(4, data), 255, "PREVIOUS BLOCK received"},
         {"next block", 3, 5, BlockAnswer(5, data), 5, "BLOCK received"},
         {"block too far", 3, 5, BlockAnswer(7, data), 0, "Wrong block number in answer"},
         {"block 31 full", 3, 31, BlockAnswer(31, Bytes(512, 1)), 5, "BLOCK received"},
         {"block 31 overlong", 3, 31, BlockAnswer(31, Bytes(513, 1)), 0,
          "Block beyond the data buffer in answer"},
-        {"block 32", 3, 32, BlockAnswer(32, Bytes(1, 1)), 0, "Block beyond the data buffer in answer"},
+        {"block 32", 3, 32, BlockAnswer(32, Bytes(1, 1)), 0,
+         "Block beyond the data buffer in answer"},
         {"data record", 16, 9, BlockAnswer(9, data), 5, "BLOCK received"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Bytes buffer(kImageBufferSize, 0xEE);
-        const AnswerCheck quiet = Check935xxAnswer(row.gathered, row.lastCode, row.blockNumber, buffer, true);
+        const AnswerCheck quiet =
+            Check935xxAnswer(row.gathered, row.lastCode, row.blockNumber, buffer, true);
         EXPECT_EQ(quiet.result, row.result);
         EXPECT_TRUE(quiet.logText.empty());
-        const AnswerCheck loud = Check935xxAnswer(row.gathered, row.lastCode, row.blockNumber, buffer, false);
+        const AnswerCheck loud =
+            Check935xxAnswer(row.gathered, row.lastCode, row.blockNumber, buffer, false);
         EXPECT_EQ(loud.result, row.result);
         EXPECT_EQ(loud.logText, row.log);
     }
@@ -297,7 +303,8 @@ TEST(Zel935xxAnswers, ImageTrafficNeverLogsItsBytes) {
     const Bytes secret = Ascii("apn-password-42");
     for (bool breakCrc : {false, true}) {
         for (std::uint32_t lastCode : {3u, 32u, 48u}) {
-            const auto check = Check935xxAnswer(BlockAnswer(0, secret, breakCrc), lastCode, 0, buffer, false);
+            const auto check =
+                Check935xxAnswer(BlockAnswer(0, secret, breakCrc), lastCode, 0, buffer, false);
             EXPECT_FALSE(check.logData.hex);
             EXPECT_EQ(AsText(check.logData).find("password"), std::string::npos);
             EXPECT_NE(AsText(check.logData).find("block 0, length 15, CRC"), std::string::npos);

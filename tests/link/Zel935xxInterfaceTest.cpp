@@ -1,9 +1,8 @@
-#include "link/Zel935xxInterface.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "link/Zel935xxInterface.h"
 #include "tests/link/Family1Fixture.h"
 
 namespace zel::test {
@@ -26,7 +25,8 @@ TEST_F(Family1Test, IdentifiesTheDevice) {
     EXPECT_EQ(major, 2);
     EXPECT_EQ(minor, 5);
     // The device code stays turned round for the system-information codec.
-    EXPECT_EQ(Bytes(link->DataBuffer.begin() + 7, link->DataBuffer.begin() + 11), Bytes({0x77, 0x6D, 0x01, 0x00}));
+    EXPECT_EQ(Bytes(link->DataBuffer.begin() + 7, link->DataBuffer.begin() + 11),
+              Bytes({0x77, 0x6D, 0x01, 0x00}));
 }
 
 TEST_F(Family1Test, UnknownDeviceCodeLeavesTheKey) {
@@ -229,7 +229,8 @@ TEST_F(Family1Test, PassThroughRoundTrip) {
     EXPECT_EQ(device.PassThroughPort(), 3);
     EXPECT_EQ(device.PassThroughSettings(), Bytes({2, 1}));
     const std::string at = "AT+CSQ\r";
-    ASSERT_TRUE(link->Write(std::span(reinterpret_cast<const std::uint8_t*>(at.data()), at.size())));
+    ASSERT_TRUE(
+        link->Write(std::span(reinterpret_cast<const std::uint8_t*>(at.data()), at.size())));
     clock.Advance(Millis(10));
     std::uint8_t echo[32] = {};
     EXPECT_EQ(link->Read(echo, sizeof echo), static_cast<int>(at.size()));

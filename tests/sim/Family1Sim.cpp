@@ -38,12 +38,35 @@ std::uint32_t BigEndian(const std::uint8_t* p, int count) {
 
 bool IsPlainCommand(std::uint32_t code) {
     switch (code) {
-        case 1: case 2: case 3: case 4: case 6:
-        case 32: case 33: case 34: case 48: case 49: case 50: case 57:
-        case 117: case 128: case 136: case 160: case 161:
-        case 177: case 178: case 179: case 180: case 181: case 182: case 183: case 184:
-        case 204: return true;
-        default: return false;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 6:
+        case 32:
+        case 33:
+        case 34:
+        case 48:
+        case 49:
+        case 50:
+        case 57:
+        case 117:
+        case 128:
+        case 136:
+        case 160:
+        case 161:
+        case 177:
+        case 178:
+        case 179:
+        case 180:
+        case 181:
+        case 182:
+        case 183:
+        case 184:
+        case 204:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -64,7 +87,8 @@ std::string Describe(const char* what, std::uint32_t value) {
 Family1Sim::Family1Sim(Model model) : model_(model), sysInfo_(kBlockSize, 0) {
     sysInfo_[0] = model.major;
     sysInfo_[1] = model.minor;
-    for (int i = 0; i < 4; ++i) sysInfo_[7 + i] = static_cast<std::uint8_t>(model.deviceCode >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        sysInfo_[7 + i] = static_cast<std::uint8_t>(model.deviceCode >> (24 - 8 * i));
 }
 
 int Family1Sim::Count(std::uint32_t code) const {
@@ -180,7 +204,8 @@ void Family1Sim::SendBlock(Store store, std::uint32_t block, Millis delay) {
     const auto& image = Image(store);
     const std::size_t start = std::size_t{block} * kBlockSize;
     const std::size_t length = std::min(kBlockSize, image.size() - start);
-    std::vector<std::uint8_t> frame = {kSoh, kBlock,
+    std::vector<std::uint8_t> frame = {kSoh,
+                                       kBlock,
                                        static_cast<std::uint8_t>(block >> 24),
                                        static_cast<std::uint8_t>(block >> 16),
                                        static_cast<std::uint8_t>(block >> 8),
@@ -225,13 +250,17 @@ void Family1Sim::HandleBlock(const std::vector<std::uint8_t>& payload) {
         Error(Describe("BLOCK with a wrong CRC:", number));
         return SendCode(kNak, answerDelay_);
     }
-    if (length != kBlockSize) Error(Describe("BLOCK of a length other than 512:", static_cast<std::uint32_t>(length)));
-    if (writing_->store == Store::Sys && number != 0) return Error(Describe("system BLOCK other than 0:", number));
-    if (std::size_t{number} * kBlockSize + length > kBufferSize) return Error(Describe("BLOCK past the image:", number));
+    if (length != kBlockSize)
+        Error(Describe("BLOCK of a length other than 512:", static_cast<std::uint32_t>(length)));
+    if (writing_->store == Store::Sys && number != 0)
+        return Error(Describe("system BLOCK other than 0:", number));
+    if (std::size_t{number} * kBlockSize + length > kBufferSize)
+        return Error(Describe("BLOCK past the image:", number));
     if (number == writing_->expected) {
         auto& staged = writing_->staged;
         staged.resize(std::max(staged.size(), std::size_t{number} * kBlockSize + length));
-        std::copy(data, data + length, staged.begin() + static_cast<std::ptrdiff_t>(number * kBlockSize));
+        std::copy(data, data + length,
+                  staged.begin() + static_cast<std::ptrdiff_t>(number * kBlockSize));
         ++writing_->expected;
         return SendCode(kAck, answerDelay_);
     }
@@ -255,7 +284,8 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
         --nak->second;
         // A device that refuses NEW CONFIG / NEW SYS is still handed the blocks afterwards;
         // it takes them all the same.
-        if (code == 33 || code == 49) writing_ = Writing{code == 33 ? Store::Config : Store::Sys, {}, 0};
+        if (code == 33 || code == 49)
+            writing_ = Writing{code == 33 ? Store::Config : Store::Sys, {}, 0};
         return SendCode(kNak, answerDelay_);
     }
     if (const int port = PortOfCode(code); port != 0) {
@@ -282,13 +312,19 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
                 return SendCode(kDone, answerDelay_);
             }
             return SendBlock(reading_->store, reading_->block, answerDelay_);
-        case kNak: return Error("the program sent NAK");
-        case kBlock: return HandleBlock(payload);
-        case kDone: return Error("the program sent DONE");
+        case kNak:
+            return Error("the program sent NAK");
+        case kBlock:
+            return HandleBlock(payload);
+        case kDone:
+            return Error("the program sent DONE");
         case 16:
-        case 17: return SendCode(kNak, answerDelay_);  // logged records are not simulated
-        case 32: return StartReading(Store::Config);
-        case 48: return StartReading(Store::Sys);
+        case 17:
+            return SendCode(kNak, answerDelay_);  // logged records are not simulated
+        case 32:
+            return StartReading(Store::Config);
+        case 48:
+            return StartReading(Store::Sys);
         case 33:
         case 49:
             reading_.reset();
@@ -321,7 +357,8 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
             if (faults_.silentOnReset) return;
             return SendCode(kAck, answerDelay_);
         case 97:
-            if (payload[0] > 23 || payload[1] > 59 || payload[2] > 59) return Error("SET TIME out of range");
+            if (payload[0] > 23 || payload[1] > 59 || payload[2] > 59)
+                return Error("SET TIME out of range");
             time_ = std::array<std::uint8_t, 3>{payload[0], payload[1], payload[2]};
             return SendCode(kAck, answerDelay_);
         case 99:
@@ -332,7 +369,8 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
             return SendCode(kAck, answerDelay_);
         case 117:
         case 128:
-        case 136: return SendCode(kAck, answerDelay_);
+        case 136:
+            return SendCode(kAck, answerDelay_);
         case 160:
             if (tagList_) return SendText(*tagList_);
             return SendCode(kNak, answerDelay_);
@@ -353,7 +391,8 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
         case 180:
         case 182:
         case 184:
-            if (!test_ || test_->code != code) return Error(Describe("result poll without its test:", code));
+            if (!test_ || test_->code != code)
+                return Error(Describe("result poll without its test:", code));
             if (test_->pollsLeft > 0) {
                 --test_->pollsLeft;
                 return SendCode(kAck, answerDelay_);
@@ -366,7 +405,8 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
         case 204:
             config_.clear();
             return SendCode(kAck, answerDelay_);
-        default: return Error(Describe("unhandled code", code));
+        default:
+            return Error(Describe("unhandled code", code));
     }
 }
 

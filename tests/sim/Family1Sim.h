@@ -24,11 +24,15 @@ public:
         std::uint8_t minor = 0;
         std::uint8_t closeCode = 26;  // byte that ends a pass-through
     };
-    static Model Zel93III(std::uint8_t major = 1, std::uint8_t minor = 0) { return {93559, major, minor, 26}; }
+    static Model Zel93III(std::uint8_t major = 1, std::uint8_t minor = 0) {
+        return {93559, major, minor, 26};
+    }
     static Model Zel93II(std::uint8_t major = 1, std::uint8_t minor = 0) {
         return {93553, major, minor, static_cast<std::uint8_t>(major > 0 || minor >= 8 ? 26 : 27)};
     }
-    static Model Zel520(std::uint8_t major = 1, std::uint8_t minor = 0) { return {93547, major, minor, 27}; }
+    static Model Zel520(std::uint8_t major = 1, std::uint8_t minor = 0) {
+        return {93547, major, minor, 27};
+    }
 
     // How a GSM test ends.
     enum class TestOutcome { NotImplemented, Busy, Pass, Fail };
@@ -79,7 +83,9 @@ public:
     int Count(std::uint32_t code) const;
     bool InPassThrough() const { return passThrough_.has_value(); }
     int PassThroughPort() const { return passThrough_ ? passThrough_->port : 0; }
-    std::vector<std::uint8_t> PassThroughSettings() const { return passThrough_ ? passThrough_->settings : std::vector<std::uint8_t>{}; }
+    std::vector<std::uint8_t> PassThroughSettings() const {
+        return passThrough_ ? passThrough_->settings : std::vector<std::uint8_t>{};
+    }
     // Bytes the internal port saw (and looped back).
     const std::vector<std::uint8_t>& InternalPortBytes() const { return internalBytes_; }
     int Resets() const { return resets_; }
@@ -118,7 +124,9 @@ private:
     void SendBlock(Store store, std::uint32_t block, Millis delay);
     void SendCode(std::uint8_t code, Millis delay);
     void SendText(const std::string& text);
-    const std::vector<std::uint8_t>& Image(Store store) const { return store == Store::Sys ? sysInfo_ : config_; }
+    const std::vector<std::uint8_t>& Image(Store store) const {
+        return store == Store::Sys ? sysInfo_ : config_;
+    }
     std::uint32_t BlockCount(Store store) const;
 
     Model model_;

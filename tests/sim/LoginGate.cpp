@@ -6,12 +6,16 @@ void LoginGate::OnConnect() {
     inner_.Attach([this](std::span<const std::uint8_t> bytes, Millis delay) { Send(bytes, delay); },
                   [this] { Drop(); });
     switch (config_.mode) {
-        case Mode::Prompt: Send("\r\nUser:", config_.promptDelay); return;
+        case Mode::Prompt:
+            Send("\r\nUser:", config_.promptDelay);
+            return;
         case Mode::WelcomeAtOnce:
             Send("\r\nWelcome\r\n", config_.promptDelay);
             Opened();
             return;
-        case Mode::Silent: Opened(); return;
+        case Mode::Silent:
+            Opened();
+            return;
         case Mode::Flood:
             Send(std::string(config_.floodBytes, 'x'), config_.promptDelay);
             Opened();

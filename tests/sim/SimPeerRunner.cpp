@@ -23,7 +23,8 @@ std::unique_ptr<SimPeerRunner> SimPeerRunner::OnPty(SimPeer& peer) {
     int master = -1;
     int slave = -1;
     char name[256] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+        throw std::runtime_error("openpty failed");
     // Raw from the start, so nothing the device says is echoed back before the port is set up.
     termios tio{};
     tcgetattr(slave, &tio);
@@ -124,7 +125,8 @@ void SimPeerRunner::Run() {
             Flush();
             if (hangUp_) break;
             if (!pending_.empty()) {
-                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pending_.front().due - SteadyClock::now());
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+                    pending_.front().due - SteadyClock::now());
                 timeout = static_cast<int>(std::clamp<long long>(wait.count(), 0, 5));
             }
         }

@@ -51,8 +51,8 @@ private:
     void Flush();
 
     SimPeer& peer_;
-    int fd_ = -1;        // the descriptor the peer talks on
-    int keepFd_ = -1;    // pty slave kept open so the master never sees a hang-up
+    int fd_ = -1;      // the descriptor the peer talks on
+    int keepFd_ = -1;  // pty slave kept open so the master never sees a hang-up
     int listenFd_ = -1;
     std::string slaveName_;
     int port_ = 0;
