@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "link/CommunicationLog.h"
-#include "link/Transport.h"
+#include "platform/Transport.h"
 #include "platform/Clock.h"
 #include "platform/WaitHooks.h"
 

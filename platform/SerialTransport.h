@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "link/Transport.h"
+#include "platform/Transport.h"
 
 namespace zel {
 

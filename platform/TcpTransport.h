@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/Transport.h"
+#include "platform/Transport.h"
 
 namespace zel {
 
