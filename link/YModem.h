@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/Transport.h"
+#include "platform/Transport.h"
 #include "platform/Clock.h"
 #include "platform/WaitHooks.h"
 

@@ -2,7 +2,7 @@
 // Test-only transport over a plain file descriptor (one end of a socketpair or a pipe pair):
 // non-blocking, poll-based. It owns the descriptor and closes it.
 
-#include "link/Transport.h"
+#include "platform/Transport.h"
 
 namespace zel::sim {
 
