@@ -12,6 +12,5 @@ void TZelConfigXml::CloseInterface() {
     DeviceInterface.reset();
 }
 
-// The family layers set the image layouts in their link classes.
-void TZelConfigXml::ApplyLayout935xx() {}
+// The family layers set the image layouts in their link classes (935xx: ZelConfig935xx.cpp).
 void TZelConfigXml::ApplyLayout070() {}

@@ -20,6 +20,10 @@ class TZelSensors;
 class TZelCalculations;
 class TZelActuators;
 class TZelAlarms;
+class TZel935XXInterface;
+namespace zel {
+struct TerminalCatalogue935xx;
+}
 
 // Deletes a device link; defined with the device side, where the link class is complete.
 struct TZelInterfaceDeleter {
@@ -92,6 +96,21 @@ public:
     void InitLimits717();
     void InitLimits6912();
     void InitLayout070();
+
+    // --- Family 1 device side (exchange/ZelConfig935xx.cpp). ---
+    // Identifies the device from its system-information block, sets the device type and
+    // version, and appends the "SYSINFO" group to the parameter list.
+    bool ReadSystemInfo935xx(TZel935XXInterface& link);
+    // Writes the "SYSINFO" group to the device, only to this document's device or a blank one.
+    bool WriteSystemInfo935xx(TZel935XXInterface& link);
+    // False without an open link; true for families other than 1 (they have no such block).
+    bool WriteSystemInfo();
+    // Steps of the configuration read and write: the name, the option board and the groups
+    // "SYSCFG", "HARDWARE", "DEPLOYMENT", "COMMSET" from the image in the link's buffer; and
+    // back into a fresh image (buffer filled with 0xFF first; sets the link's TimeOffset).
+    bool ReadSystemSections935xx(TZel935XXInterface& link);
+    bool WriteSystemSections935xx(TZel935XXInterface& link,
+                                  const zel::TerminalCatalogue935xx& terminals);
 
 private:
     // The link-side halves of the layout initialisers (exchange/); called only with a link.
