@@ -1,0 +1,176 @@
+// The family 1 device side of the configuration document: the image layout in the open link,
+// the system-information block and the fixed sections of the configuration image.
+
+#include "exchange/ZelConfig935xx.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "exchange/Zel935xxParams.h"
+#include "exchange/Zel935xxSystemInfo.h"
+#include "exchange/Zel935xxSystemSections.h"
+#include "link/Zel935xxInterface.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelHardware.h"
+#include "model/ZelParameters.h"
+#include "platform/MessageText.h"
+
+namespace zel {
+
+TZel935xxImageLayout ImageLayout935xx(const TZelConfigXml& document) {
+    return ChooseLayout935xx(document.DeviceType, document.Major, document.Minor).Layout;
+}
+
+}  // namespace zel
+
+void TZelConfigXml::ApplyLayout935xx() {
+    auto* link = dynamic_cast<TZel935XXInterface*>(DeviceInterface.get());
+    if (link == nullptr) return;
+    const zel::Layout935xxChoice choice = zel::ChooseLayout935xx(DeviceType, Major, Minor);
+    link->ImageSize = choice.Layout.ImageSize;
+    link->PassThroughCloseCode = static_cast<std::uint32_t>(choice.PassThroughCloseCode);
+}
+
+// --- System information ---
+
+bool TZelConfigXml::ReadSystemInfo935xx(TZel935XXInterface& link) {
+    std::string key;
+    int major = 0;
+    int minor = 0;
+    LastError = link.GetDeviceType(key, major, minor);
+    if (!LastError.empty()) return false;
+
+    const std::size_t received =
+        std::min(link.GetImageBytesReceived(), zel::kSystemInfoBlockSize935xx);
+    zel::SystemInfoRead935xx info;
+    if (!zel::DecodeSystemInfo935xx(std::span(link.DataBuffer).first(received), info)) {
+        LastError = zel::Text("SYS_INFO_GET_FAILED");
+        return false;
+    }
+    if (!SetDeviceType(key, major, minor)) {
+        LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE");
+        return false;
+    }
+    zel::AppendParamTree(Parameters, info.Group);
+    link.Log("SYSINFO data processed");
+    return true;
+}
+
+bool TZelConfigXml::WriteSystemInfo935xx(TZel935XXInterface& link) {
+    // The device is asked first: a document of one device must not re-brand another. A blank
+    // device (no known code) leaves the key empty and may be written.
+    std::string key;
+    int major = 0;
+    int minor = 0;
+    LastError = link.GetDeviceType(key, major, minor);
+    if (!LastError.empty()) return false;
+    if (!zel::SystemInfoTargetMatches935xx(key, major, minor, DeviceType, Major, Minor)) {
+        LastError =
+            zel::Text("CONFIGURATION_NOT_COMPATIBLE") + "\n" + zel::Text("CONFIGURATION_OTHER_DEVICE");
+        return false;
+    }
+
+    std::array<std::uint8_t, zel::kSystemInfoBlockSize935xx> block{};
+    const zel::ParamList parameters = zel::ToParamTree(Parameters.get());
+    switch (zel::EncodeSystemInfo935xx(block, DeviceType, Major, Minor, parameters)) {
+        case zel::SystemInfoEncode935xx::Ok:
+            break;
+        case zel::SystemInfoEncode935xx::NoSerialNumber:
+            // Writing without the group would erase the serial number and production data.
+            LastError = "No serial number defined!";
+            return false;
+        case zel::SystemInfoEncode935xx::UnknownDeviceType:
+        case zel::SystemInfoEncode935xx::BlockTooShort:
+            LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE");
+            return false;
+    }
+    link.DataBuffer.fill(0xFF);
+    std::copy(block.begin(), block.end(), link.DataBuffer.begin());
+    link.Log("SYSINFO data assembled");
+    LastError = link.UpdateSysInfo();
+    return LastError.empty();
+}
+
+bool TZelConfigXml::WriteSystemInfo() {
+    if (!DeviceInterface) {
+        LastError = zel::Text("SYS_INFO_UPDATE_FAILED");
+        return false;
+    }
+    if (DeviceFamily != 1) return true;
+    auto* link = dynamic_cast<TZel935XXInterface*>(DeviceInterface.get());
+    if (link == nullptr) {
+        LastError = zel::Text("SYS_INFO_UPDATE_FAILED");
+        return false;
+    }
+    return WriteSystemInfo935xx(*link);
+}
+
+// --- System sections of the configuration image ---
+
+bool TZelConfigXml::ReadSystemSections935xx(TZel935XXInterface& link) {
+    const TZel935xxImageLayout layout = zel::ImageLayout935xx(*this);
+    // Only the bytes the device sent: a short image is a failure, not a run of zeros.
+    const auto image = std::span<const std::uint8_t>(link.DataBuffer)
+                           .first(std::min(link.GetImageBytesReceived(), link.DataBuffer.size()));
+    // Everything is decoded before the document changes, so a failure leaves it as it was.
+    const auto name = zel::DecodeName935xx(image);
+    const auto sysCfg = zel::DecodeSysCfg935xx(image, layout);
+    const auto board = zel::DecodeOptionBoard935xx(image, layout);
+    const auto hardware = zel::DecodeHardware935xx(image, layout);
+    const auto deployment = zel::DecodeDeployment935xx(image, layout);
+    const auto commset = zel::DecodeCommset935xx(image, layout);
+    if (!name || !sysCfg || !board || !hardware || !deployment || !commset) {
+        LastError = zel::Text("SYS_CONFIG_GET_FAILED");
+        return false;
+    }
+
+    Name = *name;
+    zel::AppendParamTree(Parameters, *sysCfg);
+    link.Log("SYSCFG data processed");
+
+    auto list = std::make_unique<TZelHardware>();
+    auto optionBoard = std::make_unique<TZelOptionBoard>();
+    optionBoard->Id = *board;
+    list->Add(std::move(optionBoard));
+    Hardware = std::move(list);
+    zel::AppendParamTree(Parameters, *hardware);
+    link.Log("HARDWARE data processed");
+
+    zel::AppendParamTree(Parameters, *deployment);
+    link.Log("DEPLOYMENT data processed");
+
+    zel::AppendParamTree(Parameters, *commset);
+    link.Log("COMMSET data processed");
+    return true;
+}
+
+bool TZelConfigXml::WriteSystemSections935xx(TZel935XXInterface& link,
+                                             const zel::TerminalCatalogue935xx& terminals) {
+    const TZel935xxImageLayout layout = zel::ImageLayout935xx(*this);
+    const zel::ParamList parameters = zel::ToParamTree(Parameters.get());
+    zel::SystemSectionsWrite935xx in;
+    in.Name = Name;
+    if (Hardware && Hardware->First() != nullptr) in.OptionBoardId = Hardware->First()->Id;
+    in.Parameters = &parameters;
+    in.Terminals = terminals;
+
+    const std::span<std::uint8_t> image(link.DataBuffer);
+    std::fill(image.begin(), image.end(), std::uint8_t{0xFF});
+    link.TimeOffset = 0;
+    int timeOffset = 0;
+    bool ok = zel::EncodeHeader935xx(image, layout, in, timeOffset);
+    link.TimeOffset = timeOffset;
+    if (ok) link.Log("SYSCFG data assembled");
+    ok = ok && zel::EncodeDeployment935xx(image, layout, in);
+    if (ok) link.Log("DEPLOYMENT data assembled");
+    ok = ok && zel::EncodeHardware935xx(image, layout, in);
+    if (ok) link.Log("HARDWARE data assembled");
+    ok = ok && zel::EncodeCommset935xx(image, layout, in);
+    if (!ok) {
+        LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
+        return false;
+    }
+    link.Log("COMMSET data assembled");
+    return true;
+}
