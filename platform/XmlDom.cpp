@@ -1,0 +1,399 @@
+#include "platform/XmlDom.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <pugixml.hpp>
+
+#include "platform/Files.h"
+
+namespace zel {
+
+namespace {
+
+pugi::xml_node Pugi(void* node) {
+    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node));
+}
+
+// The old DOM dropped blank text between elements, kept comments and processing instructions
+// and expanded only the predefined entities; pugixml never expands DTD entities.
+// Fragment mode lets top-level text and a second root show, so that they can be refused.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration |
+                                 pugi::parse_comments | pugi::parse_pi | pugi::parse_fragment;
+
+// Indentation only goes where blank text is dropped on load anyway, so a reload gives the same
+// tree; pugixml keeps mixed content on one line.
+constexpr unsigned kSaveFlags = pugi::format_indent | pugi::format_no_declaration;
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Finds the value of the encoding pseudo-attribute in a leading XML declaration; `begin`/`end`
+// receive its position in `bytes`. False when there is no declaration or no encoding.
+bool FindDeclaredEncoding(std::string_view bytes, std::size_t& begin, std::size_t& end) {
+    if (bytes.substr(0, 5) != "<?xml" || bytes.size() < 6 || !IsXmlBlank(bytes[5])) return false;
+    std::size_t close = bytes.find("?>");
+    if (close == std::string_view::npos) return false;
+    std::string_view decl = bytes.substr(0, close);
+    std::size_t pos = 5;
+    while (true) {
+        pos = decl.find("encoding", pos);
+        if (pos == std::string_view::npos) return false;
+        bool boundary = IsXmlBlank(decl[pos - 1]);
+        std::size_t p = pos + 8;
+        while (p < decl.size() && IsXmlBlank(decl[p])) ++p;
+        if (!boundary || p >= decl.size() || decl[p] != '=') {
+            pos += 8;
+            continue;
+        }
+        ++p;
+        while (p < decl.size() && IsXmlBlank(decl[p])) ++p;
+        if (p >= decl.size() || (decl[p] != '"' && decl[p] != '\'')) return false;
+        char quote = decl[p];
+        std::size_t q = decl.find(quote, p + 1);
+        if (q == std::string_view::npos) return false;
+        begin = p + 1;
+        end = q;
+        return true;
+    }
+}
+
+// Any other declared single-byte or multi-byte encoding the C library knows.
+bool IconvToUtf8(const std::string& encoding, std::string_view in, std::string& out) {
+    iconv_t cd = iconv_open("UTF-8", encoding.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    out.clear();
+    std::string buffer(in);
+    char* src = buffer.data();
+    std::size_t srcLeft = buffer.size();
+    char chunk[4096];
+    bool ok = true;
+    while (srcLeft > 0) {
+        char* dst = chunk;
+        std::size_t dstLeft = sizeof chunk;
+        std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(chunk, sizeof chunk - dstLeft);
+        if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+    }
+    iconv_close(cd);
+    return ok;
+}
+
+// Turns a file declared in a legacy encoding into UTF-8 and rewrites its declaration to say so.
+// False for an encoding that cannot be read.
+bool ToUtf8(std::string& bytes) {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (!FindDeclaredEncoding(bytes, begin, end)) return true;  // UTF-8, or UTF-16 found by pugixml
+    std::string encoding = bytes.substr(begin, end - begin);
+    for (const char* utf8 : {"UTF-8", "UTF8", "US-ASCII", "ASCII"})
+        if (SameAscii(encoding, utf8)) return true;
+    std::string head = bytes.substr(0, begin) + "UTF-8" + bytes.substr(end, bytes.find("?>") - end);
+    std::size_t bodyStart = bytes.find("?>");
+    std::string_view body = std::string_view(bytes).substr(bodyStart);
+    std::string converted;
+    if (SameAscii(encoding, "windows-1252") || SameAscii(encoding, "cp1252")) {
+        converted = Cp1252ToUtf8(body);
+    } else if (SameAscii(encoding, "windows-1250") || SameAscii(encoding, "cp1250")) {
+        converted = Cp1250ToUtf8(body);
+    } else if (SameAscii(encoding, "ISO-8859-1") || SameAscii(encoding, "latin1") ||
+               SameAscii(encoding, "ISO_8859-1") || SameAscii(encoding, "latin-1")) {
+        converted = Latin1ToUtf8(body);
+    } else if (!IconvToUtf8(encoding, body, converted)) {
+        return false;
+    }
+    // The declaration before the encoding value is ASCII in every encoding above.
+    bytes = head + converted;
+    return true;
+}
+
+class StringWriter : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string& out) : out_(out) {}
+    void write(const void* data, size_t size) override {
+        out_.append(static_cast<const char*>(data), size);
+    }
+
+private:
+    std::string& out_;
+};
+
+// Pre-order successor of `node` inside the subtree of `root`, without recursion.
+pugi::xml_node NextInSubtree(pugi::xml_node node, pugi::xml_node root) {
+    if (node.first_child()) return node.first_child();
+    while (node && node != root) {
+        if (node.next_sibling()) return node.next_sibling();
+        node = node.parent();
+    }
+    return {};
+}
+
+// UTF-8 decoder for name checks; false on malformed input.
+bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& cp) {
+    auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        cp = b0;
+        ++i;
+        return true;
+    }
+    int len = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        return false;
+    }
+    if (i + len > s.size()) return false;
+    for (int k = 1; k < len; ++k) {
+        auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+    return true;
+}
+
+bool IsNameStartChar(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
+           (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
+           (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameChar(char32_t c) {
+    return IsNameStartChar(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+}  // namespace
+
+bool IsValidXmlName(std::string_view name) {
+    if (name.empty()) return false;
+    std::size_t i = 0;
+    bool first = true;
+    while (i < name.size()) {
+        char32_t cp = 0;
+        if (!NextCodePoint(name, i, cp)) return false;
+        if (first ? !IsNameStartChar(cp) : !IsNameChar(cp)) return false;
+        first = false;
+    }
+    return true;
+}
+
+// ---- XmlNode ----
+
+bool XmlNode::IsElement() const { return node_ && Pugi(node_).type() == pugi::node_element; }
+
+std::string XmlNode::BaseName() const {
+    if (!IsElement()) return {};
+    std::string_view name = Pugi(node_).name();
+    std::size_t colon = name.find(':');
+    return std::string(colon == std::string_view::npos ? name : name.substr(colon + 1));
+}
+
+std::string XmlNode::NodeName() const {
+    return IsElement() ? std::string(Pugi(node_).name()) : std::string();
+}
+
+std::string XmlNode::Text() const {
+    if (!node_) return {};
+    pugi::xml_node root = Pugi(node_);
+    pugi::xml_node first = root.first_child();
+    if (first && !first.next_sibling() && !first.first_child()) {
+        // The common leaf: one text child.
+        pugi::xml_node_type type = first.type();
+        return (type == pugi::node_pcdata || type == pugi::node_cdata) ? std::string(first.value())
+                                                                       : std::string();
+    }
+    std::string out;
+    for (pugi::xml_node n = root; n; n = NextInSubtree(n, root)) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
+    }
+    return out;
+}
+
+std::optional<std::string> XmlNode::GetAttribute(std::string_view name) const {
+    if (!IsElement()) return std::nullopt;
+    pugi::xml_attribute a = Pugi(node_).attribute(std::string(name).c_str());
+    if (!a) return std::nullopt;
+    return std::string(a.value());
+}
+
+bool XmlNode::SetAttribute(std::string_view name, std::string_view value) {
+    if (!IsElement() || !IsValidXmlName(name)) return false;
+    pugi::xml_node n = Pugi(node_);
+    std::string key(name);
+    pugi::xml_attribute a = n.attribute(key.c_str());
+    if (!a) a = n.append_attribute(key.c_str());
+    return a && a.set_value(std::string(value).c_str());
+}
+
+XmlNode XmlNode::FirstChild() const {
+    if (!node_) return {};
+    return XmlNode(Pugi(node_).first_child().internal_object());
+}
+
+XmlNode XmlNode::NextSibling() const {
+    if (!node_) return {};
+    return XmlNode(Pugi(node_).next_sibling().internal_object());
+}
+
+std::vector<XmlNode> XmlNode::ChildNodes() const {
+    std::vector<XmlNode> out;
+    if (!node_) return out;
+    for (pugi::xml_node c : Pugi(node_).children()) out.push_back(XmlNode(c.internal_object()));
+    return out;
+}
+
+XmlNode XmlNode::AppendElement(std::string_view name) {
+    if (!node_ || !IsValidXmlName(name)) return {};
+    pugi::xml_node n = Pugi(node_);
+    if (n.type() == pugi::node_document) {
+        // A document holds one root element only.
+        for (pugi::xml_node c : n.children())
+            if (c.type() == pugi::node_element) return {};
+    } else if (n.type() != pugi::node_element) {
+        return {};
+    }
+    pugi::xml_node child = n.append_child(std::string(name).c_str());
+    return XmlNode(child.internal_object());
+}
+
+XmlNode XmlNode::AppendText(std::string_view text) {
+    if (!IsElement()) return {};
+    pugi::xml_node child = Pugi(node_).append_child(pugi::node_pcdata);
+    if (!child || !child.set_value(std::string(text).c_str())) return {};
+    return XmlNode(child.internal_object());
+}
+
+// ---- XmlDocument ----
+
+struct XmlDocument::Impl {
+    pugi::xml_document doc;
+    // The parsed text lives here: pugixml parses in place and points into it.
+    std::string buffer;
+
+    // Parses `buffer`; false (and an empty document) on failure.
+    bool Parse() {
+        if (!ToUtf8(buffer)) return Fail();
+        pugi::xml_parse_result result =
+            doc.load_buffer_inplace(buffer.data(), buffer.size(), kParseFlags, pugi::encoding_auto);
+        // Exactly one root element and no text outside it, as the old DOM demanded.
+        int elements = 0;
+        bool strayText = false;
+        for (pugi::xml_node c : doc.children()) {
+            if (c.type() == pugi::node_element) ++elements;
+            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) strayText = true;
+        }
+        if (!result || elements != 1 || strayText) return Fail();
+        pugi::xml_node decl = doc.first_child();
+        if (decl.type() == pugi::node_declaration && decl.attribute("encoding"))
+            decl.attribute("encoding").set_value("UTF-8");
+        return true;
+    }
+
+    bool Fail() {
+        doc.reset();
+        std::string().swap(buffer);
+        return false;
+    }
+};
+
+XmlDocument::XmlDocument() : impl_(std::make_unique<Impl>()) {}
+XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+
+bool XmlDocument::Load(const std::string& path) {
+    Clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::string& bytes = impl_->buffer;
+    bool ok = true;
+    char chunk[65536];
+    while (true) {
+        std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
+        bytes.append(chunk, n);
+        if (n < sizeof chunk) {
+            ok = !std::ferror(file);
+            break;
+        }
+    }
+    std::fclose(file);
+    if (!ok) return impl_->Fail();
+    return impl_->Parse();
+}
+
+bool XmlDocument::LoadFromString(std::string_view text) {
+    Clear();
+    impl_->buffer.assign(text);
+    return impl_->Parse();
+}
+
+bool XmlDocument::Save(const std::string& path) const {
+    if (!DocumentElement()) return false;
+    return AtomicWrite(path, SaveToString());
+}
+
+std::string XmlDocument::SaveToString() const {
+    std::string out;
+    if (!impl_) return out;
+    StringWriter writer(out);
+    impl_->doc.save(writer, "\t", kSaveFlags, pugi::encoding_utf8);
+    return out;
+}
+
+void XmlDocument::Clear() {
+    if (!impl_) impl_ = std::make_unique<Impl>();
+    impl_->Fail();
+}
+
+XmlNode XmlDocument::DocumentNode() const {
+    if (!impl_) return {};
+    return XmlNode(impl_->doc.internal_object());
+}
+
+XmlNode XmlDocument::DocumentElement() const {
+    if (!impl_) return {};
+    return XmlNode(impl_->doc.document_element().internal_object());
+}
+
+std::vector<XmlNode> XmlDocument::GetElementsByTagName(std::string_view tag) const {
+    std::vector<XmlNode> out;
+    if (!impl_) return out;
+    pugi::xml_node root = impl_->doc;
+    bool all = tag == "*";
+    for (pugi::xml_node n = root.first_child(); n; n = NextInSubtree(n, root)) {
+        if (n.type() == pugi::node_element && (all || tag == n.name()))
+            out.push_back(XmlNode(n.internal_object()));
+    }
+    return out;
+}
+
+}  // namespace zel
