@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/Transport.h"
+#include "platform/Transport.h"
 #include "platform/Clock.h"
 
 namespace zel::sim {

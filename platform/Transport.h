@@ -30,6 +30,19 @@ public:
     virtual void Purge() = 0;
 
     virtual void Close() = 0;
+
+    // Closes like Close, but says whether the system reported a failure on the way (a serial
+    // port whose pending output could not be drained, a close that returned an error).
+    virtual bool CloseChecked() {
+        Close();
+        return true;
+    }
+
+    // Line speed of a serial link; 0 where the link has none.
+    virtual int GetBaudRate() const { return 0; }
+
+    // Changes the line speed; false where that fails or the link has no speed.
+    virtual bool SetBaudRate(int /*baud*/) { return false; }
 };
 
 }  // namespace zel

@@ -1,0 +1,137 @@
+// 1 MiB by Ymodem over a socketpair: our sender to rb and sb to our receiver, beside sb to rb
+// on the same kind of link. Prints the ratios at the end (below 1: we are faster).
+// rb settles for about a second at the start and twice at the end of a file, so every run
+// that involves rb carries about 3 s of its own waiting.
+
+#include <benchmark/benchmark.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "link/YModemReceiver.h"
+#include "link/YModemSender.h"
+#include "tests/sim/FdTransport.h"
+#include "tests/sim/LrzszProcess.h"
+
+namespace {
+
+using zel::sim::FdTransport;
+using zel::sim::LrzszProcess;
+using zel::sim::TempFolder;
+
+constexpr std::size_t kSize = 1024 * 1024;
+std::map<std::string, double> g_seconds;
+
+void WriteSource(const std::filesystem::path& path) {
+    std::mt19937 gen(42);
+    std::vector<char> bytes(kSize);
+    for (auto& b : bytes) b = static_cast<char>(gen());
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(kSize));
+}
+
+bool Pair(int (&sv)[2]) { return ::socketpair(AF_UNIX, SOCK_STREAM, 0, sv) == 0; }
+
+void Record(benchmark::State& state, const char* name, double total) {
+    g_seconds[name] = total / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+}
+
+void BM_OursToRb(benchmark::State& state) {
+    const std::string rb = LrzszProcess::Find("rb");
+    if (rb.empty()) return state.SkipWithError("lrzsz is not installed");
+    TempFolder source;
+    WriteSource(source.Path() / "data.bin");
+    double total = 0;
+    for (auto _ : state) {
+        TempFolder target;
+        int sv[2];
+        if (!Pair(sv)) return state.SkipWithError("socketpair");
+        const auto start = std::chrono::steady_clock::now();
+        LrzszProcess peer(rb, {"-q"}, target.Path(), sv[1]);
+        ::close(sv[1]);
+        FdTransport link(sv[0]);
+        zel::YModemLink ymodem{link, zel::DefaultClock()};
+        const bool ok = zel::YmodemSendPath(ymodem, source.Path() / "data.bin");
+        const int status = peer.Wait(std::chrono::seconds(60));
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!ok || status != 0) return state.SkipWithError("transfer failed");
+    }
+    Record(state, "ours->rb", total);
+}
+
+void BM_SbToOurs(benchmark::State& state) {
+    const std::string sb = LrzszProcess::Find("sb");
+    if (sb.empty()) return state.SkipWithError("lrzsz is not installed");
+    TempFolder source;
+    WriteSource(source.Path() / "data.bin");
+    double total = 0;
+    for (auto _ : state) {
+        int sv[2];
+        if (!Pair(sv)) return state.SkipWithError("socketpair");
+        const auto start = std::chrono::steady_clock::now();
+        LrzszProcess peer(sb, {"-q", "-k", "data.bin"}, source.Path(), sv[1]);
+        ::close(sv[1]);
+        FdTransport link(sv[0]);
+        zel::YModemLink ymodem{link, zel::DefaultClock()};
+        const auto data = zel::YmodemReceiveToBytes(ymodem);
+        const int status = peer.Wait(std::chrono::seconds(60));
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!data || data->size() < kSize || status != 0)
+            return state.SkipWithError("transfer failed");
+    }
+    Record(state, "sb->ours", total);
+}
+
+void BM_SbToRb(benchmark::State& state) {
+    const std::string sb = LrzszProcess::Find("sb");
+    const std::string rb = LrzszProcess::Find("rb");
+    if (sb.empty() || rb.empty()) return state.SkipWithError("lrzsz is not installed");
+    TempFolder source;
+    WriteSource(source.Path() / "data.bin");
+    double total = 0;
+    for (auto _ : state) {
+        TempFolder target;
+        int sv[2];
+        if (!Pair(sv)) return state.SkipWithError("socketpair");
+        const auto start = std::chrono::steady_clock::now();
+        LrzszProcess receiver(rb, {"-q"}, target.Path(), sv[1]);
+        LrzszProcess sender(sb, {"-q", "-k", "data.bin"}, source.Path(), sv[0]);
+        ::close(sv[0]);
+        ::close(sv[1]);
+        const int sent = sender.Wait(std::chrono::seconds(60));
+        const int received = receiver.Wait(std::chrono::seconds(60));
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (sent != 0 || received != 0) return state.SkipWithError("transfer failed");
+    }
+    Record(state, "sb->rb", total);
+}
+
+BENCHMARK(BM_OursToRb)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SbToOurs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SbToRb)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const auto lrzsz = g_seconds.find("sb->rb");
+    if (lrzsz == g_seconds.end() || lrzsz->second <= 0) return 0;
+    for (const char* ours : {"ours->rb", "sb->ours"}) {
+        const auto it = g_seconds.find(ours);
+        if (it == g_seconds.end()) continue;
+        std::printf("%-9s %8.1f ms   ratio to sb->rb (%.1f ms): %.3f\n", ours, it->second * 1000,
+                    lrzsz->second * 1000, it->second / lrzsz->second);
+    }
+    return 0;
+}

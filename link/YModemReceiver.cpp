@@ -1,0 +1,226 @@
+#include "link/YModemReceiver.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace zel {
+
+namespace {
+
+using namespace ymodem;
+
+constexpr Millis kByteTimeout(5000);
+// Before a bad packet is answered, the rest of it is let go by, so that one damaged packet
+// counts once and its tail is not read as further packets.
+constexpr Millis kQuietTime(100);
+constexpr Millis kQuietLimit(5000);
+
+void SendCancel(YModem& state) {
+    const std::array<std::uint8_t, 2> cancel{CAN, CAN};
+    state.WritePurged(cancel);
+}
+
+// Takes the size after the name's NUL, for the progress display only.
+void NoteAnnouncedSize(YModem& state, std::span<const std::uint8_t> data) {
+    std::size_t at = 0;
+    while (at < data.size() && data[at] != 0) ++at;
+    ++at;
+    std::int64_t size = 0;
+    std::size_t digits = 0;
+    while (at < data.size() && digits < 12 && data[at] >= '0' && data[at] <= '9') {
+        size = size * 10 + (data[at] - '0');
+        ++at;
+        ++digits;
+    }
+    if (digits > 0) state.SetTotal(size);
+}
+
+bool Answer(YModem& state, std::uint8_t first) {
+    if (YmodemSendByte(state, first)) return true;
+    state.Log("Ymodem write to com failed!");
+    return false;
+}
+
+bool Answer(YModem& state, std::uint8_t first, std::uint8_t second) {
+    return Answer(state, first) && Answer(state, second);
+}
+
+}  // namespace
+
+int YmodemReceiveByte(YModem& state, std::uint8_t& byte) {
+    const int c = state.ReadByte(kByteTimeout);
+    if (c >= 0) {
+        byte = static_cast<std::uint8_t>(c);
+        return 0;
+    }
+    if (c != kTimeout) return c;
+    state.Log("Ymodem char receive timeout!");
+    return -1;
+}
+
+int YmodemReceivePacket(YModem& state, YModemPacket& buffer, int& length) {
+    length = 0;
+    std::uint8_t first = 0;
+    if (int r = YmodemReceiveByte(state, first); r != 0) return r;
+    if (first == CAN) {
+        std::uint8_t second = 0;
+        const int r = YmodemReceiveByte(state, second);
+        if (r < -1) return r;
+        if (r == 0 && second == CAN) {
+            length = -1;
+            return 0;
+        }
+        return -1;
+    }
+    if (first == ESC) return 1;
+    if (first == EOT) return 0;
+    if (first != SOH && first != STX) return -1;
+
+    const std::size_t dataLength = first == SOH ? kShortBlock : kLongBlock;
+    const std::size_t total = 3 + dataLength + 2;
+    buffer[0] = first;
+    for (std::size_t i = 1; i < total; ++i)
+        if (int r = YmodemReceiveByte(state, buffer[i]); r != 0) return r;
+    if (buffer[1] != (buffer[2] ^ 0xFF)) return -1;
+    const std::uint16_t crc = YmodemCrc16(std::span(buffer.data() + 3, dataLength));
+    if (buffer[3 + dataLength] != (crc >> 8) || buffer[4 + dataLength] != (crc & 0xFF)) return -1;
+    length = static_cast<int>(dataLength);
+    return 0;
+}
+
+bool YmodemSendByte(YModem& state, std::uint8_t byte) {
+    return state.WritePurged(std::span(&byte, 1));
+}
+
+bool YmodemReceiveFile(YModem& state, const YModemSink& file) {
+    if (!Answer(state, CRC_START)) return false;
+    bool started = false;
+    int errors = 0;
+    int attempts = 0;
+    std::uint32_t expected = 0;
+    YModemPacket packet;
+
+    for (;;) {
+        int length = 0;
+        const int result = YmodemReceivePacket(state, packet, length);
+        if (result == kLinkLost) {
+            state.Log("Ymodem link lost!");
+            return false;
+        }
+        if (result == kUserCancelled) {
+            state.Log("Ymodem transfer cancelled by user!");
+            SendCancel(state);
+            return false;
+        }
+        if (result == 1) {
+            state.Log("Ymodem transfer aborted by sender!");
+            SendCancel(state);
+            return false;
+        }
+        if (result == -1) {
+            if (started ? ++errors > kYmodemMaxErrors : ++attempts >= kYmodemStartAttempts) {
+                state.Log(started ? "Ymodem too many errors!" : "Ymodem sender did not start!");
+                SendCancel(state);
+                return false;
+            }
+            state.DrainUntilQuiet(kQuietTime, kQuietLimit);
+            if (state.PumpCancelled()) {
+                state.Log("Ymodem transfer cancelled by user!");
+                SendCancel(state);
+                return false;
+            }
+            if (!Answer(state, CRC_START)) return false;
+            continue;
+        }
+
+        errors = 0;
+        if (length == -1) {
+            state.Log("Ymodem transfer terminated by sender!");
+            Answer(state, ACK);
+            return false;
+        }
+        if (length == 0) {
+            // End of the file; block 0 of the next one (or the empty one) comes next.
+            if (!Answer(state, ACK, CRC_START)) return false;
+            expected = 0;
+            continue;
+        }
+
+        const std::uint8_t number = packet[1];
+        const std::span<const std::uint8_t> data(packet.data() + 3,
+                                                 static_cast<std::size_t>(length));
+        const auto expectedByte = static_cast<std::uint8_t>(expected & 0xFF);
+        if (number == expectedByte && expected != 0) {
+            if (!file(data)) {
+                state.Log("Ymodem file write failed!");
+                SendCancel(state);
+                return false;
+            }
+            if (!Answer(state, ACK)) return false;
+            ++expected;
+            started = true;
+            state.AddProgress(length);
+        } else if (number == expectedByte) {
+            if (data[0] == 0) {
+                // An empty block 0 ends the batch.
+                Answer(state, ACK);
+                return true;
+            }
+            if (!Answer(state, ACK, CRC_START)) return false;
+            NoteAnnouncedSize(state, data);
+            expected = 1;
+            started = true;
+        } else if (expected == 1 && number == 0) {
+            // Block 0 again: our answer to it was lost.
+            if (!Answer(state, ACK, CRC_START)) return false;
+        } else if (expected >= 2 && number == static_cast<std::uint8_t>((expected - 1) & 0xFF)) {
+            // The block just taken, again: its ACK was lost. Acknowledge it, keep it out.
+            if (!Answer(state, ACK)) return false;
+        } else {
+            if (!Answer(state, NAK)) return false;
+        }
+
+        if (state.PumpCancelled()) {
+            state.Log("Ymodem transfer cancelled by user!");
+            SendCancel(state);
+            return false;
+        }
+    }
+}
+
+bool YmodemReceiveToPath(const YModemLink& link, const std::filesystem::path& path) {
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+        if (link.log) link.log("Data file error! " + path.string());
+        return false;
+    }
+    if (link.progress != nullptr) link.progress->BytesTransferred = 0;
+    link.hooks.Pump();
+    YModem state(link);
+    const YModemSink sink = [&file](std::span<const std::uint8_t> data) {
+        return std::fwrite(data.data(), 1, data.size(), file.get()) == data.size();
+    };
+    const bool ok = YmodemReceiveFile(state, sink);
+    // Data that never reached the disk is a failed transfer.
+    const bool closed = std::fclose(file.release()) == 0;
+    if (ok && !closed && link.log) link.log("Data file error! " + path.string());
+    return ok && closed;
+}
+
+std::optional<std::vector<std::uint8_t>> YmodemReceiveToBytes(const YModemLink& link) {
+    if (link.progress != nullptr) link.progress->BytesTransferred = 0;
+    link.hooks.Pump();
+    YModem state(link);
+    std::vector<std::uint8_t> bytes;
+    const YModemSink sink = [&bytes](std::span<const std::uint8_t> data) {
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        return true;
+    };
+    if (!YmodemReceiveFile(state, sink)) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace zel

@@ -1,0 +1,272 @@
+#include "link/ZelInterface.h"
+
+#include <algorithm>
+
+#include "link/LinkGlobals.h"
+#include "platform/MessageText.h"
+#include "platform/SerialTransport.h"
+#include "platform/TcpTransport.h"
+
+using zel::Millis;
+
+namespace zel {
+
+TransportFactory TransportFactory::System() {
+    TransportFactory f;
+    f.serial = [](const std::string& path, int baud,
+                  std::string& why) -> std::unique_ptr<Transport> {
+        return SerialTransport::Open(path, baud, why);
+    };
+    f.tcp = [](const std::string& host, int port, Millis timeout, const std::function<void()>& pump,
+               std::string& why) -> std::unique_ptr<Transport> {
+        return TcpTransport::Connect(host, port, timeout, pump, why);
+    };
+    return f;
+}
+
+}  // namespace zel
+
+TZelInterface::TZelInterface(std::string name, const std::atomic<bool>* abortFlag)
+    : PortName(std::move(name)),
+      AbortFlag(abortFlag),
+      factory_(zel::TransportFactory::System()),
+      clock_(&zel::DefaultClock()),
+      log_(&zel::CommunicationLog::Default()) {}
+
+// Inside the destructor the families' overrides are gone: Close only releases the transport.
+TZelInterface::~TZelInterface() { Close(); }
+
+std::string TZelInterface::NormalisePortName(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return name;
+    return "/dev/" + name;
+}
+
+void TZelInterface::SetTransportFactory(zel::TransportFactory factory) {
+    factory_ = std::move(factory);
+}
+
+void TZelInterface::AttachTransport(std::unique_ptr<zel::Transport> transport, int linkKind) {
+    linkLost_ = false;
+    if (linkKind == kLinkTcp)
+        Socket = std::move(transport);
+    else
+        ComHandle = std::move(transport);
+    LinkKind = linkKind;
+}
+
+void TZelInterface::Log(std::string_view text, const void* data, int length, bool hex) {
+    std::size_t n = (data != nullptr && length > 0) ? static_cast<std::size_t>(length) : 0;
+    log_->Write(text, std::span(static_cast<const std::uint8_t*>(data), n), hex);
+}
+
+void TZelInterface::LogText(std::string_view text, std::string_view data) {
+    log_->Write(text, std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
+                false);
+}
+
+// --- Base behaviour of the family operations. ---
+
+std::string TZelInterface::OpenComPort(int baud) {
+    ::BaudRate = baud;  // kept even when the open fails: the firmware upgrade reopens with it
+    if (ComHandle) {
+        ComHandle->Close();
+        ComHandle.reset();
+    }
+    PortName = NormalisePortName(PortName);
+    std::string why;
+    std::unique_ptr<zel::Transport> port;
+    if (factory_.serial) port = factory_.serial(PortName, baud, why);
+    if (!port || !port->IsOpen()) {
+        if (!why.empty()) LogText(why, PortName);
+        LogText("Could not open comport", PortName);
+        return zel::Text("OPEN_COM_FAILED");
+    }
+    ComHandle = std::move(port);
+    linkLost_ = false;
+    LinkKind = kLinkSerial;
+    Log("Comport open");
+    clock_->Sleep(OpenSettleTime);
+    return {};
+}
+
+std::string TZelInterface::ChangeBaudrate(int baud) {
+    if (LinkKind != kLinkSerial) return {};
+    zel::Transport* port = ComHandle.get();
+    if (port != nullptr && port->GetBaudRate() == baud) return {};
+    if (port != nullptr && port->SetBaudRate(baud)) {
+        Log("Baudrate changed");
+        ::BaudRate = baud;
+        return {};
+    }
+    Log("Could not change baudrate");
+    return zel::Text("BAUDRATE_CHANGE_FAILED");
+}
+
+std::string TZelInterface::OpenIp(int port) {
+    if (Socket) {
+        if (Socket->IsOpen()) return {};
+        Socket.reset();  // a dead link is never reported as open
+    }
+    std::string why;
+    std::unique_ptr<zel::Transport> socket;
+    if (factory_.tcp) socket = factory_.tcp(PortName, port, ConnectTimeout, pump_, why);
+    if (!socket || !socket->IsOpen()) {
+        if (!why.empty()) LogText(why, PortName);
+        LogText("Could not open IP connection", PortName);
+        return zel::Text("OPEN_IP_FAILED");
+    }
+    Socket = std::move(socket);
+    linkLost_ = false;
+    LinkKind = kLinkTcp;
+    LogText("IP connection open", PortName);
+    clock_->Sleep(OpenSettleTime);
+    return {};
+}
+
+std::string TZelInterface::OpenModem(const std::string& phoneNumber) {
+    if (ModemLink) return {};
+    // Dialling arrives with the modem link; until then no modem can be reached.
+    LogText("Modem dialling not available", PortName);
+    LogText("Could not open modem connection", phoneNumber);
+    return zel::Text("DIAL_MODEM_FAILED");
+}
+
+std::string TZelInterface::GetDeviceType(std::string& /*deviceType*/, int& /*major*/,
+                                         int& /*minor*/) {
+    return {};
+}
+
+std::string TZelInterface::DeleteSysConfig() { return {}; }
+
+std::string TZelInterface::UpgradeFirmware(const std::string& /*fileName*/, bool /*flag*/) {
+    return {};
+}
+
+std::string TZelInterface::OpenInternalCom(int /*port*/, int /*setting1*/, int /*setting2*/) {
+    return {};
+}
+
+std::string TZelInterface::CloseInternalCom() { return {}; }
+
+// --- Closing. ---
+
+void TZelInterface::Close() {
+    CloseInternalCom();
+    if (ModemLink)
+        CloseModem();
+    else if (ComHandle)
+        CloseComPort();
+    else if (Socket)
+        CloseIp();
+}
+
+void TZelInterface::CloseComPort() {
+    if (!ComHandle) return;
+    if (ComHandle->CloseChecked()) {
+        Log("Comport closed");
+    } else {
+        Log("Could not close comport");
+        zel::NotifyUser("Could not close comport");
+    }
+    ComHandle.reset();
+}
+
+void TZelInterface::CloseIp() {
+    if (!Socket) return;
+    Socket->Close();
+    Log("IP connection closed");
+    Socket.reset();
+}
+
+void TZelInterface::CloseModem() {
+    if (!ModemLink) return;
+    Log("Modem connection closed");
+    ModemLink->HangUp();
+    ModemLink.reset();
+    if (ComHandle) ComHandle->Close();
+    ComHandle.reset();
+}
+
+// --- Moving bytes. ---
+
+bool TZelInterface::PumpMessages() {
+    if (pump_) pump_();
+    return AbortFlag != nullptr && AbortFlag->load();
+}
+
+zel::Transport* TZelInterface::ActiveTransport() const {
+    if (Socket) return Socket.get();
+    return ComHandle.get();
+}
+
+bool TZelInterface::Write(const std::uint8_t* buffer, int length, bool keepInput) {
+    if (buffer == nullptr && length > 0) return false;
+    std::size_t n = length > 0 ? static_cast<std::size_t>(length) : 0;
+    return Write(std::span(buffer, n), keepInput);
+}
+
+bool TZelInterface::Write(std::span<const std::uint8_t> data, bool keepInput) {
+    const Millis timeout(3000 + 20 * static_cast<long long>(data.size()));
+    if (Socket) {
+        if (Socket->IsOpen() && Socket->Write(data, timeout)) return true;
+        Log("Could not write to ip port");
+        return false;
+    }
+    if (ComHandle) {
+        if (!keepInput) ComHandle->Purge();
+        if (ComHandle->Write(data, timeout)) return true;
+    }
+    Log("Could not write to comport");
+    return false;
+}
+
+int TZelInterface::Read(std::uint8_t* buffer, int length) {
+    zel::Transport* t = ActiveTransport();
+    if (t == nullptr || buffer == nullptr || length <= 0) return 0;
+    std::ptrdiff_t n = t->Read(std::span(buffer, static_cast<std::size_t>(length)));
+    if (n < 0) {
+        linkLost_ = true;
+        return 0;
+    }
+    return static_cast<int>(n);
+}
+
+TZelInterface::WaitResult TZelInterface::WaitForInput(zel::SteadyTime deadline, WaitMode mode) {
+    for (;;) {
+        zel::Transport* t = ActiveTransport();
+        if (t == nullptr || linkLost_) return WaitResult::LinkLost;
+        auto left = std::chrono::duration_cast<Millis>(deadline - clock_->Now());
+        Millis slice = std::clamp(left, Millis(0), kPollSlice);
+        if (t->WaitReadable(slice)) return WaitResult::Ready;
+        if (mode != WaitMode::NoPump) {
+            bool cancel = PumpMessages();
+            if (cancel && mode == WaitMode::PumpAndCancel) return WaitResult::Cancelled;
+        }
+        if (clock_->Now() >= deadline) return WaitResult::TimedOut;
+    }
+}
+
+TZelInterface::WaitResult TZelInterface::ReadByte(std::uint8_t& byte, Millis idleTimeout,
+                                                  WaitMode mode) {
+    const zel::SteadyTime deadline = clock_->Now() + idleTimeout;
+    for (;;) {
+        zel::Transport* t = ActiveTransport();
+        if (t == nullptr) return WaitResult::LinkLost;
+        std::ptrdiff_t n = t->Read(std::span(&byte, 1));
+        if (n == 1) return WaitResult::Ready;
+        if (n < 0) {
+            linkLost_ = true;
+            return WaitResult::LinkLost;
+        }
+        if (clock_->Now() >= deadline) return WaitResult::TimedOut;
+        WaitResult r = WaitForInput(deadline, mode);
+        if (r == WaitResult::TimedOut) {
+            // A byte may have landed in the last slice.
+            n = t->Read(std::span(&byte, 1));
+            if (n == 1) return WaitResult::Ready;
+            if (n < 0) linkLost_ = true;
+            return n < 0 ? WaitResult::LinkLost : WaitResult::TimedOut;
+        }
+        if (r != WaitResult::Ready) return r;
+    }
+}

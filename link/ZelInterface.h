@@ -1,0 +1,172 @@
+#pragma once
+// The link to one substation for the length of one connection: the transport (direct serial
+// port, TCP socket or dialled modem call), the receive and data buffers, the retry and
+// progress counters, the user's cancel flag, and the operations each device family overrides.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "link/CommunicationLog.h"
+#include "platform/Transport.h"
+#include "platform/Clock.h"
+#include "platform/WaitHooks.h"
+
+namespace zel {
+
+// A dialled modem call as the interface holds it while the link exists.
+class ModemCall {
+public:
+    virtual ~ModemCall() = default;
+    // Hangs up and releases the line; the call's serial port is closed with it.
+    virtual void HangUp() = 0;
+};
+
+// Where the interface gets its transports from; tests hand in fakes.
+struct TransportFactory {
+    using SerialOpener = std::function<std::unique_ptr<Transport>(const std::string& path, int baud,
+                                                                  std::string& why)>;
+    using TcpConnector = std::function<std::unique_ptr<Transport>(
+        const std::string& host, int port, Millis timeout, const std::function<void()>& pump,
+        std::string& why)>;
+
+    SerialOpener serial;
+    TcpConnector tcp;
+
+    // termios serial ports and POSIX sockets.
+    static TransportFactory System();
+};
+
+}  // namespace zel
+
+class TZelInterface {
+public:
+    static constexpr int kRxBufferSize = 528;
+    static constexpr int kDataBufferSize = 16384;
+
+    // Values of LinkKind.
+    static constexpr int kLinkSerial = 0;
+    static constexpr int kLinkModem = 1;
+    static constexpr int kLinkTcp = 2;
+
+    // `name` is the serial port, host or modem the link will be opened on; `abortFlag` is the
+    // caller's cancel flag (may be null) and must outlive the object. The interface never
+    // clears it.
+    TZelInterface(std::string name, const std::atomic<bool>* abortFlag);
+    virtual ~TZelInterface();
+    TZelInterface(const TZelInterface&) = delete;
+    TZelInterface& operator=(const TZelInterface&) = delete;
+
+    // The operations the families override. Every one returns its result text: empty on
+    // success, else the user's text of a message key; details go to the communication log.
+    virtual std::string OpenComPort(int baud);
+    virtual std::string ChangeBaudrate(int baud);
+    virtual std::string OpenIp(int port);
+    virtual std::string OpenModem(const std::string& phoneNumber);
+    virtual std::string GetDeviceType(std::string& deviceType, int& major, int& minor);
+    virtual std::string DeleteSysConfig();
+    virtual std::string UpgradeFirmware(const std::string& fileName, bool flag);
+    virtual std::string OpenInternalCom(int port, int setting1, int setting2);
+    virtual std::string CloseInternalCom();
+
+    // First the family's CloseInternalCom (its text ignored), then exactly one transport:
+    // the modem call, else the serial port, else the socket. Safe to call again.
+    void Close();
+
+    // Lets the app run its event loop; true when the user asked to cancel.
+    bool PumpMessages();
+
+    // Sends every byte within 3000 ms + 20 ms per byte. On a serial link, input that has
+    // arrived and not been read is dropped first unless `keepInput` is set.
+    bool Write(const std::uint8_t* buffer, int length, bool keepInput = false);
+    bool Write(std::span<const std::uint8_t> data, bool keepInput = false);
+
+    // Copies what has arrived, at most `length` bytes; never waits. 0 when nothing is there,
+    // when there is no link, or when the link is gone (LinkLost() tells the last apart).
+    int Read(std::uint8_t* buffer, int length);
+
+    int GetBytesTransferred() const { return BytesTransferred.load(); }
+    int GetTotalBytes() const { return TotalBytes.load(); }
+
+    // One line of the communication log (see CommunicationLog::Write).
+    void Log(std::string_view text, const void* data = nullptr, int length = 0, bool hex = false);
+    void LogText(std::string_view text, std::string_view data);
+
+    // A serial port name without a folder ("ttyUSB0") names a device in /dev; a path stays as
+    // it is. Only serial opens apply it: host names and modem names are never changed.
+    static std::string NormalisePortName(const std::string& name);
+
+    // --- Set-up: the app's hooks, and the seams tests use. ---
+    void SetTransportFactory(zel::TransportFactory factory);
+    // Hands in an already open transport as the link of `linkKind` (serial or modem: the
+    // serial port; TCP: the socket). For tests and for links opened elsewhere.
+    void AttachTransport(std::unique_ptr<zel::Transport> transport, int linkKind);
+    // The clock of every wait and pause; it must be the one the transport's time runs on.
+    void SetClock(zel::Clock& clock) { clock_ = &clock; }
+    zel::Clock& GetClock() const { return *clock_; }
+    void SetPump(std::function<void()> pump) { pump_ = std::move(pump); }
+    zel::WaitHooks GetWaitHooks() const { return {pump_, AbortFlag}; }
+    void SetLog(zel::CommunicationLog& log) { log_ = &log; }
+    // True once a read found the link gone.
+    bool LinkLost() const { return linkLost_; }
+
+    // Quiet time after a successful open before the first command.
+    zel::Millis OpenSettleTime{2000};
+    // Longest wait for a TCP connection.
+    zel::Millis ConnectTimeout{3000};
+
+    // --- The link's state. ---
+    std::string PortName;
+    // The open serial port: the direct link's, or the port of a connected modem call.
+    std::unique_ptr<zel::Transport> ComHandle;
+    std::unique_ptr<zel::ModemCall> ModemLink;
+    const std::atomic<bool>* AbortFlag = nullptr;
+    std::unique_ptr<zel::Transport> Socket;
+    // The answer being received, byte by byte.
+    std::array<std::uint8_t, kRxBufferSize> RxBuffer{};
+    // The payload of the last answer; family codecs read and write it directly.
+    std::array<std::uint8_t, kDataBufferSize> DataBuffer{};
+    int RxCount = 0;
+    int AnswerRetries = 0;
+    int CommandRetries = 0;
+    // Progress of the running transfer; the window reads them while the transfer runs.
+    std::atomic<int> TotalBytes{0};
+    std::atomic<int> BytesTransferred{0};
+    bool InternalComOpen = false;
+    int TimeOffset = 0;
+    int LinkKind = kLinkSerial;
+
+protected:
+    enum class WaitResult { Ready, TimedOut, Cancelled, LinkLost };
+    enum class WaitMode {
+        PumpAndCancel,  // device waits: pump between polls, a cancel ends the wait
+        PumpOnly,       // pump, but the cancel flag is not looked at
+        NoPump          // neither
+    };
+    static constexpr zel::Millis kPollSlice{10};
+
+    // Polls the link in short slices until input is there or `deadline` passes.
+    WaitResult WaitForInput(zel::SteadyTime deadline, WaitMode mode = WaitMode::PumpAndCancel);
+    // Reads one byte, waiting at most `idleTimeout` for it.
+    WaitResult ReadByte(std::uint8_t& byte, zel::Millis idleTimeout,
+                        WaitMode mode = WaitMode::PumpAndCancel);
+
+    // The transport reads and writes go to: the socket on TCP, else the serial port.
+    zel::Transport* ActiveTransport() const;
+
+    void CloseComPort();
+    void CloseIp();
+    void CloseModem();
+
+private:
+    zel::TransportFactory factory_;
+    zel::Clock* clock_;
+    std::function<void()> pump_;
+    zel::CommunicationLog* log_;
+    bool linkLost_ = false;
+};

@@ -1,0 +1,197 @@
+#include "platform/SerialTransport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace zel {
+
+namespace {
+
+struct SpeedEntry {
+    int baud;
+    speed_t speed;
+};
+
+constexpr SpeedEntry kSpeeds[] = {
+    {50, B50},         {75, B75},         {110, B110},         {134, B134},       {150, B150},
+    {200, B200},       {300, B300},       {600, B600},         {1200, B1200},     {1800, B1800},
+    {2400, B2400},     {4800, B4800},     {9600, B9600},       {19200, B19200},   {38400, B38400},
+    {57600, B57600},   {115200, B115200}, {230400, B230400},   {460800, B460800}, {500000, B500000},
+    {576000, B576000}, {921600, B921600}, {1000000, B1000000},
+};
+
+int BaudFromSpeed(speed_t speed) {
+    for (const SpeedEntry& e : kSpeeds)
+        if (e.speed == speed) return e.baud;
+    return 0;
+}
+
+std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+int RemainingMs(std::chrono::steady_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<Millis>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+bool SerialTransport::SpeedFor(int baud, unsigned& speed) {
+    for (const SpeedEntry& e : kSpeeds) {
+        if (e.baud == baud) {
+            speed = e.speed;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<SerialTransport> SerialTransport::Open(const std::string& path, int baud,
+                                                       std::string& why) {
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = Reason("open");
+        return nullptr;
+    }
+    // Not a terminal: nothing we could talk a serial protocol over.
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0) {
+        why = Reason("tcgetattr");
+        ::close(fd);
+        return nullptr;
+    }
+    // Exclusive use: the advisory lock also holds against root, which TIOCEXCL does not.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        why = Reason("flock");
+        ::close(fd);
+        return nullptr;
+    }
+    ::ioctl(fd, TIOCEXCL);
+
+    ::cfmakeraw(&tio);
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    speed_t speed = 0;
+    if (SpeedFor(baud, speed)) {
+        ::cfsetispeed(&tio, speed);
+        ::cfsetospeed(&tio, speed);
+    }
+    // Like the line settings of the old port layer, a refused setting does not fail the open.
+    ::tcsetattr(fd, TCSANOW, &tio);
+    // Pseudo-terminals refuse the modem-control lines; that is not an error here.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ::ioctl(fd, TIOCMBIS, &lines);
+    ::tcflush(fd, TCIOFLUSH);
+    return std::unique_ptr<SerialTransport>(new SerialTransport(fd));
+}
+
+SerialTransport::~SerialTransport() { CloseChecked(); }
+
+bool SerialTransport::Write(std::span<const std::uint8_t> data, Millis timeout) {
+    if (fd_ < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        int left = RemainingMs(deadline);
+        if (left == 0) return false;
+        pollfd p{fd_, POLLOUT, 0};
+        int r = ::poll(&p, 1, left);
+        if (r < 0 && errno != EINTR) return false;
+        if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+    }
+    return true;
+}
+
+std::ptrdiff_t SerialTransport::Read(std::span<std::uint8_t> buffer) {
+    if (fd_ < 0) return -1;
+    if (buffer.empty()) return 0;
+    for (;;) {
+        ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+        if (n > 0) return n;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+            return -1;  // EIO: the other end (or the adapter) is gone
+        }
+        // With VMIN = VTIME = 0 an empty read is 0; a hung-up line reads 0 as well.
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return -1;
+        return 0;
+    }
+}
+
+bool SerialTransport::WaitReadable(Millis slice) {
+    if (fd_ < 0) return true;
+    pollfd p{fd_, POLLIN, 0};
+    int r = ::poll(&p, 1, static_cast<int>(slice.count()));
+    return r > 0 && p.revents != 0;
+}
+
+void SerialTransport::Purge() {
+    if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
+}
+
+bool SerialTransport::CloseChecked() {
+    if (fd_ < 0) return true;
+    bool ok = true;
+    ::tcflush(fd_, TCIFLUSH);
+    // tcdrain has no time limit; a stuck adapter must not hang the window thread, so the
+    // output queue is watched for a bounded time instead.
+    const auto deadline = std::chrono::steady_clock::now() + Millis(500);
+    for (;;) {
+        int pending = 0;
+        if (::ioctl(fd_, TIOCOUTQ, &pending) != 0 || pending <= 0) break;
+        if (RemainingMs(deadline) == 0) {
+            ok = false;
+            break;
+        }
+        ::usleep(2000);
+    }
+    // Whatever could not go out is dropped, so close() cannot wait on it.
+    ::tcflush(fd_, TCOFLUSH);
+    // The exclusive flag lives on the terminal, not on our descriptor: clear it for the next user.
+    ::ioctl(fd_, TIOCNXCL);
+    ::flock(fd_, LOCK_UN);
+    if (::close(fd_) != 0 && errno != EINTR) ok = false;
+    fd_ = -1;
+    return ok;
+}
+
+int SerialTransport::GetBaudRate() const {
+    if (fd_ < 0) return 0;
+    termios tio{};
+    if (::tcgetattr(fd_, &tio) != 0) return 0;
+    return BaudFromSpeed(::cfgetospeed(&tio));
+}
+
+bool SerialTransport::SetBaudRate(int baud) {
+    if (fd_ < 0) return false;
+    speed_t speed = 0;
+    if (!SpeedFor(baud, speed)) return false;
+    termios tio{};
+    if (::tcgetattr(fd_, &tio) != 0) return false;
+    if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0) return false;
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0) return false;
+    // tcsetattr succeeds when any one change took; check that the rate did.
+    termios check{};
+    return ::tcgetattr(fd_, &check) == 0 && ::cfgetospeed(&check) == speed;
+}
+
+}  // namespace zel

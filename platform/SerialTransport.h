@@ -1,0 +1,45 @@
+#pragma once
+// A serial port as a byte link: termios raw 8N1 without flow control, opened exclusively,
+// non-blocking reads, writes bounded by a deadline.
+
+#include <memory>
+#include <string>
+
+#include "platform/Transport.h"
+
+namespace zel {
+
+class SerialTransport final : public Transport {
+public:
+    // Opens `path` (a terminal device) at `baud`. On failure returns null and puts a short
+    // English reason into `why` for the communication log.
+    static std::unique_ptr<SerialTransport> Open(const std::string& path, int baud,
+                                                 std::string& why);
+
+    ~SerialTransport() override;
+    SerialTransport(const SerialTransport&) = delete;
+    SerialTransport& operator=(const SerialTransport&) = delete;
+
+    bool IsOpen() const override { return fd_ >= 0; }
+    bool Write(std::span<const std::uint8_t> data, Millis timeout) override;
+    std::ptrdiff_t Read(std::span<std::uint8_t> buffer) override;
+    bool WaitReadable(Millis slice) override;
+    void Purge() override;
+    void Close() override { CloseChecked(); }
+    // Drains pending output (bounded), drops unread input, closes.
+    bool CloseChecked() override;
+    int GetBaudRate() const override;
+    bool SetBaudRate(int baud) override;
+
+    int Fd() const { return fd_; }
+
+    // termios speed constant for a rate in bits per second; false for a rate the driver
+    // interface has no constant for.
+    static bool SpeedFor(int baud, unsigned& speed);
+
+private:
+    explicit SerialTransport(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+}  // namespace zel

@@ -1,0 +1,244 @@
+// The Ymodem receiver against a strict simulated sender, in virtual time.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "link/YModemReceiver.h"
+#include "tests/sim/FakeTransport.h"
+#include "tests/sim/YModemSenderSim.h"
+
+namespace zel {
+namespace {
+
+using sim::FakeTransport;
+using sim::YModemSenderSim;
+
+const std::string kAck = "\x06";
+const std::string kNak = "\x15";
+const std::string kCanCan = "\x18\x18";
+
+std::vector<std::uint8_t> Pattern(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + i / 253);
+    return bytes;
+}
+
+// The file as a receiver that keeps whole packets stores it.
+std::vector<std::uint8_t> Padded(std::vector<std::uint8_t> bytes, std::size_t block) {
+    bytes.resize((bytes.size() + block - 1) / block * block, 0x1A);
+    return bytes;
+}
+
+class YModemReceiverTest : public ::testing::Test {
+protected:
+    bool Receive() {
+        YModemLink ymodem{link, clock, hooks,
+                          [this](std::string_view line) { log.emplace_back(line); }, &progress};
+        YModem state(ymodem);
+        const YModemSink sink = [this](std::span<const std::uint8_t> data) {
+            if (failWrites) return false;
+            received.insert(received.end(), data.begin(), data.end());
+            return true;
+        };
+        return YmodemReceiveFile(state, sink);
+    }
+    bool Logged(std::string_view line) const {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+
+    VirtualClock clock;
+    FakeTransport link{clock};
+    WaitHooks hooks;
+    YModemProgress progress;
+    std::vector<std::string> log;
+    std::vector<std::uint8_t> received;
+    bool failWrites = false;
+};
+
+TEST_F(YModemReceiverTest, TwoLongBlocksWithTheStandardAnswers) {
+    const auto data = Pattern(2048);
+    YModemSenderSim sender(link, data, "sysinfo.bin");
+    EXPECT_TRUE(Receive());
+    EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
+    EXPECT_TRUE(sender.finished);
+    EXPECT_EQ(sender.answers, "C" + kAck + "C" + kAck + kAck + kAck + "C" + kAck);
+    EXPECT_EQ(received, data);
+    EXPECT_EQ(progress.TotalBytes, 2048);
+    EXPECT_EQ(progress.BytesTransferred, 2048);
+}
+
+struct SizeCase {
+    std::size_t size;
+    std::size_t block;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.size << " bytes in " << c.block; }
+
+class YModemReceiverSizes : public YModemReceiverTest,
+                            public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(YModemReceiverSizes, KeepsWholePackets) {
+    const auto [size, block] = GetParam();
+    const auto data = Pattern(size);
+    YModemSenderSim sender(link, data, "logged.dat", block);
+    EXPECT_TRUE(Receive());
+    EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
+    EXPECT_TRUE(sender.finished);
+    EXPECT_EQ(received, Padded(data, block));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, YModemReceiverSizes,
+                         ::testing::Values(SizeCase{0, 1024}, SizeCase{300, 128},
+                                           SizeCase{1025, 1024},
+                                           // past block 255: the number wraps to 0
+                                           SizeCase{300000, 1024}, SizeCase{40000, 128}));
+
+TEST_F(YModemReceiverTest, DamagedBlockIsAskedForAgainAndNotWritten) {
+    const auto data = Pattern(3000);
+    YModemSenderSim sender(link, data, "a.bin");
+    sender.corruptBlock = 2;
+    EXPECT_TRUE(Receive());
+    EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
+    EXPECT_EQ(sender.answers, "C" + kAck + "C" + kAck + "C" + kAck + kAck + kAck + "C" + kAck);
+    EXPECT_EQ(received, Padded(data, 1024));
+}
+
+TEST_F(YModemReceiverTest, DamagedPacketOnASlowLineCountsOnce) {
+    // The packet's first byte is wrong and the rest trickles in: it is let go by as a whole.
+    const auto data = Pattern(3000);
+    YModemSenderSim sender(link, data, "a.bin");
+    sender.badStartBlock = 2;
+    sender.byteGap = Millis(1);
+    EXPECT_TRUE(Receive());
+    EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
+    EXPECT_EQ(sender.answers, "C" + kAck + "C" + kAck + "C" + kAck + kAck + kAck + "C" + kAck);
+    EXPECT_EQ(received, Padded(data, 1024));
+}
+
+TEST_F(YModemReceiverTest, BlockOutOfOrderIsRefusedWithNak) {
+    const auto data = Pattern(3000);
+    YModemSenderSim sender(link, data, "a.bin");
+    sender.skipAheadBlock = 1;  // block 2 arrives while block 1 is expected
+    EXPECT_TRUE(Receive());
+    EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
+    EXPECT_EQ(sender.answers, "C" + kAck + "C" + kNak + kAck + kAck + kAck + kAck + "C" + kAck);
+    EXPECT_EQ(received, Padded(data, 1024));
+}
+
+struct LostAckCase {
+    int block;
+    std::string answers;
+};
+
+void PrintTo(const LostAckCase& c, std::ostream* os) { *os << "lost ACK of block " << c.block; }
+
+class YModemReceiverLostAck : public YModemReceiverTest,
+                              public ::testing::WithParamInterface<LostAckCase> {};
+
+TEST_P(YModemReceiverLostAck, RepeatedBlockIsAcknowledgedAndKeptOut) {
+    const auto data = Pattern(3000);
+    YModemSenderSim sender(link, data, "a.bin");
+    sender.lostAckBlock = GetParam().block;
+    EXPECT_TRUE(Receive());
+    EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
+    EXPECT_EQ(sender.answers, GetParam().answers);
+    EXPECT_EQ(received, Padded(data, 1024));
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, YModemReceiverLostAck,
+                         ::testing::Values(LostAckCase{0, "C" + kAck + "C" + kAck + "C" + kAck +
+                                                              kAck + kAck + kAck + "C" + kAck},
+                                           LostAckCase{1, "C" + kAck + "C" + kAck + kAck + kAck +
+                                                              kAck + kAck + "C" + kAck},
+                                           LostAckCase{3, "C" + kAck + "C" + kAck + kAck + kAck +
+                                                              kAck + kAck + "C" + kAck}));
+
+TEST_F(YModemReceiverTest, SendersCancelIsAcknowledged) {
+    YModemSenderSim sender(link, Pattern(5000), "a.bin");
+    sender.cancelAfterBlock = 2;
+    EXPECT_FALSE(Receive());
+    EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
+    EXPECT_TRUE(sender.cancelAcknowledged);
+    EXPECT_EQ(received.size(), 2048u);
+}
+
+TEST_F(YModemReceiverTest, SendersAbortIsAnsweredWithCancel) {
+    YModemSenderSim sender(link, Pattern(5000), "a.bin");
+    sender.escAfterBlock = 1;
+    EXPECT_FALSE(Receive());
+    EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
+    EXPECT_TRUE(sender.answers.ends_with(kAck + kCanCan));
+}
+
+TEST_F(YModemReceiverTest, TooManyBadPacketsInARowCancel) {
+    YModemSenderSim sender(link, Pattern(5000), "a.bin");
+    sender.corruptBlock = 2;
+    sender.corruptAlways = true;
+    EXPECT_FALSE(Receive());
+    // Five bad packets are answered with 'C', the sixth ends it.
+    EXPECT_EQ(sender.answers, "C" + kAck + "C" + kAck + "CCCCC" + kCanCan);
+    EXPECT_TRUE(Logged("Ymodem too many errors!"));
+}
+
+TEST_F(YModemReceiverTest, FailedWriteCancels) {
+    YModemSenderSim sender(link, Pattern(5000), "a.bin");
+    failWrites = true;
+    EXPECT_FALSE(Receive());
+    EXPECT_EQ(sender.answers, "C" + kAck + "C" + kCanCan);
+    EXPECT_TRUE(Logged("Ymodem file write failed!"));
+}
+
+TEST_F(YModemReceiverTest, SilentSenderIsGivenUpAfterTheStartAttempts) {
+    YModemSenderSim sender(link, Pattern(10), "a.bin");
+    sender.silent = true;
+    const auto start = clock.Now();
+    EXPECT_FALSE(Receive());
+    EXPECT_EQ(sender.answers, std::string(kYmodemStartAttempts, 'C') + kCanCan);
+    EXPECT_TRUE(Logged("Ymodem sender did not start!"));
+    const auto waited = std::chrono::duration_cast<Millis>(clock.Now() - start);
+    EXPECT_GE(waited, Millis(60000));
+    EXPECT_LT(waited, Millis(65000));
+}
+
+TEST_F(YModemReceiverTest, SilentSenderIsGivenUpAtOnceOnCancel) {
+    YModemSenderSim sender(link, Pattern(10), "a.bin");
+    sender.silent = true;
+    std::atomic<bool> cancel{false};
+    hooks.cancel = &cancel;
+    hooks.pump = [&] { cancel = true; };
+    const auto start = clock.Now();
+    EXPECT_FALSE(Receive());
+    EXPECT_EQ(sender.answers, "C" + kCanCan);
+    EXPECT_TRUE(Logged("Ymodem transfer cancelled by user!"));
+    EXPECT_LT(clock.Now() - start, Millis(1000));
+}
+
+TEST_F(YModemReceiverTest, CancelBetweenPacketsEndsTheTransfer) {
+    YModemSenderSim sender(link, Pattern(10000), "a.bin");
+    std::atomic<bool> cancel{false};
+    int pumps = 0;
+    hooks.cancel = &cancel;
+    hooks.pump = [&] {
+        if (++pumps == 3) cancel = true;
+    };
+    EXPECT_FALSE(Receive());
+    EXPECT_TRUE(sender.answers.ends_with(kAck + kCanCan));
+    EXPECT_LT(received.size(), 10000u);
+}
+
+TEST_F(YModemReceiverTest, LostLinkEndsAtOnce) {
+    YModemSenderSim sender(link, Pattern(10), "a.bin");
+    sender.silent = true;
+    link.Disconnect();
+    const auto start = clock.Now();
+    EXPECT_FALSE(Receive());
+    EXPECT_LT(clock.Now() - start, Millis(1000));
+}
+
+}  // namespace
+}  // namespace zel

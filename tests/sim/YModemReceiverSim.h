@@ -1,0 +1,65 @@
+#pragma once
+// A strict Ymodem receiver on the peer side of a FakeTransport, for testing a sender. It opens
+// with 'C', NAK or 'G', checks every frame (start byte, number and complement, CRC-16 or byte
+// sum), answers as a standard receiver does (including the first EOT with NAK) and records
+// what arrived. Anything a sender must not do is recorded in `errors`.
+// Fault knob: `overrides` replaces the answer to the Nth frame (EOT included, counted from 1).
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tests/sim/FakeTransport.h"
+
+namespace zel::sim {
+
+class YModemReceiverSim {
+public:
+    struct Reply {
+        std::string bytes;    // sent instead of the usual answer
+        Millis delay{0};      // after this much virtual time
+        bool accept = false;  // the frame still counts as received (its answer was "lost")
+    };
+
+    YModemReceiverSim(FakeTransport& link, char start);
+
+    // Sends the start character.
+    void Start();
+
+    std::map<int, Reply> overrides;
+    bool nakFirstEot = true;
+
+    // What arrived.
+    std::string name;
+    std::string sizeText;
+    std::vector<std::uint8_t> data;  // every data block whole, padding included
+    std::vector<std::size_t> frameLengths;
+    int duplicates = 0;
+    bool finished = false;  // the empty block 0 came
+    int cancelBytes = 0;    // CAN bytes from the sender
+    std::vector<std::string> errors;
+
+    // The data cut to the announced size; an error when the rest is not 0x1A padding.
+    std::vector<std::uint8_t> File();
+
+private:
+    enum class Phase { Block0, Data, AfterEot, Done };
+
+    void OnBytes(std::span<const std::uint8_t> bytes);
+    void OnFrame(std::span<const std::uint8_t> frame, std::size_t dataLength);
+    void OnEot();
+    bool Override(const std::string& usual, bool& accept);
+
+    FakeTransport& link_;
+    char start_;
+    bool crc_;
+    Phase phase_ = Phase::Block0;
+    std::uint32_t expected_ = 0;
+    int ordinal_ = 0;
+    bool eotSeen_ = false;
+    std::vector<std::uint8_t> pending_;
+};
+
+}  // namespace zel::sim
