@@ -8,8 +8,3 @@
 bool TZelConfigXml::CatalogueAccepts(const std::string& /*type*/, int /*major*/, int /*minor*/) {
     return false;
 }
-
-std::string TZelConfigXml::ValidateAll(bool& Ok) {
-    Ok = true;
-    return {};
-}
