@@ -1,0 +1,15 @@
+// The configuration document against the program-definition catalogue: the device-mask match
+// of a loaded file and the validation of the whole document.
+
+#include "model/ZelConfigXml.h"
+
+#include "model/Globals.h"
+
+bool TZelConfigXml::CatalogueAccepts(const std::string& /*type*/, int /*major*/, int /*minor*/) {
+    return false;
+}
+
+std::string TZelConfigXml::ValidateAll(bool& Ok) {
+    Ok = true;
+    return {};
+}
