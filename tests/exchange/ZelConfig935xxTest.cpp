@@ -73,8 +73,8 @@ void PutBigEndian32(Bytes& block, std::size_t at, std::uint32_t v) {
 }
 
 // A system-information block as the device keeps it.
-Bytes SysInfoBlock(std::uint32_t code, std::uint8_t major, std::uint8_t minor,
-                   std::uint32_t serial, std::uint32_t optionBoard) {
+Bytes SysInfoBlock(std::uint32_t code, std::uint8_t major, std::uint8_t minor, std::uint32_t serial,
+                   std::uint32_t optionBoard) {
     Bytes block(512, 0xFF);
     block[0] = major;
     block[1] = minor;
@@ -92,18 +92,17 @@ Bytes SysInfoBlock(std::uint32_t code, std::uint8_t major, std::uint8_t minor,
 ParamNode SysInfoGroup(const char* serial, const char* optionBoard) {
     return G("SYSINFO", {P("SN", serial), P("SWB", "12"), P("HWR", "3"), P("HWPN", "4"),
                          P("OBN", optionBoard), P("OBR", "5"), P("OBPN", "6"), P("PROD_D", "17"),
-                         P("PROD_M", "3"), P("PROD_Y", "23"), P("TEST_D", "18"),
-                         P("TEST_M", "3"), P("TEST_Y", "23"), P("TEST_PLACE", "7"),
-                         P("TEST_BY", "200")});
+                         P("PROD_M", "3"), P("PROD_Y", "23"), P("TEST_D", "18"), P("TEST_M", "3"),
+                         P("TEST_Y", "23"), P("TEST_PLACE", "7"), P("TEST_BY", "200")});
 }
 
 // --- Adapter ---
 
 TEST(Zel935xxParams, TreeSurvivesTheDocumentClasses) {
-    const ParamList tree = {SysInfoGroup("000001234", "0"),
-                            G("COMMSET", {G("TCP", {P("SRVR", "h"), P("PORT", "4000")}),
-                                          G("DIALIN", {P("AUT", "1")})}),
-                            P("PLAIN", "1.5")};
+    const ParamList tree = {
+        SysInfoGroup("000001234", "0"),
+        G("COMMSET", {G("TCP", {P("SRVR", "h"), P("PORT", "4000")}), G("DIALIN", {P("AUT", "1")})}),
+        P("PLAIN", "1.5")};
     std::unique_ptr<TZelParameters> list;
     for (const ParamNode& node : tree) AppendParamTree(list, node);
     ASSERT_NE(list, nullptr);
@@ -123,7 +122,7 @@ TEST(ZelConfig935xx, SetDeviceTypeGivesTheOpenLinkItsLayout) {
         std::uint32_t imageSize, closeCode;
     };
     const Case cases[] = {
-        {"ZEL93II", 0, 7, 11018, 27}, {"ZEL93II", 0, 8, 11018, 26}, {"ZEL93II", 1, 0, 11018, 26},
+        {"ZEL93II", 0, 7, 11018, 27}, {"ZEL93II", 0, 8, 11018, 26},  {"ZEL93II", 1, 0, 11018, 26},
         {"ZEL93II", 1, 5, 11018, 26}, {"ZEL93III", 0, 1, 11026, 26}, {"ZEL520", 3, 9, 3601, 27},
     };
     for (const Case& c : cases) {
@@ -291,8 +290,10 @@ TEST(ZelConfig935xx, WriteSystemInfoByFamilyAndLink) {
 
 ParamList SectionGroups(const char* accessPoint) {
     return {
-        G("SYSCFG", {P("SYSID", "Station 7"), P("TYPE", "River gauge \xC2\xB0"
-                                                         "C"),
+        G("SYSCFG", {P("SYSID", "Station 7"),
+                     P("TYPE",
+                       "River gauge \xC2\xB0"
+                       "C"),
                      P("TZ", "-3"), P("NLR", "60"), P("ALR", "0.5")}),
         G("HARDWARE", {P("OPMODE", "2"), P("MODEM", "3"), P("SDCARD", "1"), P("DOUT1TYP", "4"),
                        P("DOUT1POL", "1"), P("DOUT1DUR", "2.5"), P("DOUT2TYP", "5"),
@@ -301,19 +302,18 @@ ParamList SectionGroups(const char* accessPoint) {
                        P("PDSW6", "60"), P("DSTD", "8")}),
         G("DEPLOYMENT", {P("DEP_Y", "24"), P("DEP_M", "5"), P("DEP_D", "31"), P("DEP_H", "23"),
                          P("DEP_MIN", "59")}),
-        G("COMMSET",
-          {G("EMAIL",
-             {P("AUT", "1"), P("SRVR", "smtp.example.org"), P("USER", "u"), P("PSWRD", "p"),
-              P("PORT", "25"), P("NAME", "Gauge"), P("FROM", "a@example.org"),
-              P("TO", "b@example.org"), P("SUBJECT", "Report"), P("DOMAIN", "example.org")}),
-           G("BRIDGE", {P("BIP", "10.0.0.1"), P("BSN", "bridge")}),
-           G("NAP", {P("ACCPNT", accessPoint), P("USER", "gprs"), P("PSWRD", "secret"),
-                     P("DNS1", "1.1.1.1"), P("DNS2", "8.8.8.8")}),
-           G("DIALOUT", {P("NBR", "+491701234567"), P("USER", "out"), P("PSWRD", "pw")}),
-           G("TCP", {P("SRVR", "tcp.example.org"), P("PORT", "4000")}),
-           G("UDP", {P("SRVR", "udp.example.org"), P("PORT", "4001")}),
-           G("DIALIN", {P("AUT", "0"), P("USER", "in"), P("PSWRD", "inpw")}),
-           G("ALARM", {P("SWITCHNBR", "1"), P("ALARMNBR1", "2"), P("ALARMNBR2", "3")})}),
+        G("COMMSET", {G("EMAIL", {P("AUT", "1"), P("SRVR", "smtp.example.org"), P("USER", "u"),
+                                  P("PSWRD", "p"), P("PORT", "25"), P("NAME", "Gauge"),
+                                  P("FROM", "a@example.org"), P("TO", "b@example.org"),
+                                  P("SUBJECT", "Report"), P("DOMAIN", "example.org")}),
+                      G("BRIDGE", {P("BIP", "10.0.0.1"), P("BSN", "bridge")}),
+                      G("NAP", {P("ACCPNT", accessPoint), P("USER", "gprs"), P("PSWRD", "secret"),
+                                P("DNS1", "1.1.1.1"), P("DNS2", "8.8.8.8")}),
+                      G("DIALOUT", {P("NBR", "+491701234567"), P("USER", "out"), P("PSWRD", "pw")}),
+                      G("TCP", {P("SRVR", "tcp.example.org"), P("PORT", "4000")}),
+                      G("UDP", {P("SRVR", "udp.example.org"), P("PORT", "4001")}),
+                      G("DIALIN", {P("AUT", "0"), P("USER", "in"), P("PSWRD", "inpw")}),
+                      G("ALARM", {P("SWITCHNBR", "1"), P("ALARMNBR1", "2"), P("ALARMNBR2", "3")})}),
     };
 }
 
