@@ -218,7 +218,7 @@ TEST(ConfigXmlLifetimeTest, CloseInterfaceWithoutALinkIsHarmless) {
     EXPECT_FALSE(config.DeviceInterface);
 }
 
-TEST(ConfigXmlLoadTest, UnreadableFilesFailWithInvalidXmlFile) {
+TEST(ConfigXmlReadFailureTest, UnreadableFilesFailWithInvalidXmlFile) {
     zel::ScopedTextLookup texts([](std::string_view key) {
         return key == "INVALID_XML_FILE" ? std::string("[%s|%s]") : std::string(key);
     });
