@@ -66,8 +66,8 @@ bool TZelConfigXml::WriteSystemInfo935xx(TZel935XXInterface& link) {
     LastError = link.GetDeviceType(key, major, minor);
     if (!LastError.empty()) return false;
     if (!zel::SystemInfoTargetMatches935xx(key, major, minor, DeviceType, Major, Minor)) {
-        LastError =
-            zel::Text("CONFIGURATION_NOT_COMPATIBLE") + "\n" + zel::Text("CONFIGURATION_OTHER_DEVICE");
+        LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE") + "\n" +
+                    zel::Text("CONFIGURATION_OTHER_DEVICE");
         return false;
     }
 

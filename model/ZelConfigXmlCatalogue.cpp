@@ -1,9 +1,8 @@
 // The configuration document against the program-definition catalogue: the device-mask match
 // of a loaded file and the validation of the whole document.
 
-#include "model/ZelConfigXml.h"
-
 #include "model/Globals.h"
+#include "model/ZelConfigXml.h"
 
 bool TZelConfigXml::CatalogueAccepts(const std::string& /*type*/, int /*major*/, int /*minor*/) {
     return false;
