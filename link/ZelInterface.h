@@ -97,6 +97,17 @@ public:
     void Log(std::string_view text, const void* data = nullptr, int length = 0, bool hex = false);
     void LogText(std::string_view text, std::string_view data);
 
+    // The log-in a family 1 or 4 device may ask for on TCP and modem links (the dialogue
+    // itself is zel::RunLoginDialogue). WaitForUserPrompt: true when "User:" came.
+    // WaitForPasswordPrompt: 1 "Password:", 0 "User:" again, -1 nothing usable.
+    // WaitForLoginResult: 1 "Welcome", 0 "User:" again (refused), -1 nothing usable.
+    bool WaitForUserPrompt();
+    int WaitForPasswordPrompt();
+    int WaitForLoginResult();
+    // Send the text and CR, keeping pending input; neither reaches the log.
+    void SendUserName(std::string_view userName);
+    void SendPassword(std::string_view password);
+
     // A serial port name without a folder ("ttyUSB0") names a device in /dev; a path stays as
     // it is. Only serial opens apply it: host names and modem names are never changed.
     static std::string NormalisePortName(const std::string& name);
@@ -155,6 +166,9 @@ protected:
     // Reads one byte, waiting at most `idleTimeout` for it.
     WaitResult ReadByte(std::uint8_t& byte, zel::Millis idleTimeout,
                         WaitMode mode = WaitMode::PumpAndCancel);
+
+    enum class PromptWait { User, Password, Result };
+    int WaitForPrompt(PromptWait wait);
 
     // The transport reads and writes go to: the socket on TCP, else the serial port.
     zel::Transport* ActiveTransport() const;

@@ -1,0 +1,112 @@
+// Reading and writing a 16 KiB configuration image through the family 1 simulator over a
+// pseudo-terminal, next to moving the same bytes through a pty with no protocol at all. The
+// difference per block is the protocol's turnaround.
+
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <vector>
+
+#include "link/CommunicationLog.h"
+#include "link/Zel935xxInterface.h"
+#include "tests/sim/Family1Sim.h"
+#include "tests/sim/SimPeerRunner.h"
+
+namespace {
+
+constexpr int kBlocks = 32;
+constexpr std::size_t kFrame = 523;  // one BLOCK frame
+
+struct Setup {
+    Setup() : device(zel::sim::Family1Sim::Zel93III()) {
+        device.SetAnswerDelay(zel::Millis(0));
+        device.ConfigImage().assign(16384, 0x5A);
+        runner = zel::sim::SimPeerRunner::OnPty(device);
+        link = std::make_unique<TZel935XXInterface>(runner->SlaveName(), &cancel);
+        link->SetLog(log);
+        link->OpenSettleTime = zel::Millis(0);
+        ok = link->OpenComPort(115200).empty();
+    }
+    ~Setup() {
+        link->Close();
+        runner->Stop();
+    }
+    std::atomic<bool> cancel{false};
+    zel::CommunicationLog log;  // no path: writes nothing
+    zel::sim::Family1Sim device;
+    std::unique_ptr<zel::sim::SimPeerRunner> runner;
+    std::unique_ptr<TZel935XXInterface> link;
+    bool ok = false;
+};
+
+void PerBlock(benchmark::State& state) {
+    state.counters["per_block"] = benchmark::Counter(
+        kBlocks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_ReadImage(benchmark::State& state) {
+    Setup s;
+    if (!s.ok) return state.SkipWithError("pty open failed");
+    for (auto _ : state) {
+        if (!s.link->GetSysConfig().empty()) return state.SkipWithError("read failed");
+    }
+    PerBlock(state);
+}
+BENCHMARK(BM_ReadImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WriteImage(benchmark::State& state) {
+    Setup s;
+    if (!s.ok) return state.SkipWithError("pty open failed");
+    s.link->DataBuffer.fill(0x33);
+    for (auto _ : state) {
+        if (!s.link->UpdateSysConfig(16384, true).empty())
+            return state.SkipWithError("write failed");
+    }
+    PerBlock(state);
+}
+BENCHMARK(BM_WriteImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same 32 frames moved one way through a raw pty pair, with a three-byte reply per frame
+// but no waiting on a protocol: the floor the protocol is measured against.
+void BM_BareTransfer(benchmark::State& state) {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return state.SkipWithError("openpty failed");
+    termios tio{};
+    tcgetattr(slave, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(slave, TCSANOW, &tio);
+    std::vector<std::uint8_t> frame(kFrame, 0x5A), in(kFrame);
+    const std::uint8_t ack[3] = {1, 3, 4};
+    auto readAll = [](int fd, std::uint8_t* p, std::size_t n) {
+        while (n > 0) {
+            const ssize_t got = read(fd, p, n);
+            if (got <= 0) return false;
+            p += got;
+            n -= static_cast<std::size_t>(got);
+        }
+        return true;
+    };
+    for (auto _ : state) {
+        for (int b = 0; b < kBlocks; ++b) {
+            if (write(master, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()) ||
+                !readAll(slave, in.data(), in.size()) || write(slave, ack, 3) != 3 ||
+                !readAll(master, in.data(), 3)) {
+                state.SkipWithError("pty transfer failed");
+                break;
+            }
+        }
+    }
+    PerBlock(state);
+    close(master);
+    close(slave);
+}
+BENCHMARK(BM_BareTransfer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

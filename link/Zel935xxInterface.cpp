@@ -1,0 +1,274 @@
+#include "link/Zel935xxInterface.h"
+
+#include <algorithm>
+
+#include "platform/MessageText.h"
+
+using namespace zel;
+
+TZel935XXInterface::TZel935XXInterface(std::string name, const std::atomic<bool>* abortFlag)
+    : TZelInterface(std::move(name), abortFlag) {
+    Log("***** Protocol: ZEL-93 II / ZEL-93 III / ZEL-520 *****");
+}
+
+// --- Frames ---
+
+bool TZel935XXInterface::SendCommand(std::uint32_t code, bool keepInput) {
+    LastCode = code;
+    SendLength = 0;
+    if (Resets935xxBlockNumber(code)) BlockNumber = 0;
+    if (code == code935xx::GimmeConfig || code == code935xx::GimmeSys) {
+        // A new image request starts from an empty buffer: nothing of an earlier image or a
+        // broken attempt may pass for the device's answer.
+        DataBuffer.fill(0);
+        ImageBytesReceived = 0;
+    }
+    CommandContext context;
+    context.blockNumber = BlockNumber;
+    context.dataBuffer = DataBuffer;
+    context.setting1 = PassThroughSetting1;
+    context.setting2 = PassThroughSetting2;
+    if (code == code935xx::SetTime || code == code935xx::SetDate) {
+        context.time = DeviceTimeAt(GetClock().WallNow(), TimeOffset);
+    }
+    const auto frame = Build935xxCommand(code, context);
+    if (!frame || frame->bytes.size() > SendBuffer.size()) return false;
+    std::copy(frame->bytes.begin(), frame->bytes.end(), SendBuffer.begin());
+    SendLength = static_cast<std::uint32_t>(frame->bytes.size());
+    if (!Write(frame->bytes, keepInput)) return false;
+    if (!frame->logText.empty()) {
+        Log(frame->logText, frame->logData.bytes.data(),
+            static_cast<int>(frame->logData.bytes.size()), frame->logData.hex);
+    }
+    return true;
+}
+
+bool TZel935XXInterface::ReceiveAnswer() {
+    RxCount = 0;
+    if (++CommandRetries > 3) {
+        Log("Answer receive retry timeout");
+        return false;
+    }
+    SteadyTime lastByte = GetClock().Now();
+    for (;;) {
+        // Bytes before the first SOH are noise: they do not restart the idle clock.
+        const Millis left = std::max(
+            Millis(0),
+            std::chrono::duration_cast<Millis>(lastByte + kAnswerIdleTimeout - GetClock().Now()));
+        std::uint8_t byte = 0;
+        const WaitResult result = ReadByte(byte, left);
+        if (result == WaitResult::Ready) {
+            if (RxCount == 0 && byte != kSoh) continue;
+            lastByte = GetClock().Now();
+            if (RxCount >= kRxBufferSize) return true;  // full: the check judges it
+            RxBuffer[static_cast<std::size_t>(RxCount++)] = byte;
+            if (ParseAnswer(true) != kAnswerWrong) {
+                AnswerRetries = 0;
+                return true;
+            }
+            continue;
+        }
+        if (result == WaitResult::TimedOut) {
+            Log("Comport receive timeout");
+            if (++AnswerRetries < 3) return true;
+            ParseAnswer(false);
+            return false;
+        }
+        if (result == WaitResult::LinkLost) Log("Connection lost");
+        return false;  // cancelled or no link
+    }
+}
+
+int TZel935XXInterface::ParseAnswer(bool quiet) {
+    const auto check =
+        Check935xxAnswer(std::span<const std::uint8_t>(
+                             RxBuffer.data(), static_cast<std::size_t>(std::max(RxCount, 0))),
+                         LastCode, BlockNumber, DataBuffer, quiet);
+    if (check.storedEnd) ImageBytesReceived = *check.storedEnd;
+    if (!quiet && !check.logText.empty()) {
+        Log(check.logText, check.logData.bytes.data(), static_cast<int>(check.logData.bytes.size()),
+            check.logData.hex);
+    }
+    return check.result;
+}
+
+bool TZel935XXInterface::Request(std::uint32_t code, int wanted) {
+    SendCommand(code);
+    CommandRetries = 0;
+    for (;;) {
+        if (!ReceiveAnswer()) return false;
+        if (ParseAnswer(false) == wanted) return true;
+        if (CommandRetries < 3) SendCommand(code);
+    }
+}
+
+bool TZel935XXInterface::Announce(std::uint32_t code) {
+    SendCommand(code);
+    CommandRetries = 0;
+    for (;;) {
+        if (!ReceiveAnswer()) return false;
+        if (ParseAnswer(false) == kAnswerAck || CommandRetries >= 3) return true;
+        SendCommand(code);
+    }
+}
+
+// --- Simple commands ---
+
+bool TZel935XXInterface::SendBreak() { return Request(code935xx::Break); }
+
+std::string TZel935XXInterface::StartDevice() {
+    return Request(code935xx::Start) ? std::string() : Text("DEVICE_START_FAILED");
+}
+
+std::string TZel935XXInterface::ResetDevice() {
+    return Request(code935xx::ProcReset) ? std::string() : Text("DEVICE_START_FAILED");
+}
+
+std::string TZel935XXInterface::SetDeviceTime() {
+    return Request(code935xx::SetTime) ? std::string() : Text("DEVICE_TIME_SET_FAILED");
+}
+
+std::string TZel935XXInterface::SetDeviceDate() {
+    return Request(code935xx::SetDate) ? std::string() : Text("DEVICE_DATE_SET_FAILED");
+}
+
+std::string TZel935XXInterface::GetActualValues() {
+    return Request(code935xx::GetActualValues) ? std::string() : Text("ACTUAL_VALUES_GET_FAILED");
+}
+
+std::string TZel935XXInterface::GetTagList() {
+    return Request(code935xx::GetTagList) ? std::string() : Text("TAG_LIST_GET_FAILED");
+}
+
+std::string TZel935XXInterface::DeleteSysConfig() {
+    if (!SendBreak() || !Request(code935xx::DeleteConfig)) return Text("SYS_CONFIG_DELETE_FAILED");
+    return {};
+}
+
+std::string TZel935XXInterface::GetDeviceType(std::string& deviceType, int& major, int& minor) {
+    std::string text = GetSysInfo();
+    if (!text.empty()) return text;
+    // Turned round in place: the system-information codec reads them in this order.
+    ReverseBytes(std::span(DataBuffer).subspan(7, 4));
+    const std::uint32_t code = std::uint32_t{DataBuffer[7]} | (std::uint32_t{DataBuffer[8]} << 8) |
+                               (std::uint32_t{DataBuffer[9]} << 16) |
+                               (std::uint32_t{DataBuffer[10]} << 24);
+    if (code == 93559) deviceType = "ZEL93III";
+    if (code == 93553) deviceType = "ZEL93II";
+    if (code == 93547) deviceType = "ZEL520";
+    major = DataBuffer[0];
+    minor = DataBuffer[1];
+    return {};
+}
+
+// --- Pass-through ---
+
+bool TZel935XXInterface::ClosePassThrough() {
+    if (PassThroughCloseCode != code935xx::CloseComDirectNew &&
+        PassThroughCloseCode != code935xx::CloseComDirectOld) {
+        return false;
+    }
+    SendCommand(PassThroughCloseCode);
+    CommandRetries = 0;
+    for (;;) {
+        if (!ReceiveAnswer()) return false;
+        if (ParseAnswer(false) == kAnswerDone) {
+            StartDevice();
+            return true;
+        }
+        if (CommandRetries < 3) SendCommand(PassThroughCloseCode);
+    }
+}
+
+std::string TZel935XXInterface::OpenInternalCom(int port, int setting1, int setting2) {
+    std::string text = CloseInternalCom();
+    if (!text.empty()) return text;
+    // Without a close code the pass-through could never be ended again short of a power cycle.
+    if (PassThroughCloseCode != code935xx::CloseComDirectNew &&
+        PassThroughCloseCode != code935xx::CloseComDirectOld) {
+        Log("No pass-through close code: device type not set");
+        return Text("OPEN_INTERNAL_COM_FAILED");
+    }
+    PassThroughSetting1 = setting1;
+    PassThroughSetting2 = setting2;
+    if (!SendBreak()) return Text("OPEN_INTERNAL_COM_FAILED");
+    std::uint32_t code = 0;
+    if (port >= 1 && port <= 7) code = code935xx::Com1Direct + static_cast<std::uint32_t>(port - 1);
+    if (port >= 8 && port <= 11)
+        code = code935xx::Com8Direct + static_cast<std::uint32_t>(port - 8);
+    if (code == 0 || !Request(code)) return Text("OPEN_INTERNAL_COM_FAILED");
+    InternalComOpen = true;
+    return {};
+}
+
+std::string TZel935XXInterface::CloseInternalCom() {
+    if (!InternalComOpen) return {};
+    InternalComOpen = false;
+    return ClosePassThrough() ? std::string() : Text("CLOSE_INTERNAL_COM_FAILED");
+}
+
+// --- GSM tests ---
+
+std::string TZel935XXInterface::RunTest(std::uint32_t testCode, std::uint32_t pollCode,
+                                        const char* failKey) {
+    if (!SendBreak()) return Text(failKey);
+    SendCommand(testCode);
+    CommandRetries = 0;
+    bool running = false;
+    while (!running) {
+        if (!ReceiveAnswer()) break;
+        switch (ParseAnswer(false)) {
+            case kAnswerNak:
+                StartDevice();
+                return Text("NOT_IMPLEMENTED");
+            case kAnswerDone:
+                StartDevice();
+                return Text("GSM_MODEM_BUSY");
+            case kAnswerAck:
+                running = true;
+                break;
+            default:
+                if (CommandRetries < 3) SendCommand(testCode);
+        }
+    }
+    if (running) {
+        // The device paces the polls by the time it takes to answer; a cancel ends them.
+        SendCommand(pollCode);
+        CommandRetries = 0;
+        for (bool polling = true; polling;) {
+            if (!ReceiveAnswer()) break;
+            switch (ParseAnswer(false)) {
+                case kAnswerAck:
+                    SendCommand(pollCode);
+                    CommandRetries = 0;
+                    break;
+                case kAnswerDone:
+                    StartDevice();
+                    return {};
+                case kAnswerNak:
+                    polling = false;
+                    break;
+                default:
+                    if (CommandRetries < 3) SendCommand(pollCode);
+            }
+        }
+    }
+    StartDevice();
+    return Text(failKey);
+}
+
+std::string TZel935XXInterface::TestSms() {
+    return RunTest(code935xx::SendTestSms, code935xx::PollTestSms, "TEST_SMS_FAILED");
+}
+
+std::string TZel935XXInterface::TestApnLogin() {
+    return RunTest(code935xx::TestApnLogin, code935xx::PollApnLogin, "APN_LOGIN_FAILED");
+}
+
+std::string TZel935XXInterface::TestEmail() {
+    return RunTest(code935xx::SendTestEmail, code935xx::PollTestEmail, "TEST_EMAIL_FAILED");
+}
+
+std::string TZel935XXInterface::TestFtp() {
+    return RunTest(code935xx::SendTestFtp, code935xx::PollTestFtp, "TEST_FTP_FAILED");
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The "settings" element of the settings file: the user's language and the link choices last
+// made (serial port, modem, device family).
+
+#include <memory>
+#include <string>
+
+#include "model/ZelXmlNode.h"
+
+class TZelSettings : public TZelXmlNode {
+public:
+    TZelSettings();
+    ~TZelSettings() override;
+
+    int Protocol = 0;      // device family last chosen for a link
+    std::string ComPort;   // serial port last chosen
+    std::string Modem;     // modem last chosen
+    std::string Language;  // language code of the user interface
+
+    std::unique_ptr<TZelXmlNode> CreateNew() const override;
+    // Only the four own attributes; "id" and "name" are neither read nor written.
+    void ReadAttributes(const zel::XmlNode& element) override;
+    bool WriteAttributes(zel::XmlNode element) const override;
+};

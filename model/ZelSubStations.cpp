@@ -1,0 +1,5 @@
+#include "model/ZelSubStations.h"
+
+TZelSubStations::TZelSubStations() : TZelXmlList("substations") {}
+
+TZelSubStations::~TZelSubStations() = default;

@@ -1,0 +1,21 @@
+#pragma once
+// The only way the core asks the user something. The app answers with its dialogs; tests
+// script the answers and fail on a question they did not expect.
+
+#include <string>
+#include <string_view>
+
+namespace zel {
+
+class UserPrompts {
+public:
+    virtual ~UserPrompts() = default;
+
+    // Log-in name and password for a device that asks for them; false when the user cancels.
+    virtual bool AskLogin(std::string& userName, std::string& password) = 0;
+
+    // A question with yes and no; true for yes.
+    virtual bool AskYesNo(std::string_view question) = 0;
+};
+
+}  // namespace zel

@@ -1,0 +1,59 @@
+#pragma once
+// The device side of a link in tests: a pure bytes-in/bytes-out state machine. It never reads a
+// clock; every answer carries the delay after which it is due, and whoever drives it (the
+// in-memory transport, a pty or a socket thread) turns that into virtual or real time.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Clock.h"
+
+namespace zel::sim {
+
+class FakeTransport;
+
+class SimPeer {
+public:
+    using Output = std::function<void(std::span<const std::uint8_t> bytes, Millis delay)>;
+    using HangUp = std::function<void()>;
+
+    virtual ~SimPeer() = default;
+
+    void Attach(Output output, HangUp hangUp) {
+        output_ = std::move(output);
+        hangUp_ = std::move(hangUp);
+    }
+
+    // The link has just come up.
+    virtual void OnConnect() {}
+    // Bytes the program wrote.
+    virtual void OnBytes(std::span<const std::uint8_t> bytes) = 0;
+    // Protocol violations seen so far; a test asserts that this stays empty.
+    virtual std::vector<std::string> Errors() const { return errors_; }
+
+protected:
+    void Send(std::span<const std::uint8_t> bytes, Millis delay) const {
+        if (output_) output_(bytes, delay);
+    }
+    void Send(std::string_view text, Millis delay) const {
+        Send(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), delay);
+    }
+    void Drop() const {
+        if (hangUp_) hangUp_();
+    }
+    void Error(std::string text) { errors_.push_back(std::move(text)); }
+
+private:
+    Output output_;
+    HangUp hangUp_;
+    std::vector<std::string> errors_;
+};
+
+// Puts a peer behind the in-memory transport and tells it the link is up.
+void AttachToFake(FakeTransport& transport, SimPeer& peer);
+
+}  // namespace zel::sim

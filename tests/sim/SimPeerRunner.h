@@ -1,0 +1,66 @@
+#pragma once
+// Serves a SimPeer on a real file descriptor from its own thread: one end of a pseudo-terminal
+// pair, or a loopback TCP connection it accepts itself. Answer delays become real time.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/sim/SimPeer.h"
+
+namespace zel::sim {
+
+class SimPeerRunner {
+public:
+    // Serves the peer on a pseudo-terminal; the program opens SlaveName() as a serial port.
+    static std::unique_ptr<SimPeerRunner> OnPty(SimPeer& peer);
+    // Serves the peer to the first connection on 127.0.0.1:Port().
+    static std::unique_ptr<SimPeerRunner> OnLoopbackTcp(SimPeer& peer);
+
+    ~SimPeerRunner();
+    SimPeerRunner(const SimPeerRunner&) = delete;
+    SimPeerRunner& operator=(const SimPeerRunner&) = delete;
+
+    const std::string& SlaveName() const { return slaveName_; }
+    int Port() const { return port_; }
+
+    // Ends the thread; the peer may then be inspected freely.
+    void Stop();
+    // Runs `fn` while the thread leaves the peer alone.
+    template <class F>
+    auto Locked(F&& fn) {
+        std::lock_guard lock(mutex_);
+        return fn();
+    }
+
+private:
+    struct Pending {
+        std::chrono::steady_clock::time_point due;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    explicit SimPeerRunner(SimPeer& peer);
+    void Start();
+    void Run();
+    bool AcceptOne();
+    void Flush();
+
+    SimPeer& peer_;
+    int fd_ = -1;      // the descriptor the peer talks on
+    int keepFd_ = -1;  // pty slave kept open so the master never sees a hang-up
+    int listenFd_ = -1;
+    std::string slaveName_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::deque<Pending> pending_;
+    bool hangUp_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace zel::sim
