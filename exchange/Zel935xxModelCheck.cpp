@@ -1,0 +1,189 @@
+// Whether a document fits the family 1 model it is about to be written to. The device would
+// otherwise receive a configuration with items silently left out, tag numbers wrapped onto
+// other outputs or references to outputs it does not hold, while the write reports success.
+
+#include <string>
+
+#include "exchange/Zel935xxItemSections.h"
+#include "exchange/Zel935xxSystemSections.h"
+#include "exchange/Zel935xxTags.h"
+#include "model/ZelActuatorOutputs.h"
+#include "model/ZelActuators.h"
+#include "model/ZelAlarms.h"
+#include "model/ZelCalculations.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelInternalInputs.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelParameters.h"
+#include "model/ZelSensorInputs.h"
+#include "model/ZelSensors.h"
+#include "platform/Numbers.h"
+
+namespace zel {
+
+using tags935xx::Decimal;
+using tags935xx::IsAnalogTerminalType;
+
+namespace {
+
+// Highest tag number a reference may use: 0xFF marks a free alarm record.
+constexpr int kLastTag935xx = 254;
+
+template <class List>
+int CountItems(const std::unique_ptr<List>& list) {
+    int count = 0;
+    if (list) {
+        for ([[maybe_unused]] const auto& item : list->Items()) ++count;
+    }
+    return count;
+}
+
+int NumberedParameters(const TZelParameters* parameters) {
+    if (parameters == nullptr) return 0;
+    int number = 1;
+    while (TZelXmlNode::FindById(parameters->Child.get(), Decimal(number)) != nullptr) ++number;
+    return number - 1;
+}
+
+std::string TooMany(const char* what, int count, int room) {
+    return std::string(what) + ": " + std::to_string(count) + " of at most " + std::to_string(room);
+}
+
+}  // namespace
+
+std::string Check935xx(const TZelConfigXml& document, const ItemContext935xx& context) {
+    const TZel935xxImageLayout& layout = context.Layout;
+    int sensorOutputs = 0;
+    int calculationOutputs = 0;
+    int calculationInputs = 0;
+    int actuatorInputs = 0;
+    int parameters = 0;
+
+    if (document.Sensors) {
+        for (const TZelSensor& sensor : document.Sensors->Items()) {
+            parameters += NumberedParameters(sensor.Parameters.get());
+            const TZelSensorInput* first = sensor.Inputs ? sensor.Inputs->First() : nullptr;
+            if (first != nullptr && first->TerminalType == "COMPORT" &&
+                !TerminalSettingsOffset935xx(layout, ReadInt(first->Terminal))) {
+                return "sensor " + sensor.Id + ": serial terminal " + first->Terminal +
+                       " has no settings on this model";
+            }
+            sensorOutputs += CountItems(sensor.Outputs);
+            if (!sensor.Outputs || !sensor.Inputs) continue;
+            for (const TZelInternalOutput& output : sensor.Outputs->Items()) {
+                const auto* input = static_cast<const TZelSensorInput*>(
+                    tags935xx::FindExactId(sensor.Inputs->Child.get(), output.Id));
+                if (input == nullptr || !IsAnalogTerminalType(input->TerminalType)) continue;
+                const int t = ReadInt(input->Terminal);
+                if (t < 0 || t >= layout.AnalogInputCount) {
+                    return "sensor " + sensor.Id + ": analog terminal " + input->Terminal +
+                           " outside the model's analog inputs";
+                }
+            }
+        }
+    }
+    if (const int n = CountItems(document.Sensors); n > layout.SensorCount)
+        return TooMany("sensors", n, layout.SensorCount);
+    if (sensorOutputs > layout.SensorOutputCount)
+        return TooMany("sensor outputs", sensorOutputs, layout.SensorOutputCount);
+
+    if (document.Calculations) {
+        for (const TZelCalculation& calculation : document.Calculations->Items()) {
+            parameters += NumberedParameters(calculation.Parameters.get());
+            calculationOutputs += CountItems(calculation.Outputs);
+            calculationInputs += CountItems(calculation.Inputs);
+        }
+    }
+    if (const int n = CountItems(document.Calculations); n > layout.CalculationCount)
+        return TooMany("calculations", n, layout.CalculationCount);
+    if (calculationOutputs > layout.CalculationOutputCount)
+        return TooMany("calculation outputs", calculationOutputs, layout.CalculationOutputCount);
+    if (calculationInputs > layout.CalculationInputCount)
+        return TooMany("calculation inputs", calculationInputs, layout.CalculationInputCount);
+    if (layout.InternalTagCount + sensorOutputs + calculationOutputs > kLastTag935xx + 1) {
+        return TooMany("tag numbers", layout.InternalTagCount + sensorOutputs + calculationOutputs,
+                       kLastTag935xx + 1);
+    }
+
+    // Every reference must name an output that is written.
+    auto dangling = [&](const std::string& owner,
+                        const TZelInternalInput* input) -> std::optional<std::string> {
+        if (input == nullptr) return owner + ": no input";
+        if (tags935xx::TagNumber(document, layout, sensorOutputs, input->Input).Output == nullptr)
+            return owner + ": input \"" + input->Input + "\" names no output";
+        return std::nullopt;
+    };
+    if (document.Calculations) {
+        for (const TZelCalculation& calculation : document.Calculations->Items()) {
+            if (!calculation.Inputs) continue;
+            for (const TZelInternalInput& input : calculation.Inputs->Items()) {
+                if (auto why = dangling("calculation " + calculation.Id, &input)) return *why;
+            }
+        }
+    }
+
+    if (document.Actuators) {
+        for (const TZelActuator& actuator : document.Actuators->Items()) {
+            parameters += NumberedParameters(actuator.Parameters.get());
+            actuatorInputs += CountItems(actuator.Inputs);
+            const std::string owner = "actuator " + actuator.Id;
+            const TZelActuatorOutput* first =
+                actuator.Outputs ? actuator.Outputs->First() : nullptr;
+            if ((actuator.Type == "data" || actuator.Type == "alarm") && first != nullptr &&
+                first->TerminalType == "COMPORT" &&
+                !TerminalSettingsOffset935xx(layout, ReadInt(first->Terminal))) {
+                return owner + ": serial terminal " + first->Terminal +
+                       " has no settings on this model";
+            }
+            if (!actuator.Inputs) continue;
+            for (const TZelInternalInput& input : actuator.Inputs->Items()) {
+                if (auto why = dangling(owner, &input)) return *why;
+                if (actuator.Type != "analog" || !actuator.Outputs) continue;
+                const auto* output = static_cast<const TZelActuatorOutput*>(
+                    tags935xx::FindExactId(actuator.Outputs->Child.get(), input.Id));
+                if (output == nullptr) continue;
+                const int c = ReadInt(output->Terminal);
+                if (c < 0 || c >= layout.AnalogOutputCount) {
+                    return owner + ": analog output channel " + output->Terminal +
+                           " outside the model's analog outputs";
+                }
+            }
+        }
+    }
+    if (const int n = CountItems(document.Actuators); n > layout.ActuatorCount)
+        return TooMany("actuators", n, layout.ActuatorCount);
+    if (actuatorInputs > layout.ActuatorInputCount)
+        return TooMany("actuator inputs", actuatorInputs, layout.ActuatorInputCount);
+
+    int alarmRecords = CountItems(document.Alarms);
+    if (document.Alarms) {
+        const TZelAlarm* first = document.Alarms->First();
+        if (first != nullptr && first->Id != "0") ++alarmRecords;  // record 0 stays free
+        for (const TZelAlarm& alarm : document.Alarms->Items()) {
+            if (auto why =
+                    dangling("alarm " + alarm.Id, alarm.Inputs ? alarm.Inputs->First() : nullptr))
+                return *why;
+        }
+    }
+    if (alarmRecords > layout.AlarmCount)
+        return TooMany("alarm records", alarmRecords, layout.AlarmCount);
+    if (parameters > layout.ParameterCount)
+        return TooMany("driver parameters", parameters, layout.ParameterCount);
+    return {};
+}
+
+TerminalCatalogue935xx TerminalCatalogueOf935xx(const TZelDeviceMask& mask) {
+    TerminalCatalogue935xx catalogue;
+    const TZelDeviceHardware* hardware = mask.FirstHardware();
+    if (hardware == nullptr || hardware->FirstTerminalType() == nullptr) return catalogue;
+    catalogue.HasTerminalTypes = true;
+    const TZelTerminalType* comPort = hardware->FindTerminalType("COMPORT");
+    if (comPort == nullptr) return catalogue;
+    catalogue.HasComPort = true;
+    for (const TZelTerminal& terminal : ListItems(comPort->Terminals.get()))
+        catalogue.ComPortTerminals.push_back({terminal.Id, terminal.Modes, terminal.BaudRate});
+    return catalogue;
+}
+
+}  // namespace zel

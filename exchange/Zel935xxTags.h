@@ -1,0 +1,77 @@
+#pragma once
+// Tag numbers of the family 1 image: every sensor output and calculation output has one byte,
+// after the internal tags; inputs of calculations, actuators and alarms refer to outputs by it.
+// Shared by the item sections; not part of the public codec.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "exchange/Zel935xxImageLayout.h"
+
+class TZelConfigXml;
+class TZelDeviceMask;
+class TZelSensor;
+class TZelInternalOutput;
+class TZelParameters;
+class TZelXmlNode;
+
+namespace zel::tags935xx {
+
+// A reference text's output as the writer numbers it.
+struct TagOfReference {
+    int Number = 0;                              // tag number (past all outputs when not found)
+    const TZelInternalOutput* Output = nullptr;  // the output referred to; null when none
+};
+
+// The tag number of "sensor.<id>.<output>" or "calculation.<id>.<output>": item ids compared
+// exactly, output ids ignoring case. `sensorOutputs` is the count written for the sensors.
+TagOfReference TagNumber(const TZelConfigXml& document, const TZel935xxImageLayout& layout,
+                         int sensorOutputs, std::string_view reference);
+
+// The reverse, on an image being read: the reference text of tag `tag` and its output, or no
+// value when it names no output made so far.
+struct ReferenceOfTag {
+    std::string Text;
+    TZelInternalOutput* Output = nullptr;
+};
+std::optional<ReferenceOfTag> Reference(TZelConfigXml& document,
+                                        std::span<const std::uint8_t> image,
+                                        const TZel935xxImageLayout& layout,
+                                        const TZelDeviceMask& mask, int tag);
+
+// Whether a sensor's driver makes it analog: its first input definition's terminal type
+// begins with "AIN".
+bool IsAnalogSensor(const TZelSensor& sensor, const TZelDeviceMask& mask);
+bool IsAnalogTerminalType(std::string_view terminalType);
+
+// The first node of a chain whose Id equals `id` exactly.
+const TZelXmlNode* FindExactId(const TZelXmlNode* head, std::string_view id);
+
+// Small shared helpers.
+std::string Decimal(int value);
+// A record count bounded by the header byte and by the table.
+int Bounded(int headerCount, int tableCount);
+
+}  // namespace zel::tags935xx
+
+namespace zel {
+
+class ImageReader;
+class ImageWriter;
+struct ItemWriteState935xx;
+
+// Tag record n: code, name, unit and decimals of an output.
+void WriteTag935xx(ImageWriter& out, const TZel935xxImageLayout& layout, int n,
+                   const TZelInternalOutput& output);
+void ReadTag935xx(ImageReader& in, const TZel935xxImageLayout& layout, int n,
+                  TZelInternalOutput& output);
+// The numbered driver parameters "1", "2", ... of one item as records of `kind` (1 sensor,
+// 2 calculation, 4 actuator), up to the first number missing; `written` counts them.
+void WriteNumberedParameters935xx(ImageWriter& out, const TZel935xxImageLayout& layout,
+                                  const TZelParameters* parameters, int kind, int position,
+                                  ItemWriteState935xx& state, int& written);
+
+}  // namespace zel
