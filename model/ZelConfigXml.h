@@ -7,6 +7,7 @@
 // succeeded: a failed load leaves the document exactly as it was.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -111,6 +112,28 @@ public:
     bool ReadSystemSections935xx(TZel935XXInterface& link);
     bool WriteSystemSections935xx(TZel935XXInterface& link,
                                   const zel::TerminalCatalogue935xx& terminals);
+
+    // --- Device side of every family (exchange/ZelConfigConnect.cpp, ZelConfigDevice.cpp). ---
+    // Closes any link, creates the link of DeviceFamily on `port` and opens it: link kind 0
+    // serial at `baudRate`, 2 TCP to port `number`, else a modem call to `number`; on TCP and
+    // modem links families 1 and 4 then run the device's log-in. False with LastError set and
+    // no link on failure.
+    bool Connect(int linkKind, const std::string& port, int baudRate, const std::string& number,
+                 std::atomic<bool>* abortFlag);
+    // Empties the document and reads the device's configuration into it (snapshot 3 on success).
+    bool ReadConfigurationFromDevice();
+    // Checks the device's type and version (asking before taking over a newer one) and writes
+    // the document to it (snapshot 3 on success).
+    bool WriteConfigurationToDevice();
+    // Whether the document may take over a device's newer version; changes nothing.
+    bool UpgradeConfiguration(int major, int minor);
+    // The family 1 configuration image (exchange/Zel935xxConfigReadWrite.cpp).
+    bool ReadConfiguration935xx(TZel935XXInterface& link);
+    bool WriteConfiguration935xx(TZel935XXInterface& link);
+    // Counts the links Connect opened; snapshot 3 remembers the one it was saved under, so the
+    // restore after a failed write only ever sends back what came from the device connected.
+    std::uint64_t ConnectionNumber = 0;
+    std::uint64_t Snapshot3Connection = 0;
 
 private:
     // The link-side halves of the layout initialisers (exchange/); called only with a link.

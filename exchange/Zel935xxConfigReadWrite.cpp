@@ -1,0 +1,109 @@
+// Reading and writing a family 1 configuration image under the device-mask check: the fixed
+// sections, then the item tables, each step logged.
+
+#include "exchange/Zel935xxConfigReadWrite.h"
+
+#include <span>
+
+#include "exchange/Zel935xxItemSections.h"
+#include "exchange/Zel935xxSystemSections.h"
+#include "exchange/ZelConfig935xx.h"
+#include "link/Zel935xxInterface.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelParameters.h"
+#include "model/ZelProgramXml.h"
+#include "platform/MessageText.h"
+
+namespace zel {
+
+const TZelDeviceMask* DeviceMaskOf(const TZelConfigXml& document) {
+    if (ProgramXml == nullptr) return nullptr;
+    for (const TZelDeviceMask& mask : ProgramXml->DeviceMaskItems()) {
+        if (document.MatchesDeviceMask(mask.DeviceType, mask.Major, mask.Minor, mask.MinorMax))
+            return &mask;
+    }
+    return nullptr;
+}
+
+bool WriteConfigurationImage935xx(TZelConfigXml& document, TZel935XXInterface& link,
+                                  bool& transferStarted) {
+    transferStarted = false;
+    // Stays the result whenever the write stops before anything is sent.
+    document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
+    const TZelDeviceMask* mask = DeviceMaskOf(document);
+    if (mask == nullptr) return false;
+    if (!document.Parameters || document.Parameters->First() == nullptr) return false;
+
+    const TZel935xxImageLayout layout = ImageLayout935xx(document);
+    const ItemContext935xx context{layout, *mask};
+    if (layout.ImageSize == 0 || layout.ImageSize > link.DataBuffer.size()) return false;
+    // A document the model cannot hold is refused whole: the device must never receive a
+    // configuration with items left out or references pointing elsewhere.
+    if (const std::string why = Check935xx(document, context); !why.empty()) {
+        link.LogText("Configuration does not fit the device", why);
+        return false;
+    }
+
+    if (!document.WriteSystemSections935xx(link, TerminalCatalogueOf935xx(*mask))) return false;
+    document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
+    const std::span<std::uint8_t> image(link.DataBuffer);
+    ItemWriteState935xx state;
+    if (!WriteSensors935xx(document, image, context, state)) return false;
+    link.Log("SENSOR data assembled");
+    if (!WriteCalculations935xx(document, image, context, state)) return false;
+    link.Log("CALCULATION data assembled");
+    if (!WriteActuators935xx(document, image, context, state)) return false;
+    link.Log("ACTUATOR data assembled");
+    if (!WriteAlarms935xx(document, image, context)) return false;
+    link.Log("ALARM data assembled");
+    link.Log("CONFIG data assembled");
+
+    transferStarted = true;
+    document.LastError = link.UpdateSysConfig(layout.ImageSize, document.DeviceType == "ZEL93III");
+    return document.LastError.empty();
+}
+
+}  // namespace zel
+
+bool TZelConfigXml::ReadConfiguration935xx(TZel935XXInterface& link) {
+    const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
+    if (mask == nullptr) {
+        LastError = zel::Text("DEVICE_CONFIGURATION_VERSION_ERROR") + "\n" +
+                    zel::Text("UPGRADE_FIRMWARE_OR_PROGRAM");
+        return false;
+    }
+    LastError = link.GetSysConfig();
+    if (!LastError.empty()) return false;
+    const TZel935xxImageLayout layout = zel::ImageLayout935xx(*this);
+    // Only a whole image is decoded: the rest of the buffer holds stale bytes.
+    if (layout.ImageSize == 0 || link.GetImageBytesReceived() < layout.ImageSize ||
+        layout.ImageSize > link.DataBuffer.size()) {
+        link.LogText("Configuration image too short",
+                     std::to_string(link.GetImageBytesReceived()) + " of " +
+                         std::to_string(layout.ImageSize) + " bytes");
+        LastError = zel::Text("SYS_CONFIG_GET_FAILED");
+        return false;
+    }
+    if (!ReadSystemSections935xx(link)) return false;
+
+    const auto image = std::span<const std::uint8_t>(link.DataBuffer).first(layout.ImageSize);
+    const zel::ItemContext935xx context{layout, *mask};
+    zel::ReadSensors935xx(*this, image, context);
+    link.Log("SENSOR data processed");
+    zel::ReadCalculations935xx(*this, image, context);
+    link.Log("CALCULATION data processed");
+    zel::ReadActuators935xx(*this, image, context);
+    link.Log("ACTUATOR data processed");
+    zel::ReadAlarms935xx(*this, image, context);
+    link.Log("ALARM data processed");
+    zel::ReadDriverParameters935xx(*this, image, context);
+    link.Log("CONFIG data processed");
+    LastError.clear();
+    return true;
+}
+
+bool TZelConfigXml::WriteConfiguration935xx(TZel935XXInterface& link) {
+    bool started = false;
+    return zel::WriteConfigurationImage935xx(*this, link, started);
+}

@@ -1,0 +1,52 @@
+// Opening the document's link to a substation: the family's link class, the link kind, and
+// the log-in some devices ask for on TCP and modem links.
+
+#include <memory>
+
+#include "exchange/DeviceSideHooks.h"
+#include "link/LoginDialogue.h"
+#include "link/Zel935xxInterface.h"
+#include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
+#include "platform/Numbers.h"
+
+bool TZelConfigXml::Connect(int linkKind, const std::string& port, int baudRate,
+                            const std::string& number, std::atomic<bool>* abortFlag) {
+    if (abortFlag != nullptr) *abortFlag = false;
+    CloseInterface();
+
+    std::unique_ptr<TZelInterface> link;
+    switch (DeviceFamily) {
+        case 1:
+            link = std::make_unique<TZel935XXInterface>(port, abortFlag);
+            break;
+        case 2:
+        case 3:
+        case 4:
+            // Their link classes are not part of this program yet.
+            LastError = "Device family " + std::to_string(DeviceFamily) +
+                        " cannot be connected by this version of the program";
+            return false;
+        default:
+            LastError = "Unknown device";
+            return false;
+    }
+    if (const auto& prepare = zel::GetDeviceSideHooks().PrepareLink) prepare(*link);
+    DeviceInterface.reset(link.release());
+    ++ConnectionNumber;
+
+    if (linkKind == TZelInterface::kLinkSerial) {
+        LastError = DeviceInterface->OpenComPort(baudRate);
+    } else if (linkKind == TZelInterface::kLinkTcp) {
+        LastError = DeviceInterface->OpenIp(zel::ReadInt(number));
+    } else {
+        LastError = DeviceInterface->OpenModem(number);
+    }
+    if (LastError.empty() && zel::NeedsLoginDialogue(DeviceFamily, linkKind))
+        LastError = zel::RunLoginDialogue(*DeviceInterface, zel::DevicePrompts());
+    if (!LastError.empty()) {
+        CloseInterface();
+        return false;
+    }
+    return true;
+}

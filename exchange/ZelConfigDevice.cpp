@@ -1,0 +1,133 @@
+// Reading a configuration from the connected substation and writing one to it: the family's
+// identification, the compatibility and version rules, and snapshot 3 of what the device
+// holds.
+
+#include <filesystem>
+
+#include "exchange/DeviceSideHooks.h"
+#include "exchange/Zel935xxConfigReadWrite.h"
+#include "link/Zel935xxInterface.h"
+#include "model/ZelActuators.h"
+#include "model/ZelAlarms.h"
+#include "model/ZelCalculations.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelHardware.h"
+#include "model/ZelParameters.h"
+#include "model/ZelSensors.h"
+#include "platform/MessageText.h"
+
+namespace {
+
+std::string NotAvailable(int family) {
+    return "Device family " + std::to_string(family) +
+           " cannot be read or written by this version of the program";
+}
+
+}  // namespace
+
+bool TZelConfigXml::UpgradeConfiguration(int /*major*/, int /*minor*/) {
+    return zel::DeviceFamilyOf(DeviceType) != 0;
+}
+
+bool TZelConfigXml::ReadConfigurationFromDevice() {
+    Parameters.reset();
+    Hardware.reset();
+    Sensors.reset();
+    Calculations.reset();
+    Actuators.reset();
+    Alarms.reset();
+    DeviceType.clear();
+    Major = 0;
+    Minor = 0;
+    if (!DeviceInterface) return false;
+    std::error_code ignored;
+    std::filesystem::remove(TempFileName(3), ignored);
+    Snapshot3Connection = 0;
+
+    if (DeviceFamily != 1) {
+        LastError = NotAvailable(DeviceFamily);
+        return false;
+    }
+    auto* link = dynamic_cast<TZel935XXInterface*>(DeviceInterface.get());
+    if (link == nullptr) {
+        LastError = zel::Text("SYS_INFO_GET_FAILED");
+        return false;
+    }
+    if (!ReadSystemInfo935xx(*link)) return false;
+    if (!ReadConfiguration935xx(*link)) return false;
+    if (SaveToTempFile(3)) Snapshot3Connection = ConnectionNumber;
+    return true;
+}
+
+bool TZelConfigXml::WriteConfigurationToDevice() {
+    if (!DeviceInterface) return false;
+    std::string type;
+    int major = 0;
+    int minor = 0;
+    LastError = DeviceInterface->GetDeviceType(type, major, minor);
+    if (!LastError.empty()) return false;
+
+    if (DeviceFamily == 1 || DeviceFamily == 4) {
+        if (type != DeviceType || major != Major || minor != Minor) {
+            LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE");
+            if (type != DeviceType) {
+                LastError += "\n" + zel::Text("CONFIGURATION_OTHER_DEVICE");
+                return false;
+            }
+            if (major < Major || (major == Major && minor < Minor)) {
+                LastError += "\n" + zel::Text("CONFIGURATION_NOT_DOWNGRADABLE");
+                return false;
+            }
+            LastError += "\n" + zel::Text("UPGRADE_CONFIGURATION");
+            if (!zel::DevicePrompts().AskYesNo(LastError)) {
+                LastError = zel::Text("UPGRADE_FAILED");
+                return false;
+            }
+            const bool upgraded = UpgradeConfiguration(major, minor);
+            Major = major;
+            Minor = minor;
+            if (!upgraded) {
+                LastError = zel::Text("UPGRADE_FAILED");
+                return false;
+            }
+        }
+        if (!SetDeviceType(type, major, minor)) {
+            LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE");
+            return false;
+        }
+    }
+    if (DeviceFamily != 1) {
+        LastError = NotAvailable(DeviceFamily);
+        return false;
+    }
+    auto* link = dynamic_cast<TZel935XXInterface*>(DeviceInterface.get());
+    if (link == nullptr) {
+        LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
+        return false;
+    }
+
+    bool started = false;
+    if (!zel::WriteConfigurationImage935xx(*this, *link, started) && DeviceType == "ZEL520") {
+        // A ZEL520 keeps no configuration after a broken transfer: the one last read from or
+        // written to this very device goes back. Anything else would put another device's or
+        // another version's configuration on it, so then the first error stands alone.
+        const std::string firstError = LastError;
+        const bool fromThisConnection =
+            Snapshot3Connection != 0 && Snapshot3Connection == ConnectionNumber;
+        if (started && fromThisConnection && SaveToTempFile(4)) {
+            LastError.clear();
+            if (LoadFromTempFile(3) && LastError.empty()) {
+                if (DeviceType == type && Major == major && Minor == minor) {
+                    link->Log("Writing back the last configuration read from the device");
+                    bool again = false;
+                    zel::WriteConfigurationImage935xx(*this, *link, again);
+                }
+            }
+            LoadFromTempFile(4);
+        }
+        LastError = firstError;
+    }
+    if (!LastError.empty()) return false;
+    if (SaveToTempFile(3)) Snapshot3Connection = ConnectionNumber;
+    return true;
+}
