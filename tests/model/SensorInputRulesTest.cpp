@@ -35,6 +35,7 @@ void Place(SensorWorld& world, const std::vector<Placement>& sensors) {
     int id = 1;
     for (const Placement& p : sensors) {
         TZelSensor& sensor = world.AddSensor(p.driver, std::to_string(id++));
+        sensor.NormalInterval = 60;  // within every family's range
         TZelSensorInput& input = SensorWorld::FirstInput(sensor);
         if (p.terminal != nullptr) input.Terminal = p.terminal;
         if (p.mode != nullptr) input.TerminalMode = p.mode;
