@@ -61,7 +61,7 @@ void TZelCalculation::CreateFromDriver(const TZelCalculationDriver& definition) 
         for (const TZelInternalOutputDriver& output : zel::ListItems(definition.Outputs.get())) {
             // Linked first, so that a family 2 code counts the outputs already there.
             TZelInternalOutput* made = Outputs->Add(std::make_unique<TZelInternalOutput>());
-            made->AssignIdName(output);  // PENDING-SENSORS: SetFromDriver(output)
+            made->SetFromDriver(output);
         }
     }
 }

@@ -64,9 +64,6 @@ TZelInternalOutput* FindOutput(const TZelInternalOutputs* outputs, const std::st
         TZelXmlNode::FindById(outputs->Child.get(), zel::Trim(id)));
 }
 
-// PENDING-SENSORS: the definition's CountAvailableInputs.
-int CountAvailableInputsPending(const TZelInternalInputDriver&) { return 1; }
-
 }  // namespace
 
 void TZelInternalInput::SetFromDriver(const TZelInternalInputDriver& definition) {
@@ -110,7 +107,7 @@ TZelXmlNode* TZelInternalInput::Validate(bool& Ok, std::string& Text, bool* Fixe
         }
         definition->Used = true;
     }
-    if (Fixed != nullptr && CountAvailableInputsPending(*definition) != 1) *Fixed = false;
+    if (Fixed != nullptr && definition->CountAvailableInputs() != 1) *Fixed = false;
 
     Text += "=";
     NormalInterval = 0;
