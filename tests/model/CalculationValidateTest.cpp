@@ -237,6 +237,7 @@ TEST_F(CalculationTest, CreateFromDriverBuildsEveryList) {
     ASSERT_TRUE(calculation.Outputs);
     ASSERT_NE(calculation.Outputs->First(), nullptr);
     EXPECT_EQ(calculation.Outputs->First()->Id, "1");
+    EXPECT_EQ(calculation.Outputs->First()->Code, "S1");
 }
 
 }  // namespace

@@ -179,4 +179,35 @@ TEST_F(InternalInputSourceTest, DefinitionLookupAndUse) {
     EXPECT_FALSE(star->Used);
 }
 
+TEST_F(InternalInputSourceTest, OnlyASingleCandidateLeavesNoChoice) {
+    AddSources();
+    struct Row {
+        const char* driver;
+        const char* input;
+        bool fixed;
+    };
+    const Row rows[] = {
+        {"Q", "1", true},    // sensor.A.1: one output of one sensor
+        {"S", "2", false},   // sensor.D.1 and calculation.S.1
+        {"O", "1", true},    // sensor.D.*: the counter's one output
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.driver);
+        TZelActuatorDriver* actuator = CurrentDeviceType->FindActuatorDriver(row.driver);
+        TZelXmlNode* definitions = actuator != nullptr
+                                       ? static_cast<TZelXmlNode*>(actuator->FirstInput())
+                                       : CurrentDeviceType->FindCalculationDriver(row.driver)
+                                             ->FirstInput();
+        TZelInternalInput input;
+        input.Id = row.input;
+        input.Input = "sensor.1.1";
+        bool ok = false;
+        bool fixed = true;
+        std::string text;
+        input.Validate(ok, text, &fixed, definitions, false);
+        EXPECT_TRUE(ok) << text;
+        EXPECT_EQ(fixed, row.fixed);
+    }
+}
+
 }  // namespace
