@@ -1,0 +1,25 @@
+#pragma once
+// One output of a data output (actuator) bound to a terminal of the device: terminal type,
+// terminal, mode, baud rate and, for analogue outputs ("AOUT"), the value range.
+
+#include <memory>
+#include <string>
+
+#include "model/ZelXmlNode.h"
+
+class TZelActuatorOutput : public TZelXmlNode {
+public:
+    TZelActuatorOutput() : TZelXmlNode("output") {}
+
+    std::string TerminalType;  // "terminaltype"; "AOUT" is the analogue output type
+    std::string Terminal;      // "terminal"
+    std::string TerminalMode;  // "terminalmode"
+    std::string BaudRate;      // "baudrate"
+    std::string TerminalName;  // name of the assigned terminal, set by validation; not in the file
+    float MinRange = 0;        // "minrange", analogue outputs only
+    float MaxRange = 0;        // "maxrange", analogue outputs only
+
+    std::unique_ptr<TZelXmlNode> CreateNew() const override;
+    void ReadAttributes(const zel::XmlNode& element) override;
+    bool WriteAttributes(zel::XmlNode element) const override;
+};

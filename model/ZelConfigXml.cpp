@@ -1,0 +1,272 @@
+#include "model/ZelConfigXml.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "model/Globals.h"
+#include "model/ZelActuators.h"
+#include "model/ZelAlarms.h"
+#include "model/ZelCalculations.h"
+#include "model/ZelHardware.h"
+#include "model/ZelParameters.h"
+#include "model/ZelSensors.h"
+#include "platform/Files.h"
+#include "platform/MessageText.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace {
+
+// Device types of old files, named by their numeric type code.
+std::string ModernDeviceType(const std::string& type) {
+    if (type == "93547") return "ZEL520";
+    if (type == "93553") return "ZEL93II";
+    if (type == "93559") return "ZEL93III";
+    return type;
+}
+
+template <class List>
+void WriteList(const std::unique_ptr<List>& list, zel::XmlDocument& document, zel::XmlNode parent) {
+    if (list) TZelXmlNode::WriteChain(list.get(), document, parent);
+}
+
+}  // namespace
+
+TZelConfigXml::TZelConfigXml(std::string tag) : TZelXmlNode(std::move(tag)) {
+    // Names only: the files appear when a snapshot is written, in the private folder.
+    for (std::string& name : TempFileNames) name = zel::PrivateTempDir::UniqueName("zel", ".xml");
+    DataFileName = zel::PrivateTempDir::UniqueName("zel", ".txt");
+}
+
+TZelConfigXml::TZelConfigXml(ScratchTag /*scratch*/, std::string tag)
+    : TZelXmlNode(std::move(tag)), ownsFiles_(false) {}
+
+TZelConfigXml::~TZelConfigXml() {
+    Parameters.reset();
+    Hardware.reset();
+    Sensors.reset();
+    Calculations.reset();
+    Actuators.reset();
+    Alarms.reset();
+    CloseInterface();
+    if (ownsFiles_) {
+        std::error_code ignored;
+        for (const std::string& name : TempFileNames) std::filesystem::remove(name, ignored);
+        std::filesystem::remove(DataFileName, ignored);
+    }
+    // The globals never point at a destroyed document.
+    if (ConfigXml == this) ConfigXml = nullptr;
+}
+
+void TZelConfigXml::Read(const zel::XmlNode& element) {
+    Parameters.reset();
+    Hardware.reset();
+    Sensors.reset();
+    Calculations.reset();
+    Actuators.reset();
+    Alarms.reset();
+    TZelXmlNode::Read(element);
+    Parameters = zel::ReadChain<TZelParameters>(element);
+    Hardware = zel::ReadChain<TZelHardware>(element);
+    Sensors = zel::ReadChain<TZelSensors>(element);
+    Calculations = zel::ReadChain<TZelCalculations>(element);
+    Actuators = zel::ReadChain<TZelActuators>(element);
+    Alarms = zel::ReadChain<TZelAlarms>(element);
+}
+
+zel::XmlNode TZelConfigXml::Write(zel::XmlDocument& document, zel::XmlNode parent) const {
+    zel::XmlNode root = TZelXmlNode::Write(document, parent);
+    if (!root) return root;
+    WriteList(Parameters, document, root);
+    WriteList(Hardware, document, root);
+    WriteList(Sensors, document, root);
+    WriteList(Calculations, document, root);
+    WriteList(Actuators, document, root);
+    WriteList(Alarms, document, root);
+    return root;
+}
+
+void TZelConfigXml::ReadAttributes(const zel::XmlNode& element) {
+    TZelXmlNode::ReadAttributes(element);
+    DeviceType = GetAttribute(element, "devicetype");
+    Major = zel::ReadInt(GetAttribute(element, "major"), 0);
+    Minor = zel::ReadInt(GetAttribute(element, "minor"), 0);
+}
+
+bool TZelConfigXml::WriteAttributes(zel::XmlNode element) const {
+    bool ok = TZelXmlNode::WriteAttributes(element);
+    ok = SetAttribute(element, "devicetype", DeviceType) && ok;
+    ok = SetAttribute(element, "major", std::to_string(Major)) && ok;
+    ok = SetAttribute(element, "minor", std::to_string(Minor)) && ok;
+    return ok;
+}
+
+void TZelConfigXml::TakeContent(TZelConfigXml& other) {
+    Id = std::move(other.Id);
+    Name = std::move(other.Name);
+    DeviceType = std::move(other.DeviceType);
+    Major = other.Major;
+    Minor = other.Minor;
+    Parameters = std::move(other.Parameters);
+    Hardware = std::move(other.Hardware);
+    Sensors = std::move(other.Sensors);
+    Calculations = std::move(other.Calculations);
+    Actuators = std::move(other.Actuators);
+    Alarms = std::move(other.Alarms);
+}
+
+bool TZelConfigXml::LoadFromFile(const std::string& path) {
+    const auto invalidFile = [&] {
+        LastError = zel::FormatText(zel::Text("INVALID_XML_FILE"), {path, Tag});
+        return false;
+    };
+    if (path.empty()) return invalidFile();
+    try {
+        zel::XmlDocument document;
+        document.Load(path);  // a failed load shows as a missing root
+        std::vector<zel::XmlNode> roots = document.GetElementsByTagName(Tag);
+        if (roots.empty()) return invalidFile();
+
+        // Everything is read into a scratch document first, so that a refused file leaves
+        // this one exactly as it was.
+        TZelConfigXml scratch(ScratchTag{}, Tag);
+        TZelXmlNode::TakeReadTooDeep();
+        scratch.Read(roots.front());
+        if (TZelXmlNode::TakeReadTooDeep()) return invalidFile();
+        scratch.DeviceType = ModernDeviceType(scratch.DeviceType);
+
+        // A mask for a key without a family would leave the document with a stale family:
+        // refused like a version no mask covers.
+        if (!CatalogueAccepts(scratch.DeviceType, scratch.Major, scratch.Minor) ||
+            zel::DeviceFamilyOf(scratch.DeviceType) == 0) {
+            LastError = zel::FormatText(zel::Text("FILE_CONFIGURATION_VERSION_ERROR"), {path});
+            return false;
+        }
+        TakeContent(scratch);
+        SetDeviceType(DeviceType, Major, Minor);
+        return true;
+    } catch (const std::exception& error) {
+        LastError = error.what();
+        return false;
+    }
+}
+
+bool TZelConfigXml::SaveToFile(const std::string& path) {
+    if (path.empty()) {
+        LastError = zel::FormatText(zel::Text("INVALID_XML_FILE"), {path, Tag});
+        return false;
+    }
+    try {
+        zel::XmlDocument document;
+        zel::XmlNode root = Write(document, document.DocumentNode());
+        if (!root) {
+            LastError = zel::FormatText(zel::Text("INVALID_XML_FILE"), {path, Tag});
+            return false;
+        }
+        if (!document.Save(path)) {
+            LastError = zel::FormatText(zel::Text("WRITE_XML_FAILED"), {Tag, path});
+            return false;
+        }
+        return true;
+    } catch (const std::exception& error) {
+        LastError = error.what();
+        return false;
+    }
+}
+
+const std::string& TZelConfigXml::TempFileName(int index) const {
+    return TempFileNames[index >= 1 && index < SnapshotCount ? index : 0];
+}
+
+bool TZelConfigXml::LoadFromTempFile(int index) { return LoadFromFile(TempFileName(index)); }
+
+bool TZelConfigXml::SaveToTempFile(int index) { return SaveToFile(TempFileName(index)); }
+
+bool TZelConfigXml::MatchesDeviceMask(const std::string& type, int major, int minor,
+                                      int minormax) const {
+    const TZelConfigXml& document = ConfigXml != nullptr ? *ConfigXml : *this;
+    return zel::DeviceMaskAccepts(document.DeviceType, document.Major, document.Minor, type, major,
+                                  minor, minormax);
+}
+
+bool TZelConfigXml::SetDeviceType(const std::string& type, int major, int minor) {
+    DeviceType = type;
+    Major = major;
+    Minor = minor;
+    const int family = zel::DeviceFamilyOf(type);
+    switch (family) {
+        case 1:
+            DeviceFamily = family;
+            InitLayout935xx();
+            return true;
+        case 2:
+            DeviceFamily = family;
+            InitLimits717();
+            return true;
+        case 3:
+            DeviceFamily = family;
+            InitLimits6912();
+            return true;
+        case 4:
+            DeviceFamily = family;
+            InitLayout070();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TZelConfigXml::InitLayout935xx() {
+    SystemIdSize = 15;
+    SystemNameSize = 20;
+    TagNameSize = 16;
+    CodeSize = 5;
+    UnitSize = 6;
+    if (DeviceInterface) ApplyLayout935xx();
+}
+
+void TZelConfigXml::InitLimits717() {
+    SystemIdSize = 6;
+    SystemNameSize = 26;
+    TagNameSize = 16;
+    CodeSize = 5;
+    UnitSize = 6;
+}
+
+void TZelConfigXml::InitLimits6912() {
+    // The other three limits keep the values of the family set before.
+    SystemIdSize = 3;
+    SystemNameSize = 26;
+}
+
+void TZelConfigXml::InitLayout070() {
+    SystemIdSize = 32;
+    SystemNameSize = 32;
+    TagNameSize = 32;
+    CodeSize = 8;
+    UnitSize = 16;
+    if (DeviceInterface) ApplyLayout070();
+}
+
+namespace zel {
+
+bool DeviceMaskAccepts(const std::string& documentType, int documentMajor, int documentMinor,
+                       const std::string& type, int major, int minor, int minormax) {
+    if (type != documentType) return false;
+    if ((type == "ZEL70" || type == "ZEL62") && documentMajor >= 2) return true;
+    return documentMajor == major && minor <= documentMinor && documentMinor <= minormax;
+}
+
+int DeviceFamilyOf(const std::string& deviceType) {
+    if (deviceType == "ZEL93II" || deviceType == "ZEL93III" || deviceType == "ZEL520") return 1;
+    if (deviceType == "ZEL717" || deviceType == "ZEL8140") return 2;
+    if (deviceType == "ZEL6912") return 3;
+    if (deviceType == "ZEL70" || deviceType == "ZEL62") return 4;
+    return 0;
+}
+
+int CurrentDeviceFamily() { return ConfigXml != nullptr ? ConfigXml->DeviceFamily : 0; }
+
+}  // namespace zel

@@ -1,0 +1,125 @@
+#pragma once
+// The configuration of one substation: root "zelconfig" with the device type and version and
+// six lists of items. The same object owns the device link of an exchange; its device-side
+// operations live in exchange/.
+//
+// Files and snapshots are parsed into a scratch copy and taken over only when the whole load
+// succeeded: a failed load leaves the document exactly as it was.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/ZelXmlNode.h"
+
+class TZelInterface;
+class TZelParameters;
+class TZelHardware;
+class TZelSensors;
+class TZelCalculations;
+class TZelActuators;
+class TZelAlarms;
+
+// Deletes a device link; defined with the device side, where the link class is complete.
+struct TZelInterfaceDeleter {
+    void operator()(TZelInterface* link) const noexcept;
+};
+
+class TZelConfigXml : public TZelXmlNode {
+public:
+    static constexpr int SnapshotCount = 5;
+
+    explicit TZelConfigXml(std::string tag = "zelconfig");
+    // Closes the link and removes the snapshot and data files.
+    ~TZelConfigXml() override;
+
+    std::string DeviceType;         // "devicetype": device-type key, e.g. "ZEL717"
+    std::int32_t DeviceFamily = 0;  // 1 to 4, set by SetDeviceType; 0 until then
+    std::int32_t Major = 0;         // "major"
+    std::int32_t Minor = 0;         // "minor"
+    std::string LastError;          // text of the last failed operation
+    // Snapshot files 0 to 4 (".xml") and the working file of a logged-data download (".txt"),
+    // all in the private temporary folder; none exists until it is written.
+    std::array<std::string, SnapshotCount> TempFileNames;
+    std::string DataFileName;
+    // The six lists; each a chain of list objects (normally one), or null.
+    std::unique_ptr<TZelParameters> Parameters;
+    std::unique_ptr<TZelHardware> Hardware;
+    std::unique_ptr<TZelSensors> Sensors;
+    std::unique_ptr<TZelCalculations> Calculations;
+    std::unique_ptr<TZelActuators> Actuators;
+    std::unique_ptr<TZelAlarms> Alarms;
+    // Text-size limits of the device family, terminating zero included; 0 until set.
+    std::int32_t SystemIdSize = 0;
+    std::int32_t SystemNameSize = 0;
+    std::int32_t TagNameSize = 0;
+    std::int32_t CodeSize = 0;
+    std::int32_t UnitSize = 0;
+    // The open device link; null when none is open.
+    std::unique_ptr<TZelInterface, TZelInterfaceDeleter> DeviceInterface;
+
+    // Replaces the lists and root attributes with those of the root element.
+    void Read(const zel::XmlNode& element) override;
+    zel::XmlNode Write(zel::XmlDocument& document, zel::XmlNode parent) const override;
+    void ReadAttributes(const zel::XmlNode& element) override;
+    bool WriteAttributes(zel::XmlNode element) const override;
+
+    // False with LastError set on failure; the document is then unchanged.
+    bool LoadFromFile(const std::string& path);
+    bool SaveToFile(const std::string& path);
+    // Index 1 to 4 selects that snapshot; any other index selects snapshot 0.
+    bool LoadFromTempFile(int index);
+    bool SaveToTempFile(int index);
+    const std::string& TempFileName(int index) const;
+
+    // Validates the lists against the current device mask; the text of the last list
+    // validated (the first failure wins). All lists null: valid with an empty text.
+    std::string ValidateAll(bool& Ok);
+
+    // Whether a device mask (or device-type entry) with these values applies to the current
+    // document (ConfigXml, else this one). Changes nothing.
+    bool MatchesDeviceMask(const std::string& type, int major, int minor, int minormax) const;
+    // Stores type and version; then, for a known key, sets DeviceFamily and the family's
+    // text-size limits and returns true. An unknown key keeps family and limits: false.
+    bool SetDeviceType(const std::string& type, int major, int minor);
+    // Closes and destroys the device link; nothing when none is open.
+    void CloseInterface();
+
+    // Family initialisers run by SetDeviceType. The 935xx and 070 ones also give an open link
+    // its configuration-image layout.
+    void InitLayout935xx();
+    void InitLimits717();
+    void InitLimits6912();
+    void InitLayout070();
+
+private:
+    // The link-side halves of the layout initialisers (exchange/); called only with a link.
+    void ApplyLayout935xx();
+    void ApplyLayout070();
+    // Whether a device mask of the catalogue, in catalogue order, accepts these values.
+    static bool CatalogueAccepts(const std::string& type, int major, int minor);
+    // Moves every list and root attribute of `other` into this document.
+    void TakeContent(TZelConfigXml& other);
+    // A document that only holds content: no snapshot names, nothing to remove.
+    struct ScratchTag {};
+    TZelConfigXml(ScratchTag, std::string tag);
+    bool ownsFiles_ = true;
+};
+
+namespace zel {
+
+// The rule of MatchesDeviceMask on explicit document values: the type must be equal
+// (case-sensitive); "ZEL70" and "ZEL62" documents of major 2 or more match any mask of their
+// type; otherwise the major must be equal and the minor in [minor, minormax].
+bool DeviceMaskAccepts(const std::string& documentType, int documentMajor, int documentMinor,
+                       const std::string& type, int major, int minor, int minormax);
+
+// The family of a device-type key (1 to 4), 0 for an unknown key.
+int DeviceFamilyOf(const std::string& deviceType);
+
+// The device family of the current document (ConfigXml); 0 when there is none. The family
+// rules of the items follow it, whatever document an item belongs to.
+int CurrentDeviceFamily();
+
+}  // namespace zel

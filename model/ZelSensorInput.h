@@ -1,0 +1,32 @@
+#pragma once
+// Where and how a sensor is connected: terminal type, terminal, mode, baud rate, protocol and
+// bus address, and the measuring range of an analog input.
+
+#include <memory>
+#include <string>
+
+#include "model/ZelXmlNode.h"
+
+class TZelSensorInput : public TZelXmlNode {
+public:
+    TZelSensorInput() : TZelXmlNode("input") {}
+
+    std::string TerminalType;  // "terminaltype"; an analog input's begins with "AIN"
+    std::string Terminal;      // "terminal"
+    std::string TerminalMode;  // "terminalmode"
+    std::string BaudRate;      // "baudrate"
+    std::string Protocol;      // "protocol"; empty for inputs without a protocol
+    std::string Address;       // "address": bus address under an addressable protocol
+    std::string TerminalName;  // display name of the terminal, set by validation; not in the file
+    float MinRange = 0;        // "minrange", analog inputs only
+    float MaxRange = 0;        // "maxrange", analog inputs only
+    float InitialValue = 0;    // set by the analog-input dialog; not in the file
+    bool AutoCalibration = false;  // set by the analog-input dialog; not in the file
+
+    // Whether TerminalType begins with "AIN" (only analog inputs carry a range in the file).
+    bool IsAnalog() const;
+
+    std::unique_ptr<TZelXmlNode> CreateNew() const override;
+    void ReadAttributes(const zel::XmlNode& element) override;
+    bool WriteAttributes(zel::XmlNode element) const override;
+};
