@@ -1,11 +1,10 @@
 #include "model/ZelProgramXml.h"
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "model/ZelCatalogueAttributes.h"
+#include "platform/DataPaths.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "platform/XmlDom.h"
@@ -13,25 +12,12 @@
 namespace {
 
 constexpr std::string_view RootTag = "zelprogrammer";
-constexpr std::string_view CatalogueFileName = "zelprogrammer.xml";
-
-// Folder of the running executable with its trailing '/'.
-std::string ProgramFolder() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "./";
-    std::string folder = exe.parent_path().string();
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
 
 }  // namespace
 
 TZelProgramXml::TZelProgramXml() : TZelXmlNode(std::string(RootTag)) {}
 
-bool TZelProgramXml::LoadFromFile() {
-    return LoadFromFile(ProgramFolder() + std::string(CatalogueFileName));
-}
+bool TZelProgramXml::LoadFromFile() { return LoadFromFile(zel::DataPaths::CatalogueFile()); }
 
 bool TZelProgramXml::LoadFromFile(const std::string& path) {
     LastError.clear();

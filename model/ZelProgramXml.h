@@ -30,7 +30,8 @@ public:
     std::unique_ptr<TZelDeviceTypes> DeviceTypes;  // chain of TZelDeviceTypes
     std::unique_ptr<TZelDeviceMasks> DeviceMasks;  // chain of TZelDeviceMasks
 
-    // Loads the catalogue shipped next to the program.
+    // Loads the catalogue shipped next to the program ("zelprogrammer.xml" in the program
+    // folder).
     bool LoadFromFile();
     // Loads the given file. True when it holds a "zelprogrammer" element of version 2.1;
     // otherwise false with LastError set (the lists read before a version failure stay).

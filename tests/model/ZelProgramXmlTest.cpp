@@ -6,9 +6,11 @@
 
 #include "model/Globals.h"
 #include "model/ZelProgramXml.h"
+#include "platform/DataPaths.h"
 #include "platform/MessageText.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/GlobalsGuard.h"
+#include "tests/sim/TempFolder.h"
 
 namespace zel::test {
 namespace {
@@ -63,6 +65,24 @@ TEST(ProgramXmlLoad, VersionGate) {
             expected.replace(at, 6, path);
         EXPECT_EQ(catalogue.LastError, expected);
     }
+}
+
+TEST(ProgramXmlLoad, ReadsTheCatalogueFromTheProgramFolder) {
+    ScopedTextLookup texts(FileTexts());
+    TempFolder program;
+    TempFolder config;
+    ScopedDataPaths paths(DataFolders{program.Dir(), config.Dir(), config.Dir()});
+    // A copy in the writable folder is never read: the catalogue is shipped, not written.
+    config.Write("zelprogrammer.xml", "<zelprogrammer major='2' minor='1' revision='9'/>");
+    TZelProgramXml missing;
+    EXPECT_FALSE(missing.LoadFromFile());
+    EXPECT_EQ(missing.LastError,
+              "File " + program.Dir() + "zelprogrammer.xml has no <zelprogrammer> %d ");
+
+    program.Write("zelprogrammer.xml", "<zelprogrammer major='2' minor='1' revision='3'/>");
+    TZelProgramXml catalogue;
+    EXPECT_TRUE(catalogue.LoadFromFile()) << catalogue.LastError;
+    EXPECT_EQ(catalogue.Revision, 3);
 }
 
 TEST(ProgramXmlLoad, RootAttributesAndDefaults) {
