@@ -35,7 +35,8 @@ void TZelActuator::ReadAttributes(const zel::XmlNode& element) {
     Type = GetAttribute(element, "type");
     NormalInterval =
         static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "normalinterval")));
-    AlarmInterval = static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "alarminterval")));
+    AlarmInterval =
+        static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "alarminterval")));
 }
 
 bool TZelActuator::WriteAttributes(zel::XmlNode element) const {

@@ -7,9 +7,7 @@ TZelAlarm::TZelAlarm() : TZelXmlNode("alarm") {}
 
 TZelAlarm::~TZelAlarm() = default;
 
-std::unique_ptr<TZelXmlNode> TZelAlarm::CreateNew() const {
-    return std::make_unique<TZelAlarm>();
-}
+std::unique_ptr<TZelXmlNode> TZelAlarm::CreateNew() const { return std::make_unique<TZelAlarm>(); }
 
 void TZelAlarm::Read(const zel::XmlNode& element) {
     TZelXmlNode::Read(element);
@@ -44,7 +42,8 @@ bool TZelAlarm::WriteAttributes(zel::XmlNode element) const {
     ok = SetAttribute(element, "lowlimit", zel::FormatFixed6(LowLimit)) && ok;
     ok = SetAttribute(element, "highlimit", zel::FormatFixed6(HighLimit)) && ok;
     ok = SetAttribute(element, "highhighlimit", zel::FormatFixed6(HighHighLimit)) && ok;
-    if (Hysteresis > 0) ok = SetAttribute(element, "hysteresis", zel::FormatFixed6(Hysteresis)) && ok;
+    if (Hysteresis > 0)
+        ok = SetAttribute(element, "hysteresis", zel::FormatFixed6(Hysteresis)) && ok;
     if (AlarmDelay > 0) ok = SetAttribute(element, "alarmdelay", std::to_string(AlarmDelay)) && ok;
     ok = SetAttribute(element, "alarmmodes", std::to_string(AlarmModes)) && ok;
     return ok;

@@ -16,14 +16,14 @@ public:
     TZelAlarm();
     ~TZelAlarm() override;
 
-    std::string Driver;          // "driver": id of the alarm-driver definition
-    float LowLowLimit = 0;       // "lowlowlimit"
-    float LowLimit = 0;          // "lowlimit"
-    float HighLimit = 0;         // "highlimit"
-    float HighHighLimit = 0;     // "highhighlimit"
-    float Hysteresis = 0;        // "hysteresis"
-    std::int32_t AlarmDelay = 0;  // "alarmdelay"
-    std::int32_t AlarmModes = 0;  // "alarmmodes", passed through as a number
+    std::string Driver;                          // "driver": id of the alarm-driver definition
+    float LowLowLimit = 0;                       // "lowlowlimit"
+    float LowLimit = 0;                          // "lowlimit"
+    float HighLimit = 0;                         // "highlimit"
+    float HighHighLimit = 0;                     // "highhighlimit"
+    float Hysteresis = 0;                        // "hysteresis"
+    std::int32_t AlarmDelay = 0;                 // "alarmdelay"
+    std::int32_t AlarmModes = 0;                 // "alarmmodes", passed through as a number
     std::unique_ptr<TZelInternalInputs> Inputs;  // child "inputs", or null
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override;

@@ -35,7 +35,8 @@ void TZelCalculation::ReadAttributes(const zel::XmlNode& element) {
     Type = GetAttribute(element, "type");
     NormalInterval =
         static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "normalinterval")));
-    AlarmInterval = static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "alarminterval")));
+    AlarmInterval =
+        static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "alarminterval")));
     CalculationInterval =
         static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "calculationinterval")));
 }

@@ -34,11 +34,11 @@ public:
     // Closes the link and removes the snapshot and data files.
     ~TZelConfigXml() override;
 
-    std::string DeviceType;        // "devicetype": device-type key, e.g. "ZEL717"
+    std::string DeviceType;         // "devicetype": device-type key, e.g. "ZEL717"
     std::int32_t DeviceFamily = 0;  // 1 to 4, set by SetDeviceType; 0 until then
-    std::int32_t Major = 0;        // "major"
-    std::int32_t Minor = 0;        // "minor"
-    std::string LastError;         // text of the last failed operation
+    std::int32_t Major = 0;         // "major"
+    std::int32_t Minor = 0;         // "minor"
+    std::string LastError;          // text of the last failed operation
     // Snapshot files 0 to 4 (".xml") and the working file of a logged-data download (".txt"),
     // all in the private temporary folder; none exists until it is written.
     std::array<std::string, SnapshotCount> TempFileNames;

@@ -27,9 +27,8 @@ InputReference SplitInputReference(const std::string& reference) {
     parts.Kind = reference.substr(0, first);
     if (first == std::string::npos) return parts;
     std::size_t second = reference.find('.', first + 1);
-    parts.ItemId = reference.substr(first + 1, second == std::string::npos
-                                                   ? std::string::npos
-                                                   : second - first - 1);
+    parts.ItemId = reference.substr(
+        first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     if (second != std::string::npos) parts.OutputId = reference.substr(second + 1);
     return parts;
 }

@@ -17,20 +17,20 @@ public:
     TZelInternalOutput();
     ~TZelInternalOutput() override;
 
-    std::string Type;      // "type": the kind of value, refreshed from the definition
-    std::string Unit;      // "unit"
-    std::string Code;      // "code"; family 2: the definition's letter and a sequence number
-    std::string OutputId;  // "outputid": identifier of the value in the device; may be empty
+    std::string Type;           // "type": the kind of value, refreshed from the definition
+    std::string Unit;           // "unit"
+    std::string Code;           // "code"; family 2: the definition's letter and a sequence number
+    std::string OutputId;       // "outputid": identifier of the value in the device; may be empty
     std::int32_t Decimals = 0;  // "decimals", 0 to 6
     float Value = 0;            // last actual value read from the device; not in the file
     // "factor", 1.0 when not given. Mutable: writing a family 4 document repairs a zero
     // factor to 1.0 in the object itself.
     mutable float Factor = 1.0F;
-    float Offset = 0;            // "offset"
-    std::uint32_t Status = 0;    // status bits of the last actual value; not in the file
-    std::int32_t LogId = 0;      // log identifier of the last actual value; not in the file
-    float LowBoundary = 0;       // "lowboundary"
-    float HighBoundary = 0;      // "highboundary"
+    float Offset = 0;          // "offset"
+    std::uint32_t Status = 0;  // status bits of the last actual value; not in the file
+    std::int32_t LogId = 0;    // log identifier of the last actual value; not in the file
+    float LowBoundary = 0;     // "lowboundary"
+    float HighBoundary = 0;    // "highboundary"
     std::unique_ptr<TZelParameters> Parameters;  // child "parameters", or null
 
     // Copies everything the file holds (not Value, Status, LogId), parameters included with

@@ -34,7 +34,8 @@ void TZelSensor::ReadAttributes(const zel::XmlNode& element) {
     Driver = GetAttribute(element, "driver");
     NormalInterval =
         static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "normalinterval")));
-    AlarmInterval = static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "alarminterval")));
+    AlarmInterval =
+        static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "alarminterval")));
 }
 
 bool TZelSensor::WriteAttributes(zel::XmlNode element) const {

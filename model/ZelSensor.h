@@ -20,8 +20,8 @@ public:
     std::string Driver;        // "driver": id of the sensor-driver definition
     float NormalInterval = 0;  // "normalinterval", seconds
     float AlarmInterval = 0;   // "alarminterval", seconds; not above the normal one
-    std::unique_ptr<TZelParameters> Parameters;   // child "parameters", or null
-    std::unique_ptr<TZelSensorInputs> Inputs;     // child "inputs", or null
+    std::unique_ptr<TZelParameters> Parameters;    // child "parameters", or null
+    std::unique_ptr<TZelSensorInputs> Inputs;      // child "inputs", or null
     std::unique_ptr<TZelInternalOutputs> Outputs;  // child "outputs", or null
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override;

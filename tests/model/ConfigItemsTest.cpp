@@ -97,8 +97,7 @@ TEST_F(ConfigItemsTest, FieldsOfTheFullFixture) {
     ASSERT_TRUE(commset->Parameters);
     auto* gprs = static_cast<TZelParameter*>(commset->Parameters->First());
     ASSERT_TRUE(gprs->Parameters);
-    EXPECT_EQ(TZelParameters::GetValue(gprs->Parameters->Child.get(), "user"),
-              "pump & co <north>");
+    EXPECT_EQ(TZelParameters::GetValue(gprs->Parameters->Child.get(), "user"), "pump & co <north>");
     EXPECT_EQ(TZelParameters::GetValue(config_.Parameters->Child.get(), "PIN"), "");
 
     ASSERT_TRUE(config_.Hardware);

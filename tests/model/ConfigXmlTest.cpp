@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,10 +39,10 @@ TEST(ConfigXmlDeviceTypeTest, FamilyAndLimitsByKey) {
         Limits limits;
     };
     const Case cases[] = {
-        {"ZEL93II", 1, {15, 20, 16, 5, 6}},  {"ZEL93III", 1, {15, 20, 16, 5, 6}},
-        {"ZEL520", 1, {15, 20, 16, 5, 6}},   {"ZEL717", 2, {6, 26, 16, 5, 6}},
-        {"ZEL8140", 2, {6, 26, 16, 5, 6}},   {"ZEL6912", 3, {3, 26, 0, 0, 0}},
-        {"ZEL70", 4, {32, 32, 32, 8, 16}},   {"ZEL62", 4, {32, 32, 32, 8, 16}},
+        {"ZEL93II", 1, {15, 20, 16, 5, 6}}, {"ZEL93III", 1, {15, 20, 16, 5, 6}},
+        {"ZEL520", 1, {15, 20, 16, 5, 6}},  {"ZEL717", 2, {6, 26, 16, 5, 6}},
+        {"ZEL8140", 2, {6, 26, 16, 5, 6}},  {"ZEL6912", 3, {3, 26, 0, 0, 0}},
+        {"ZEL70", 4, {32, 32, 32, 8, 16}},  {"ZEL62", 4, {32, 32, 32, 8, 16}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -177,9 +177,11 @@ TEST(ConfigXmlSnapshotTest, FileNamesArePrivateDistinctAndNotCreated) {
 
 TEST(ConfigXmlSnapshotTest, IndexOutsideOneToFourMeansSnapshotZero) {
     TZelConfigXml config;
-    for (int index : {-1, 0, 5, 7, 1000}) EXPECT_EQ(config.TempFileName(index), config.TempFileNames[0]);
+    for (int index : {-1, 0, 5, 7, 1000})
+        EXPECT_EQ(config.TempFileName(index), config.TempFileNames[0]);
     for (int index = 1; index <= 4; ++index)
-        EXPECT_EQ(config.TempFileName(index), config.TempFileNames[static_cast<std::size_t>(index)]);
+        EXPECT_EQ(config.TempFileName(index),
+                  config.TempFileNames[static_cast<std::size_t>(index)]);
 
     ASSERT_TRUE(config.SaveToTempFile(7));
     EXPECT_TRUE(std::filesystem::exists(config.TempFileNames[0]));
@@ -218,7 +220,7 @@ TEST(ConfigXmlLifetimeTest, CloseInterfaceWithoutALinkIsHarmless) {
     EXPECT_FALSE(config.DeviceInterface);
 }
 
-TEST(ConfigXmlLoadTest, UnreadableFilesFailWithInvalidXmlFile) {
+TEST(ConfigXmlReadFailureTest, UnreadableFilesFailWithInvalidXmlFile) {
     zel::ScopedTextLookup texts([](std::string_view key) {
         return key == "INVALID_XML_FILE" ? std::string("[%s|%s]") : std::string(key);
     });
