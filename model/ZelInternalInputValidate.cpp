@@ -40,8 +40,8 @@ std::string FirstAcceptedOutput(const List* items, const TZelXmlNode* drivers,
 std::string ChooseSource(const std::string& pattern) {
     const TZelDeviceMask* mask = CurrentDeviceType;
     if (mask == nullptr) return {};
-    std::string found = FirstAcceptedOutput(zel::DocumentSensors(), mask->FirstSensorDriver(),
-                                            "sensor", pattern);
+    std::string found =
+        FirstAcceptedOutput(zel::DocumentSensors(), mask->FirstSensorDriver(), "sensor", pattern);
     if (found.empty())
         found = FirstAcceptedOutput(zel::DocumentCalculations(), mask->FirstCalculationDriver(),
                                     "calculation", pattern);

@@ -316,8 +316,7 @@ TEST_F(ActuatorTest, OutputChecks) {
         {"1", "O0", "", "", "", false, "O0=O0<CODE_SHOULD_HAVE_SEQUENCE_NUMBER>"},
         {"1", "", "", "", "", false, "1=<NO_CODE_DEFINED>"},
         {"1", "O3", "DO9", "", "", false, "O3; Digital outputs=DO9<DOESNT_EXIST>"},
-        {"1", "O3", "", "FAST", "", false,
-         "O3; Digital outputs=DO 1; MODE=FAST<DOESNT_EXIST>"},
+        {"1", "O3", "", "FAST", "", false, "O3; Digital outputs=DO 1; MODE=FAST<DOESNT_EXIST>"},
         {"1", "O3", "", "", "B7", false, "O3; Digital outputs=DO 1; BAUDRATE=B7<DOESNT_EXIST>"},
     };
     for (const Row& row : rows) {

@@ -71,8 +71,8 @@ TEST(DurationText, Forms) {
         double seconds;
         const char* text;
     };
-    const Row rows[] = {{65, "0:01:5"},     {70, "0:01:10"},   {32767, "9:06:7"},
-                        {40000, "11:06:40"}, {0.5, "0:00:0"},   {61.25, "0:01:1.25"},
+    const Row rows[] = {{65, "0:01:5"},      {70, "0:01:10"},    {32767, "9:06:7"},
+                        {40000, "11:06:40"}, {0.5, "0:00:0"},    {61.25, "0:01:1.25"},
                         {3600, "1:00:0"},    {59.999, "0:00:60"}};
     for (const Row& row : rows) EXPECT_EQ(zel::DurationText(row.seconds), row.text) << row.seconds;
     zel::SetDecimalSeparator(',');
@@ -181,9 +181,9 @@ TEST_F(CalculationTest, DriverAndInputsFirst) {
     calculation.Name = "Mine";
     bool ok = true;
     std::string text;
-    EXPECT_EQ(calculation.Validate(ok, text, nullptr, CurrentDeviceType->FirstCalculationDriver(),
-                                   false),
-              nullptr);
+    EXPECT_EQ(
+        calculation.Validate(ok, text, nullptr, CurrentDeviceType->FirstCalculationDriver(), false),
+        nullptr);
     EXPECT_FALSE(ok);
     EXPECT_EQ(text, "4=<DOESNT_EXIST>");
     EXPECT_EQ(calculation.Name, "Mine");

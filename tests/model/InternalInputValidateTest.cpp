@@ -60,14 +60,14 @@ TEST_F(InternalInputSourceTest, SourceChoices) {
         const char* expected;
     };
     const Row rows[] = {
-        {"*", "*.*.*", "1|"},                                   // every input, no source
-        {"1", "sensor.A.*", "1|sensor.1.1"},                    // first output of the driver
-        {"1", "sensor.A.2", "1|sensor.1.2"},                    // a named output
-        {"1", "sensor.D.1, sensor.A.1", "1|sensor.2.1"},        // first pattern preferred
+        {"*", "*.*.*", "1|"},                                       // every input, no source
+        {"1", "sensor.A.*", "1|sensor.1.1"},                        // first output of the driver
+        {"1", "sensor.A.2", "1|sensor.1.2"},                        // a named output
+        {"1", "sensor.D.1, sensor.A.1", "1|sensor.2.1"},            // first pattern preferred
         {"1", "sensor.X.1, calculation.S.1", "1|calculation.1.1"},  // second pass
-        {"1", "*.*.*", "1|sensor.1.1"},                         // sensors before calculations
-        {"1", "calculation.*", "1|"},                             // no output passes
-        {"1", "sensor.B.1", "1|"},                              // nothing accepted
+        {"1", "*.*.*", "1|sensor.1.1"},                             // sensors before calculations
+        {"1", "calculation.*", "1|"},                               // no output passes
+        {"1", "sensor.B.1", "1|"},                                  // nothing accepted
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.patterns);
@@ -187,17 +187,17 @@ TEST_F(InternalInputSourceTest, OnlyASingleCandidateLeavesNoChoice) {
         bool fixed;
     };
     const Row rows[] = {
-        {"Q", "1", true},    // sensor.A.1: one output of one sensor
-        {"S", "2", false},   // sensor.D.1 and calculation.S.1
-        {"O", "1", true},    // sensor.D.*: the counter's one output
+        {"Q", "1", true},   // sensor.A.1: one output of one sensor
+        {"S", "2", false},  // sensor.D.1 and calculation.S.1
+        {"O", "1", true},   // sensor.D.*: the counter's one output
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.driver);
         TZelActuatorDriver* actuator = CurrentDeviceType->FindActuatorDriver(row.driver);
-        TZelXmlNode* definitions = actuator != nullptr
-                                       ? static_cast<TZelXmlNode*>(actuator->FirstInput())
-                                       : CurrentDeviceType->FindCalculationDriver(row.driver)
-                                             ->FirstInput();
+        TZelXmlNode* definitions =
+            actuator != nullptr
+                ? static_cast<TZelXmlNode*>(actuator->FirstInput())
+                : CurrentDeviceType->FindCalculationDriver(row.driver)->FirstInput();
         TZelInternalInput input;
         input.Id = row.input;
         input.Input = "sensor.1.1";

@@ -98,8 +98,7 @@ TZelInternalOutput& CatalogueDocumentTest::AddOutput(TZelSensor& sensor, const s
 }
 
 TZelInternalOutput& CatalogueDocumentTest::AddOutput(TZelCalculation& calculation,
-                                                     const std::string& id,
-                                                     const std::string& name,
+                                                     const std::string& id, const std::string& name,
                                                      const std::string& type) {
     TZelInternalOutput& output = AddItem(calculation.Outputs, id);
     output.Name = name;

@@ -56,8 +56,8 @@ protected:
 };
 
 // Internal inputs are alike in the three items that hold them.
-TZelInternalInput& AppendInput(std::unique_ptr<TZelInternalInputs>& list,
-                               const std::string& id, const std::string& reference);
+TZelInternalInput& AppendInput(std::unique_ptr<TZelInternalInputs>& list, const std::string& id,
+                               const std::string& reference);
 
 template <class Item>
 TZelInternalInput& CatalogueDocumentTest::AddInput(Item& item, const std::string& id,
