@@ -119,9 +119,9 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
                         definition);
     }
 
-    if (Fixed != nullptr && (OffersChoice(definition->Terminals) ||
-                             OffersChoice(definition->TerminalModes) ||
-                             OffersChoice(definition->BaudRates)))
+    if (Fixed != nullptr &&
+        (OffersChoice(definition->Terminals) || OffersChoice(definition->TerminalModes) ||
+         OffersChoice(definition->BaudRates)))
         *Fixed = false;
     TerminalName.clear();
 
@@ -149,18 +149,18 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
 
     if (!TerminalMode.empty() && terminalType->FirstMode() != nullptr &&
         terminalType->FindMode(TerminalMode) == nullptr)
-        return Fail(Ok, Text,
-                    "; " + zel::Text("MODE") + "=" + TerminalMode + "<" +
-                        zel::Text("DOESNT_EXIST") + ">",
-                    definition);
+        return Fail(
+            Ok, Text,
+            "; " + zel::Text("MODE") + "=" + TerminalMode + "<" + zel::Text("DOESNT_EXIST") + ">",
+            definition);
 
     const TZelProgramXml* catalogue = ProgramXml;
     if (!BaudRate.empty() && catalogue != nullptr && catalogue->BaudRates &&
         catalogue->BaudRates->First() != nullptr && catalogue->FindBaudRate(BaudRate) == nullptr)
-        return Fail(Ok, Text,
-                    "; " + zel::Text("BAUDRATE") + "=" + BaudRate + "<" +
-                        zel::Text("DOESNT_EXIST") + ">",
-                    definition);
+        return Fail(
+            Ok, Text,
+            "; " + zel::Text("BAUDRATE") + "=" + BaudRate + "<" + zel::Text("DOESNT_EXIST") + ">",
+            definition);
 
     if (TerminalType == "AOUT" && MinRange == MaxRange)
         return Fail(Ok, Text,

@@ -216,8 +216,9 @@ TZelXmlNode* TZelActuator::ValidateTree(bool& Ok, std::string& Text, bool* Fixed
     if (Ok && Outputs) {
         // Family 4 driver "6" drives several outputs over one terminal.
         const bool sharesTerminals = zel::CurrentDeviceFamily() == 4 && Driver == "6";
-        Text = Name + "; " + ValidateChain(Outputs.get(), Ok, Fixed, definition->Outputs.get(),
-                                           TrackUse && !sharesTerminals);
+        Text = Name + "; " +
+               ValidateChain(Outputs.get(), Ok, Fixed, definition->Outputs.get(),
+                             TrackUse && !sharesTerminals);
     }
     return found;
 }

@@ -20,8 +20,8 @@ void TZelAlarm::SetDriver(const TZelAlarmDriver& definition) {
     AlarmDelay = definition.AlarmDelay;
 }
 
-TZelXmlNode* TZelAlarm::Validate(bool& Ok, std::string& Text, bool* Fixed,
-                                 TZelXmlNode* Definitions, bool TrackUse) {
+TZelXmlNode* TZelAlarm::Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                                 bool TrackUse) {
     TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
     if (!Ok) return nullptr;
     auto* definition = dynamic_cast<TZelAlarmDriver*>(FindById(Definitions, Driver));

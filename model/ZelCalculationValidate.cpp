@@ -61,7 +61,7 @@ void TZelCalculation::CreateFromDriver(const TZelCalculationDriver& definition) 
         for (const TZelInternalOutputDriver& output : zel::ListItems(definition.Outputs.get())) {
             // Linked first, so that a family 2 code counts the outputs already there.
             TZelInternalOutput* made = Outputs->Add(std::make_unique<TZelInternalOutput>());
-            made->AssignIdName(output);  // PENDING-SENSORS: SetFromDriver(output)
+            made->SetFromDriver(output);
         }
     }
 }
@@ -105,8 +105,8 @@ TZelXmlNode* TZelCalculation::Validate(bool& Ok, std::string& Text, bool* Fixed,
     if (!averaging) return definition;
 
     // The averaging period: a whole number of samples, whole minutes above one minute.
-    auto* count = Parameters ? static_cast<TZelParameter*>(FindById(Parameters->Child.get(), "1"))
-                             : nullptr;
+    auto* count =
+        Parameters ? static_cast<TZelParameter*>(FindById(Parameters->Child.get(), "1")) : nullptr;
     const int samples = count != nullptr ? zel::ReadInt(count->Value, 0) : 0;
     if (!(CalculationInterval > NormalInterval))
         CalculationInterval = static_cast<float>(samples) * NormalInterval;
@@ -133,7 +133,8 @@ TZelXmlNode* TZelCalculation::Validate(bool& Ok, std::string& Text, bool* Fixed,
         return definition;
     }
     if (count != nullptr) count->Value = std::to_string(static_cast<int>(q));
-    if (count == nullptr || q < 2) return Fail(Ok, Text, "INVALID_CALCULATION_INTERVAL", definition);
+    if (count == nullptr || q < 2)
+        return Fail(Ok, Text, "INVALID_CALCULATION_INTERVAL", definition);
     return definition;
 }
 

@@ -40,8 +40,8 @@ std::string FirstAcceptedOutput(const List* items, const TZelXmlNode* drivers,
 std::string ChooseSource(const std::string& pattern) {
     const TZelDeviceMask* mask = CurrentDeviceType;
     if (mask == nullptr) return {};
-    std::string found = FirstAcceptedOutput(zel::DocumentSensors(), mask->FirstSensorDriver(),
-                                            "sensor", pattern);
+    std::string found =
+        FirstAcceptedOutput(zel::DocumentSensors(), mask->FirstSensorDriver(), "sensor", pattern);
     if (found.empty())
         found = FirstAcceptedOutput(zel::DocumentCalculations(), mask->FirstCalculationDriver(),
                                     "calculation", pattern);
@@ -63,9 +63,6 @@ TZelInternalOutput* FindOutput(const TZelInternalOutputs* outputs, const std::st
     return static_cast<TZelInternalOutput*>(
         TZelXmlNode::FindById(outputs->Child.get(), zel::Trim(id)));
 }
-
-// PENDING-SENSORS: the definition's CountAvailableInputs.
-int CountAvailableInputsPending(const TZelInternalInputDriver&) { return 1; }
 
 }  // namespace
 
@@ -110,7 +107,7 @@ TZelXmlNode* TZelInternalInput::Validate(bool& Ok, std::string& Text, bool* Fixe
         }
         definition->Used = true;
     }
-    if (Fixed != nullptr && CountAvailableInputsPending(*definition) != 1) *Fixed = false;
+    if (Fixed != nullptr && definition->CountAvailableInputs() != 1) *Fixed = false;
 
     Text += "=";
     NormalInterval = 0;

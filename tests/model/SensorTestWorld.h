@@ -61,14 +61,8 @@ public:
 
     static TZelSensorInput& FirstInput(TZelSensor& sensor) { return *sensor.Inputs->First(); }
 
-    // The sensor list validated as the whole-document validation does it: catalogue marks
-    // cleared first, use tracked.
-    std::string ValidateSensors(bool& ok) {
-        catalogue->ClearUsed();
-        bool fixed = true;
-        return TZelXmlNode::ValidateChain(document->Sensors.get(), ok, &fixed,
-                                          mask->SensorDrivers.get(), true);
-    }
+    // The whole document validated (it holds only the sensor list unless a test adds more).
+    std::string ValidateSensors(bool& ok) { return document->ValidateAll(ok); }
 
     sim::GlobalsGuard guard;
     std::unique_ptr<TZelProgramXml> catalogue;
