@@ -1,0 +1,353 @@
+// The document's device side end to end against the simulated device of each model, over the
+// in-memory transport: connect, read, write back, read again; the version rules; the refusals
+// that send nothing; the ZEL520 restore after a failed write.
+
+#include <gtest/gtest.h>
+
+#include "exchange/Zel935xxImageLayout.h"
+#include "link/Zel935xxFrames.h"
+#include "platform/MessageText.h"
+#include "tests/exchange/Family1World.h"
+
+namespace zel::test {
+namespace {
+
+using sim::Family1Sim;
+
+struct ModelCase {
+    const char* name;
+    Family1Sim::Model model;
+    const char* type;
+    std::uint32_t imageSize;
+};
+
+const ModelCase kModels[] = {
+    {"ZEL93III", Family1Sim::Zel93III(1, 4), "ZEL93III", 11026},
+    {"ZEL93II", Family1Sim::Zel93II(1, 4), "ZEL93II", 11018},
+    {"ZEL520", Family1Sim::Zel520(1, 4), "ZEL520", 3601},
+};
+
+class PerModel : public ::testing::TestWithParam<ModelCase> {};
+
+int Frames(const Family1Sim& device, std::uint32_t code) { return device.Count(code); }
+
+TEST_P(PerModel, ReadWriteReadGivesTheSameImage) {
+    const ModelCase& c = GetParam();
+    Family1Bench bench(c.model);
+    // First a configuration written from a document built by hand: the canonical image.
+    ASSERT_TRUE(bench.doc.SetDeviceType(c.type, 1, 4));
+    FillRichConfiguration(bench.doc);
+    ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    for (const char* line :
+         {"SYSCFG data assembled", "DEPLOYMENT data assembled", "HARDWARE data assembled",
+          "COMMSET data assembled", "SENSOR data assembled", "CALCULATION data assembled",
+          "ACTUATOR data assembled", "ALARM data assembled", "CONFIG data assembled"})
+        EXPECT_TRUE(bench.Logged(line)) << line;
+    const auto canonical = bench.DeviceImage(c.imageSize);
+    ASSERT_EQ(canonical.size(), c.imageSize);
+    // The analog output of equal ends was widened in the document itself.
+    EXPECT_EQ(bench.doc.Actuators->First()->Next != nullptr, true);
+
+    // Read it back into an empty document and write that: the device gets the same bytes.
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
+    for (const char* line :
+         {"SENSOR data processed", "CALCULATION data processed", "ACTUATOR data processed",
+          "ALARM data processed", "CONFIG data processed"})
+        EXPECT_TRUE(bench.Logged(line)) << line;
+    ASSERT_NE(bench.doc.Sensors, nullptr);
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    EXPECT_EQ(bench.DeviceImage(c.imageSize), canonical);
+
+    // And once more from the second read.
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    EXPECT_EQ(bench.DeviceImage(c.imageSize), canonical);
+    EXPECT_EQ(Frames(bench.device, code935xx::UpdateConfig), 3);
+}
+
+TEST_P(PerModel, ShortImageFailsTheReadWithoutDecoding) {
+    const ModelCase& c = GetParam();
+    Family1Bench bench(c.model);
+    bench.device.ConfigImage() = std::vector<std::uint8_t>(c.imageSize - 600, 0);
+    ASSERT_TRUE(bench.doc.SetDeviceType(c.type, 1, 4));
+    ASSERT_TRUE(bench.Connect(bench.doc));
+    EXPECT_FALSE(bench.doc.ReadConfigurationFromDevice());
+    EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_GET_FAILED"));
+    EXPECT_EQ(bench.doc.Sensors, nullptr);
+    EXPECT_EQ(bench.doc.Hardware, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PerModel, ::testing::ValuesIn(kModels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Family1Device, NoMaskForTheVersionAsksTheDeviceNothingMore) {
+    Family1Bench bench(Family1Sim::Zel93II(2, 0));  // the catalogue covers 1.0 to 1.9
+    ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93II", 1, 0));
+    ASSERT_TRUE(bench.Connect(bench.doc));
+    EXPECT_FALSE(bench.doc.ReadConfigurationFromDevice());
+    EXPECT_EQ(bench.doc.LastError, Text("DEVICE_CONFIGURATION_VERSION_ERROR") + "\n" +
+                                       Text("UPGRADE_FIRMWARE_OR_PROGRAM"));
+    EXPECT_EQ(bench.device.Count(code935xx::GimmeConfig), 0);
+}
+
+// --- The version rules of the write. ---
+
+struct CompatibilityCase {
+    const char* name;
+    Family1Sim::Model device;
+    std::optional<bool> answer;  // the user's answer when asked
+    bool written;
+    std::string lastError;  // message keys joined by '\n'
+    int documentMinor;      // after the attempt
+};
+
+std::string Keys(const std::string& keys) {
+    std::string text;
+    std::size_t start = 0;
+    while (start <= keys.size()) {
+        std::size_t end = keys.find('\n', start);
+        if (end == std::string::npos) end = keys.size();
+        if (!text.empty()) text += "\n";
+        text += Text(keys.substr(start, end - start));
+        start = end + 1;
+    }
+    return keys.empty() ? std::string() : text;
+}
+
+class Compatibility : public ::testing::TestWithParam<CompatibilityCase> {};
+
+TEST_P(Compatibility, Matrix) {
+    const CompatibilityCase& c = GetParam();
+    Family1Bench bench(c.device);
+    ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93III", 1, 4));
+    FillRichConfiguration(bench.doc);
+    if (c.answer) bench.prompts.AddYesNo(*c.answer);
+    ASSERT_TRUE(bench.Connect(bench.doc));
+    EXPECT_EQ(bench.doc.WriteConfigurationToDevice(), c.written);
+    EXPECT_EQ(bench.doc.LastError, Keys(c.lastError));
+    EXPECT_EQ(bench.device.ConfigCommits(), c.written ? 1 : 0);
+    EXPECT_EQ(bench.device.Count(code935xx::NewConfig), c.written ? 1 : 0);
+    EXPECT_EQ(bench.doc.Minor, c.documentMinor);
+    EXPECT_TRUE(bench.prompts.AllUsed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Family1, Compatibility,
+    ::testing::Values(
+        CompatibilityCase{"Same", Family1Sim::Zel93III(1, 4), std::nullopt, true, "", 4},
+        CompatibilityCase{"OtherType", Family1Sim::Zel93II(1, 4), std::nullopt, false,
+                          "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_OTHER_DEVICE", 4},
+        CompatibilityCase{"Older", Family1Sim::Zel93III(1, 2), std::nullopt, false,
+                          "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_NOT_DOWNGRADABLE", 4},
+        CompatibilityCase{"OlderMajor", Family1Sim::Zel93III(0, 9), std::nullopt, false,
+                          "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_NOT_DOWNGRADABLE", 4},
+        CompatibilityCase{"NewerYes", Family1Sim::Zel93III(1, 6), true, true, "", 6},
+        CompatibilityCase{"NewerNo", Family1Sim::Zel93III(1, 6), false, false, "UPGRADE_FAILED",
+                          4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Family1Device, NewerVersionQuestionCarriesBothLines) {
+    Family1Bench bench(Family1Sim::Zel93III(1, 6));
+    ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93III", 1, 4));
+    FillRichConfiguration(bench.doc);
+    struct Recording final : UserPrompts {
+        std::string question;
+        bool AskLogin(std::string&, std::string&) override { return false; }
+        bool AskYesNo(std::string_view q) override {
+            question = std::string(q);
+            return true;
+        }
+    } recording;
+    DeviceSideHooks hooks = GetDeviceSideHooks();
+    hooks.Prompts = &recording;
+    SetDeviceSideHooks(hooks);
+    ASSERT_TRUE(bench.Connect(bench.doc));
+    EXPECT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    EXPECT_EQ(recording.question,
+              Text("CONFIGURATION_NOT_COMPATIBLE") + "\n" + Text("UPGRADE_CONFIGURATION"));
+    EXPECT_EQ(bench.doc.Major, 1);
+    EXPECT_EQ(bench.doc.Minor, 6);
+}
+
+// --- Refusals: a document the model cannot hold is never sent. ---
+
+struct RefusalCase {
+    const char* name;
+    void (*spoil)(TZelConfigXml& doc);
+};
+
+class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, SendsNothing) {
+    Family1Bench bench(Family1Sim::Zel520(1, 4));
+    ASSERT_TRUE(bench.doc.SetDeviceType("ZEL520", 1, 4));
+    FillRichConfiguration(bench.doc);
+    GetParam().spoil(bench.doc);
+    ASSERT_TRUE(bench.Connect(bench.doc));
+    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
+    EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 0);
+    EXPECT_EQ(bench.device.Count(code935xx::Block), 0);
+    EXPECT_EQ(bench.device.ConfigCommits(), 0);
+}
+
+void ManySensors(TZelConfigXml& doc) {
+    for (int i = 0; i < 19; ++i) AddSensor(doc, std::to_string(20 + i), "30");
+}
+void ManySensorOutputs(TZelConfigXml& doc) {  // ZEL520 holds 60
+    TZelSensor* s = AddSensor(doc, "9", "30");
+    for (int i = 0; i < 56; ++i) AddOutput(*s, std::to_string(i));
+}
+void ManyCalculations(TZelConfigXml& doc) {
+    for (int i = 1; i < 11; ++i) AddCalculation(doc, std::to_string(i));
+}
+void ManyCalculationInputs(TZelConfigXml& doc) {
+    for (int i = 0; i < 59; ++i) AddInput(*doc.Calculations->First(), "x", "sensor.3.1");
+}
+void ManyActuators(TZelConfigXml& doc) {
+    for (int i = 2; i < 26; ++i) AddActuator(doc, std::to_string(i), "7", "data");
+}
+void ManyActuatorInputs(TZelConfigXml& doc) {
+    for (int i = 0; i < 58; ++i) AddInput(*doc.Actuators->First(), "x", "sensor.3.1");
+}
+void ManyAlarms(TZelConfigXml& doc) {  // 28 more + the free record 0 = 31 records
+    for (int i = 0; i < 28; ++i) AddAlarm(doc, std::to_string(10 + i), "sensor.3.1");
+}
+void ManyParameters(TZelConfigXml& doc) {
+    for (int i = 2; i < 50; ++i)
+        AddParameter(doc.Actuators->First()->Parameters, std::to_string(i - 1), "1");
+}
+void DanglingCalculationInput(TZelConfigXml& doc) {
+    AddInput(*doc.Calculations->First(), "3", "sensor.7.9");
+}
+void DanglingActuatorInput(TZelConfigXml& doc) {
+    AddInput(*doc.Actuators->First(), "2", "calculation.4.1");
+}
+void DanglingAlarm(TZelConfigXml& doc) { AddAlarm(doc, "7", "sensor.8.1"); }
+void AlarmWithoutInput(TZelConfigXml& doc) { AddAlarm(doc, "7", ""); }
+void AnalogTerminalOutside(TZelConfigXml& doc) {
+    doc.Sensors->First()->Inputs->First()->Terminal = "9";
+}
+void NegativeAnalogTerminal(TZelConfigXml& doc) {
+    doc.Sensors->First()->Inputs->First()->Terminal = "-1";
+}
+void AnalogOutputChannelOutside(TZelConfigXml& doc) {
+    static_cast<TZelActuator*>(doc.Actuators->First()->Next.get())->Outputs->First()->Terminal =
+        "5";
+}
+void SerialTerminalWithoutSettings(TZelConfigXml& doc) {  // ZEL520 has no terminals 8 to 11
+    static_cast<TZelSensor*>(doc.Sensors->First()->Next.get())->Inputs->First()->Terminal = "9";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Family1, Refusal,
+    ::testing::Values(
+        RefusalCase{"Sensors", ManySensors}, RefusalCase{"SensorOutputs", ManySensorOutputs},
+        RefusalCase{"Calculations", ManyCalculations},
+        RefusalCase{"CalculationInputs", ManyCalculationInputs},
+        RefusalCase{"Actuators", ManyActuators}, RefusalCase{"ActuatorInputs", ManyActuatorInputs},
+        RefusalCase{"Alarms", ManyAlarms}, RefusalCase{"DriverParameters", ManyParameters},
+        RefusalCase{"DanglingCalculationInput", DanglingCalculationInput},
+        RefusalCase{"DanglingActuatorInput", DanglingActuatorInput},
+        RefusalCase{"DanglingAlarm", DanglingAlarm},
+        RefusalCase{"AlarmWithoutInput", AlarmWithoutInput},
+        RefusalCase{"AnalogTerminalOutside", AnalogTerminalOutside},
+        RefusalCase{"NegativeAnalogTerminal", NegativeAnalogTerminal},
+        RefusalCase{"AnalogOutputChannelOutside", AnalogOutputChannelOutside},
+        RefusalCase{"SerialTerminalWithoutSettings", SerialTerminalWithoutSettings}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The tables of a ZEL93II hold more outputs than one byte can number after the internal tags.
+TEST(Family1Device, TagNumbersReaching255SendNothing) {
+    Family1Bench bench(Family1Sim::Zel93II(1, 4));
+    ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93II", 1, 4));
+    FillRichConfiguration(bench.doc);  // 5 sensor and 2 calculation outputs
+    TZelSensor* s = AddSensor(bench.doc, "9", "30");
+    for (int i = 0; i < 200; ++i) AddOutput(*s, std::to_string(i));
+    TZelCalculation* c = AddCalculation(bench.doc, "1");
+    for (int i = 0; i < 23; ++i) AddOutput(*c, std::to_string(i));  // tags 25 to 254: fits
+    ASSERT_TRUE(bench.Connect(bench.doc));
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    AddOutput(*c, "23");  // tag 255
+    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
+    EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 1);
+}
+
+TEST(Family1Device, EmptyParameterListSendsNothing) {
+    Family1Bench bench(Family1Sim::Zel93II(1, 4));
+    ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93II", 1, 4));
+    ASSERT_TRUE(bench.Connect(bench.doc));
+    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
+    EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 0);
+}
+
+// --- The ZEL520 restore after a failed write. ---
+
+class Restore : public ::testing::Test {
+protected:
+    Restore() : bench(Family1Sim::Zel520(1, 4)) {}
+    // A device configuration read during this connection (snapshot 3), then a changed
+    // document whose write fails at the commit.
+    void ReadThenFailWrite(bool readFirst) {
+        ASSERT_TRUE(bench.doc.SetDeviceType("ZEL520", 1, 4));
+        FillRichConfiguration(bench.doc);
+        ASSERT_TRUE(bench.Connect(bench.doc));
+        ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+        bench.doc.CloseInterface();
+        ASSERT_TRUE(bench.Connect(bench.doc));
+        if (readFirst) {
+            ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice());
+        }
+        bench.doc.Name = "Changed";
+        bench.device.GetFaults().nakCodes[code935xx::UpdateConfig] = 3;
+        EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    }
+    Family1Bench bench;
+};
+
+TEST_F(Restore, WritesBackTheConfigurationReadFromThisDevice) {
+    ReadThenFailWrite(true);
+    EXPECT_EQ(bench.doc.Name, "Changed");  // the user's document is kept
+    EXPECT_FALSE(bench.doc.LastError.empty());
+    EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 3);  // first write, failed one, restore
+}
+
+TEST_F(Restore, SkippedWithoutAReadDuringThisConnection) {
+    ReadThenFailWrite(false);
+    EXPECT_EQ(bench.doc.Name, "Changed");
+    EXPECT_FALSE(bench.doc.LastError.empty());
+    EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 2);
+}
+
+TEST(Family1Device, RestoreSkippedWhenNothingWasSent) {
+    Family1Bench bench(Family1Sim::Zel520(1, 4));
+    ASSERT_TRUE(bench.doc.SetDeviceType("ZEL520", 1, 4));
+    FillRichConfiguration(bench.doc);
+    ASSERT_TRUE(bench.Connect(bench.doc));
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice());
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice());
+    DanglingAlarm(bench.doc);
+    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
+    EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 1);
+}
+
+TEST(Family1Device, ConnectFailuresLeaveNoLink) {
+    sim::GlobalsGuard guard;
+    TZelConfigXml doc;
+    std::atomic<bool> cancel{true};
+    EXPECT_FALSE(doc.Connect(0, "ttyS0", 19200, "", &cancel));
+    EXPECT_EQ(doc.LastError, "Unknown device");
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(doc.DeviceInterface, nullptr);
+    ASSERT_TRUE(doc.SetDeviceType("ZEL717", 1, 0));
+    EXPECT_FALSE(doc.Connect(0, "ttyS0", 19200, "", &cancel));
+    EXPECT_NE(doc.LastError.find("family 2"), std::string::npos);
+    EXPECT_EQ(doc.DeviceInterface, nullptr);
+}
+
+}  // namespace
+}  // namespace zel::test
