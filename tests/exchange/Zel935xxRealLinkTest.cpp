@@ -1,0 +1,94 @@
+// Reading and writing a configuration as a user would with zelsim: the document's own Connect
+// on a real pseudo-terminal, and on loopback TCP through the device's log-in.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/MessageText.h"
+#include "tests/exchange/Family1World.h"
+#include "tests/sim/SimServer.h"
+
+namespace zel::test {
+namespace {
+
+using sim::Family1Sim;
+
+class Served : public Family1World {
+public:
+    explicit Served(std::unique_ptr<sim::SimServer> s) : server(std::move(s)) {
+        DeviceSideHooks hooks;
+        hooks.Prompts = &prompts;
+        hooks.PrepareLink = [this](TZelInterface& link) {
+            link.SetLog(log.Log());
+            link.OpenSettleTime = Millis(0);
+        };
+        SetDeviceSideHooks(std::move(hooks));
+        thread = std::thread([this] { server->Run(stop); });
+    }
+    ~Served() {
+        doc.CloseInterface();
+        Stop();
+        SetDeviceSideHooks({});
+    }
+    void Stop() {
+        stop = true;
+        if (thread.joinable()) thread.join();
+    }
+
+    // Write a configuration, then read it back in a second session. (Each write costs the
+    // device's real restart pause, so one is enough here; the in-memory tests do the rest.)
+    void RoundTrip(int linkKind, const std::string& port, const std::string& number,
+                   Family1Sim& device, std::size_t imageSize) {
+        ASSERT_TRUE(doc.SetDeviceType("ZEL520", 1, 4));
+        FillRichConfiguration(doc);
+        ASSERT_TRUE(doc.Connect(linkKind, port, 115200, number, &cancel)) << doc.LastError;
+        ASSERT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
+        doc.CloseInterface();
+        ASSERT_TRUE(doc.Connect(linkKind, port, 115200, number, &cancel)) << doc.LastError;
+        ASSERT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
+        EXPECT_EQ(doc.Name, "Riverside");
+        ASSERT_NE(doc.Sensors, nullptr);
+        EXPECT_NE(doc.Alarms, nullptr);
+        doc.CloseInterface();
+        Stop();
+        for (const auto& e : device.Errors()) ADD_FAILURE() << e;
+        EXPECT_EQ(device.ConfigCommits(), 1);
+        EXPECT_GE(device.ConfigImage().size(), imageSize);
+    }
+
+    std::unique_ptr<sim::SimServer> server;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> cancel{false};
+    std::thread thread;
+    CapturedLog log;
+    ScriptedPrompts prompts;
+};
+
+TEST(Family1RealLink, SerialOverPseudoTerminal) {
+    Family1Sim device(Family1Sim::Zel520(1, 4));
+    Served served(sim::SimServer::OnPty(device));
+    served.RoundTrip(TZelInterface::kLinkSerial, served.server->Address(), "", device, 3601);
+}
+
+TEST(Family1RealLink, TcpWithLogIn) {
+    Family1Sim device(Family1Sim::Zel520(1, 4));
+    sim::LoginGate::Config gate;
+    gate.user = "field";
+    gate.password = "pw-9";
+    Served served(sim::SimServer::OnLoopbackTcp(device, 0, gate));
+    served.prompts.AddLogin(std::nullopt);  // the first attempt is cancelled
+    served.prompts.AddLogin(std::pair<std::string, std::string>{"field", "pw-9"});
+    served.prompts.AddLogin(std::pair<std::string, std::string>{"field", "pw-9"});
+    ASSERT_TRUE(served.doc.SetDeviceType("ZEL520", 1, 4));
+    const std::string port = std::to_string(served.server->Port());
+    EXPECT_FALSE(served.doc.Connect(TZelInterface::kLinkTcp, "127.0.0.1", 0, port, &served.cancel));
+    EXPECT_EQ(served.doc.LastError, Text("LOGIN_FAILED"));
+    EXPECT_EQ(served.doc.DeviceInterface, nullptr);
+    served.RoundTrip(TZelInterface::kLinkTcp, "127.0.0.1", port, device, 3601);
+    EXPECT_TRUE(served.prompts.AllUsed());
+    EXPECT_EQ(served.log.Raw().find("pw-9"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zel::test
