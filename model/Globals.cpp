@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/ZelProgramXml.h"
+
 TZelSettingsXml* SettingsXml = nullptr;
 TZelLanguageXml* LanguageXml = nullptr;
 TZelProgramXml* ProgramXml = nullptr;
@@ -16,9 +18,12 @@ CatalogueCheck& Check() {
     return check;
 }
 
-// The catalogue's own lists. The catalogue class checks its DeviceTypes and Protocols
-// fields here once it exists; until then a loaded catalogue counts as complete.
-std::string MissingCatalogueContent() { return {}; }
+// The catalogue's own lists that every validation relies on.
+std::string MissingCatalogueContent() {
+    if (!ProgramXml->DeviceTypes) return "devicetypes";
+    if (!ProgramXml->Protocols) return "protocols";
+    return {};
+}
 
 }  // namespace
 

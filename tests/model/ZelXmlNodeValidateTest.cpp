@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "model/Globals.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelProgramXml.h"
 #include "model/ZelXmlNode.h"
 #include "platform/MessageText.h"
 #include "tests/model/XmlTestItems.h"
@@ -50,10 +52,13 @@ TEST_F(Validation, BuiltInCatalogueCheckNeedsCatalogueAndMask) {
     ProgramXml = nullptr;
     CurrentDeviceType = nullptr;
     EXPECT_EQ(MissingCatalogueList(), "zelprogrammer");
-    int stand_in = 0;
-    ProgramXml = reinterpret_cast<TZelProgramXml*>(&stand_in);
+    TZelProgramXml empty;
+    ProgramXml = &empty;
     EXPECT_EQ(MissingCatalogueList(), "devicemask");
     EXPECT_FALSE(CatalogueReady());
+    TZelDeviceMask mask;
+    CurrentDeviceType = &mask;
+    EXPECT_EQ(MissingCatalogueList(), "devicetypes");
 }
 
 TEST_F(Validation, BaseFindsDefinitionIgnoringCaseAndPassesWithoutOne) {
