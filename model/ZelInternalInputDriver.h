@@ -20,6 +20,10 @@ public:
         return std::make_unique<TZelInternalInputDriver>();
     }
     void ReadAttributes(const zel::XmlNode& element) override;
+
+    // How many sensor and calculation outputs of the current document the pattern accepts,
+    // judged with the drivers of the current device mask (ZelInternalInputCount.cpp).
+    int CountAvailableInputs() const;
 };
 
 // "inputs" under a calculation, actuator or alarm driver; clearing reaches the definitions.

@@ -8,28 +8,6 @@ TZelInternalOutput::TZelInternalOutput() : TZelXmlNode("output") {}
 
 TZelInternalOutput::~TZelInternalOutput() = default;
 
-void TZelInternalOutput::Assign(const TZelInternalOutput& source) {
-    AssignIdName(source);
-    Type = source.Type;
-    Unit = source.Unit;
-    Code = source.Code;
-    OutputId = source.OutputId;
-    Decimals = source.Decimals;
-    Factor = source.Factor;
-    Offset = source.Offset;
-    LowBoundary = source.LowBoundary;
-    HighBoundary = source.HighBoundary;
-    Parameters.reset();
-    if (source.Parameters) {
-        Parameters = std::make_unique<TZelParameters>();
-        for (const TZelParameter& parameter : source.Parameters->Items()) {
-            auto copy = std::make_unique<TZelParameter>();
-            copy->Assign(parameter);
-            Parameters->Add(std::move(copy));
-        }
-    }
-}
-
 std::unique_ptr<TZelXmlNode> TZelInternalOutput::CreateNew() const {
     return std::make_unique<TZelInternalOutput>();
 }

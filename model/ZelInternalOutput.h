@@ -10,6 +10,7 @@
 #include "model/ZelXmlNode.h"
 
 class TZelParameters;
+class TZelInternalOutputDriver;
 
 class TZelInternalOutput : public TZelXmlNode {
 public:
@@ -32,8 +33,8 @@ public:
     float HighBoundary = 0;    // "highboundary"
     std::unique_ptr<TZelParameters> Parameters;  // child "parameters", or null
 
-    // Copies everything the file holds (not Value, Status, LogId); the parameters are copied
-    // one level deep (sub-parameters and a second list are not).
+    // Copies everything the file holds (not Value, Status, LogId), parameters included with
+    // every list and every group's members, so a dialog's copy written back loses nothing.
     void Assign(const TZelInternalOutput& source);
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override;
@@ -43,4 +44,16 @@ public:
     // Family 4 writes factor and offset (when not 1 and 0), family 2 the boundaries (when they
     // differ); the family is that of the current document.
     bool WriteAttributes(zel::XmlNode element) const override;
+
+    // ---- Rules (ZelInternalOutputRules.cpp) ----
+    // Initial values from the definition; family 2 also numbers the code over the sensors of
+    // the current document and gives a range to a definition without one.
+    void SetFromDriver(const TZelInternalOutputDriver& definition);
+    // Code, decimals and boundary rules of the current family, and uniqueness of tag, code and
+    // output id among all outputs of the current document. Never changes Fixed.
+    TZelXmlNode* Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                          bool TrackUse) override;
+    // Validate, then the parameters against the definition's.
+    TZelXmlNode* ValidateTree(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                              bool TrackUse) override;
 };

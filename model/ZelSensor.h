@@ -10,6 +10,7 @@
 class TZelParameters;
 class TZelSensorInputs;
 class TZelInternalOutputs;
+class TZelSensorDriver;
 
 class TZelSensor : public TZelXmlNode {
 public:
@@ -28,4 +29,18 @@ public:
     zel::XmlNode Write(zel::XmlDocument& document, zel::XmlNode parent) const override;
     void ReadAttributes(const zel::XmlNode& element) override;
     bool WriteAttributes(zel::XmlNode element) const override;
+
+    // ---- Rules (ZelSensorRules.cpp) ----
+    // Name, intervals and driver id from the definition; Id stays.
+    void SetDriver(const TZelSensorDriver& definition);
+    // A fresh instance of the driver: parameters, the default-selected outputs and the inputs
+    // that go with them. Replaces all three lists; the sensor should already be in the
+    // current document (family 2 numbers output codes over its sensors).
+    void CreateFromDriver(const TZelSensorDriver& definition);
+    // Driver and sample-interval rules of the current family and version.
+    TZelXmlNode* Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                          bool TrackUse) override;
+    // Validate, then parameters, inputs and outputs against the driver's lists.
+    TZelXmlNode* ValidateTree(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                              bool TrackUse) override;
 };

@@ -7,6 +7,8 @@
 
 #include "model/ZelXmlNode.h"
 
+class TZelSensorInputDriver;
+
 class TZelSensorInput : public TZelXmlNode {
 public:
     TZelSensorInput() : TZelXmlNode("input") {}
@@ -29,4 +31,13 @@ public:
     std::unique_ptr<TZelXmlNode> CreateNew() const override;
     void ReadAttributes(const zel::XmlNode& element) override;
     bool WriteAttributes(zel::XmlNode element) const override;
+
+    // ---- Rules (ZelSensorInputRules.cpp) ----
+    // Id, name, terminal type, the first terminal, mode and baud rate, and the range of the
+    // definition (0...1 when it gives none). Protocol and address stay; validation fills them.
+    void SetFromDriver(const TZelSensorInputDriver& definition);
+    // The check against the input definitions of the sensor's driver; with TrackUse also the
+    // sharing of terminals and buses across the whole validation run.
+    TZelXmlNode* Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                          bool TrackUse) override;
 };

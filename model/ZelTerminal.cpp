@@ -26,4 +26,6 @@ void TZelTerminal::ResetSharing() {
     ProtocolUse = false;
     ProtocolBaudRate.clear();
     ProtocolMode.clear();
+    BusMode.clear();
+    BusBaudRate.clear();
 }

@@ -23,6 +23,10 @@ public:
     bool ProtocolUse = false;      // taken by a sensor input that uses a protocol
     std::string ProtocolBaudRate;  // baud-rate id recorded by the sensor-input check
     std::string ProtocolMode;      // terminal-mode id recorded by the same check
+    // Mode and baud rate of the bus, set by the input that starts it; a joining input of the
+    // same run must match them.
+    std::string BusMode;
+    std::string BusBaudRate;
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override {
         return std::make_unique<TZelTerminal>();

@@ -1,5 +1,7 @@
 #include "platform/SerialTransport.h"
 
+#include "platform/FdIo.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -35,11 +37,6 @@ int BaudFromSpeed(speed_t speed) {
 }
 
 std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
-int RemainingMs(std::chrono::steady_clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<Millis>(deadline - std::chrono::steady_clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
 
 }  // namespace
 
@@ -99,24 +96,10 @@ SerialTransport::~SerialTransport() { CloseChecked(); }
 
 bool SerialTransport::Write(std::span<const std::uint8_t> data, Millis timeout) {
     if (fd_ < 0) return false;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        int left = RemainingMs(deadline);
-        if (left == 0) return false;
-        pollfd p{fd_, POLLOUT, 0};
-        int r = ::poll(&p, 1, left);
-        if (r < 0 && errno != EINTR) return false;
-        if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
-    }
-    return true;
+    return WriteAllBefore(fd_, data, timeout, POLLERR | POLLHUP | POLLNVAL,
+                          [this](const std::uint8_t* bytes, std::size_t count) {
+                              return ::write(fd_, bytes, count);
+                          });
 }
 
 std::ptrdiff_t SerialTransport::Read(std::span<std::uint8_t> buffer) {

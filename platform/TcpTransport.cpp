@@ -1,5 +1,7 @@
 #include "platform/TcpTransport.h"
 
+#include "platform/FdIo.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -19,11 +21,6 @@ namespace zel {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-int RemainingMs(SteadyClock::time_point deadline) {
-    auto left = std::chrono::duration_cast<Millis>(deadline - SteadyClock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
 
 constexpr int kSliceMs = 10;
 
@@ -133,25 +130,10 @@ TcpTransport::~TcpTransport() { Close(); }
 
 bool TcpTransport::Write(std::span<const std::uint8_t> data, Millis timeout) {
     if (fd_ < 0 || peerClosed_) return false;
-    const auto deadline = SteadyClock::now() + timeout;
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n =
-            ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        int left = RemainingMs(deadline);
-        if (left == 0) return false;
-        pollfd p{fd_, POLLOUT, 0};
-        int r = ::poll(&p, 1, left);
-        if (r < 0 && errno != EINTR) return false;
-        if (r > 0 && (p.revents & (POLLERR | POLLNVAL))) return false;
-    }
-    return true;
+    return WriteAllBefore(fd_, data, timeout, POLLERR | POLLNVAL,
+                          [this](const std::uint8_t* bytes, std::size_t count) {
+                              return ::send(fd_, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT);
+                          });
 }
 
 std::ptrdiff_t TcpTransport::Read(std::span<std::uint8_t> buffer) {

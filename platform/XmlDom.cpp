@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "platform/Files.h"
+#include "platform/Utf8.h"
 
 namespace zel {
 
@@ -140,41 +141,6 @@ pugi::xml_node NextInSubtree(pugi::xml_node node, pugi::xml_node root) {
     return {};
 }
 
-// UTF-8 decoder for name checks; false on malformed input.
-bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& cp) {
-    auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        cp = b0;
-        ++i;
-        return true;
-    }
-    int len = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        return false;
-    }
-    if (i + len > s.size()) return false;
-    for (int k = 1; k < len; ++k) {
-        auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += len;
-    return true;
-}
 
 bool IsNameStartChar(char32_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
@@ -199,7 +165,7 @@ bool IsValidXmlName(std::string_view name) {
     bool first = true;
     while (i < name.size()) {
         char32_t cp = 0;
-        if (!NextCodePoint(name, i, cp)) return false;
+        if (!zel::DecodeUtf8(name, i, cp)) return false;
         if (first ? !IsNameStartChar(cp) : !IsNameChar(cp)) return false;
         first = false;
     }

@@ -262,7 +262,7 @@ TEST_F(ConfigItemsTest, NameIdReadsAsTheText) {
     EXPECT_EQ(WriteItem(*sensor), "root\n  sensor id=\"1\" name=\"Level sensor\"\n");
 }
 
-TEST_F(ConfigItemsTest, OutputAssignCopiesTheFileFieldsAndOneLevelOfParameters) {
+TEST_F(ConfigItemsTest, OutputAssignCopiesTheFileFieldsAndEveryParameter) {
     config_.SetDeviceType("ZEL717", 1, 0);
     auto source = ReadItem<TZelInternalOutput>(
         R"(<output id="2" name="Tag" type="T" unit="m" code="A3" outputid="9" decimals="3"
@@ -288,11 +288,11 @@ TEST_F(ConfigItemsTest, OutputAssignCopiesTheFileFieldsAndOneLevelOfParameters) 
     EXPECT_FLOAT_EQ(copy.Value, 0);
     EXPECT_EQ(copy.Status, 0U);
     ASSERT_TRUE(copy.Parameters);
-    EXPECT_FALSE(copy.Parameters->Next);  // the second list is not copied
+    EXPECT_TRUE(copy.Parameters->Next);  // the second list is copied too
     TZelParameter* p = copy.Parameters->First();
     EXPECT_EQ(p->Id, "P");
     EXPECT_EQ(p->Value, "5");
-    EXPECT_FALSE(p->Parameters);  // nor the sub-parameters
+    EXPECT_TRUE(p->Parameters);  // and the sub-parameters
     EXPECT_FALSE(p->Next);        // and the old parameters are gone
 }
 

@@ -1,22 +1,13 @@
 #include "tests/sim/YModemReceiverSim.h"
 
 #include <algorithm>
+#include "tests/sim/SimCrc16.h"
 
 namespace zel::sim {
 
 namespace {
 
 constexpr std::uint8_t kSoh = 0x01, kStx = 0x02, kEot = 0x04, kAck = 0x06, kNak = 0x15, kCan = 0x18;
-
-std::uint16_t Crc16(std::span<const std::uint8_t> data) {
-    std::uint16_t crc = 0;
-    for (std::uint8_t b : data) {
-        crc ^= static_cast<std::uint16_t>(b << 8);
-        for (int i = 0; i < 8; ++i)
-            crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
-    }
-    return crc;
-}
 
 }  // namespace
 
@@ -98,7 +89,7 @@ void YModemReceiverSim::OnFrame(std::span<const std::uint8_t> frame, std::size_t
     }
     const auto body = frame.subspan(3, dataLength);
     if (crc_) {
-        const std::uint16_t crc = Crc16(body);
+        const std::uint16_t crc = XmodemCrc16(body);
         if (frame[3 + dataLength] != (crc >> 8) || frame[4 + dataLength] != (crc & 0xFF)) {
             errors.push_back("bad CRC in block " + std::to_string(number));
             return;

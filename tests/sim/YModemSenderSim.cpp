@@ -1,6 +1,7 @@
 #include "tests/sim/YModemSenderSim.h"
 
 #include <algorithm>
+#include "tests/sim/SimCrc16.h"
 
 namespace zel::sim {
 
@@ -8,16 +9,6 @@ namespace {
 
 constexpr std::uint8_t kSoh = 0x01, kStx = 0x02, kEot = 0x04, kAck = 0x06, kNak = 0x15, kCan = 0x18,
                        kEsc = 0x1B;
-
-std::uint16_t Crc16(std::span<const std::uint8_t> data) {
-    std::uint16_t crc = 0;
-    for (std::uint8_t b : data) {
-        crc ^= static_cast<std::uint16_t>(b << 8);
-        for (int i = 0; i < 8; ++i)
-            crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
-    }
-    return crc;
-}
 
 }  // namespace
 
@@ -40,7 +31,7 @@ void YModemSenderSim::SendPacket(std::uint8_t number, std::span<const std::uint8
     packet.push_back(number);
     packet.push_back(static_cast<std::uint8_t>(255 - number));
     packet.insert(packet.end(), body.begin(), body.end());
-    std::uint16_t crc = Crc16(body);
+    std::uint16_t crc = XmodemCrc16(body);
     if (corrupt) crc ^= 0x0101;
     packet.push_back(static_cast<std::uint8_t>(crc >> 8));
     packet.push_back(static_cast<std::uint8_t>(crc & 0xFF));

@@ -1,0 +1,203 @@
+// An internal output copied, made from its definition and checked against it: the family 2
+// code numbering, the code, decimals and boundary rules, and the uniqueness of tags, codes and
+// output ids among all outputs of the current document.
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string_view>
+
+#include "model/Globals.h"
+#include "model/ZelCalculations.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelInternalOutput.h"
+#include "model/ZelInternalOutputDriver.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelParameters.h"
+#include "model/ZelSensors.h"
+#include "platform/MessageText.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace {
+
+std::string Bracketed(std::string_view key) { return "<" + zel::Text(key) + ">"; }
+
+// Nothing begins with an empty text.
+bool BeginsWith(std::string_view text, std::string_view prefix) {
+    return !prefix.empty() && text.starts_with(prefix);
+}
+
+// The sequence number of a family 2 code: the part after the definition's code read as a
+// decimal integer, 0 when it is not one.
+int SequenceNumber(std::string_view code, std::string_view definitionCode) {
+    if (code.size() < definitionCode.size()) return 0;
+    return zel::ReadInt(code.substr(definitionCode.size()), 0);
+}
+
+// Every output of every output list of the items of `lists` (every list object, in order).
+template <class Lists>
+void ForEachItemOutput(const Lists* lists, const std::function<void(TZelInternalOutput&)>& visit) {
+    for (const TZelXmlNode* list = lists; list != nullptr; list = list->Next.get()) {
+        for (auto& item : static_cast<const Lists*>(list)->Items()) {
+            for (const TZelXmlNode* outputs = item.Outputs.get(); outputs != nullptr;
+                 outputs = outputs->Next.get())
+                for (TZelInternalOutput& output :
+                     static_cast<const TZelInternalOutputs*>(outputs)->Items())
+                    visit(output);
+        }
+    }
+}
+
+// Every output of the sensors and then of the calculations of the current document.
+void ForEachDocumentOutput(const std::function<void(TZelInternalOutput&)>& visit) {
+    if (ConfigXml == nullptr) return;
+    ForEachItemOutput(ConfigXml->Sensors.get(), visit);
+    ForEachItemOutput(ConfigXml->Calculations.get(), visit);
+}
+
+// A copy of a chain of parameter lists with every list and every member, down the tree.
+std::unique_ptr<TZelParameters> CopyParameterLists(const TZelParameters* source) {
+    std::unique_ptr<TZelXmlNode> head;
+    std::unique_ptr<TZelXmlNode>* tail = &head;
+    for (const TZelXmlNode* list = source; list != nullptr; list = list->Next.get()) {
+        auto copy = std::make_unique<TZelParameters>();
+        copy->AssignIdName(*list);
+        for (const TZelParameter& parameter : static_cast<const TZelParameters*>(list)->Items()) {
+            auto item = std::make_unique<TZelParameter>();
+            item->Assign(parameter);
+            item->Parameters = CopyParameterLists(parameter.Parameters.get());
+            copy->Add(std::move(item));
+        }
+        *tail = std::move(copy);
+        tail = &(*tail)->Next;
+    }
+    return std::unique_ptr<TZelParameters>(static_cast<TZelParameters*>(head.release()));
+}
+
+}  // namespace
+
+void TZelInternalOutput::Assign(const TZelInternalOutput& source) {
+    if (&source == this) return;
+    AssignIdName(source);
+    Type = source.Type;
+    Unit = source.Unit;
+    Code = source.Code;
+    OutputId = source.OutputId;
+    Decimals = source.Decimals;
+    Factor = source.Factor;
+    Offset = source.Offset;
+    LowBoundary = source.LowBoundary;
+    HighBoundary = source.HighBoundary;
+    Parameters = CopyParameterLists(source.Parameters.get());
+}
+
+void TZelInternalOutput::SetFromDriver(const TZelInternalOutputDriver& definition) {
+    AssignIdName(definition);
+    Type = definition.Type;
+    Unit = definition.Unit;
+    Code = definition.Code;
+    LowBoundary = definition.LowBoundary;
+    HighBoundary = definition.HighBoundary;
+    if (zel::CurrentDeviceFamily() == 2) {
+        if (LowBoundary == HighBoundary) {
+            LowBoundary = -99999.0F;
+            HighBoundary = 99999.0F;
+        }
+        // The smallest sequence number no other output of a sensor of this letter holds.
+        std::set<int> taken;
+        if (ConfigXml != nullptr) {
+            for (const TZelXmlNode* list = ConfigXml->Sensors.get(); list != nullptr;
+                 list = list->Next.get()) {
+                for (const TZelSensor& sensor : static_cast<const TZelSensors*>(list)->Items()) {
+                    if (!BeginsWith(sensor.Driver, Code)) continue;
+                    for (const TZelXmlNode* outputs = sensor.Outputs.get(); outputs != nullptr;
+                         outputs = outputs->Next.get())
+                        for (const TZelInternalOutput& output :
+                             static_cast<const TZelInternalOutputs*>(outputs)->Items())
+                            if (&output != this && BeginsWith(output.Code, Code))
+                                taken.insert(SequenceNumber(output.Code, Code));
+                }
+            }
+        }
+        int n = 1;
+        while (taken.contains(n)) ++n;
+        Code += std::to_string(n);
+        if (Name.empty()) Name = Code;
+    }
+    OutputId = definition.OutputId;
+    Decimals = definition.Decimals;
+    Factor = 1.0F;
+    Offset = 0;
+    Parameters.reset();
+    if (definition.Parameters) {
+        Parameters = std::make_unique<TZelParameters>();
+        for (const TZelDeviceParameter& parameterDefinition :
+             zel::ListItems(definition.Parameters.get())) {
+            auto parameter = std::make_unique<TZelParameter>();
+            parameter->AssignDefinition(parameterDefinition);
+            Parameters->Add(std::move(parameter));
+        }
+    }
+}
+
+TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fixed,
+                                          TZelXmlNode* Definitions, bool TrackUse) {
+    TZelXmlNode* found = TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
+    if (!Ok) return nullptr;
+    auto* d = dynamic_cast<TZelInternalOutputDriver*>(found);
+    if (d == nullptr) {
+        Ok = false;
+        Text = Id + "=" + Bracketed("DOESNT_EXIST");
+        return nullptr;
+    }
+    auto fail = [&](const std::string& reason) {
+        Text += reason;
+        Ok = false;
+        return d;
+    };
+
+    Type = d->Type;
+    Text = Type.empty() ? std::string() : Type + "; ";
+    Text += Name.empty() ? d->Name : Name;
+    if (TrackUse) {
+        if (d->Used) return fail("=" + Bracketed("ALREADY_USED"));
+        d->Used = true;
+    }
+    if (Name.empty()) return fail("=" + Bracketed("NO_TAG_DEFINED"));
+    if (Code.empty()) return fail("=" + Bracketed("NO_CODE_DEFINED"));
+    if (zel::CurrentDeviceFamily() == 2) {
+        if (!BeginsWith(Code, d->Code))
+            return fail("=" + Code + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") + d->Code +
+                        ">");
+        if (SequenceNumber(Code, d->Code) < 1)
+            return fail("=" + Code + Bracketed("CODE_SHOULD_HAVE_SEQUENCE_NUMBER"));
+        if (!(LowBoundary < HighBoundary))
+            return fail("; " + zel::FormatValue(LowBoundary) + Bracketed("INVALID_LOW_BOUNDARY"));
+    }
+    if (Decimals < 0 || Decimals > 6) return fail("=" + Bracketed("WRONG_DECIMALS_RANGE"));
+
+    bool tagTaken = false;
+    bool codeTaken = false;
+    bool outputIdTaken = false;
+    ForEachDocumentOutput([&](TZelInternalOutput& other) {
+        if (&other == this) return;
+        tagTaken = tagTaken || zel::SameId(other.Name, Name);
+        codeTaken = codeTaken || zel::SameId(other.Code, Code);
+        outputIdTaken = outputIdTaken || (!OutputId.empty() && other.OutputId == OutputId);
+    });
+    if (tagTaken) return fail("=" + Name + Bracketed("TAG_ALREADY_USED"));
+    if (codeTaken) return fail("=" + Code + Bracketed("CODE_ALREADY_USED"));
+    if (outputIdTaken) return fail("=" + OutputId + Bracketed("OUTPUTID_ALREADY_USED"));
+    return d;
+}
+
+TZelXmlNode* TZelInternalOutput::ValidateTree(bool& Ok, std::string& Text, bool* Fixed,
+                                              TZelXmlNode* Definitions, bool TrackUse) {
+    TZelXmlNode* d = Validate(Ok, Text, Fixed, Definitions, TrackUse);
+    if (!Ok || !Parameters) return d;
+    auto* definition = static_cast<TZelInternalOutputDriver*>(d);
+    Text +=
+        "; " + ValidateChain(Parameters.get(), Ok, Fixed, definition->Parameters.get(), TrackUse);
+    return d;
+}

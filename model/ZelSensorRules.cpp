@@ -1,0 +1,125 @@
+// A sensor made from its driver and checked against it: the sample-interval rules of the
+// current family and version, then its parameters, inputs and outputs.
+
+#include <memory>
+#include <string_view>
+
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelParameters.h"
+#include "model/ZelSensor.h"
+#include "model/ZelSensorDriver.h"
+#include "model/ZelSensorInputs.h"
+#include "platform/MessageText.h"
+
+namespace {
+
+std::string Bracketed(std::string_view key) { return "<" + zel::Text(key) + ">"; }
+
+}  // namespace
+
+void TZelSensor::SetDriver(const TZelSensorDriver& definition) {
+    Name = definition.Name;
+    NormalInterval = definition.NormalInterval;
+    AlarmInterval = definition.AlarmInterval;
+    Driver = definition.Id;
+}
+
+void TZelSensor::CreateFromDriver(const TZelSensorDriver& definition) {
+    SetDriver(definition);
+    Parameters.reset();
+    Inputs.reset();
+    Outputs.reset();
+
+    if (definition.Parameters) {
+        Parameters = std::make_unique<TZelParameters>();
+        for (const TZelDeviceParameter& parameterDefinition :
+             zel::ListItems(definition.Parameters.get())) {
+            auto parameter = std::make_unique<TZelParameter>();
+            parameter->AssignDefinition(parameterDefinition);
+            Parameters->Add(std::move(parameter));
+        }
+    }
+
+    // Outputs first: the analog inputs follow the outputs chosen. Each output joins the list
+    // before the next is made, so family 2 numbers them apart.
+    if (definition.Outputs) {
+        Outputs = std::make_unique<TZelInternalOutputs>();
+        for (const TZelInternalOutputDriver& outputDefinition :
+             zel::ListItems(definition.Outputs.get())) {
+            if (!outputDefinition.DefaultSelected) continue;
+            TZelInternalOutput* output = Outputs->Add(std::make_unique<TZelInternalOutput>());
+            output->SetFromDriver(outputDefinition);
+        }
+        const TZelInternalOutputDriver* first = definition.FirstOutput();
+        if (!Outputs->Child && first != nullptr) {
+            TZelInternalOutput* output = Outputs->Add(std::make_unique<TZelInternalOutput>());
+            output->SetFromDriver(*first);
+        }
+    }
+
+    if (definition.Inputs) {
+        Inputs = std::make_unique<TZelSensorInputs>();
+        const bool hasOutputs = Outputs && Outputs->Child;
+        for (const TZelSensorInputDriver& inputDefinition :
+             zel::ListItems(definition.Inputs.get())) {
+            const bool analog = inputDefinition.TerminalType.starts_with("AIN");
+            if (analog && hasOutputs &&
+                FindById(Outputs->Child.get(), inputDefinition.Id) == nullptr)
+                continue;
+            TZelSensorInput* input = Inputs->Add(std::make_unique<TZelSensorInput>());
+            input->SetFromDriver(inputDefinition);
+        }
+    }
+}
+
+TZelXmlNode* TZelSensor::Validate(bool& Ok, std::string& Text, bool* Fixed,
+                                  TZelXmlNode* Definitions, bool TrackUse) {
+    TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
+    if (!Ok) return nullptr;
+    auto* d = dynamic_cast<TZelSensorDriver*>(FindById(Definitions, Driver));
+    if (d == nullptr) {
+        Ok = false;
+        Text = Id + "=" + Bracketed("DOESNT_EXIST");
+        return nullptr;
+    }
+    auto fail = [&](std::string_view key) {
+        Text += "=" + Bracketed(key);
+        Ok = false;
+        return d;
+    };
+
+    Name = d->Name;
+    Text = Name;
+    const int family = zel::CurrentDeviceFamily();
+    if (family == 2) {
+        if (NormalInterval < 0 || NormalInterval > 60)
+            return fail("WRONG_SAMPLE_INTERVAL_RANGE_717");
+    } else if (family == 4) {
+        // From version 1.8 on a family 4 sensor may run without a normal interval.
+        const bool intervalOptional =
+            ConfigXml != nullptr && (ConfigXml->Major >= 2 || ConfigXml->Minor >= 8);
+        if (!intervalOptional && !(NormalInterval > 0)) return fail("NO_NORMAL_SAMPLE_INTERVAL");
+    } else if (!(NormalInterval > 0)) {
+        return fail("NO_NORMAL_SAMPLE_INTERVAL");
+    }
+    if (AlarmInterval > NormalInterval) return fail("ALARM_SAMPLE_INTERVAL_TO_GREAT");
+    return d;
+}
+
+TZelXmlNode* TZelSensor::ValidateTree(bool& Ok, std::string& Text, bool* Fixed,
+                                      TZelXmlNode* Definitions, bool TrackUse) {
+    TZelXmlNode* found = Validate(Ok, Text, Fixed, Definitions, TrackUse);
+    if (!Ok) return found;
+    auto* d = static_cast<TZelSensorDriver*>(found);
+    if (d->Parameters && Fixed != nullptr) *Fixed = false;
+    if (Parameters)
+        Text =
+            Name + "; " + ValidateChain(Parameters.get(), Ok, Fixed, d->Parameters.get(), TrackUse);
+    if (Ok && Inputs)
+        Text = Name + "; " + ValidateChain(Inputs.get(), Ok, Fixed, d->Inputs.get(), TrackUse);
+    if (Ok && Outputs)
+        Text = Name + "; " + ValidateChain(Outputs.get(), Ok, Fixed, d->Outputs.get(), TrackUse);
+    return found;
+}
