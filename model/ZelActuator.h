@@ -10,6 +10,7 @@
 class TZelParameters;
 class TZelInternalInputs;
 class TZelActuatorOutputs;
+class TZelActuatorDriver;
 
 class TZelActuator : public TZelXmlNode {
 public:
@@ -29,4 +30,16 @@ public:
     zel::XmlNode Write(zel::XmlDocument& document, zel::XmlNode parent) const override;
     void ReadAttributes(const zel::XmlNode& element) override;
     bool WriteAttributes(zel::XmlNode element) const override;
+
+    // ---- Building and checking (ZelActuatorValidate.cpp) ----
+    // Name, Driver, Type and both intervals from the definition; lists and id untouched.
+    void SetDriver(const TZelActuatorDriver& definition);
+    // SetDriver, then fresh parameters, inputs and outputs from the definition.
+    void CreateFromDriver(const TZelActuatorDriver& definition);
+    // Against the actuator drivers: the intervals against the driver, the other actuators'
+    // schedule and the inputs' sample and averaging rates.
+    TZelXmlNode* Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                          bool TrackUse) override;
+    TZelXmlNode* ValidateTree(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                              bool TrackUse) override;
 };

@@ -9,6 +9,7 @@
 #include "model/ZelXmlNode.h"
 
 class TZelInternalInputs;
+class TZelAlarmDriver;
 
 class TZelAlarm : public TZelXmlNode {
 public:
@@ -30,4 +31,14 @@ public:
     zel::XmlNode Write(zel::XmlDocument& document, zel::XmlNode parent) const override;
     void ReadAttributes(const zel::XmlNode& element) override;
     bool WriteAttributes(zel::XmlNode element) const override;
+
+    // ---- Building and checking (ZelAlarmValidate.cpp) ----
+    // Empty name, Driver, the four limits, hysteresis and delay from the definition.
+    void SetDriver(const TZelAlarmDriver& definition);
+    // Against the alarm drivers: an input, then delay, hysteresis and limit order. The text
+    // names the watched input. Driver definitions are never marked used.
+    TZelXmlNode* Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                          bool TrackUse) override;
+    TZelXmlNode* ValidateTree(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                              bool TrackUse) override;
 };

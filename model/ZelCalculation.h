@@ -11,6 +11,7 @@
 class TZelParameters;
 class TZelInternalInputs;
 class TZelInternalOutputs;
+class TZelCalculationDriver;
 
 class TZelCalculation : public TZelXmlNode {
 public:
@@ -31,4 +32,16 @@ public:
     zel::XmlNode Write(zel::XmlDocument& document, zel::XmlNode parent) const override;
     void ReadAttributes(const zel::XmlNode& element) override;
     bool WriteAttributes(zel::XmlNode element) const override;
+
+    // ---- Building and checking (ZelCalculationValidate.cpp) ----
+    // Name, Driver and Type from the definition; intervals and id untouched.
+    void SetDriver(const TZelCalculationDriver& definition);
+    // SetDriver, then fresh parameters, inputs and outputs from the definition.
+    void CreateFromDriver(const TZelCalculationDriver& definition);
+    // Against the calculation drivers: derives the intervals from the inputs and applies the
+    // averaging rules (which may set the calculation interval and the count parameter "1").
+    TZelXmlNode* Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                          bool TrackUse) override;
+    TZelXmlNode* ValidateTree(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                              bool TrackUse) override;
 };

@@ -7,6 +7,8 @@
 
 #include "model/ZelXmlNode.h"
 
+class TZelInternalInputDriver;
+
 class TZelInternalInput : public TZelXmlNode {
 public:
     TZelInternalInput() : TZelXmlNode("input") {}
@@ -21,6 +23,14 @@ public:
     std::unique_ptr<TZelXmlNode> CreateNew() const override;
     void ReadAttributes(const zel::XmlNode& element) override;
     bool WriteAttributes(zel::XmlNode element) const override;
+
+    // ---- Choice of a source and the check (ZelInternalInputValidate.cpp) ----
+    // Implements the definition and takes the first output of the current document that its
+    // patterns accept: the first pattern before the whole list, sensors before calculations.
+    void SetFromDriver(const TZelInternalInputDriver& definition);
+    // Against the driver's input definitions; refreshes Name and the interval copies.
+    TZelXmlNode* Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
+                          bool TrackUse) override;
 };
 
 namespace zel {

@@ -269,7 +269,7 @@ TEST_F(Catalogue, CalculationActuatorAndAlarmDrivers) {
     EXPECT_EQ(relay->FirstInput()->Inputs, "sensor.D.*");
     TZelActuatorOutputDriver* out = relay->FirstOutput();
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(out->Name, "Relay");
+    EXPECT_EQ(out->Name, "O");  // family 2: an output is named by its code letter
     EXPECT_EQ(out->TerminalType, "DO");
     EXPECT_EQ(out->Terminals, "DO1,DO2");
     EXPECT_EQ(out->TerminalModes, "PULSE");

@@ -1,0 +1,171 @@
+// Actuator outputs: building one from its definition (with the family 2 name numbering) and
+// the check against the hardware, where terminals are shared with the sensor inputs.
+
+#include <string>
+#include <string_view>
+
+#include "model/Globals.h"
+#include "model/ZelActuatorOutput.h"
+#include "model/ZelActuatorOutputDriver.h"
+#include "model/ZelActuatorOutputs.h"
+#include "model/ZelActuators.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelProgramXml.h"
+#include "model/ZelReferences.h"
+#include "platform/MessageText.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+bool BeginsWith(std::string_view text, std::string_view start) {
+    return !start.empty() && text.substr(0, start.size()) == start;
+}
+
+// The sequence number of a family 2 name, read after the definition's name (for the
+// one-letter names of the catalogue that is from the second character on); 0 when none.
+int SequenceNumber(std::string_view name, std::string_view letter) {
+    if (name.size() <= letter.size()) return 0;
+    return zel::ReadInt(name.substr(letter.size()), 0);
+}
+
+// Whether the definition's lists leave the user a choice.
+bool OffersChoice(std::string_view list) { return list.find_first_of(",*") != std::string::npos; }
+
+TZelXmlNode* Fail(bool& Ok, std::string& Text, const std::string& tail, TZelXmlNode* definition) {
+    Ok = false;
+    Text += tail;
+    return definition;
+}
+
+}  // namespace
+
+void TZelActuatorOutput::SetFromDriver(const TZelActuatorOutputDriver& definition) {
+    AssignIdName(definition);
+    TerminalType = definition.TerminalType;
+    Terminal = FirstListItem(definition.Terminals);
+    TerminalMode = FirstListItem(definition.TerminalModes);
+    BaudRate = FirstListItem(definition.BaudRates);
+    MinRange = definition.MinRange;
+    MaxRange = definition.MaxRange;
+    if (zel::CurrentDeviceFamily() != 2 || definition.Name.empty()) return;
+
+    // The smallest number no output of an actuator of the same driver letter holds.
+    const std::string letter = Name;
+    const TZelActuators* actuators = zel::DocumentActuators();
+    int n = 1;
+    for (bool taken = actuators != nullptr; taken;) {
+        taken = false;
+        for (const TZelActuator& actuator : actuators->Items()) {
+            if (!actuator.Outputs || !BeginsWith(actuator.Driver, letter)) continue;
+            for (const TZelActuatorOutput& output : actuator.Outputs->Items()) {
+                if (&output == this || !BeginsWith(output.Name, letter)) continue;
+                if (SequenceNumber(output.Name, letter) == n) {
+                    taken = true;
+                    break;
+                }
+            }
+            if (taken) break;
+        }
+        if (taken) ++n;
+    }
+    Name = letter + std::to_string(n);
+}
+
+TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fixed,
+                                          TZelXmlNode* Definitions, bool TrackUse) {
+    TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
+    if (!Ok) return nullptr;
+
+    // A first definition "*" stands for every output; then nothing is marked or tested.
+    TZelXmlNode* found = nullptr;
+    if (Definitions->Id == "*") {
+        found = Definitions;
+        TrackUse = false;
+    } else {
+        found = FindById(Definitions, Id);
+    }
+    auto* definition = dynamic_cast<TZelActuatorOutputDriver*>(found);
+    if (definition == nullptr) {
+        Ok = false;
+        Text = Id + "=<" + zel::Text("DOESNT_EXIST") + ">";
+        return nullptr;
+    }
+
+    Text = Name.empty() ? Id : Name;
+    TerminalType = definition->TerminalType;
+    if (Terminal.empty()) Terminal = FirstListItem(definition->Terminals);
+    if (TerminalMode.empty()) TerminalMode = FirstListItem(definition->TerminalModes);
+    if (BaudRate.empty()) BaudRate = FirstListItem(definition->BaudRates);
+
+    if (TrackUse) {
+        if (definition->Used)
+            return Fail(Ok, Text, "=<" + zel::Text("ALREADY_USED") + ">", definition);
+        definition->Used = true;
+    }
+
+    // Family 2: the name is the code, the definition's letter and a sequence number.
+    if (zel::CurrentDeviceFamily() == 2 && !definition->Name.empty()) {
+        if (Name.empty())
+            return Fail(Ok, Text, "=<" + zel::Text("NO_CODE_DEFINED") + ">", definition);
+        if (!BeginsWith(Name, definition->Name))
+            return Fail(Ok, Text,
+                        "=" + Name + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") +
+                            definition->Name + ">",
+                        definition);
+        if (SequenceNumber(Name, definition->Name) <= 0)
+            return Fail(Ok, Text,
+                        "=" + Name + "<" + zel::Text("CODE_SHOULD_HAVE_SEQUENCE_NUMBER") + ">",
+                        definition);
+    }
+
+    if (Fixed != nullptr &&
+        (OffersChoice(definition->Terminals) || OffersChoice(definition->TerminalModes) ||
+         OffersChoice(definition->BaudRates)))
+        *Fixed = false;
+    TerminalName.clear();
+
+    const TZelDeviceMask* mask = CurrentDeviceType;
+    const TZelTerminalType* terminalType =
+        mask != nullptr ? mask->FindTerminalType(TerminalType) : nullptr;
+    if (terminalType == nullptr || terminalType->FirstTerminal() == nullptr)
+        return Fail(Ok, Text,
+                    "; " + zel::Text("TERMINAL_TYPE") + "=" + TerminalType + "<" +
+                        zel::Text("DOESNT_EXIST") + ">",
+                    definition);
+
+    if (!Text.empty()) Text += "; ";
+    Text += terminalType->Name + "=";
+    TZelTerminal* terminal = terminalType->FindTerminal(Terminal);
+    if (terminal == nullptr)
+        return Fail(Ok, Text, Terminal + "<" + zel::Text("DOESNT_EXIST") + ">", definition);
+    TerminalName = terminal->Name;
+    Text += terminal->Name;
+    if (TrackUse) {
+        if (terminal->Used && !terminal->MultiUse)
+            return Fail(Ok, Text, "<" + zel::Text("ALREADY_USED") + ">", definition);
+        terminal->Used = true;
+    }
+
+    if (!TerminalMode.empty() && terminalType->FirstMode() != nullptr &&
+        terminalType->FindMode(TerminalMode) == nullptr)
+        return Fail(
+            Ok, Text,
+            "; " + zel::Text("MODE") + "=" + TerminalMode + "<" + zel::Text("DOESNT_EXIST") + ">",
+            definition);
+
+    const TZelProgramXml* catalogue = ProgramXml;
+    if (!BaudRate.empty() && catalogue != nullptr && catalogue->BaudRates &&
+        catalogue->BaudRates->First() != nullptr && catalogue->FindBaudRate(BaudRate) == nullptr)
+        return Fail(
+            Ok, Text,
+            "; " + zel::Text("BAUDRATE") + "=" + BaudRate + "<" + zel::Text("DOESNT_EXIST") + ">",
+            definition);
+
+    if (TerminalType == "AOUT" && MinRange == MaxRange)
+        return Fail(Ok, Text,
+                    "; " + zel::FormatValue(MinRange) + "..." + zel::FormatValue(MaxRange) + "<" +
+                        zel::Text("INVALID_PARAMETER_RANGE") + ">",
+                    definition);
+    return definition;
+}

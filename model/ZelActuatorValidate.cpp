@@ -1,0 +1,224 @@
+// Actuators (data outputs): building one from its driver, and the check that keeps its rates
+// whole multiples of the rates it depends on.
+
+#include <string>
+
+#include "model/ZelActuator.h"
+#include "model/ZelActuatorDriver.h"
+#include "model/ZelActuatorOutputs.h"
+#include "model/ZelActuators.h"
+#include "model/ZelCalculation.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelInternalInputs.h"
+#include "model/ZelIntervals.h"
+#include "model/ZelParameters.h"
+#include "model/ZelReferences.h"
+#include "model/ZelSensor.h"
+#include "platform/MessageText.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+// Stands for "no rate yet" while the smallest rate is looked for.
+constexpr double NoRate = 2147483648.0;
+
+TZelXmlNode* Fail(bool& Ok, std::string& Text, const char* key, TZelXmlNode* definition) {
+    Ok = false;
+    Text += "=<" + zel::Text(key) + ">";
+    return definition;
+}
+
+bool HasItems(const TZelXmlContainer* list) { return list != nullptr && list->Child != nullptr; }
+
+// A family 4 log input whose sensor logs on its own schedule.
+bool LogsIndependently(const TZelSensor& sensor) {
+    if (!HasItems(sensor.Parameters.get())) return false;
+    return zel::ReadInt(TZelParameters::GetValue(sensor.Parameters->Child.get(), "INDEPENDENTLOG"),
+                        0) == 1;
+}
+
+}  // namespace
+
+void TZelActuator::SetDriver(const TZelActuatorDriver& definition) {
+    Name = definition.Name;
+    Driver = definition.Id;
+    Type = definition.Type;
+    NormalInterval = definition.NormalInterval;
+    AlarmInterval = definition.AlarmInterval;
+}
+
+void TZelActuator::CreateFromDriver(const TZelActuatorDriver& definition) {
+    SetDriver(definition);
+    Parameters.reset();
+    Inputs.reset();
+    Outputs.reset();
+    if (definition.Parameters) {
+        Parameters = std::make_unique<TZelParameters>();
+        for (const TZelDeviceParameter& parameter : zel::ListItems(definition.Parameters.get())) {
+            auto made = std::make_unique<TZelParameter>();
+            made->AssignDefinition(parameter);
+            Parameters->Add(std::move(made));
+        }
+    }
+    if (definition.Inputs) {
+        Inputs = std::make_unique<TZelInternalInputs>();
+        for (const TZelInternalInputDriver& input : zel::ListItems(definition.Inputs.get())) {
+            auto made = std::make_unique<TZelInternalInput>();
+            made->SetFromDriver(input);
+            Inputs->Add(std::move(made));
+        }
+    }
+    if (definition.Outputs) {
+        Outputs = std::make_unique<TZelActuatorOutputs>();
+        for (const TZelActuatorOutputDriver& output : zel::ListItems(definition.Outputs.get())) {
+            // Linked first, so that a family 2 name counts the outputs already there.
+            TZelActuatorOutput* made = Outputs->Add(std::make_unique<TZelActuatorOutput>());
+            made->SetFromDriver(output);
+        }
+    }
+}
+
+TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
+                                    TZelXmlNode* Definitions, bool TrackUse) {
+    TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
+    if (!Ok) return nullptr;
+    auto* definition = dynamic_cast<TZelActuatorDriver*>(FindById(Definitions, Driver));
+    if (definition == nullptr) {
+        Ok = false;
+        Text = Id + "=<" + zel::Text("DOESNT_EXIST") + ">";
+        return nullptr;
+    }
+    Name = definition->Name;
+    Text = Name;
+    Type = definition->Type;
+
+    const bool definesInputs = HasItems(definition->Inputs.get());
+    TZelInternalInput* firstInput = Inputs ? Inputs->First() : nullptr;
+    if (definesInputs && firstInput == nullptr)
+        return Fail(Ok, Text, "NO_INPUT_DEFINED", definition);
+    const int family = zel::CurrentDeviceFamily();
+
+    if (definition->Type == "analog") {
+        // The rates of the fastest source. Without any source the rate does not apply: 0, not
+        // a placeholder that would reach the file and the device.
+        double normal = NoRate;
+        double alarm = NoRate;
+        bool sourceFound = false;
+        for (const TZelInternalInput& input : zel::Chain<TZelInternalInput>(firstInput)) {
+            const zel::InputReference reference = zel::SplitInputReference(input.Input);
+            double sourceNormal = 0;
+            double sourceAlarm = 0;
+            if (reference.Kind == "calculation") {
+                const TZelCalculation* source = zel::FindReferencedCalculation(reference.ItemId);
+                if (source == nullptr) continue;
+                sourceNormal = source->NormalInterval;
+                sourceAlarm = source->AlarmInterval;
+            } else if (reference.Kind == "sensor") {
+                const TZelSensor* source = zel::FindReferencedSensor(reference.ItemId);
+                if (source == nullptr) continue;
+                sourceNormal = source->NormalInterval;
+                sourceAlarm = source->AlarmInterval;
+            } else {
+                continue;
+            }
+            sourceFound = true;
+            if (sourceNormal < normal) normal = sourceNormal;
+            if (sourceAlarm < alarm) alarm = sourceAlarm;
+        }
+        NormalInterval = sourceFound ? static_cast<float>(normal) : 0.0F;
+        AlarmInterval = sourceFound ? static_cast<float>(alarm) : 0.0F;
+    } else {
+        if (definition->NormalInterval == 0) {
+            NormalInterval = 0;
+            AlarmInterval = 0;
+            return definition;
+        }
+        if (Fixed != nullptr) *Fixed = false;
+        if (!(NormalInterval > 0)) return Fail(Ok, Text, "NO_NORMAL_INTERVAL", definition);
+        if (definition->AlarmInterval == 0 && family != 4)
+            AlarmInterval = NormalInterval;
+        else if (AlarmInterval > NormalInterval)
+            return Fail(Ok, Text, "ALARM_INTERVAL_TO_GREAT", definition);
+
+        // Every actuator runs on a multiple of the first log actuator's rates (or, without
+        // one, of the smallest rates of those before it).
+        const TZelActuators* actuators = zel::DocumentActuators();
+        if (HasItems(actuators)) {
+            double baseNormal = NoRate;
+            double baseAlarm = NoRate;
+            for (const TZelActuator& other : actuators->Items()) {
+                if (other.Type == "log") {
+                    baseNormal = other.NormalInterval;
+                    baseAlarm = other.AlarmInterval;
+                    break;
+                }
+                if (other.NormalInterval > 0 && other.NormalInterval < baseNormal)
+                    baseNormal = other.NormalInterval;
+                if (other.AlarmInterval > 0 && other.AlarmInterval < baseAlarm)
+                    baseAlarm = other.AlarmInterval;
+            }
+            if (baseNormal != NoRate && !zel::IsWholeMultiple(NormalInterval, baseNormal))
+                return Fail(Ok, Text, "INVALID_SCHEDULED_NORMAL_INTERVAL", definition);
+            if (baseAlarm != NoRate && !zel::IsWholeMultiple(AlarmInterval, baseAlarm))
+                return Fail(Ok, Text, "INVALID_SCHEDULED_ALARM_INTERVAL", definition);
+        }
+    }
+
+    // The output rates against the rates of the sources.
+    if (!definesInputs || !(definition->NormalInterval > 0)) return definition;
+    for (const TZelInternalInput& input : zel::Chain<TZelInternalInput>(firstInput)) {
+        const zel::InputReference reference = zel::SplitInputReference(input.Input);
+        if (reference.Kind == "calculation") {
+            const TZelCalculation* source = zel::FindReferencedCalculation(reference.ItemId);
+            if (source == nullptr) continue;
+            if (source->NormalInterval > NormalInterval)
+                return Fail(Ok, Text, "LOG_RATE_SMALLER_THAN_SAMPLE_RATE", definition);
+            if (AlarmInterval > 0 && source->AlarmInterval > AlarmInterval)
+                return Fail(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_ALARM_SAMPLE_RATE", definition);
+            if (source->CalculationInterval > NormalInterval)
+                return Fail(Ok, Text, "LOG_RATE_SMALLER_THAN_CALCULATION_RATE", definition);
+            if (AlarmInterval > 0 && source->CalculationInterval > AlarmInterval)
+                return Fail(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_CALCULATION_RATE", definition);
+            if (!zel::IsWholeMultiple(NormalInterval, source->NormalInterval))
+                return Fail(Ok, Text, "INVALID_NORMAL_INTERVAL", definition);
+            if (!zel::IsWholeMultiple(AlarmInterval, source->AlarmInterval))
+                return Fail(Ok, Text, "INVALID_ALARM_INTERVAL", definition);
+        } else if (reference.Kind == "sensor") {
+            const TZelSensor* source = zel::FindReferencedSensor(reference.ItemId);
+            if (source == nullptr) continue;
+            if (family == 4 && definition->Type == "log" && LogsIndependently(*source)) continue;
+            if (source->NormalInterval > NormalInterval)
+                return Fail(Ok, Text, "LOG_RATE_SMALLER_THAN_SAMPLE_RATE", definition);
+            if (AlarmInterval > 0 && source->AlarmInterval > AlarmInterval)
+                return Fail(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_ALARM_SAMPLE_RATE", definition);
+            if (!zel::IsWholeMultiple(NormalInterval, source->NormalInterval))
+                return Fail(Ok, Text, "INVALID_NORMAL_INTERVAL", definition);
+            if (!zel::IsWholeMultiple(AlarmInterval, source->AlarmInterval))
+                return Fail(Ok, Text, "INVALID_ALARM_INTERVAL", definition);
+        }
+    }
+    return definition;
+}
+
+TZelXmlNode* TZelActuator::ValidateTree(bool& Ok, std::string& Text, bool* Fixed,
+                                        TZelXmlNode* Definitions, bool TrackUse) {
+    TZelXmlNode* found = Validate(Ok, Text, Fixed, Definitions, TrackUse);
+    auto* definition = dynamic_cast<TZelActuatorDriver*>(found);
+    if (!Ok || definition == nullptr) return found;
+    if (Parameters)
+        Text = Name + "; " +
+               ValidateChain(Parameters.get(), Ok, Fixed, definition->Parameters.get(), TrackUse);
+    else if (definition->Parameters && Fixed != nullptr)
+        *Fixed = false;
+    if (Ok && Inputs)
+        Text = Name + "; " +
+               ValidateChain(Inputs.get(), Ok, Fixed, definition->Inputs.get(), TrackUse);
+    if (Ok && Outputs) {
+        // Family 4 driver "6" drives several outputs over one terminal.
+        const bool sharesTerminals = zel::CurrentDeviceFamily() == 4 && Driver == "6";
+        Text = Name + "; " +
+               ValidateChain(Outputs.get(), Ok, Fixed, definition->Outputs.get(),
+                             TrackUse && !sharesTerminals);
+    }
+    return found;
+}

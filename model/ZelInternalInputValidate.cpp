@@ -1,0 +1,154 @@
+// Internal inputs against the current document: choosing a source for a new input and
+// checking the reference an input holds.
+
+#include <string>
+
+#include "model/Globals.h"
+#include "model/ZelCalculations.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelInternalInput.h"
+#include "model/ZelInternalInputDriver.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelReferences.h"
+#include "model/ZelSensorInputs.h"
+#include "model/ZelSensors.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+
+namespace {
+
+// The reference to the first output of `items` (sensors or calculations) that `pattern`
+// accepts, judged with the mask's driver chain; empty when none does.
+template <class List>
+std::string FirstAcceptedOutput(const List* items, const TZelXmlNode* drivers,
+                                const std::string& kind, const std::string& pattern) {
+    if (items == nullptr || drivers == nullptr) return {};
+    const std::string prefix = kind + ".";
+    for (auto& item : items->Items()) {
+        if (!TZelXmlNode::MatchesReference(drivers, pattern, prefix, item.Driver)) continue;
+        if (!item.Outputs) continue;
+        const TZelXmlNode* outputs = item.Outputs->Child.get();
+        for (const TZelInternalOutput& output : item.Outputs->Items()) {
+            if (TZelXmlNode::MatchesReference(outputs, pattern, prefix + item.Driver + ".",
+                                              output.Id))
+                return prefix + item.Id + "." + output.Id;
+        }
+    }
+    return {};
+}
+
+std::string ChooseSource(const std::string& pattern) {
+    const TZelDeviceMask* mask = CurrentDeviceType;
+    if (mask == nullptr) return {};
+    std::string found =
+        FirstAcceptedOutput(zel::DocumentSensors(), mask->FirstSensorDriver(), "sensor", pattern);
+    if (found.empty())
+        found = FirstAcceptedOutput(zel::DocumentCalculations(), mask->FirstCalculationDriver(),
+                                    "calculation", pattern);
+    return found;
+}
+
+// The output's type, or else the source's label (sensors only), then the output's name.
+void AppendOutputText(std::string& text, const TZelInternalOutput& output,
+                      const std::string* sourceLabel) {
+    if (!output.Type.empty())
+        text += output.Type + "; ";
+    else if (sourceLabel != nullptr)
+        text += *sourceLabel + "; ";
+    text += output.Name;
+}
+
+TZelInternalOutput* FindOutput(const TZelInternalOutputs* outputs, const std::string& id) {
+    if (outputs == nullptr) return nullptr;
+    return static_cast<TZelInternalOutput*>(
+        TZelXmlNode::FindById(outputs->Child.get(), zel::Trim(id)));
+}
+
+}  // namespace
+
+void TZelInternalInput::SetFromDriver(const TZelInternalInputDriver& definition) {
+    AssignIdName(definition);
+    if (definition.Id == "*") {
+        Id = "1";
+        Input.clear();
+        return;
+    }
+    Input = ChooseSource(FirstListItem(definition.Inputs));
+    if (Input.empty()) Input = ChooseSource(definition.Inputs);
+}
+
+TZelXmlNode* TZelInternalInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
+                                         TZelXmlNode* Definitions, bool TrackUse) {
+    TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
+    if (!Ok) return nullptr;
+
+    // A first definition "*" stands for every input, and then no use is tracked.
+    TZelXmlNode* found = nullptr;
+    if (Definitions->Id == "*") {
+        found = Definitions;
+        TrackUse = false;
+    } else {
+        found = FindById(Definitions, Id);
+    }
+    auto* definition = dynamic_cast<TZelInternalInputDriver*>(found);
+    if (definition == nullptr) {
+        Ok = false;
+        Text = Id + "=<" + zel::Text("DOESNT_EXIST") + ">";
+        return nullptr;
+    }
+
+    Name = definition->Name;
+    Text = Name.empty() ? Id : Name;
+    if (TrackUse) {
+        if (definition->Used) {
+            Ok = false;
+            Text += "=<" + zel::Text("ALREADY_USED") + ">";
+            return definition;
+        }
+        definition->Used = true;
+    }
+    if (Fixed != nullptr && definition->CountAvailableInputs() != 1) *Fixed = false;
+
+    Text += "=";
+    NormalInterval = 0;
+    AlarmInterval = 0;
+    const zel::InputReference reference = zel::SplitInputReference(Input);
+    if (reference.Kind == "calculation") {
+        const TZelCalculation* calculation = zel::FindReferencedCalculation(reference.ItemId);
+        if (calculation != nullptr) {
+            NormalInterval = calculation->NormalInterval;
+            AlarmInterval = calculation->AlarmInterval;
+            const TZelInternalOutput* output =
+                FindOutput(calculation->Outputs.get(), reference.OutputId);
+            if (output != nullptr)
+                AppendOutputText(Text, *output, nullptr);
+            else
+                Ok = false;
+        } else {
+            Ok = false;
+        }
+    } else if (reference.Kind == "sensor") {
+        const TZelSensor* sensor = zel::FindReferencedSensor(reference.ItemId);
+        if (sensor != nullptr) {
+            NormalInterval = sensor->NormalInterval;
+            AlarmInterval = sensor->AlarmInterval;
+            std::string label = sensor->Name;
+            const TZelSensorInput* first = sensor->Inputs ? sensor->Inputs->First() : nullptr;
+            if (first != nullptr && !first->Next) label += "; " + first->TerminalName;
+            const TZelInternalOutput* output =
+                FindOutput(sensor->Outputs.get(), reference.OutputId);
+            if (output != nullptr) {
+                AppendOutputText(Text, *output, &label);
+            } else {
+                Text += label + "; ";
+                Ok = false;
+            }
+        } else {
+            Ok = false;
+        }
+    } else {
+        Ok = false;
+    }
+    if (!Ok) Text += Input + "<" + zel::Text("DOESNT_EXIST") + ">";
+    return definition;
+}

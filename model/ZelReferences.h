@@ -1,0 +1,28 @@
+#pragma once
+// Lookups in the current configuration document (ConfigXml) that items with internal inputs
+// share: the sensor or calculation a reference names, and the first lists of the document.
+
+#include <string_view>
+
+class TZelSensor;
+class TZelCalculation;
+class TZelActuator;
+class TZelSensors;
+class TZelCalculations;
+class TZelActuators;
+
+namespace zel {
+
+// The first list of each kind of the current document; null when there is no document or
+// no such list.
+TZelSensors* DocumentSensors();
+TZelCalculations* DocumentCalculations();
+TZelActuators* DocumentActuators();
+
+// The sensor or calculation of the current document that the item part of a reference names,
+// compared trimmed and ignoring case. An id holding "*" or "," names no item: references the
+// program writes never hold either, and a hand-made one must not pick an arbitrary item.
+TZelSensor* FindReferencedSensor(std::string_view itemId);
+TZelCalculation* FindReferencedCalculation(std::string_view itemId);
+
+}  // namespace zel
