@@ -12,6 +12,7 @@
 #include "exchange/Zel935xxSystemSections.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
 #include "platform/MessageText.h"
@@ -20,6 +21,19 @@ namespace zel {
 
 TZel935xxImageLayout ImageLayout935xx(const TZelConfigXml& document) {
     return ChooseLayout935xx(document.DeviceType, document.Major, document.Minor).Layout;
+}
+
+TerminalCatalogue935xx TerminalCatalogueOf935xx(const TZelDeviceMask* mask) {
+    TerminalCatalogue935xx out;
+    const TZelDeviceHardware* hardware = mask != nullptr ? mask->FirstHardware() : nullptr;
+    out.HasTerminalTypes = hardware != nullptr && hardware->FirstTerminalType() != nullptr;
+    if (!out.HasTerminalTypes) return out;
+    const TZelTerminalType* comPort = hardware->FindTerminalType("COMPORT");
+    out.HasComPort = comPort != nullptr;
+    if (comPort == nullptr) return out;
+    for (const TZelTerminal& terminal : ListItems(comPort->Terminals.get()))
+        out.ComPortTerminals.push_back({terminal.Id, terminal.Modes, terminal.BaudRate});
+    return out;
 }
 
 }  // namespace zel

@@ -2,8 +2,10 @@
 // Family 1 helpers of the configuration document's device side.
 
 #include "exchange/Zel935xxImageLayout.h"
+#include "exchange/Zel935xxSystemSections.h"
 
 class TZelConfigXml;
+class TZelDeviceMask;
 
 namespace zel {
 
@@ -11,5 +13,9 @@ namespace zel {
 // pass-through close all follow the type that SetDeviceType set last, so the plan is worked
 // out from it rather than kept a second time in the link.
 TZel935xxImageLayout ImageLayout935xx(const TZelConfigXml& document);
+
+// What the image writer needs of a device mask's hardware: whether its first hardware
+// definition has terminal types, and the terminals of its "COMPORT" type. Null: none.
+TerminalCatalogue935xx TerminalCatalogueOf935xx(const TZelDeviceMask* mask);
 
 }  // namespace zel

@@ -11,45 +11,38 @@
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensors.h"
 
-bool TZelConfigXml::CatalogueAccepts(const std::string &type, int major,
-                                     int minor) {
-  if (ProgramXml == nullptr)
+bool TZelConfigXml::CatalogueAccepts(const std::string& type, int major, int minor) {
+    if (ProgramXml == nullptr) return false;
+    for (const TZelDeviceMask& mask : ProgramXml->DeviceMaskItems())
+        if (zel::DeviceMaskAccepts(type, major, minor, mask.DeviceType, mask.Major, mask.Minor,
+                                   mask.MinorMax))
+            return true;
     return false;
-  for (const TZelDeviceMask &mask : ProgramXml->DeviceMaskItems())
-    if (zel::DeviceMaskAccepts(type, major, minor, mask.DeviceType, mask.Major,
-                               mask.Minor, mask.MinorMax))
-      return true;
-  return false;
 }
 
-std::string TZelConfigXml::ValidateAll(bool &Ok) {
-  Ok = true;
-  // Marks left by validators on other definitions (terminals used by sensor
-  // inputs, for example) live from here to the end, across the lists.
-  if (ProgramXml != nullptr)
-    ProgramXml->ClearUsed();
-  const TZelDeviceMask *mask = CurrentDeviceType;
-  const struct {
-    TZelXmlNode *list;
-    TZelXmlNode *definitions;
-  } lists[] = {
-      {Parameters.get(), mask != nullptr ? mask->Parameters.get() : nullptr},
-      {Hardware.get(), mask != nullptr ? mask->Hardware.get() : nullptr},
-      {Sensors.get(), mask != nullptr ? mask->SensorDrivers.get() : nullptr},
-      {Calculations.get(),
-       mask != nullptr ? mask->CalculationDrivers.get() : nullptr},
-      {Actuators.get(),
-       mask != nullptr ? mask->ActuatorDrivers.get() : nullptr},
-      {Alarms.get(), mask != nullptr ? mask->AlarmDrivers.get() : nullptr},
-  };
-  std::string text;
-  bool fixed = true;
-  for (const auto &entry : lists) {
-    if (entry.list == nullptr)
-      continue;
-    if (!Ok)
-      break;
-    text = ValidateChain(entry.list, Ok, &fixed, entry.definitions, true);
-  }
-  return text;
+std::string TZelConfigXml::ValidateAll(bool& Ok) {
+    Ok = true;
+    // Marks left by validators on other definitions (terminals used by sensor
+    // inputs, for example) live from here to the end, across the lists.
+    if (ProgramXml != nullptr) ProgramXml->ClearUsed();
+    const TZelDeviceMask* mask = CurrentDeviceType;
+    const struct {
+        TZelXmlNode* list;
+        TZelXmlNode* definitions;
+    } lists[] = {
+        {Parameters.get(), mask != nullptr ? mask->Parameters.get() : nullptr},
+        {Hardware.get(), mask != nullptr ? mask->Hardware.get() : nullptr},
+        {Sensors.get(), mask != nullptr ? mask->SensorDrivers.get() : nullptr},
+        {Calculations.get(), mask != nullptr ? mask->CalculationDrivers.get() : nullptr},
+        {Actuators.get(), mask != nullptr ? mask->ActuatorDrivers.get() : nullptr},
+        {Alarms.get(), mask != nullptr ? mask->AlarmDrivers.get() : nullptr},
+    };
+    std::string text;
+    bool fixed = true;
+    for (const auto& entry : lists) {
+        if (entry.list == nullptr) continue;
+        if (!Ok) break;
+        text = ValidateChain(entry.list, Ok, &fixed, entry.definitions, true);
+    }
+    return text;
 }

@@ -14,6 +14,7 @@
 #include "exchange/ZelConfig935xx.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
 #include "tests/link/LinkTestUtil.h"
@@ -317,12 +318,53 @@ ParamList SectionGroups(const char* accessPoint) {
     };
 }
 
+// A device mask whose hardware has the given terminal types; "COMPORT" gets serial terminal 0
+// (modes "3,1", baud rate 5) and terminal 9 (no modes, a baud rate that is not a number).
+std::unique_ptr<TZelDeviceMask> Mask(std::vector<const char*> terminalTypes,
+                                     bool withHardware = true) {
+    auto mask = std::make_unique<TZelDeviceMask>();
+    if (!withHardware) return mask;
+    mask->Hardware = std::make_unique<TZelDeviceHardware>();
+    if (terminalTypes.empty()) return mask;
+    mask->Hardware->TerminalTypes = std::make_unique<TZelTerminalTypes>();
+    for (const char* id : terminalTypes) {
+        auto type = std::make_unique<TZelTerminalType>();
+        type->Id = id;
+        if (std::string(id) == "COMPORT") {
+            type->Terminals = std::make_unique<TZelTerminals>();
+            const char* rows[][3] = {{"0", "3,1", "5"}, {"9", "", "x"}};
+            for (const auto& row : rows) {
+                auto terminal = std::make_unique<TZelTerminal>();
+                terminal->Id = row[0];
+                terminal->Modes = row[1];
+                terminal->BaudRate = row[2];
+                type->Terminals->Add(std::move(terminal));
+            }
+        }
+        mask->Hardware->TerminalTypes->Add(std::move(type));
+    }
+    return mask;
+}
+
 TerminalCatalogue935xx ComPorts() {
-    TerminalCatalogue935xx t;
-    t.HasTerminalTypes = true;
-    t.HasComPort = true;
-    t.ComPortTerminals = {{"0", "3,1", "5"}, {"9", "", "x"}};
-    return t;
+    return TerminalCatalogueOf935xx(Mask({"ANALOG", "COMPORT"}).get());
+}
+
+TEST(ZelConfig935xx, TerminalCatalogueOfAMask) {
+    const TerminalCatalogue935xx full = ComPorts();
+    EXPECT_TRUE(full.HasTerminalTypes);
+    EXPECT_TRUE(full.HasComPort);
+    ASSERT_EQ(full.ComPortTerminals.size(), 2u);
+    EXPECT_EQ(full.ComPortTerminals[0].Id, "0");
+    EXPECT_EQ(full.ComPortTerminals[0].Modes, "3,1");
+    EXPECT_EQ(full.ComPortTerminals[1].BaudRate, "x");
+
+    const TerminalCatalogue935xx noComPort = TerminalCatalogueOf935xx(Mask({"ANALOG"}).get());
+    EXPECT_TRUE(noComPort.HasTerminalTypes);
+    EXPECT_FALSE(noComPort.HasComPort);
+    EXPECT_FALSE(TerminalCatalogueOf935xx(Mask({}).get()).HasTerminalTypes);
+    EXPECT_FALSE(TerminalCatalogueOf935xx(Mask({}, false).get()).HasTerminalTypes);
+    EXPECT_FALSE(TerminalCatalogueOf935xx(nullptr).HasTerminalTypes);
 }
 
 void SetOptionBoard(TZelConfigXml& doc, const char* id) {
@@ -422,8 +464,12 @@ TEST(ZelConfig935xx, MaskWithoutHardwareFails) {
     Bench bench(Family1Sim::Zel93III(2, 5));
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93III", 2, 5));
     for (const ParamNode& g : SectionGroups("apn")) AppendParamTree(bench.doc.Parameters, g);
-    EXPECT_FALSE(bench.doc.WriteSystemSections935xx(*bench.link, TerminalCatalogue935xx{}));
-    EXPECT_EQ(bench.doc.LastError, "SYS_CONFIG_UPDATE_FAILED");
+    for (const auto& mask : {Mask({}, false), Mask({})}) {
+        bench.doc.LastError.clear();
+        EXPECT_FALSE(
+            bench.doc.WriteSystemSections935xx(*bench.link, TerminalCatalogueOf935xx(mask.get())));
+        EXPECT_EQ(bench.doc.LastError, "SYS_CONFIG_UPDATE_FAILED");
+    }
     EXPECT_TRUE(bench.device.Received().empty());
 }
 
