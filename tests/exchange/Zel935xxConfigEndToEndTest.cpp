@@ -47,7 +47,9 @@ TEST_P(PerModel, ReadWriteReadGivesTheSameImage) {
     const auto canonical = bench.DeviceImage(c.imageSize);
     ASSERT_EQ(canonical.size(), c.imageSize);
     // The analog output of equal ends was widened in the document itself.
-    EXPECT_EQ(bench.doc.Actuators->First()->Next != nullptr, true);
+    const auto& analogOut = static_cast<const TZelActuator&>(*bench.doc.Actuators->First()->Next);
+    EXPECT_EQ(static_cast<const TZelActuatorOutput&>(*analogOut.Outputs->First()->Next).MaxRange,
+              6);
 
     // Read it back into an empty document and write that: the device gets the same bytes.
     ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
