@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +12,7 @@
 #include "link/CommunicationLog.h"
 #include "link/Zel935xxInterface.h"
 #include "tests/sim/Family1Sim.h"
+#include "tests/sim/FdServing.h"
 #include "tests/sim/SimPeerRunner.h"
 
 namespace {
@@ -73,13 +72,10 @@ BENCHMARK(BM_WriteImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same 32 frames moved one way through a raw pty pair, with a three-byte reply per frame
 // but no waiting on a protocol: the floor the protocol is measured against.
 void BM_BareTransfer(benchmark::State& state) {
-    int master = -1, slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
-        return state.SkipWithError("openpty failed");
-    termios tio{};
-    tcgetattr(slave, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(slave, TCSANOW, &tio);
+    const zel::sim::RawPty pty = zel::sim::OpenRawPty();
+    if (pty.master < 0) return state.SkipWithError("openpty failed");
+    const int master = pty.master;
+    const int slave = pty.slave;
     std::vector<std::uint8_t> frame(kFrame, 0x5A), in(kFrame);
     const std::uint8_t ack[3] = {1, 3, 4};
     auto readAll = [](int fd, std::uint8_t* p, std::size_t n) {

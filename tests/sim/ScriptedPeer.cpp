@@ -1,12 +1,7 @@
 #include "tests/sim/ScriptedPeer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +10,7 @@
 #include <memory>
 
 #include "tests/sim/FakeTransport.h"
+#include "tests/sim/FdServing.h"
 
 namespace zel::sim {
 
@@ -259,19 +255,10 @@ bool FdPeerRunner::WaitDone(Millis timeout) {
 // --- Pseudo-terminal. ---
 
 PtyPair::PtyPair() {
-    char name[256] = {};
-    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
-        master_ = slave_ = -1;
-        return;
-    }
-    slavePath_ = name;
-    termios tio{};
-    if (::tcgetattr(slave_, &tio) == 0) {
-        ::cfmakeraw(&tio);
-        ::tcsetattr(slave_, TCSANOW, &tio);
-    }
-    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    RawPty pty = OpenRawPty();
+    master_ = pty.master;
+    slave_ = pty.slave;
+    slavePath_ = pty.slavePath;
 }
 
 PtyPair::~PtyPair() {
@@ -287,21 +274,9 @@ void PtyPair::CloseMaster() {
 // --- Loopback TCP. ---
 
 LoopbackListener::LoopbackListener(int backlog) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd_ < 0) return;
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    sa.sin_port = 0;
-    socklen_t len = sizeof sa;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
-        ::listen(fd_, backlog) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&sa), &len) != 0) {
-        ::close(fd_);
-        fd_ = -1;
-        return;
-    }
-    port_ = ntohs(sa.sin_port);
+    const LoopbackSocket listener = ListenOnLoopback(0, backlog);
+    fd_ = listener.fd;
+    port_ = listener.port;
 }
 
 LoopbackListener::~LoopbackListener() {
@@ -315,11 +290,7 @@ LoopbackListener::~LoopbackListener() {
 void LoopbackListener::Serve(ScriptedPeer& peer) {
     peer_ = &peer;
     thread_ = std::thread([this] {
-        int c = -1;
-        while (!stop_ && c < 0) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 10) > 0) c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        }
+        const int c = AcceptUnlessStopped(fd_, stop_, 10);
         if (c < 0) return;
         conn_ = c;
         auto drop = [this] {

@@ -4,13 +4,13 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/sim/DelayedOutput.h"
 #include "tests/sim/SimPeer.h"
 
 namespace zel::sim {
@@ -39,16 +39,9 @@ public:
     }
 
 private:
-    struct Pending {
-        std::chrono::steady_clock::time_point due;
-        std::vector<std::uint8_t> bytes;
-    };
-
     explicit SimPeerRunner(SimPeer& peer);
     void Start();
     void Run();
-    bool AcceptOne();
-    void Flush();
 
     SimPeer& peer_;
     int fd_ = -1;      // the descriptor the peer talks on
@@ -57,7 +50,7 @@ private:
     std::string slaveName_;
     int port_ = 0;
     std::mutex mutex_;
-    std::deque<Pending> pending_;
+    DelayedOutput output_;
     bool hangUp_ = false;
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -8,13 +8,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/sim/DelayedOutput.h"
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeer.h"
 
@@ -44,15 +44,9 @@ public:
     void Run(const std::atomic<bool>& stop);
 
 private:
-    struct Pending {
-        std::chrono::steady_clock::time_point due;
-        std::vector<std::uint8_t> bytes;
-    };
-
     explicit SimServer(SimPeer& device) : device_(device) {}
     void Connected();
     void Disconnected();
-    void Flush();
     bool AcceptOne(const std::atomic<bool>& stop);
     void Tell(const std::string& text) const {
         if (notice_) notice_(text);
@@ -66,7 +60,7 @@ private:
     int listenFd_ = -1;
     std::string address_;
     int port_ = 0;
-    std::deque<Pending> pending_;
+    DelayedOutput output_;
     bool hangUp_ = false;
     Notice notice_;
 };
