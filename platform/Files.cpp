@@ -1,5 +1,4 @@
 #include "platform/Files.h"
-#include "platform/Utf8.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include "platform/Utf8.h"
 
 namespace zel {
 
@@ -246,6 +247,14 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+// Each byte of a single-byte code page becomes the code point `toCodePoint` gives it.
+template <typename Map>
+std::string SingleByteToUtf8(std::string_view text, Map toCodePoint) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) AppendUtf8(out, toCodePoint(static_cast<unsigned char>(c)));
+    return out;
+}
 
 }  // namespace
 
@@ -277,33 +286,19 @@ std::string Utf8ToCp1252(std::string_view utf8) {
 }
 
 std::string Cp1252ToUtf8(std::string_view cp1252) {
-    std::string out;
-    out.reserve(cp1252.size() + cp1252.size() / 8);
-    for (char c : cp1252) {
-        auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b <= 0x9F)
-            AppendUtf8(out, kCp1252High[b - 0x80]);
-        else
-            AppendUtf8(out, b);
-    }
-    return out;
+    return SingleByteToUtf8(cp1252, [](unsigned char b) {
+        return b >= 0x80 && b <= 0x9F ? char32_t{kCp1252High[b - 0x80]} : char32_t{b};
+    });
 }
 
 std::string Cp1250ToUtf8(std::string_view cp1250) {
-    std::string out;
-    out.reserve(cp1250.size() + cp1250.size() / 8);
-    for (char c : cp1250) {
-        auto b = static_cast<unsigned char>(c);
-        AppendUtf8(out, b < 0x80 ? char32_t{b} : char32_t{kCp1250High[b - 0x80]});
-    }
-    return out;
+    return SingleByteToUtf8(cp1250, [](unsigned char b) {
+        return b < 0x80 ? char32_t{b} : char32_t{kCp1250High[b - 0x80]};
+    });
 }
 
 std::string Latin1ToUtf8(std::string_view latin1) {
-    std::string out;
-    out.reserve(latin1.size() + latin1.size() / 8);
-    for (char c : latin1) AppendUtf8(out, static_cast<unsigned char>(c));
-    return out;
+    return SingleByteToUtf8(latin1, [](unsigned char b) { return char32_t{b}; });
 }
 
 }  // namespace zel
