@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -58,67 +60,74 @@ std::size_t Receive(int master, ReadSome readSome, WaitSome waitSome) {
     return got;
 }
 
-void BM_BareLoop(benchmark::State& state) {
-    zel::sim::PtyPair pty;
+// The transport on the pair's slave side, or null (and the benchmark skipped).
+std::unique_ptr<zel::SerialTransport> OpenSlave(benchmark::State& state,
+                                                const zel::sim::PtyPair& pty) {
     std::string why;
-    // Same line settings as the transport, then plain read/write/poll on the descriptor.
     auto port = zel::SerialTransport::Open(pty.SlavePath(), 115200, why);
-    if (!port) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    const int fd = port->Fd();
-    std::vector<std::uint8_t> out(kChunk, 0x5A);
+    if (!port) state.SkipWithError(why.c_str());
+    return port;
+}
+
+// Per iteration, kTotal bytes host to device through `sendAll`, then kTotal bytes device to
+// host through `readSome` and `waitSome`.
+template <typename SendAll, typename ReadSome, typename WaitSome>
+void BothWays(benchmark::State& state, int master, SendAll sendAll, ReadSome readSome,
+              WaitSome waitSome) {
     for (auto _ : state) {
-        // Host to device.
-        std::thread drain([&] { Drain(pty.Master(), kTotal); });
-        std::size_t sent = 0;
-        while (sent < kTotal) {
-            ssize_t n = ::write(fd, out.data(), out.size());
-            if (n > 0) {
-                sent += static_cast<std::size_t>(n);
-            } else {
-                pollfd p{fd, POLLOUT, 0};
-                ::poll(&p, 1, 10);
-            }
-        }
+        std::thread drain([&] { Drain(master, kTotal); });
+        sendAll();
         drain.join();
-        // Device to host.
-        std::size_t got = Receive(
-            pty.Master(),
-            [&](std::span<std::uint8_t> b) -> std::ptrdiff_t {
-                ssize_t n = ::read(fd, b.data(), b.size());
-                return n > 0 ? n : 0;
-            },
-            [&] {
-                pollfd p{fd, POLLIN, 0};
-                return ::poll(&p, 1, 1000) > 0;
-            });
+        std::size_t got = Receive(master, readSome, waitSome);
         benchmark::DoNotOptimize(got);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 2 * kTotal);
 }
 
+void BM_BareLoop(benchmark::State& state) {
+    zel::sim::PtyPair pty;
+    // Same line settings as the transport, then plain read/write/poll on the descriptor.
+    auto port = OpenSlave(state, pty);
+    if (!port) return;
+    const int fd = port->Fd();
+    std::vector<std::uint8_t> out(kChunk, 0x5A);
+    BothWays(
+        state, pty.Master(),
+        [&] {
+            std::size_t sent = 0;
+            while (sent < kTotal) {
+                ssize_t n = ::write(fd, out.data(), out.size());
+                if (n > 0) {
+                    sent += static_cast<std::size_t>(n);
+                } else {
+                    pollfd p{fd, POLLOUT, 0};
+                    ::poll(&p, 1, 10);
+                }
+            }
+        },
+        [&](std::span<std::uint8_t> b) -> std::ptrdiff_t {
+            ssize_t n = ::read(fd, b.data(), b.size());
+            return n > 0 ? n : 0;
+        },
+        [&] {
+            pollfd p{fd, POLLIN, 0};
+            return ::poll(&p, 1, 1000) > 0;
+        });
+}
+
 void BM_SerialTransport(benchmark::State& state) {
     zel::sim::PtyPair pty;
-    std::string why;
-    auto port = zel::SerialTransport::Open(pty.SlavePath(), 115200, why);
-    if (!port) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    auto port = OpenSlave(state, pty);
+    if (!port) return;
     std::vector<std::uint8_t> out(kChunk, 0x5A);
-    for (auto _ : state) {
-        std::thread drain([&] { Drain(pty.Master(), kTotal); });
-        for (std::size_t sent = 0; sent < kTotal; sent += kChunk)
-            if (!port->Write(out, zel::Millis(3000 + 20 * kChunk))) break;
-        drain.join();
-        std::size_t got = Receive(
-            pty.Master(), [&](std::span<std::uint8_t> b) { return port->Read(b); },
-            [&] { return port->WaitReadable(zel::Millis(1000)); });
-        benchmark::DoNotOptimize(got);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 2 * kTotal);
+    BothWays(
+        state, pty.Master(),
+        [&] {
+            for (std::size_t sent = 0; sent < kTotal; sent += kChunk)
+                if (!port->Write(out, zel::Millis(3000 + 20 * kChunk))) break;
+        },
+        [&](std::span<std::uint8_t> b) { return port->Read(b); },
+        [&] { return port->WaitReadable(zel::Millis(1000)); });
 }
 
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();

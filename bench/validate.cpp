@@ -131,53 +131,48 @@ void BM_ParseOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseOnly)->RangeMultiplier(2)->Range(1, 4)->Complexity();
 
+// Validates the loaded document once; false (and the benchmark skipped) when it fails.
+bool Validated(benchmark::State& state, const World& world) {
+    bool ok = false;
+    const std::string text = world.config->ValidateAll(ok);
+    if (!ok) state.SkipWithError(text.c_str());
+    return ok;
+}
+
+// False (and the benchmark skipped) when the world could not be loaded.
+bool Loaded(benchmark::State& state, const World& world) {
+    if (world.error.empty()) return true;
+    state.SkipWithError(world.error.c_str());
+    return false;
+}
+
+// Scales 1, 2 and 4, timed in milliseconds.
+void Scaled(benchmark::internal::Benchmark* b) {
+    b->RangeMultiplier(2)->Range(1, 4)->Complexity()->Unit(benchmark::kMillisecond);
+}
+
 // Loading both files into their objects, and the validation of the loaded document.
 void BM_LoadAndValidate(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     for (auto _ : state) {
         World world(scale);
-        if (!world.error.empty()) {
-            state.SkipWithError(world.error.c_str());
-            return;
-        }
-        bool ok = false;
-        std::string text = world.config->ValidateAll(ok);
-        if (!ok) {
-            state.SkipWithError(text.c_str());
-            return;
-        }
+        if (!Loaded(state, world) || !Validated(state, world)) return;
     }
     state.SetComplexityN(Items(scale));
 }
-BENCHMARK(BM_LoadAndValidate)
-    ->RangeMultiplier(2)
-    ->Range(1, 4)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndValidate)->Apply(Scaled);
 
 // The validation alone, over the same loaded document again and again.
 void BM_ValidateAll(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     World world(scale);
-    if (!world.error.empty()) {
-        state.SkipWithError(world.error.c_str());
-        return;
-    }
+    if (!Loaded(state, world)) return;
     for (auto _ : state) {
-        bool ok = false;
-        std::string text = world.config->ValidateAll(ok);
-        if (!ok) {
-            state.SkipWithError(text.c_str());
-            return;
-        }
+        if (!Validated(state, world)) return;
     }
     state.SetComplexityN(Items(scale));
 }
-BENCHMARK(BM_ValidateAll)
-    ->RangeMultiplier(2)
-    ->Range(1, 4)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValidateAll)->Apply(Scaled);
 
 }  // namespace
 

@@ -44,9 +44,10 @@ void Record(benchmark::State& state, const char* name, double total) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
 }
 
-void BM_OursToRb(benchmark::State& state) {
-    const std::string rb = LrzszProcess::Find("rb");
-    if (rb.empty()) return state.SkipWithError("lrzsz is not installed");
+// Runs `transfer` once per iteration on a fresh socket pair, with a fresh target folder, and
+// records the mean time under `name`. `transfer` gives false when the transfer failed.
+template <typename Transfer>
+void TimeTransfers(benchmark::State& state, const char* name, Transfer transfer) {
     TempFolder source;
     WriteSource(source.Path() / "data.bin");
     double total = 0;
@@ -55,63 +56,56 @@ void BM_OursToRb(benchmark::State& state) {
         int sv[2];
         if (!Pair(sv)) return state.SkipWithError("socketpair");
         const auto start = std::chrono::steady_clock::now();
-        LrzszProcess peer(rb, {"-q"}, target.Path(), sv[1]);
+        const bool ok = transfer(source.Path(), target.Path(), sv);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!ok) return state.SkipWithError("transfer failed");
+    }
+    Record(state, name, total);
+}
+
+using Path = std::filesystem::path;
+
+void BM_OursToRb(benchmark::State& state) {
+    const std::string rb = LrzszProcess::Find("rb");
+    if (rb.empty()) return state.SkipWithError("lrzsz is not installed");
+    TimeTransfers(state, "ours->rb", [&](const Path& source, const Path& target, int(&sv)[2]) {
+        LrzszProcess peer(rb, {"-q"}, target, sv[1]);
         ::close(sv[1]);
         FdTransport link(sv[0]);
         zel::YModemLink ymodem{link, zel::DefaultClock()};
-        const bool ok = zel::YmodemSendPath(ymodem, source.Path() / "data.bin");
+        const bool ok = zel::YmodemSendPath(ymodem, source / "data.bin");
         const int status = peer.Wait(std::chrono::seconds(60));
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ok || status != 0) return state.SkipWithError("transfer failed");
-    }
-    Record(state, "ours->rb", total);
+        return ok && status == 0;
+    });
 }
 
 void BM_SbToOurs(benchmark::State& state) {
     const std::string sb = LrzszProcess::Find("sb");
     if (sb.empty()) return state.SkipWithError("lrzsz is not installed");
-    TempFolder source;
-    WriteSource(source.Path() / "data.bin");
-    double total = 0;
-    for (auto _ : state) {
-        int sv[2];
-        if (!Pair(sv)) return state.SkipWithError("socketpair");
-        const auto start = std::chrono::steady_clock::now();
-        LrzszProcess peer(sb, {"-q", "-k", "data.bin"}, source.Path(), sv[1]);
+    TimeTransfers(state, "sb->ours", [&](const Path& source, const Path&, int(&sv)[2]) {
+        LrzszProcess peer(sb, {"-q", "-k", "data.bin"}, source, sv[1]);
         ::close(sv[1]);
         FdTransport link(sv[0]);
         zel::YModemLink ymodem{link, zel::DefaultClock()};
         const auto data = zel::YmodemReceiveToBytes(ymodem);
         const int status = peer.Wait(std::chrono::seconds(60));
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!data || data->size() < kSize || status != 0)
-            return state.SkipWithError("transfer failed");
-    }
-    Record(state, "sb->ours", total);
+        return data && data->size() >= kSize && status == 0;
+    });
 }
 
 void BM_SbToRb(benchmark::State& state) {
     const std::string sb = LrzszProcess::Find("sb");
     const std::string rb = LrzszProcess::Find("rb");
     if (sb.empty() || rb.empty()) return state.SkipWithError("lrzsz is not installed");
-    TempFolder source;
-    WriteSource(source.Path() / "data.bin");
-    double total = 0;
-    for (auto _ : state) {
-        TempFolder target;
-        int sv[2];
-        if (!Pair(sv)) return state.SkipWithError("socketpair");
-        const auto start = std::chrono::steady_clock::now();
-        LrzszProcess receiver(rb, {"-q"}, target.Path(), sv[1]);
-        LrzszProcess sender(sb, {"-q", "-k", "data.bin"}, source.Path(), sv[0]);
+    TimeTransfers(state, "sb->rb", [&](const Path& source, const Path& target, int(&sv)[2]) {
+        LrzszProcess receiver(rb, {"-q"}, target, sv[1]);
+        LrzszProcess sender(sb, {"-q", "-k", "data.bin"}, source, sv[0]);
         ::close(sv[0]);
         ::close(sv[1]);
         const int sent = sender.Wait(std::chrono::seconds(60));
         const int received = receiver.Wait(std::chrono::seconds(60));
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (sent != 0 || received != 0) return state.SkipWithError("transfer failed");
-    }
-    Record(state, "sb->rb", total);
+        return sent == 0 && received == 0;
+    });
 }
 
 BENCHMARK(BM_OursToRb)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
