@@ -4,18 +4,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "link/YModemReceiver.h"
-#include "tests/sim/FakeTransport.h"
+#include "tests/link/YModemFixture.h"
 #include "tests/sim/YModemSenderSim.h"
 
 namespace zel {
 namespace {
 
-using sim::FakeTransport;
 using sim::YModemSenderSim;
 
 const std::string kAck = "\x06";
@@ -34,11 +34,10 @@ std::vector<std::uint8_t> Padded(std::vector<std::uint8_t> bytes, std::size_t bl
     return bytes;
 }
 
-class YModemReceiverTest : public ::testing::Test {
+class YModemReceiverTest : public test::YModemFixture {
 protected:
     bool Receive() {
-        YModemLink ymodem{link, clock, hooks,
-                          [this](std::string_view line) { log.emplace_back(line); }, &progress};
+        const YModemLink ymodem = Link();
         YModem state(ymodem);
         const YModemSink sink = [this](std::span<const std::uint8_t> data) {
             if (failWrites) return false;
@@ -47,15 +46,6 @@ protected:
         };
         return YmodemReceiveFile(state, sink);
     }
-    bool Logged(std::string_view line) const {
-        return std::find(log.begin(), log.end(), line) != log.end();
-    }
-
-    VirtualClock clock;
-    FakeTransport link{clock};
-    WaitHooks hooks;
-    YModemProgress progress;
-    std::vector<std::string> log;
     std::vector<std::uint8_t> received;
     bool failWrites = false;
 };
@@ -98,37 +88,45 @@ INSTANTIATE_TEST_SUITE_P(Sizes, YModemReceiverSizes,
                                            // past block 255: the number wraps to 0
                                            SizeCase{300000, 1024}, SizeCase{40000, 128}));
 
-TEST_F(YModemReceiverTest, DamagedBlockIsAskedForAgainAndNotWritten) {
+// A fault in the second block that the receiver must recover from without writing bad data.
+struct FaultCase {
+    const char* name;
+    std::function<void(YModemSenderSim&)> fault;
+    std::string answers;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class YModemReceiverFault : public YModemReceiverTest,
+                            public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(YModemReceiverFault, IsRecoveredAndNotWritten) {
     const auto data = Pattern(3000);
     YModemSenderSim sender(link, data, "a.bin");
-    sender.corruptBlock = 2;
+    GetParam().fault(sender);
     EXPECT_TRUE(Receive());
     EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
-    EXPECT_EQ(sender.answers, "C" + kAck + "C" + kAck + "C" + kAck + kAck + kAck + "C" + kAck);
+    EXPECT_EQ(sender.answers, GetParam().answers);
     EXPECT_EQ(received, Padded(data, 1024));
 }
 
-TEST_F(YModemReceiverTest, DamagedPacketOnASlowLineCountsOnce) {
-    // The packet's first byte is wrong and the rest trickles in: it is let go by as a whole.
-    const auto data = Pattern(3000);
-    YModemSenderSim sender(link, data, "a.bin");
-    sender.badStartBlock = 2;
-    sender.byteGap = Millis(1);
-    EXPECT_TRUE(Receive());
-    EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
-    EXPECT_EQ(sender.answers, "C" + kAck + "C" + kAck + "C" + kAck + kAck + kAck + "C" + kAck);
-    EXPECT_EQ(received, Padded(data, 1024));
-}
-
-TEST_F(YModemReceiverTest, BlockOutOfOrderIsRefusedWithNak) {
-    const auto data = Pattern(3000);
-    YModemSenderSim sender(link, data, "a.bin");
-    sender.skipAheadBlock = 1;  // block 2 arrives while block 1 is expected
-    EXPECT_TRUE(Receive());
-    EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
-    EXPECT_EQ(sender.answers, "C" + kAck + "C" + kNak + kAck + kAck + kAck + kAck + "C" + kAck);
-    EXPECT_EQ(received, Padded(data, 1024));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Faults, YModemReceiverFault,
+    ::testing::Values(
+        FaultCase{"damaged block is asked for again",
+                  [](YModemSenderSim& s) { s.corruptBlock = 2; },
+                  "C" + kAck + "C" + kAck + "C" + kAck + kAck + kAck + "C" + kAck},
+        // The packet's first byte is wrong and the rest trickles in: it is let go by as a whole.
+        FaultCase{"damaged packet on a slow line counts once",
+                  [](YModemSenderSim& s) {
+                      s.badStartBlock = 2;
+                      s.byteGap = Millis(1);
+                  },
+                  "C" + kAck + "C" + kAck + "C" + kAck + kAck + kAck + "C" + kAck},
+        // Block 2 arrives while block 1 is expected.
+        FaultCase{"block out of order is refused with NAK",
+                  [](YModemSenderSim& s) { s.skipAheadBlock = 1; },
+                  "C" + kAck + "C" + kNak + kAck + kAck + kAck + kAck + "C" + kAck}));
 
 struct LostAckCase {
     int block;

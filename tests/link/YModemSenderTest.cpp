@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "link/YModemSender.h"
-#include "tests/sim/FakeTransport.h"
+#include "tests/link/YModemFixture.h"
 #include "tests/sim/YModemReceiverSim.h"
 
 namespace zel {
 namespace {
 
-using sim::FakeTransport;
 using sim::YModemReceiverSim;
 using Reply = YModemReceiverSim::Reply;
 
@@ -29,11 +28,10 @@ std::vector<std::uint8_t> Pattern(std::size_t size) {
     return bytes;
 }
 
-class YModemSenderTest : public ::testing::Test {
+class YModemSenderTest : public test::YModemFixture {
 protected:
     bool Send(const std::vector<std::uint8_t>& data, std::string_view name = "Image.BIN") {
-        YModemLink ymodem{link, clock, hooks,
-                          [this](std::string_view line) { log.emplace_back(line); }, &progress};
+        const YModemLink ymodem = Link();
         YModem state(ymodem);
         std::size_t at = 0;
         const YModemSource source = [&](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
@@ -44,15 +42,6 @@ protected:
         };
         return YmodemSendFile(state, name, source, static_cast<std::uint32_t>(data.size()));
     }
-    bool Logged(std::string_view line) const {
-        return std::find(log.begin(), log.end(), line) != log.end();
-    }
-
-    VirtualClock clock;
-    FakeTransport link{clock};
-    WaitHooks hooks;
-    YModemProgress progress;
-    std::vector<std::string> log;
 };
 
 struct StartCase {
@@ -212,8 +201,7 @@ TEST_F(YModemSenderTest, FailedWriteEndsTheTransfer) {
 TEST_F(YModemSenderTest, FailedFileReadIsNotTheEndOfTheFile) {
     YModemReceiverSim receiver(link, 'C');
     receiver.Start();
-    YModemLink ymodem{link, clock, hooks, [this](std::string_view line) { log.emplace_back(line); },
-                      nullptr};
+    const YModemLink ymodem = Link(false);
     YModem state(ymodem);
     int reads = 0;
     const YModemSource source = [&](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
