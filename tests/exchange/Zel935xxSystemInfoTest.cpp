@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "exchange/Zel935xxSystemInfo.h"
+#include "tests/exchange/ParamNodes.h"
 
 namespace zel {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-ParamNode P(const char* id, const char* value) { return {id, value, {}}; }
+using test::P;
 
 Bytes DeviceBlock() {
     Bytes block(kSystemInfoBlockSize935xx, 0xFF);

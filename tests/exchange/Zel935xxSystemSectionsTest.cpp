@@ -4,14 +4,15 @@
 
 #include "exchange/Zel935xxSystemSections.h"
 #include "platform/Numbers.h"
+#include "tests/exchange/ParamNodes.h"
 
 namespace zel {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-ParamNode P(const char* id, const char* value) { return {id, value, {}}; }
-ParamNode G(const char* id, ParamList members) { return {id, "", std::move(members)}; }
+using test::G;
+using test::P;
 
 ParamList FullParameters(const char* accessPoint) {
     return {

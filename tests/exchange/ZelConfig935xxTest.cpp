@@ -17,6 +17,7 @@
 #include "model/ZelDeviceMask.h"
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
+#include "tests/exchange/ParamNodes.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/FakeTransport.h"
 #include "tests/sim/Family1Sim.h"
@@ -27,8 +28,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using sim::Family1Sim;
 
-ParamNode P(const char* id, const char* value) { return {id, value, {}}; }
-ParamNode G(const char* id, ParamList members) { return {id, "", std::move(members)}; }
+using test::G;
+using test::P;
 
 // The document, its open family 1 link and the simulated device behind it.
 struct Bench {
