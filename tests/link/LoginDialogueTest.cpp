@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "link/LoginDialogue.h"
 #include "link/Zel935xxInterface.h"
 #include "tests/link/LinkTestUtil.h"
@@ -37,6 +39,22 @@ protected:
             EXPECT_EQ(raw.find(secret), std::string::npos) << secret;
     }
     Millis Elapsed() const { return std::chrono::duration_cast<Millis>(clock.Now() - start); }
+
+    // A TCP interface on its own clock whose far side only delivers what `script` schedules.
+    struct Bare {
+        VirtualClock clock;
+        std::atomic<bool> stop{false};
+        TZel935XXInterface iface{"host", &stop};
+    };
+    std::unique_ptr<Bare> Delivering(const std::function<void(sim::FakeTransport&)>& script) {
+        auto bare = std::make_unique<Bare>();
+        bare->iface.SetClock(bare->clock);
+        bare->iface.SetLog(log.Log());
+        auto transport = std::make_unique<sim::FakeTransport>(bare->clock);
+        script(*transport);
+        bare->iface.AttachTransport(std::move(transport), TZelInterface::kLinkTcp);
+        return bare;
+    }
 
     VirtualClock clock;
     std::atomic<bool> cancel{false};
@@ -145,14 +163,8 @@ TEST_F(LoginTest, PromptWaitsOneByOne) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         for (int which = 0; which < 3; ++which) {
-            VirtualClock c;
-            std::atomic<bool> stop{false};
-            TZel935XXInterface iface("host", &stop);
-            iface.SetClock(c);
-            iface.SetLog(log.Log());
-            auto transport = std::make_unique<sim::FakeTransport>(c);
-            transport->Deliver(row.text, Millis(5));
-            iface.AttachTransport(std::move(transport), TZelInterface::kLinkTcp);
+            auto bare = Delivering([&](sim::FakeTransport& t) { t.Deliver(row.text, Millis(5)); });
+            TZel935XXInterface& iface = bare->iface;
             const int got = which == 0   ? (iface.WaitForUserPrompt() ? 1 : 0)
                             : which == 1 ? iface.WaitForPasswordPrompt()
                                          : iface.WaitForLoginResult();
@@ -162,15 +174,10 @@ TEST_F(LoginTest, PromptWaitsOneByOne) {
 }
 
 TEST_F(LoginTest, IdleTimeOutRestartsWithEveryByte) {
-    VirtualClock c;
-    std::atomic<bool> stop{false};
-    TZel935XXInterface iface("host", &stop);
-    iface.SetClock(c);
-    iface.SetLog(log.Log());
-    auto transport = std::make_unique<sim::FakeTransport>(c);
-    for (char ch : std::string("Password:")) transport->Deliver(std::string(1, ch), Millis(9000));
-    iface.AttachTransport(std::move(transport), TZelInterface::kLinkTcp);
-    EXPECT_EQ(iface.WaitForPasswordPrompt(), 1);
+    auto bare = Delivering([](sim::FakeTransport& t) {
+        for (char ch : std::string("Password:")) t.Deliver(std::string(1, ch), Millis(9000));
+    });
+    EXPECT_EQ(bare->iface.WaitForPasswordPrompt(), 1);
 }
 
 TEST(LoginNeed, FamiliesAndLinks) {
