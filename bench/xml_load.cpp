@@ -72,6 +72,12 @@ std::size_t Walk(const zel::XmlNode& root) {
     return seen;
 }
 
+// Every iteration went through the whole sample once.
+void CountSampleBytes(benchmark::State& state, const Sample& sample) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(sample.size));
+}
+
 void BM_ZelLoadAndWalk(benchmark::State& state) {
     const Sample& sample = GetSample();
     for (auto _ : state) {
@@ -80,8 +86,7 @@ void BM_ZelLoadAndWalk(benchmark::State& state) {
         auto roots = doc.GetElementsByTagName("zelconfig");
         benchmark::DoNotOptimize(Walk(roots.at(0)));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(sample.size));
+    CountSampleBytes(state, sample);
 }
 BENCHMARK(BM_ZelLoadAndWalk)->Unit(benchmark::kMillisecond);
 
@@ -91,8 +96,7 @@ void BM_ZelLoad(benchmark::State& state) {
         zel::XmlDocument doc;
         benchmark::DoNotOptimize(doc.Load(sample.path));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(sample.size));
+    CountSampleBytes(state, sample);
 }
 BENCHMARK(BM_ZelLoad)->Unit(benchmark::kMillisecond);
 
@@ -123,8 +127,7 @@ void BM_PugiLoadAndWalk(benchmark::State& state) {
         doc.load_file(sample.path.c_str());
         benchmark::DoNotOptimize(PugiWalk(doc.document_element()));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(sample.size));
+    CountSampleBytes(state, sample);
 }
 BENCHMARK(BM_PugiLoadAndWalk)->Unit(benchmark::kMillisecond);
 
@@ -134,8 +137,7 @@ void BM_PugiBareLoadFile(benchmark::State& state) {
         pugi::xml_document doc;
         benchmark::DoNotOptimize(doc.load_file(sample.path.c_str()));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(sample.size));
+    CountSampleBytes(state, sample);
 }
 BENCHMARK(BM_PugiBareLoadFile)->Unit(benchmark::kMillisecond);
 
