@@ -13,6 +13,7 @@
 #include "model/ZelDeviceMask.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelReferences.h"
+#include "model/ZelValidation.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 
@@ -78,17 +79,10 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     if (!Ok) return nullptr;
 
     // A first definition "*" stands for every output; then nothing is marked or tested.
-    TZelXmlNode* found = nullptr;
-    if (Definitions->Id == "*") {
-        found = Definitions;
-        TrackUse = false;
-    } else {
-        found = FindById(Definitions, Id);
-    }
-    auto* definition = dynamic_cast<TZelActuatorOutputDriver*>(found);
+    auto* definition = dynamic_cast<TZelActuatorOutputDriver*>(
+        zel::FindDefinitionOrAll(Definitions, Id, TrackUse));
     if (definition == nullptr) {
-        Ok = false;
-        Text = Id + "=<" + zel::Text("DOESNT_EXIST") + ">";
+        zel::NoDefinition(Ok, Text, Id);
         return nullptr;
     }
 
@@ -99,15 +93,13 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     if (BaudRate.empty()) BaudRate = FirstListItem(definition->BaudRates);
 
     if (TrackUse) {
-        if (definition->Used)
-            return Fail(Ok, Text, "=<" + zel::Text("ALREADY_USED") + ">", definition);
+        if (definition->Used) return zel::FailRule(Ok, Text, "ALREADY_USED", definition);
         definition->Used = true;
     }
 
     // Family 2: the name is the code, the definition's letter and a sequence number.
     if (zel::CurrentDeviceFamily() == 2 && !definition->Name.empty()) {
-        if (Name.empty())
-            return Fail(Ok, Text, "=<" + zel::Text("NO_CODE_DEFINED") + ">", definition);
+        if (Name.empty()) return zel::FailRule(Ok, Text, "NO_CODE_DEFINED", definition);
         if (!BeginsWith(Name, definition->Name))
             return Fail(Ok, Text,
                         "=" + Name + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") +

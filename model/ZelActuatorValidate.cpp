@@ -46,7 +46,7 @@ void TZelActuator::CreateFromDriver(const TZelActuatorDriver& definition) {
     Parameters.reset();
     Inputs.reset();
     Outputs.reset();
-    Parameters = zel::ParametersFrom(definition.Parameters.get());
+    Parameters = TZelParameters::FromDefinitions(definition.Parameters.get());
     Inputs = zel::ListFromDrivers<TZelInternalInputs>(definition.Inputs.get());
     Outputs = zel::ListFromDrivers<TZelActuatorOutputs>(definition.Outputs.get());
 }

@@ -33,7 +33,7 @@ void TZelCalculation::CreateFromDriver(const TZelCalculationDriver& definition) 
     Parameters.reset();
     Inputs.reset();
     Outputs.reset();
-    Parameters = zel::ParametersFrom(definition.Parameters.get());
+    Parameters = TZelParameters::FromDefinitions(definition.Parameters.get());
     Inputs = zel::ListFromDrivers<TZelInternalInputs>(definition.Inputs.get());
     Outputs = zel::ListFromDrivers<TZelInternalOutputs>(definition.Outputs.get());
 }

@@ -1,12 +1,10 @@
 #include "model/ZelDriverItem.h"
 
 #include "model/ZelActuatorOutputs.h"
-#include "model/ZelDeviceParameter.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelParameters.h"
 #include "model/ZelSensorInputs.h"
-#include "platform/MessageText.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -80,33 +78,8 @@ void TZelDriverItem<TInputs, TOutputs>::ValidateLists(bool& Ok, std::string& Tex
                ValidateChain(Outputs.get(), Ok, Fixed, outputDefinitions, TrackOutputUse);
 }
 
-template <class TInputs, class TOutputs>
-void TZelDriverItem<TInputs, TOutputs>::MissingDriver(bool& Ok, std::string& Text) const {
-    Ok = false;
-    Text = Id + "=<" + zel::Text("DOESNT_EXIST") + ">";
-}
-
 template class TZelDriverItem<TZelSensorInputs, TZelInternalOutputs>;
 template class TZelDriverItem<TZelInternalInputs, TZelInternalOutputs>;
 template class TZelDriverItem<TZelInternalInputs, TZelActuatorOutputs>;
 
-namespace zel {
-
-TZelXmlNode* FailRule(bool& Ok, std::string& Text, std::string_view key, TZelXmlNode* definition) {
-    Ok = false;
-    Text += "=<" + zel::Text(key) + ">";
-    return definition;
-}
-
-std::unique_ptr<TZelParameters> ParametersFrom(const TZelDeviceParameters* definitions) {
-    if (definitions == nullptr) return nullptr;
-    auto parameters = std::make_unique<TZelParameters>();
-    for (const TZelDeviceParameter& definition : ListItems(definitions)) {
-        auto parameter = std::make_unique<TZelParameter>();
-        parameter->AssignDefinition(definition);
-        parameters->Add(std::move(parameter));
-    }
-    return parameters;
-}
-
-}  // namespace zel
+namespace zel {}  // namespace zel

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "model/ZelDefinitionList.h"
+#include "model/ZelValidation.h"
 #include "model/ZelXmlNode.h"
 
 class TZelParameters;
-class TZelDeviceParameters;
 
 template <class TInputs, class TOutputs>
 class TZelDriverItem : public TZelXmlNode {
@@ -48,7 +48,7 @@ protected:
         if (!Ok) return nullptr;
         auto* definition = dynamic_cast<TDriver*>(FindById(Definitions, Driver));
         if (definition == nullptr) {
-            MissingDriver(Ok, Text);
+            zel::NoDefinition(Ok, Text, Id);
             return nullptr;
         }
         Name = definition->Name;
@@ -61,19 +61,9 @@ protected:
     void ValidateLists(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* parameterDefinitions,
                        TZelXmlNode* inputDefinitions, TZelXmlNode* outputDefinitions, bool TrackUse,
                        bool TrackOutputUse);
-
-private:
-    void MissingDriver(bool& Ok, std::string& Text) const;
 };
 
 namespace zel {
-
-// A failed rule: the key's text in brackets after "=" joins Text; the check ends with the
-// definition.
-TZelXmlNode* FailRule(bool& Ok, std::string& Text, std::string_view key, TZelXmlNode* definition);
-
-// Fresh parameters set to the definitions' defaults; null when there are no definitions.
-std::unique_ptr<TZelParameters> ParametersFrom(const TZelDeviceParameters* definitions);
 
 // A fresh list with one item per driver definition. Each item joins the list before it is
 // set from its definition, so that family 2 names and codes count the items already there.

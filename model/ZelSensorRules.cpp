@@ -25,7 +25,7 @@ void TZelSensor::CreateFromDriver(const TZelSensorDriver& definition) {
     Parameters.reset();
     Inputs.reset();
     Outputs.reset();
-    Parameters = zel::ParametersFrom(definition.Parameters.get());
+    Parameters = TZelParameters::FromDefinitions(definition.Parameters.get());
 
     // Outputs first: the analog inputs follow the outputs chosen. Each output joins the list
     // before the next is made, so family 2 numbers them apart.
