@@ -44,12 +44,7 @@ TZelConfigXml::TZelConfigXml(ScratchTag /*scratch*/, std::string tag)
     : TZelXmlNode(std::move(tag)), ownsFiles_(false) {}
 
 TZelConfigXml::~TZelConfigXml() {
-    Parameters.reset();
-    Hardware.reset();
-    Sensors.reset();
-    Calculations.reset();
-    Actuators.reset();
-    Alarms.reset();
+    ClearLists();
     CloseInterface();
     if (ownsFiles_) {
         std::error_code ignored;
@@ -61,12 +56,7 @@ TZelConfigXml::~TZelConfigXml() {
 }
 
 void TZelConfigXml::Read(const zel::XmlNode& element) {
-    Parameters.reset();
-    Hardware.reset();
-    Sensors.reset();
-    Calculations.reset();
-    Actuators.reset();
-    Alarms.reset();
+    ClearLists();
     TZelXmlNode::Read(element);
     Parameters = zel::ReadChain<TZelParameters>(element);
     Hardware = zel::ReadChain<TZelHardware>(element);
@@ -101,6 +91,15 @@ bool TZelConfigXml::WriteAttributes(zel::XmlNode element) const {
     ok = SetAttribute(element, "major", std::to_string(Major)) && ok;
     ok = SetAttribute(element, "minor", std::to_string(Minor)) && ok;
     return ok;
+}
+
+void TZelConfigXml::ClearLists() {
+    Parameters.reset();
+    Hardware.reset();
+    Sensors.reset();
+    Calculations.reset();
+    Actuators.reset();
+    Alarms.reset();
 }
 
 void TZelConfigXml::TakeContent(TZelConfigXml& other) {
@@ -154,17 +153,15 @@ bool TZelConfigXml::LoadFromFile(const std::string& path) {
 }
 
 bool TZelConfigXml::SaveToFile(const std::string& path) {
-    if (path.empty()) {
+    const auto invalidFile = [&] {
         LastError = zel::FormatText(zel::Text("INVALID_XML_FILE"), {path, Tag});
         return false;
-    }
+    };
+    if (path.empty()) return invalidFile();
     try {
         zel::XmlDocument document;
         zel::XmlNode root = Write(document, document.DocumentNode());
-        if (!root) {
-            LastError = zel::FormatText(zel::Text("INVALID_XML_FILE"), {path, Tag});
-            return false;
-        }
+        if (!root) return invalidFile();
         if (!document.Save(path)) {
             LastError = zel::FormatText(zel::Text("WRITE_XML_FAILED"), {Tag, path});
             return false;
