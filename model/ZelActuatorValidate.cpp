@@ -43,12 +43,7 @@ void TZelActuator::SetDriver(const TZelActuatorDriver& definition) {
 
 void TZelActuator::CreateFromDriver(const TZelActuatorDriver& definition) {
     SetDriver(definition);
-    Parameters.reset();
-    Inputs.reset();
-    Outputs.reset();
-    Parameters = TZelParameters::FromDefinitions(definition.Parameters.get());
-    Inputs = zel::ListFromDrivers<TZelInternalInputs>(definition.Inputs.get());
-    Outputs = zel::ListFromDrivers<TZelActuatorOutputs>(definition.Outputs.get());
+    ListsFromDriver(definition);
 }
 
 TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,

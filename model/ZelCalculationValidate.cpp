@@ -30,12 +30,7 @@ void TZelCalculation::SetDriver(const TZelCalculationDriver& definition) {
 
 void TZelCalculation::CreateFromDriver(const TZelCalculationDriver& definition) {
     SetDriver(definition);
-    Parameters.reset();
-    Inputs.reset();
-    Outputs.reset();
-    Parameters = TZelParameters::FromDefinitions(definition.Parameters.get());
-    Inputs = zel::ListFromDrivers<TZelInternalInputs>(definition.Inputs.get());
-    Outputs = zel::ListFromDrivers<TZelInternalOutputs>(definition.Outputs.get());
+    ListsFromDriver(definition);
 }
 
 TZelXmlNode* TZelCalculation::Validate(bool& Ok, std::string& Text, bool* Fixed,

@@ -8,10 +8,25 @@
 #include <string_view>
 
 #include "model/ZelDefinitionList.h"
+#include "model/ZelParameters.h"
 #include "model/ZelValidation.h"
 #include "model/ZelXmlNode.h"
 
-class TZelParameters;
+namespace zel {
+
+// A fresh list with one item per driver definition. Each item joins the list before it is
+// set from its definition, so that family 2 names and codes count the items already there.
+// Null when there are no definitions.
+template <class TList, class TDefinitions>
+std::unique_ptr<TList> ListFromDrivers(const TDefinitions* definitions) {
+    if (definitions == nullptr) return nullptr;
+    auto list = std::make_unique<TList>();
+    for (const auto& definition : ListItems(definitions))
+        list->Add(std::make_unique<typename TList::ItemType>())->SetFromDriver(definition);
+    return list;
+}
+
+}  // namespace zel
 
 template <class TInputs, class TOutputs>
 class TZelDriverItem : public TZelXmlNode {
@@ -56,25 +71,21 @@ protected:
         return definition;
     }
 
+    // Fresh parameters, inputs and outputs from the driver's lists; the old ones go first, so
+    // that numbering over the document does not count them.
+    template <class TDriver>
+    void ListsFromDriver(const TDriver& definition) {
+        Parameters.reset();
+        Inputs.reset();
+        Outputs.reset();
+        Parameters = TZelParameters::FromDefinitions(definition.Parameters.get());
+        Inputs = zel::ListFromDrivers<TInputs>(definition.Inputs.get());
+        Outputs = zel::ListFromDrivers<TOutputs>(definition.Outputs.get());
+    }
+
     // The child lists against the driver's, each while the ones before passed; Text is the
     // item's name and the text of the last list checked.
     void ValidateLists(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* parameterDefinitions,
                        TZelXmlNode* inputDefinitions, TZelXmlNode* outputDefinitions, bool TrackUse,
                        bool TrackOutputUse);
 };
-
-namespace zel {
-
-// A fresh list with one item per driver definition. Each item joins the list before it is
-// set from its definition, so that family 2 names and codes count the items already there.
-// Null when there are no definitions.
-template <class TList, class TDefinitions>
-std::unique_ptr<TList> ListFromDrivers(const TDefinitions* definitions) {
-    if (definitions == nullptr) return nullptr;
-    auto list = std::make_unique<TList>();
-    for (const auto& definition : ListItems(definitions))
-        list->Add(std::make_unique<typename TList::ItemType>())->SetFromDriver(definition);
-    return list;
-}
-
-}  // namespace zel
