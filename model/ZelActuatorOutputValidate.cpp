@@ -33,12 +33,6 @@ int SequenceNumber(std::string_view name, std::string_view letter) {
 // Whether the definition's lists leave the user a choice.
 bool OffersChoice(std::string_view list) { return list.find_first_of(",*") != std::string::npos; }
 
-TZelXmlNode* Fail(bool& Ok, std::string& Text, const std::string& tail, TZelXmlNode* definition) {
-    Ok = false;
-    Text += tail;
-    return definition;
-}
-
 }  // namespace
 
 void TZelActuatorOutput::SetFromDriver(const TZelActuatorOutputDriver& definition) {
@@ -101,14 +95,14 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     if (zel::CurrentDeviceFamily() == 2 && !definition->Name.empty()) {
         if (Name.empty()) return zel::FailRule(Ok, Text, "NO_CODE_DEFINED", definition);
         if (!BeginsWith(Name, definition->Name))
-            return Fail(Ok, Text,
-                        "=" + Name + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") +
-                            definition->Name + ">",
-                        definition);
+            return zel::FailWith(Ok, Text,
+                                 "=" + Name + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") +
+                                     definition->Name + ">",
+                                 definition);
         if (SequenceNumber(Name, definition->Name) <= 0)
-            return Fail(Ok, Text,
-                        "=" + Name + "<" + zel::Text("CODE_SHOULD_HAVE_SEQUENCE_NUMBER") + ">",
-                        definition);
+            return zel::FailWith(
+                Ok, Text, "=" + Name + "<" + zel::Text("CODE_SHOULD_HAVE_SEQUENCE_NUMBER") + ">",
+                definition);
     }
 
     if (Fixed != nullptr &&
@@ -121,27 +115,28 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     const TZelTerminalType* terminalType =
         mask != nullptr ? mask->FindTerminalType(TerminalType) : nullptr;
     if (terminalType == nullptr || terminalType->FirstTerminal() == nullptr)
-        return Fail(Ok, Text,
-                    "; " + zel::Text("TERMINAL_TYPE") + "=" + TerminalType + "<" +
-                        zel::Text("DOESNT_EXIST") + ">",
-                    definition);
+        return zel::FailWith(Ok, Text,
+                             "; " + zel::Text("TERMINAL_TYPE") + "=" + TerminalType + "<" +
+                                 zel::Text("DOESNT_EXIST") + ">",
+                             definition);
 
     if (!Text.empty()) Text += "; ";
     Text += terminalType->Name + "=";
     TZelTerminal* terminal = terminalType->FindTerminal(Terminal);
     if (terminal == nullptr)
-        return Fail(Ok, Text, Terminal + "<" + zel::Text("DOESNT_EXIST") + ">", definition);
+        return zel::FailWith(Ok, Text, Terminal + "<" + zel::Text("DOESNT_EXIST") + ">",
+                             definition);
     TerminalName = terminal->Name;
     Text += terminal->Name;
     if (TrackUse) {
         if (terminal->Used && !terminal->MultiUse)
-            return Fail(Ok, Text, "<" + zel::Text("ALREADY_USED") + ">", definition);
+            return zel::FailWith(Ok, Text, "<" + zel::Text("ALREADY_USED") + ">", definition);
         terminal->Used = true;
     }
 
     if (!TerminalMode.empty() && terminalType->FirstMode() != nullptr &&
         terminalType->FindMode(TerminalMode) == nullptr)
-        return Fail(
+        return zel::FailWith(
             Ok, Text,
             "; " + zel::Text("MODE") + "=" + TerminalMode + "<" + zel::Text("DOESNT_EXIST") + ">",
             definition);
@@ -149,15 +144,16 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     const TZelProgramXml* catalogue = ProgramXml;
     if (!BaudRate.empty() && catalogue != nullptr && catalogue->BaudRates &&
         catalogue->BaudRates->First() != nullptr && catalogue->FindBaudRate(BaudRate) == nullptr)
-        return Fail(
+        return zel::FailWith(
             Ok, Text,
             "; " + zel::Text("BAUDRATE") + "=" + BaudRate + "<" + zel::Text("DOESNT_EXIST") + ">",
             definition);
 
     if (TerminalType == "AOUT" && MinRange == MaxRange)
-        return Fail(Ok, Text,
-                    "; " + zel::FormatValue(MinRange) + "..." + zel::FormatValue(MaxRange) + "<" +
-                        zel::Text("INVALID_PARAMETER_RANGE") + ">",
-                    definition);
+        return zel::FailWith(Ok, Text,
+                             "; " + zel::FormatValue(MinRange) + "..." +
+                                 zel::FormatValue(MaxRange) + "<" +
+                                 zel::Text("INVALID_PARAMETER_RANGE") + ">",
+                             definition);
     return definition;
 }

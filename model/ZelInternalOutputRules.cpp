@@ -140,11 +140,7 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
         zel::NoDefinition(Ok, Text, Id);
         return nullptr;
     }
-    auto fail = [&](const std::string& reason) {
-        Text += reason;
-        Ok = false;
-        return d;
-    };
+    auto fail = [&](const std::string& reason) { return zel::FailWith(Ok, Text, reason, d); };
 
     Type = d->Type;
     Text = Type.empty() ? std::string() : Type + "; ";

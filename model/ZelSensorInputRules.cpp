@@ -80,11 +80,7 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
         zel::NoDefinition(Ok, Text, Id);
         return nullptr;
     }
-    auto fail = [&](const std::string& reason) {
-        Text += reason;
-        Ok = false;
-        return d;
-    };
+    auto fail = [&](const std::string& reason) { return zel::FailWith(Ok, Text, reason, d); };
 
     Name = d->Name;
     Text = Name;

@@ -7,10 +7,14 @@ namespace zel {
 
 std::string Bracketed(std::string_view key) { return "<" + Text(key) + ">"; }
 
-TZelXmlNode* FailRule(bool& Ok, std::string& Text, std::string_view key, TZelXmlNode* definition) {
+TZelXmlNode* FailWith(bool& Ok, std::string& Text, std::string_view tail, TZelXmlNode* definition) {
     Ok = false;
-    Text += "=" + Bracketed(key);
+    Text += tail;
     return definition;
+}
+
+TZelXmlNode* FailRule(bool& Ok, std::string& Text, std::string_view key, TZelXmlNode* definition) {
+    return FailWith(Ok, Text, "=" + Bracketed(key), definition);
 }
 
 void NoDefinition(bool& Ok, std::string& Text, std::string_view id) {

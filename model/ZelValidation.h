@@ -12,6 +12,10 @@ namespace zel {
 // "<" + the key's text + ">": a complaint as it stands in a validation text.
 std::string Bracketed(std::string_view key);
 
+// A failed check: `tail` (what is wrong, as the text shows it) joins Text, Ok turns false;
+// returns the definition so that a check can end with it.
+TZelXmlNode* FailWith(bool& Ok, std::string& Text, std::string_view tail, TZelXmlNode* definition);
+
 // A failed rule: "=" and the bracketed key join Text, Ok turns false; returns the definition
 // so that a check can end with it.
 TZelXmlNode* FailRule(bool& Ok, std::string& Text, std::string_view key, TZelXmlNode* definition);
