@@ -13,6 +13,7 @@
 #include "model/ZelDeviceMask.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelReferences.h"
+#include "model/ZelValidation.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 
@@ -31,12 +32,6 @@ int SequenceNumber(std::string_view name, std::string_view letter) {
 
 // Whether the definition's lists leave the user a choice.
 bool OffersChoice(std::string_view list) { return list.find_first_of(",*") != std::string::npos; }
-
-TZelXmlNode* Fail(bool& Ok, std::string& Text, const std::string& tail, TZelXmlNode* definition) {
-    Ok = false;
-    Text += tail;
-    return definition;
-}
 
 }  // namespace
 
@@ -78,17 +73,10 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     if (!Ok) return nullptr;
 
     // A first definition "*" stands for every output; then nothing is marked or tested.
-    TZelXmlNode* found = nullptr;
-    if (Definitions->Id == "*") {
-        found = Definitions;
-        TrackUse = false;
-    } else {
-        found = FindById(Definitions, Id);
-    }
-    auto* definition = dynamic_cast<TZelActuatorOutputDriver*>(found);
+    auto* definition = dynamic_cast<TZelActuatorOutputDriver*>(
+        zel::FindDefinitionOrAll(Definitions, Id, TrackUse));
     if (definition == nullptr) {
-        Ok = false;
-        Text = Id + "=<" + zel::Text("DOESNT_EXIST") + ">";
+        zel::NoDefinition(Ok, Text, Id);
         return nullptr;
     }
 
@@ -99,24 +87,22 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     if (BaudRate.empty()) BaudRate = FirstListItem(definition->BaudRates);
 
     if (TrackUse) {
-        if (definition->Used)
-            return Fail(Ok, Text, "=<" + zel::Text("ALREADY_USED") + ">", definition);
+        if (definition->Used) return zel::FailRule(Ok, Text, "ALREADY_USED", definition);
         definition->Used = true;
     }
 
     // Family 2: the name is the code, the definition's letter and a sequence number.
     if (zel::CurrentDeviceFamily() == 2 && !definition->Name.empty()) {
-        if (Name.empty())
-            return Fail(Ok, Text, "=<" + zel::Text("NO_CODE_DEFINED") + ">", definition);
+        if (Name.empty()) return zel::FailRule(Ok, Text, "NO_CODE_DEFINED", definition);
         if (!BeginsWith(Name, definition->Name))
-            return Fail(Ok, Text,
-                        "=" + Name + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") +
-                            definition->Name + ">",
-                        definition);
+            return zel::FailWith(Ok, Text,
+                                 "=" + Name + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") +
+                                     definition->Name + ">",
+                                 definition);
         if (SequenceNumber(Name, definition->Name) <= 0)
-            return Fail(Ok, Text,
-                        "=" + Name + "<" + zel::Text("CODE_SHOULD_HAVE_SEQUENCE_NUMBER") + ">",
-                        definition);
+            return zel::FailWith(
+                Ok, Text, "=" + Name + "<" + zel::Text("CODE_SHOULD_HAVE_SEQUENCE_NUMBER") + ">",
+                definition);
     }
 
     if (Fixed != nullptr &&
@@ -129,27 +115,28 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     const TZelTerminalType* terminalType =
         mask != nullptr ? mask->FindTerminalType(TerminalType) : nullptr;
     if (terminalType == nullptr || terminalType->FirstTerminal() == nullptr)
-        return Fail(Ok, Text,
-                    "; " + zel::Text("TERMINAL_TYPE") + "=" + TerminalType + "<" +
-                        zel::Text("DOESNT_EXIST") + ">",
-                    definition);
+        return zel::FailWith(Ok, Text,
+                             "; " + zel::Text("TERMINAL_TYPE") + "=" + TerminalType + "<" +
+                                 zel::Text("DOESNT_EXIST") + ">",
+                             definition);
 
     if (!Text.empty()) Text += "; ";
     Text += terminalType->Name + "=";
     TZelTerminal* terminal = terminalType->FindTerminal(Terminal);
     if (terminal == nullptr)
-        return Fail(Ok, Text, Terminal + "<" + zel::Text("DOESNT_EXIST") + ">", definition);
+        return zel::FailWith(Ok, Text, Terminal + "<" + zel::Text("DOESNT_EXIST") + ">",
+                             definition);
     TerminalName = terminal->Name;
     Text += terminal->Name;
     if (TrackUse) {
         if (terminal->Used && !terminal->MultiUse)
-            return Fail(Ok, Text, "<" + zel::Text("ALREADY_USED") + ">", definition);
+            return zel::FailWith(Ok, Text, "<" + zel::Text("ALREADY_USED") + ">", definition);
         terminal->Used = true;
     }
 
     if (!TerminalMode.empty() && terminalType->FirstMode() != nullptr &&
         terminalType->FindMode(TerminalMode) == nullptr)
-        return Fail(
+        return zel::FailWith(
             Ok, Text,
             "; " + zel::Text("MODE") + "=" + TerminalMode + "<" + zel::Text("DOESNT_EXIST") + ">",
             definition);
@@ -157,15 +144,16 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     const TZelProgramXml* catalogue = ProgramXml;
     if (!BaudRate.empty() && catalogue != nullptr && catalogue->BaudRates &&
         catalogue->BaudRates->First() != nullptr && catalogue->FindBaudRate(BaudRate) == nullptr)
-        return Fail(
+        return zel::FailWith(
             Ok, Text,
             "; " + zel::Text("BAUDRATE") + "=" + BaudRate + "<" + zel::Text("DOESNT_EXIST") + ">",
             definition);
 
     if (TerminalType == "AOUT" && MinRange == MaxRange)
-        return Fail(Ok, Text,
-                    "; " + zel::FormatValue(MinRange) + "..." + zel::FormatValue(MaxRange) + "<" +
-                        zel::Text("INVALID_PARAMETER_RANGE") + ">",
-                    definition);
+        return zel::FailWith(Ok, Text,
+                             "; " + zel::FormatValue(MinRange) + "..." +
+                                 zel::FormatValue(MaxRange) + "<" +
+                                 zel::Text("INVALID_PARAMETER_RANGE") + ">",
+                             definition);
     return definition;
 }

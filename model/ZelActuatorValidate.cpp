@@ -22,12 +22,6 @@ namespace {
 // Stands for "no rate yet" while the smallest rate is looked for.
 constexpr double NoRate = 2147483648.0;
 
-TZelXmlNode* Fail(bool& Ok, std::string& Text, const char* key, TZelXmlNode* definition) {
-    Ok = false;
-    Text += "=<" + zel::Text(key) + ">";
-    return definition;
-}
-
 bool HasItems(const TZelXmlContainer* list) { return list != nullptr && list->Child != nullptr; }
 
 // A family 4 log input whose sensor logs on its own schedule.
@@ -49,53 +43,19 @@ void TZelActuator::SetDriver(const TZelActuatorDriver& definition) {
 
 void TZelActuator::CreateFromDriver(const TZelActuatorDriver& definition) {
     SetDriver(definition);
-    Parameters.reset();
-    Inputs.reset();
-    Outputs.reset();
-    if (definition.Parameters) {
-        Parameters = std::make_unique<TZelParameters>();
-        for (const TZelDeviceParameter& parameter : zel::ListItems(definition.Parameters.get())) {
-            auto made = std::make_unique<TZelParameter>();
-            made->AssignDefinition(parameter);
-            Parameters->Add(std::move(made));
-        }
-    }
-    if (definition.Inputs) {
-        Inputs = std::make_unique<TZelInternalInputs>();
-        for (const TZelInternalInputDriver& input : zel::ListItems(definition.Inputs.get())) {
-            auto made = std::make_unique<TZelInternalInput>();
-            made->SetFromDriver(input);
-            Inputs->Add(std::move(made));
-        }
-    }
-    if (definition.Outputs) {
-        Outputs = std::make_unique<TZelActuatorOutputs>();
-        for (const TZelActuatorOutputDriver& output : zel::ListItems(definition.Outputs.get())) {
-            // Linked first, so that a family 2 name counts the outputs already there.
-            TZelActuatorOutput* made = Outputs->Add(std::make_unique<TZelActuatorOutput>());
-            made->SetFromDriver(output);
-        }
-    }
+    ListsFromDriver(definition);
 }
 
 TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
                                     TZelXmlNode* Definitions, bool TrackUse) {
-    TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
-    if (!Ok) return nullptr;
-    auto* definition = dynamic_cast<TZelActuatorDriver*>(FindById(Definitions, Driver));
-    if (definition == nullptr) {
-        Ok = false;
-        Text = Id + "=<" + zel::Text("DOESNT_EXIST") + ">";
-        return nullptr;
-    }
-    Name = definition->Name;
-    Text = Name;
+    auto* definition = FindDriver<TZelActuatorDriver>(Ok, Text, Fixed, Definitions, TrackUse);
+    if (definition == nullptr) return nullptr;
     Type = definition->Type;
 
     const bool definesInputs = HasItems(definition->Inputs.get());
     TZelInternalInput* firstInput = Inputs ? Inputs->First() : nullptr;
     if (definesInputs && firstInput == nullptr)
-        return Fail(Ok, Text, "NO_INPUT_DEFINED", definition);
+        return zel::FailRule(Ok, Text, "NO_INPUT_DEFINED", definition);
     const int family = zel::CurrentDeviceFamily();
 
     if (definition->Type == "analog") {
@@ -134,11 +94,11 @@ TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
             return definition;
         }
         if (Fixed != nullptr) *Fixed = false;
-        if (!(NormalInterval > 0)) return Fail(Ok, Text, "NO_NORMAL_INTERVAL", definition);
+        if (!(NormalInterval > 0)) return zel::FailRule(Ok, Text, "NO_NORMAL_INTERVAL", definition);
         if (definition->AlarmInterval == 0 && family != 4)
             AlarmInterval = NormalInterval;
         else if (AlarmInterval > NormalInterval)
-            return Fail(Ok, Text, "ALARM_INTERVAL_TO_GREAT", definition);
+            return zel::FailRule(Ok, Text, "ALARM_INTERVAL_TO_GREAT", definition);
 
         // Every actuator runs on a multiple of the first log actuator's rates (or, without
         // one, of the smallest rates of those before it).
@@ -158,9 +118,9 @@ TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
                     baseAlarm = other.AlarmInterval;
             }
             if (baseNormal != NoRate && !zel::IsWholeMultiple(NormalInterval, baseNormal))
-                return Fail(Ok, Text, "INVALID_SCHEDULED_NORMAL_INTERVAL", definition);
+                return zel::FailRule(Ok, Text, "INVALID_SCHEDULED_NORMAL_INTERVAL", definition);
             if (baseAlarm != NoRate && !zel::IsWholeMultiple(AlarmInterval, baseAlarm))
-                return Fail(Ok, Text, "INVALID_SCHEDULED_ALARM_INTERVAL", definition);
+                return zel::FailRule(Ok, Text, "INVALID_SCHEDULED_ALARM_INTERVAL", definition);
         }
     }
 
@@ -172,29 +132,33 @@ TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
             const TZelCalculation* source = zel::FindReferencedCalculation(reference.ItemId);
             if (source == nullptr) continue;
             if (source->NormalInterval > NormalInterval)
-                return Fail(Ok, Text, "LOG_RATE_SMALLER_THAN_SAMPLE_RATE", definition);
+                return zel::FailRule(Ok, Text, "LOG_RATE_SMALLER_THAN_SAMPLE_RATE", definition);
             if (AlarmInterval > 0 && source->AlarmInterval > AlarmInterval)
-                return Fail(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_ALARM_SAMPLE_RATE", definition);
+                return zel::FailRule(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_ALARM_SAMPLE_RATE",
+                                     definition);
             if (source->CalculationInterval > NormalInterval)
-                return Fail(Ok, Text, "LOG_RATE_SMALLER_THAN_CALCULATION_RATE", definition);
+                return zel::FailRule(Ok, Text, "LOG_RATE_SMALLER_THAN_CALCULATION_RATE",
+                                     definition);
             if (AlarmInterval > 0 && source->CalculationInterval > AlarmInterval)
-                return Fail(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_CALCULATION_RATE", definition);
+                return zel::FailRule(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_CALCULATION_RATE",
+                                     definition);
             if (!zel::IsWholeMultiple(NormalInterval, source->NormalInterval))
-                return Fail(Ok, Text, "INVALID_NORMAL_INTERVAL", definition);
+                return zel::FailRule(Ok, Text, "INVALID_NORMAL_INTERVAL", definition);
             if (!zel::IsWholeMultiple(AlarmInterval, source->AlarmInterval))
-                return Fail(Ok, Text, "INVALID_ALARM_INTERVAL", definition);
+                return zel::FailRule(Ok, Text, "INVALID_ALARM_INTERVAL", definition);
         } else if (reference.Kind == "sensor") {
             const TZelSensor* source = zel::FindReferencedSensor(reference.ItemId);
             if (source == nullptr) continue;
             if (family == 4 && definition->Type == "log" && LogsIndependently(*source)) continue;
             if (source->NormalInterval > NormalInterval)
-                return Fail(Ok, Text, "LOG_RATE_SMALLER_THAN_SAMPLE_RATE", definition);
+                return zel::FailRule(Ok, Text, "LOG_RATE_SMALLER_THAN_SAMPLE_RATE", definition);
             if (AlarmInterval > 0 && source->AlarmInterval > AlarmInterval)
-                return Fail(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_ALARM_SAMPLE_RATE", definition);
+                return zel::FailRule(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_ALARM_SAMPLE_RATE",
+                                     definition);
             if (!zel::IsWholeMultiple(NormalInterval, source->NormalInterval))
-                return Fail(Ok, Text, "INVALID_NORMAL_INTERVAL", definition);
+                return zel::FailRule(Ok, Text, "INVALID_NORMAL_INTERVAL", definition);
             if (!zel::IsWholeMultiple(AlarmInterval, source->AlarmInterval))
-                return Fail(Ok, Text, "INVALID_ALARM_INTERVAL", definition);
+                return zel::FailRule(Ok, Text, "INVALID_ALARM_INTERVAL", definition);
         }
     }
     return definition;
@@ -205,20 +169,10 @@ TZelXmlNode* TZelActuator::ValidateTree(bool& Ok, std::string& Text, bool* Fixed
     TZelXmlNode* found = Validate(Ok, Text, Fixed, Definitions, TrackUse);
     auto* definition = dynamic_cast<TZelActuatorDriver*>(found);
     if (!Ok || definition == nullptr) return found;
-    if (Parameters)
-        Text = Name + "; " +
-               ValidateChain(Parameters.get(), Ok, Fixed, definition->Parameters.get(), TrackUse);
-    else if (definition->Parameters && Fixed != nullptr)
-        *Fixed = false;
-    if (Ok && Inputs)
-        Text = Name + "; " +
-               ValidateChain(Inputs.get(), Ok, Fixed, definition->Inputs.get(), TrackUse);
-    if (Ok && Outputs) {
-        // Family 4 driver "6" drives several outputs over one terminal.
-        const bool sharesTerminals = zel::CurrentDeviceFamily() == 4 && Driver == "6";
-        Text = Name + "; " +
-               ValidateChain(Outputs.get(), Ok, Fixed, definition->Outputs.get(),
-                             TrackUse && !sharesTerminals);
-    }
+    if (!Parameters && definition->Parameters && Fixed != nullptr) *Fixed = false;
+    // Family 4 driver "6" drives several outputs over one terminal.
+    const bool sharesTerminals = zel::CurrentDeviceFamily() == 4 && Driver == "6";
+    ValidateLists(Ok, Text, Fixed, definition->Parameters.get(), definition->Inputs.get(),
+                  definition->Outputs.get(), TrackUse, TrackUse && !sharesTerminals);
     return found;
 }

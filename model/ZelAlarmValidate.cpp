@@ -6,6 +6,7 @@
 #include "model/ZelAlarm.h"
 #include "model/ZelAlarmDriver.h"
 #include "model/ZelInternalInputs.h"
+#include "model/ZelValidation.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 
@@ -26,19 +27,14 @@ TZelXmlNode* TZelAlarm::Validate(bool& Ok, std::string& Text, bool* Fixed, TZelX
     if (!Ok) return nullptr;
     auto* definition = dynamic_cast<TZelAlarmDriver*>(FindById(Definitions, Driver));
     if (definition == nullptr) {
-        Ok = false;
-        Text = Id + "=<" + zel::Text("DOESNT_EXIST") + ">";
+        zel::NoDefinition(Ok, Text, Id);
         return nullptr;
     }
     Text = definition->Name;
     if (Fixed != nullptr) *Fixed = false;
 
     TZelInternalInput* input = Inputs ? Inputs->First() : nullptr;
-    if (input == nullptr) {
-        Ok = false;
-        Text += "=<" + zel::Text("NO_INPUT_DEFINED") + ">";
-        return definition;
-    }
+    if (input == nullptr) return zel::FailRule(Ok, Text, "NO_INPUT_DEFINED", definition);
     if (TZelInternalInputDriver* inputs = definition->FirstInput(); inputs != nullptr) {
         // Names the watched input; its own verdict belongs to the inputs list.
         bool inputOk = true;

@@ -2,10 +2,9 @@
 
 #include "model/ZelInternalInputs.h"
 #include "model/ZelInternalOutputs.h"
-#include "model/ZelParameters.h"
 #include "platform/Numbers.h"
 
-TZelCalculation::TZelCalculation() : TZelXmlNode("calculation") {}
+TZelCalculation::TZelCalculation() : TZelDriverItem("calculation") {}
 
 TZelCalculation::~TZelCalculation() = default;
 
@@ -13,42 +12,15 @@ std::unique_ptr<TZelXmlNode> TZelCalculation::CreateNew() const {
     return std::make_unique<TZelCalculation>();
 }
 
-void TZelCalculation::Read(const zel::XmlNode& element) {
-    TZelXmlNode::Read(element);
-    Parameters = zel::ReadChain<TZelParameters>(element);
-    Inputs = zel::ReadChain<TZelInternalInputs>(element);
-    Outputs = zel::ReadChain<TZelInternalOutputs>(element);
-}
-
-zel::XmlNode TZelCalculation::Write(zel::XmlDocument& document, zel::XmlNode parent) const {
-    zel::XmlNode element = TZelXmlNode::Write(document, parent);
-    if (!element) return element;
-    if (Parameters) WriteChain(Parameters.get(), document, element);
-    if (Inputs) WriteChain(Inputs.get(), document, element);
-    if (Outputs) WriteChain(Outputs.get(), document, element);
-    return element;
-}
-
 void TZelCalculation::ReadAttributes(const zel::XmlNode& element) {
-    TZelXmlNode::ReadAttributes(element);
-    Driver = GetAttribute(element, "driver");
+    TZelDriverItem::ReadAttributes(element);
     Type = GetAttribute(element, "type");
-    NormalInterval =
-        static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "normalinterval")));
-    AlarmInterval =
-        static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "alarminterval")));
     CalculationInterval =
         static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "calculationinterval")));
 }
 
 bool TZelCalculation::WriteAttributes(zel::XmlNode element) const {
-    bool ok = TZelXmlNode::WriteAttributes(element);
-    ok = SetAttribute(element, "driver", Driver) && ok;
-    ok = SetAttribute(element, "type", Type) && ok;
-    if (NormalInterval > 0)
-        ok = SetAttribute(element, "normalinterval", zel::FormatFixed6(NormalInterval)) && ok;
-    if (AlarmInterval > 0)
-        ok = SetAttribute(element, "alarminterval", zel::FormatFixed6(AlarmInterval)) && ok;
+    bool ok = WriteItemAttributes(element, Type);
     if (CalculationInterval > 0)
         ok = SetAttribute(element, "calculationinterval", zel::FormatFixed6(CalculationInterval)) &&
              ok;

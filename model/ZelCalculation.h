@@ -6,30 +6,22 @@
 #include <memory>
 #include <string>
 
-#include "model/ZelXmlNode.h"
+#include "model/ZelDriverItem.h"
 
-class TZelParameters;
 class TZelInternalInputs;
 class TZelInternalOutputs;
 class TZelCalculationDriver;
 
-class TZelCalculation : public TZelXmlNode {
+// Driver: id of the calculation-driver definition.
+class TZelCalculation : public TZelDriverItem<TZelInternalInputs, TZelInternalOutputs> {
 public:
     TZelCalculation();
     ~TZelCalculation() override;
 
-    std::string Driver;             // "driver": id of the calculation-driver definition
     std::string Type;               // "type": the driver's type ("average", "middle", ...)
-    float NormalInterval = 0;       // "normalinterval", seconds
-    float AlarmInterval = 0;        // "alarminterval", seconds
     float CalculationInterval = 0;  // "calculationinterval", seconds: the averaging period
-    std::unique_ptr<TZelParameters> Parameters;    // child "parameters", or null
-    std::unique_ptr<TZelInternalInputs> Inputs;    // child "inputs", or null
-    std::unique_ptr<TZelInternalOutputs> Outputs;  // child "outputs", or null
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override;
-    void Read(const zel::XmlNode& element) override;
-    zel::XmlNode Write(zel::XmlDocument& document, zel::XmlNode parent) const override;
     void ReadAttributes(const zel::XmlNode& element) override;
     bool WriteAttributes(zel::XmlNode element) const override;
 

@@ -15,13 +15,6 @@
 
 namespace {
 
-// A failed rule: the key's text after "=" in brackets; the check ends with the definition.
-TZelXmlNode* Fail(bool& Ok, std::string& Text, const char* key, TZelXmlNode* definition) {
-    Ok = false;
-    Text += "=<" + zel::Text(key) + ">";
-    return definition;
-}
-
 bool IsAveraging(const std::string& type) { return type == "average" || type == "middle"; }
 
 // Most samples an averaging period may hold.
@@ -37,51 +30,17 @@ void TZelCalculation::SetDriver(const TZelCalculationDriver& definition) {
 
 void TZelCalculation::CreateFromDriver(const TZelCalculationDriver& definition) {
     SetDriver(definition);
-    Parameters.reset();
-    Inputs.reset();
-    Outputs.reset();
-    if (definition.Parameters) {
-        Parameters = std::make_unique<TZelParameters>();
-        for (const TZelDeviceParameter& parameter : zel::ListItems(definition.Parameters.get())) {
-            auto made = std::make_unique<TZelParameter>();
-            made->AssignDefinition(parameter);
-            Parameters->Add(std::move(made));
-        }
-    }
-    if (definition.Inputs) {
-        Inputs = std::make_unique<TZelInternalInputs>();
-        for (const TZelInternalInputDriver& input : zel::ListItems(definition.Inputs.get())) {
-            auto made = std::make_unique<TZelInternalInput>();
-            made->SetFromDriver(input);
-            Inputs->Add(std::move(made));
-        }
-    }
-    if (definition.Outputs) {
-        Outputs = std::make_unique<TZelInternalOutputs>();
-        for (const TZelInternalOutputDriver& output : zel::ListItems(definition.Outputs.get())) {
-            // Linked first, so that a family 2 code counts the outputs already there.
-            TZelInternalOutput* made = Outputs->Add(std::make_unique<TZelInternalOutput>());
-            made->SetFromDriver(output);
-        }
-    }
+    ListsFromDriver(definition);
 }
 
 TZelXmlNode* TZelCalculation::Validate(bool& Ok, std::string& Text, bool* Fixed,
                                        TZelXmlNode* Definitions, bool TrackUse) {
-    TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
-    if (!Ok) return nullptr;
-    auto* definition = dynamic_cast<TZelCalculationDriver*>(FindById(Definitions, Driver));
-    if (definition == nullptr) {
-        Ok = false;
-        Text = Id + "=<" + zel::Text("DOESNT_EXIST") + ">";
-        return nullptr;
-    }
-    Name = definition->Name;
-    Text = Name;
+    auto* definition = FindDriver<TZelCalculationDriver>(Ok, Text, Fixed, Definitions, TrackUse);
+    if (definition == nullptr) return nullptr;
     Type = definition->Type;
 
     TZelInternalInput* first = Inputs ? Inputs->First() : nullptr;
-    if (first == nullptr) return Fail(Ok, Text, "NO_INPUT_DEFINED", definition);
+    if (first == nullptr) return zel::FailRule(Ok, Text, "NO_INPUT_DEFINED", definition);
     if (!Outputs) return definition;
 
     // Refresh the inputs' copies of their sources' intervals; the verdict is not ours to give.
@@ -99,9 +58,10 @@ TZelXmlNode* TZelCalculation::Validate(bool& Ok, std::string& Text, bool* Fixed,
     }
     const bool averaging = IsAveraging(Type);
     if (averaging) AlarmInterval = NormalInterval;
-    if (!(NormalInterval > 0)) return Fail(Ok, Text, "NO_NORMAL_SAMPLE_INTERVAL", definition);
+    if (!(NormalInterval > 0))
+        return zel::FailRule(Ok, Text, "NO_NORMAL_SAMPLE_INTERVAL", definition);
     if (AlarmInterval > NormalInterval)
-        return Fail(Ok, Text, "ALARM_SAMPLE_INTERVAL_TO_GREAT", definition);
+        return zel::FailRule(Ok, Text, "ALARM_SAMPLE_INTERVAL_TO_GREAT", definition);
     if (!averaging) return definition;
 
     // The averaging period: a whole number of samples, whole minutes above one minute.
@@ -110,7 +70,8 @@ TZelXmlNode* TZelCalculation::Validate(bool& Ok, std::string& Text, bool* Fixed,
     const int samples = count != nullptr ? zel::ReadInt(count->Value, 0) : 0;
     if (!(CalculationInterval > NormalInterval))
         CalculationInterval = static_cast<float>(samples) * NormalInterval;
-    if (!(CalculationInterval > 0)) return Fail(Ok, Text, "NO_CALCULATION_INTERVAL", definition);
+    if (!(CalculationInterval > 0))
+        return zel::FailRule(Ok, Text, "NO_CALCULATION_INTERVAL", definition);
 
     const double period = CalculationInterval;
     const double sample = NormalInterval;
@@ -134,7 +95,7 @@ TZelXmlNode* TZelCalculation::Validate(bool& Ok, std::string& Text, bool* Fixed,
     }
     if (count != nullptr) count->Value = std::to_string(static_cast<int>(q));
     if (count == nullptr || q < 2)
-        return Fail(Ok, Text, "INVALID_CALCULATION_INTERVAL", definition);
+        return zel::FailRule(Ok, Text, "INVALID_CALCULATION_INTERVAL", definition);
     return definition;
 }
 
@@ -143,14 +104,7 @@ TZelXmlNode* TZelCalculation::ValidateTree(bool& Ok, std::string& Text, bool* Fi
     TZelXmlNode* found = Validate(Ok, Text, Fixed, Definitions, TrackUse);
     auto* definition = dynamic_cast<TZelCalculationDriver*>(found);
     if (!Ok || definition == nullptr) return found;
-    if (Parameters)
-        Text = Name + "; " +
-               ValidateChain(Parameters.get(), Ok, Fixed, definition->Parameters.get(), TrackUse);
-    if (Ok && Inputs)
-        Text = Name + "; " +
-               ValidateChain(Inputs.get(), Ok, Fixed, definition->Inputs.get(), TrackUse);
-    if (Ok && Outputs)
-        Text = Name + "; " +
-               ValidateChain(Outputs.get(), Ok, Fixed, definition->Outputs.get(), TrackUse);
+    ValidateLists(Ok, Text, Fixed, definition->Parameters.get(), definition->Inputs.get(),
+                  definition->Outputs.get(), TrackUse, TrackUse);
     return found;
 }

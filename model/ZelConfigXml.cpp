@@ -44,12 +44,7 @@ TZelConfigXml::TZelConfigXml(ScratchTag /*scratch*/, std::string tag)
     : TZelXmlNode(std::move(tag)), ownsFiles_(false) {}
 
 TZelConfigXml::~TZelConfigXml() {
-    Parameters.reset();
-    Hardware.reset();
-    Sensors.reset();
-    Calculations.reset();
-    Actuators.reset();
-    Alarms.reset();
+    ClearLists();
     CloseInterface();
     if (ownsFiles_) {
         std::error_code ignored;
@@ -61,12 +56,7 @@ TZelConfigXml::~TZelConfigXml() {
 }
 
 void TZelConfigXml::Read(const zel::XmlNode& element) {
-    Parameters.reset();
-    Hardware.reset();
-    Sensors.reset();
-    Calculations.reset();
-    Actuators.reset();
-    Alarms.reset();
+    ClearLists();
     TZelXmlNode::Read(element);
     Parameters = zel::ReadChain<TZelParameters>(element);
     Hardware = zel::ReadChain<TZelHardware>(element);
@@ -103,6 +93,20 @@ bool TZelConfigXml::WriteAttributes(zel::XmlNode element) const {
     return ok;
 }
 
+bool TZelConfigXml::InvalidFile(const std::string& path) {
+    LastError = zel::FormatText(zel::Text("INVALID_XML_FILE"), {path, Tag});
+    return false;
+}
+
+void TZelConfigXml::ClearLists() {
+    Parameters.reset();
+    Hardware.reset();
+    Sensors.reset();
+    Calculations.reset();
+    Actuators.reset();
+    Alarms.reset();
+}
+
 void TZelConfigXml::TakeContent(TZelConfigXml& other) {
     Id = std::move(other.Id);
     Name = std::move(other.Name);
@@ -118,23 +122,19 @@ void TZelConfigXml::TakeContent(TZelConfigXml& other) {
 }
 
 bool TZelConfigXml::LoadFromFile(const std::string& path) {
-    const auto invalidFile = [&] {
-        LastError = zel::FormatText(zel::Text("INVALID_XML_FILE"), {path, Tag});
-        return false;
-    };
-    if (path.empty()) return invalidFile();
+    if (path.empty()) return InvalidFile(path);
     try {
         zel::XmlDocument document;
         document.Load(path);  // a failed load shows as a missing root
         std::vector<zel::XmlNode> roots = document.GetElementsByTagName(Tag);
-        if (roots.empty()) return invalidFile();
+        if (roots.empty()) return InvalidFile(path);
 
         // Everything is read into a scratch document first, so that a refused file leaves
         // this one exactly as it was.
         TZelConfigXml scratch(ScratchTag{}, Tag);
         TZelXmlNode::TakeReadTooDeep();
         scratch.Read(roots.front());
-        if (TZelXmlNode::TakeReadTooDeep()) return invalidFile();
+        if (TZelXmlNode::TakeReadTooDeep()) return InvalidFile(path);
         scratch.DeviceType = ModernDeviceType(scratch.DeviceType);
 
         // A mask for a key without a family would leave the document with a stale family:
@@ -154,17 +154,11 @@ bool TZelConfigXml::LoadFromFile(const std::string& path) {
 }
 
 bool TZelConfigXml::SaveToFile(const std::string& path) {
-    if (path.empty()) {
-        LastError = zel::FormatText(zel::Text("INVALID_XML_FILE"), {path, Tag});
-        return false;
-    }
+    if (path.empty()) return InvalidFile(path);
     try {
         zel::XmlDocument document;
         zel::XmlNode root = Write(document, document.DocumentNode());
-        if (!root) {
-            LastError = zel::FormatText(zel::Text("INVALID_XML_FILE"), {path, Tag});
-            return false;
-        }
+        if (!root) return InvalidFile(path);
         if (!document.Save(path)) {
             LastError = zel::FormatText(zel::Text("WRITE_XML_FAILED"), {Tag, path});
             return false;

@@ -143,6 +143,10 @@ private:
     static bool CatalogueAccepts(const std::string& type, int major, int minor);
     // Moves every list and root attribute of `other` into this document.
     void TakeContent(TZelConfigXml& other);
+    // LastError := the file cannot be this document's kind; false.
+    bool InvalidFile(const std::string& path);
+    // Destroys the six lists, in document order.
+    void ClearLists();
     // A document that only holds content: no snapshot names, nothing to remove.
     struct ScratchTag {};
     TZelConfigXml(ScratchTag, std::string tag);

@@ -12,6 +12,7 @@
 #include "model/ZelReferences.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
+#include "model/ZelValidation.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 
@@ -83,28 +84,17 @@ TZelXmlNode* TZelInternalInput::Validate(bool& Ok, std::string& Text, bool* Fixe
     if (!Ok) return nullptr;
 
     // A first definition "*" stands for every input, and then no use is tracked.
-    TZelXmlNode* found = nullptr;
-    if (Definitions->Id == "*") {
-        found = Definitions;
-        TrackUse = false;
-    } else {
-        found = FindById(Definitions, Id);
-    }
-    auto* definition = dynamic_cast<TZelInternalInputDriver*>(found);
+    auto* definition =
+        dynamic_cast<TZelInternalInputDriver*>(zel::FindDefinitionOrAll(Definitions, Id, TrackUse));
     if (definition == nullptr) {
-        Ok = false;
-        Text = Id + "=<" + zel::Text("DOESNT_EXIST") + ">";
+        zel::NoDefinition(Ok, Text, Id);
         return nullptr;
     }
 
     Name = definition->Name;
     Text = Name.empty() ? Id : Name;
     if (TrackUse) {
-        if (definition->Used) {
-            Ok = false;
-            Text += "=<" + zel::Text("ALREADY_USED") + ">";
-            return definition;
-        }
+        if (definition->Used) return zel::FailRule(Ok, Text, "ALREADY_USED", definition);
         definition->Used = true;
     }
     if (Fixed != nullptr && definition->CountAvailableInputs() != 1) *Fixed = false;

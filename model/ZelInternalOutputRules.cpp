@@ -15,13 +15,12 @@
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelParameters.h"
 #include "model/ZelSensors.h"
+#include "model/ZelValidation.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
 namespace {
-
-std::string Bracketed(std::string_view key) { return "<" + zel::Text(key) + ">"; }
 
 // Nothing begins with an empty text.
 bool BeginsWith(std::string_view text, std::string_view prefix) {
@@ -129,16 +128,7 @@ void TZelInternalOutput::SetFromDriver(const TZelInternalOutputDriver& definitio
     Decimals = definition.Decimals;
     Factor = 1.0F;
     Offset = 0;
-    Parameters.reset();
-    if (definition.Parameters) {
-        Parameters = std::make_unique<TZelParameters>();
-        for (const TZelDeviceParameter& parameterDefinition :
-             zel::ListItems(definition.Parameters.get())) {
-            auto parameter = std::make_unique<TZelParameter>();
-            parameter->AssignDefinition(parameterDefinition);
-            Parameters->Add(std::move(parameter));
-        }
-    }
+    Parameters = TZelParameters::FromDefinitions(definition.Parameters.get());
 }
 
 TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fixed,
@@ -147,35 +137,31 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     if (!Ok) return nullptr;
     auto* d = dynamic_cast<TZelInternalOutputDriver*>(found);
     if (d == nullptr) {
-        Ok = false;
-        Text = Id + "=" + Bracketed("DOESNT_EXIST");
+        zel::NoDefinition(Ok, Text, Id);
         return nullptr;
     }
-    auto fail = [&](const std::string& reason) {
-        Text += reason;
-        Ok = false;
-        return d;
-    };
+    auto fail = [&](const std::string& reason) { return zel::FailWith(Ok, Text, reason, d); };
 
     Type = d->Type;
     Text = Type.empty() ? std::string() : Type + "; ";
     Text += Name.empty() ? d->Name : Name;
     if (TrackUse) {
-        if (d->Used) return fail("=" + Bracketed("ALREADY_USED"));
+        if (d->Used) return fail("=" + zel::Bracketed("ALREADY_USED"));
         d->Used = true;
     }
-    if (Name.empty()) return fail("=" + Bracketed("NO_TAG_DEFINED"));
-    if (Code.empty()) return fail("=" + Bracketed("NO_CODE_DEFINED"));
+    if (Name.empty()) return fail("=" + zel::Bracketed("NO_TAG_DEFINED"));
+    if (Code.empty()) return fail("=" + zel::Bracketed("NO_CODE_DEFINED"));
     if (zel::CurrentDeviceFamily() == 2) {
         if (!BeginsWith(Code, d->Code))
             return fail("=" + Code + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") + d->Code +
                         ">");
         if (SequenceNumber(Code, d->Code) < 1)
-            return fail("=" + Code + Bracketed("CODE_SHOULD_HAVE_SEQUENCE_NUMBER"));
+            return fail("=" + Code + zel::Bracketed("CODE_SHOULD_HAVE_SEQUENCE_NUMBER"));
         if (!(LowBoundary < HighBoundary))
-            return fail("; " + zel::FormatValue(LowBoundary) + Bracketed("INVALID_LOW_BOUNDARY"));
+            return fail("; " + zel::FormatValue(LowBoundary) +
+                        zel::Bracketed("INVALID_LOW_BOUNDARY"));
     }
-    if (Decimals < 0 || Decimals > 6) return fail("=" + Bracketed("WRONG_DECIMALS_RANGE"));
+    if (Decimals < 0 || Decimals > 6) return fail("=" + zel::Bracketed("WRONG_DECIMALS_RANGE"));
 
     bool tagTaken = false;
     bool codeTaken = false;
@@ -186,9 +172,9 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
         codeTaken = codeTaken || zel::SameId(other.Code, Code);
         outputIdTaken = outputIdTaken || (!OutputId.empty() && other.OutputId == OutputId);
     });
-    if (tagTaken) return fail("=" + Name + Bracketed("TAG_ALREADY_USED"));
-    if (codeTaken) return fail("=" + Code + Bracketed("CODE_ALREADY_USED"));
-    if (outputIdTaken) return fail("=" + OutputId + Bracketed("OUTPUTID_ALREADY_USED"));
+    if (tagTaken) return fail("=" + Name + zel::Bracketed("TAG_ALREADY_USED"));
+    if (codeTaken) return fail("=" + Code + zel::Bracketed("CODE_ALREADY_USED"));
+    if (outputIdTaken) return fail("=" + OutputId + zel::Bracketed("OUTPUTID_ALREADY_USED"));
     return d;
 }
 

@@ -6,16 +6,12 @@
 #include "model/ZelDeviceParameter.h"
 #include "model/ZelParameter.h"
 #include "model/ZelParameters.h"
+#include "model/ZelValidation.h"
 #include "platform/Files.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 
 namespace {
-
-// "<" + text + ">" around a message key's text.
-std::string Bracketed(std::string_view key) {
-  return "<" + zel::Text(key) + ">";
-}
 
 // The limits of a number definition as the failure text shows them; ends with
 // ">".
@@ -53,8 +49,7 @@ TZelXmlNode *TZelParameter::Validate(bool &Ok, std::string &Text, bool *Fixed,
   auto *definition =
       dynamic_cast<TZelDeviceParameter *>(FindById(Definitions, Id));
   if (definition == nullptr) {
-    Ok = false;
-    Text = Id + "=" + Bracketed("DOESNT_EXIST");
+    zel::NoDefinition(Ok, Text, Id);
     return nullptr;
   }
   Name = definition->Name;
@@ -63,7 +58,7 @@ TZelXmlNode *TZelParameter::Validate(bool &Ok, std::string &Text, bool *Fixed,
     Value = zel::DefaultParameterValue(*definition);
   if (TrackUse) {
     if (definition->Used) {
-      Text += "=" + Bracketed("ALREADY_USED");
+      Text += "=" + zel::Bracketed("ALREADY_USED");
       Ok = false;
       return definition;
     }
@@ -125,14 +120,14 @@ TZelXmlNode *TZelParameter::Validate(bool &Ok, std::string &Text, bool *Fixed,
     if (option != nullptr) {
       Text += "=" + option->Name;
     } else {
-      Text += "=" + Value + Bracketed("DOESNT_EXIST");
+      Text += "=" + Value + zel::Bracketed("DOESNT_EXIST");
       Ok = false;
     }
   } else if (type == "group") {
     Text += "=";
   } else {
     Ok = false;
-    Text += "=" + Bracketed("NO_TYPE_DEFINED");
+    Text += "=" + zel::Bracketed("NO_TYPE_DEFINED");
   }
   return definition;
 }

@@ -5,29 +5,19 @@
 #include <memory>
 #include <string>
 
-#include "model/ZelXmlNode.h"
+#include "model/ZelDriverItem.h"
 
-class TZelParameters;
 class TZelSensorInputs;
 class TZelInternalOutputs;
 class TZelSensorDriver;
 
-class TZelSensor : public TZelXmlNode {
+// Driver: id of the sensor-driver definition. AlarmInterval is not above NormalInterval.
+class TZelSensor : public TZelDriverItem<TZelSensorInputs, TZelInternalOutputs> {
 public:
     TZelSensor();
     ~TZelSensor() override;
 
-    std::string Driver;        // "driver": id of the sensor-driver definition
-    float NormalInterval = 0;  // "normalinterval", seconds
-    float AlarmInterval = 0;   // "alarminterval", seconds; not above the normal one
-    std::unique_ptr<TZelParameters> Parameters;    // child "parameters", or null
-    std::unique_ptr<TZelSensorInputs> Inputs;      // child "inputs", or null
-    std::unique_ptr<TZelInternalOutputs> Outputs;  // child "outputs", or null
-
     std::unique_ptr<TZelXmlNode> CreateNew() const override;
-    void Read(const zel::XmlNode& element) override;
-    zel::XmlNode Write(zel::XmlDocument& document, zel::XmlNode parent) const override;
-    void ReadAttributes(const zel::XmlNode& element) override;
     bool WriteAttributes(zel::XmlNode element) const override;
 
     // ---- Rules (ZelSensorRules.cpp) ----

@@ -6,39 +6,28 @@
 #include <string_view>
 
 #include "model/ZelDefinitionList.h"
-#include "model/ZelDeviceParameter.h"
 #include "model/ZelInternalOutputDriver.h"
+#include "model/ZelItemDriver.h"
 #include "model/ZelSensorInputDriver.h"
-#include "model/ZelXmlNode.h"
 
-class TZelSensorDriver : public TZelXmlNode {
+class TZelSensorDriver : public TZelItemDriver<TZelSensorInputDrivers, TZelInternalOutputDrivers> {
 public:
-    TZelSensorDriver() : TZelXmlNode("sensordriver") {}
+    TZelSensorDriver() : TZelItemDriver("sensordriver") {}
 
     std::string SensorType;    // type text of the driver
     float NormalInterval = 0;  // normal sample interval of a new sensor
     float AlarmInterval = 0;   // alarm sample interval of a new sensor
     std::string Exclude;       // sensor drivers no longer offered while one of these is used
     std::string OptionBoards;  // option-board filter; empty admits every board
-    std::unique_ptr<TZelDeviceParameters> Parameters;    // chain of TZelDeviceParameters
-    std::unique_ptr<TZelSensorInputDrivers> Inputs;      // chain of TZelSensorInputDrivers
-    std::unique_ptr<TZelInternalOutputDrivers> Outputs;  // chain of TZelInternalOutputDrivers
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override {
         return std::make_unique<TZelSensorDriver>();
     }
-    void Read(const zel::XmlNode& element) override;
     void ReadAttributes(const zel::XmlNode& element) override;
 
     bool SupportsOptionBoard(std::string_view boardId) const;
     // Whether a sensor of this driver keeps a sensor of `driverId` from being offered.
     bool Excludes(std::string_view driverId) const;
-
-    TZelDeviceParameter* FirstParameter() const;
-    TZelSensorInputDriver* FirstInput() const;
-    TZelInternalOutputDriver* FirstOutput() const;
-    TZelSensorInputDriver* FindInput(std::string_view id) const;
-    TZelInternalOutputDriver* FindOutput(std::string_view id) const;
 };
 
 // "sensordrivers": clearing keeps the drivers' list contents untouched.

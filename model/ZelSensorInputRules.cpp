@@ -12,6 +12,7 @@
 #include "model/ZelSensorInput.h"
 #include "model/ZelSensorInputDriver.h"
 #include "model/ZelTerminalType.h"
+#include "model/ZelValidation.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -33,8 +34,6 @@ bool OffersChoice(std::string_view list) {
 void ClearFixed(bool* Fixed) {
     if (Fixed != nullptr) *Fixed = false;
 }
-
-std::string Bracketed(std::string_view key) { return "<" + zel::Text(key) + ">"; }
 
 // Display name of a mode of the terminal type; the id itself when it is not there.
 std::string ModeName(const TZelTerminalType& type, std::string_view id) {
@@ -78,15 +77,10 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
     if (!Ok) return nullptr;
     auto* d = dynamic_cast<TZelSensorInputDriver*>(found);
     if (d == nullptr) {
-        Ok = false;
-        Text = Id + "=" + Bracketed("DOESNT_EXIST");
+        zel::NoDefinition(Ok, Text, Id);
         return nullptr;
     }
-    auto fail = [&](const std::string& reason) {
-        Text += reason;
-        Ok = false;
-        return d;
-    };
+    auto fail = [&](const std::string& reason) { return zel::FailWith(Ok, Text, reason, d); };
 
     Name = d->Name;
     Text = Name;
@@ -98,7 +92,7 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
     if (Address.empty()) Address = d->DefaultAddress;
 
     if (TrackUse) {
-        if (d->Used) return fail("=" + Bracketed("ALREADY_USED"));
+        if (d->Used) return fail("=" + zel::Bracketed("ALREADY_USED"));
         d->Used = true;
     }
     if (OffersChoice(d->Terminals) || OffersChoice(d->TerminalModes) || OffersChoice(d->BaudRates))
@@ -110,11 +104,11 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
         CurrentDeviceType != nullptr ? CurrentDeviceType->FindTerminalType(TerminalType) : nullptr;
     if (tt == nullptr || tt->FirstTerminal() == nullptr)
         return fail("; " + zel::Text("TERMINAL_TYPE") + "=" + TerminalType +
-                    Bracketed("DOESNT_EXIST"));
+                    zel::Bracketed("DOESNT_EXIST"));
     if (!Text.empty()) Text += "; ";
     Text += tt->Name + "=";
     TZelTerminal* t = tt->FindTerminal(Terminal);
-    if (t == nullptr) return fail(Terminal + Bracketed("DOESNT_EXIST"));
+    if (t == nullptr) return fail(Terminal + zel::Bracketed("DOESNT_EXIST"));
     TerminalName = t->Name;
 
     const bool family4 = zel::CurrentDeviceFamily() == 4;
@@ -123,7 +117,7 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
         Text += t->Name;
     } else {
         if (t->Used && !t->MultiUse && !(t->ProtocolUse && hasProtocol))
-            return fail(t->Name + Bracketed("ALREADY_USED"));
+            return fail(t->Name + zel::Bracketed("ALREADY_USED"));
         Text += t->Name;
         t->Used = true;
         const bool joinsBus = t->ProtocolUse && hasProtocol;
@@ -143,7 +137,7 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
         }
         bool sharingFailed = false;
         if (family4 && joinsBus && !IsFamily4BusMode(TerminalMode)) {
-            Text += t->Name + Bracketed("ALREADY_USED");
+            Text += t->Name + zel::Bracketed("ALREADY_USED");
             Ok = false;
             sharingFailed = true;
         }
@@ -163,7 +157,8 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
     if (!TerminalMode.empty() && tt->FirstMode() != nullptr) {
         const TZelTerminalMode* m = tt->FindMode(TerminalMode);
         if (m == nullptr)
-            return fail("; " + zel::Text("MODE") + "=" + TerminalMode + Bracketed("DOESNT_EXIST"));
+            return fail("; " + zel::Text("MODE") + "=" + TerminalMode +
+                        zel::Bracketed("DOESNT_EXIST"));
         if (!family4 && t->ProtocolUse && !t->ProtocolMode.empty() &&
             !zel::SameId(t->ProtocolMode, TerminalMode)) {
             const TZelTerminalMode* recorded = tt->FindMode(t->ProtocolMode);
@@ -176,7 +171,8 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
     if (!BaudRate.empty() && ProgramXml != nullptr && !ProgramXml->BaudRateItems().empty()) {
         const TZelBaudRate* b = ProgramXml->FindBaudRate(BaudRate);
         if (b == nullptr)
-            return fail("; " + zel::Text("BAUDRATE") + "=" + BaudRate + Bracketed("DOESNT_EXIST"));
+            return fail("; " + zel::Text("BAUDRATE") + "=" + BaudRate +
+                        zel::Bracketed("DOESNT_EXIST"));
         if (!family4 && t->ProtocolUse && !t->ProtocolBaudRate.empty() &&
             !zel::SameId(t->ProtocolBaudRate, BaudRate)) {
             const TZelBaudRate* recorded = ProgramXml->FindBaudRate(t->ProtocolBaudRate);
@@ -189,18 +185,19 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
     if (hasProtocol && ProgramXml != nullptr && !ProgramXml->ProtocolItems().empty()) {
         const TZelProtocol* p = ProgramXml->FindProtocol(Protocol);
         if (p == nullptr)
-            return fail("; " + zel::Text("PROTOCOL") + "=" + Protocol + Bracketed("DOESNT_EXIST"));
+            return fail("; " + zel::Text("PROTOCOL") + "=" + Protocol +
+                        zel::Bracketed("DOESNT_EXIST"));
         if (p->Addressable) {
             if (p->MinAddr != p->MaxAddr) ClearFixed(Fixed);
             if (Address.empty())
-                return fail("; " + zel::Text("ADDRESS") + "=" + Bracketed("INVALID_ADDRESS"));
+                return fail("; " + zel::Text("ADDRESS") + "=" + zel::Bracketed("INVALID_ADDRESS"));
             if (p->MinAddr >= 0 && p->MaxAddr >= 0) {
                 // An address that is not a number is refused rather than read as 0.
                 const int a = zel::ReadInt(Address, 0);
                 const bool number = a == zel::ReadInt(Address, 1);
                 if (!number || a < p->MinAddr || a > p->MaxAddr)
                     return fail("; " + zel::Text("ADDRESS") + "=" + Address +
-                                Bracketed("INVALID_ADDRESS"));
+                                zel::Bracketed("INVALID_ADDRESS"));
             }
         }
     }
@@ -215,7 +212,7 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
         }
         if (MinRange == MaxRange)
             return fail("; " + zel::FormatValue(MinRange) + "..." + zel::FormatValue(MaxRange) +
-                        Bracketed("INVALID_PARAMETER_RANGE"));
+                        zel::Bracketed("INVALID_PARAMETER_RANGE"));
     }
     return d;
 }

@@ -13,12 +13,6 @@
 #include "model/ZelSensorInputs.h"
 #include "platform/MessageText.h"
 
-namespace {
-
-std::string Bracketed(std::string_view key) { return "<" + zel::Text(key) + ">"; }
-
-}  // namespace
-
 void TZelSensor::SetDriver(const TZelSensorDriver& definition) {
     Name = definition.Name;
     NormalInterval = definition.NormalInterval;
@@ -31,16 +25,7 @@ void TZelSensor::CreateFromDriver(const TZelSensorDriver& definition) {
     Parameters.reset();
     Inputs.reset();
     Outputs.reset();
-
-    if (definition.Parameters) {
-        Parameters = std::make_unique<TZelParameters>();
-        for (const TZelDeviceParameter& parameterDefinition :
-             zel::ListItems(definition.Parameters.get())) {
-            auto parameter = std::make_unique<TZelParameter>();
-            parameter->AssignDefinition(parameterDefinition);
-            Parameters->Add(std::move(parameter));
-        }
-    }
+    Parameters = TZelParameters::FromDefinitions(definition.Parameters.get());
 
     // Outputs first: the analog inputs follow the outputs chosen. Each output joins the list
     // before the next is made, so family 2 numbers them apart.
@@ -76,22 +61,10 @@ void TZelSensor::CreateFromDriver(const TZelSensorDriver& definition) {
 
 TZelXmlNode* TZelSensor::Validate(bool& Ok, std::string& Text, bool* Fixed,
                                   TZelXmlNode* Definitions, bool TrackUse) {
-    TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
-    if (!Ok) return nullptr;
-    auto* d = dynamic_cast<TZelSensorDriver*>(FindById(Definitions, Driver));
-    if (d == nullptr) {
-        Ok = false;
-        Text = Id + "=" + Bracketed("DOESNT_EXIST");
-        return nullptr;
-    }
-    auto fail = [&](std::string_view key) {
-        Text += "=" + Bracketed(key);
-        Ok = false;
-        return d;
-    };
+    auto* d = FindDriver<TZelSensorDriver>(Ok, Text, Fixed, Definitions, TrackUse);
+    if (d == nullptr) return nullptr;
+    auto fail = [&](std::string_view key) { return zel::FailRule(Ok, Text, key, d); };
 
-    Name = d->Name;
-    Text = Name;
     const int family = zel::CurrentDeviceFamily();
     if (family == 2) {
         if (NormalInterval < 0 || NormalInterval > 60)
@@ -114,12 +87,7 @@ TZelXmlNode* TZelSensor::ValidateTree(bool& Ok, std::string& Text, bool* Fixed,
     if (!Ok) return found;
     auto* d = static_cast<TZelSensorDriver*>(found);
     if (d->Parameters && Fixed != nullptr) *Fixed = false;
-    if (Parameters)
-        Text =
-            Name + "; " + ValidateChain(Parameters.get(), Ok, Fixed, d->Parameters.get(), TrackUse);
-    if (Ok && Inputs)
-        Text = Name + "; " + ValidateChain(Inputs.get(), Ok, Fixed, d->Inputs.get(), TrackUse);
-    if (Ok && Outputs)
-        Text = Name + "; " + ValidateChain(Outputs.get(), Ok, Fixed, d->Outputs.get(), TrackUse);
+    ValidateLists(Ok, Text, Fixed, d->Parameters.get(), d->Inputs.get(), d->Outputs.get(), TrackUse,
+                  TrackUse);
     return found;
 }

@@ -14,6 +14,8 @@
 namespace {
 
 using zel::test::SensorWorld;
+using zel::test::Validated;
+using zel::test::Verdict;
 
 // A sensor of `driver` holding outputs with these codes (tags and ids kept apart).
 TZelSensor& AddSensorWithCodes(SensorWorld& world, const std::string& driver,
@@ -138,12 +140,9 @@ TEST(InternalOutputBuild, Family2DefinitionWithoutRangeGetsTheWidestAndIsWritten
     EXPECT_EQ(output.LowBoundary, -99999.0F);
     EXPECT_EQ(output.HighBoundary, 99999.0F);
     EXPECT_EQ(output.Parameters, nullptr);  // the definition has no parameter list
-    bool ok = false;
-    bool fixed = true;
-    std::string text;
-    output.Validate(ok, text, &fixed, definition, false);
-    EXPECT_TRUE(ok) << text;
-    EXPECT_TRUE(fixed);
+    const Verdict v = Validated(output, definition);
+    EXPECT_TRUE(v.ok) << v.text;
+    EXPECT_TRUE(v.fixed);
 
     zel::XmlDocument document;
     zel::XmlNode root = document.DocumentNode().AppendElement("root");
@@ -162,12 +161,9 @@ TEST(InternalOutputBuild, Family2DefinitionWithoutCode) {
     output.SetFromDriver(definition);
     EXPECT_EQ(output.Code, "1");
     EXPECT_EQ(output.Name, "1");  // an unnamed definition names the output by its code
-    bool ok = false;
-    bool fixed = true;
-    std::string text;
-    output.Validate(ok, text, &fixed, &definition, false);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(text, "Raw; 1=1<CODE_SHOULD_START_WITH_LETTER>");
+    const Verdict v = Validated(output, &definition);
+    EXPECT_FALSE(v.ok);
+    EXPECT_EQ(v.text, "Raw; 1=1<CODE_SHOULD_START_WITH_LETTER>");
 }
 
 struct RuleCase {
@@ -221,14 +217,12 @@ TEST_P(OutputRule, Check) {
     output.LowBoundary = c.low;
     output.HighBoundary = c.high;
     output.Decimals = c.decimals;
-    bool ok = false;
-    bool fixed = true;
-    std::string text;
     TZelInternalOutputDriver& definition = LevelDefinition(world);
-    EXPECT_EQ(output.Validate(ok, text, &fixed, &definition, false), &definition);
-    EXPECT_EQ(ok, c.ok);
-    EXPECT_EQ(text, c.text);
-    EXPECT_TRUE(fixed);
+    const Verdict v = Validated(output, &definition);
+    EXPECT_EQ(v.found, &definition);
+    EXPECT_EQ(v.ok, c.ok);
+    EXPECT_EQ(v.text, c.text);
+    EXPECT_TRUE(v.fixed);
     EXPECT_EQ(output.Type, "Level");
 }
 
@@ -298,12 +292,9 @@ TEST_P(OutputUniqueness, AcrossTheDocument) {
     output.Name = c.tag;
     output.Code = c.code;
     output.OutputId = c.outputId;
-    bool ok = false;
-    bool fixed = true;
-    std::string text;
-    output.Validate(ok, text, &fixed, &LevelDefinition(world), false);
-    EXPECT_EQ(ok, c.ok);
-    EXPECT_EQ(text, c.text);
+    const Verdict v = Validated(output, &LevelDefinition(world));
+    EXPECT_EQ(v.ok, c.ok);
+    EXPECT_EQ(v.text, c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(InternalOutput, OutputUniqueness, testing::ValuesIn(UniqueCases),
@@ -316,19 +307,13 @@ TEST(InternalOutputCheck, LinkedOutputDoesNotCollideWithItself) {
     TZelSensor& sensor = AddSensorWithCodes(world, "A", {"A1", "A2"});
     for (TZelInternalOutput& output : sensor.Outputs->Items()) {
         output.OutputId = output.Code;
-        bool ok = false;
-        bool fixed = true;
-        std::string text;
-        output.Validate(ok, text, &fixed, &LevelDefinition(world), false);
-        EXPECT_TRUE(ok) << text;
+        const Verdict v = Validated(output, &LevelDefinition(world));
+        EXPECT_TRUE(v.ok) << v.text;
     }
     // Empty output ids never collide.
     for (TZelInternalOutput& output : sensor.Outputs->Items()) output.OutputId.clear();
-    bool ok = false;
-    bool fixed = true;
-    std::string text;
-    sensor.Outputs->First()->Validate(ok, text, &fixed, &LevelDefinition(world), false);
-    EXPECT_TRUE(ok) << text;
+    const Verdict v = Validated(*sensor.Outputs->First(), &LevelDefinition(world));
+    EXPECT_TRUE(v.ok) << v.text;
 }
 
 TEST(InternalOutputCheck, TreeAppendsTheParameterList) {

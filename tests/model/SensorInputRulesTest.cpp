@@ -13,6 +13,8 @@
 namespace {
 
 using zel::test::SensorWorld;
+using zel::test::Validated;
+using zel::test::Verdict;
 
 // One sensor of a scenario; null fields keep what the sensor got from its driver.
 struct Placement {
@@ -171,16 +173,13 @@ TEST(SensorInputSharing, DialogValidationHeldToTheLastRecordedBus) {
 
         TZelSensorInput& input = SensorWorld::FirstInput(*world.document->Sensors->First());
         input.TerminalMode = "8";
-        std::string text;
-        bool fixed = true;
-        TZelXmlNode* definitions = world.mask->FindSensorDriver("B")->Inputs->Child.get();
-        input.Validate(ok, text, &fixed, definitions, false);
+        const Verdict v = Validated(input, world.mask->FindSensorDriver("B")->Inputs->Child.get());
         if (sharing == 1) {
             // One input with a protocol leaves no record to keep.
-            EXPECT_TRUE(ok) << text;
+            EXPECT_TRUE(v.ok) << v.text;
         } else {
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(text,
+            EXPECT_FALSE(v.ok);
+            EXPECT_EQ(v.text,
                       "Bus; Serial bus=SER 1; "
                       "MODE=RS-232<MUST_BE_THE_SAME_FOR_PROTOCOL_TERMINALS=>RS-485>");
         }
@@ -195,11 +194,9 @@ TEST(SensorInputSharing, ValidationWithoutTrackingNeverReportsATakenTerminal) {
     ASSERT_FALSE(ok);
     TZelXmlNode* definitions = world.mask->FindSensorDriver("D")->Inputs->Child.get();
     for (TZelSensor& sensor : world.document->Sensors->Items()) {
-        std::string text;
-        bool fixed = true;
-        SensorWorld::FirstInput(sensor).Validate(ok, text, &fixed, definitions, false);
-        EXPECT_TRUE(ok) << text;
-        EXPECT_EQ(text, "Pulse input; Digital inputs=DI 1");
+        const Verdict v = Validated(SensorWorld::FirstInput(sensor), definitions);
+        EXPECT_TRUE(v.ok) << v.text;
+        EXPECT_EQ(v.text, "Pulse input; Digital inputs=DI 1");
     }
 }
 
@@ -249,12 +246,10 @@ TEST_P(InputCheck, Text) {
     if (field == "baudrate") input.BaudRate = c.value;
     if (field == "protocol") input.Protocol = c.value;
     if (field == "address") input.Address = c.value;
-    bool ok = false;
-    bool fixed = true;
-    std::string text;
-    EXPECT_EQ(input.Validate(ok, text, &fixed, definition, false), definition);
-    EXPECT_EQ(ok, c.ok);
-    EXPECT_EQ(text, c.text);
+    const Verdict v = Validated(input, definition);
+    EXPECT_EQ(v.found, definition);
+    EXPECT_EQ(v.ok, c.ok);
+    EXPECT_EQ(v.text, c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(SensorInput, InputCheck, testing::ValuesIn(InputCases),
@@ -271,11 +266,8 @@ TEST(SensorInputCheck, AddressesWithoutRangeOrAddressing) {
         input.SetFromDriver(*definition);
         input.Protocol = protocol;
         input.Address = "x";
-        bool ok = false;
-        bool fixed = true;
-        std::string text;
-        input.Validate(ok, text, &fixed, definition, false);
-        EXPECT_TRUE(ok) << text;
+        const Verdict v = Validated(input, definition);
+        EXPECT_TRUE(v.ok) << v.text;
     }
 }
 
@@ -368,15 +360,12 @@ TEST_P(AnalogRange, Check) {
     input.SetFromDriver(*definition);
     input.MinRange = c.min;
     input.MaxRange = c.max;
-    bool ok = false;
-    bool fixed = true;
-    std::string text;
-    input.Validate(ok, text, &fixed, definition, false);
-    EXPECT_EQ(ok, c.ok);
-    EXPECT_EQ(text, c.text);
+    const Verdict v = Validated(input, definition);
+    EXPECT_EQ(v.ok, c.ok);
+    EXPECT_EQ(v.text, c.text);
     EXPECT_EQ(input.MinRange, c.expectMin);
     EXPECT_EQ(input.MaxRange, c.expectMax);
-    EXPECT_EQ(fixed, c.fixed);
+    EXPECT_EQ(v.fixed, c.fixed);
 }
 
 INSTANTIATE_TEST_SUITE_P(SensorInput, AnalogRange, testing::ValuesIn(RangeCases),

@@ -70,4 +70,18 @@ public:
     TZelDeviceMask* mask = nullptr;
 };
 
+// What one Validate call gave back to a fresh caller (Ok false, Fixed true, empty text).
+struct Verdict {
+    TZelXmlNode* found = nullptr;
+    bool ok = false;
+    bool fixed = true;
+    std::string text;
+};
+
+inline Verdict Validated(TZelXmlNode& node, TZelXmlNode* definitions, bool trackUse = false) {
+    Verdict verdict;
+    verdict.found = node.Validate(verdict.ok, verdict.text, &verdict.fixed, definitions, trackUse);
+    return verdict;
+}
+
 }  // namespace zel::test

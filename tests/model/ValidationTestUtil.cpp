@@ -23,6 +23,25 @@ typename List::ItemType& AddItem(std::unique_ptr<List>& list, const std::string&
     return *item;
 }
 
+// A sensor, calculation, actuator or alarm of the driver.
+template <class List>
+typename List::ItemType& AddDriven(std::unique_ptr<List>& list, const std::string& id,
+                                   const std::string& driver) {
+    typename List::ItemType& item = AddItem(list, id);
+    item.Driver = driver;
+    return item;
+}
+
+// A sensor or actuator of the driver, running at these rates.
+template <class List>
+typename List::ItemType& AddTimed(std::unique_ptr<List>& list, const std::string& id,
+                                  const std::string& driver, float normal, float alarm) {
+    typename List::ItemType& item = AddDriven(list, id, driver);
+    item.NormalInterval = normal;
+    item.AlarmInterval = alarm;
+    return item;
+}
+
 }  // namespace
 
 void CatalogueDocumentTest::SetUp() {
@@ -59,48 +78,26 @@ std::string CatalogueDocumentTest::Written() const {
 
 TZelSensor& CatalogueDocumentTest::AddSensor(const std::string& id, const std::string& driver,
                                              float normal, float alarm) {
-    TZelSensor& sensor = AddItem(config_.Sensors, id);
-    sensor.Driver = driver;
-    sensor.NormalInterval = normal;
-    sensor.AlarmInterval = alarm;
-    return sensor;
+    return AddTimed(config_.Sensors, id, driver, normal, alarm);
 }
 
 TZelCalculation& CatalogueDocumentTest::AddCalculation(const std::string& id,
                                                        const std::string& driver) {
-    TZelCalculation& calculation = AddItem(config_.Calculations, id);
-    calculation.Driver = driver;
-    return calculation;
+    return AddDriven(config_.Calculations, id, driver);
 }
 
 TZelActuator& CatalogueDocumentTest::AddActuator(const std::string& id, const std::string& driver,
                                                  float normal, float alarm) {
-    TZelActuator& actuator = AddItem(config_.Actuators, id);
-    actuator.Driver = driver;
-    actuator.NormalInterval = normal;
-    actuator.AlarmInterval = alarm;
-    return actuator;
+    return AddTimed(config_.Actuators, id, driver, normal, alarm);
 }
 
 TZelAlarm& CatalogueDocumentTest::AddAlarm(const std::string& id, const std::string& driver) {
-    TZelAlarm& alarm = AddItem(config_.Alarms, id);
-    alarm.Driver = driver;
-    return alarm;
+    return AddDriven(config_.Alarms, id, driver);
 }
 
-TZelInternalOutput& CatalogueDocumentTest::AddOutput(TZelSensor& sensor, const std::string& id,
-                                                     const std::string& name,
-                                                     const std::string& type) {
-    TZelInternalOutput& output = AddItem(sensor.Outputs, id);
-    output.Name = name;
-    output.Type = type;
-    return output;
-}
-
-TZelInternalOutput& CatalogueDocumentTest::AddOutput(TZelCalculation& calculation,
-                                                     const std::string& id, const std::string& name,
-                                                     const std::string& type) {
-    TZelInternalOutput& output = AddItem(calculation.Outputs, id);
+TZelInternalOutput& AppendOutput(std::unique_ptr<TZelInternalOutputs>& list, const std::string& id,
+                                 const std::string& name, const std::string& type) {
+    TZelInternalOutput& output = AddItem(list, id);
     output.Name = name;
     output.Type = type;
     return output;

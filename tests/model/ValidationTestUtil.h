@@ -18,6 +18,7 @@
 #include "tests/sim/GlobalsGuard.h"
 
 class TZelInternalInputs;
+class TZelInternalOutputs;
 
 namespace zel::test {
 
@@ -42,10 +43,9 @@ protected:
 
     // An output (of a sensor or a calculation) and an internal input (of a calculation, an
     // actuator or an alarm), appended to the item's first list (made when missing).
-    static TZelInternalOutput& AddOutput(TZelSensor& sensor, const std::string& id,
-                                         const std::string& name, const std::string& type = {});
-    static TZelInternalOutput& AddOutput(TZelCalculation& calculation, const std::string& id,
-                                         const std::string& name, const std::string& type = {});
+    template <class Item>
+    static TZelInternalOutput& AddOutput(Item& item, const std::string& id, const std::string& name,
+                                         const std::string& type = {});
     template <class Item>
     static TZelInternalInput& AddInput(Item& item, const std::string& id,
                                        const std::string& reference);
@@ -58,6 +58,15 @@ protected:
 // Internal inputs are alike in the three items that hold them.
 TZelInternalInput& AppendInput(std::unique_ptr<TZelInternalInputs>& list, const std::string& id,
                                const std::string& reference);
+TZelInternalOutput& AppendOutput(std::unique_ptr<TZelInternalOutputs>& list, const std::string& id,
+                                 const std::string& name, const std::string& type);
+
+template <class Item>
+TZelInternalOutput& CatalogueDocumentTest::AddOutput(Item& item, const std::string& id,
+                                                     const std::string& name,
+                                                     const std::string& type) {
+    return AppendOutput(item.Outputs, id, name, type);
+}
 
 template <class Item>
 TZelInternalInput& CatalogueDocumentTest::AddInput(Item& item, const std::string& id,

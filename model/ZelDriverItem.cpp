@@ -1,0 +1,85 @@
+#include "model/ZelDriverItem.h"
+
+#include "model/ZelActuatorOutputs.h"
+#include "model/ZelInternalInputs.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelParameters.h"
+#include "model/ZelSensorInputs.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+float ReadSeconds(const zel::XmlNode& element, std::string_view name) {
+    return static_cast<float>(zel::ReadLeadingReal(TZelXmlNode::GetAttribute(element, name)));
+}
+
+}  // namespace
+
+template <class TInputs, class TOutputs>
+TZelDriverItem<TInputs, TOutputs>::TZelDriverItem(std::string tag) : TZelXmlNode(std::move(tag)) {}
+
+template <class TInputs, class TOutputs>
+TZelDriverItem<TInputs, TOutputs>::~TZelDriverItem() = default;
+
+template <class TInputs, class TOutputs>
+void TZelDriverItem<TInputs, TOutputs>::Read(const zel::XmlNode& element) {
+    TZelXmlNode::Read(element);
+    Parameters = zel::ReadChain<TZelParameters>(element);
+    Inputs = zel::ReadChain<TInputs>(element);
+    Outputs = zel::ReadChain<TOutputs>(element);
+}
+
+template <class TInputs, class TOutputs>
+zel::XmlNode TZelDriverItem<TInputs, TOutputs>::Write(zel::XmlDocument& document,
+                                                      zel::XmlNode parent) const {
+    zel::XmlNode element = TZelXmlNode::Write(document, parent);
+    if (!element) return element;
+    if (Parameters) WriteChain(Parameters.get(), document, element);
+    if (Inputs) WriteChain(Inputs.get(), document, element);
+    if (Outputs) WriteChain(Outputs.get(), document, element);
+    return element;
+}
+
+template <class TInputs, class TOutputs>
+void TZelDriverItem<TInputs, TOutputs>::ReadAttributes(const zel::XmlNode& element) {
+    TZelXmlNode::ReadAttributes(element);
+    Driver = GetAttribute(element, "driver");
+    NormalInterval = ReadSeconds(element, "normalinterval");
+    AlarmInterval = ReadSeconds(element, "alarminterval");
+}
+
+template <class TInputs, class TOutputs>
+bool TZelDriverItem<TInputs, TOutputs>::WriteItemAttributes(zel::XmlNode element,
+                                                            std::string_view type) const {
+    bool ok = TZelXmlNode::WriteAttributes(element);
+    ok = SetAttribute(element, "driver", Driver) && ok;
+    // An empty value writes nothing.
+    ok = SetAttribute(element, "type", type) && ok;
+    if (NormalInterval > 0)
+        ok = SetAttribute(element, "normalinterval", zel::FormatFixed6(NormalInterval)) && ok;
+    if (AlarmInterval > 0)
+        ok = SetAttribute(element, "alarminterval", zel::FormatFixed6(AlarmInterval)) && ok;
+    return ok;
+}
+
+template <class TInputs, class TOutputs>
+void TZelDriverItem<TInputs, TOutputs>::ValidateLists(bool& Ok, std::string& Text, bool* Fixed,
+                                                      TZelXmlNode* parameterDefinitions,
+                                                      TZelXmlNode* inputDefinitions,
+                                                      TZelXmlNode* outputDefinitions, bool TrackUse,
+                                                      bool TrackOutputUse) {
+    if (Parameters)
+        Text = Name + "; " +
+               ValidateChain(Parameters.get(), Ok, Fixed, parameterDefinitions, TrackUse);
+    if (Ok && Inputs)
+        Text = Name + "; " + ValidateChain(Inputs.get(), Ok, Fixed, inputDefinitions, TrackUse);
+    if (Ok && Outputs)
+        Text = Name + "; " +
+               ValidateChain(Outputs.get(), Ok, Fixed, outputDefinitions, TrackOutputUse);
+}
+
+template class TZelDriverItem<TZelSensorInputs, TZelInternalOutputs>;
+template class TZelDriverItem<TZelInternalInputs, TZelInternalOutputs>;
+template class TZelDriverItem<TZelInternalInputs, TZelActuatorOutputs>;
+
+namespace zel {}  // namespace zel
