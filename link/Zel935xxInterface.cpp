@@ -239,6 +239,12 @@ std::string TZel935XXInterface::RunTest(std::uint32_t testCode, std::uint32_t po
             if (!ReceiveAnswer()) break;
             switch (ParseAnswer(false)) {
                 case kAnswerAck:
+                    // A prompt device keeps every byte wait short of the cancel check, and this
+                    // loop has no end of its own: the user's cancel is looked at here.
+                    if (PumpMessages()) {
+                        polling = false;
+                        break;
+                    }
                     SendCommand(pollCode);
                     CommandRetries = 0;
                     break;

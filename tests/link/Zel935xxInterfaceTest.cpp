@@ -273,6 +273,17 @@ TEST_F(Family1Test, CancelEndsAWait) {
     EXPECT_LT(Elapsed(), Millis(1100));
 }
 
+TEST_F(Family1Test, CancelEndsTheResultPollsOfAPromptDevice) {
+    // A device that answers every poll at once never leaves the host waiting long enough to
+    // look at the cancel flag inside a byte wait; the poll loop must look for itself.
+    device.SetTest(177, {Sim::TestOutcome::Pass, 100000});
+    fake->SetTick([this] {
+        if (Elapsed() > Millis(500)) cancel = true;
+    });
+    EXPECT_EQ(link->TestSms(), "TEST_SMS_FAILED");
+    EXPECT_LT(device.Count(178), 1000);
+}
+
 TEST_F(Family1Test, RefusedCodeWritesNothing) {
     for (std::uint32_t code : {7u, 100u, 205u}) {
         EXPECT_FALSE(link->SendCommand(code));
