@@ -48,6 +48,25 @@ TEST_F(Family1Test, ReadsAnImageWithALostAck) {
     EXPECT_EQ(device.Count(32), 1);
 }
 
+TEST_F(Family1Test, ABlockRepeatedWithoutEndEndsTheRead) {
+    // A few lost ACKs in a row are a noisy line; a block sent again forever is a broken device,
+    // and one that answers at once would otherwise keep the read busy for good.
+    struct Row {
+        int repeats;
+        std::string expected;
+    };
+    for (const Row& row : {Row{TZel935XXInterface::kMaxBlockRepeats, ""},
+                           Row{1000000, "SYS_CONFIG_GET_FAILED"}}) {
+        SCOPED_TRACE(row.repeats);
+        device.ConfigImage() = Pattern(3 * 512);
+        device.GetFaults().loseAckAfterBlock = 1;
+        device.GetFaults().loseAckTimes = row.repeats;
+        const int acks = device.Count(3);
+        EXPECT_EQ(link->GetSysConfig(), row.expected);
+        EXPECT_LE(device.Count(3) - acks, 3 + TZel935XXInterface::kMaxBlockRepeats);
+    }
+}
+
 TEST_F(Family1Test, ReportsTheBytesOfAShortImage) {
     device.ConfigImage() = Pattern(700);
     link->DataBuffer.fill(0xEE);

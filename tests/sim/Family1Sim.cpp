@@ -304,7 +304,10 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
         case kAck:
             if (!reading_) return Error("ACK without a block sent");
             if (faults_.loseAckAfterBlock == reading_->block) {
-                faults_.loseAckAfterBlock.reset();
+                if (--faults_.loseAckTimes <= 0) {
+                    faults_.loseAckAfterBlock.reset();
+                    faults_.loseAckTimes = 1;
+                }
                 return SendBlock(reading_->store, reading_->block, resendDelay_);
             }
             if (++reading_->block >= BlockCount(reading_->store)) {
