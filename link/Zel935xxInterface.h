@@ -62,8 +62,8 @@ public:
     std::string TestEmail();
     std::string TestFtp();
 
-    // Bytes of the image the last read stored (the end of its last block), so that a codec
-    // can refuse an image shorter than its layout.
+    // Bytes of the image the last read stored without a gap from byte 0, so that a codec can
+    // refuse an image shorter than its layout.
     std::size_t GetImageBytesReceived() const { return ImageBytesReceived; }
 
     // --- State. ---

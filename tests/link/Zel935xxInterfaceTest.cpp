@@ -78,6 +78,16 @@ TEST_F(Family1Test, ReportsTheBytesOfAShortImage) {
     EXPECT_EQ(link->DataBuffer[16383], 0);
 }
 
+TEST_F(Family1Test, AShortBlockInsideTheImageEndsTheBytesReceived) {
+    // Block 1 short leaves a gap before block 2: only what lies before the gap counts, so a
+    // codec never takes the gap's zeros for the device's configuration.
+    device.ConfigImage() = Pattern(3 * 512);
+    device.GetFaults().shortBlock = 1;
+    device.GetFaults().shortBlockLength = 100;
+    EXPECT_EQ(link->GetSysConfig(), "");
+    EXPECT_EQ(link->GetImageBytesReceived(), 512u + 100u);
+}
+
 TEST_F(Family1Test, RecoversFromACorruptedCrcByTimeOut) {
     device.ConfigImage() = Pattern(3 * 512);
     device.GetFaults().corruptCrcOfBlock = 1;

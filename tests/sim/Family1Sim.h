@@ -48,6 +48,9 @@ public:
         // device sends the block again.
         std::optional<std::uint32_t> loseAckAfterBlock;
         int loseAckTimes = 1;
+        // This block goes out with only its first `shortBlockLength` bytes.
+        std::optional<std::uint32_t> shortBlock;
+        std::size_t shortBlockLength = 0;
         // This block goes out with a broken CRC the next `corruptCrcTimes` times it is sent.
         std::optional<std::uint32_t> corruptCrcOfBlock;
         int corruptCrcTimes = 1;
