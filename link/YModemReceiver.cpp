@@ -199,8 +199,8 @@ bool YmodemReceiveToPath(const YModemLink& link, const std::filesystem::path& pa
     int fd = -1;
     std::string partial;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        partial = path.string() + ".part" + std::to_string(::getpid()) + "-" +
-                  std::to_string(attempt);
+        partial =
+            path.string() + ".part" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }

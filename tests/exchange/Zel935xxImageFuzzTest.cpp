@@ -85,9 +85,9 @@ TEST_P(ImageFuzz, DecodersTakeAnyCutAndAnyBytes) {
     std::mt19937 random(99);
     for (int round = 0; round < 200; ++round) {
         // Exactly sized, so that the asan build sees a read past the end.
-        const std::size_t size =
-            round % 2 == 0 ? layout.ImageSize
-                           : std::uniform_int_distribution<std::size_t>(0, layout.ImageSize)(random);
+        const std::size_t size = round % 2 == 0 ? layout.ImageSize
+                                                : std::uniform_int_distribution<std::size_t>(
+                                                      0, layout.ImageSize)(random);
         Bytes image(size);
         const int fill = round % 4;
         for (auto& b : image)
@@ -114,13 +114,12 @@ TEST_P(ImageFuzz, DecodersTakeAnyCutAndAnyBytes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ImageFuzz,
-                         ::testing::Values(ModelCase{"ZEL93III", Family1Sim::Zel93III(1, 4),
-                                                     "ZEL93III"},
-                                           ModelCase{"ZEL93II", Family1Sim::Zel93II(1, 4),
-                                                     "ZEL93II"},
-                                           ModelCase{"ZEL520", Family1Sim::Zel520(1, 4), "ZEL520"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Models, ImageFuzz,
+    ::testing::Values(ModelCase{"ZEL93III", Family1Sim::Zel93III(1, 4), "ZEL93III"},
+                      ModelCase{"ZEL93II", Family1Sim::Zel93II(1, 4), "ZEL93II"},
+                      ModelCase{"ZEL520", Family1Sim::Zel520(1, 4), "ZEL520"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zel::test

@@ -142,9 +142,9 @@ TEST(Family1AnswerFuzz, NoPrefixOfABlockIsTakenForTheBlock) {
         Bytes buffer(kImageBufferSize, 0);
         for (std::size_t n = 0; n < frame.size(); ++n) {
             const Bytes prefix(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(n));
-            ASSERT_EQ(Check935xxAnswer(prefix, code935xx::GimmeConfig, blockNumber, buffer, true)
-                          .result,
-                      kAnswerWrong)
+            ASSERT_EQ(
+                Check935xxAnswer(prefix, code935xx::GimmeConfig, blockNumber, buffer, true).result,
+                kAnswerWrong)
                 << n << " of " << frame.size();
         }
         ASSERT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](auto b) { return b == 0; }));
