@@ -23,8 +23,9 @@ bool NeedsLoginDialogue(int deviceFamily, int linkKind) {
 
 std::string RunLoginDialogue(TZelInterface& link, UserPrompts& prompts) {
     if (!link.WaitForUserPrompt()) {
-        // No prompt: the device needs no log-in. A cancel, though, is never a success.
-        return link.PumpMessages() ? Text("LOGIN_FAILED") : std::string();
+        // No prompt: the device needs no log-in. A cancel or a lost link, though, is never a
+        // success.
+        return link.PumpMessages() || link.LinkLost() ? Text("LOGIN_FAILED") : std::string();
     }
     for (;;) {
         std::string user;

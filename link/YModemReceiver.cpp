@@ -1,7 +1,12 @@
 #include "link/YModemReceiver.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace zel {
 
@@ -189,11 +194,25 @@ bool YmodemReceiveFile(YModem& state, const YModemSink& file) {
 }
 
 bool YmodemReceiveToPath(const YModemLink& link, const std::filesystem::path& path) {
+    // The data go to a new file beside the target, which replaces it only once the whole
+    // transfer is on disk: a broken transfer must not destroy an earlier good file.
+    int fd = -1;
+    std::string partial;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        partial =
+            path.string() + ".part" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "wb"));
+    std::unique_ptr<std::FILE, Closer> file(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
     if (!file) {
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(partial.c_str());
+        }
         if (link.log) link.log("Data file error! " + path.string());
         return false;
     }
@@ -205,9 +224,12 @@ bool YmodemReceiveToPath(const YModemLink& link, const std::filesystem::path& pa
     };
     const bool ok = YmodemReceiveFile(state, sink);
     // Data that never reached the disk is a failed transfer.
-    const bool closed = std::fclose(file.release()) == 0;
-    if (ok && !closed && link.log) link.log("Data file error! " + path.string());
-    return ok && closed;
+    bool stored = std::fflush(file.get()) == 0 && ::fsync(::fileno(file.get())) == 0;
+    stored = std::fclose(file.release()) == 0 && stored;
+    stored = stored && ok && ::rename(partial.c_str(), path.c_str()) == 0;
+    if (ok && !stored && link.log) link.log("Data file error! " + path.string());
+    if (!stored) ::unlink(partial.c_str());
+    return stored;
 }
 
 std::optional<std::vector<std::uint8_t>> YmodemReceiveToBytes(const YModemLink& link) {

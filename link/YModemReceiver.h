@@ -35,7 +35,8 @@ bool YmodemSendByte(YModem& state, std::uint8_t byte);
 // The whole batch into the sink. True when it ended normally (an empty block 0).
 bool YmodemReceiveFile(YModem& state, const YModemSink& file);
 
-// Creates or empties the file, resets the progress and receives into it.
+// Resets the progress and receives into a new file beside `path`, which replaces `path` only
+// when the whole batch arrived and is on disk; on failure `path` stays as it was.
 bool YmodemReceiveToPath(const YModemLink& link, const std::filesystem::path& path);
 // Receives into memory; nothing when the transfer failed.
 std::optional<std::vector<std::uint8_t>> YmodemReceiveToBytes(const YModemLink& link);

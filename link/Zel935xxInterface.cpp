@@ -84,7 +84,12 @@ int TZel935XXInterface::ParseAnswer(bool quiet) {
         Check935xxAnswer(std::span<const std::uint8_t>(
                              RxBuffer.data(), static_cast<std::size_t>(std::max(RxCount, 0))),
                          LastCode, BlockNumber, DataBuffer, quiet);
-    if (check.storedEnd) ImageBytesReceived = *check.storedEnd;
+    // Only an unbroken run from byte 0 counts: after a short block the next one lands behind
+    // a gap of zeros that the device never sent.
+    if (check.storedEnd &&
+        std::uint64_t{BlockNumber} * kImageBlockSize == std::uint64_t{ImageBytesReceived}) {
+        ImageBytesReceived = *check.storedEnd;
+    }
     if (!quiet && !check.logText.empty()) {
         Log(check.logText, check.logData.bytes.data(), static_cast<int>(check.logData.bytes.size()),
             check.logData.hex);
@@ -239,6 +244,12 @@ std::string TZel935XXInterface::RunTest(std::uint32_t testCode, std::uint32_t po
             if (!ReceiveAnswer()) break;
             switch (ParseAnswer(false)) {
                 case kAnswerAck:
+                    // A prompt device keeps every byte wait short of the cancel check, and this
+                    // loop has no end of its own: the user's cancel is looked at here.
+                    if (PumpMessages()) {
+                        polling = false;
+                        break;
+                    }
                     SendCommand(pollCode);
                     CommandRetries = 0;
                     break;

@@ -17,6 +17,8 @@ public:
     // Whole restarts of one image request (after NAKs or wrong answers) before it fails: a
     // device that always spoils one block must not keep the program busy forever.
     static constexpr int kMaxRequestRestarts = 3;
+    // Times in a row one image block may come again after its ACK before the read fails.
+    static constexpr int kMaxBlockRepeats = 3;
     // Idle time after the last byte of an answer before the wait counts as a time-out.
     static constexpr zel::Millis kAnswerIdleTimeout{5000};
     // Pause after the unanswered restart of a device that resets without acknowledging.
@@ -60,8 +62,8 @@ public:
     std::string TestEmail();
     std::string TestFtp();
 
-    // Bytes of the image the last read stored (the end of its last block), so that a codec
-    // can refuse an image shorter than its layout.
+    // Bytes of the image the last read stored without a gap from byte 0, so that a codec can
+    // refuse an image shorter than its layout.
     std::size_t GetImageBytesReceived() const { return ImageBytesReceived; }
 
     // --- State. ---

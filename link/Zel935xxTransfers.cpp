@@ -12,6 +12,7 @@ std::string TZel935XXInterface::ReadImage(std::uint32_t requestCode, const char*
                                                                      : kImageBufferSize);
     BytesTransferred = 0;
     int restarts = 0;
+    int repeats = 0;
     SendCommand(requestCode);
     CommandRetries = 0;
     for (;;) {
@@ -19,12 +20,17 @@ std::string TZel935XXInterface::ReadImage(std::uint32_t requestCode, const char*
         switch (ParseAnswer(false)) {
             case kAnswerBlock:
                 ++BlockNumber;
+                repeats = 0;
                 BytesTransferred = static_cast<int>(ImageBytesReceived);
                 SendCommand(code935xx::Ack);
                 CommandRetries = 0;
                 break;
             case kAnswerPreviousBlock:
                 // The device missed our ACK and sent the block again.
+                if (++repeats > kMaxBlockRepeats) {
+                    Log("Block repeated too often");
+                    return Text(failKey);
+                }
                 SendCommand(code935xx::Ack);
                 CommandRetries = 0;
                 break;

@@ -24,6 +24,7 @@ protected:
         link->SetClock(clock);
         link->SetLog(log.Log());
         auto transport = std::make_unique<sim::FakeTransport>(clock);
+        fake = transport.get();
         sim::AttachToFake(*transport, *gate);
         link->AttachTransport(std::move(transport), TZelInterface::kLinkTcp);
         start = clock.Now();
@@ -63,6 +64,7 @@ protected:
     sim::Family1Sim device{sim::Family1Sim::Zel93III()};
     std::unique_ptr<Gate> gate;
     std::unique_ptr<TZel935XXInterface> link;
+    sim::FakeTransport* fake = nullptr;
     SteadyTime start;
 };
 
@@ -135,6 +137,19 @@ TEST_F(LoginTest, CancelDuringTheWait) {
     });
     EXPECT_EQ(RunLoginDialogue(*link, prompts), "LOGIN_FAILED");
     EXPECT_LT(Elapsed(), Millis(3100));
+}
+
+TEST_F(LoginTest, LinkLostDuringTheWaitFailsTheLogIn) {
+    // A link that dies before any prompt is no device without a log-in: the connect fails.
+    Gate::Config config;
+    config.mode = Gate::Mode::Silent;
+    Connect(config);
+    fake->SetTick([this] {
+        if (Elapsed() > Millis(2000)) fake->Disconnect();
+    });
+    EXPECT_EQ(RunLoginDialogue(*link, prompts), "LOGIN_FAILED");
+    EXPECT_LT(Elapsed(), Millis(2100));
+    EXPECT_TRUE(log.Has("Connection lost"));
 }
 
 TEST_F(LoginTest, CancelWhileWaitingForThePasswordPrompt) {

@@ -11,6 +11,7 @@
 
 #include "link/YModemReceiver.h"
 #include "tests/link/YModemFixture.h"
+#include "tests/sim/TempFolder.h"
 #include "tests/sim/YModemSenderSim.h"
 
 namespace zel {
@@ -189,6 +190,33 @@ TEST_F(YModemReceiverTest, FailedWriteCancels) {
     EXPECT_FALSE(Receive());
     EXPECT_EQ(sender.answers, "C" + kAck + "C" + kCanCan);
     EXPECT_TRUE(Logged("Ymodem file write failed!"));
+}
+
+TEST_F(YModemReceiverTest, AFailedReceiveLeavesTheTargetFileAsItWas) {
+    test::TempFolder folder;
+    const std::string target = folder.File("logged.dat");
+    folder.Write("logged.dat", "the last good download");
+    YModemLink ymodem{link, clock, hooks, {}, &progress};
+
+    {
+        YModemSenderSim sender(link, Pattern(5000), "logged.dat");
+        sender.escAfterBlock = 2;
+        EXPECT_FALSE(YmodemReceiveToPath(ymodem, target));
+    }
+    const std::string kept = test::ReadWholeFile(target);
+    EXPECT_EQ(kept.substr(0, 40), "the last good download");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Dir()),
+                            std::filesystem::directory_iterator()),
+              1);  // nothing half-written left beside it
+
+    const auto data = Pattern(3000);
+    YModemSenderSim sender(link, data, "logged.dat");
+    EXPECT_TRUE(YmodemReceiveToPath(ymodem, target));
+    const auto padded = Padded(data, 1024);
+    EXPECT_TRUE(test::ReadWholeFile(target) == std::string(padded.begin(), padded.end()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Dir()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(YModemReceiverTest, SilentSenderIsGivenUpAfterTheStartAttempts) {

@@ -48,6 +48,25 @@ TEST_F(Family1Test, ReadsAnImageWithALostAck) {
     EXPECT_EQ(device.Count(32), 1);
 }
 
+TEST_F(Family1Test, ABlockRepeatedWithoutEndEndsTheRead) {
+    // A few lost ACKs in a row are a noisy line; a block sent again forever is a broken device,
+    // and one that answers at once would otherwise keep the read busy for good.
+    struct Row {
+        int repeats;
+        std::string expected;
+    };
+    for (const Row& row : {Row{TZel935XXInterface::kMaxBlockRepeats, ""},
+                           Row{1000000, "SYS_CONFIG_GET_FAILED"}}) {
+        SCOPED_TRACE(row.repeats);
+        device.ConfigImage() = Pattern(3 * 512);
+        device.GetFaults().loseAckAfterBlock = 1;
+        device.GetFaults().loseAckTimes = row.repeats;
+        const int acks = device.Count(3);
+        EXPECT_EQ(link->GetSysConfig(), row.expected);
+        EXPECT_LE(device.Count(3) - acks, 3 + TZel935XXInterface::kMaxBlockRepeats);
+    }
+}
+
 TEST_F(Family1Test, ReportsTheBytesOfAShortImage) {
     device.ConfigImage() = Pattern(700);
     link->DataBuffer.fill(0xEE);
@@ -57,6 +76,16 @@ TEST_F(Family1Test, ReportsTheBytesOfAShortImage) {
     // The buffer was cleared by the request: nothing old behind the image.
     EXPECT_EQ(link->DataBuffer[700], 0);
     EXPECT_EQ(link->DataBuffer[16383], 0);
+}
+
+TEST_F(Family1Test, AShortBlockInsideTheImageEndsTheBytesReceived) {
+    // Block 1 short leaves a gap before block 2: only what lies before the gap counts, so a
+    // codec never takes the gap's zeros for the device's configuration.
+    device.ConfigImage() = Pattern(3 * 512);
+    device.GetFaults().shortBlock = 1;
+    device.GetFaults().shortBlockLength = 100;
+    EXPECT_EQ(link->GetSysConfig(), "");
+    EXPECT_EQ(link->GetImageBytesReceived(), 512u + 100u);
 }
 
 TEST_F(Family1Test, RecoversFromACorruptedCrcByTimeOut) {
@@ -271,6 +300,17 @@ TEST_F(Family1Test, CancelEndsAWait) {
     });
     EXPECT_EQ(link->GetSysConfig(), "SYS_CONFIG_GET_FAILED");
     EXPECT_LT(Elapsed(), Millis(1100));
+}
+
+TEST_F(Family1Test, CancelEndsTheResultPollsOfAPromptDevice) {
+    // A device that answers every poll at once never leaves the host waiting long enough to
+    // look at the cancel flag inside a byte wait; the poll loop must look for itself.
+    device.SetTest(177, {Sim::TestOutcome::Pass, 100000});
+    fake->SetTick([this] {
+        if (Elapsed() > Millis(500)) cancel = true;
+    });
+    EXPECT_EQ(link->TestSms(), "TEST_SMS_FAILED");
+    EXPECT_LT(device.Count(178), 1000);
 }
 
 TEST_F(Family1Test, RefusedCodeWritesNothing) {

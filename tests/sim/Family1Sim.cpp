@@ -203,7 +203,8 @@ std::uint32_t Family1Sim::BlockCount(Store store) const {
 void Family1Sim::SendBlock(Store store, std::uint32_t block, Millis delay) {
     const auto& image = Image(store);
     const std::size_t start = std::size_t{block} * kBlockSize;
-    const std::size_t length = std::min(kBlockSize, image.size() - start);
+    std::size_t length = std::min(kBlockSize, image.size() - start);
+    if (faults_.shortBlock == block) length = std::min(length, faults_.shortBlockLength);
     std::vector<std::uint8_t> frame = {kSoh,
                                        kBlock,
                                        static_cast<std::uint8_t>(block >> 24),
@@ -304,7 +305,10 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
         case kAck:
             if (!reading_) return Error("ACK without a block sent");
             if (faults_.loseAckAfterBlock == reading_->block) {
-                faults_.loseAckAfterBlock.reset();
+                if (--faults_.loseAckTimes <= 0) {
+                    faults_.loseAckAfterBlock.reset();
+                    faults_.loseAckTimes = 1;
+                }
                 return SendBlock(reading_->store, reading_->block, resendDelay_);
             }
             if (++reading_->block >= BlockCount(reading_->store)) {

@@ -44,8 +44,13 @@ public:
     struct Faults {
         // The next N frames get no answer at all (a large N: a dead device).
         int silentFrames = 0;
-        // The ACK that follows this block is lost once: the device sends the block again.
+        // The ACK that follows this block is lost the next `loseAckTimes` times: each time the
+        // device sends the block again.
         std::optional<std::uint32_t> loseAckAfterBlock;
+        int loseAckTimes = 1;
+        // This block goes out with only its first `shortBlockLength` bytes.
+        std::optional<std::uint32_t> shortBlock;
+        std::size_t shortBlockLength = 0;
         // This block goes out with a broken CRC the next `corruptCrcTimes` times it is sent.
         std::optional<std::uint32_t> corruptCrcOfBlock;
         int corruptCrcTimes = 1;
