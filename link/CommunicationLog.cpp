@@ -9,22 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FdIo.h"
 #include "platform/Files.h"
 
 namespace zel {
 
 namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 std::string FolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');

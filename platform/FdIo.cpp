@@ -1,6 +1,7 @@
 #include "platform/FdIo.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -29,6 +30,17 @@ bool WriteAllBefore(int fd, std::span<const std::uint8_t> data, Millis timeout, 
         int r = ::poll(&p, 1, left);
         if (r < 0 && errno != EINTR) return false;
         if (r > 0 && (p.revents & failEvents)) return false;
+    }
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }

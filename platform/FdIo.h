@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 
 #include "platform/Clock.h"
 
@@ -20,5 +21,8 @@ int RemainingMs(std::chrono::steady_clock::time_point deadline);
 // passed. False when not every byte went out or the descriptor reports one of `failEvents`.
 bool WriteAllBefore(int fd, std::span<const std::uint8_t> data, Millis timeout, short failEvents,
                     const std::function<ssize_t(const std::uint8_t*, std::size_t)>& writeSome);
+
+// Writes every byte to a blocking descriptor, retrying after signals; false on any error.
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace zel

@@ -11,24 +11,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/FdIo.h"
 #include "platform/Utf8.h"
 
 namespace zel {
 
 namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 mode_t CurrentUmask() {
     mode_t mask = ::umask(0);

@@ -1,7 +1,5 @@
 #include "platform/SerialTransport.h"
 
-#include "platform/FdIo.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -12,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+
+#include "platform/FdIo.h"
 
 namespace zel {
 

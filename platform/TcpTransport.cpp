@@ -1,7 +1,5 @@
 #include "platform/TcpTransport.h"
 
-#include "platform/FdIo.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -15,6 +13,8 @@
 #include <chrono>
 #include <cstring>
 #include <vector>
+
+#include "platform/FdIo.h"
 
 namespace zel {
 
