@@ -128,8 +128,6 @@ std::uint16_t Crc16Modbus(std::span<const std::uint8_t> bytes) {
     return crc;
 }
 
-void ReverseBytes(std::span<std::uint8_t> bytes) { std::reverse(bytes.begin(), bytes.end()); }
-
 std::uint32_t ReadBigEndian32(std::span<const std::uint8_t, 4> bytes) {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
            (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};

@@ -76,9 +76,6 @@ inline constexpr int kAnswerPreviousBlock = 255;
 // CRC-16/MODBUS (reflected 0x8005, init 0xFFFF, no final XOR). "123456789" gives 0x4B37.
 std::uint16_t Crc16Modbus(std::span<const std::uint8_t> bytes);
 
-// Reverses the bytes in place (multi-byte numbers of the frames are big-endian).
-void ReverseBytes(std::span<std::uint8_t> bytes);
-
 std::uint32_t ReadBigEndian32(std::span<const std::uint8_t, 4> bytes);
 
 // Device clock fields: UTC plus whole hours, milliseconds dropped; the year as one byte,

@@ -153,11 +153,10 @@ std::string TZel935XXInterface::DeleteSysConfig() {
 std::string TZel935XXInterface::GetDeviceType(std::string& deviceType, int& major, int& minor) {
     std::string text = GetSysInfo();
     if (!text.empty()) return text;
-    // Turned round in place: the system-information codec reads them in this order.
-    ReverseBytes(std::span(DataBuffer).subspan(7, 4));
-    const std::uint32_t code = std::uint32_t{DataBuffer[7]} | (std::uint32_t{DataBuffer[8]} << 8) |
-                               (std::uint32_t{DataBuffer[9]} << 16) |
-                               (std::uint32_t{DataBuffer[10]} << 24);
+    // The device code is big-endian at 7..10; read it without turning the buffer round, so
+    // the system-information decoder still sees the bytes as the device sent them.
+    const std::uint32_t code =
+        ReadBigEndian32(std::span<const std::uint8_t>(DataBuffer).subspan<7, 4>());
     if (code == 93559) deviceType = "ZEL93III";
     if (code == 93553) deviceType = "ZEL93II";
     if (code == 93547) deviceType = "ZEL520";

@@ -24,9 +24,9 @@ TEST_F(Family1Test, IdentifiesTheDevice) {
     EXPECT_EQ(type, "ZEL93III");
     EXPECT_EQ(major, 2);
     EXPECT_EQ(minor, 5);
-    // The device code stays turned round for the system-information codec.
+    // Identification leaves the block as the device sent it (big-endian device code).
     EXPECT_EQ(Bytes(link->DataBuffer.begin() + 7, link->DataBuffer.begin() + 11),
-              Bytes({0x77, 0x6D, 0x01, 0x00}));
+              Bytes({0x00, 0x01, 0x6D, 0x77}));
 }
 
 TEST_F(Family1Test, UnknownDeviceCodeLeavesTheKey) {
