@@ -45,7 +45,7 @@ bool WriteConfigurationImage935xx(TZelConfigXml& document, TZel935XXInterface& l
         return false;
     }
 
-    if (!document.WriteSystemSections935xx(link, TerminalCatalogueOf935xx(*mask))) return false;
+    if (!document.WriteSystemSections935xx(link, TerminalCatalogueOf935xx(mask))) return false;
     document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
     const std::span<std::uint8_t> image(link.DataBuffer);
     ItemWriteState935xx state;

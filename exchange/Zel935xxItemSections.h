@@ -20,8 +20,6 @@ class TZelDeviceMask;
 
 namespace zel {
 
-struct TerminalCatalogue935xx;
-
 // What the item sections read and write besides the image: the model's plan and the device
 // mask whose drivers the records name.
 struct ItemContext935xx {
@@ -65,8 +63,5 @@ bool WriteActuators935xx(TZelConfigXml& document, std::span<std::uint8_t> image,
                          const ItemContext935xx& context, ItemWriteState935xx& state);
 bool WriteAlarms935xx(const TZelConfigXml& document, std::span<std::uint8_t> image,
                       const ItemContext935xx& context);
-
-// The "COMPORT" terminals of the mask's first hardware definition, for the terminal pre-fill.
-TerminalCatalogue935xx TerminalCatalogueOf935xx(const TZelDeviceMask& mask);
 
 }  // namespace zel

@@ -12,7 +12,6 @@
 #include "model/ZelAlarms.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
-#include "model/ZelDeviceMask.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelParameters.h"
@@ -171,19 +170,6 @@ std::string Check935xx(const TZelConfigXml& document, const ItemContext935xx& co
     if (parameters > layout.ParameterCount)
         return TooMany("driver parameters", parameters, layout.ParameterCount);
     return {};
-}
-
-TerminalCatalogue935xx TerminalCatalogueOf935xx(const TZelDeviceMask& mask) {
-    TerminalCatalogue935xx catalogue;
-    const TZelDeviceHardware* hardware = mask.FirstHardware();
-    if (hardware == nullptr || hardware->FirstTerminalType() == nullptr) return catalogue;
-    catalogue.HasTerminalTypes = true;
-    const TZelTerminalType* comPort = hardware->FindTerminalType("COMPORT");
-    if (comPort == nullptr) return catalogue;
-    catalogue.HasComPort = true;
-    for (const TZelTerminal& terminal : ListItems(comPort->Terminals.get()))
-        catalogue.ComPortTerminals.push_back({terminal.Id, terminal.Modes, terminal.BaudRate});
-    return catalogue;
 }
 
 }  // namespace zel
