@@ -232,11 +232,6 @@ std::optional<std::size_t> TerminalSettingsOffset935xx(const TZel935xxImageLayou
 
 namespace {
 
-std::optional<ParamNode> Checked(ImageReader& r, ParamNode node) {
-    if (!r.Ok()) return std::nullopt;
-    return node;
-}
-
 const ParamList& ParametersOf(const SystemSectionsWrite935xx& in) {
     static const ParamList kNone;
     return in.Parameters ? *in.Parameters : kNone;
@@ -244,57 +239,19 @@ const ParamList& ParametersOf(const SystemSectionsWrite935xx& in) {
 
 }  // namespace
 
-std::optional<std::string> DecodeName935xx(std::span<const std::uint8_t> image) {
-    return ReadDeviceText(image, 0, kNameWidth);
-}
-
-std::optional<ParamNode> DecodeSysCfg935xx(std::span<const std::uint8_t> image,
-                                           const TZel935xxImageLayout& layout) {
-    ImageReader r(image, ImageByteOrder(layout.BigEndian));
-    return Checked(r, ReadGroup(r, kSysCfg, layout));
-}
-
-std::optional<std::string> DecodeOptionBoard935xx(std::span<const std::uint8_t> image,
-                                                  const TZel935xxImageLayout& layout) {
-    const auto board = ReadU8(image, std::size_t{layout.HardwareOffset} + kOptionBoardOffset);
-    if (!board) return std::nullopt;
-    return ByteText(*board);
-}
-
-std::optional<ParamNode> DecodeHardware935xx(std::span<const std::uint8_t> image,
-                                             const TZel935xxImageLayout& layout) {
-    ImageReader r(image, ImageByteOrder(layout.BigEndian));
-    return Checked(r, ReadGroup(r, kHardware, layout));
-}
-
-std::optional<ParamNode> DecodeDeployment935xx(std::span<const std::uint8_t> image,
-                                               const TZel935xxImageLayout& layout) {
-    ImageReader r(image, ImageByteOrder(layout.BigEndian));
-    return Checked(r, ReadGroup(r, kDeployment, layout));
-}
-
-std::optional<ParamNode> DecodeCommset935xx(std::span<const std::uint8_t> image,
-                                            const TZel935xxImageLayout& layout) {
-    ImageReader r(image, ImageByteOrder(layout.BigEndian));
-    ParamNode commset{"COMMSET", {}, {}};
-    for (const Group& g : kCommset) commset.Members.push_back(ReadGroup(r, g, layout));
-    return Checked(r, std::move(commset));
-}
-
 bool DecodeSystemSections935xx(std::span<const std::uint8_t> image,
                                const TZel935xxImageLayout& layout, SystemSectionsRead935xx& out) {
     if (image.size() < FixedSectionsEnd(layout)) return false;
-    auto name = DecodeName935xx(image);
-    auto board = DecodeOptionBoard935xx(image, layout);
-    auto sys = DecodeSysCfg935xx(image, layout);
-    auto hardware = DecodeHardware935xx(image, layout);
-    auto deployment = DecodeDeployment935xx(image, layout);
-    auto commset = DecodeCommset935xx(image, layout);
-    if (!name || !board || !sys || !hardware || !deployment || !commset) return false;
-    out.Name = std::move(*name);
-    out.OptionBoardId = std::move(*board);
-    out.Groups = {std::move(*sys), std::move(*hardware), std::move(*deployment),
-                  std::move(*commset)};
+    ImageReader r(image, ImageByteOrder(layout.BigEndian));
+    SystemSectionsRead935xx read;
+    read.Name = r.Text(0, kNameWidth);
+    read.OptionBoardId = ByteText(r.U8(std::size_t{layout.HardwareOffset} + kOptionBoardOffset));
+    ParamNode commset{"COMMSET", {}, {}};
+    for (const Group& g : kCommset) commset.Members.push_back(ReadGroup(r, g, layout));
+    read.Groups = {ReadGroup(r, kSysCfg, layout), ReadGroup(r, kHardware, layout),
+                   ReadGroup(r, kDeployment, layout), std::move(commset)};
+    if (!r.Ok()) return false;
+    out = std::move(read);
     return true;
 }
 

@@ -44,20 +44,6 @@ struct SystemSectionsRead935xx {
 bool DecodeSystemSections935xx(std::span<const std::uint8_t> image,
                                const TZel935xxImageLayout& layout, SystemSectionsRead935xx& out);
 
-// The groups one by one, for a caller that logs between the steps; no value when the image is
-// too short for the section.
-std::optional<ParamNode> DecodeSysCfg935xx(std::span<const std::uint8_t> image,
-                                           const TZel935xxImageLayout& layout);
-std::optional<std::string> DecodeName935xx(std::span<const std::uint8_t> image);
-std::optional<std::string> DecodeOptionBoard935xx(std::span<const std::uint8_t> image,
-                                                  const TZel935xxImageLayout& layout);
-std::optional<ParamNode> DecodeHardware935xx(std::span<const std::uint8_t> image,
-                                             const TZel935xxImageLayout& layout);
-std::optional<ParamNode> DecodeDeployment935xx(std::span<const std::uint8_t> image,
-                                               const TZel935xxImageLayout& layout);
-std::optional<ParamNode> DecodeCommset935xx(std::span<const std::uint8_t> image,
-                                            const TZel935xxImageLayout& layout);
-
 // A terminal of the device mask's "COMPORT" terminal type, as the catalogue gives it.
 struct CatalogueTerminal935xx {
     std::string Id;

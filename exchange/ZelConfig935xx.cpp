@@ -128,34 +128,22 @@ bool TZelConfigXml::ReadSystemSections935xx(TZel935XXInterface& link) {
     const auto image = std::span<const std::uint8_t>(link.DataBuffer)
                            .first(std::min(link.GetImageBytesReceived(), link.DataBuffer.size()));
     // Everything is decoded before the document changes, so a failure leaves it as it was.
-    const auto name = zel::DecodeName935xx(image);
-    const auto sysCfg = zel::DecodeSysCfg935xx(image, layout);
-    const auto board = zel::DecodeOptionBoard935xx(image, layout);
-    const auto hardware = zel::DecodeHardware935xx(image, layout);
-    const auto deployment = zel::DecodeDeployment935xx(image, layout);
-    const auto commset = zel::DecodeCommset935xx(image, layout);
-    if (!name || !sysCfg || !board || !hardware || !deployment || !commset) {
+    zel::SystemSectionsRead935xx read;
+    if (!zel::DecodeSystemSections935xx(image, layout, read)) {
         LastError = zel::Text("SYS_CONFIG_GET_FAILED");
         return false;
     }
 
-    Name = *name;
-    zel::AppendParamTree(Parameters, *sysCfg);
-    link.Log("SYSCFG data processed");
-
+    Name = read.Name;
     auto list = std::make_unique<TZelHardware>();
     auto optionBoard = std::make_unique<TZelOptionBoard>();
-    optionBoard->Id = *board;
+    optionBoard->Id = read.OptionBoardId;
     list->Add(std::move(optionBoard));
     Hardware = std::move(list);
-    zel::AppendParamTree(Parameters, *hardware);
-    link.Log("HARDWARE data processed");
-
-    zel::AppendParamTree(Parameters, *deployment);
-    link.Log("DEPLOYMENT data processed");
-
-    zel::AppendParamTree(Parameters, *commset);
-    link.Log("COMMSET data processed");
+    for (const zel::ParamNode& group : read.Groups) {
+        zel::AppendParamTree(Parameters, group);
+        link.Log(group.Id + " data processed");
+    }
     return true;
 }
 
