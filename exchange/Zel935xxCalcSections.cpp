@@ -20,25 +20,13 @@
 
 namespace zel {
 
+using tags935xx::At;
 using tags935xx::Bounded;
 using tags935xx::Decimal;
+using tags935xx::FindItem;
+using tags935xx::Low8;
 
 namespace {
-
-std::size_t At(std::uint32_t table, std::uint32_t recordSize, int index) {
-    return table + static_cast<std::size_t>(recordSize) * static_cast<std::size_t>(index);
-}
-
-std::uint8_t Low8(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
-
-template <class Item, class List>
-Item* FindItem(const std::unique_ptr<List>& list, const std::string& id) {
-    if (!list) return nullptr;
-    for (Item& item : list->Items()) {
-        if (item.Id == id) return &item;
-    }
-    return nullptr;
-}
 
 // Inputs and outputs read from records are numbered "1", "2", ... in their list's order.
 template <class List>
@@ -86,8 +74,7 @@ void ReadCalculations935xx(TZelConfigXml& document, std::span<const std::uint8_t
     for (int m = 0; m < outputs && document.Calculations; ++m) {
         const std::size_t record =
             At(layout.CalculationOutputTableOffset, kCalculationOutputRecordSize935xx, m);
-        auto* calculation =
-            FindItem<TZelCalculation>(document.Calculations, Decimal(in.U8(record)));
+        auto* calculation = FindItem(document.Calculations, Decimal(in.U8(record)));
         if (calculation == nullptr) continue;
         if (!calculation->Outputs) calculation->Outputs = std::make_unique<TZelInternalOutputs>();
         TZelInternalOutput* output =
@@ -102,8 +89,7 @@ void ReadCalculations935xx(TZelConfigXml& document, std::span<const std::uint8_t
     for (int n = 0; n < inputs && document.Calculations; ++n) {
         const std::size_t record =
             At(layout.CalculationInputTableOffset, kCalculationInputRecordSize935xx, n);
-        auto* calculation =
-            FindItem<TZelCalculation>(document.Calculations, Decimal(in.U8(record)));
+        auto* calculation = FindItem(document.Calculations, Decimal(in.U8(record)));
         if (calculation == nullptr) continue;
         const auto reference =
             tags935xx::Reference(document, image, layout, context.Mask, in.U8(record + 1));
@@ -159,7 +145,7 @@ void ReadActuators935xx(TZelConfigXml& document, std::span<const std::uint8_t> i
     for (int b = 0; b < inputs && document.Actuators; ++b) {
         const std::size_t record =
             At(layout.ActuatorInputTableOffset, kActuatorInputRecordSize935xx, b);
-        auto* actuator = FindItem<TZelActuator>(document.Actuators, Decimal(in.U8(record + 1)));
+        auto* actuator = FindItem(document.Actuators, Decimal(in.U8(record + 1)));
         if (actuator == nullptr) continue;
         const auto reference =
             tags935xx::Reference(document, image, layout, context.Mask, in.U8(record));
@@ -236,16 +222,13 @@ void ReadDriverParameters935xx(TZelConfigXml& document, std::span<const std::uin
         std::unique_ptr<TZelParameters>* list = nullptr;
         switch (in.U8(record)) {
             case 1:
-                if (auto* s = FindItem<TZelSensor>(document.Sensors, position))
-                    list = &s->Parameters;
+                if (auto* s = FindItem(document.Sensors, position)) list = &s->Parameters;
                 break;
             case 2:
-                if (auto* c = FindItem<TZelCalculation>(document.Calculations, position))
-                    list = &c->Parameters;
+                if (auto* c = FindItem(document.Calculations, position)) list = &c->Parameters;
                 break;
             case 4:
-                if (auto* a = FindItem<TZelActuator>(document.Actuators, position))
-                    list = &a->Parameters;
+                if (auto* a = FindItem(document.Actuators, position)) list = &a->Parameters;
                 break;
             default:
                 break;
@@ -369,9 +352,7 @@ bool WriteActuators935xx(TZelConfigXml& document, std::span<std::uint8_t> image,
                     if (!analog && tag.Output != nullptr)
                         out.U8(inRecord + 2, FirstDeviceByte(tag.Output->OutputId));
                     if (analog && actuator.Outputs) {
-                        auto* output =
-                            const_cast<TZelActuatorOutput*>(static_cast<const TZelActuatorOutput*>(
-                                tags935xx::FindExactId(actuator.Outputs->Child.get(), input.Id)));
+                        TZelActuatorOutput* output = FindItem(actuator.Outputs, input.Id);
                         if (output != nullptr) {
                             const int c = ReadInt(output->Terminal);
                             out.U8(inRecord + 2, Low8(c));

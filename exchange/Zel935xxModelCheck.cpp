@@ -71,8 +71,7 @@ std::string Check935xx(const TZelConfigXml& document, const ItemContext935xx& co
             sensorOutputs += CountItems(sensor.Outputs);
             if (!sensor.Outputs || !sensor.Inputs) continue;
             for (const TZelInternalOutput& output : sensor.Outputs->Items()) {
-                const auto* input = static_cast<const TZelSensorInput*>(
-                    tags935xx::FindExactId(sensor.Inputs->Child.get(), output.Id));
+                const TZelSensorInput* input = tags935xx::FindItem(sensor.Inputs, output.Id);
                 if (input == nullptr || !IsAnalogTerminalType(input->TerminalType)) continue;
                 const int t = ReadInt(input->Terminal);
                 if (t < 0 || t >= layout.AnalogInputCount) {
@@ -139,8 +138,7 @@ std::string Check935xx(const TZelConfigXml& document, const ItemContext935xx& co
             for (const TZelInternalInput& input : actuator.Inputs->Items()) {
                 if (auto why = dangling(owner, &input)) return *why;
                 if (actuator.Type != "analog" || !actuator.Outputs) continue;
-                const auto* output = static_cast<const TZelActuatorOutput*>(
-                    tags935xx::FindExactId(actuator.Outputs->Child.get(), input.Id));
+                const TZelActuatorOutput* output = tags935xx::FindItem(actuator.Outputs, input.Id);
                 if (output == nullptr) continue;
                 const int c = ReadInt(output->Terminal);
                 if (c < 0 || c >= layout.AnalogOutputCount) {

@@ -18,36 +18,12 @@
 
 namespace zel {
 
+using tags935xx::At;
 using tags935xx::Bounded;
 using tags935xx::Decimal;
+using tags935xx::FindItem;
 using tags935xx::IsAnalogTerminalType;
-
-namespace {
-
-std::size_t At(std::uint32_t table, std::uint32_t recordSize, int index) {
-    return table + static_cast<std::size_t>(recordSize) * static_cast<std::size_t>(index);
-}
-
-std::uint8_t Low8(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
-
-TZelSensor* FindSensor(TZelConfigXml& document, const std::string& id) {
-    if (!document.Sensors) return nullptr;
-    for (TZelSensor& sensor : document.Sensors->Items()) {
-        if (sensor.Id == id) return &sensor;
-    }
-    return nullptr;
-}
-
-void ReadTag(ImageReader& in, const TZel935xxImageLayout& layout, int n,
-             TZelInternalOutput& output) {
-    const std::size_t record = At(layout.TagTableOffset, kTagRecordSize935xx, n);
-    output.Code = in.Text(record, 5);
-    output.Name = in.Text(record + 5, 16);
-    output.Unit = in.Text(record + 21, 6);
-    output.Decimals = in.U8(record + 27);
-}
-
-}  // namespace
+using tags935xx::Low8;
 
 void WriteTag935xx(ImageWriter& out, const TZel935xxImageLayout& layout, int n,
                    const TZelInternalOutput& output) {
@@ -61,7 +37,11 @@ void WriteTag935xx(ImageWriter& out, const TZel935xxImageLayout& layout, int n,
 
 void ReadTag935xx(ImageReader& in, const TZel935xxImageLayout& layout, int n,
                   TZelInternalOutput& output) {
-    ReadTag(in, layout, n, output);
+    const std::size_t record = At(layout.TagTableOffset, kTagRecordSize935xx, n);
+    output.Code = in.Text(record, 5);
+    output.Name = in.Text(record + 5, 16);
+    output.Unit = in.Text(record + 21, 6);
+    output.Decimals = in.U8(record + 27);
 }
 
 // Numbered driver parameters "1", "2", ... of one item, until the first number missing.
@@ -92,8 +72,8 @@ void ReadSensors935xx(TZelConfigXml& document, std::span<const std::uint8_t> ima
     // First pass: the sensors.
     const int sensors = Bounded(in.U8(kHeaderSensorCount935xx), layout.SensorCount);
     for (int k = 0; k < sensors; ++k) {
-        const TZelSensorDriver* driver =
-            context.Mask.FindSensorDriver(Decimal(in.U8(At(layout.SensorDriverTableOffset, 1, k))));
+        const TZelSensorDriver* driver = context.Mask.FindSensorDriver(
+            Decimal(in.U8(At(layout.SensorDriverTableOffset, kSensorDriverRecordSize935xx, k))));
         if (driver == nullptr) continue;
         const std::size_t record = At(layout.SensorTableOffset, kSensorRecordSize935xx, k);
         if (!document.Sensors) document.Sensors = std::make_unique<TZelSensors>();
@@ -134,13 +114,13 @@ void ReadSensors935xx(TZelConfigXml& document, std::span<const std::uint8_t> ima
     for (int g = 0; g < outputs && document.Sensors; ++g) {
         const std::size_t record =
             At(layout.SensorOutputTableOffset, kSensorOutputRecordSize935xx, g);
-        TZelSensor* sensor = FindSensor(document, Decimal(in.U8(record)));
+        TZelSensor* sensor = FindItem(document.Sensors, Decimal(in.U8(record)));
         if (sensor == nullptr) continue;
         if (!sensor->Outputs) sensor->Outputs = std::make_unique<TZelInternalOutputs>();
         TZelInternalOutput* output = sensor->Outputs->Add(std::make_unique<TZelInternalOutput>());
         const int raw = in.U8(record + 1);
         output->Id = Decimal(raw);
-        if (g < layout.TagRecordCount()) ReadTag(in, layout, g, *output);
+        if (g < layout.TagRecordCount()) ReadTag935xx(in, layout, g, *output);
 
         const TZelSensorDriver* driver = context.Mask.FindSensorDriver(sensor->Driver);
         const TZelSensorInputDriver* first = driver != nullptr ? driver->FirstInput() : nullptr;
@@ -190,7 +170,8 @@ bool WriteSensors935xx(const TZelConfigXml& document, std::span<std::uint8_t> im
             out.U8(record + 8, 7);
             const TZelSensorDriver* driver = context.Mask.FindSensorDriver(sensor.Driver);
             out.U8(record, Low8(ReadInt(driver != nullptr ? driver->SensorType : sensor.Driver)));
-            out.U8(At(layout.SensorDriverTableOffset, 1, k), Low8(ReadInt(sensor.Driver)));
+            out.U8(At(layout.SensorDriverTableOffset, kSensorDriverRecordSize935xx, k),
+                   Low8(ReadInt(sensor.Driver)));
 
             const TZelSensorInput* first = sensor.Inputs ? sensor.Inputs->First() : nullptr;
             if (first != nullptr) {
@@ -227,10 +208,7 @@ bool WriteSensors935xx(const TZelConfigXml& document, std::span<std::uint8_t> im
                     out.U8(outRecord, Low8(k));
                     out.U8(outRecord + 1, Low8(ReadInt(output.Id)));
                     if (g < layout.TagRecordCount()) WriteTag935xx(out, layout, g, output);
-                    const TZelSensorInput* input =
-                        sensor.Inputs ? static_cast<const TZelSensorInput*>(tags935xx::FindExactId(
-                                            sensor.Inputs->Child.get(), output.Id))
-                                      : nullptr;
+                    const TZelSensorInput* input = FindItem(sensor.Inputs, output.Id);
                     if (input != nullptr && IsAnalogTerminalType(input->TerminalType)) {
                         const int t = ReadInt(input->Terminal);
                         if (t >= 0 && t < layout.AnalogInputCount) {

@@ -35,30 +35,7 @@ TagOfReference Walk(const List* list, int start, const InputReference& ref) {
     return result;
 }
 
-template <class Item>
-Item* FindItem(TZelXmlNode* head, const std::string& id) {
-    for (Item& item : Chain<Item>(head)) {
-        if (item.Id == id) return &item;
-    }
-    return nullptr;
-}
-
-TZelInternalOutput* FindOutput(const TZelInternalOutputs* outputs, const std::string& id) {
-    if (outputs == nullptr) return nullptr;
-    for (TZelInternalOutput& output : outputs->Items()) {
-        if (output.Id == id) return &output;
-    }
-    return nullptr;
-}
-
 }  // namespace
-
-const TZelXmlNode* FindExactId(const TZelXmlNode* head, std::string_view id) {
-    for (const TZelXmlNode* node = head; node != nullptr; node = node->Next.get()) {
-        if (node->Id == id) return node;
-    }
-    return nullptr;
-}
 
 std::string Decimal(int value) { return std::to_string(value); }
 
@@ -98,13 +75,11 @@ std::optional<ReferenceOfTag> Reference(TZelConfigXml& document,
         const int used =
             Bounded(in.U8(kHeaderCalculationOutputCount935xx), layout.CalculationOutputCount);
         if (m >= used || !document.Calculations) return std::nullopt;
-        const std::size_t record = layout.CalculationOutputTableOffset +
-                                   kCalculationOutputRecordSize935xx * static_cast<std::size_t>(m);
-        auto* calculation =
-            FindItem<TZelCalculation>(document.Calculations->Child.get(), Decimal(in.U8(record)));
+        const std::size_t record =
+            At(layout.CalculationOutputTableOffset, kCalculationOutputRecordSize935xx, m);
+        auto* calculation = FindItem(document.Calculations, Decimal(in.U8(record)));
         if (calculation == nullptr) return std::nullopt;
-        TZelInternalOutput* output =
-            FindOutput(calculation->Outputs.get(), Decimal(in.U8(record + 1)));
+        TZelInternalOutput* output = FindItem(calculation->Outputs, Decimal(in.U8(record + 1)));
         if (output == nullptr || !in.Ok()) return std::nullopt;
         return ReferenceOfTag{"calculation." + calculation->Id + "." + output->Id, output};
     }
@@ -112,18 +87,17 @@ std::optional<ReferenceOfTag> Reference(TZelConfigXml& document,
     const int g = tag - layout.InternalTagCount;
     if (g >= Bounded(sensorOutputs, layout.SensorOutputCount) || !document.Sensors)
         return std::nullopt;
-    const std::size_t record =
-        layout.SensorOutputTableOffset + kSensorOutputRecordSize935xx * static_cast<std::size_t>(g);
-    auto* sensor = FindItem<TZelSensor>(document.Sensors->Child.get(), Decimal(in.U8(record)));
+    const std::size_t record = At(layout.SensorOutputTableOffset, kSensorOutputRecordSize935xx, g);
+    auto* sensor = FindItem(document.Sensors, Decimal(in.U8(record)));
     if (sensor == nullptr) return std::nullopt;
     int outputId = in.U8(record + 1);
     if (IsAnalogSensor(*sensor, mask)) {
         const int terminal = outputId & 0x0F;
         if (terminal >= layout.AnalogInputCount) return std::nullopt;
-        outputId = in.U8(layout.AnalogInputTableOffset +
-                         kAnalogInputRecordSize935xx * static_cast<std::size_t>(terminal) + 1);
+        outputId =
+            in.U8(At(layout.AnalogInputTableOffset, kAnalogInputRecordSize935xx, terminal) + 1);
     }
-    TZelInternalOutput* output = FindOutput(sensor->Outputs.get(), Decimal(outputId));
+    TZelInternalOutput* output = FindItem(sensor->Outputs, Decimal(outputId));
     if (output == nullptr || !in.Ok()) return std::nullopt;
     return ReferenceOfTag{"sensor." + sensor->Id + "." + output->Id, output};
 }

@@ -3,7 +3,9 @@
 // after the internal tags; inputs of calculations, actuators and alarms refer to outputs by it.
 // Shared by the item sections; not part of the public codec.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,7 +18,6 @@ class TZelDeviceMask;
 class TZelSensor;
 class TZelInternalOutput;
 class TZelParameters;
-class TZelXmlNode;
 
 namespace zel::tags935xx {
 
@@ -47,13 +48,27 @@ std::optional<ReferenceOfTag> Reference(TZelConfigXml& document,
 bool IsAnalogSensor(const TZelSensor& sensor, const TZelDeviceMask& mask);
 bool IsAnalogTerminalType(std::string_view terminalType);
 
-// The first node of a chain whose Id equals `id` exactly.
-const TZelXmlNode* FindExactId(const TZelXmlNode* head, std::string_view id);
+// The first item of a list whose Id equals `id` exactly (the image's ids are decimal texts the
+// reader made); null when there is none or no list.
+template <class List>
+typename List::ItemType* FindItem(const std::unique_ptr<List>& list, std::string_view id) {
+    if (!list) return nullptr;
+    for (auto& item : list->Items()) {
+        if (item.Id == id) return &item;
+    }
+    return nullptr;
+}
 
 // Small shared helpers.
 std::string Decimal(int value);
 // A record count bounded by the header byte and by the table.
 int Bounded(int headerCount, int tableCount);
+// Offset of record `index` of a table.
+inline std::size_t At(std::uint32_t table, std::uint32_t recordSize, int index) {
+    return table + static_cast<std::size_t>(recordSize) * static_cast<std::size_t>(index);
+}
+// The low byte of a whole number, as the one-byte fields hold it.
+inline std::uint8_t Low8(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 }  // namespace zel::tags935xx
 
