@@ -46,7 +46,6 @@ bool WriteConfigurationImage935xx(TZelConfigXml& document, TZel935XXInterface& l
     }
 
     if (!document.WriteSystemSections935xx(link, TerminalCatalogueOf935xx(mask))) return false;
-    document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
     const std::span<std::uint8_t> image(link.DataBuffer);
     ItemWriteState935xx state;
     if (!WriteSensors935xx(document, image, context, state)) return false;

@@ -159,10 +159,7 @@ bool TZelConfigXml::WriteSystemSections935xx(TZel935XXInterface& link,
 
     const std::span<std::uint8_t> image(link.DataBuffer);
     std::fill(image.begin(), image.end(), std::uint8_t{0xFF});
-    link.TimeOffset = 0;
-    int timeOffset = 0;
-    bool ok = zel::EncodeHeader935xx(image, layout, in, timeOffset);
-    link.TimeOffset = timeOffset;
+    bool ok = zel::EncodeHeader935xx(image, layout, in, link.TimeOffset);
     if (ok) link.Log("SYSCFG data assembled");
     ok = ok && zel::EncodeDeployment935xx(image, layout, in);
     if (ok) link.Log("DEPLOYMENT data assembled");
