@@ -1,8 +1,8 @@
 #include "exchange/Zel935xxEncodings.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
-#include <limits>
 
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -27,8 +27,6 @@ std::uint32_t EncodeTimeCode(double value, std::uint32_t max) {
     return CutAndClamp(value / 60 + (kFirstMinuteCode - 1), max);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 double DecodeTimeCode(std::uint32_t code) {
@@ -47,28 +45,13 @@ std::uint8_t EncodeTimeCode8(double value) {
 double NumberFromText(std::string_view text) { return ReadValue(text).value_or(0.0); }
 
 std::int64_t WholeFromText(std::string_view text) {
-    std::string whole = Trim(text);
+    const std::string whole = Trim(text);
     std::string_view digits = whole;
-    bool negative = false;
-    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
-        negative = digits[0] == '-';
-        digits.remove_prefix(1);
-    }
-    if (digits.empty()) return 0;
-    // Accumulate as a negative number so the most negative value fits.
+    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
     std::int64_t value = 0;
-    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-    for (char c : digits) {
-        if (!IsDigit(c)) return 0;
-        int digit = c - '0';
-        if (value < (kMin + digit) / 10) return 0;
-        value = value * 10 - digit;
-    }
-    if (!negative) {
-        if (value == kMin) return 0;
-        value = -value;
-    }
-    return value;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    return error == std::errc{} && stop == end ? value : 0;
 }
 
 std::string TimeCodeText(std::uint32_t code) { return FormatValue(DecodeTimeCode(code)); }

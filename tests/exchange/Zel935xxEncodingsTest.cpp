@@ -116,6 +116,9 @@ TEST_F(Encodings935xx, BytesAndWholeNumbers) {
     EXPECT_EQ(WholeFromText("9223372036854775807"), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(WholeFromText("9223372036854775808"), 0);
     EXPECT_EQ(WholeFromText("+"), 0);
+    EXPECT_EQ(WholeFromText(" +5 "), 5);
+    EXPECT_EQ(WholeFromText("+-5"), 0);
+    EXPECT_EQ(WholeFromText("-"), 0);
 }
 
 TEST_F(Encodings935xx, SignedTimeZoneAndTimeOffset) {
