@@ -8,14 +8,16 @@
 // bytes); without it the device holds an empty configuration. --save writes the device's image
 // back to a file at exit, so a configuration written by the program survives the session.
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "exchange/Zel935xxImageLayout.h"
 #include "platform/Numbers.h"
