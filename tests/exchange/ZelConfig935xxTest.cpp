@@ -436,6 +436,11 @@ TEST(ZelConfig935xx, SystemSectionsRoundTripThroughTheDevice) {
         for (const char* line : {"SYSCFG data processed", "HARDWARE data processed",
                                  "DEPLOYMENT data processed", "COMMSET data processed"})
             EXPECT_TRUE(reader.Logged(line)) << line;
+        // The image carries the link passwords; neither transfer puts them in the log.
+        for (const Bench* side : {&writer, &reader}) {
+            for (const char* secret : {"secret", "inpw"})
+                EXPECT_EQ(side->log.Raw().find(secret), std::string::npos) << secret;
+        }
     }
 }
 
