@@ -36,11 +36,12 @@ public:
         if (thread.joinable()) thread.join();
     }
 
-    // Write a configuration, then read it back in a second session. (Each write costs the
-    // device's real restart pause, so one is enough here; the in-memory tests do the rest.)
+    // Write a configuration, then read it back in a second session. The ZEL93III answers its
+    // restart after the write, so no real restart pause is spent; the in-memory tests cover
+    // the other models.
     void RoundTrip(int linkKind, const std::string& port, const std::string& number,
                    Family1Sim& device, std::size_t imageSize) {
-        ASSERT_TRUE(doc.SetDeviceType("ZEL520", 1, 4));
+        ASSERT_TRUE(doc.SetDeviceType("ZEL93III", 1, 4));
         FillRichConfiguration(doc);
         ASSERT_TRUE(doc.Connect(linkKind, port, 115200, number, &cancel)) << doc.LastError;
         ASSERT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
@@ -66,13 +67,13 @@ public:
 };
 
 TEST(Family1RealLink, SerialOverPseudoTerminal) {
-    Family1Sim device(Family1Sim::Zel520(1, 4));
+    Family1Sim device(Family1Sim::Zel93III(1, 4));
     Served served(sim::SimServer::OnPty(device));
-    served.RoundTrip(TZelInterface::kLinkSerial, served.server->Address(), "", device, 3601);
+    served.RoundTrip(TZelInterface::kLinkSerial, served.server->Address(), "", device, 11026);
 }
 
 TEST(Family1RealLink, TcpWithLogIn) {
-    Family1Sim device(Family1Sim::Zel520(1, 4));
+    Family1Sim device(Family1Sim::Zel93III(1, 4));
     sim::LoginGate::Config gate;
     gate.user = "field";
     gate.password = "pw-9";
@@ -80,12 +81,12 @@ TEST(Family1RealLink, TcpWithLogIn) {
     served.prompts.AddLogin(std::nullopt);  // the first attempt is cancelled
     served.prompts.AddLogin(std::pair<std::string, std::string>{"field", "pw-9"});
     served.prompts.AddLogin(std::pair<std::string, std::string>{"field", "pw-9"});
-    ASSERT_TRUE(served.doc.SetDeviceType("ZEL520", 1, 4));
+    ASSERT_TRUE(served.doc.SetDeviceType("ZEL93III", 1, 4));
     const std::string port = std::to_string(served.server->Port());
     EXPECT_FALSE(served.doc.Connect(TZelInterface::kLinkTcp, "127.0.0.1", 0, port, &served.cancel));
     EXPECT_EQ(served.doc.LastError, Text("LOGIN_FAILED"));
     EXPECT_EQ(served.doc.DeviceInterface, nullptr);
-    served.RoundTrip(TZelInterface::kLinkTcp, "127.0.0.1", port, device, 3601);
+    served.RoundTrip(TZelInterface::kLinkTcp, "127.0.0.1", port, device, 11026);
     EXPECT_TRUE(served.prompts.AllUsed());
     EXPECT_EQ(served.log.Raw().find("pw-9"), std::string::npos);
 }
