@@ -230,15 +230,6 @@ std::optional<std::size_t> TerminalSettingsOffset935xx(const TZel935xxImageLayou
     return std::nullopt;
 }
 
-namespace {
-
-const ParamList& ParametersOf(const SystemSectionsWrite935xx& in) {
-    static const ParamList kNone;
-    return in.Parameters ? *in.Parameters : kNone;
-}
-
-}  // namespace
-
 bool DecodeSystemSections935xx(std::span<const std::uint8_t> image,
                                const TZel935xxImageLayout& layout, SystemSectionsRead935xx& out) {
     if (image.size() < FixedSectionsEnd(layout)) return false;
@@ -253,6 +244,13 @@ bool DecodeSystemSections935xx(std::span<const std::uint8_t> image,
     if (!r.Ok()) return false;
     out = std::move(read);
     return true;
+}
+
+namespace {
+
+const ParamList& ParametersOf(const SystemSectionsWrite935xx& in) {
+    static const ParamList kNone;
+    return in.Parameters ? *in.Parameters : kNone;
 }
 
 bool EncodeHeader935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
@@ -304,15 +302,23 @@ bool EncodeCommset935xx(std::span<std::uint8_t> image, const TZel935xxImageLayou
     return w.Ok();
 }
 
+}  // namespace
+
 SystemSectionsResult935xx EncodeSystemSections935xx(std::span<std::uint8_t> image,
                                                     const TZel935xxImageLayout& layout,
-                                                    const SystemSectionsWrite935xx& in) {
+                                                    const SystemSectionsWrite935xx& in,
+                                                    const SectionDone935xx& done) {
     SystemSectionsResult935xx result;
     result.ErrorKey = "SYS_CONFIG_UPDATE_FAILED";
     if (image.size() < FixedSectionsEnd(layout)) return result;
-    if (!EncodeHeader935xx(image, layout, in, result.TimeOffset) ||
-        !EncodeDeployment935xx(image, layout, in) || !EncodeHardware935xx(image, layout, in) ||
-        !EncodeCommset935xx(image, layout, in))
+    auto step = [&done](bool ok, std::string_view id) {
+        if (ok && done) done(id);
+        return ok;
+    };
+    if (!step(EncodeHeader935xx(image, layout, in, result.TimeOffset), kSysCfg.id) ||
+        !step(EncodeDeployment935xx(image, layout, in), kDeployment.id) ||
+        !step(EncodeHardware935xx(image, layout, in), kHardware.id) ||
+        !step(EncodeCommset935xx(image, layout, in), "COMMSET"))
         return result;
     result.Ok = true;
     result.ErrorKey.clear();

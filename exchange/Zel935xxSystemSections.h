@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/ParamTree.h"
@@ -70,23 +72,16 @@ struct SystemSectionsResult935xx {
     int TimeOffset = 0;    // the device's time zone in hours, for the clock set after the write
 };
 
+// Called with a section's group id ("SYSCFG", "DEPLOYMENT", "HARDWARE", "COMMSET") as each
+// section is filled, so a caller can log between the steps.
+using SectionDone935xx = std::function<void(std::string_view)>;
+
 // Fills the header (count bytes left 0), the hardware block with the terminal extension, and the
 // communication blocks. Fails with "SYS_CONFIG_UPDATE_FAILED" when the device mask offers no
 // terminal types or the image is too short.
 SystemSectionsResult935xx EncodeSystemSections935xx(std::span<std::uint8_t> image,
                                                     const TZel935xxImageLayout& layout,
-                                                    const SystemSectionsWrite935xx& in);
-
-// The same, section by section, for a caller that logs between the steps. Each returns false
-// only when its section does not fit the image (or, for the hardware, the mask offers no
-// terminal types); the image must hold at least the fixed sections.
-bool EncodeHeader935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
-                       const SystemSectionsWrite935xx& in, int& timeOffset);
-bool EncodeDeployment935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
-                           const SystemSectionsWrite935xx& in);
-bool EncodeHardware935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
-                         const SystemSectionsWrite935xx& in);
-bool EncodeCommset935xx(std::span<std::uint8_t> image, const TZel935xxImageLayout& layout,
-                        const SystemSectionsWrite935xx& in);
+                                                    const SystemSectionsWrite935xx& in,
+                                                    const SectionDone935xx& done = {});
 
 }  // namespace zel

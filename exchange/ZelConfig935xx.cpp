@@ -159,17 +159,13 @@ bool TZelConfigXml::WriteSystemSections935xx(TZel935XXInterface& link,
 
     const std::span<std::uint8_t> image(link.DataBuffer);
     std::fill(image.begin(), image.end(), std::uint8_t{0xFF});
-    bool ok = zel::EncodeHeader935xx(image, layout, in, link.TimeOffset);
-    if (ok) link.Log("SYSCFG data assembled");
-    ok = ok && zel::EncodeDeployment935xx(image, layout, in);
-    if (ok) link.Log("DEPLOYMENT data assembled");
-    ok = ok && zel::EncodeHardware935xx(image, layout, in);
-    if (ok) link.Log("HARDWARE data assembled");
-    ok = ok && zel::EncodeCommset935xx(image, layout, in);
-    if (!ok) {
-        LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
+    const zel::SystemSectionsResult935xx result = zel::EncodeSystemSections935xx(
+        image, layout, in,
+        [&link](std::string_view id) { link.Log(std::string(id) + " data assembled"); });
+    link.TimeOffset = result.TimeOffset;
+    if (!result.Ok) {
+        LastError = zel::Text(result.ErrorKey);
         return false;
     }
-    link.Log("COMMSET data assembled");
     return true;
 }
