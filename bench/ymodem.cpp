@@ -20,12 +20,13 @@
 #include "link/YModemSender.h"
 #include "tests/sim/FdTransport.h"
 #include "tests/sim/LrzszProcess.h"
+#include "tests/sim/TempFolder.h"
 
 namespace {
 
 using zel::sim::FdTransport;
 using zel::sim::LrzszProcess;
-using zel::sim::TempFolder;
+using zel::test::TempFolder;
 
 constexpr std::size_t kSize = 1024 * 1024;
 std::map<std::string, double> g_seconds;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -16,46 +17,25 @@ namespace zel {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Copies everything after the first kKeepFrom bytes into a new file in the same folder and
-// renames it over the log, so a crash half-way leaves the old log whole.
+// Keeps what follows the first kKeepFrom bytes. The tail replaces the log through AtomicWrite,
+// so a crash half-way leaves the old log whole.
 void Trim(const std::string& path) {
     int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return;
-    std::string tmpl = FolderOf(path) + "/zelXXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int out = ::mkostemp(name.data(), O_CLOEXEC);
-    if (out < 0) {
-        ::close(in);
-        return;
-    }
-    bool ok = true;
-    std::vector<char> chunk(16384);
+    std::string tail;
+    std::vector<char> chunk(65536);
     off_t pos = static_cast<off_t>(CommunicationLog::kKeepFrom);
+    bool ok = true;
     for (;;) {
         ssize_t n = ::pread(in, chunk.data(), chunk.size(), pos);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        if (!WriteAll(out, std::string_view(chunk.data(), static_cast<std::size_t>(n)))) {
-            ok = false;
-            break;
-        }
+        tail.append(chunk.data(), static_cast<std::size_t>(n));
         pos += n;
     }
-    struct stat st {};
-    if (ok && ::fstat(in, &st) == 0) ::fchmod(out, st.st_mode & 07777);
-    if (ok && ::fsync(out) != 0) ok = false;
     ::close(in);
-    if (::close(out) != 0) ok = false;
-    if (!ok || ::rename(name.data(), path.c_str()) != 0) ::unlink(name.data());
+    if (ok) AtomicWrite(path, tail);
 }
 
 }  // namespace

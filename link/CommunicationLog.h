@@ -19,7 +19,6 @@ public:
     static constexpr std::uint64_t kTrimAbove = 4194304;
     // ...to what follows its first this many bytes.
     static constexpr std::uint64_t kKeepFrom = 2097152;
-    static constexpr const char* kFileName = "zelprogrammer.log";
 
     // Last line of defence for secrets: sees the text and the data of every line before it is
     // written and may replace either. Callers mask their own commands first.

@@ -172,16 +172,9 @@ bool TZel935XXInterface::ClosePassThrough() {
         PassThroughCloseCode != code935xx::CloseComDirectOld) {
         return false;
     }
-    SendCommand(PassThroughCloseCode);
-    CommandRetries = 0;
-    for (;;) {
-        if (!ReceiveAnswer()) return false;
-        if (ParseAnswer(false) == kAnswerDone) {
-            StartDevice();
-            return true;
-        }
-        if (CommandRetries < 3) SendCommand(PassThroughCloseCode);
-    }
+    if (!Request(PassThroughCloseCode, kAnswerDone)) return false;
+    StartDevice();
+    return true;
 }
 
 std::string TZel935XXInterface::OpenInternalCom(int port, int setting1, int setting2) {

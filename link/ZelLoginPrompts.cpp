@@ -13,6 +13,14 @@ namespace {
 // Longest prompt text gathered; one byte of RxBuffer stays for the closing NUL.
 constexpr int kPromptBufferLimit = TZelInterface::kRxBufferSize - 1;
 
+// One answer to a prompt: the text, then CR, with pending input kept (it may hold the next
+// prompt).
+void SendAnswer(TZelInterface& link, std::string_view text) {
+    static constexpr std::uint8_t kCr = 13;
+    link.Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), true);
+    link.Write(std::span(&kCr, 1), true);
+}
+
 }  // namespace
 
 int TZelInterface::WaitForPrompt(PromptWait wait) {
@@ -89,15 +97,11 @@ int TZelInterface::WaitForPasswordPrompt() { return WaitForPrompt(PromptWait::Pa
 int TZelInterface::WaitForLoginResult() { return WaitForPrompt(PromptWait::Result); }
 
 void TZelInterface::SendUserName(std::string_view userName) {
-    static constexpr std::uint8_t kCr = 13;
-    Write(std::span(reinterpret_cast<const std::uint8_t*>(userName.data()), userName.size()), true);
-    Write(std::span(&kCr, 1), true);
+    SendAnswer(*this, userName);
     Log("User name send");
 }
 
 void TZelInterface::SendPassword(std::string_view password) {
-    static constexpr std::uint8_t kCr = 13;
-    Write(std::span(reinterpret_cast<const std::uint8_t*>(password.data()), password.size()), true);
-    Write(std::span(&kCr, 1), true);
+    SendAnswer(*this, password);
     Log("Password send");
 }

@@ -73,11 +73,19 @@ TEST(CommunicationLog, MaskHookSeesEveryLineBeforeItIsWritten) {
 }
 
 TEST(CommunicationLog, NoPathWritesNothingAndUnwritableLogIsSilent) {
-    CommunicationLog none;
-    none.Write("x");  // no crash, no file
+    zel::test::CapturedLog log;
+    const std::string path = log.Log().Path();
+    log.Log().SetPath({});
+    log.Log().Write("lost");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // A line written without a path is gone, not held back for the next path.
+    log.Log().SetPath(path);
+    log.Log().Write("kept");
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"kept"});
+
     CommunicationLog bad("/nonexistent-folder/zelprogrammer.log");
     bad.Write("x");
-    SUCCEED();
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-folder"));
 }
 
 std::string Pattern(std::size_t size) {

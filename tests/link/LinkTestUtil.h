@@ -1,49 +1,19 @@
 #pragma once
-// Small helpers shared by the link tests: a temporary folder and a log that can be read back.
+// A communication log in a temporary folder that the link tests read back.
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "link/CommunicationLog.h"
+#include "platform/DataPaths.h"
+#include "tests/sim/TempFolder.h"
 
 namespace zel::test {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zellinkXXXXXX").string();
-        if (char* p = ::mkdtemp(tmpl.data())) path_ = p;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // A log in a temporary folder; Lines() gives each line without its stamp and CR LF.
 class CapturedLog {
 public:
-    CapturedLog() : log_(dir_.File(CommunicationLog::kFileName)) {}
+    CapturedLog() : log_(dir_.File(std::string(DataPaths::LogName))) {}
     CommunicationLog& Log() { return log_; }
     std::string Raw() const { return ReadWholeFile(log_.Path()); }
     std::vector<std::string> Lines() const {
@@ -66,7 +36,7 @@ public:
     }
 
 private:
-    TempDir dir_;
+    TempFolder dir_;
     CommunicationLog log_;
 };
 

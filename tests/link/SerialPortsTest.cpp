@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "link/SerialPorts.h"
-#include "tests/link/LinkTestUtil.h"
+#include "tests/sim/TempFolder.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 // Builds a sysfs-like tree: class/tty/<name> linking to a device folder that may have a
 // `device` link and a `type` file, as the kernel lays them out.
 struct FakeSys {
-    zel::test::TempDir dir;
-    fs::path sys() const { return fs::path(dir.Path()) / "sys"; }
-    fs::path dev() const { return fs::path(dir.Path()) / "dev"; }
+    zel::test::TempFolder dir;
+    fs::path sys() const { return dir.Path() / "sys"; }
+    fs::path dev() const { return dir.Path() / "dev"; }
 
     void Tty(const std::string& name, bool hasDevice, const char* type = nullptr) {
         fs::path real = sys() / "devices" / "virtual" / "tty" / name;
@@ -55,9 +55,9 @@ TEST(SerialPorts, ListsRealPortsNaturallySorted) {
 }
 
 TEST(SerialPorts, MissingFoldersGiveAnEmptyList) {
-    zel::test::TempDir dir;
+    zel::test::TempFolder dir;
     std::vector<std::string> ports{"stale"};
-    zel::EnumerateSerialPorts(ports, dir.Path() + "/nosys", dir.Path() + "/nodev");
+    zel::EnumerateSerialPorts(ports, dir.File("nosys"), dir.File("nodev"));
     EXPECT_TRUE(ports.empty());
 }
 

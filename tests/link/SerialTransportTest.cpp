@@ -142,7 +142,7 @@ TEST_F(SerialPty, BusyPortFailsAndTheRateIsStillStored) {
 }
 
 TEST_F(SerialPty, NonTerminalIsRefused) {
-    zel::test::TempDir dir;
+    zel::test::TempFolder dir;
     const std::string file = dir.File("plain");
     ASSERT_EQ(::close(::open(file.c_str(), O_CREAT | O_WRONLY, 0600)), 0);
     std::string why;

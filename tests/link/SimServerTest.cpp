@@ -56,7 +56,8 @@ TEST(SimServer, TcpServesSessionsInTurnEachWithItsOwnLogIn) {
         EXPECT_EQ(link.DataBuffer[0], session == 0 ? 0x5A : 0x33);
         if (session == 0) {
             std::fill(link.DataBuffer.begin(), link.DataBuffer.begin() + 3601, 0x33);
-            EXPECT_EQ(link.UpdateSysConfig(3601, false), "");
+            // A reset the device acknowledges: no fixed pause on the real clock.
+            EXPECT_EQ(link.UpdateSysConfig(3601, true), "");
         }
         link.Close();
     }

@@ -16,13 +16,14 @@
 #include "link/YModemSender.h"
 #include "tests/sim/FdTransport.h"
 #include "tests/sim/LrzszProcess.h"
+#include "tests/sim/TempFolder.h"
 
 namespace zel {
 namespace {
 
 using sim::FdTransport;
 using sim::LrzszProcess;
-using sim::TempFolder;
+using test::TempFolder;
 
 std::vector<std::uint8_t> RandomBytes(std::size_t size, unsigned seed) {
     std::mt19937 gen(seed);

@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+
+#include "platform/FdIo.h"
 
 namespace zel::sim {
 
@@ -23,24 +24,13 @@ void FdTransport::Close() {
 
 bool FdTransport::Write(std::span<const std::uint8_t> data, Millis timeout) {
     if (fd_ < 0) return false;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == ENOTSOCK) n = ::write(fd_, data.data() + done, data.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        const auto left =
-            std::chrono::duration_cast<Millis>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        pollfd p{fd_, POLLOUT, 0};
-        ::poll(&p, 1, static_cast<int>(left.count()));
-    }
-    return true;
+    return WriteAllBefore(fd_, data, timeout, POLLERR | POLLNVAL,
+                          [this](const std::uint8_t* bytes, std::size_t count) {
+                              // A pipe is no socket: plain write there.
+                              ssize_t n = ::send(fd_, bytes, count, MSG_NOSIGNAL);
+                              if (n < 0 && errno == ENOTSOCK) n = ::write(fd_, bytes, count);
+                              return n;
+                          });
 }
 
 std::ptrdiff_t FdTransport::Read(std::span<std::uint8_t> buffer) {
