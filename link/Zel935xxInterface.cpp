@@ -4,6 +4,10 @@
 
 #include "platform/MessageText.h"
 
+// The frame layer sizes its checks by these; they must be the interface's buffers.
+static_assert(zel::kAnswerBufferSize == TZelInterface::kRxBufferSize);
+static_assert(zel::kImageBufferSize == TZelInterface::kDataBufferSize);
+
 using namespace zel;
 
 TZel935XXInterface::TZel935XXInterface(std::string name, const std::atomic<bool>* abortFlag)
