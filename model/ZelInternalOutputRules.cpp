@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <string_view>
 
 #include "model/Globals.h"
 #include "model/ZelCalculations.h"
