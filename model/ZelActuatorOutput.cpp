@@ -1,5 +1,6 @@
 #include "model/ZelActuatorOutput.h"
 
+#include "model/ZelCatalogueAttributes.h"
 #include "platform/Numbers.h"
 
 std::unique_ptr<TZelXmlNode> TZelActuatorOutput::CreateNew() const {
@@ -12,8 +13,8 @@ void TZelActuatorOutput::ReadAttributes(const zel::XmlNode& element) {
     Terminal = GetAttribute(element, "terminal");
     TerminalMode = GetAttribute(element, "terminalmode");
     BaudRate = GetAttribute(element, "baudrate");
-    MinRange = static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "minrange")));
-    MaxRange = static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "maxrange")));
+    MinRange = zel::ReadFloatAttribute(element, "minrange");
+    MaxRange = zel::ReadFloatAttribute(element, "maxrange");
 }
 
 bool TZelActuatorOutput::WriteAttributes(zel::XmlNode element) const {

@@ -1,8 +1,8 @@
 // Actuator outputs: building one from its definition (with the family 2 name numbering) and
 // the check against the hardware, where terminals are shared with the sensor inputs.
 
+#include <set>
 #include <string>
-#include <string_view>
 
 #include "model/Globals.h"
 #include "model/ZelActuatorOutput.h"
@@ -17,24 +17,6 @@
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 
-namespace {
-
-bool BeginsWith(std::string_view text, std::string_view start) {
-    return !start.empty() && text.substr(0, start.size()) == start;
-}
-
-// The sequence number of a family 2 name, read after the definition's name (for the
-// one-letter names of the catalogue that is from the second character on); 0 when none.
-int SequenceNumber(std::string_view name, std::string_view letter) {
-    if (name.size() <= letter.size()) return 0;
-    return zel::ReadInt(name.substr(letter.size()), 0);
-}
-
-// Whether the definition's lists leave the user a choice.
-bool OffersChoice(std::string_view list) { return list.find_first_of(",*") != std::string::npos; }
-
-}  // namespace
-
 void TZelActuatorOutput::SetFromDriver(const TZelActuatorOutputDriver& definition) {
     AssignIdName(definition);
     TerminalType = definition.TerminalType;
@@ -47,24 +29,16 @@ void TZelActuatorOutput::SetFromDriver(const TZelActuatorOutputDriver& definitio
 
     // The smallest number no output of an actuator of the same driver letter holds.
     const std::string letter = Name;
-    const TZelActuators* actuators = zel::DocumentActuators();
-    int n = 1;
-    for (bool taken = actuators != nullptr; taken;) {
-        taken = false;
+    std::set<int> taken;
+    if (const TZelActuators* actuators = zel::DocumentActuators(); actuators != nullptr) {
         for (const TZelActuator& actuator : actuators->Items()) {
-            if (!actuator.Outputs || !BeginsWith(actuator.Driver, letter)) continue;
-            for (const TZelActuatorOutput& output : actuator.Outputs->Items()) {
-                if (&output == this || !BeginsWith(output.Name, letter)) continue;
-                if (SequenceNumber(output.Name, letter) == n) {
-                    taken = true;
-                    break;
-                }
-            }
-            if (taken) break;
+            if (!actuator.Outputs || !zel::BeginsWith(actuator.Driver, letter)) continue;
+            for (const TZelActuatorOutput& output : actuator.Outputs->Items())
+                if (&output != this && zel::BeginsWith(output.Name, letter))
+                    taken.insert(zel::SequenceNumber(output.Name, letter));
         }
-        if (taken) ++n;
     }
-    Name = letter + std::to_string(n);
+    Name = letter + std::to_string(zel::FreeSequenceNumber(taken));
 }
 
 TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fixed,
@@ -94,20 +68,20 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     // Family 2: the name is the code, the definition's letter and a sequence number.
     if (zel::CurrentDeviceFamily() == 2 && !definition->Name.empty()) {
         if (Name.empty()) return zel::FailRule(Ok, Text, "NO_CODE_DEFINED", definition);
-        if (!BeginsWith(Name, definition->Name))
+        if (!zel::BeginsWith(Name, definition->Name))
             return zel::FailWith(Ok, Text,
                                  "=" + Name + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") +
                                      definition->Name + ">",
                                  definition);
-        if (SequenceNumber(Name, definition->Name) <= 0)
+        if (zel::SequenceNumber(Name, definition->Name) <= 0)
             return zel::FailWith(
                 Ok, Text, "=" + Name + "<" + zel::Text("CODE_SHOULD_HAVE_SEQUENCE_NUMBER") + ">",
                 definition);
     }
 
     if (Fixed != nullptr &&
-        (OffersChoice(definition->Terminals) || OffersChoice(definition->TerminalModes) ||
-         OffersChoice(definition->BaudRates)))
+        (zel::OffersChoice(definition->Terminals) || zel::OffersChoice(definition->TerminalModes) ||
+         zel::OffersChoice(definition->BaudRates)))
         *Fixed = false;
     TerminalName.clear();
 

@@ -1,6 +1,7 @@
 // Actuators (data outputs): building one from its driver, and the check that keeps its rates
 // whole multiples of the rates it depends on.
 
+#include <optional>
 #include <string>
 
 #include "model/ZelActuator.h"
@@ -29,6 +30,28 @@ bool LogsIndependently(const TZelSensor& sensor) {
     if (!HasItems(sensor.Parameters.get())) return false;
     return zel::ReadInt(TZelParameters::GetValue(sensor.Parameters->Child.get(), "INDEPENDENTLOG"),
                         0) == 1;
+}
+
+// The rates of the sensor or calculation an input refers to.
+struct SourceRates {
+    double Normal = 0;
+    double Alarm = 0;
+    double Calculation = 0;              // averaging period; 0 for a sensor
+    const TZelSensor* Sensor = nullptr;  // the source when it is a sensor
+};
+
+// No value when the input names no sensor or calculation of the current document.
+std::optional<SourceRates> RatesOf(const TZelInternalInput& input) {
+    const zel::InputReference reference = zel::SplitInputReference(input.Input);
+    if (reference.Kind == "calculation") {
+        if (const TZelCalculation* source = zel::FindReferencedCalculation(reference.ItemId))
+            return SourceRates{source->NormalInterval, source->AlarmInterval,
+                               source->CalculationInterval, nullptr};
+    } else if (reference.Kind == "sensor") {
+        if (const TZelSensor* source = zel::FindReferencedSensor(reference.ItemId))
+            return SourceRates{source->NormalInterval, source->AlarmInterval, 0, source};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -65,25 +88,11 @@ TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
         double alarm = NoRate;
         bool sourceFound = false;
         for (const TZelInternalInput& input : zel::Chain<TZelInternalInput>(firstInput)) {
-            const zel::InputReference reference = zel::SplitInputReference(input.Input);
-            double sourceNormal = 0;
-            double sourceAlarm = 0;
-            if (reference.Kind == "calculation") {
-                const TZelCalculation* source = zel::FindReferencedCalculation(reference.ItemId);
-                if (source == nullptr) continue;
-                sourceNormal = source->NormalInterval;
-                sourceAlarm = source->AlarmInterval;
-            } else if (reference.Kind == "sensor") {
-                const TZelSensor* source = zel::FindReferencedSensor(reference.ItemId);
-                if (source == nullptr) continue;
-                sourceNormal = source->NormalInterval;
-                sourceAlarm = source->AlarmInterval;
-            } else {
-                continue;
-            }
+            const std::optional<SourceRates> source = RatesOf(input);
+            if (!source) continue;
             sourceFound = true;
-            if (sourceNormal < normal) normal = sourceNormal;
-            if (sourceAlarm < alarm) alarm = sourceAlarm;
+            if (source->Normal < normal) normal = source->Normal;
+            if (source->Alarm < alarm) alarm = source->Alarm;
         }
         NormalInterval = sourceFound ? static_cast<float>(normal) : 0.0F;
         AlarmInterval = sourceFound ? static_cast<float>(alarm) : 0.0F;
@@ -127,39 +136,28 @@ TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
     // The output rates against the rates of the sources.
     if (!definesInputs || !(definition->NormalInterval > 0)) return definition;
     for (const TZelInternalInput& input : zel::Chain<TZelInternalInput>(firstInput)) {
-        const zel::InputReference reference = zel::SplitInputReference(input.Input);
-        if (reference.Kind == "calculation") {
-            const TZelCalculation* source = zel::FindReferencedCalculation(reference.ItemId);
-            if (source == nullptr) continue;
-            if (source->NormalInterval > NormalInterval)
-                return zel::FailRule(Ok, Text, "LOG_RATE_SMALLER_THAN_SAMPLE_RATE", definition);
-            if (AlarmInterval > 0 && source->AlarmInterval > AlarmInterval)
-                return zel::FailRule(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_ALARM_SAMPLE_RATE",
-                                     definition);
-            if (source->CalculationInterval > NormalInterval)
+        const std::optional<SourceRates> source = RatesOf(input);
+        if (!source) continue;
+        if (source->Sensor != nullptr && family == 4 && definition->Type == "log" &&
+            LogsIndependently(*source->Sensor))
+            continue;
+        if (source->Normal > NormalInterval)
+            return zel::FailRule(Ok, Text, "LOG_RATE_SMALLER_THAN_SAMPLE_RATE", definition);
+        if (AlarmInterval > 0 && source->Alarm > AlarmInterval)
+            return zel::FailRule(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_ALARM_SAMPLE_RATE",
+                                 definition);
+        if (source->Sensor == nullptr) {
+            if (source->Calculation > NormalInterval)
                 return zel::FailRule(Ok, Text, "LOG_RATE_SMALLER_THAN_CALCULATION_RATE",
                                      definition);
-            if (AlarmInterval > 0 && source->CalculationInterval > AlarmInterval)
+            if (AlarmInterval > 0 && source->Calculation > AlarmInterval)
                 return zel::FailRule(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_CALCULATION_RATE",
                                      definition);
-            if (!zel::IsWholeMultiple(NormalInterval, source->NormalInterval))
-                return zel::FailRule(Ok, Text, "INVALID_NORMAL_INTERVAL", definition);
-            if (!zel::IsWholeMultiple(AlarmInterval, source->AlarmInterval))
-                return zel::FailRule(Ok, Text, "INVALID_ALARM_INTERVAL", definition);
-        } else if (reference.Kind == "sensor") {
-            const TZelSensor* source = zel::FindReferencedSensor(reference.ItemId);
-            if (source == nullptr) continue;
-            if (family == 4 && definition->Type == "log" && LogsIndependently(*source)) continue;
-            if (source->NormalInterval > NormalInterval)
-                return zel::FailRule(Ok, Text, "LOG_RATE_SMALLER_THAN_SAMPLE_RATE", definition);
-            if (AlarmInterval > 0 && source->AlarmInterval > AlarmInterval)
-                return zel::FailRule(Ok, Text, "ALARM_LOG_RATE_SMALLER_THAN_ALARM_SAMPLE_RATE",
-                                     definition);
-            if (!zel::IsWholeMultiple(NormalInterval, source->NormalInterval))
-                return zel::FailRule(Ok, Text, "INVALID_NORMAL_INTERVAL", definition);
-            if (!zel::IsWholeMultiple(AlarmInterval, source->AlarmInterval))
-                return zel::FailRule(Ok, Text, "INVALID_ALARM_INTERVAL", definition);
         }
+        if (!zel::IsWholeMultiple(NormalInterval, source->Normal))
+            return zel::FailRule(Ok, Text, "INVALID_NORMAL_INTERVAL", definition);
+        if (!zel::IsWholeMultiple(AlarmInterval, source->Alarm))
+            return zel::FailRule(Ok, Text, "INVALID_ALARM_INTERVAL", definition);
     }
     return definition;
 }

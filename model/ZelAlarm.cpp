@@ -1,5 +1,6 @@
 #include "model/ZelAlarm.h"
 
+#include "model/ZelCatalogueAttributes.h"
 #include "model/ZelInternalInputs.h"
 #include "platform/Numbers.h"
 
@@ -23,14 +24,11 @@ zel::XmlNode TZelAlarm::Write(zel::XmlDocument& document, zel::XmlNode parent) c
 void TZelAlarm::ReadAttributes(const zel::XmlNode& element) {
     TZelXmlNode::ReadAttributes(element);
     Driver = GetAttribute(element, "driver");
-    auto real = [&](const char* name) {
-        return static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, name)));
-    };
-    LowLowLimit = real("lowlowlimit");
-    LowLimit = real("lowlimit");
-    HighLimit = real("highlimit");
-    HighHighLimit = real("highhighlimit");
-    Hysteresis = real("hysteresis");
+    LowLowLimit = zel::ReadFloatAttribute(element, "lowlowlimit");
+    LowLimit = zel::ReadFloatAttribute(element, "lowlimit");
+    HighLimit = zel::ReadFloatAttribute(element, "highlimit");
+    HighHighLimit = zel::ReadFloatAttribute(element, "highhighlimit");
+    Hysteresis = zel::ReadFloatAttribute(element, "hysteresis");
     AlarmDelay = zel::ReadInt(GetAttribute(element, "alarmdelay"), 0);
     AlarmModes = zel::ReadInt(GetAttribute(element, "alarmmodes"), 0);
 }

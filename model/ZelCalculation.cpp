@@ -1,5 +1,6 @@
 #include "model/ZelCalculation.h"
 
+#include "model/ZelCatalogueAttributes.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelInternalOutputs.h"
 #include "platform/Numbers.h"
@@ -15,8 +16,7 @@ std::unique_ptr<TZelXmlNode> TZelCalculation::CreateNew() const {
 void TZelCalculation::ReadAttributes(const zel::XmlNode& element) {
     TZelDriverItem::ReadAttributes(element);
     Type = GetAttribute(element, "type");
-    CalculationInterval =
-        static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "calculationinterval")));
+    CalculationInterval = zel::ReadFloatAttribute(element, "calculationinterval");
 }
 
 bool TZelCalculation::WriteAttributes(zel::XmlNode element) const {

@@ -1,6 +1,7 @@
 #pragma once
-// Attribute readers of the catalogue: values are read trimmed, an integer that is not one
-// takes the attribute's default, a real is the leading decimal number of the text.
+// Attribute readers of the catalogue and the configuration items: values are read trimmed, an
+// integer that is not one takes the attribute's default, a real is the leading decimal number
+// of the text.
 
 #include <string_view>
 

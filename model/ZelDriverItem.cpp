@@ -1,19 +1,12 @@
 #include "model/ZelDriverItem.h"
 
 #include "model/ZelActuatorOutputs.h"
+#include "model/ZelCatalogueAttributes.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelParameters.h"
 #include "model/ZelSensorInputs.h"
 #include "platform/Numbers.h"
-
-namespace {
-
-float ReadSeconds(const zel::XmlNode& element, std::string_view name) {
-    return static_cast<float>(zel::ReadLeadingReal(TZelXmlNode::GetAttribute(element, name)));
-}
-
-}  // namespace
 
 template <class TInputs, class TOutputs>
 TZelDriverItem<TInputs, TOutputs>::TZelDriverItem(std::string tag) : TZelXmlNode(std::move(tag)) {}
@@ -44,8 +37,8 @@ template <class TInputs, class TOutputs>
 void TZelDriverItem<TInputs, TOutputs>::ReadAttributes(const zel::XmlNode& element) {
     TZelXmlNode::ReadAttributes(element);
     Driver = GetAttribute(element, "driver");
-    NormalInterval = ReadSeconds(element, "normalinterval");
-    AlarmInterval = ReadSeconds(element, "alarminterval");
+    NormalInterval = zel::ReadFloatAttribute(element, "normalinterval");
+    AlarmInterval = zel::ReadFloatAttribute(element, "alarminterval");
 }
 
 template <class TInputs, class TOutputs>
@@ -81,5 +74,3 @@ void TZelDriverItem<TInputs, TOutputs>::ValidateLists(bool& Ok, std::string& Tex
 template class TZelDriverItem<TZelSensorInputs, TZelInternalOutputs>;
 template class TZelDriverItem<TZelInternalInputs, TZelInternalOutputs>;
 template class TZelDriverItem<TZelInternalInputs, TZelActuatorOutputs>;
-
-namespace zel {}  // namespace zel

@@ -1,8 +1,18 @@
 #include "model/ZelInternalInputDriver.h"
 
+#include "model/ZelReferences.h"
 #include "platform/XmlHelpers.h"
 
 void TZelInternalInputDriver::ReadAttributes(const zel::XmlNode& element) {
     TZelXmlNode::ReadAttributes(element);
     Inputs = zel::GetAttribute(element, "inputs");
+}
+
+int TZelInternalInputDriver::CountAvailableInputs() const {
+    int count = 0;
+    zel::ForEachAcceptedOutput(Inputs, [&](const std::string& /*reference*/) {
+        ++count;
+        return true;
+    });
+    return count;
 }

@@ -3,9 +3,7 @@
 
 #include <string>
 
-#include "model/Globals.h"
 #include "model/ZelCalculations.h"
-#include "model/ZelDeviceMask.h"
 #include "model/ZelInternalInput.h"
 #include "model/ZelInternalInputDriver.h"
 #include "model/ZelInternalOutputs.h"
@@ -18,34 +16,14 @@
 
 namespace {
 
-// The reference to the first output of `items` (sensors or calculations) that `pattern`
-// accepts, judged with the mask's driver chain; empty when none does.
-template <class List>
-std::string FirstAcceptedOutput(const List* items, const TZelXmlNode* drivers,
-                                const std::string& kind, const std::string& pattern) {
-    if (items == nullptr || drivers == nullptr) return {};
-    const std::string prefix = kind + ".";
-    for (auto& item : items->Items()) {
-        if (!TZelXmlNode::MatchesReference(drivers, pattern, prefix, item.Driver)) continue;
-        if (!item.Outputs) continue;
-        const TZelXmlNode* outputs = item.Outputs->Child.get();
-        for (const TZelInternalOutput& output : item.Outputs->Items()) {
-            if (TZelXmlNode::MatchesReference(outputs, pattern, prefix + item.Driver + ".",
-                                              output.Id))
-                return prefix + item.Id + "." + output.Id;
-        }
-    }
-    return {};
-}
-
+// The reference to the first output of the current document that `pattern` accepts; empty
+// when none does.
 std::string ChooseSource(const std::string& pattern) {
-    const TZelDeviceMask* mask = CurrentDeviceType;
-    if (mask == nullptr) return {};
-    std::string found =
-        FirstAcceptedOutput(zel::DocumentSensors(), mask->FirstSensorDriver(), "sensor", pattern);
-    if (found.empty())
-        found = FirstAcceptedOutput(zel::DocumentCalculations(), mask->FirstCalculationDriver(),
-                                    "calculation", pattern);
+    std::string found;
+    zel::ForEachAcceptedOutput(pattern, [&](const std::string& reference) {
+        found = reference;
+        return false;
+    });
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "model/ZelInternalOutput.h"
 
+#include "model/ZelCatalogueAttributes.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelParameters.h"
 #include "platform/Numbers.h"
@@ -30,11 +31,11 @@ void TZelInternalOutput::ReadAttributes(const zel::XmlNode& element) {
     Code = GetAttribute(element, "code");
     OutputId = GetAttribute(element, "outputid");
     Decimals = zel::ReadInt(GetAttribute(element, "decimals"), 0);
-    std::string factor = GetAttribute(element, "factor");
-    Factor = factor.empty() ? 1.0F : static_cast<float>(zel::ReadLeadingReal(factor));
-    Offset = static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "offset")));
-    LowBoundary = static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "lowboundary")));
-    HighBoundary = static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "highboundary")));
+    Factor =
+        GetAttribute(element, "factor").empty() ? 1.0F : zel::ReadFloatAttribute(element, "factor");
+    Offset = zel::ReadFloatAttribute(element, "offset");
+    LowBoundary = zel::ReadFloatAttribute(element, "lowboundary");
+    HighBoundary = zel::ReadFloatAttribute(element, "highboundary");
 }
 
 bool TZelInternalOutput::WriteAttributes(zel::XmlNode element) const {

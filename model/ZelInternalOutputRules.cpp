@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <string_view>
 
 #include "model/Globals.h"
 #include "model/ZelCalculations.h"
@@ -21,18 +20,6 @@
 #include "platform/Text.h"
 
 namespace {
-
-// Nothing begins with an empty text.
-bool BeginsWith(std::string_view text, std::string_view prefix) {
-    return !prefix.empty() && text.starts_with(prefix);
-}
-
-// The sequence number of a family 2 code: the part after the definition's code read as a
-// decimal integer, 0 when it is not one.
-int SequenceNumber(std::string_view code, std::string_view definitionCode) {
-    if (code.size() < definitionCode.size()) return 0;
-    return zel::ReadInt(code.substr(definitionCode.size()), 0);
-}
 
 // Every output of every output list of the items of `lists` (every list object, in order).
 template <class Lists>
@@ -109,19 +96,17 @@ void TZelInternalOutput::SetFromDriver(const TZelInternalOutputDriver& definitio
             for (const TZelXmlNode* list = ConfigXml->Sensors.get(); list != nullptr;
                  list = list->Next.get()) {
                 for (const TZelSensor& sensor : static_cast<const TZelSensors*>(list)->Items()) {
-                    if (!BeginsWith(sensor.Driver, Code)) continue;
+                    if (!zel::BeginsWith(sensor.Driver, Code)) continue;
                     for (const TZelXmlNode* outputs = sensor.Outputs.get(); outputs != nullptr;
                          outputs = outputs->Next.get())
                         for (const TZelInternalOutput& output :
                              static_cast<const TZelInternalOutputs*>(outputs)->Items())
-                            if (&output != this && BeginsWith(output.Code, Code))
-                                taken.insert(SequenceNumber(output.Code, Code));
+                            if (&output != this && zel::BeginsWith(output.Code, Code))
+                                taken.insert(zel::SequenceNumber(output.Code, Code));
                 }
             }
         }
-        int n = 1;
-        while (taken.contains(n)) ++n;
-        Code += std::to_string(n);
+        Code += std::to_string(zel::FreeSequenceNumber(taken));
         if (Name.empty()) Name = Code;
     }
     OutputId = definition.OutputId;
@@ -152,10 +137,10 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     if (Name.empty()) return fail("=" + zel::Bracketed("NO_TAG_DEFINED"));
     if (Code.empty()) return fail("=" + zel::Bracketed("NO_CODE_DEFINED"));
     if (zel::CurrentDeviceFamily() == 2) {
-        if (!BeginsWith(Code, d->Code))
+        if (!zel::BeginsWith(Code, d->Code))
             return fail("=" + Code + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") + d->Code +
                         ">");
-        if (SequenceNumber(Code, d->Code) < 1)
+        if (zel::SequenceNumber(Code, d->Code) < 1)
             return fail("=" + Code + zel::Bracketed("CODE_SHOULD_HAVE_SEQUENCE_NUMBER"));
         if (!(LowBoundary < HighBoundary))
             return fail("; " + zel::FormatValue(LowBoundary) +

@@ -18,6 +18,6 @@ public:
     // The Value of the first parameter of the chain from `first` on whose Id equals `id`
     // ignoring case; empty when there is none. Pass the Child of a list.
     static std::string GetValue(const TZelXmlNode* first, std::string_view id);
-    // Fresh parameters set to the definitions\' defaults; null when there are no definitions.
+    // Fresh parameters set to the definitions' defaults; null when there are no definitions.
     static std::unique_ptr<TZelParameters> FromDefinitions(const TZelDeviceParameters* definitions);
 };

@@ -6,6 +6,8 @@
 #include "model/ZelActuators.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelInternalOutputs.h"
 #include "model/ZelSensors.h"
 #include "platform/Text.h"
 
@@ -17,6 +19,27 @@ TZelXmlNode* FindItem(TZelXmlNode* head, std::string_view itemId) {
     const std::string id = Trim(itemId);
     if (id.find_first_of("*,") != std::string::npos) return nullptr;
     return TZelXmlNode::FindById(head, id);
+}
+
+// The outputs of `items` (sensors or calculations) whose driver, among `drivers`, and which
+// themselves pass the pattern; false when `visit` stopped the walk.
+template <class List>
+bool VisitAcceptedOutputs(const List* items, const TZelXmlNode* drivers, const std::string& kind,
+                          const std::string& pattern,
+                          const std::function<bool(const std::string&)>& visit) {
+    if (items == nullptr || drivers == nullptr) return true;
+    const std::string prefix = kind + ".";
+    for (const auto& item : items->Items()) {
+        if (!item.Outputs || !TZelXmlNode::MatchesReference(drivers, pattern, prefix, item.Driver))
+            continue;
+        const TZelXmlNode* outputs = item.Outputs->Child.get();
+        const std::string outputPrefix = prefix + item.Driver + ".";
+        for (const TZelInternalOutput& output : item.Outputs->Items())
+            if (TZelXmlNode::MatchesReference(outputs, pattern, outputPrefix, output.Id) &&
+                !visit(prefix + item.Id + "." + output.Id))
+                return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -41,6 +64,16 @@ TZelCalculation* FindReferencedCalculation(std::string_view itemId) {
     TZelCalculations* calculations = DocumentCalculations();
     if (calculations == nullptr) return nullptr;
     return static_cast<TZelCalculation*>(FindItem(calculations->Child.get(), itemId));
+}
+
+void ForEachAcceptedOutput(const std::string& pattern,
+                           const std::function<bool(const std::string& reference)>& visit) {
+    const TZelDeviceMask* mask = CurrentDeviceType;
+    if (mask == nullptr) return;
+    if (VisitAcceptedOutputs(DocumentSensors(), mask->FirstSensorDriver(), "sensor", pattern,
+                             visit))
+        VisitAcceptedOutputs(DocumentCalculations(), mask->FirstCalculationDriver(), "calculation",
+                             pattern, visit);
 }
 
 }  // namespace zel

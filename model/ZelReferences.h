@@ -2,6 +2,8 @@
 // Lookups in the current configuration document (ConfigXml) that items with internal inputs
 // share: the sensor or calculation a reference names, and the first lists of the document.
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 class TZelSensor;
@@ -24,5 +26,12 @@ TZelActuators* DocumentActuators();
 // program writes never hold either, and a hand-made one must not pick an arbitrary item.
 TZelSensor* FindReferencedSensor(std::string_view itemId);
 TZelCalculation* FindReferencedCalculation(std::string_view itemId);
+
+// Every output of the current document that an internal-input pattern accepts, as its
+// reference ("sensor." + item id + "." + output id): sensors before calculations, in document
+// order, each item's driver judged with the drivers of the current device mask. `visit`
+// returns false to stop the walk.
+void ForEachAcceptedOutput(const std::string& pattern,
+                           const std::function<bool(const std::string& reference)>& visit);
 
 }  // namespace zel

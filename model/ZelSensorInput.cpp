@@ -1,5 +1,6 @@
 #include "model/ZelSensorInput.h"
 
+#include "model/ZelCatalogueAttributes.h"
 #include "platform/Numbers.h"
 
 bool TZelSensorInput::IsAnalog() const { return TerminalType.starts_with("AIN"); }
@@ -16,8 +17,8 @@ void TZelSensorInput::ReadAttributes(const zel::XmlNode& element) {
     BaudRate = GetAttribute(element, "baudrate");
     Protocol = GetAttribute(element, "protocol");
     Address = GetAttribute(element, "address");
-    MinRange = static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "minrange")));
-    MaxRange = static_cast<float>(zel::ReadLeadingReal(GetAttribute(element, "maxrange")));
+    MinRange = zel::ReadFloatAttribute(element, "minrange");
+    MaxRange = zel::ReadFloatAttribute(element, "maxrange");
 }
 
 bool TZelSensorInput::WriteAttributes(zel::XmlNode element) const {

@@ -27,10 +27,6 @@ bool IsFamily4BusMode(std::string_view mode) {
     return false;
 }
 
-bool OffersChoice(std::string_view list) {
-    return list.find(',') != std::string_view::npos || list.find('*') != std::string_view::npos;
-}
-
 void ClearFixed(bool* Fixed) {
     if (Fixed != nullptr) *Fixed = false;
 }
@@ -95,7 +91,8 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
         if (d->Used) return fail("=" + zel::Bracketed("ALREADY_USED"));
         d->Used = true;
     }
-    if (OffersChoice(d->Terminals) || OffersChoice(d->TerminalModes) || OffersChoice(d->BaudRates))
+    if (zel::OffersChoice(d->Terminals) || zel::OffersChoice(d->TerminalModes) ||
+        zel::OffersChoice(d->BaudRates))
         ClearFixed(Fixed);
     TerminalName.clear();
 

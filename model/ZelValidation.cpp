@@ -2,6 +2,7 @@
 
 #include "model/ZelXmlNode.h"
 #include "platform/MessageText.h"
+#include "platform/Numbers.h"
 
 namespace zel {
 
@@ -20,6 +21,23 @@ TZelXmlNode* FailRule(bool& Ok, std::string& Text, std::string_view key, TZelXml
 void NoDefinition(bool& Ok, std::string& Text, std::string_view id) {
     Ok = false;
     Text = std::string(id) + "=" + Bracketed("DOESNT_EXIST");
+}
+
+bool OffersChoice(std::string_view list) { return list.find_first_of(",*") != std::string::npos; }
+
+bool BeginsWith(std::string_view text, std::string_view start) {
+    return !start.empty() && text.starts_with(start);
+}
+
+int SequenceNumber(std::string_view code, std::string_view start) {
+    if (code.size() <= start.size()) return 0;
+    return ReadInt(code.substr(start.size()), 0);
+}
+
+int FreeSequenceNumber(const std::set<int>& taken) {
+    int n = 1;
+    while (taken.contains(n)) ++n;
+    return n;
 }
 
 TZelXmlNode* FindDefinitionOrAll(TZelXmlNode* definitions, std::string_view id, bool& TrackUse) {

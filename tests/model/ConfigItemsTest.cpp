@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -217,6 +218,43 @@ TEST_F(ConfigItemsTest, AbsentAndMalformedAttributesReadAsTheirDefaults) {
     EXPECT_EQ(alarm->AlarmModes, 12);
 }
 
+// A value beyond the float range (a hand-edited file) is held at the largest float, so that it
+// stays a number when it is checked, written back and read again.
+TEST_F(ConfigItemsTest, HugeNumbersStayWithinTheFloatRange) {
+    const std::string huge = "1e300";
+    const float largest = std::numeric_limits<float>::max();
+    auto sensor = ReadItem<TZelSensor>("<sensor normalinterval=\"" + huge + "\" alarminterval=\"-" +
+                                       huge + "\"/>");
+    EXPECT_EQ(sensor->NormalInterval, largest);
+    EXPECT_EQ(sensor->AlarmInterval, -largest);
+
+    auto output = ReadItem<TZelInternalOutput>("<output factor=\"" + huge + "\" offset=\"" + huge +
+                                               "\" lowboundary=\"" + huge + "\" highboundary=\"" +
+                                               huge + "\"/>");
+    for (float value : {output->Factor, output->Offset, output->LowBoundary, output->HighBoundary})
+        EXPECT_EQ(value, largest);
+
+    auto calculation =
+        ReadItem<TZelCalculation>("<calculation calculationinterval=\"" + huge + "\"/>");
+    EXPECT_EQ(calculation->CalculationInterval, largest);
+
+    auto input =
+        ReadItem<TZelSensorInput>("<input minrange=\"-" + huge + "\" maxrange=\"" + huge + "\"/>");
+    EXPECT_EQ(input->MinRange, -largest);
+    EXPECT_EQ(input->MaxRange, largest);
+
+    auto actuatorOutput = ReadItem<TZelActuatorOutput>("<output minrange=\"-" + huge +
+                                                       "\" maxrange=\"" + huge + "\"/>");
+    EXPECT_EQ(actuatorOutput->MinRange, -largest);
+    EXPECT_EQ(actuatorOutput->MaxRange, largest);
+
+    auto alarm = ReadItem<TZelAlarm>("<alarm lowlowlimit=\"-" + huge + "\" highhighlimit=\"" +
+                                     huge + "\" hysteresis=\"" + huge + "\"/>");
+    EXPECT_EQ(alarm->LowLowLimit, -largest);
+    EXPECT_EQ(alarm->HighHighLimit, largest);
+    EXPECT_EQ(alarm->Hysteresis, largest);
+}
+
 TEST_F(ConfigItemsTest, OptionalAttributesAreLeftOut) {
     TZelSensor sensor;
     sensor.Id = "1";
@@ -293,7 +331,7 @@ TEST_F(ConfigItemsTest, OutputAssignCopiesTheFileFieldsAndEveryParameter) {
     EXPECT_EQ(p->Id, "P");
     EXPECT_EQ(p->Value, "5");
     EXPECT_TRUE(p->Parameters);  // and the sub-parameters
-    EXPECT_FALSE(p->Next);        // and the old parameters are gone
+    EXPECT_FALSE(p->Next);       // and the old parameters are gone
 }
 
 TEST(InputReferenceTest, SplitsKindItemAndOutput) {
