@@ -6,19 +6,12 @@
 #include <string>
 
 #include "link/YModemReceiver.h"
-#include "link/YModemSender.h"
 #include "tests/link/Family4SimFixture.h"
 
 namespace zel::test {
 namespace {
 
 using sim::Family4Time;
-
-Bytes Pattern(std::size_t size) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
-    return bytes;
-}
 
 class Family4TransferTest : public Family4SimFixture {
 protected:
@@ -29,19 +22,7 @@ protected:
         bytes->resize(static_cast<std::size_t>(progress.TotalBytes.load()));
         return bytes;
     }
-    bool Upload(const Bytes& file, const std::string& name) {
-        const YModemLink ymodem = Link();
-        YModem state(ymodem);
-        std::size_t at = 0;
-        const YModemSource source = [&](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
-            const std::size_t count = std::min(buffer.size(), file.size() - at);
-            std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), count, buffer.begin());
-            at += count;
-            return static_cast<std::ptrdiff_t>(count);
-        };
-        return YmodemSendFile(state, name, source, static_cast<std::uint32_t>(file.size()));
-    }
-    // The ACK of an upload comes before the receiver's 'C', which Upload must find.
+    // The ACK of an upload comes before the receiver's 'C', which SendBytes must find.
     Bytes SendUploadCommand(std::uint8_t code) { return Send(Frame4(code), Millis(2)); }
 };
 
@@ -101,13 +82,13 @@ TEST_F(Family4TransferTest, CommandOrCancelBeforeTheFileEndsTheTransfer) {
 TEST_F(Family4TransferTest, ConfigurationUploadIsStoredWhenItHasTheImageSize) {
     const Bytes image = Pattern(sim::kFamily4ImageSize);
     EXPECT_EQ(SendUploadCommand(163), kAck4);
-    EXPECT_TRUE(Upload(image, "zel.bin"));
+    EXPECT_TRUE(SendBytes(image, "zel.bin"));
     EXPECT_EQ(Collect(), kAck4);
     EXPECT_EQ(sim.ConfigImage(), image);
     EXPECT_EQ(sim.ConfigUploads(), 1);
 
     EXPECT_EQ(SendUploadCommand(163), kAck4);
-    EXPECT_TRUE(Upload(Pattern(100), "zel.bin"));
+    EXPECT_TRUE(SendBytes(Pattern(100), "zel.bin"));
     EXPECT_EQ(Collect(), kNak4);
     EXPECT_EQ(sim.ConfigImage(), image);
     expectedErrors = 1;
@@ -118,10 +99,10 @@ TEST_F(Family4TransferTest, FirmwareUploadFailsOnceThenArrivesWithItsName) {
     sim.GetFaults().failTransfers = 1;
     const Bytes firmware = Pattern(3000);
     EXPECT_EQ(SendUploadCommand(165), kAck4);
-    EXPECT_FALSE(Upload(firmware, "fw070.bin"));
+    EXPECT_FALSE(SendBytes(firmware, "fw070.bin"));
     EXPECT_EQ(Collect(), kNak4);
     EXPECT_EQ(SendUploadCommand(165), kAck4);
-    EXPECT_TRUE(Upload(firmware, "fw070.bin"));
+    EXPECT_TRUE(SendBytes(firmware, "fw070.bin"));
     EXPECT_EQ(Collect(), kAck4);
     EXPECT_EQ(sim.Firmware(), firmware);
     EXPECT_EQ(sim.FirmwareName(), "fw070.bin");

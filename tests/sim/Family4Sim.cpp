@@ -2,30 +2,13 @@
 
 #include <algorithm>
 
+#include "tests/sim/Family4Wire.h"
+
 namespace zel::sim {
 
 namespace {
 
-constexpr std::uint8_t kSoh = 0x01;
-constexpr std::uint8_t kEot = 0x04;
-constexpr std::uint8_t kAck = 6;
-constexpr std::uint8_t kNak = 21;
-constexpr std::uint8_t kBusy = 22;
-constexpr std::uint8_t kCloseDirect = 26;
-
-constexpr std::uint32_t kPort1Redirect = 49;
-constexpr std::uint32_t kPort2Redirect = 51;
-constexpr std::uint32_t kDownloadInfo = 161;
-constexpr std::uint32_t kDownloadConfig = 162;
-constexpr std::uint32_t kUploadConfig = 163;
-constexpr std::uint32_t kSetDateTime = 164;
-constexpr std::uint32_t kUpgradeFirmware = 165;
-constexpr std::uint32_t kDownloadData = 166;
-constexpr std::uint32_t kActualValues = 167;
-constexpr std::uint32_t kSdFilling = 168;
-constexpr std::uint32_t kFirstTest = 177;
-constexpr std::uint32_t kLastPoll = 188;
-constexpr std::size_t kRedirectSettings = 6;
+using namespace family4;
 
 // Payload bytes of a command; -1 for a code the device refuses. The redirects carry none or
 // six, told apart by the byte after the code.

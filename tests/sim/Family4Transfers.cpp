@@ -2,16 +2,14 @@
 // the command was acknowledged and followed by the answer that ends the operation.
 
 #include "tests/sim/Family4Sim.h"
+#include "tests/sim/Family4Wire.h"
 
 namespace zel::sim {
 
 namespace {
 
-constexpr std::uint8_t kSoh = 0x01;
-constexpr std::uint8_t kCan = 0x18;
-constexpr std::uint8_t kAck = 6;
-constexpr std::uint8_t kNak = 21;
-constexpr std::uint32_t kUploadConfig = 163;
+using namespace family4;
+
 // The frame whose answer a failing receive replaces by CAN CAN: the first after block 0.
 constexpr int kFailingFrame = 2;
 
