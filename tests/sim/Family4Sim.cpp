@@ -35,8 +35,7 @@ std::string Describe(const char* what, std::uint32_t value) {
 }  // namespace
 
 Family4Sim::Family4Sim(Model model)
-    : model_(model),
-      info_(Family4InfoFile(model.typeNumber, model.major, model.minor)),
+    : info_(Family4InfoFile(model.typeNumber, model.major, model.minor)),
       config_(Family4EmptyImage(model.typeNumber, model.major, model.minor)) {}
 
 int Family4Sim::Count(std::uint32_t code) const {
@@ -180,18 +179,7 @@ void Family4Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
     Millis at = pauses_.answer;
     if (Take(faults_.nakFrames, code) > 0) return Answer(kNak, code, at);
     const int busy = Take(faults_.busyFrames, code);
-    if (code == kDownloadData) {
-        // The first ACK takes the request; the busy frames and the second ACK follow.
-        if (!Family4Time::FromBytes(std::span(payload).first<6>()).Valid() ||
-            !Family4Time::FromBytes(std::span(payload).subspan<6, 6>()).Valid()) {
-            Error("DOWNLOAD DATA with an impossible time");
-            return Answer(kNak, code, at);
-        }
-        Answer(kAck, code, at);
-        const Millis ready =
-            busy > 0 ? SendBusy(busy, code, at + pauses_.busyInterval) : at + pauses_.answer;
-        return DownloadData(payload, ready);
-    }
+    if (code == kDownloadData) return DownloadData(payload, busy, at);
     at = SendBusy(busy, code, at);
     if (IsRedirect(code)) return OpenRedirect(code, payload, at);
     switch (code) {
@@ -268,11 +256,19 @@ void Family4Sim::PassThroughBytes(std::span<const std::uint8_t> bytes) {
     (port != nullptr ? port : &loopback_)->OnBytes(bytes);
 }
 
-void Family4Sim::DownloadData(const std::vector<std::uint8_t>& payload, Millis at) {
-    const auto bytes = std::span(payload);
+void Family4Sim::DownloadData(const std::vector<std::uint8_t>& payload, int busy, Millis at) {
+    const auto bytes = std::span(payload).first<12>();
     const Window window{Family4Time::FromBytes(bytes.first<6>()),
-                        Family4Time::FromBytes(bytes.subspan<6, 6>())};
+                        Family4Time::FromBytes(bytes.last<6>())};
+    if (!window.first.Valid() || !window.second.Valid()) {
+        Error("DOWNLOAD DATA with an impossible time");
+        return Answer(kNak, kDownloadData, at);
+    }
     lastWindow_ = window;
+    // The first ACK takes the request; the device is busy selecting the records, then the
+    // second ACK says the file is ready.
+    Answer(kAck, kDownloadData, at);
+    at = busy > 0 ? SendBusy(busy, kDownloadData, at + pauses_.busyInterval) : at + pauses_.answer;
     Answer(kAck, kDownloadData, at);
     const std::string file = Family4RecordFile(records_, window.first, window.second);
     StartSending(kDownloadData, std::vector<std::uint8_t>(file.begin(), file.end()), "data.txt");

@@ -160,7 +160,7 @@ private:
     void OpenRedirect(std::uint32_t code, const std::vector<std::uint8_t>& payload, Millis at);
     void CloseRedirect();
     void PassThroughBytes(std::span<const std::uint8_t> bytes);
-    void DownloadData(const std::vector<std::uint8_t>& payload, Millis at);
+    void DownloadData(const std::vector<std::uint8_t>& payload, int busy, Millis at);
     void StartTest(std::uint32_t code, Millis at);
     void PollTest(std::uint32_t code, Millis at);
     std::string ActualValuesText() const;
@@ -175,7 +175,6 @@ private:
         return [this](std::span<const std::uint8_t> bytes, Millis delay) { Send(bytes, delay); };
     }
 
-    Model model_;
     Faults faults_;
     Pauses pauses_;
     std::vector<std::uint8_t> info_;
