@@ -22,25 +22,12 @@ using Reply = YModemReceiverSim::Reply;
 constexpr char kNak = 0x15;
 constexpr char kCan = 0x18;
 
-std::vector<std::uint8_t> Pattern(std::size_t size) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
-    return bytes;
-}
+using test::Pattern;
 
 class YModemSenderTest : public test::YModemFixture {
 protected:
     bool Send(const std::vector<std::uint8_t>& data, std::string_view name = "Image.BIN") {
-        const YModemLink ymodem = Link();
-        YModem state(ymodem);
-        std::size_t at = 0;
-        const YModemSource source = [&](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
-            const std::size_t n = std::min(buffer.size(), data.size() - at);
-            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), n, buffer.begin());
-            at += n;
-            return static_cast<std::ptrdiff_t>(n);
-        };
-        return YmodemSendFile(state, name, source, static_cast<std::uint32_t>(data.size()));
+        return SendBytes(data, name);
     }
 };
 

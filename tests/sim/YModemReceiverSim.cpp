@@ -1,6 +1,7 @@
 #include "tests/sim/YModemReceiverSim.h"
 
 #include <algorithm>
+
 #include "tests/sim/SimCrc16.h"
 
 namespace zel::sim {
@@ -12,11 +13,16 @@ constexpr std::uint8_t kSoh = 0x01, kStx = 0x02, kEot = 0x04, kAck = 0x06, kNak 
 }  // namespace
 
 YModemReceiverSim::YModemReceiverSim(FakeTransport& link, char start)
-    : link_(link), start_(start), crc_(start != static_cast<char>(kNak)) {
-    link_.SetPeer([this](std::span<const std::uint8_t> bytes) { OnBytes(bytes); });
+    : YModemReceiverSim([&link](std::span<const std::uint8_t> bytes,
+                                Millis delay) { link.Deliver(bytes, delay); },
+                        start) {
+    link.SetPeer([this](std::span<const std::uint8_t> bytes) { OnBytes(bytes); });
 }
 
-void YModemReceiverSim::Start() { link_.Deliver(std::string(1, start_)); }
+YModemReceiverSim::YModemReceiverSim(SimPeer::Output output, char start)
+    : output_(std::move(output)), start_(start), crc_(start != static_cast<char>(kNak)) {}
+
+void YModemReceiverSim::Start() { Deliver(std::string(1, start_)); }
 
 std::vector<std::uint8_t> YModemReceiverSim::File() {
     std::size_t size = 0;
@@ -67,12 +73,12 @@ void YModemReceiverSim::OnBytes(std::span<const std::uint8_t> bytes) {
 bool YModemReceiverSim::Override(const std::string& usual, bool& accept) {
     auto it = overrides.find(ordinal_);
     if (it == overrides.end()) {
-        if (!usual.empty()) link_.Deliver(usual);
+        if (!usual.empty()) Deliver(usual);
         accept = true;
         return false;
     }
     const Reply& reply = it->second;
-    if (!reply.bytes.empty()) link_.Deliver(reply.bytes, reply.delay);
+    if (!reply.bytes.empty()) Deliver(reply.bytes, reply.delay);
     // A receiver that asks with 'C' has moved to CRC mode.
     if (reply.bytes.find('C') != std::string::npos) crc_ = true;
     accept = reply.accept;

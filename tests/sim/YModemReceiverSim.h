@@ -1,5 +1,6 @@
 #pragma once
-// A strict Ymodem receiver on the peer side of a FakeTransport, for testing a sender. It opens
+// A strict Ymodem receiver on the peer side of a FakeTransport (or inside a device simulator,
+// which hands it the bytes it gets and sends what it says), for testing a sender. It opens
 // with 'C', NAK or 'G', checks every frame (start byte, number and complement, CRC-16 or byte
 // sum), answers as a standard receiver does (including the first EOT with NAK) and records
 // what arrived. Anything a sender must not do is recorded in `errors`.
@@ -9,9 +10,11 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/sim/FakeTransport.h"
+#include "tests/sim/SimPeer.h"
 
 namespace zel::sim {
 
@@ -24,9 +27,14 @@ public:
     };
 
     YModemReceiverSim(FakeTransport& link, char start);
+    // Hosted: the sender's bytes come through OnBytes, the answers go to `output`.
+    YModemReceiverSim(SimPeer::Output output, char start);
 
     // Sends the start character.
     void Start();
+    void OnBytes(std::span<const std::uint8_t> bytes);
+    // Frames seen so far (EOT included), the count `overrides` is keyed by.
+    int Frames() const { return ordinal_; }
 
     std::map<int, Reply> overrides;
     bool nakFirstEot = true;
@@ -47,12 +55,14 @@ public:
 private:
     enum class Phase { Block0, Data, AfterEot, Done };
 
-    void OnBytes(std::span<const std::uint8_t> bytes);
     void OnFrame(std::span<const std::uint8_t> frame, std::size_t dataLength);
     void OnEot();
     bool Override(const std::string& usual, bool& accept);
+    void Deliver(std::string_view text, Millis delay = Millis(0)) const {
+        output_(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), delay);
+    }
 
-    FakeTransport& link_;
+    SimPeer::Output output_;
     char start_;
     bool crc_;
     Phase phase_ = Phase::Block0;

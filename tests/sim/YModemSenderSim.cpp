@@ -1,6 +1,7 @@
 #include "tests/sim/YModemSenderSim.h"
 
 #include <algorithm>
+
 #include "tests/sim/SimCrc16.h"
 
 namespace zel::sim {
@@ -14,15 +15,19 @@ constexpr std::uint8_t kSoh = 0x01, kStx = 0x02, kEot = 0x04, kAck = 0x06, kNak 
 
 YModemSenderSim::YModemSenderSim(FakeTransport& link, std::vector<std::uint8_t> file,
                                  std::string name, std::size_t blockSize)
-    : link_(link),
+    : YModemSenderSim([&link](std::span<const std::uint8_t> bytes,
+                              Millis delay) { link.Deliver(bytes, delay); },
+                      std::move(file), std::move(name), blockSize) {
+    link.SetPeer([this](std::span<const std::uint8_t> bytes) { OnBytes(bytes); });
+}
+
+YModemSenderSim::YModemSenderSim(SimPeer::Output output, std::vector<std::uint8_t> file,
+                                 std::string name, std::size_t blockSize)
+    : output_(std::move(output)),
       file_(std::move(file)),
       name_(std::move(name)),
       blockSize_(blockSize),
-      blockCount_(static_cast<int>((file_.size() + blockSize - 1) / blockSize)) {
-    link_.SetPeer([this](std::span<const std::uint8_t> bytes) {
-        for (std::uint8_t b : bytes) OnByte(b);
-    });
-}
+      blockCount_(static_cast<int>((file_.size() + blockSize - 1) / blockSize)) {}
 
 void YModemSenderSim::SendPacket(std::uint8_t number, std::span<const std::uint8_t> body,
                                  bool corrupt, bool badStart) {
@@ -36,11 +41,10 @@ void YModemSenderSim::SendPacket(std::uint8_t number, std::span<const std::uint8
     packet.push_back(static_cast<std::uint8_t>(crc >> 8));
     packet.push_back(static_cast<std::uint8_t>(crc & 0xFF));
     if (byteGap == Millis(0)) {
-        link_.Deliver(packet, answerDelay);
+        Deliver(packet, answerDelay);
     } else {
         for (std::size_t i = 0; i < packet.size(); ++i)
-            link_.Deliver(std::span(&packet[i], 1),
-                          answerDelay + byteGap * static_cast<int>(i + 1));
+            Deliver(std::span(&packet[i], 1), answerDelay + byteGap * static_cast<int>(i + 1));
     }
     ++blocksSent;
 }
@@ -65,7 +69,7 @@ void YModemSenderSim::SendData(int block, bool corrupt, bool badStart) {
 // Sends block `current_` (or EOT past the last one), applying the knobs.
 void YModemSenderSim::SendNext() {
     if (current_ > blockCount_) {
-        link_.Deliver(std::vector<std::uint8_t>{kEot}, answerDelay);
+        Deliver(std::vector<std::uint8_t>{kEot}, answerDelay);
         state_ = State::WaitAckEot;
         return;
     }
@@ -134,12 +138,12 @@ void YModemSenderSim::OnByte(std::uint8_t byte) {
                     return;
                 }
                 if (current_ == cancelAfterBlock) {
-                    link_.Deliver(std::vector<std::uint8_t>{kCan, kCan});
+                    Deliver(std::vector<std::uint8_t>{kCan, kCan});
                     state_ = State::CancelSent;
                     return;
                 }
                 if (current_ == escAfterBlock) {
-                    link_.Deliver(std::vector<std::uint8_t>{kEsc});
+                    Deliver(std::vector<std::uint8_t>{kEsc});
                     state_ = State::EscSent;
                     return;
                 }

@@ -1,5 +1,6 @@
 #pragma once
-// A strict Ymodem sender on the peer side of a FakeTransport, for testing a receiver. It waits
+// A strict Ymodem sender on the peer side of a FakeTransport (or inside a device simulator,
+// which hands it the bytes it gets and sends what it says), for testing a receiver. It waits
 // for 'C', sends block 0 (name, NUL, decimal size) as a 128-byte packet, the data in packets of
 // the chosen size padded with 0x1A, EOT and the empty block 0, each with a CRC-16, and expects
 // exactly the answers of a standard receiver. Every byte the receiver sent is kept in
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tests/sim/FakeTransport.h"
+#include "tests/sim/SimPeer.h"
 
 namespace zel::sim {
 
@@ -18,6 +20,13 @@ class YModemSenderSim {
 public:
     YModemSenderSim(FakeTransport& link, std::vector<std::uint8_t> file, std::string name,
                     std::size_t blockSize = 1024);
+    // Hosted: the bytes of the receiver come through OnBytes, the answers go to `output`.
+    YModemSenderSim(SimPeer::Output output, std::vector<std::uint8_t> file, std::string name,
+                    std::size_t blockSize = 1024);
+
+    void OnBytes(std::span<const std::uint8_t> bytes) {
+        for (std::uint8_t b : bytes) OnByte(b);
+    }
 
     // Fault knobs (block numbers count data blocks from 1; 0 is block 0).
     int corruptBlock = -1;       // first send of this block has a bad CRC
@@ -58,8 +67,11 @@ private:
     void SendPacket(std::uint8_t number, std::span<const std::uint8_t> body, bool corrupt,
                     bool badStart = false);
     void Unexpected(std::uint8_t byte);
+    void Deliver(std::span<const std::uint8_t> bytes, Millis delay = Millis(0)) const {
+        output_(bytes, delay);
+    }
 
-    FakeTransport& link_;
+    SimPeer::Output output_;
     std::vector<std::uint8_t> file_;
     std::string name_;
     std::size_t blockSize_;

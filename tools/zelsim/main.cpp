@@ -1,17 +1,20 @@
-// zelsim: a simulated family 1 substation for trying the program without a device.
+// zelsim: a simulated substation for trying the program without a device.
 //
-//   zelsim [--model ZEL93III|ZEL93II|ZEL520] [--version MAJOR.MINOR] [--image FILE]
-//          [--save FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]
+//   zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62] [--version MAJOR.MINOR] [--image FILE]
+//          [--save FILE] [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]
 //
 // It prints the pseudo-terminal's path (open it as a serial port) or the TCP address, then
 // serves until SIGINT or SIGTERM. --image loads the configuration image from a file (raw
 // bytes); without it the device holds an empty configuration. --save writes the device's image
 // back to a file at exit, so a configuration written by the program survives the session.
+// --records (ZEL70, ZEL62) loads the logged records, one "D;YYMMDDhhmmss;code;value;..." line
+// each; without it the device holds a week of made-up records up to now.
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -23,6 +26,7 @@
 #include "platform/Numbers.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimServer.h"
+#include "tools/zelsim/Family4Model.h"
 
 namespace {
 
@@ -34,8 +38,10 @@ struct Options {
     std::string model = "ZEL93III";
     int major = 1;
     int minor = 0;
+    bool versionGiven = false;
     std::string image;
     std::string save;
+    std::string records;
     bool pty = false;
     std::optional<int> tcpPort;
     std::optional<zel::sim::LoginGate::Config> login;
@@ -43,9 +49,9 @@ struct Options {
 
 int Usage(const char* why) {
     std::cerr << "zelsim: " << why << "\n"
-              << "usage: zelsim [--model ZEL93III|ZEL93II|ZEL520] [--version MAJOR.MINOR]\n"
-                 "              [--image FILE] [--save FILE] (--pty | --tcp PORT)\n"
-                 "              [--login USER:PASSWORD]\n";
+              << "usage: zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62]\n"
+                 "              [--version MAJOR.MINOR] [--image FILE] [--save FILE]\n"
+                 "              [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]\n";
     return 2;
 }
 
@@ -96,7 +102,7 @@ int main(int argc, char** argv) {
         if (arg == "--pty") {
             o.pty = true;
         } else if (arg == "--help" || arg == "-h") {
-            Usage("serves a simulated family 1 device");
+            Usage("serves a simulated device");
             return 0;
         } else {
             const auto v = value();
@@ -105,10 +111,13 @@ int main(int argc, char** argv) {
                 o.model = *v;
             } else if (arg == "--version") {
                 if (!ParseVersion(*v, o.major, o.minor)) return Usage("bad --version");
+                o.versionGiven = true;
             } else if (arg == "--image") {
                 o.image = *v;
             } else if (arg == "--save") {
                 o.save = *v;
+            } else if (arg == "--records") {
+                o.records = *v;
             } else if (arg == "--tcp") {
                 const int port = zel::ReadInt(*v, -1);
                 if (port < 0 || port > 65535) return Usage("bad --tcp port");
@@ -128,19 +137,38 @@ int main(int argc, char** argv) {
     }
     if (o.pty == o.tcpPort.has_value()) return Usage("give exactly one of --pty and --tcp PORT");
     if (o.pty && o.login) return Usage("--login needs --tcp (a serial link has no log-in)");
-    const auto model = ModelOf(o);
-    if (!model) return Usage("unknown --model");
-
-    zel::sim::Family1Sim device(*model);
-    if (!o.image.empty()) {
-        std::ifstream in(o.image, std::ios::binary);
-        if (!in) return Usage(("cannot read " + o.image).c_str());
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-        if (bytes.size() > zel::kDataBufferSize935xx) return Usage("image larger than 16384 bytes");
-        device.ConfigImage() = std::move(bytes);
+    // The device, and the image --save writes at exit.
+    std::unique_ptr<zel::sim::SimPeer> device;
+    std::function<const std::vector<std::uint8_t>&()> savedImage;
+    if (zelsim::IsFamily4Model(o.model)) {
+        if (!o.versionGiven) {
+            o.major = zelsim::kFamily4DefaultMajor;
+            o.minor = 0;
+        }
+        std::string error;
+        auto family4 =
+            zelsim::MakeFamily4Model(o.model, o.major, o.minor, o.image, o.records, error);
+        if (!family4) return Usage(error.c_str());
+        savedImage = [d = family4.get()]() -> const auto& { return d->ConfigImage(); };
+        device = std::move(family4);
     } else {
-        device.ConfigImage() = EmptyImage(o.model, o.major, o.minor);
+        if (!o.records.empty()) return Usage("--records is for ZEL70 and ZEL62");
+        const auto model = ModelOf(o);
+        if (!model) return Usage("unknown --model");
+        auto family1 = std::make_unique<zel::sim::Family1Sim>(*model);
+        if (!o.image.empty()) {
+            std::ifstream in(o.image, std::ios::binary);
+            if (!in) return Usage(("cannot read " + o.image).c_str());
+            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                            std::istreambuf_iterator<char>());
+            if (bytes.size() > zel::kDataBufferSize935xx)
+                return Usage("image larger than 16384 bytes");
+            family1->ConfigImage() = std::move(bytes);
+        } else {
+            family1->ConfigImage() = EmptyImage(o.model, o.major, o.minor);
+        }
+        savedImage = [d = family1.get()]() -> const auto& { return d->ConfigImage(); };
+        device = std::move(family1);
     }
 
     struct sigaction action {};
@@ -152,8 +180,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<zel::sim::SimServer> server;
     try {
-        server = o.pty ? zel::sim::SimServer::OnPty(device)
-                       : zel::sim::SimServer::OnLoopbackTcp(device, *o.tcpPort, o.login);
+        server = o.pty ? zel::sim::SimServer::OnPty(*device)
+                       : zel::sim::SimServer::OnLoopbackTcp(*device, *o.tcpPort, o.login);
     } catch (const std::exception& e) {
         std::cerr << "zelsim: " << e.what() << "\n";
         return 1;
@@ -163,11 +191,12 @@ int main(int argc, char** argv) {
               << std::endl;
     server->Run(g_stop);
 
-    for (const auto& e : device.Errors()) std::cerr << "zelsim: protocol error: " << e << "\n";
+    for (const auto& e : device->Errors()) std::cerr << "zelsim: protocol error: " << e << "\n";
     if (!o.save.empty()) {
+        const std::vector<std::uint8_t>& image = savedImage();
         std::ofstream out(o.save, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(device.ConfigImage().data()),
-                  static_cast<std::streamsize>(device.ConfigImage().size()));
+        out.write(reinterpret_cast<const char*>(image.data()),
+                  static_cast<std::streamsize>(image.size()));
         if (!out) {
             std::cerr << "zelsim: cannot write " << o.save << "\n";
             return 1;
