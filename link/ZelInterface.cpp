@@ -98,6 +98,7 @@ std::string TZelInterface::ChangeBaudrate(int baud) {
         ::BaudRate = baud;
         return {};
     }
+    if (port != nullptr) Log("Unsupported baud rate " + std::to_string(baud));
     Log("Could not change baudrate");
     return zel::Text("BAUDRATE_CHANGE_FAILED");
 }
