@@ -17,9 +17,9 @@ TransportFactory TransportFactory::System() {
                   std::string& why) -> std::unique_ptr<Transport> {
         return SerialTransport::Open(path, baud, why);
     };
-    f.tcp = [](const std::string& host, int port, Millis timeout, const std::function<void()>& pump,
-               std::string& why) -> std::unique_ptr<Transport> {
-        return TcpTransport::Connect(host, port, timeout, pump, why);
+    f.tcp = [](const std::string& host, int port, Millis timeout, const WaitHooks& hooks,
+               Clock& clock, std::string& why) -> std::unique_ptr<Transport> {
+        return TcpTransport::Connect(host, port, timeout, hooks, clock, why);
     };
     return f;
 }
@@ -110,7 +110,8 @@ std::string TZelInterface::OpenIp(int port) {
     }
     std::string why;
     std::unique_ptr<zel::Transport> socket;
-    if (factory_.tcp) socket = factory_.tcp(PortName, port, ConnectTimeout, pump_, why);
+    if (factory_.tcp)
+        socket = factory_.tcp(PortName, port, ConnectTimeout, GetWaitHooks(), *clock_, why);
     if (!socket || !socket->IsOpen()) {
         if (!why.empty()) LogText(why, PortName);
         LogText("Could not open IP connection", PortName);

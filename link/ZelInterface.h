@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "link/CommunicationLog.h"
-#include "platform/Transport.h"
 #include "platform/Clock.h"
+#include "platform/Transport.h"
 #include "platform/WaitHooks.h"
 
 namespace zel {
@@ -31,8 +31,9 @@ public:
 struct TransportFactory {
     using SerialOpener = std::function<std::unique_ptr<Transport>(const std::string& path, int baud,
                                                                   std::string& why)>;
+    // Looks the host up and connects within `timeout` on `clock`, pumping through `hooks`.
     using TcpConnector = std::function<std::unique_ptr<Transport>(
-        const std::string& host, int port, Millis timeout, const std::function<void()>& pump,
+        const std::string& host, int port, Millis timeout, const WaitHooks& hooks, Clock& clock,
         std::string& why)>;
 
     SerialOpener serial;
