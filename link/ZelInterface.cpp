@@ -26,12 +26,13 @@ TransportFactory TransportFactory::System() {
 
 }  // namespace zel
 
-TZelInterface::TZelInterface(std::string name, const std::atomic<bool>* abortFlag)
+TZelInterface::TZelInterface(std::string name, const std::atomic<bool>* abortFlag,
+                             zel::CommunicationLog& log)
     : PortName(std::move(name)),
       AbortFlag(abortFlag),
       factory_(zel::TransportFactory::System()),
       clock_(&zel::DefaultClock()),
-      log_(&zel::CommunicationLog::Default()) {}
+      log_(&log) {}
 
 // Inside the destructor the families' overrides are gone: Close only releases the transport.
 TZelInterface::~TZelInterface() { Close(); }

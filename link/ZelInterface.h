@@ -57,8 +57,9 @@ public:
 
     // `name` is the serial port, host or modem the link will be opened on; `abortFlag` is the
     // caller's cancel flag (may be null) and must outlive the object. The interface never
-    // clears it.
-    TZelInterface(std::string name, const std::atomic<bool>* abortFlag);
+    // clears it. `log` receives every line from the family's banner on (SetLog changes it).
+    TZelInterface(std::string name, const std::atomic<bool>* abortFlag,
+                  zel::CommunicationLog& log = zel::CommunicationLog::Default());
     virtual ~TZelInterface();
     TZelInterface(const TZelInterface&) = delete;
     TZelInterface& operator=(const TZelInterface&) = delete;
