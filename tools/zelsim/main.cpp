@@ -1,12 +1,14 @@
 // zelsim: a simulated family 1 substation for trying the program without a device.
 //
 //   zelsim [--model ZEL93III|ZEL93II|ZEL520] [--version MAJOR.MINOR] [--image FILE]
-//          [--save FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]
+//          [--save FILE] (--pty | --tcp PORT) [--login USER:PASSWORD] [--log FILE]
 //
 // It prints the pseudo-terminal's path (open it as a serial port) or the TCP address, then
 // serves until SIGINT or SIGTERM. --image loads the configuration image from a file (raw
 // bytes); without it the device holds an empty configuration. --save writes the device's image
 // back to a file at exit, so a configuration written by the program survives the session.
+// --log appends the device side of every session to a communication log; without it nothing
+// is logged.
 
 #include <algorithm>
 #include <atomic>
@@ -20,8 +22,10 @@
 #include <vector>
 
 #include "exchange/Zel935xxImageLayout.h"
+#include "link/CommunicationLog.h"
 #include "platform/Numbers.h"
 #include "tests/sim/Family1Sim.h"
+#include "tests/sim/Family1TrafficLog.h"
 #include "tests/sim/SimServer.h"
 
 namespace {
@@ -36,6 +40,7 @@ struct Options {
     int minor = 0;
     std::string image;
     std::string save;
+    std::string log;
     bool pty = false;
     std::optional<int> tcpPort;
     std::optional<zel::sim::LoginGate::Config> login;
@@ -45,7 +50,7 @@ int Usage(const char* why) {
     std::cerr << "zelsim: " << why << "\n"
               << "usage: zelsim [--model ZEL93III|ZEL93II|ZEL520] [--version MAJOR.MINOR]\n"
                  "              [--image FILE] [--save FILE] (--pty | --tcp PORT)\n"
-                 "              [--login USER:PASSWORD]\n";
+                 "              [--login USER:PASSWORD] [--log FILE]\n";
     return 2;
 }
 
@@ -109,6 +114,8 @@ int main(int argc, char** argv) {
                 o.image = *v;
             } else if (arg == "--save") {
                 o.save = *v;
+            } else if (arg == "--log") {
+                o.log = *v;
             } else if (arg == "--tcp") {
                 const int port = zel::ReadInt(*v, -1);
                 if (port < 0 || port > 65535) return Usage("bad --tcp port");
@@ -150,15 +157,27 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Served through the traffic log when asked for one, else directly.
+    std::optional<zel::CommunicationLog> log;
+    std::optional<zel::sim::Family1TrafficLog> traffic;
+    zel::sim::SimPeer* served = &device;
+    if (!o.log.empty()) {
+        log.emplace(o.log);
+        served = &traffic.emplace(device, *log);
+    }
+
     std::unique_ptr<zel::sim::SimServer> server;
     try {
-        server = o.pty ? zel::sim::SimServer::OnPty(device)
-                       : zel::sim::SimServer::OnLoopbackTcp(device, *o.tcpPort, o.login);
+        server = o.pty ? zel::sim::SimServer::OnPty(*served)
+                       : zel::sim::SimServer::OnLoopbackTcp(*served, *o.tcpPort, o.login);
     } catch (const std::exception& e) {
         std::cerr << "zelsim: " << e.what() << "\n";
         return 1;
     }
-    server->SetNotice([](const std::string& text) { std::cerr << "zelsim: " << text << "\n"; });
+    server->SetNotice([&log](const std::string& text) {
+        std::cerr << "zelsim: " << text << "\n";
+        if (log) log->Write(text);
+    });
     std::cout << o.model << " " << o.major << "." << o.minor << " on " << server->Address()
               << std::endl;
     server->Run(g_stop);
