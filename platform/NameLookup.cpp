@@ -2,7 +2,6 @@
 
 #include <netdb.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <memory>

@@ -3,8 +3,8 @@
 // following the traffic by hand: each session's start, every frame the device took (by its
 // code), every answer it gave, a dropped link and each protocol error. Answers longer than a
 // code (image blocks, texts) and the echo of a pass-through are logged by length only, frames
-// by code only: they carry the configuration, and its passwords never go into a log. It sits behind
-// any log-in gate, so the log-in's name and password never reach it.
+// by code only: they carry the configuration, and its passwords never go into a log. It sits
+// behind any log-in gate, so the log-in's name and password never reach it.
 
 #include <cstddef>
 #include <span>
