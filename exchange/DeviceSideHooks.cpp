@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "link/CommunicationLog.h"
+#include "platform/DataPaths.h"
+
 namespace zel {
 
 namespace {
@@ -28,5 +31,13 @@ UserPrompts& DevicePrompts() {
     static NoPrompts none;
     return Hooks().Prompts != nullptr ? *Hooks().Prompts : none;
 }
+
+CommunicationLog& ProgramLog() {
+    static CommunicationLog log;
+    log.SetPath(DataPaths::LogFile());
+    return log;
+}
+
+CommunicationLog& DeviceLog() { return Hooks().Log != nullptr ? *Hooks().Log : ProgramLog(); }
 
 }  // namespace zel

@@ -11,9 +11,14 @@ class TZelInterface;
 
 namespace zel {
 
+class CommunicationLog;
+
 struct DeviceSideHooks {
     // Runs on every link Connect creates, before it opens.
     std::function<void(TZelInterface&)> PrepareLink;
+    // The communication log of every link Connect creates, from its first line on (the
+    // family's banner); null: ProgramLog().
+    CommunicationLog* Log = nullptr;
     // Null: every log-in is cancelled and every question answered no.
     UserPrompts* Prompts = nullptr;
 };
@@ -23,5 +28,12 @@ const DeviceSideHooks& GetDeviceSideHooks();
 
 // The prompts of the hooks, or one that cancels and answers no.
 UserPrompts& DevicePrompts();
+
+// The program's communication log, at DataPaths::LogFile() as that stands at the call (tests
+// point the folders elsewhere).
+CommunicationLog& ProgramLog();
+
+// The log of the hooks, or the program's.
+CommunicationLog& DeviceLog();
 
 }  // namespace zel

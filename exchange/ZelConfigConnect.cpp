@@ -18,7 +18,7 @@ bool TZelConfigXml::Connect(int linkKind, const std::string& port, int baudRate,
     std::unique_ptr<TZelInterface> link;
     switch (DeviceFamily) {
         case 1:
-            link = std::make_unique<TZel935XXInterface>(port, abortFlag);
+            link = std::make_unique<TZel935XXInterface>(port, abortFlag, zel::DeviceLog());
             break;
         case 2:
         case 3:

@@ -10,8 +10,9 @@ static_assert(zel::kImageBufferSize == TZelInterface::kDataBufferSize);
 
 using namespace zel;
 
-TZel935XXInterface::TZel935XXInterface(std::string name, const std::atomic<bool>* abortFlag)
-    : TZelInterface(std::move(name), abortFlag) {
+TZel935XXInterface::TZel935XXInterface(std::string name, const std::atomic<bool>* abortFlag,
+                                       zel::CommunicationLog& log)
+    : TZelInterface(std::move(name), abortFlag, log) {
     Log("***** Protocol: ZEL-93 II / ZEL-93 III / ZEL-520 *****");
 }
 

@@ -24,7 +24,8 @@ public:
     // Pause after the unanswered restart of a device that resets without acknowledging.
     static constexpr zel::Millis kResetPause{2000};
 
-    TZel935XXInterface(std::string name, const std::atomic<bool>* abortFlag);
+    TZel935XXInterface(std::string name, const std::atomic<bool>* abortFlag,
+                       zel::CommunicationLog& log = zel::CommunicationLog::Default());
 
     // --- Operations of the base that this family overrides. ---
     std::string GetDeviceType(std::string& deviceType, int& major, int& minor) override;

@@ -17,21 +17,22 @@ TransportFactory TransportFactory::System() {
                   std::string& why) -> std::unique_ptr<Transport> {
         return SerialTransport::Open(path, baud, why);
     };
-    f.tcp = [](const std::string& host, int port, Millis timeout, const std::function<void()>& pump,
-               std::string& why) -> std::unique_ptr<Transport> {
-        return TcpTransport::Connect(host, port, timeout, pump, why);
+    f.tcp = [](const std::string& host, int port, Millis timeout, const WaitHooks& hooks,
+               Clock& clock, std::string& why) -> std::unique_ptr<Transport> {
+        return TcpTransport::Connect(host, port, timeout, hooks, clock, why);
     };
     return f;
 }
 
 }  // namespace zel
 
-TZelInterface::TZelInterface(std::string name, const std::atomic<bool>* abortFlag)
+TZelInterface::TZelInterface(std::string name, const std::atomic<bool>* abortFlag,
+                             zel::CommunicationLog& log)
     : PortName(std::move(name)),
       AbortFlag(abortFlag),
       factory_(zel::TransportFactory::System()),
       clock_(&zel::DefaultClock()),
-      log_(&zel::CommunicationLog::Default()) {}
+      log_(&log) {}
 
 // Inside the destructor the families' overrides are gone: Close only releases the transport.
 TZelInterface::~TZelInterface() { Close(); }
@@ -98,6 +99,7 @@ std::string TZelInterface::ChangeBaudrate(int baud) {
         ::BaudRate = baud;
         return {};
     }
+    if (port != nullptr) Log("Unsupported baud rate " + std::to_string(baud));
     Log("Could not change baudrate");
     return zel::Text("BAUDRATE_CHANGE_FAILED");
 }
@@ -109,7 +111,8 @@ std::string TZelInterface::OpenIp(int port) {
     }
     std::string why;
     std::unique_ptr<zel::Transport> socket;
-    if (factory_.tcp) socket = factory_.tcp(PortName, port, ConnectTimeout, pump_, why);
+    if (factory_.tcp)
+        socket = factory_.tcp(PortName, port, ConnectTimeout, GetWaitHooks(), *clock_, why);
     if (!socket || !socket->IsOpen()) {
         if (!why.empty()) LogText(why, PortName);
         LogText("Could not open IP connection", PortName);

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "link/CommunicationLog.h"
-#include "platform/Transport.h"
 #include "platform/Clock.h"
+#include "platform/Transport.h"
 #include "platform/WaitHooks.h"
 
 namespace zel {
@@ -31,8 +31,9 @@ public:
 struct TransportFactory {
     using SerialOpener = std::function<std::unique_ptr<Transport>(const std::string& path, int baud,
                                                                   std::string& why)>;
+    // Looks the host up and connects within `timeout` on `clock`, pumping through `hooks`.
     using TcpConnector = std::function<std::unique_ptr<Transport>(
-        const std::string& host, int port, Millis timeout, const std::function<void()>& pump,
+        const std::string& host, int port, Millis timeout, const WaitHooks& hooks, Clock& clock,
         std::string& why)>;
 
     SerialOpener serial;
@@ -56,8 +57,9 @@ public:
 
     // `name` is the serial port, host or modem the link will be opened on; `abortFlag` is the
     // caller's cancel flag (may be null) and must outlive the object. The interface never
-    // clears it.
-    TZelInterface(std::string name, const std::atomic<bool>* abortFlag);
+    // clears it. `log` receives every line from the family's banner on (SetLog changes it).
+    TZelInterface(std::string name, const std::atomic<bool>* abortFlag,
+                  zel::CommunicationLog& log = zel::CommunicationLog::Default());
     virtual ~TZelInterface();
     TZelInterface(const TZelInterface&) = delete;
     TZelInterface& operator=(const TZelInterface&) = delete;

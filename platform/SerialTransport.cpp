@@ -17,41 +17,12 @@ namespace zel {
 
 namespace {
 
-struct SpeedEntry {
-    int baud;
-    speed_t speed;
-};
-
-constexpr SpeedEntry kSpeeds[] = {
-    {50, B50},         {75, B75},         {110, B110},         {134, B134},       {150, B150},
-    {200, B200},       {300, B300},       {600, B600},         {1200, B1200},     {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},       {19200, B19200},   {38400, B38400},
-    {57600, B57600},   {115200, B115200}, {230400, B230400},   {460800, B460800}, {500000, B500000},
-    {576000, B576000}, {921600, B921600}, {1000000, B1000000},
-};
-
-int BaudFromSpeed(speed_t speed) {
-    for (const SpeedEntry& e : kSpeeds)
-        if (e.speed == speed) return e.baud;
-    return 0;
-}
-
 std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 }  // namespace
 
-bool SerialTransport::SpeedFor(int baud, unsigned& speed) {
-    for (const SpeedEntry& e : kSpeeds) {
-        if (e.baud == baud) {
-            speed = e.speed;
-            return true;
-        }
-    }
-    return false;
-}
-
 std::unique_ptr<SerialTransport> SerialTransport::Open(const std::string& path, int baud,
-                                                       std::string& why) {
+                                                       std::string& why, SerialSpeed& speed) {
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         why = Reason("open");
@@ -71,6 +42,8 @@ std::unique_ptr<SerialTransport> SerialTransport::Open(const std::string& path, 
         return nullptr;
     }
     ::ioctl(fd, TIOCEXCL);
+    // From here on the port's own close releases the lock and the exclusive flag.
+    std::unique_ptr<SerialTransport> port(new SerialTransport(fd, speed));
 
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
@@ -78,18 +51,18 @@ std::unique_ptr<SerialTransport> SerialTransport::Open(const std::string& path, 
     tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    speed_t speed = 0;
-    if (SpeedFor(baud, speed)) {
-        ::cfsetispeed(&tio, speed);
-        ::cfsetospeed(&tio, speed);
-    }
     // Like the line settings of the old port layer, a refused setting does not fail the open.
     ::tcsetattr(fd, TCSANOW, &tio);
+    // The rate does: a line left at its previous speed would make every command time out.
+    if (!speed.Set(fd, baud) || !SpeedMatches(baud, speed.Get(fd))) {
+        why = "Unsupported baud rate " + std::to_string(baud);
+        return nullptr;
+    }
     // Pseudo-terminals refuse the modem-control lines; that is not an error here.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(fd, TIOCMBIS, &lines);
     ::tcflush(fd, TCIOFLUSH);
-    return std::unique_ptr<SerialTransport>(new SerialTransport(fd));
+    return port;
 }
 
 SerialTransport::~SerialTransport() { CloseChecked(); }
@@ -159,22 +132,16 @@ bool SerialTransport::CloseChecked() {
 
 int SerialTransport::GetBaudRate() const {
     if (fd_ < 0) return 0;
-    termios tio{};
-    if (::tcgetattr(fd_, &tio) != 0) return 0;
-    return BaudFromSpeed(::cfgetospeed(&tio));
+    return speed_->Get(fd_);
 }
 
 bool SerialTransport::SetBaudRate(int baud) {
     if (fd_ < 0) return false;
-    speed_t speed = 0;
-    if (!SpeedFor(baud, speed)) return false;
-    termios tio{};
-    if (::tcgetattr(fd_, &tio) != 0) return false;
-    if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0) return false;
-    if (::tcsetattr(fd_, TCSANOW, &tio) != 0) return false;
-    // tcsetattr succeeds when any one change took; check that the rate did.
-    termios check{};
-    return ::tcgetattr(fd_, &check) == 0 && ::cfgetospeed(&check) == speed;
+    const int previous = speed_->Get(fd_);
+    if (speed_->Set(fd_, baud) && SpeedMatches(baud, speed_->Get(fd_))) return true;
+    // A driver may have taken the request and run at a rate of its own choosing.
+    if (previous > 0 && speed_->Get(fd_) != previous) speed_->Set(fd_, previous);
+    return false;
 }
 
 }  // namespace zel

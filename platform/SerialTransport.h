@@ -5,16 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/SerialSpeed.h"
 #include "platform/Transport.h"
 
 namespace zel {
 
 class SerialTransport final : public Transport {
 public:
-    // Opens `path` (a terminal device) at `baud`. On failure returns null and puts a short
-    // English reason into `why` for the communication log.
+    // Opens `path` (a terminal device) at `baud`, which must be the rate the driver then
+    // reports. On failure returns null and puts a short English reason into `why` for the
+    // communication log. `speed` sets and reads the line speed (tests stand in for the driver).
     static std::unique_ptr<SerialTransport> Open(const std::string& path, int baud,
-                                                 std::string& why);
+                                                 std::string& why,
+                                                 SerialSpeed& speed = SerialSpeed::System());
 
     ~SerialTransport() override;
     SerialTransport(const SerialTransport&) = delete;
@@ -29,17 +32,15 @@ public:
     // Drains pending output (bounded), drops unread input, closes.
     bool CloseChecked() override;
     int GetBaudRate() const override;
+    // Any rate the driver runs at; a rate it refuses or changes leaves the line as it was.
     bool SetBaudRate(int baud) override;
 
     int Fd() const { return fd_; }
 
-    // termios speed constant for a rate in bits per second; false for a rate the driver
-    // interface has no constant for.
-    static bool SpeedFor(int baud, unsigned& speed);
-
 private:
-    explicit SerialTransport(int fd) : fd_(fd) {}
+    SerialTransport(int fd, SerialSpeed& speed) : fd_(fd), speed_(&speed) {}
     int fd_ = -1;
+    SerialSpeed* speed_;
 };
 
 }  // namespace zel

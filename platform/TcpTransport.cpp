@@ -2,13 +2,13 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -26,7 +26,7 @@ constexpr int kSliceMs = 10;
 
 // One non-blocking connect attempt; the socket on success, else -1 with `why` set.
 int TryConnect(const sockaddr* addr, socklen_t len, SteadyClock::time_point deadline,
-               const std::function<void()>& pump, std::string& why) {
+               const WaitHooks& hooks, std::string& why) {
     int fd = ::socket(addr->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         why = std::string("socket: ") + std::strerror(errno);
@@ -52,7 +52,7 @@ int TryConnect(const sockaddr* addr, socklen_t len, SteadyClock::time_point dead
             ::close(fd);
             return -1;
         }
-        if (pump) pump();
+        hooks.Pump();
     }
     int err = 0;
     socklen_t errLen = sizeof err;
@@ -81,10 +81,15 @@ bool TcpTransport::IsDottedAddress(std::string_view name) {
 }
 
 std::unique_ptr<TcpTransport> TcpTransport::Connect(const std::string& host, int port,
-                                                    Millis timeout,
-                                                    const std::function<void()>& pump,
-                                                    std::string& why) {
-    const auto deadline = SteadyClock::now() + timeout;
+                                                    Millis timeout, const WaitHooks& hooks,
+                                                    Clock& clock, std::string& why,
+                                                    const NameResolver& resolver) {
+    const SteadyTime deadline = clock.Now() + timeout;
+    // The connection waits in real time; it gets whatever the look-up left of the deadline.
+    auto connectDeadline = [&] {
+        const auto left = std::max(deadline - clock.Now(), SteadyTime::duration::zero());
+        return SteadyClock::now() + left;
+    };
     if (port < 1 || port > 65535) {
         why = "invalid port number";
         return nullptr;
@@ -97,7 +102,8 @@ std::unique_ptr<TcpTransport> TcpTransport::Connect(const std::string& host, int
             why = "invalid address";
             return nullptr;
         }
-        int fd = TryConnect(reinterpret_cast<const sockaddr*>(&sa), sizeof sa, deadline, pump, why);
+        int fd = TryConnect(reinterpret_cast<const sockaddr*>(&sa), sizeof sa, connectDeadline(),
+                            hooks, why);
         if (fd < 0) return nullptr;
         return std::unique_ptr<TcpTransport>(new TcpTransport(fd));
     }
@@ -105,23 +111,16 @@ std::unique_ptr<TcpTransport> TcpTransport::Connect(const std::string& host, int
         why = "empty host name";
         return nullptr;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* list = nullptr;
-    const std::string service = std::to_string(port);
-    int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
-    if (rc != 0) {
-        why = std::string("getaddrinfo: ") + ::gai_strerror(rc);
-        return nullptr;
-    }
-    std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> guard(list, &::freeaddrinfo);
-    why = "no address";
-    for (addrinfo* a = list; a != nullptr; a = a->ai_next) {
-        int fd = TryConnect(a->ai_addr, a->ai_addrlen, deadline, pump, why);
+    const std::vector<SocketAddress> addresses =
+        LookUpName(resolver, host, port, deadline, clock, hooks, why);
+    for (const SocketAddress& a : addresses) {
+        const auto until = connectDeadline();
+        if (RemainingMs(until) == 0) {
+            why = "connect: timed out";
+            break;
+        }
+        int fd = TryConnect(a.Get(), a.length, until, hooks, why);
         if (fd >= 0) return std::unique_ptr<TcpTransport>(new TcpTransport(fd));
-        if (RemainingMs(deadline) == 0) break;
     }
     return nullptr;
 }

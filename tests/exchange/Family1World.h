@@ -231,9 +231,9 @@ public:
     explicit Family1Bench(sim::Family1Sim::Model model) : device(model) {
         DeviceSideHooks hooks;
         hooks.Prompts = &prompts;
+        hooks.Log = &log.Log();
         hooks.PrepareLink = [this](TZelInterface& link) {
             link.SetClock(clock);
-            link.SetLog(log.Log());
             TransportFactory factory;
             factory.serial = [this](const std::string&, int, std::string&) {
                 auto transport = std::make_unique<sim::FakeTransport>(clock);

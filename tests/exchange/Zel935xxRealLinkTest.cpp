@@ -19,10 +19,8 @@ public:
     explicit Served(std::unique_ptr<sim::SimServer> s) : server(std::move(s)) {
         DeviceSideHooks hooks;
         hooks.Prompts = &prompts;
-        hooks.PrepareLink = [this](TZelInterface& link) {
-            link.SetLog(log.Log());
-            link.OpenSettleTime = Millis(0);
-        };
+        hooks.Log = &log.Log();
+        hooks.PrepareLink = [this](TZelInterface& link) { link.OpenSettleTime = Millis(0); };
         SetDeviceSideHooks(std::move(hooks));
         thread = std::thread([this] { server->Run(stop); });
     }

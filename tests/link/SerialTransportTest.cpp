@@ -120,10 +120,99 @@ TEST_F(SerialPty, ChangeBaudrate) {
     EXPECT_EQ(link.ComHandle->GetBaudRate(), 57600);
     EXPECT_EQ(::BaudRate, 57600);
     EXPECT_TRUE(log.Has("Baudrate changed"));
-    // A rate the line cannot run at is refused and leaves the stored rate alone.
-    EXPECT_EQ(link.ChangeBaudrate(12345), "BAUDRATE_CHANGE_FAILED");
-    EXPECT_EQ(::BaudRate, 57600);
+    // A rate without a constant of the classic speed table is set all the same.
+    EXPECT_EQ(link.ChangeBaudrate(12345), "");
+    EXPECT_EQ(link.ComHandle->GetBaudRate(), 12345);
+    EXPECT_EQ(::BaudRate, 12345);
+    // Rate 0 means a hang-up, never a speed: refused, and the stored rate stays.
+    EXPECT_EQ(link.ChangeBaudrate(0), "BAUDRATE_CHANGE_FAILED");
+    EXPECT_EQ(::BaudRate, 12345);
+    EXPECT_EQ(link.ComHandle->GetBaudRate(), 12345);
+    EXPECT_TRUE(log.Has("Unsupported baud rate 0"));
     EXPECT_TRUE(log.Has("Could not change baudrate"));
+}
+
+TEST_F(SerialPty, EveryRateIsSetAndReadBack) {
+    // Standard rates, and rates the classic speed table lacks that catalogues and devices use.
+    for (int baud :
+         {1200, 9600, 19200, 115200, 230400, 14400, 28800, 31250, 56000, 128000, 250000, 256000}) {
+        SCOPED_TRACE(baud);
+        PtyLink link(pty.SlavePath());
+        link.SetLog(log.Log());
+        ASSERT_EQ(link.OpenComPort(9600), "");
+        ASSERT_EQ(link.ComHandle->GetBaudRate(), 9600);
+        EXPECT_EQ(link.ChangeBaudrate(baud), "");
+        EXPECT_EQ(link.ComHandle->GetBaudRate(), baud);
+        EXPECT_EQ(::BaudRate, baud);
+        link.Close();
+
+        ASSERT_EQ(link.OpenComPort(baud), "");
+        EXPECT_EQ(link.ComHandle->GetBaudRate(), baud);
+        link.Close();
+    }
+    EXPECT_FALSE(log.Has("Could not change baudrate"));
+}
+
+// A driver that does not take one rate: it refuses the request, or accepts it and keeps the
+// line's old rate, or runs at a rate of its own.
+class PickyDriver final : public zel::SerialSpeed {
+public:
+    enum class Refusal { Error, KeepsOldRate, OwnRate };
+    PickyDriver(int refused, Refusal how) : refused_(refused), how_(how) {}
+
+    bool Set(int fd, int baud) override {
+        if (baud != refused_) return System().Set(fd, baud);
+        if (how_ == Refusal::Error) return false;
+        if (how_ == Refusal::OwnRate) return System().Set(fd, 38400);
+        return true;
+    }
+    int Get(int fd) const override { return System().Get(fd); }
+
+private:
+    int refused_;
+    Refusal how_;
+};
+
+// True when the device side of the pty has received nothing.
+bool NothingArrived(int master) {
+    pollfd p{master, POLLIN, 0};
+    return ::poll(&p, 1, 20) == 0 || (p.revents & POLLIN) == 0;
+}
+
+TEST_F(SerialPty, RefusedRateFailsWithNothingSent) {
+    using Refusal = PickyDriver::Refusal;
+    for (Refusal how : {Refusal::Error, Refusal::KeepsOldRate, Refusal::OwnRate}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        zel::test::CapturedLog log;
+        PickyDriver driver(14400, how);
+        PtyLink link(pty.SlavePath());
+        link.SetLog(log.Log());
+        zel::TransportFactory factory;
+        factory.serial = [&](const std::string& path, int baud, std::string& why) {
+            return std::unique_ptr<zel::Transport>(
+                zel::SerialTransport::Open(path, baud, why, driver));
+        };
+        link.SetTransportFactory(factory);
+
+        const std::string port = " \"" + pty.SlavePath() + "\"";
+        EXPECT_EQ(link.OpenComPort(14400), "OPEN_COM_FAILED");
+        EXPECT_EQ(link.ComHandle, nullptr);
+        EXPECT_EQ(::BaudRate, 14400);  // stored first, as for any failed open
+        EXPECT_TRUE(log.Has("Unsupported baud rate 14400" + port));
+        EXPECT_TRUE(log.Has("Could not open comport" + port));
+        EXPECT_FALSE(log.Has("Comport open"));
+
+        // The failed open left the port free; a rate the driver takes opens it.
+        ASSERT_EQ(link.OpenComPort(19200), "");
+        EXPECT_EQ(link.ChangeBaudrate(14400), "BAUDRATE_CHANGE_FAILED");
+        EXPECT_EQ(::BaudRate, 19200);
+        EXPECT_EQ(link.ComHandle->GetBaudRate(), 19200);  // the line runs where it ran
+        EXPECT_TRUE(log.Has("Unsupported baud rate 14400"));
+        EXPECT_TRUE(log.Has("Could not change baudrate"));
+        EXPECT_FALSE(log.Has("Baudrate changed"));
+        link.Close();
+        EXPECT_TRUE(NothingArrived(pty.Master()));
+    }
 }
 
 TEST_F(SerialPty, BusyPortFailsAndTheRateIsStillStored) {

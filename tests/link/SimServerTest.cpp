@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "link/LoginDialogue.h"
 #include "link/Zel935xxInterface.h"
+#include "platform/Numbers.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/ScriptedPrompts.h"
 #include "tests/sim/Family1Sim.h"
+#include "tests/sim/Family1TrafficLog.h"
 #include "tests/sim/SimServer.h"
 
 namespace zel::test {
@@ -88,6 +91,50 @@ TEST(SimServer, PtyKeepsServingAfterTheProgramClosesThePort) {
     }
     running.Stop();
     for (const auto& e : device.Errors()) ADD_FAILURE() << e;
+}
+
+TEST(SimServer, TrafficLogShowsFramesAndAnswersButNoSecrets) {
+    CapturedLog programLog;
+    CapturedLog deviceLog;
+    std::atomic<bool> cancel{false};
+    sim::Family1Sim device(sim::Family1Sim::Zel520(1, 2));
+    // An image whose every byte would show in a dump: "PW" over and over.
+    device.ConfigImage() = std::vector<std::uint8_t>(3601, 0);
+    for (std::size_t i = 0; i < 3601; ++i) device.ConfigImage()[i] = "PW"[i % 2];
+    sim::Family1TrafficLog traffic(device, deviceLog.Log());
+    sim::LoginGate::Config gate;
+    gate.user = "anna";
+    gate.password = "pw-secret";
+    auto server = sim::SimServer::OnLoopbackTcp(traffic, 0, gate);
+    ServerThread running(*server);
+
+    ScriptedPrompts prompts;
+    prompts.AddLogin(std::pair<std::string, std::string>{"anna", "pw-secret"});
+    {
+        TZel935XXInterface link("127.0.0.1", &cancel);
+        link.SetLog(programLog.Log());
+        link.OpenSettleTime = Millis(0);
+        ASSERT_EQ(link.OpenIp(server->Port()), "");
+        ASSERT_EQ(RunLoginDialogue(link, prompts), "");
+        ASSERT_EQ(link.GetSysConfig(), "");
+        link.Close();
+    }
+    running.Stop();
+    for (const auto& e : device.Errors()) ADD_FAILURE() << e;
+
+    const auto lines = deviceLog.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Session open");
+    EXPECT_TRUE(deviceLog.Has("Frame received, code " + std::to_string(code935xx::GimmeConfig)));
+    // Image blocks by length, coded answers (here DONE) as they are.
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("Answer sent, ") &&
+               ReadInt(line.substr(13, line.find(' ', 13) - 13)) > 512;
+    }));
+    EXPECT_TRUE(deviceLog.Has("Answer sent \"010604\""));
+    const std::string raw = deviceLog.Raw();
+    for (const char* secret : {"pw-secret", "anna", "PWPW", "5057"})
+        EXPECT_EQ(raw.find(secret), std::string::npos) << secret << "\n" << raw;
 }
 
 }  // namespace

@@ -151,7 +151,8 @@ TEST(TcpTransport, SendLoopsUntilEveryByteIsOut) {
     LoopbackListener listener;
     ASSERT_TRUE(listener.Ok());
     std::string why;
-    auto client = TcpTransport::Connect("127.0.0.1", listener.Port(), Millis(1000), {}, why);
+    auto client = TcpTransport::Connect("127.0.0.1", listener.Port(), Millis(1000), {},
+                                        zel::DefaultClock(), why);
     ASSERT_NE(client, nullptr) << why;
     int server = AcceptOne(listener);
     ASSERT_GE(server, 0);

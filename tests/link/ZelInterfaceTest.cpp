@@ -110,7 +110,7 @@ TEST(ZelInterface, HostAndModemNamesAreNeverChanged) {
     link.SetLog(log.Log());
     link.OpenSettleTime = Millis(0);
     zel::TransportFactory f;
-    f.tcp = [&](const std::string& host, int, Millis, const std::function<void()>&,
+    f.tcp = [&](const std::string& host, int, Millis, const zel::WaitHooks&, zel::Clock&,
                 std::string& why) -> std::unique_ptr<zel::Transport> {
         seenHost = host;
         why = "refused";
@@ -358,7 +358,7 @@ TEST(ZelInterface, FailedOpenIsReleasedAndNeverReportedOpenLater) {
     int attempts = 0;
     FakeTransport* last = nullptr;
     zel::TransportFactory f;
-    f.tcp = [&](const std::string&, int, Millis, const std::function<void()>&,
+    f.tcp = [&](const std::string&, int, Millis, const zel::WaitHooks&, zel::Clock&,
                 std::string& why) -> std::unique_ptr<zel::Transport> {
         if (++attempts == 1) {
             why = "connect: Connection refused";

@@ -2,6 +2,7 @@
 //
 //   zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62] [--version MAJOR.MINOR] [--image FILE]
 //          [--save FILE] [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]
+//          [--log FILE]
 //
 // It prints the pseudo-terminal's path (open it as a serial port) or the TCP address, then
 // serves until SIGINT or SIGTERM. --image loads the configuration image from a file (raw
@@ -9,6 +10,8 @@
 // back to a file at exit, so a configuration written by the program survives the session.
 // --records (ZEL70, ZEL62) loads the logged records, one "D;YYMMDDhhmmss;code;value;..." line
 // each; without it the device holds a week of made-up records up to now.
+// --log (family 1 models) appends the device side of every session to a communication log;
+// without it nothing is logged.
 
 #include <algorithm>
 #include <atomic>
@@ -23,8 +26,10 @@
 #include <vector>
 
 #include "exchange/Zel935xxImageLayout.h"
+#include "link/CommunicationLog.h"
 #include "platform/Numbers.h"
 #include "tests/sim/Family1Sim.h"
+#include "tests/sim/Family1TrafficLog.h"
 #include "tests/sim/SimServer.h"
 #include "tools/zelsim/Family4Model.h"
 
@@ -42,6 +47,7 @@ struct Options {
     std::string image;
     std::string save;
     std::string records;
+    std::string log;
     bool pty = false;
     std::optional<int> tcpPort;
     std::optional<zel::sim::LoginGate::Config> login;
@@ -51,7 +57,8 @@ int Usage(const char* why) {
     std::cerr << "zelsim: " << why << "\n"
               << "usage: zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62]\n"
                  "              [--version MAJOR.MINOR] [--image FILE] [--save FILE]\n"
-                 "              [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]\n";
+                 "              [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]\n"
+                 "              [--log FILE]\n";
     return 2;
 }
 
@@ -118,6 +125,8 @@ int main(int argc, char** argv) {
                 o.save = *v;
             } else if (arg == "--records") {
                 o.records = *v;
+            } else if (arg == "--log") {
+                o.log = *v;
             } else if (arg == "--tcp") {
                 const int port = zel::ReadInt(*v, -1);
                 if (port < 0 || port > 65535) return Usage("bad --tcp port");
@@ -139,6 +148,7 @@ int main(int argc, char** argv) {
     if (o.pty && o.login) return Usage("--login needs --tcp (a serial link has no log-in)");
     // The device, and the image --save writes at exit.
     std::unique_ptr<zel::sim::SimPeer> device;
+    zel::sim::Family1Sim* family1Device = nullptr;  // the traffic log reads family 1 frames
     std::function<const std::vector<std::uint8_t>&()> savedImage;
     if (zelsim::IsFamily4Model(o.model)) {
         if (!o.versionGiven) {
@@ -168,6 +178,7 @@ int main(int argc, char** argv) {
             family1->ConfigImage() = EmptyImage(o.model, o.major, o.minor);
         }
         savedImage = [d = family1.get()]() -> const auto& { return d->ConfigImage(); };
+        family1Device = family1.get();
         device = std::move(family1);
     }
 
@@ -178,15 +189,28 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Served through the traffic log when asked for one, else directly.
+    std::optional<zel::CommunicationLog> log;
+    std::optional<zel::sim::Family1TrafficLog> traffic;
+    zel::sim::SimPeer* served = device.get();
+    if (!o.log.empty()) {
+        if (!family1Device) return Usage("--log is for ZEL93III, ZEL93II and ZEL520");
+        log.emplace(o.log);
+        served = &traffic.emplace(*family1Device, *log);
+    }
+
     std::unique_ptr<zel::sim::SimServer> server;
     try {
-        server = o.pty ? zel::sim::SimServer::OnPty(*device)
-                       : zel::sim::SimServer::OnLoopbackTcp(*device, *o.tcpPort, o.login);
+        server = o.pty ? zel::sim::SimServer::OnPty(*served)
+                       : zel::sim::SimServer::OnLoopbackTcp(*served, *o.tcpPort, o.login);
     } catch (const std::exception& e) {
         std::cerr << "zelsim: " << e.what() << "\n";
         return 1;
     }
-    server->SetNotice([](const std::string& text) { std::cerr << "zelsim: " << text << "\n"; });
+    server->SetNotice([&log](const std::string& text) {
+        std::cerr << "zelsim: " << text << "\n";
+        if (log) log->Write(text);
+    });
     std::cout << o.model << " " << o.major << "." << o.minor << " on " << server->Address()
               << std::endl;
     server->Run(g_stop);
