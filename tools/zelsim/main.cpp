@@ -7,6 +7,7 @@
 // serves until SIGINT or SIGTERM. --image loads the configuration image from a file (raw
 // bytes); without it the device holds an empty configuration. --save writes the device's image
 // back to a file at exit, so a configuration written by the program survives the session.
+// The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h.
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +24,7 @@
 #include "platform/Numbers.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimServer.h"
+#include "tools/zelsim/TextModels.h"
 
 namespace {
 
@@ -86,6 +88,7 @@ std::vector<std::uint8_t> EmptyImage(const std::string& model, int major, int mi
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = zelsim::RunTextModel(argc, argv)) return *status;
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
