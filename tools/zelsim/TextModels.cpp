@@ -1,7 +1,5 @@
 #include "tools/zelsim/TextModels.h"
 
-#include <atomic>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,15 +11,11 @@
 #include "platform/Numbers.h"
 #include "tests/sim/Family2Sim.h"
 #include "tests/sim/Family3Sim.h"
-#include "tests/sim/SimServer.h"
+#include "tools/zelsim/Serving.h"
 
 namespace zelsim {
 
 namespace {
-
-std::atomic<bool> g_stop{false};
-
-extern "C" void OnTextModelSignal(int) { g_stop = true; }
 
 struct Options {
     std::string model;
@@ -123,25 +117,11 @@ int Serve(const Options& o) {
     const auto device = MakeDevice(o);
     if (!LoadState(o.state, *device)) return 1;
 
-    struct sigaction action {};
-    action.sa_handler = OnTextModelSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
-    std::unique_ptr<zel::sim::SimServer> server;
-    try {
-        server = o.pty ? zel::sim::SimServer::OnPty(*device)
-                       : zel::sim::SimServer::OnLoopbackTcp(*device, *o.tcpPort, std::nullopt);
-    } catch (const std::exception& e) {
-        std::cerr << "zelsim: " << e.what() << "\n";
-        return 1;
-    }
-    server->SetNotice([](const std::string& text) { std::cerr << "zelsim: " << text << "\n"; });
-    std::cout << o.model << " " << (o.model == "ZEL6912" ? "1.0" : o.version) << " on "
-              << server->Address() << std::endl;
-    server->Run(g_stop);
+    const std::string version = o.model == "ZEL6912" ? "1.0" : o.version;
+    if (const int status =
+            ServeUntilSignal(*device, o.tcpPort, std::nullopt, o.model + " " + version);
+        status != 0)
+        return status;
 
     for (const auto& e : device->Errors()) std::cerr << "zelsim: protocol error: " << e << "\n";
     if (!o.state.empty() && !zel::AtomicWrite(o.state, device->StateText())) {
