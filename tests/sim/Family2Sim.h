@@ -26,8 +26,8 @@ namespace zel::sim {
 class Family2Sim final : public TextLineSim {
 public:
     using Model = Family2Model;
-    static Model Zel717(std::string version = "1.5");
-    static Model Zel8140(std::string version = "1.5");
+    static Model Zel717(std::string version = Model{}.version);
+    static Model Zel8140(std::string version = Model{}.version);
 
     explicit Family2Sim(Model model);
 

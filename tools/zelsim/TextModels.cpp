@@ -22,7 +22,7 @@ struct Options {
     bool pty = false;
     std::optional<int> tcpPort;
     std::string state;
-    std::string version = "1.5";
+    std::optional<std::string> version;
     std::optional<std::string> password;
     bool unaskedPrompt = false;
 };
@@ -81,15 +81,16 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         }
     }
     if (o.pty == o.tcpPort.has_value()) return Usage("give exactly one of --pty and --tcp PORT");
-    if (o.model == "ZEL6912" && (o.password || o.unaskedPrompt || o.version != "1.5"))
+    if (o.model == "ZEL6912" && (o.password || o.unaskedPrompt || o.version))
         return Usage("--version, --password and --unasked-prompt are for ZEL717 and ZEL8140");
     return std::nullopt;
 }
 
 std::unique_ptr<zel::sim::TextLineSim> MakeDevice(const Options& o) {
     if (o.model == "ZEL6912") return std::make_unique<zel::sim::Family3Sim>();
-    auto model = o.model == "ZEL8140" ? zel::sim::Family2Sim::Zel8140(o.version)
-                                      : zel::sim::Family2Sim::Zel717(o.version);
+    const std::string version = o.version.value_or(zel::sim::Family2Model{}.version);
+    auto model = o.model == "ZEL8140" ? zel::sim::Family2Sim::Zel8140(version)
+                                      : zel::sim::Family2Sim::Zel717(version);
     if (o.password) model.password = *o.password;
     auto device = std::make_unique<zel::sim::Family2Sim>(model);
     device->SetPromptOnConnect(o.unaskedPrompt);
@@ -117,7 +118,8 @@ int Serve(const Options& o) {
     const auto device = MakeDevice(o);
     if (!LoadState(o.state, *device)) return 1;
 
-    const std::string version = o.model == "ZEL6912" ? "1.0" : o.version;
+    const std::string version =
+        o.model == "ZEL6912" ? "1.0" : o.version.value_or(zel::sim::Family2Model{}.version);
     if (const int status =
             ServeUntilSignal(*device, o.tcpPort, std::nullopt, o.model + " " + version);
         status != 0)
