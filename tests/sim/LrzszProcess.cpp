@@ -54,6 +54,10 @@ LrzszProcess::~LrzszProcess() {
     }
 }
 
+void LrzszProcess::Signal(int signal) {
+    if (pid_ > 0) ::kill(pid_, signal);
+}
+
 int LrzszProcess::Wait(std::chrono::milliseconds limit) {
     if (pid_ <= 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -26,6 +26,8 @@ public:
     LrzszProcess& operator=(const LrzszProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    // Sends `signal` to the tool while it runs.
+    void Signal(int signal);
     // Waits up to `limit` for the tool to end: its exit status, or -1 when it was killed.
     int Wait(std::chrono::milliseconds limit);
 

@@ -12,6 +12,7 @@
 // each; without it the device holds a week of made-up records up to now.
 // --log (family 1 models) appends the device side of every session to a communication log;
 // without it nothing is logged.
+// The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h.
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +33,7 @@
 #include "tests/sim/Family1TrafficLog.h"
 #include "tests/sim/SimServer.h"
 #include "tools/zelsim/Family4Model.h"
+#include "tools/zelsim/TextModels.h"
 
 namespace {
 
@@ -99,6 +101,7 @@ std::vector<std::uint8_t> EmptyImage(const std::string& model, int major, int mi
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = zelsim::RunTextModel(argc, argv)) return *status;
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

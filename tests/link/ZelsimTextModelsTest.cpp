@@ -1,0 +1,147 @@
+// tools/zelsim serving the text-command models on a pseudo-terminal, started as a person
+// trying the program would start it: the banner names the port, the device answers there, and
+// its records survive the session in the state file.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "platform/SerialTransport.h"
+#include "tests/sim/LrzszProcess.h"
+#include "tests/sim/TempFolder.h"
+
+namespace zel::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ZelsimPath() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zelsim").string();
+}
+
+// One zelsim process; its standard output comes back through a pipe.
+class Zelsim {
+public:
+    Zelsim(const std::vector<std::string>& args, const TempFolder& folder) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        out_ = fds[0];
+        process_ = std::make_unique<sim::LrzszProcess>(ZelsimPath(), args, folder.Path(), fds[1]);
+        ::close(fds[1]);
+    }
+    ~Zelsim() {
+        if (out_ >= 0) ::close(out_);
+    }
+
+    // The first line it prints, or empty after a few seconds without one.
+    std::string Banner() {
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            char c = 0;
+            if (::read(out_, &c, 1) != 1) break;
+            if (c == '\n') return line;
+            line += c;
+        }
+        return {};
+    }
+    int Stop() {
+        process_->Signal(SIGTERM);
+        return Wait();
+    }
+    int Wait() { return process_->Wait(5000ms); }
+
+private:
+    int out_ = -1;
+    std::unique_ptr<sim::LrzszProcess> process_;
+};
+
+// The serial port named at the end of the banner.
+std::unique_ptr<SerialTransport> OpenPort(const std::string& banner) {
+    const auto at = banner.rfind(" on ");
+    if (at == std::string::npos) return nullptr;
+    std::string why;
+    return SerialTransport::Open(banner.substr(at + 4), 9600, why);
+}
+
+// Sends a line and its CR; what came back up to the prompt.
+std::string Exchange(Transport& port, const std::string& line) {
+    const std::string bytes = line + "\r";
+    port.Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+               Millis(1000));
+    std::string answer;
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (!answer.ends_with('>') && std::chrono::steady_clock::now() < deadline) {
+        if (!port.WaitReadable(Millis(10))) continue;
+        std::uint8_t buffer[512];
+        const auto n = port.Read(buffer);
+        if (n < 0) break;
+        answer.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+    }
+    return answer;
+}
+
+class ZelsimTextModels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(ZelsimPath())) << "build the zelsim tool first";
+    }
+    TempFolder folder;
+};
+
+TEST_F(ZelsimTextModels, Zel717AnswersOnAPtyAndKeepsWrittenRecords) {
+    const std::string state = folder.File("zel717.txt");
+    {
+        Zelsim zelsim({"--model", "ZEL717", "--version", "1.7", "--pty", "--state", state}, folder);
+        const std::string banner = zelsim.Banner();
+        ASSERT_EQ(banner.rfind("ZEL717 1.7 on /dev/", 0), 0u) << banner;
+        auto port = OpenPort(banner);
+        ASSERT_TRUE(port);
+        EXPECT_EQ(Exchange(*port, "SYID"), "SYID\r\nZEL717,Sw.ver. 1.7\r\n>");
+        EXPECT_EQ(Exchange(*port, "ENSY \"1234\""), "ENSY \"1234\"\r\n3\r\n>");
+        EXPECT_EQ(Exchange(*port, "SYTE \"Test\",5"), "SYTE \"Test\",5\r\n\"Test\",5\r\n>");
+        port->Close();
+        EXPECT_EQ(zelsim.Stop(), 0);
+    }
+    EXPECT_NE(ReadWholeFile(state).find("\nSYTE=\"Test\",5\n"), std::string::npos);
+
+    Zelsim again({"--model", "ZEL717", "--pty", "--state", state}, folder);
+    auto port = OpenPort(again.Banner());
+    ASSERT_TRUE(port);
+    EXPECT_EQ(Exchange(*port, "SYTE"), "SYTE\r\n\"Test\",5\r\n>");
+    port->Close();
+    EXPECT_EQ(again.Stop(), 0);
+}
+
+TEST_F(ZelsimTextModels, Zel6912SavesWhatItWasToldToSave) {
+    const std::string state = folder.File("zel6912.txt");
+    Zelsim zelsim({"--model", "ZEL6912", "--pty", "--state", state}, folder);
+    auto port = OpenPort(zelsim.Banner());
+    ASSERT_TRUE(port);
+    EXPECT_EQ(Exchange(*port, "#CF").substr(0, 9), "BD 9600\r\n");
+    EXPECT_EQ(Exchange(*port, "#ID7"), "ID 7\r\n>");
+    EXPECT_EQ(Exchange(*port, "##S"), "Configuration saved\r\n>");
+    port->Close();
+    EXPECT_EQ(zelsim.Stop(), 0);
+    EXPECT_NE(ReadWholeFile(state).find("\nID=7\n"), std::string::npos);
+}
+
+TEST_F(ZelsimTextModels, RefusesAMalformedStateFileAndWrongOptions) {
+    folder.Write("bad.txt", "SYTE=\"a\"\n");
+    Zelsim bad({"--model", "ZEL8140", "--pty", "--state", folder.File("bad.txt")}, folder);
+    EXPECT_EQ(bad.Wait(), 1);
+    EXPECT_EQ(ReadWholeFile(folder.File("bad.txt")), "SYTE=\"a\"\n");
+    Zelsim wrong({"--model", "ZEL6912", "--pty", "--password", "x"}, folder);
+    EXPECT_EQ(wrong.Wait(), 2);
+}
+
+}  // namespace
+}  // namespace zel::test
