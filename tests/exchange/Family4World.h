@@ -38,6 +38,66 @@ inline Image070Builder ConfigImage(std::string_view type = "ZEL70", int major = 
     return image;
 }
 
+// Records by their few identifying fields; a test adds the fields it is about.
+inline Image070Builder& SensorRecord(Image070Builder& image, int index, int id, int driver) {
+    return image.Item(index, item070::Kind, item070::kSensor)
+        .Item(index, item070::Id, id)
+        .Item(index, item070::Driver, driver);
+}
+inline Image070Builder& DataOutputRecord(Image070Builder& image, int index, int id, int driver) {
+    return image.Item(index, item070::Kind, item070::kDataOutput)
+        .Item(index, item070::Id, id)
+        .Item(index, item070::Driver, driver);
+}
+inline Image070Builder& OutputRecord(Image070Builder& image, int index, int id, int owner) {
+    return image.Output(index, output070::Id, id).Output(index, output070::Owner, owner);
+}
+inline Image070Builder& AttributeRecord(Image070Builder& image, int index, int number, int owner,
+                                        int value) {
+    return image.Attribute(index, attribute070::Number, number)
+        .Attribute(index, attribute070::Owner, owner)
+        .Attribute(index, attribute070::Value, value);
+}
+inline Image070Builder& Counts(Image070Builder& image, int items, int attributes, int outputs) {
+    return image.System(system070::ItemCount, items)
+        .System(system070::AttributeCount, attributes)
+        .System(system070::OutputCount, outputs);
+}
+
+// Items of a document by id; null when there is none.
+template <class List>
+typename List::ItemType* Find(const std::unique_ptr<List>& list, const std::string& id) {
+    if (!list) return nullptr;
+    return static_cast<typename List::ItemType*>(TZelXmlNode::FindById(list->Child.get(), id));
+}
+
+// Ids of a list, in order.
+template <class List>
+std::vector<std::string> Ids(const std::unique_ptr<List>& list) {
+    std::vector<std::string> ids;
+    if (list)
+        for (const auto& item : list->Items()) ids.push_back(item.Id);
+    return ids;
+}
+
+// "id=value" of each parameter of a list, in order.
+inline std::vector<std::string> ParameterTexts(const std::unique_ptr<TZelParameters>& list) {
+    std::vector<std::string> texts;
+    if (list)
+        for (const TZelParameter& p : list->Items()) texts.push_back(p.Id + "=" + p.Value);
+    return texts;
+}
+
+// The input references of an item, in order.
+template <class Item>
+std::vector<std::string> InputReferences(const Item* item) {
+    std::vector<std::string> references;
+    if (item != nullptr && item->Inputs)
+        for (const TZelInternalInput& input : item->Inputs->Items())
+            references.push_back(input.Id + ":" + input.Input);
+    return references;
+}
+
 // The document as the configuration file holds it.
 inline std::string XmlOf(const TZelConfigXml& document) {
     XmlDocument xml;
