@@ -52,6 +52,11 @@ void Unlink(std::unique_ptr<TZelXmlNode>& head, const TZelXmlNode* node) {
     }
 }
 
+// The used records of a section: the system section's count, within the table.
+int UsedRecords(ImageReader& in, const ImageLayout070& layout, const Field070& count, int table) {
+    return Bounded(static_cast<int>(GetInteger070(in, layout.SystemOffset, count)), table);
+}
+
 float Quarters(std::int64_t quarters) { return static_cast<float>(quarters * 0.25); }
 
 // The catalogue's baud-rate entry whose name, as a number (0 when it is none), is `rate`.
@@ -83,7 +88,7 @@ public:
         : doc_(document), mask_(mask), in_(image, ByteOrder::Little), layout_(layout) {}
 
     void ReadItems() {
-        const int items = Bounded(System(system070::ItemCount), kItemRecords070);
+        const int items = UsedRecords(in_, layout_, system070::ItemCount, kItemRecords070);
         for (int r = 0; r < items; ++r) {
             const std::size_t record = At(layout_.ItemOffset, kItemRecordSize070, r);
             const std::int64_t kind = Get(record, item070::Kind);
@@ -104,7 +109,8 @@ public:
     }
 
     void ReadAttributes() {
-        const int attributes = Bounded(System(system070::AttributeCount), kAttributeRecords070);
+        const int attributes =
+            UsedRecords(in_, layout_, system070::AttributeCount, kAttributeRecords070);
         for (int r = 0; r < attributes; ++r) {
             const std::size_t record = At(layout_.AttributeOffset, kAttributeRecordSize070, r);
             const std::string owner = Decimal(Get(record, attribute070::Owner));
@@ -123,7 +129,7 @@ public:
     }
 
     void ReadOutputs() {
-        const int outputs = Bounded(System(system070::OutputCount), kOutputRecords070);
+        const int outputs = UsedRecords(in_, layout_, system070::OutputCount, kOutputRecords070);
         for (int r = 0; r < outputs && doc_.Sensors; ++r) {
             const std::size_t record = At(layout_.OutputOffset, kOutputRecordSize070, r);
             TZelSensor* sensor = FindSensor(Decimal(Get(record, output070::Owner)));
@@ -336,9 +342,7 @@ LogColumns070 DecodeLogColumns070(std::span<const std::uint8_t> image,
     LogColumns070 columns;
     if (!LayoutFits070(layout) || image.size() < layout.ImageSize) return columns;
     ImageReader in(image.first(layout.ImageSize), ByteOrder::Little);
-    const int outputs =
-        Bounded(static_cast<int>(GetInteger070(in, layout.SystemOffset, system070::OutputCount)),
-                kOutputRecords070);
+    const int outputs = UsedRecords(in, layout, system070::OutputCount, kOutputRecords070);
     for (int r = 0; r < outputs; ++r) {
         const std::size_t record = At(layout.OutputOffset, kOutputRecordSize070, r);
         columns.push_back({GetText070(in, record, output070::Code),

@@ -1,6 +1,5 @@
 #include "exchange/Zel070Encodings.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -8,7 +7,6 @@
 
 #include "exchange/Zel935xxEncodings.h"
 #include "platform/Numbers.h"
-#include "platform/Text.h"
 
 namespace zel {
 
@@ -69,15 +67,7 @@ std::optional<std::uint32_t> MomentSeconds070(const Moment070& m) {
 }
 
 std::int64_t IntegerFromText070(std::string_view text, std::int64_t fallback) {
-    const std::string whole = Trim(text);
-    std::string_view digits = whole;
-    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
-    std::int64_t value = 0;
-    const char* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value);
-    if (stop != end || digits.empty()) return fallback;
-    if (error == std::errc::result_out_of_range) return digits[0] == '-' ? kSmallest : kLargest;
-    return error == std::errc{} ? value : fallback;
+    return WholeNumberFromText(text).value_or(fallback);
 }
 
 std::int64_t Truncated070(double value) { return Whole(std::trunc(value)); }

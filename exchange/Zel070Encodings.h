@@ -25,8 +25,8 @@ Moment070 BreakDownUtc070(std::uint32_t seconds);
 // date, the time no time of day, or the moment outside what 32 unsigned bits hold.
 std::optional<std::uint32_t> MomentSeconds070(const Moment070& moment);
 
-// A whole decimal number (surrounding blanks allowed); `fallback` for a text that is none.
-// Numbers beyond 64 bits clamp.
+// A whole decimal number of up to 64 bits (surrounding blanks allowed); `fallback` for a text
+// that is none.
 std::int64_t IntegerFromText070(std::string_view text, std::int64_t fallback);
 
 // A real number cut toward zero or rounded to the nearest whole, as a 64-bit integer: NaN

@@ -1,7 +1,7 @@
 #include "exchange/Zel070WritePlan.h"
 
+#include <algorithm>
 #include <limits>
-#include <map>
 #include <set>
 #include <utility>
 
@@ -29,6 +29,9 @@ bool IsFixedDriver(const TZelActuator& item) {
 
 // Whether a text is a whole number in 32 bits, as the records hold identifiers.
 bool IsIdentifier(std::string_view text) { return ReadInt(text, 0) == ReadInt(text, 1); }
+
+// The number of a numbered parameter (an attribute record); 0 for any other parameter.
+std::int32_t AttributeNumber(std::string_view id) { return std::max(ReadInt(id, 0), 0); }
 
 class Planner {
 public:
@@ -100,8 +103,8 @@ private:
                        std::int32_t identifier) {
         if (parameters == nullptr) return true;
         for (const TZelParameter& parameter : parameters->Items()) {
-            std::int32_t number = 0;
-            if (!AttributeNumber070(parameter.Id, number)) continue;
+            const std::int32_t number = AttributeNumber(parameter.Id);
+            if (number == 0) continue;
             if (plan_.Attributes.size() >= static_cast<std::size_t>(kAttributeRecords070)) {
                 Refuse(owner + ": more than " + std::to_string(kAttributeRecords070) +
                            " numbered parameters",
@@ -185,11 +188,6 @@ private:
 };
 
 }  // namespace
-
-bool AttributeNumber070(const std::string& id, std::int32_t& number) {
-    number = ReadInt(id, 0);
-    return number > 0;
-}
 
 PlanResult070 PlanRecords070(const TZelConfigXml& document, WritePlan070& plan) {
     return Planner(document, plan).Run();

@@ -63,7 +63,4 @@ struct PlanResult070 {
 // without input, two alarms on one output.
 PlanResult070 PlanRecords070(const TZelConfigXml& document, WritePlan070& plan);
 
-// Whether a parameter id is that of a numbered parameter (an attribute record), and its number.
-bool AttributeNumber070(const std::string& id, std::int32_t& number);
-
 }  // namespace zel
