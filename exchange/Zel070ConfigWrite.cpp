@@ -25,7 +25,6 @@
 #include "model/ZelSensors.h"
 #include "platform/Files.h"
 #include "platform/MessageText.h"
-#include "platform/Numbers.h"
 
 namespace zel {
 

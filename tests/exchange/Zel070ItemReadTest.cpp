@@ -134,7 +134,7 @@ TEST_F(ItemRead070, SerialPortBaudRates) {
         Counts(image, 2, 0, 0);
         ASSERT_TRUE(Read(target, image.Bytes())) << target.LastError;
         EXPECT_EQ(target.Sensors->First()->Inputs->First()->BaudRate, c.id);
-        // The transponder has no input and goes; the relay keeps its port.
+        // The transponder got no input and goes.
         EXPECT_EQ(Ids(target.Actuators), (Strings{}));
     }
     Image070Builder image = ConfigImage();
