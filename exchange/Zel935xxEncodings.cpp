@@ -44,15 +44,18 @@ std::uint8_t EncodeTimeCode8(double value) {
 
 double NumberFromText(std::string_view text) { return ReadValue(text).value_or(0.0); }
 
-std::int64_t WholeFromText(std::string_view text) {
+std::optional<std::int64_t> WholeNumberFromText(std::string_view text) {
     const std::string whole = Trim(text);
     std::string_view digits = whole;
     if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
     std::int64_t value = 0;
     const char* end = digits.data() + digits.size();
     const auto [stop, error] = std::from_chars(digits.data(), end, value);
-    return error == std::errc{} && stop == end ? value : 0;
+    if (error != std::errc{} || stop != end) return std::nullopt;
+    return value;
 }
+
+std::int64_t WholeFromText(std::string_view text) { return WholeNumberFromText(text).value_or(0); }
 
 std::string TimeCodeText(std::uint32_t code) { return FormatValue(DecodeTimeCode(code)); }
 

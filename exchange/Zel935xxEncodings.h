@@ -3,6 +3,7 @@
 // image's numbers and the decimal texts of the document's parameters.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,10 @@ std::uint8_t EncodeTimeCode8(double value);
 // Decimal texts of parameter values, as the codec reads and writes them: numbers in the
 // "0.######" form; a text that is not a number counts as 0.
 double NumberFromText(std::string_view text);
-// Whole numbers of up to 64 bits: the whole text must be one, else 0.
+// Whole numbers of up to 64 bits: the whole text (surrounding blanks and a '+' allowed) must be
+// one, else no value.
+std::optional<std::int64_t> WholeNumberFromText(std::string_view text);
+// The same, 0 for a text that is none.
 std::int64_t WholeFromText(std::string_view text);
 
 // 16-bit and 8-bit time codes as texts (the decoded value in the "0.######" form).
