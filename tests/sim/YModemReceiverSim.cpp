@@ -1,6 +1,7 @@
 #include "tests/sim/YModemReceiverSim.h"
 
 #include <algorithm>
+
 #include "tests/sim/SimCrc16.h"
 
 namespace zel::sim {
@@ -134,6 +135,7 @@ void YModemReceiverSim::OnFrame(std::span<const std::uint8_t> frame, std::size_t
             errors.push_back("closing block 0 is not empty");
         finished = true;
         phase_ = Phase::Done;
+        if (!trailer.empty()) link_.Deliver(trailer);
     } else {
         errors.push_back("unexpected block " + std::to_string(number));
     }

@@ -30,6 +30,12 @@ public:
 
     std::map<int, Reply> overrides;
     bool nakFirstEot = true;
+    // Sent right behind the answer to the closing block 0 (the device's next protocol answer).
+    std::string trailer;
+
+    // Bytes the sender wrote; the constructor routes the wire's here, and a test that puts
+    // a protocol of its own in front hands them on.
+    void OnBytes(std::span<const std::uint8_t> bytes);
 
     // What arrived.
     std::string name;
@@ -47,7 +53,6 @@ public:
 private:
     enum class Phase { Block0, Data, AfterEot, Done };
 
-    void OnBytes(std::span<const std::uint8_t> bytes);
     void OnFrame(std::span<const std::uint8_t> frame, std::size_t dataLength);
     void OnEot();
     bool Override(const std::string& usual, bool& accept);
