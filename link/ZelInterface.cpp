@@ -268,15 +268,22 @@ TZelInterface::WaitResult TZelInterface::WaitForInput(zel::SteadyTime deadline, 
 TZelInterface::WaitResult TZelInterface::ReadByte(std::uint8_t& byte, Millis idleTimeout,
                                                   WaitMode mode) {
     if (received_.Pop(byte)) return WaitResult::Ready;
-    const zel::SteadyTime deadline = clock_->Now() + idleTimeout;
+    return ReadByte(byte, clock_->Now() + idleTimeout, mode);
+}
+
+TZelInterface::WaitResult TZelInterface::ReadByte(std::uint8_t& byte, zel::SteadyTime deadline,
+                                                  WaitMode mode) {
+    if (received_.Pop(byte)) return WaitResult::Ready;
     for (bool lastTry = false;;) {
         zel::Transport* t = ActiveTransport();
         if (t == nullptr) return WaitResult::LinkLost;
         // Whatever has arrived, in one read.
-        if (received_.Refill(*t) < 0) {
+        const std::ptrdiff_t got = received_.Refill(*t);
+        if (got < 0) {
             linkLost_ = true;
             return WaitResult::LinkLost;
         }
+        if (got > 0) lastArrival_ = clock_->Now();
         if (received_.Pop(byte)) return WaitResult::Ready;
         if (lastTry || clock_->Now() >= deadline) return WaitResult::TimedOut;
         const WaitResult r = WaitForInput(deadline, mode);

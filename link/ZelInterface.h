@@ -106,6 +106,12 @@ public:
     // The next byte, waiting at most `idleTimeout` for it (one poll at least, also with 0).
     WaitResult ReadByte(std::uint8_t& byte, zel::Millis idleTimeout,
                         WaitMode mode = WaitMode::PumpAndCancel);
+    // The same with the end of the wait given as a time; a buffered byte costs no clock call.
+    WaitResult ReadByte(std::uint8_t& byte, zel::SteadyTime deadline,
+                        WaitMode mode = WaitMode::PumpAndCancel);
+    // When the bytes now being handed out arrived (the read that fetched them), for idle
+    // time-outs counted from the last byte received.
+    zel::SteadyTime LastArrival() const { return lastArrival_; }
     // Drops every byte that has arrived and not been read, on any kind of link.
     void PurgeInput();
 
@@ -210,6 +216,7 @@ private:
     void SetLinkUp();
 
     zel::ReceiveBuffer received_;
+    zel::SteadyTime lastArrival_{};
     zel::TransportFactory factory_;
     zel::Clock* clock_;
     std::function<void()> pump_;
