@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +9,7 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/Files.h"
+#include "tests/platform/FileSizeLimit.h"
 
 namespace zel {
 namespace {
@@ -101,15 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                       // The file size limit holds even for root, so the disk really refuses.
                       EndCase{"the disk refuses, then committed", [](AtomicFileWriter& w) {
-                                  rlimit saved{};
-                                  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-                                  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-                                  rlimit small = saved;
-                                  small.rlim_cur = 50;
-                                  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-                                  const bool written = w.Write(std::string(80, 'x'));
-                                  ::setrlimit(RLIMIT_FSIZE, &saved);
-                                  std::signal(SIGXFSZ, oldHandler);
+                                  bool written = true;
+                                  {
+                                      test::ScopedFileSizeLimit limit(50);
+                                      ASSERT_TRUE(limit.Active());
+                                      written = w.Write(std::string(80, 'x'));
+                                  }
                                   EXPECT_FALSE(written);
                                   EXPECT_FALSE(w.Commit());
                               }}));
