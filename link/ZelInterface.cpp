@@ -220,10 +220,7 @@ bool TZelInterface::Write(std::span<const std::uint8_t> data, bool keepInput) {
         return false;
     }
     if (ComHandle) {
-        if (!keepInput) {
-            received_.Clear();
-            ComHandle->Purge();
-        }
+        if (!keepInput) PurgeInput();
         if (ComHandle->Write(data, timeout)) return true;
     }
     Log("Could not write to comport");

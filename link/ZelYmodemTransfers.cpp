@@ -28,12 +28,10 @@ bool TZelInterface::YmodemSendFile(const std::string& fileName) {
         LogText("Data file error!", fileName);
         return false;
     }
-    TotalBytes = size > static_cast<std::uintmax_t>(std::numeric_limits<int>::max())
-                     ? std::numeric_limits<int>::max()
-                     : static_cast<int>(size);
+    zel::YModem state(*this);
+    state.SetTotal(static_cast<std::int64_t>(size));
     BytesTransferred = 0;
     PumpMessages();
-    zel::YModem state(*this);
     const zel::YModemSource source = [&file](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
         const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
         if (got == 0 && std::ferror(file.get())) return -1;
