@@ -61,9 +61,9 @@ protected:
     test::CapturedLog log;
     test::TempFolder folder;
     std::atomic<bool> cancel{false};
+    std::vector<int> seen;  // progress as the pump saw it
     TZel935XXInterface link{"ttyS0", &cancel};
     sim::FakeTransport* wire = nullptr;
-    std::vector<int> seen;
 };
 
 // The device acknowledges the upgrade and asks for the file in the same breath, and after the
