@@ -1,5 +1,5 @@
 #pragma once
-// Writes a file piece by piece without ever leaving a half-written file in its place: the
+// Writes a file chunk by chunk without ever leaving a half-written file in its place: the
 // bytes go to a temporary file in the target's folder, which replaces the target only on
 // Commit. Until then the old target stays as it was; a writer destroyed without a successful
 // Commit removes its temporary file.

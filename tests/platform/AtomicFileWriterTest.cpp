@@ -44,7 +44,7 @@ protected:
     std::string target;
 };
 
-TEST_F(AtomicFileWriterTest, PiecesReplaceTheTargetOnlyOnCommit) {
+TEST_F(AtomicFileWriterTest, ChunksReplaceTheTargetOnlyOnCommit) {
     AtomicFileWriter writer(target);
     ASSERT_TRUE(writer.IsOpen());
     EXPECT_TRUE(writer.Write("first;"));
@@ -126,12 +126,12 @@ TEST_F(AtomicFileWriterTest, TheCapCountsTheBytesOnDisk) {
     EXPECT_EQ(ReadAll(target), "ab\r\ncd\r\n");
 }
 
-TEST_F(AtomicFileWriterTest, TextModeWritesLineFeedsAsCrLfAcrossPieces) {
+TEST_F(AtomicFileWriterTest, TextModeWritesLineFeedsAsCrLfAcrossChunks) {
     AtomicFileWriter writer(target, {.textMode = true});
-    // A line end split over two pieces, a CR of the text's own, an empty piece, binary zero.
-    const std::string_view pieces[] = {"Tag name;a\n", "Unit;\r", "\nCode", "",
+    // A line end split over two chunks, a CR of the text's own, an empty chunk, binary zero.
+    const std::string_view chunks[] = {"Tag name;a\n", "Unit;\r", "\nCode", "",
                                        std::string_view("\0\n", 2)};
-    for (std::string_view piece : pieces) ASSERT_TRUE(writer.Write(piece));
+    for (std::string_view chunk : chunks) ASSERT_TRUE(writer.Write(chunk));
     ASSERT_TRUE(writer.Commit());
     constexpr char kDisk[] = "Tag name;a\r\nUnit;\r\r\nCode\0\r\n";
     EXPECT_EQ(ReadAll(target), std::string(kDisk, sizeof kDisk - 1));
