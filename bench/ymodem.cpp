@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "link/YModemReceiver.h"
-#include "link/YModemSender.h"
+#include "link/ZelInterface.h"
 #include "tests/sim/FdTransport.h"
 #include "tests/sim/LrzszProcess.h"
 #include "tests/sim/TempFolder.h"
@@ -72,9 +71,9 @@ void BM_OursToRb(benchmark::State& state) {
     TimeTransfers(state, "ours->rb", [&](const Path& source, const Path& target, int(&sv)[2]) {
         LrzszProcess peer(rb, {"-q"}, target, sv[1]);
         ::close(sv[1]);
-        FdTransport link(sv[0]);
-        zel::YModemLink ymodem{link, zel::DefaultClock()};
-        const bool ok = zel::YmodemSendPath(ymodem, source / "data.bin");
+        TZelInterface link("socketpair", nullptr);
+        link.AttachTransport(std::make_unique<FdTransport>(sv[0]), TZelInterface::kLinkSerial);
+        const bool ok = link.YmodemSendFile(source / "data.bin");
         const int status = peer.Wait(std::chrono::seconds(60));
         return ok && status == 0;
     });
@@ -83,14 +82,14 @@ void BM_OursToRb(benchmark::State& state) {
 void BM_SbToOurs(benchmark::State& state) {
     const std::string sb = LrzszProcess::Find("sb");
     if (sb.empty()) return state.SkipWithError("lrzsz is not installed");
-    TimeTransfers(state, "sb->ours", [&](const Path& source, const Path&, int(&sv)[2]) {
+    TimeTransfers(state, "sb->ours", [&](const Path& source, const Path& target, int(&sv)[2]) {
         LrzszProcess peer(sb, {"-q", "-k", "data.bin"}, source, sv[1]);
         ::close(sv[1]);
-        FdTransport link(sv[0]);
-        zel::YModemLink ymodem{link, zel::DefaultClock()};
-        const auto data = zel::YmodemReceiveToBytes(ymodem);
+        TZelInterface link("socketpair", nullptr);
+        link.AttachTransport(std::make_unique<FdTransport>(sv[0]), TZelInterface::kLinkSerial);
+        const bool ok = link.YmodemReceiveToFile(target / "data.bin");
         const int status = peer.Wait(std::chrono::seconds(60));
-        return data && data->size() >= kSize && status == 0;
+        return ok && std::filesystem::file_size(target / "data.bin") == kSize && status == 0;
     });
 }
 

@@ -1,14 +1,13 @@
 #include "link/YModem.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <string>
 
 namespace zel {
 
 namespace {
-
-// Short enough for the window to stay responsive while a wait runs.
-constexpr Millis kPollSlice(50);
 
 constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
     std::array<std::uint16_t, 256> table{};
@@ -48,67 +47,41 @@ std::uint8_t YmodemChecksum(std::span<const std::uint8_t> data) {
     return static_cast<std::uint8_t>(sum & 0xFF);
 }
 
-bool YModem::Fill(Millis timeout, bool honourCancel, int& failure) {
-    const SteadyTime start = link_.clock.Now();
-    for (bool first = true;; first = false) {
-        const std::ptrdiff_t got = link_.transport.Read(ahead_);
-        if (got > 0) {
-            aheadPos_ = 0;
-            aheadLen_ = static_cast<std::size_t>(got);
-            return true;
-        }
-        if (got < 0) {
-            failure = ymodem::kLinkLost;
-            return false;
-        }
-        if (!first) {
-            link_.hooks.Pump();
-            if (honourCancel && link_.hooks.Cancelled()) {
-                failure = ymodem::kUserCancelled;
-                return false;
-            }
-        }
-        const auto elapsed = std::chrono::duration_cast<Millis>(link_.clock.Now() - start);
-        if (elapsed >= timeout) {
-            failure = ymodem::kTimeout;
-            return false;
-        }
-        link_.transport.WaitReadable(std::min(kPollSlice, timeout - elapsed));
-    }
-}
-
 int YModem::ReadByte(Millis timeout, bool honourCancel) {
-    if (aheadPos_ >= aheadLen_) {
-        int failure = ymodem::kTimeout;
-        if (!Fill(timeout, honourCancel, failure)) return failure;
-    }
-    return ahead_[aheadPos_++];
-}
-
-void YModem::Purge() {
-    aheadPos_ = aheadLen_ = 0;
-    link_.transport.Purge();
+    using Wait = TZelInterface::WaitResult;
+    std::uint8_t byte = 0;
+    const Wait r = link_.ReadByte(
+        byte, timeout,
+        honourCancel ? TZelInterface::WaitMode::PumpAndCancel : TZelInterface::WaitMode::PumpOnly);
+    if (r == Wait::Ready) return byte;
+    if (r == Wait::Cancelled) return ymodem::kUserCancelled;
+    if (r == Wait::LinkLost) return ymodem::kLinkLost;
+    return ymodem::kTimeout;
 }
 
 bool YModem::WritePurged(std::span<const std::uint8_t> bytes) {
-    Purge();
-    // A generous deadline: a 1029-byte block at 1200 baud takes under 9 s.
-    return link_.transport.Write(bytes, Millis(30000));
+    // Stale bytes are dropped on every kind of link (a receiver's repeated start characters
+    // must not pass for the answer to the next block).
+    link_.PurgeInput();
+    return link_.Write(bytes, true);
+}
+
+bool YModem::WriteKeepingInput(std::span<const std::uint8_t> bytes) {
+    return link_.Write(bytes, true);
 }
 
 void YModem::DrainUntilQuiet(Millis quiet, Millis limit) {
-    const SteadyTime start = link_.clock.Now();
-    aheadPos_ = aheadLen_ = 0;
-    while (link_.clock.Now() - start < limit) {
-        int failure = 0;
-        if (!Fill(quiet, false, failure)) return;
-        aheadPos_ = aheadLen_ = 0;
+    Clock& clock = link_.GetClock();
+    const SteadyTime start = clock.Now();
+    std::uint8_t byte = 0;
+    while (clock.Now() - start < limit) {
+        if (link_.ReadByte(byte, quiet, TZelInterface::WaitMode::NoPump) !=
+            TZelInterface::WaitResult::Ready)
+            return;
     }
 }
 
-void YModem::Log(std::string_view line) const {
-    if (link_.log) link_.log(line);
-}
+void YModem::Log(std::string_view line) const { link_.Log(line); }
 
 void YModem::LogCode(std::string_view format, int code) const {
     std::string line(format);
@@ -117,17 +90,20 @@ void YModem::LogCode(std::string_view format, int code) const {
     Log(line);
 }
 
+namespace {
+
+int Saturated(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 void YModem::AddProgress(std::int64_t bytes) const {
-    if (link_.progress != nullptr) link_.progress->BytesTransferred += bytes;
+    link_.BytesTransferred = Saturated(std::int64_t{link_.BytesTransferred.load()} + bytes);
 }
 
-void YModem::SetTotal(std::int64_t bytes) const {
-    if (link_.progress != nullptr) link_.progress->TotalBytes = bytes;
-}
+void YModem::SetTotal(std::int64_t bytes) const { link_.TotalBytes = Saturated(bytes); }
 
-bool YModem::PumpCancelled() const {
-    link_.hooks.Pump();
-    return link_.hooks.Cancelled();
-}
+bool YModem::PumpCancelled() const { return link_.PumpMessages(); }
 
 }  // namespace zel

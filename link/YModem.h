@@ -2,18 +2,13 @@
 // The state of one Ymodem transfer and what the sender and the receiver share: the link the
 // bytes travel over, the control characters, the check sums and the byte waits.
 
-#include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
-#include <string>
 #include <string_view>
 
-#include "platform/Transport.h"
+#include "link/ZelInterface.h"
 #include "platform/Clock.h"
-#include "platform/WaitHooks.h"
 
 namespace zel {
 
@@ -46,27 +41,11 @@ inline constexpr int kUserCancelled = -303;
 
 }  // namespace ymodem
 
-// Progress of the running transfer; the interface exposes it to the window while it runs.
-struct YModemProgress {
-    std::atomic<std::int64_t> TotalBytes{0};
-    std::atomic<std::int64_t> BytesTransferred{0};
-};
-
-// What a transfer runs over: the device link, the clock for its time-outs, the hooks that keep
-// the window alive between packets, the communication log and the progress counters.
-struct YModemLink {
-    Transport& transport;
-    Clock& clock;
-    WaitHooks hooks{};
-    std::function<void(std::string_view line)> log{};
-    YModemProgress* progress = nullptr;
-};
-
-// One transfer. Bytes are read through a small read-ahead buffer; Purge drops it together with
-// what the transport holds.
+// One transfer over a link: its bytes come through the link's receive buffer, so what the
+// device sent before the transfer (and after it) is neither lost nor taken by the transfer.
 class YModem {
 public:
-    explicit YModem(const YModemLink& link) : link_(link) {}
+    explicit YModem(TZelInterface& link) : link_(link) {}
     YModem(const YModem&) = delete;
     YModem& operator=(const YModem&) = delete;
 
@@ -77,33 +56,30 @@ public:
     std::uint8_t StartChar = 0;
     std::int32_t CanCount = 0;
 
-    const YModemLink& Link() const { return link_; }
+    TZelInterface& Link() const { return link_; }
 
     // The next byte (0..255), or kTimeout when more than `timeout` passed since the call
     // (at least one poll, also with a time-out of 0), kLinkLost, or kUserCancelled when
     // `honourCancel` is set and the user's cancel flag is up.
     int ReadByte(Millis timeout, bool honourCancel = true);
-    // Drops every byte that has arrived and not been read.
-    void Purge();
     // Writes the bytes, input purged first. False when not all of them went out.
     bool WritePurged(std::span<const std::uint8_t> bytes);
+    // Writes the bytes and keeps what has arrived: for the last answer of a transfer, which
+    // the device's next protocol answer may already follow.
+    bool WriteKeepingInput(std::span<const std::uint8_t> bytes);
     // Waits until the line has been quiet for `quiet` (at most `limit`), dropping what comes.
     void DrainUntilQuiet(Millis quiet, Millis limit);
 
     void Log(std::string_view line) const;
     void LogCode(std::string_view format, int code) const;
+    // The link's progress counters (they saturate rather than wrap).
     void AddProgress(std::int64_t bytes) const;
     void SetTotal(std::int64_t bytes) const;
     // Pumps the window; true when the user asked to cancel.
     bool PumpCancelled() const;
 
 private:
-    bool Fill(Millis timeout, bool honourCancel, int& failure);
-
-    YModemLink link_;
-    std::array<std::uint8_t, 4096> ahead_{};
-    std::size_t aheadPos_ = 0;
-    std::size_t aheadLen_ = 0;
+    TZelInterface& link_;
 };
 
 // CRC-16/XMODEM (polynomial 0x1021, initial 0, no reflection, no final XOR).

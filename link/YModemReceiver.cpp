@@ -1,12 +1,7 @@
 #include "link/YModemReceiver.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <memory>
-#include <string>
+#include <algorithm>
+#include <optional>
 
 namespace zel {
 
@@ -25,19 +20,21 @@ void SendCancel(YModem& state) {
     state.WritePurged(cancel);
 }
 
-// Takes the size after the name's NUL, for the progress display only.
-void NoteAnnouncedSize(YModem& state, std::span<const std::uint8_t> data) {
+// The file size the sender announced after the name's NUL, when it gave one.
+std::optional<std::uint64_t> AnnouncedSize(std::span<const std::uint8_t> data) {
     std::size_t at = 0;
     while (at < data.size() && data[at] != 0) ++at;
     ++at;
-    std::int64_t size = 0;
+    std::uint64_t size = 0;
     std::size_t digits = 0;
+    // Twelve digits are far beyond any file a device sends, and cannot overflow.
     while (at < data.size() && digits < 12 && data[at] >= '0' && data[at] <= '9') {
         size = size * 10 + (data[at] - '0');
         ++at;
         ++digits;
     }
-    if (digits > 0) state.SetTotal(size);
+    if (digits == 0) return std::nullopt;
+    return size;
 }
 
 bool Answer(YModem& state, std::uint8_t first) {
@@ -103,6 +100,9 @@ bool YmodemReceiveFile(YModem& state, const YModemSink& file) {
     int errors = 0;
     int attempts = 0;
     std::uint32_t expected = 0;
+    // File bytes still to come, when block 0 announced the size: the padding of the last
+    // packet is not data.
+    std::optional<std::uint64_t> left;
     YModemPacket packet;
 
     for (;;) {
@@ -156,23 +156,31 @@ bool YmodemReceiveFile(YModem& state, const YModemSink& file) {
                                                  static_cast<std::size_t>(length));
         const auto expectedByte = static_cast<std::uint8_t>(expected & 0xFF);
         if (number == expectedByte && expected != 0) {
-            if (!file(data)) {
+            const std::size_t take =
+                left ? static_cast<std::size_t>(std::min<std::uint64_t>(*left, data.size()))
+                     : data.size();
+            if (!file(data.first(take))) {
                 state.Log("Ymodem file write failed!");
                 SendCancel(state);
                 return false;
             }
+            if (left) *left -= take;
             if (!Answer(state, ACK)) return false;
             ++expected;
             started = true;
-            state.AddProgress(length);
+            state.AddProgress(static_cast<std::int64_t>(take));
         } else if (number == expectedByte) {
             if (data[0] == 0) {
-                // An empty block 0 ends the batch.
-                Answer(state, ACK);
+                // An empty block 0 ends the batch. The device's own answer may follow at once:
+                // it stays in the link's buffer.
+                const std::uint8_t ack = ACK;
+                if (!state.WriteKeepingInput(std::span(&ack, 1)))
+                    state.Log("Ymodem write to com failed!");
                 return true;
             }
             if (!Answer(state, ACK, CRC_START)) return false;
-            NoteAnnouncedSize(state, data);
+            left = AnnouncedSize(data);
+            if (left) state.SetTotal(static_cast<std::int64_t>(*left));
             expected = 1;
             started = true;
         } else if (expected == 1 && number == 0) {
@@ -191,58 +199,6 @@ bool YmodemReceiveFile(YModem& state, const YModemSink& file) {
             return false;
         }
     }
-}
-
-bool YmodemReceiveToPath(const YModemLink& link, const std::filesystem::path& path) {
-    // The data go to a new file beside the target, which replaces it only once the whole
-    // transfer is on disk: a broken transfer must not destroy an earlier good file.
-    int fd = -1;
-    std::string partial;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        partial =
-            path.string() + ".part" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
-    if (!file) {
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(partial.c_str());
-        }
-        if (link.log) link.log("Data file error! " + path.string());
-        return false;
-    }
-    if (link.progress != nullptr) link.progress->BytesTransferred = 0;
-    link.hooks.Pump();
-    YModem state(link);
-    const YModemSink sink = [&file](std::span<const std::uint8_t> data) {
-        return std::fwrite(data.data(), 1, data.size(), file.get()) == data.size();
-    };
-    const bool ok = YmodemReceiveFile(state, sink);
-    // Data that never reached the disk is a failed transfer.
-    bool stored = std::fflush(file.get()) == 0 && ::fsync(::fileno(file.get())) == 0;
-    stored = std::fclose(file.release()) == 0 && stored;
-    stored = stored && ok && ::rename(partial.c_str(), path.c_str()) == 0;
-    if (ok && !stored && link.log) link.log("Data file error! " + path.string());
-    if (!stored) ::unlink(partial.c_str());
-    return stored;
-}
-
-std::optional<std::vector<std::uint8_t>> YmodemReceiveToBytes(const YModemLink& link) {
-    if (link.progress != nullptr) link.progress->BytesTransferred = 0;
-    link.hooks.Pump();
-    YModem state(link);
-    std::vector<std::uint8_t> bytes;
-    const YModemSink sink = [&bytes](std::span<const std::uint8_t> data) {
-        bytes.insert(bytes.end(), data.begin(), data.end());
-        return true;
-    };
-    if (!YmodemReceiveFile(state, sink)) return std::nullopt;
-    return bytes;
 }
 
 }  // namespace zel

@@ -1,15 +1,13 @@
 #pragma once
 // Ymodem receiver: asks for CRC mode, takes 128- and 1024-byte packets in any mix and hands
-// every packet's data (padding included) to the caller. A received file name is never used
-// as a path: the caller decides where the data go.
+// the data to the caller: up to the size the sender announced in block 0, or every packet
+// whole (padding included) when it announced none. A received file name is never used as a
+// path: the caller decides where the data go.
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <optional>
 #include <span>
-#include <vector>
 
 #include "link/YModem.h"
 
@@ -32,13 +30,8 @@ int YmodemReceiveByte(YModem& state, std::uint8_t& byte);
 int YmodemReceivePacket(YModem& state, YModemPacket& buffer, int& length);
 bool YmodemSendByte(YModem& state, std::uint8_t byte);
 
-// The whole batch into the sink. True when it ended normally (an empty block 0).
+// The whole batch into the sink. True when it ended normally (an empty block 0). Progress
+// goes to the link's counters: TotalBytes the announced size, BytesTransferred the data taken.
 bool YmodemReceiveFile(YModem& state, const YModemSink& file);
-
-// Resets the progress and receives into a new file beside `path`, which replaces `path` only
-// when the whole batch arrived and is on disk; on failure `path` stays as it was.
-bool YmodemReceiveToPath(const YModemLink& link, const std::filesystem::path& path);
-// Receives into memory; nothing when the transfer failed.
-std::optional<std::vector<std::uint8_t>> YmodemReceiveToBytes(const YModemLink& link);
 
 }  // namespace zel

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <limits>
-#include <memory>
 #include <string>
 
 namespace zel {
@@ -234,31 +231,6 @@ bool YmodemSendFile(YModem& state, std::string_view fileName, const YModemSource
     r = YmodemSendBlock(state, last);
     if (r < 0) return Fail(state, "Ymodem Send Last Block failed! error=%d", r);
     return true;
-}
-
-bool YmodemSendPath(const YModemLink& link, const std::filesystem::path& path) {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-    std::error_code ec;
-    const auto size = file ? std::filesystem::file_size(path, ec) : 0;
-    if (!file || ec || size > std::numeric_limits<std::uint32_t>::max()) {
-        if (link.log) link.log("Data file error! " + path.string());
-        return false;
-    }
-    if (link.progress != nullptr) {
-        link.progress->TotalBytes = static_cast<std::int64_t>(size);
-        link.progress->BytesTransferred = 0;
-    }
-    link.hooks.Pump();
-    YModem state(link);
-    const YModemSource source = [&file](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
-        if (got == 0 && std::ferror(file.get())) return -1;
-        return static_cast<std::ptrdiff_t>(got);
-    };
-    return YmodemSendFile(state, path.string(), source, static_cast<std::uint32_t>(size));
 }
 
 }  // namespace zel

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -36,8 +35,5 @@ int YmodemSendAll(YModem& state, const YModemSource& file);
 // The whole batch: block 0, the data, EOT and the empty block 0. True when it all went through.
 bool YmodemSendFile(YModem& state, std::string_view fileName, const YModemSource& file,
                     std::uint32_t fileSize);
-
-// Opens the file, sets the progress counters and sends it under its base name.
-bool YmodemSendPath(const YModemLink& link, const std::filesystem::path& path);
 
 }  // namespace zel

@@ -56,15 +56,12 @@ bool TZel935XXInterface::ReceiveAnswer() {
     }
     SteadyTime lastByte = GetClock().Now();
     for (;;) {
-        // Bytes before the first SOH are noise: they do not restart the idle clock.
-        const Millis left = std::max(
-            Millis(0),
-            std::chrono::duration_cast<Millis>(lastByte + kAnswerIdleTimeout - GetClock().Now()));
         std::uint8_t byte = 0;
-        const WaitResult result = ReadByte(byte, left);
+        const WaitResult result = ReadByte(byte, lastByte + kAnswerIdleTimeout);
         if (result == WaitResult::Ready) {
+            // Bytes before the first SOH are noise: they do not restart the idle clock.
             if (RxCount == 0 && byte != kSoh) continue;
-            lastByte = GetClock().Now();
+            lastByte = std::max(lastByte, LastArrival());
             if (RxCount >= kRxBufferSize) return true;  // full: the check judges it
             RxBuffer[static_cast<std::size_t>(RxCount++)] = byte;
             if (ParseAnswer(true) != kAnswerWrong) {

@@ -21,8 +21,6 @@ public:
     static constexpr int kMaxBlockRepeats = 3;
     // Idle time after the last byte of an answer before the wait counts as a time-out.
     static constexpr zel::Millis kAnswerIdleTimeout{5000};
-    // Pause after the unanswered restart of a device that resets without acknowledging.
-    static constexpr zel::Millis kResetPause{2000};
 
     TZel935XXInterface(std::string name, const std::atomic<bool>* abortFlag,
                        zel::CommunicationLog& log = zel::CommunicationLog::Default());

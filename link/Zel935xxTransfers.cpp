@@ -115,6 +115,6 @@ std::string TZel935XXInterface::CommitSysConfig(bool resetWithAck) {
     if (resetWithAck) return ResetDevice();
     // This model restarts at once and never answers the reset.
     SendCommand(code935xx::ProcReset, true);
-    GetClock().Sleep(kResetPause);
+    GetClock().Sleep(RestartPause);
     return {};
 }

@@ -47,12 +47,17 @@ void TZelInterface::SetTransportFactory(zel::TransportFactory factory) {
 }
 
 void TZelInterface::AttachTransport(std::unique_ptr<zel::Transport> transport, int linkKind) {
-    linkLost_ = false;
+    SetLinkUp();
     if (linkKind == kLinkTcp)
         Socket = std::move(transport);
     else
         ComHandle = std::move(transport);
     LinkKind = linkKind;
+}
+
+void TZelInterface::SetLinkUp() {
+    linkLost_ = false;
+    received_.Clear();
 }
 
 void TZelInterface::Log(std::string_view text, const void* data, int length, bool hex) {
@@ -72,6 +77,7 @@ std::string TZelInterface::OpenComPort(int baud) {
     if (ComHandle) {
         ComHandle->Close();
         ComHandle.reset();
+        received_.Clear();
     }
     PortName = NormalisePortName(PortName);
     std::string why;
@@ -83,7 +89,7 @@ std::string TZelInterface::OpenComPort(int baud) {
         return zel::Text("OPEN_COM_FAILED");
     }
     ComHandle = std::move(port);
-    linkLost_ = false;
+    SetLinkUp();
     LinkKind = kLinkSerial;
     Log("Comport open");
     clock_->Sleep(OpenSettleTime);
@@ -119,7 +125,7 @@ std::string TZelInterface::OpenIp(int port) {
         return zel::Text("OPEN_IP_FAILED");
     }
     Socket = std::move(socket);
-    linkLost_ = false;
+    SetLinkUp();
     LinkKind = kLinkTcp;
     LogText("IP connection open", PortName);
     clock_->Sleep(OpenSettleTime);
@@ -155,6 +161,7 @@ std::string TZelInterface::CloseInternalCom() { return {}; }
 
 void TZelInterface::Close() {
     CloseInternalCom();
+    received_.Clear();
     if (ModemLink)
         CloseModem();
     else if (ComHandle)
@@ -216,7 +223,7 @@ bool TZelInterface::Write(std::span<const std::uint8_t> data, bool keepInput) {
         return false;
     }
     if (ComHandle) {
-        if (!keepInput) ComHandle->Purge();
+        if (!keepInput) PurgeInput();
         if (ComHandle->Write(data, timeout)) return true;
     }
     Log("Could not write to comport");
@@ -224,18 +231,27 @@ bool TZelInterface::Write(std::span<const std::uint8_t> data, bool keepInput) {
 }
 
 int TZelInterface::Read(std::uint8_t* buffer, int length) {
+    if (buffer == nullptr || length <= 0) return 0;
+    const std::span<std::uint8_t> out(buffer, static_cast<std::size_t>(length));
+    const std::size_t buffered = received_.Take(out);
     zel::Transport* t = ActiveTransport();
-    if (t == nullptr || buffer == nullptr || length <= 0) return 0;
-    std::ptrdiff_t n = t->Read(std::span(buffer, static_cast<std::size_t>(length)));
+    if (buffered == out.size() || t == nullptr) return static_cast<int>(buffered);
+    const std::ptrdiff_t n = t->Read(out.subspan(buffered));
     if (n < 0) {
         linkLost_ = true;
-        return 0;
+        return static_cast<int>(buffered);
     }
-    return static_cast<int>(n);
+    return static_cast<int>(buffered + static_cast<std::size_t>(n));
+}
+
+void TZelInterface::PurgeInput() {
+    received_.Clear();
+    if (zel::Transport* t = ActiveTransport()) t->Purge();
 }
 
 TZelInterface::WaitResult TZelInterface::WaitForInput(zel::SteadyTime deadline, WaitMode mode) {
     for (;;) {
+        if (!received_.Empty()) return WaitResult::Ready;
         zel::Transport* t = ActiveTransport();
         if (t == nullptr || linkLost_) return WaitResult::LinkLost;
         auto left = std::chrono::duration_cast<Millis>(deadline - clock_->Now());
@@ -251,25 +267,30 @@ TZelInterface::WaitResult TZelInterface::WaitForInput(zel::SteadyTime deadline, 
 
 TZelInterface::WaitResult TZelInterface::ReadByte(std::uint8_t& byte, Millis idleTimeout,
                                                   WaitMode mode) {
-    const zel::SteadyTime deadline = clock_->Now() + idleTimeout;
-    for (;;) {
+    if (received_.Pop(byte)) return WaitResult::Ready;
+    return ReadByte(byte, clock_->Now() + idleTimeout, mode);
+}
+
+TZelInterface::WaitResult TZelInterface::ReadByte(std::uint8_t& byte, zel::SteadyTime deadline,
+                                                  WaitMode mode) {
+    if (received_.Pop(byte)) return WaitResult::Ready;
+    for (bool lastTry = false;;) {
         zel::Transport* t = ActiveTransport();
         if (t == nullptr) return WaitResult::LinkLost;
-        std::ptrdiff_t n = t->Read(std::span(&byte, 1));
-        if (n == 1) return WaitResult::Ready;
-        if (n < 0) {
+        // Whatever has arrived, in one read.
+        const std::ptrdiff_t got = received_.Refill(*t);
+        if (got < 0) {
             linkLost_ = true;
             return WaitResult::LinkLost;
         }
-        if (clock_->Now() >= deadline) return WaitResult::TimedOut;
-        WaitResult r = WaitForInput(deadline, mode);
-        if (r == WaitResult::TimedOut) {
-            // A byte may have landed in the last slice.
-            n = t->Read(std::span(&byte, 1));
-            if (n == 1) return WaitResult::Ready;
-            if (n < 0) linkLost_ = true;
-            return n < 0 ? WaitResult::LinkLost : WaitResult::TimedOut;
-        }
-        if (r != WaitResult::Ready) return r;
+        if (got > 0) lastArrival_ = clock_->Now();
+        if (received_.Pop(byte)) return WaitResult::Ready;
+        if (lastTry || clock_->Now() >= deadline) return WaitResult::TimedOut;
+        const WaitResult r = WaitForInput(deadline, mode);
+        // A byte may have landed in the last slice: one more read before giving up.
+        if (r == WaitResult::TimedOut)
+            lastTry = true;
+        else if (r != WaitResult::Ready)
+            return r;
     }
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "link/CommunicationLog.h"
+#include "link/ReceiveBuffer.h"
 #include "platform/Clock.h"
 #include "platform/Transport.h"
 #include "platform/WaitHooks.h"
@@ -84,13 +85,50 @@ public:
     bool PumpMessages();
 
     // Sends every byte within 3000 ms + 20 ms per byte. On a serial link, input that has
-    // arrived and not been read is dropped first unless `keepInput` is set.
+    // arrived and not been read (the receive buffer's included) is dropped first unless
+    // `keepInput` is set.
     bool Write(const std::uint8_t* buffer, int length, bool keepInput = false);
     bool Write(std::span<const std::uint8_t> data, bool keepInput = false);
 
-    // Copies what has arrived, at most `length` bytes; never waits. 0 when nothing is there,
-    // when there is no link, or when the link is gone (LinkLost() tells the last apart).
+    // Copies what has arrived, at most `length` bytes, the receive buffer's first; never
+    // waits. 0 when nothing is there, when there is no link, or when the link is gone
+    // (LinkLost() tells the last apart).
     int Read(std::uint8_t* buffer, int length);
+
+    // --- Receiving. Every protocol reads through one receive buffer: the link takes what the
+    // transport has in one read and hands it out byte by byte; bytes a protocol did not
+    // consume stay there for the next one (a family's answer, then Ymodem, then the answer
+    // after the transfer). ---
+    enum class WaitResult { Ready, TimedOut, Cancelled, LinkLost };
+    enum class WaitMode {
+        PumpAndCancel,  // device waits: pump between polls, a cancel ends the wait
+        PumpOnly,       // pump, but the cancel flag is not looked at
+        NoPump          // neither
+    };
+    // The next byte, waiting at most `idleTimeout` for it (one poll at least, also with 0).
+    WaitResult ReadByte(std::uint8_t& byte, zel::Millis idleTimeout,
+                        WaitMode mode = WaitMode::PumpAndCancel);
+    // The same with the end of the wait given as a time; a buffered byte costs no clock call.
+    WaitResult ReadByte(std::uint8_t& byte, zel::SteadyTime deadline,
+                        WaitMode mode = WaitMode::PumpAndCancel);
+    // When the bytes now being handed out arrived (the read that fetched them), for idle
+    // time-outs counted from the last byte received.
+    zel::SteadyTime LastArrival() const { return lastArrival_; }
+    // Drops every byte that has arrived and not been read, on any kind of link.
+    void PurgeInput();
+
+    // --- Files by Ymodem over this link (family 4 files, the family 1 firmware). Both read
+    // through the receive buffer, run on the link's clock, pump and cancel flag, write their
+    // lines to its log and count their progress in TotalBytes/BytesTransferred. ---
+    // Sends the file under its base name. True when the receiver took the whole batch; false
+    // ("Data file error!" in the log) when the file cannot be read.
+    bool YmodemSendFile(const std::string& fileName);
+    // Receives one batch into `fileName` through zel::AtomicFileWriter: the file is replaced
+    // only when the whole batch arrived and is on disk, else it stays as it was. Its size is
+    // the one the sender announced in block 0 (the padding of the last packet is no data),
+    // else the whole packets. More than `maxBytes` bytes cancel the transfer.
+    static constexpr std::uint64_t kNoByteCap = ~std::uint64_t{0};
+    bool YmodemReceiveToFile(const std::string& fileName, std::uint64_t maxBytes = kNoByteCap);
 
     int GetBytesTransferred() const { return BytesTransferred.load(); }
     int GetTotalBytes() const { return TotalBytes.load(); }
@@ -128,8 +166,13 @@ public:
     // True once a read found the link gone.
     bool LinkLost() const { return linkLost_; }
 
+    // Fixed pauses, named so that tests over real lines can run them short (the simulators
+    // take the same values as knobs).
     // Quiet time after a successful open before the first command.
     zel::Millis OpenSettleTime{2000};
+    // Time a device is given to restart (after a reset it does not answer, or a boot loader
+    // start) before the link is used again.
+    zel::Millis RestartPause{2000};
     // Longest wait for a TCP connection.
     zel::Millis ConnectTimeout{3000};
 
@@ -155,19 +198,10 @@ public:
     int LinkKind = kLinkSerial;
 
 protected:
-    enum class WaitResult { Ready, TimedOut, Cancelled, LinkLost };
-    enum class WaitMode {
-        PumpAndCancel,  // device waits: pump between polls, a cancel ends the wait
-        PumpOnly,       // pump, but the cancel flag is not looked at
-        NoPump          // neither
-    };
     static constexpr zel::Millis kPollSlice{10};
 
     // Polls the link in short slices until input is there or `deadline` passes.
     WaitResult WaitForInput(zel::SteadyTime deadline, WaitMode mode = WaitMode::PumpAndCancel);
-    // Reads one byte, waiting at most `idleTimeout` for it.
-    WaitResult ReadByte(std::uint8_t& byte, zel::Millis idleTimeout,
-                        WaitMode mode = WaitMode::PumpAndCancel);
 
     enum class PromptWait { User, Password, Result };
     int WaitForPrompt(PromptWait wait);
@@ -180,6 +214,11 @@ protected:
     void CloseModem();
 
 private:
+    // A new transport starts with an empty receive buffer.
+    void SetLinkUp();
+
+    zel::ReceiveBuffer received_;
+    zel::SteadyTime lastArrival_{};
     zel::TransportFactory factory_;
     zel::Clock* clock_;
     std::function<void()> pump_;

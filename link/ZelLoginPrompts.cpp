@@ -2,6 +2,7 @@
 // links: wait for "User:", "Password:" and "Welcome", and send the answers. Neither the name
 // nor the password, nor the device's echo of them, ever reaches the log.
 
+#include <algorithm>
 #include <string_view>
 
 #include "link/ZelInterface.h"
@@ -49,10 +50,8 @@ int TZelInterface::WaitForPrompt(PromptWait wait) {
     zel::SteadyTime lastByte = GetClock().Now();
     bool timedOut = false;
     for (;;) {
-        const Millis left = std::max(
-            Millis(0), std::chrono::duration_cast<Millis>(lastByte + rule.idle - GetClock().Now()));
         std::uint8_t byte = 0;
-        const WaitResult result = ReadByte(byte, left);
+        const WaitResult result = ReadByte(byte, lastByte + rule.idle);
         if (result == WaitResult::Cancelled) return rule.failResult;
         if (result == WaitResult::LinkLost) {
             Log("Connection lost");
@@ -62,7 +61,7 @@ int TZelInterface::WaitForPrompt(PromptWait wait) {
             timedOut = true;
             break;
         }
-        lastByte = GetClock().Now();
+        lastByte = std::max(lastByte, LastArrival());
         if (RxCount >= kPromptBufferLimit) break;
         RxBuffer[static_cast<std::size_t>(RxCount++)] = byte;
         RxBuffer[static_cast<std::size_t>(RxCount)] = 0;

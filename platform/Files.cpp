@@ -1,73 +1,23 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/FdIo.h"
 #include "platform/Utf8.h"
 
 namespace zel {
 
-namespace {
-
-mode_t CurrentUmask() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-}  // namespace
-
 bool AtomicWrite(const std::string& path, std::string_view bytes) {
-    if (path.empty()) return false;
-    // Replace the file a link points to, not the link.
-    std::string target = path;
-    struct stat st {};
-    bool exists = ::lstat(path.c_str(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr) return false;
-        target = resolved;
-        exists = ::stat(target.c_str(), &st) == 0;
-    }
-    if (exists && !S_ISREG(st.st_mode)) return false;
-
-    std::size_t slash = target.rfind('/');
-    std::string dir =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-                       "." + base + ".tmp-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    temp.assign(name.data());
-
-    // A new file gets the usual permissions; a replaced one keeps its own.
-    mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable; not every file system allows this, so failure is ignored.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    AtomicFileWriter writer(path);
+    return writer.Write(bytes) && writer.Commit();
 }
 
 // ---- PrivateTempDir ----
@@ -149,7 +99,8 @@ std::string FromDisk(std::string_view bytes) {
 }
 
 bool Write(const std::string& path, std::string_view text) {
-    return AtomicWrite(path, ToDisk(text));
+    AtomicFileWriter writer(path, {.textMode = true});
+    return writer.Write(text) && writer.Commit();
 }
 
 bool Append(const std::string& path, std::string_view text) {

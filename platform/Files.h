@@ -8,8 +8,8 @@
 
 namespace zel {
 
-// Writes `bytes` to a temporary file in the same folder, fsyncs it and renames it over `path`.
-// On any failure the old file is untouched and false is returned.
+// Writes the whole file through zel::AtomicFileWriter (its rules on links, permissions and
+// non-regular targets hold). On any failure the old file is untouched and false is returned.
 bool AtomicWrite(const std::string& path, std::string_view bytes);
 
 // One private directory (mkdtemp, mode 0700) per process, removed with its content at exit.
@@ -25,13 +25,13 @@ public:
 namespace TextModeFile {
 std::string ToDisk(std::string_view text);
 std::string FromDisk(std::string_view bytes);
-bool Write(const std::string& path, std::string_view text);           // atomic replace
-bool Append(const std::string& path, std::string_view text);          // appends, creating the file
+bool Write(const std::string& path, std::string_view text);   // atomic replace
+bool Append(const std::string& path, std::string_view text);  // appends, creating the file
 bool Read(const std::string& path, std::string& text);
 }  // namespace TextModeFile
 
 // Windows-1252 at the device wire and in legacy files.
-std::string Utf8ToCp1252(std::string_view utf8);      // unmappable characters become '?'
+std::string Utf8ToCp1252(std::string_view utf8);  // unmappable characters become '?'
 std::string Cp1252ToUtf8(std::string_view cp1252);
 // Windows-1250 and ISO-8859-1 for legacy XML files.
 std::string Cp1250ToUtf8(std::string_view cp1250);

@@ -20,7 +20,10 @@ public:
         DeviceSideHooks hooks;
         hooks.Prompts = &prompts;
         hooks.Log = &log.Log();
-        hooks.PrepareLink = [this](TZelInterface& link) { link.OpenSettleTime = Millis(0); };
+        hooks.PrepareLink = [this](TZelInterface& link) {
+            link.OpenSettleTime = Millis(0);
+            link.RestartPause = kRestartPause;
+        };
         SetDeviceSideHooks(std::move(hooks));
         thread = std::thread([this] { server->Run(stop); });
     }
@@ -34,12 +37,16 @@ public:
         if (thread.joinable()) thread.join();
     }
 
-    // Write a configuration, then read it back in a second session. The ZEL93III answers its
-    // restart after the write, so no real restart pause is spent; the in-memory tests cover
-    // the other models.
+    // The pauses run short on a real line: the device restarts in less time than the link
+    // gives it (a real pty adds its own scheduling delays to both).
+    static constexpr Millis kRestartPause{60};
+    static constexpr Millis kDeviceRestartTime{30};
+
+    // Write a configuration, then read it back in a second session.
     void RoundTrip(int linkKind, const std::string& port, const std::string& number,
-                   Family1Sim& device, std::size_t imageSize) {
-        ASSERT_TRUE(doc.SetDeviceType("ZEL93III", 1, 4));
+                   Family1Sim& device, std::size_t imageSize,
+                   const std::string& deviceType = "ZEL93III") {
+        ASSERT_TRUE(doc.SetDeviceType(deviceType, 1, 4));
         FillRichConfiguration(doc);
         ASSERT_TRUE(doc.Connect(linkKind, port, 115200, number, &cancel)) << doc.LastError;
         ASSERT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
@@ -68,6 +75,18 @@ TEST(Family1RealLink, SerialOverPseudoTerminal) {
     Family1Sim device(Family1Sim::Zel93III(1, 4));
     Served served(sim::SimServer::OnPty(device));
     served.RoundTrip(TZelInterface::kLinkSerial, served.server->Address(), "", device, 11026);
+}
+
+// The ZEL520 restarts without a word after the write: the link's restart pause, run short,
+// must still cover the device's restart, or the next session's first frame is lost.
+TEST(Family1RealLink, SilentRestartOverPseudoTerminal) {
+    Family1Sim device(Family1Sim::Zel520(1, 4));
+    device.GetFaults().silentOnReset = true;
+    device.SetRestartTime(Served::kDeviceRestartTime);
+    Served served(sim::SimServer::OnPty(device));
+    served.RoundTrip(TZelInterface::kLinkSerial, served.server->Address(), "", device, 3601,
+                     "ZEL520");
+    EXPECT_EQ(device.Resets(), 1);
 }
 
 TEST(Family1RealLink, TcpWithLogIn) {

@@ -34,7 +34,7 @@ inline Bytes Joined(std::initializer_list<Bytes> parts) {
 
 class Family4SimFixture : public YModemFixture {
 protected:
-    void SetUp() override { sim::AttachToFake(link, sim); }
+    void SetUp() override { sim::AttachToFake(wire, sim); }
     // Every test ends with exactly the protocol errors it provoked on purpose.
     void TearDown() override {
         const auto errors = sim.Errors();
@@ -45,13 +45,14 @@ protected:
 
     // Writes the bytes, lets `wait` of virtual time pass and returns everything that came back.
     Bytes Send(const Bytes& bytes, Millis wait = Millis(5000)) {
-        link.Write(bytes, Millis(100));
+        wire.Write(bytes, Millis(100));
         return Collect(wait);
     }
     Bytes Collect(Millis wait = Millis(5000)) {
         clock.Advance(wait);
+        // Through the link, which hands out what its receive buffer kept first.
         Bytes out(1 << 16);
-        const auto n = link.Read(out);
+        const auto n = link.Read(out.data(), static_cast<int>(out.size()));
         out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
         return out;
     }

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <optional>
 #include <thread>
 
 #include "link/YModemReceiver.h"
 #include "link/YModemSender.h"
+#include "link/ZelInterface.h"
 #include "platform/SerialTransport.h"
 #include "tests/link/Family4SimFixture.h"
 #include "tests/sim/Family4Device.h"
@@ -18,17 +19,12 @@
 namespace zel::test {
 namespace {
 
-// Up to `count` bytes, waiting at most `limit` for them.
-Bytes ReadBytes(Transport& link, std::size_t count, Millis limit = Millis(3000)) {
+// Up to `count` bytes through the link's receive buffer, waiting at most `limit` for each.
+Bytes ReadBytes(TZelInterface& link, std::size_t count, Millis limit = Millis(3000)) {
     Bytes got;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
-        if (!link.WaitReadable(Millis(10))) continue;
-        Bytes chunk(count - got.size());
-        const auto n = link.Read(chunk);
-        if (n < 0) break;
-        got.insert(got.end(), chunk.begin(), chunk.begin() + n);
-    }
+    std::uint8_t byte = 0;
+    while (got.size() < count && link.ReadByte(byte, limit) == TZelInterface::WaitResult::Ready)
+        got.push_back(byte);
     return got;
 }
 
@@ -52,35 +48,46 @@ TEST(Family4SimServer, ServesFramesAndFilesOnAPty) {
     std::string why;
     auto serial = SerialTransport::Open(server->Address(), 115200, why);
     ASSERT_TRUE(serial) << why;
-    YModemProgress progress;
-    const YModemLink ymodem{*serial, DefaultClock(), {}, {}, &progress};
+    TZelInterface link("pty", nullptr);
+    link.AttachTransport(std::move(serial), TZelInterface::kLinkSerial);
+    const auto receive = [&link]() -> std::optional<Bytes> {
+        YModem state(link);
+        Bytes bytes;
+        const bool done = YmodemReceiveFile(state, [&](std::span<const std::uint8_t> data) {
+            bytes.insert(bytes.end(), data.begin(), data.end());
+            return true;
+        });
+        if (!done) return std::nullopt;
+        return bytes;
+    };
+    const auto send = [&link](const Bytes& frame) {
+        return link.Write(frame.data(), static_cast<int>(frame.size()), true);
+    };
 
-    ASSERT_TRUE(serial->Write(Frame4(161), Millis(1000)));
-    EXPECT_EQ(ReadBytes(*serial, 3), kAck4);
-    auto received = YmodemReceiveToBytes(ymodem);
+    ASSERT_TRUE(send(Frame4(161)));
+    EXPECT_EQ(ReadBytes(link, 3), kAck4);
+    auto received = receive();
     ASSERT_TRUE(received);
-    received->resize(static_cast<std::size_t>(progress.TotalBytes.load()));
     EXPECT_EQ(*received, info);
-    EXPECT_EQ(ReadBytes(*serial, 3), kAck4);
+    EXPECT_EQ(ReadBytes(link, 3), kAck4);
 
-    ASSERT_TRUE(serial->Write(Frame4(166, {18, 3, 5, 0, 0, 0, 18, 3, 6, 0, 0, 0}), Millis(1000)));
-    EXPECT_EQ(ReadBytes(*serial, 9), Joined({kAck4, kBusy4, kAck4}));
-    received = YmodemReceiveToBytes(ymodem);
+    ASSERT_TRUE(send(Frame4(166, {18, 3, 5, 0, 0, 0, 18, 3, 6, 0, 0, 0})));
+    EXPECT_EQ(ReadBytes(link, 9), Joined({kAck4, kBusy4, kAck4}));
+    received = receive();
     ASSERT_TRUE(received);
-    received->resize(static_cast<std::size_t>(progress.TotalBytes.load()));
     EXPECT_EQ(std::string(received->begin(), received->end()),
               "D;180305000000;TA;1.5;\r\nD;180305120000;TA;2.5;\r\n");
-    EXPECT_EQ(ReadBytes(*serial, 3), kAck4);
+    EXPECT_EQ(ReadBytes(link, 3), kAck4);
 
     const TempFolder upload;
     Bytes image(sim::kFamily4ImageSize, 0x5A);
     upload.Write("zel.bin", std::string(image.begin(), image.end()));
-    ASSERT_TRUE(serial->Write(Frame4(163), Millis(1000)));
-    EXPECT_EQ(ReadBytes(*serial, 3), kAck4);
-    EXPECT_TRUE(YmodemSendPath(ymodem, upload.File("zel.bin")));
-    EXPECT_EQ(ReadBytes(*serial, 3), kAck4);
+    ASSERT_TRUE(send(Frame4(163)));
+    EXPECT_EQ(ReadBytes(link, 3), kAck4);
+    EXPECT_TRUE(link.YmodemSendFile(upload.File("zel.bin")));
+    EXPECT_EQ(ReadBytes(link, 3), kAck4);
 
-    serial->Close();
+    link.Close();
     stop = true;
     serving.join();
     EXPECT_EQ(device->ConfigImage(), image);

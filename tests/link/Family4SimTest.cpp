@@ -107,7 +107,7 @@ TEST_F(Family4SimTest, DisconnectDropsTheLinkAtTheChosenFrame) {
     EXPECT_EQ(Send(Frame4(164, {18, 3, 5, 0, 0, 0})), kAck4);
     EXPECT_EQ(Send(Frame4(167)), Bytes{});
     EXPECT_TRUE(sim.Disconnected());
-    EXPECT_FALSE(link.Write(Frame4(167), Millis(100)));
+    EXPECT_FALSE(wire.Write(Frame4(167), Millis(100)));
 }
 
 TEST_F(Family4SimTest, SdSizeOf1024KiBHoldsAnEotByte) {

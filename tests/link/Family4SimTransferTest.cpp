@@ -15,11 +15,15 @@ using sim::Family4Time;
 
 class Family4TransferTest : public Family4SimFixture {
 protected:
-    // The file as the device announced it in block 0, padding cut off.
+    // The file as the device announced it in block 0 (the receiver cuts the padding off).
     std::optional<Bytes> Receive() {
-        auto bytes = YmodemReceiveToBytes(Link());
-        if (!bytes) return std::nullopt;
-        bytes->resize(static_cast<std::size_t>(progress.TotalBytes.load()));
+        YModem state(link);
+        Bytes bytes;
+        const bool done = YmodemReceiveFile(state, [&](std::span<const std::uint8_t> data) {
+            bytes.insert(bytes.end(), data.begin(), data.end());
+            return true;
+        });
+        if (!done) return std::nullopt;
         return bytes;
     }
     // The ACK of an upload comes before the receiver's 'C', which SendBytes must find.
@@ -48,7 +52,7 @@ TEST_F(Family4TransferTest, InformationFileAndImageComeAfterTheAckAndBeforeTheLa
 TEST_F(Family4TransferTest, FirstTransferFailsThenTheResentCommandSucceeds) {
     sim.GetFaults().failTransfers = 1;
     EXPECT_EQ(Send(Frame4(162)), kAck4);
-    EXPECT_FALSE(YmodemReceiveToBytes(Link()));
+    EXPECT_FALSE(Receive());
     EXPECT_EQ(Collect(), kNak4);
     EXPECT_EQ(sim.TransfersFailed(), 1);
     EXPECT_EQ(Send(Frame4(162)), kAck4);

@@ -1,16 +1,20 @@
 #pragma once
-// What the Ymodem sender and receiver tests share: an in-memory link in virtual time, the
-// transfer's wait hooks and progress, and the lines it logged.
+// What the Ymodem sender and receiver tests share: a link over an in-memory wire in virtual
+// time, its pump and cancel flag, and the lines it logged.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "link/YModem.h"
 #include "link/YModemSender.h"
+#include "tests/link/LinkTestUtil.h"
 #include "tests/sim/FakeTransport.h"
 
 namespace zel::test {
@@ -24,19 +28,10 @@ inline std::vector<std::uint8_t> Pattern(std::size_t size) {
 
 class YModemFixture : public ::testing::Test {
 protected:
-    // The link a transfer runs on; `withProgress` false leaves progress unreported.
-    YModemLink Link(bool withProgress = true) {
-        return YModemLink{link, clock, hooks,
-                          [this](std::string_view line) { log.emplace_back(line); },
-                          withProgress ? &progress : nullptr};
-    }
-    bool Logged(std::string_view line) const {
-        return std::find(log.begin(), log.end(), line) != log.end();
-    }
+    bool Logged(std::string_view line) const { return log.Has(std::string(line)); }
     // Sends the bytes as one file named `name` with the link's Ymodem sender.
     bool SendBytes(const std::vector<std::uint8_t>& data, std::string_view name) {
-        const YModemLink ymodem = Link();
-        YModem state(ymodem);
+        YModem state(link);
         std::size_t at = 0;
         const YModemSource source = [&](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
             const std::size_t n = std::min(buffer.size(), data.size() - at);
@@ -48,10 +43,25 @@ protected:
     }
 
     VirtualClock clock;
-    sim::FakeTransport link{clock};
-    WaitHooks hooks;
-    YModemProgress progress;
-    std::vector<std::string> log;
+    std::atomic<bool> cancel{false};
+    // Runs between polls of every wait, as the window's event loop would.
+    std::function<void()> pump;
+    CapturedLog log;
+    TZelInterface link{"ttyS0", &cancel};
+    sim::FakeTransport& wire = Attach();
+
+private:
+    sim::FakeTransport& Attach() {
+        auto transport = std::make_unique<sim::FakeTransport>(clock);
+        sim::FakeTransport& attached = *transport;
+        link.SetClock(clock);
+        link.SetLog(log.Log());
+        link.SetPump([this] {
+            if (pump) pump();
+        });
+        link.AttachTransport(std::move(transport), TZelInterface::kLinkSerial);
+        return attached;
+    }
 };
 
 }  // namespace zel::test

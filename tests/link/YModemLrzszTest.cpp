@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "link/YModemReceiver.h"
-#include "link/YModemSender.h"
+#include "link/ZelInterface.h"
+#include "tests/link/LinkTestUtil.h"
 #include "tests/sim/FdTransport.h"
 #include "tests/sim/LrzszProcess.h"
 #include "tests/sim/TempFolder.h"
@@ -43,15 +43,22 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A link whose transport is our end of a socketpair; the other end goes to lrzsz.
 struct Link {
-    std::unique_ptr<FdTransport> transport;
+    std::unique_ptr<TZelInterface> link;
+    test::CapturedLog log;
     int theirs = -1;
 };
 
-Link MakeSocketPair() {
+std::unique_ptr<Link> MakeSocketPair() {
     int sv[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return {};
-    return {std::make_unique<FdTransport>(sv[0]), sv[1]};
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) return nullptr;
+    auto out = std::make_unique<Link>();
+    out->link = std::make_unique<TZelInterface>("socketpair", nullptr);
+    out->link->SetLog(out->log.Log());
+    out->link->AttachTransport(std::make_unique<FdTransport>(sv[0]), TZelInterface::kLinkSerial);
+    out->theirs = sv[1];
+    return out;
 }
 
 class YModemLrzszTest : public ::testing::Test {
@@ -72,9 +79,9 @@ TEST_F(YModemLrzszTest, OurSenderToRbForEachSize) {
     struct Outcome {
         bool sent = false;
         int rbStatus = -1;
-        std::int64_t total = -1, transferred = -1;
+        int total = -1, transferred = -1;
         std::vector<std::uint8_t> data, arrived;
-        std::string lastLog;
+        std::string log;
     };
     std::vector<Outcome> outcomes(sizes.size());
     std::vector<std::thread> runs;
@@ -85,20 +92,15 @@ TEST_F(YModemLrzszTest, OurSenderToRbForEachSize) {
             out.data = RandomBytes(size, static_cast<unsigned>(size) + 1);
             // Upper case and folders stay on our side: rb sees the lower-cased base name.
             WriteFile(source.Path() / "Image.BIN", out.data);
-            Link link = MakeSocketPair();
-            if (!link.transport) return;
-            LrzszProcess rb(rb_, {"-q"}, target.Path(), link.theirs);
-            ::close(link.theirs);
-            YModemProgress progress;
-            YModemLink ymodem{*link.transport,
-                              DefaultClock(),
-                              {},
-                              [&out](std::string_view line) { out.lastLog = line; },
-                              &progress};
-            out.sent = YmodemSendPath(ymodem, source.Path() / "Image.BIN");
+            const auto link = MakeSocketPair();
+            if (!link) return;
+            LrzszProcess rb(rb_, {"-q"}, target.Path(), link->theirs);
+            ::close(link->theirs);
+            out.sent = link->link->YmodemSendFile(source.Path() / "Image.BIN");
             out.rbStatus = rb.Wait(std::chrono::seconds(20));
-            out.total = progress.TotalBytes;
-            out.transferred = progress.BytesTransferred;
+            out.total = link->link->GetTotalBytes();
+            out.transferred = link->link->GetBytesTransferred();
+            out.log = link->log.Raw();
             out.arrived = ReadFile(target.Path() / "image.bin");
         });
     }
@@ -106,10 +108,10 @@ TEST_F(YModemLrzszTest, OurSenderToRbForEachSize) {
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         SCOPED_TRACE("size " + std::to_string(sizes[i]));
         const Outcome& out = outcomes[i];
-        EXPECT_TRUE(out.sent) << out.lastLog;
+        EXPECT_TRUE(out.sent) << out.log;
         EXPECT_EQ(out.rbStatus, 0);
-        EXPECT_EQ(out.total, static_cast<std::int64_t>(sizes[i]));
-        EXPECT_EQ(out.transferred, static_cast<std::int64_t>(sizes[i]));
+        EXPECT_EQ(out.total, static_cast<int>(sizes[i]));
+        EXPECT_EQ(out.transferred, static_cast<int>(sizes[i]));
         EXPECT_TRUE(out.arrived == out.data) << "arrived " << out.arrived.size() << " bytes";
     }
 }
@@ -125,35 +127,28 @@ void PrintTo(const SbCase& c, std::ostream* os) {
 
 class SbToOurs : public YModemLrzszTest, public ::testing::WithParamInterface<SbCase> {};
 
-TEST_P(SbToOurs, ContentArrivesWithSendersPadding) {
+TEST_P(SbToOurs, FileArrivesAtItsAnnouncedSize) {
     const auto [size, longBlocks] = GetParam();
-    TempFolder source;
+    TempFolder source, target;
     const auto data = RandomBytes(size, static_cast<unsigned>(size) + 7);
     WriteFile(source.Path() / "logged.dat", data);
 
-    Link link = MakeSocketPair();
-    ASSERT_TRUE(link.transport);
+    const auto link = MakeSocketPair();
+    ASSERT_TRUE(link);
     std::vector<std::string> args{"-q"};
     if (longBlocks) args.push_back("-k");
     args.push_back("logged.dat");
-    LrzszProcess sb(sb_, args, source.Path(), link.theirs);
-    ::close(link.theirs);
+    LrzszProcess sb(sb_, args, source.Path(), link->theirs);
+    ::close(link->theirs);
     ASSERT_TRUE(sb.Started());
 
-    YModemProgress progress;
-    YModemLink ymodem{*link.transport, DefaultClock(), {}, {}, &progress};
-    const auto received = YmodemReceiveToBytes(ymodem);
+    const std::filesystem::path file = target.Path() / "download.dat";
+    EXPECT_TRUE(link->link->YmodemReceiveToFile(file)) << link->log.Raw();
     EXPECT_EQ(sb.Wait(std::chrono::seconds(20)), 0);
-    ASSERT_TRUE(received.has_value());
-    // Whole packets are kept: the data, then the sender's padding up to the packet's end.
-    ASSERT_GE(received->size(), size);
-    EXPECT_LT(received->size(), size + 1024);
-    EXPECT_EQ(received->size() % 128, 0u);
-    EXPECT_TRUE(std::equal(data.begin(), data.end(), received->begin()));
-    for (std::size_t i = size; i < received->size(); ++i)
-        ASSERT_EQ((*received)[i], 0x1A) << "at " << i;
-    EXPECT_EQ(progress.TotalBytes, static_cast<std::int64_t>(size));
-    EXPECT_EQ(progress.BytesTransferred, static_cast<std::int64_t>(received->size()));
+    // sb pads its last packet with 0x1A; block 0 told the size, so none of it is kept.
+    EXPECT_TRUE(ReadFile(file) == data) << "arrived " << ReadFile(file).size() << " bytes";
+    EXPECT_EQ(link->link->GetTotalBytes(), static_cast<int>(size));
+    EXPECT_EQ(link->link->GetBytesTransferred(), static_cast<int>(size));
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, SbToOurs,

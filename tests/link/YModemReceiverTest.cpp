@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Pattern(std::size_t size) {
     return bytes;
 }
 
-// The file as a receiver that keeps whole packets stores it.
+// The file as whole packets carry it.
 std::vector<std::uint8_t> Padded(std::vector<std::uint8_t> bytes, std::size_t block) {
     bytes.resize((bytes.size() + block - 1) / block * block, 0x1A);
     return bytes;
@@ -38,8 +38,7 @@ std::vector<std::uint8_t> Padded(std::vector<std::uint8_t> bytes, std::size_t bl
 class YModemReceiverTest : public test::YModemFixture {
 protected:
     bool Receive() {
-        const YModemLink ymodem = Link();
-        YModem state(ymodem);
+        YModem state(link);
         const YModemSink sink = [this](std::span<const std::uint8_t> data) {
             if (failWrites) return false;
             received.insert(received.end(), data.begin(), data.end());
@@ -53,14 +52,14 @@ protected:
 
 TEST_F(YModemReceiverTest, TwoLongBlocksWithTheStandardAnswers) {
     const auto data = Pattern(2048);
-    YModemSenderSim sender(link, data, "sysinfo.bin");
+    YModemSenderSim sender(wire, data, "sysinfo.bin");
     EXPECT_TRUE(Receive());
     EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
     EXPECT_TRUE(sender.finished);
     EXPECT_EQ(sender.answers, "C" + kAck + "C" + kAck + kAck + kAck + "C" + kAck);
     EXPECT_EQ(received, data);
-    EXPECT_EQ(progress.TotalBytes, 2048);
-    EXPECT_EQ(progress.BytesTransferred, 2048);
+    EXPECT_EQ(link.GetTotalBytes(), 2048);
+    EXPECT_EQ(link.GetBytesTransferred(), 2048);
 }
 
 struct SizeCase {
@@ -73,14 +72,23 @@ void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.size << " bytes in 
 class YModemReceiverSizes : public YModemReceiverTest,
                             public ::testing::WithParamInterface<SizeCase> {};
 
-TEST_P(YModemReceiverSizes, KeepsWholePackets) {
+// The size block 0 announces is the file's: the padding of the last packet is not data.
+// Without a size, whole packets are all there is to go by.
+TEST_P(YModemReceiverSizes, TakesTheAnnouncedSizeElseWholePackets) {
     const auto [size, block] = GetParam();
     const auto data = Pattern(size);
-    YModemSenderSim sender(link, data, "logged.dat", block);
-    EXPECT_TRUE(Receive());
-    EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
-    EXPECT_TRUE(sender.finished);
-    EXPECT_EQ(received, Padded(data, block));
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "size announced" : "no size");
+        received.clear();
+        link.BytesTransferred = 0;
+        YModemSenderSim sender(wire, data, "logged.dat", block);
+        sender.announceSize = announced;
+        EXPECT_TRUE(Receive());
+        EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
+        EXPECT_TRUE(sender.finished);
+        EXPECT_EQ(received, announced ? data : Padded(data, block));
+        EXPECT_EQ(link.GetBytesTransferred(), static_cast<int>(received.size()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, YModemReceiverSizes,
@@ -103,12 +111,12 @@ class YModemReceiverFault : public YModemReceiverTest,
 
 TEST_P(YModemReceiverFault, IsRecoveredAndNotWritten) {
     const auto data = Pattern(3000);
-    YModemSenderSim sender(link, data, "a.bin");
+    YModemSenderSim sender(wire, data, "a.bin");
     GetParam().fault(sender);
     EXPECT_TRUE(Receive());
     EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
     EXPECT_EQ(sender.answers, GetParam().answers);
-    EXPECT_EQ(received, Padded(data, 1024));
+    EXPECT_EQ(received, data);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,12 +149,12 @@ class YModemReceiverLostAck : public YModemReceiverTest,
 
 TEST_P(YModemReceiverLostAck, RepeatedBlockIsAcknowledgedAndKeptOut) {
     const auto data = Pattern(3000);
-    YModemSenderSim sender(link, data, "a.bin");
+    YModemSenderSim sender(wire, data, "a.bin");
     sender.lostAckBlock = GetParam().block;
     EXPECT_TRUE(Receive());
     EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
     EXPECT_EQ(sender.answers, GetParam().answers);
-    EXPECT_EQ(received, Padded(data, 1024));
+    EXPECT_EQ(received, data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, YModemReceiverLostAck,
@@ -158,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, YModemReceiverLostAck,
                                                               kAck + kAck + "C" + kAck}));
 
 TEST_F(YModemReceiverTest, SendersCancelIsAcknowledged) {
-    YModemSenderSim sender(link, Pattern(5000), "a.bin");
+    YModemSenderSim sender(wire, Pattern(5000), "a.bin");
     sender.cancelAfterBlock = 2;
     EXPECT_FALSE(Receive());
     EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
@@ -167,7 +175,7 @@ TEST_F(YModemReceiverTest, SendersCancelIsAcknowledged) {
 }
 
 TEST_F(YModemReceiverTest, SendersAbortIsAnsweredWithCancel) {
-    YModemSenderSim sender(link, Pattern(5000), "a.bin");
+    YModemSenderSim sender(wire, Pattern(5000), "a.bin");
     sender.escAfterBlock = 1;
     EXPECT_FALSE(Receive());
     EXPECT_TRUE(sender.errors.empty()) << sender.errors.front();
@@ -175,7 +183,7 @@ TEST_F(YModemReceiverTest, SendersAbortIsAnsweredWithCancel) {
 }
 
 TEST_F(YModemReceiverTest, TooManyBadPacketsInARowCancel) {
-    YModemSenderSim sender(link, Pattern(5000), "a.bin");
+    YModemSenderSim sender(wire, Pattern(5000), "a.bin");
     sender.corruptBlock = 2;
     sender.corruptAlways = true;
     EXPECT_FALSE(Receive());
@@ -185,7 +193,7 @@ TEST_F(YModemReceiverTest, TooManyBadPacketsInARowCancel) {
 }
 
 TEST_F(YModemReceiverTest, FailedWriteCancels) {
-    YModemSenderSim sender(link, Pattern(5000), "a.bin");
+    YModemSenderSim sender(wire, Pattern(5000), "a.bin");
     failWrites = true;
     EXPECT_FALSE(Receive());
     EXPECT_EQ(sender.answers, "C" + kAck + "C" + kCanCan);
@@ -196,12 +204,11 @@ TEST_F(YModemReceiverTest, AFailedReceiveLeavesTheTargetFileAsItWas) {
     test::TempFolder folder;
     const std::string target = folder.File("logged.dat");
     folder.Write("logged.dat", "the last good download");
-    YModemLink ymodem{link, clock, hooks, {}, &progress};
 
     {
-        YModemSenderSim sender(link, Pattern(5000), "logged.dat");
+        YModemSenderSim sender(wire, Pattern(5000), "logged.dat");
         sender.escAfterBlock = 2;
-        EXPECT_FALSE(YmodemReceiveToPath(ymodem, target));
+        EXPECT_FALSE(link.YmodemReceiveToFile(target));
     }
     const std::string kept = test::ReadWholeFile(target);
     EXPECT_EQ(kept.substr(0, 40), "the last good download");
@@ -210,17 +217,16 @@ TEST_F(YModemReceiverTest, AFailedReceiveLeavesTheTargetFileAsItWas) {
               1);  // nothing half-written left beside it
 
     const auto data = Pattern(3000);
-    YModemSenderSim sender(link, data, "logged.dat");
-    EXPECT_TRUE(YmodemReceiveToPath(ymodem, target));
-    const auto padded = Padded(data, 1024);
-    EXPECT_TRUE(test::ReadWholeFile(target) == std::string(padded.begin(), padded.end()));
+    YModemSenderSim sender(wire, data, "logged.dat");
+    EXPECT_TRUE(link.YmodemReceiveToFile(target));
+    EXPECT_TRUE(test::ReadWholeFile(target) == std::string(data.begin(), data.end()));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Dir()),
                             std::filesystem::directory_iterator()),
               1);
 }
 
 TEST_F(YModemReceiverTest, SilentSenderIsGivenUpAfterTheStartAttempts) {
-    YModemSenderSim sender(link, Pattern(10), "a.bin");
+    YModemSenderSim sender(wire, Pattern(10), "a.bin");
     sender.silent = true;
     const auto start = clock.Now();
     EXPECT_FALSE(Receive());
@@ -232,11 +238,9 @@ TEST_F(YModemReceiverTest, SilentSenderIsGivenUpAfterTheStartAttempts) {
 }
 
 TEST_F(YModemReceiverTest, SilentSenderIsGivenUpAtOnceOnCancel) {
-    YModemSenderSim sender(link, Pattern(10), "a.bin");
+    YModemSenderSim sender(wire, Pattern(10), "a.bin");
     sender.silent = true;
-    std::atomic<bool> cancel{false};
-    hooks.cancel = &cancel;
-    hooks.pump = [&] { cancel = true; };
+    pump = [&] { cancel = true; };
     const auto start = clock.Now();
     EXPECT_FALSE(Receive());
     EXPECT_EQ(sender.answers, "C" + kCanCan);
@@ -245,11 +249,9 @@ TEST_F(YModemReceiverTest, SilentSenderIsGivenUpAtOnceOnCancel) {
 }
 
 TEST_F(YModemReceiverTest, CancelBetweenPacketsEndsTheTransfer) {
-    YModemSenderSim sender(link, Pattern(10000), "a.bin");
-    std::atomic<bool> cancel{false};
+    YModemSenderSim sender(wire, Pattern(10000), "a.bin");
     int pumps = 0;
-    hooks.cancel = &cancel;
-    hooks.pump = [&] {
+    pump = [&] {
         if (++pumps == 3) cancel = true;
     };
     EXPECT_FALSE(Receive());
@@ -258,9 +260,9 @@ TEST_F(YModemReceiverTest, CancelBetweenPacketsEndsTheTransfer) {
 }
 
 TEST_F(YModemReceiverTest, LostLinkEndsAtOnce) {
-    YModemSenderSim sender(link, Pattern(10), "a.bin");
+    YModemSenderSim sender(wire, Pattern(10), "a.bin");
     sender.silent = true;
-    link.Disconnect();
+    wire.Disconnect();
     const auto start = clock.Now();
     EXPECT_FALSE(Receive());
     EXPECT_LT(clock.Now() - start, Millis(1000));

@@ -44,7 +44,7 @@ class YModemSenderStart : public YModemSenderTest,
 
 TEST_P(YModemSenderStart, SendsTheFileInTheReceiversMode) {
     const auto [mode, size] = GetParam();
-    YModemReceiverSim receiver(link, mode.start);
+    YModemReceiverSim receiver(wire, mode.start);
     receiver.Start();
     const auto data = Pattern(size);
     EXPECT_TRUE(Send(data));
@@ -56,7 +56,7 @@ TEST_P(YModemSenderStart, SendsTheFileInTheReceiversMode) {
     // Block 0, the data blocks and the closing block: all 1024-byte frames.
     const std::size_t blocks = (size + 1023) / 1024;
     EXPECT_EQ(receiver.frameLengths, std::vector<std::size_t>(blocks + 2, mode.frameLength));
-    EXPECT_EQ(progress.BytesTransferred, static_cast<std::int64_t>(size));
+    EXPECT_EQ(link.GetBytesTransferred(), static_cast<std::int64_t>(size));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +77,7 @@ class YModemSenderSwitch : public YModemSenderTest,
                            public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(YModemSenderSwitch, ChecksumReceiverAskingForCrcGetsTheBlockAgainWithCrc) {
-    YModemReceiverSim receiver(link, kNak);
+    YModemReceiverSim receiver(wire, kNak);
     receiver.overrides[GetParam().frame] = Reply{"C"};
     receiver.Start();
     const auto data = Pattern(2000);
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, YModemSenderSwitch,
                                            SwitchCase{3, {1028, 1028, 1028, 1029, 1029}}));
 
 TEST_F(YModemSenderTest, RepliesOtherThanAckResendTheBlock) {
-    YModemReceiverSim receiver(link, 'C');
+    YModemReceiverSim receiver(wire, 'C');
     // A NAK, and CAN, NAK, CAN: the CANs are not in a row, so nothing is cancelled.
     receiver.overrides[2] = Reply{std::string(1, kNak)};
     receiver.overrides[3] = Reply{std::string(1, kCan)};
@@ -107,7 +107,7 @@ TEST_F(YModemSenderTest, RepliesOtherThanAckResendTheBlock) {
 }
 
 TEST_F(YModemSenderTest, LostAckIsRecoveredWhenTheReceiverAsksAgain) {
-    YModemReceiverSim receiver(link, 'C');
+    YModemReceiverSim receiver(wire, 'C');
     // Block 0's and block 2's answers are lost; the receiver times out and asks again.
     receiver.overrides[1] = Reply{std::string(1, kNak), Millis(10000), true};
     receiver.overrides[4] = Reply{std::string(1, kNak), Millis(10000), true};
@@ -131,7 +131,7 @@ class YModemSenderFailure : public YModemSenderTest,
                             public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(YModemSenderFailure, EndsWithItsLogLine) {
-    YModemReceiverSim receiver(link, 'C');
+    YModemReceiverSim receiver(wire, 'C');
     receiver.overrides = GetParam().overrides;
     receiver.Start();
     EXPECT_FALSE(Send(Pattern(5000)));
@@ -170,26 +170,25 @@ TEST_F(YModemSenderTest, SilentReceiverEndsAfterTheStartPolls) {
     EXPECT_FALSE(Send(Pattern(10)));
     EXPECT_TRUE(Logged("Ymodem response receive timeout!"));
     EXPECT_TRUE(Logged("Ymodem SendInitialise failed! error=-200"));
-    EXPECT_TRUE(link.Written().empty());
+    EXPECT_TRUE(wire.Written().empty());
     const auto waited = std::chrono::duration_cast<Millis>(clock.Now() - start);
     EXPECT_GE(waited, Millis(31000));
     EXPECT_LT(waited, Millis(32000));
 }
 
 TEST_F(YModemSenderTest, FailedWriteEndsTheTransfer) {
-    YModemReceiverSim receiver(link, 'C');
+    YModemReceiverSim receiver(wire, 'C');
     receiver.Start();
-    link.FailWrites(1);
+    wire.FailWrites(1);
     EXPECT_FALSE(Send(Pattern(10)));
     EXPECT_TRUE(Logged("Ymodem write to com failed!"));
     EXPECT_TRUE(Logged("Ymodem Send First Block failed! error=-202"));
 }
 
 TEST_F(YModemSenderTest, FailedFileReadIsNotTheEndOfTheFile) {
-    YModemReceiverSim receiver(link, 'C');
+    YModemReceiverSim receiver(wire, 'C');
     receiver.Start();
-    const YModemLink ymodem = Link(false);
-    YModem state(ymodem);
+    YModem state(link);
     int reads = 0;
     const YModemSource source = [&](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
         if (++reads > 1) return -1;
@@ -202,12 +201,10 @@ TEST_F(YModemSenderTest, FailedFileReadIsNotTheEndOfTheFile) {
 }
 
 TEST_F(YModemSenderTest, UserCancelBetweenBlocksCancelsTheReceiver) {
-    YModemReceiverSim receiver(link, 'C');
+    YModemReceiverSim receiver(wire, 'C');
     receiver.Start();
-    std::atomic<bool> cancel{false};
     int pumps = 0;
-    hooks.cancel = &cancel;
-    hooks.pump = [&] {
+    pump = [&] {
         if (++pumps == 3) cancel = true;
     };
     EXPECT_FALSE(Send(Pattern(10000)));
@@ -231,8 +228,7 @@ class YModemBlock0 : public YModemSenderTest, public ::testing::WithParamInterfa
 
 TEST_P(YModemBlock0, CarriesTheLowerCaseBaseNameAndTheSize) {
     const NameCase& c = GetParam();
-    YModemLink ymodem{link, clock};
-    YModem state(ymodem);
+    YModem state(link);
     std::array<std::uint8_t, 128> block;
     ASSERT_EQ(YmodemMakeBlock0(state, block, c.given, c.size), c.fits);
     if (!c.fits) return;
@@ -253,11 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"/tmp/folder/", 5, false, ""}));
 
 TEST_F(YModemSenderTest, NameTooLongSendsNothing) {
-    YModemReceiverSim receiver(link, 'C');
+    YModemReceiverSim receiver(wire, 'C');
     receiver.Start();
     EXPECT_FALSE(Send(Pattern(10), std::string(127, 'n')));
     EXPECT_TRUE(Logged("Ymodem MakeBlock0 failed!"));
-    EXPECT_TRUE(link.Written().empty());
+    EXPECT_TRUE(wire.Written().empty());
 }
 
 TEST(YModemChecks, CrcAndChecksum) {

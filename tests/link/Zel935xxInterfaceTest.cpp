@@ -194,6 +194,24 @@ TEST_F(Family1Test, CommitDependsOnTheModel) {
     EXPECT_EQ(device.Count(57), 1 + 3);
 }
 
+// A device that restarts without a word is given its restart time before the next frame (the
+// simulator records a frame that comes too early). The pause is a setting: with a device that
+// restarts quicker, it runs short.
+TEST_F(Family1Test, TheRestartPauseCoversTheDevicesRestart) {
+    device.GetFaults().silentOnReset = true;
+    EXPECT_EQ(link->RestartPause, Millis(2000));
+    for (const Millis restart : {Millis(2000), Millis(300)}) {
+        SCOPED_TRACE(restart.count());
+        device.SetRestartTime(restart);
+        link->RestartPause = restart;
+        const SteadyTime before = clock.Now();
+        EXPECT_EQ(link->UpdateSysConfig(512, false), "");
+        EXPECT_GE(clock.Now() - before, restart);
+        EXPECT_LT(clock.Now() - before, restart + Millis(100));
+        EXPECT_EQ(link->GetSysInfo(), "");
+    }
+}
+
 TEST_F(Family1Test, RejectedImage) {
     device.GetFaults().nakCodes[34] = 1;
     EXPECT_EQ(link->UpdateSysConfig(1024, true), "SYS_CONFIG_UPDATE_WRONG");

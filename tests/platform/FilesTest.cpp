@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "platform/Files.h"
+#include "tests/platform/FileSizeLimit.h"
 
 namespace zel {
 namespace {
@@ -132,15 +131,12 @@ TEST(AtomicWrite, FailedWriteLeavesOldFile) {
     std::string path = dir + "/config.xml";
     ASSERT_TRUE(AtomicWrite(path, "<old/>"));
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool written = AtomicWrite(path, std::string(100000, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        test::ScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        written = AtomicWrite(path, std::string(100000, 'x'));
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadAll(path), "<old/>");

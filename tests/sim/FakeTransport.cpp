@@ -32,8 +32,10 @@ bool FakeTransport::ReadyNow() const {
 
 std::ptrdiff_t FakeTransport::Read(std::span<std::uint8_t> buffer) {
     if (!open_) return -1;
+    ++reads_;
+    const std::size_t limit = readChunk_ == 0 ? buffer.size() : std::min(buffer.size(), readChunk_);
     std::size_t count = 0;
-    while (count < buffer.size() && ReadyNow()) {
+    while (count < limit && ReadyNow()) {
         buffer[count++] = input_.front().byte;
         input_.pop_front();
     }

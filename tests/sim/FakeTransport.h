@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Transport.h"
 #include "platform/Clock.h"
+#include "platform/Transport.h"
 
 namespace zel::sim {
 
@@ -36,6 +36,11 @@ public:
     void ClearWritten() { written_.clear(); }
     // Makes the next `count` host writes fail.
     void FailWrites(int count) { failWrites_ = count; }
+    // Each host read takes at most this many bytes, as a slow line hands them over (0: all
+    // that is due).
+    void SetReadChunk(std::size_t bytes) { readChunk_ = bytes; }
+    // Host reads so far.
+    int Reads() const { return reads_; }
     VirtualClock& GetClock() { return clock_; }
 
     // Host side.
@@ -62,6 +67,8 @@ private:
     bool open_ = true;
     bool connected_ = true;
     int failWrites_ = 0;
+    std::size_t readChunk_ = 0;
+    int reads_ = 0;
 };
 
 }  // namespace zel::sim

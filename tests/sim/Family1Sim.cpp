@@ -96,6 +96,13 @@ int Family1Sim::Count(std::uint32_t code) const {
 }
 
 void Family1Sim::OnBytes(std::span<const std::uint8_t> bytes) {
+    if (restartingUntil_) {
+        if (Now() < *restartingUntil_) {
+            Error("bytes while the device restarts");
+            return;
+        }
+        restartingUntil_.reset();
+    }
     for (std::uint8_t b : bytes) {
         if (dropped_) {
             Error("bytes after the link was dropped");
@@ -358,6 +365,7 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
             ++resets_;
             reading_.reset();
             writing_.reset();
+            if (restartTime_ > Millis(0)) restartingUntil_ = Now() + restartTime_;
             if (faults_.silentOnReset) return;
             return SendCode(kAck, answerDelay_);
         case 97:

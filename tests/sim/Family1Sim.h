@@ -79,6 +79,9 @@ public:
     Faults& GetFaults() { return faults_; }
     void SetAnswerDelay(Millis delay) { answerDelay_ = delay; }
     void SetResendDelay(Millis delay) { resendDelay_ = delay; }
+    // How long a PROC RESET keeps the device deaf (0: it is back at once). A frame that comes
+    // while it restarts is lost and recorded as an error: the program did not wait.
+    void SetRestartTime(Millis time) { restartTime_ = time; }
     void SetTest(std::uint32_t testCode, TestPlan plan) { tests_[testCode] = plan; }
     void SetActualValues(std::optional<std::string> text) { actualValues_ = std::move(text); }
     void SetTagList(std::optional<std::string> text) { tagList_ = std::move(text); }
@@ -138,6 +141,8 @@ private:
     Faults faults_;
     Millis answerDelay_{1};
     Millis resendDelay_{1000};
+    Millis restartTime_{0};
+    std::optional<SteadyTime> restartingUntil_;
     std::vector<std::uint8_t> config_;
     std::vector<std::uint8_t> sysInfo_;
     std::optional<std::array<std::uint8_t, 3>> time_;

@@ -4,7 +4,7 @@ namespace zel::sim {
 
 void LoginGate::OnConnect() {
     inner_.Attach([this](std::span<const std::uint8_t> bytes, Millis delay) { Send(bytes, delay); },
-                  [this] { Drop(); });
+                  [this] { Drop(); }, [this] { return Now(); });
     switch (config_.mode) {
         case Mode::Prompt:
             Send("\r\nUser:", config_.promptDelay);

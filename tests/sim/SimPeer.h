@@ -1,7 +1,8 @@
 #pragma once
-// The device side of a link in tests: a pure bytes-in/bytes-out state machine. It never reads a
-// clock; every answer carries the delay after which it is due, and whoever drives it (the
-// in-memory transport, a pty or a socket thread) turns that into virtual or real time.
+// The device side of a link in tests: a pure bytes-in/bytes-out state machine. Every answer
+// carries the delay after which it is due, and whoever drives it (the in-memory transport, a
+// pty or a socket thread) turns that into virtual or real time; the same driver tells the
+// peer the time, for a device that is deaf for a while (restarting).
 
 #include <cstdint>
 #include <functional>
@@ -20,13 +21,18 @@ class SimPeer {
 public:
     using Output = std::function<void(std::span<const std::uint8_t> bytes, Millis delay)>;
     using HangUp = std::function<void()>;
+    using TimeNow = std::function<SteadyTime()>;
 
     virtual ~SimPeer() = default;
 
-    void Attach(Output output, HangUp hangUp) {
+    void Attach(Output output, HangUp hangUp, TimeNow now = {}) {
         output_ = std::move(output);
         hangUp_ = std::move(hangUp);
+        now_ = std::move(now);
     }
+
+    // Real time, for drivers on a pty or a socket.
+    static SteadyTime RealNow() { return std::chrono::steady_clock::now(); }
 
     // The link has just come up.
     virtual void OnConnect() {}
@@ -46,10 +52,13 @@ protected:
         if (hangUp_) hangUp_();
     }
     void Error(std::string text) { errors_.push_back(std::move(text)); }
+    // The driver's time (the epoch when it gave none).
+    SteadyTime Now() const { return now_ ? now_() : SteadyTime{}; }
 
 private:
     Output output_;
     HangUp hangUp_;
+    TimeNow now_;
     std::vector<std::string> errors_;
 };
 

@@ -42,7 +42,7 @@ void SimPeerRunner::Start() {
             // Called with mutex_ held (from inside the peer).
             output_.Add(bytes, delay);
         },
-        [this] { hangUp_ = true; });
+        [this] { hangUp_ = true; }, SimPeer::RealNow);
     thread_ = std::thread([this] { Run(); });
 }
 

@@ -54,10 +54,10 @@ void SimServer::Connected() {
     if (login_) {
         // A fresh gate per connection: every caller logs in again.
         gate_ = std::make_unique<LoginGate>(device_, *login_);
-        gate_->Attach(output, hangUp);
+        gate_->Attach(output, hangUp, SimPeer::RealNow);
         gate_->OnConnect();
     } else {
-        device_.Attach(output, hangUp);
+        device_.Attach(output, hangUp, SimPeer::RealNow);
         device_.OnConnect();
     }
 }

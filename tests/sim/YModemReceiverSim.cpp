@@ -140,6 +140,7 @@ void YModemReceiverSim::OnFrame(std::span<const std::uint8_t> frame, std::size_t
             errors.push_back("closing block 0 is not empty");
         finished = true;
         phase_ = Phase::Done;
+        if (!trailer.empty()) Deliver(trailer);
     } else {
         errors.push_back("unexpected block " + std::to_string(number));
     }

@@ -32,12 +32,17 @@ public:
 
     // Sends the start character.
     void Start();
-    void OnBytes(std::span<const std::uint8_t> bytes);
     // Frames seen so far (EOT included), the count `overrides` is keyed by.
     int Frames() const { return ordinal_; }
 
     std::map<int, Reply> overrides;
     bool nakFirstEot = true;
+    // Sent right behind the answer to the closing block 0 (the device's next protocol answer).
+    std::string trailer;
+
+    // Bytes the sender wrote; the constructor routes the wire's here, and a test that puts
+    // a protocol of its own in front hands them on.
+    void OnBytes(std::span<const std::uint8_t> bytes);
 
     // What arrived.
     std::string name;

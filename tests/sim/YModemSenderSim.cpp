@@ -52,7 +52,7 @@ void YModemSenderSim::SendPacket(std::uint8_t number, std::span<const std::uint8
 void YModemSenderSim::SendBlock0() {
     std::vector<std::uint8_t> body(128, 0);
     std::copy(name_.begin(), name_.end(), body.begin());
-    const std::string size = std::to_string(file_.size());
+    const std::string size = announceSize ? std::to_string(file_.size()) : std::string();
     std::copy(size.begin(), size.end(),
               body.begin() + static_cast<std::ptrdiff_t>(name_.size()) + 1);
     SendPacket(0, body, false);
@@ -164,6 +164,10 @@ void YModemSenderSim::OnByte(std::uint8_t byte) {
         case State::WaitCFinal:
             if (byte != 'C') return Unexpected(byte);
             SendPacket(0, std::vector<std::uint8_t>(128, 0), false);
+            if (!trailer.empty())
+                Deliver(std::span(reinterpret_cast<const std::uint8_t*>(trailer.data()),
+                                  trailer.size()),
+                        answerDelay);
             state_ = State::WaitAckFinal;
             return;
         case State::WaitAckFinal:

@@ -1,10 +1,10 @@
 #pragma once
 // A strict Ymodem sender on the peer side of a FakeTransport (or inside a device simulator,
 // which hands it the bytes it gets and sends what it says), for testing a receiver. It waits
-// for 'C', sends block 0 (name, NUL, decimal size) as a 128-byte packet, the data in packets of
-// the chosen size padded with 0x1A, EOT and the empty block 0, each with a CRC-16, and expects
-// exactly the answers of a standard receiver. Every byte the receiver sent is kept in
-// `answers`; what a receiver must not do goes to `errors`.
+// for 'C', sends block 0 (name, NUL, decimal size unless told not to) as a 128-byte packet, the
+// data in packets of the chosen size padded with 0x1A, EOT and the empty block 0, each with a
+// CRC-16, and expects exactly the answers of a standard receiver. Every byte the receiver sent
+// is kept in `answers`; what a receiver must not do goes to `errors`.
 
 #include <cstdint>
 #include <span>
@@ -37,6 +37,8 @@ public:
     int cancelAfterBlock = -1;   // once this block is acknowledged: CAN CAN
     int escAfterBlock = -1;      // once this block is acknowledged: ESC
     bool silent = false;         // never answers
+    bool announceSize = true;    // block 0 carries the size after the name
+    std::string trailer;         // sent right behind the empty block 0, without waiting
     Millis answerDelay{0};       // virtual time before each packet goes out
     Millis byteGap{0};           // virtual time between the bytes of a packet (a slow line)
 

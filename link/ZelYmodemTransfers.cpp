@@ -1,0 +1,61 @@
+// Files moved by Ymodem as operations of the link: the transfer reads through the link's
+// receive buffer and reports on the link's log and progress counters.
+
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <memory>
+
+#include "link/YModemReceiver.h"
+#include "link/YModemSender.h"
+#include "link/ZelInterface.h"
+#include "platform/AtomicFileWriter.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+bool TZelInterface::YmodemSendFile(const std::string& fileName) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    std::error_code ec;
+    const auto size = file ? std::filesystem::file_size(fileName, ec) : 0;
+    // Block 0 carries the size in 32 bits.
+    if (!file || ec || size > std::numeric_limits<std::uint32_t>::max()) {
+        LogText("Data file error!", fileName);
+        return false;
+    }
+    zel::YModem state(*this);
+    state.SetTotal(static_cast<std::int64_t>(size));
+    BytesTransferred = 0;
+    PumpMessages();
+    const zel::YModemSource source = [&file](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
+        if (got == 0 && std::ferror(file.get())) return -1;
+        return static_cast<std::ptrdiff_t>(got);
+    };
+    return zel::YmodemSendFile(state, fileName, source, static_cast<std::uint32_t>(size));
+}
+
+bool TZelInterface::YmodemReceiveToFile(const std::string& fileName, std::uint64_t maxBytes) {
+    zel::AtomicFileWriter writer(fileName, {.maxBytes = maxBytes});
+    if (!writer.IsOpen()) {
+        LogText("Data file error!", fileName);
+        return false;
+    }
+    BytesTransferred = 0;
+    PumpMessages();
+    zel::YModem state(*this);
+    const zel::YModemSink sink = [&writer](std::span<const std::uint8_t> data) {
+        return writer.Write(data);
+    };
+    if (!zel::YmodemReceiveFile(state, sink)) return false;  // the writer drops its file
+    if (!writer.Commit()) {
+        LogText("Data file error!", fileName);
+        return false;
+    }
+    return true;
+}
