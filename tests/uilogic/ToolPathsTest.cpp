@@ -58,12 +58,11 @@ TEST_F(ToolPathsTest, SearchPathIsWalkedInOrderSkippingRelativeAndEmptyEntries) 
     MakeFile("c/zeleditor", fs::perms::owner_all);
     const std::string path =
         "::relative/bin:" + folder.File("a") + ":" + folder.File("b") + "/:" + folder.File("c");
-    EXPECT_EQ(zel::FindTool("", "zeleditor", path), folder.File("b") + "/zeleditor");
+    EXPECT_EQ(zel::FindTool("", "zeleditor", path), second);
     EXPECT_EQ(zel::FindTool("", "zeleditor", ""), "");
     EXPECT_EQ(zel::FindTool("", "zel-093", path), "");
     // A program name is never a path of its own.
     EXPECT_EQ(zel::FindTool("", "b/zeleditor", folder.Dir()), "");
-    (void)second;
 }
 
 TEST_F(ToolPathsTest, AConfiguredPathDecidesAlone) {

@@ -27,19 +27,11 @@ void ReportUnexpected(const std::string& what) {
 std::vector<std::string> TakeUnexpected() { return std::exchange(Unexpected(), {}); }
 
 void ScriptedMessageBoxes::ExpectMessage(const std::string& text) {
-    expected_.push_back({false, text, false, {}});
+    expected_.push_back({false, text, false});
 }
 
 void ScriptedMessageBoxes::ExpectQuestion(const std::string& text, bool yes) {
-    expected_.push_back({true, text, yes, {}});
-}
-
-void ScriptedMessageBoxes::WhileOpen(std::function<void()> check) {
-    if (expected_.empty()) {
-        ReportUnexpected("WhileOpen with no box expected");
-        return;
-    }
-    expected_.back().Check = std::move(check);
+    expected_.push_back({true, text, yes});
 }
 
 bool ScriptedMessageBoxes::Take(bool question, const QString& text) {
@@ -56,7 +48,6 @@ bool ScriptedMessageBoxes::Take(bool question, const QString& text) {
                          "\"");
         return false;
     }
-    if (next.Check) next.Check();
     return next.Yes;
 }
 

@@ -36,8 +36,6 @@ public:
     void ExpectMessage(const std::string& text);
     // The next box is a question whose text contains `text`, answered Yes or No.
     void ExpectQuestion(const std::string& text, bool yes);
-    // Runs `check` while the next expected box is open.
-    void WhileOpen(std::function<void()> check);
 
     // Every expected box has come.
     bool Done() const { return expected_.empty(); }
@@ -51,7 +49,6 @@ private:
         bool Question;
         std::string Text;
         bool Yes;
-        std::function<void()> Check;
     };
     bool Take(bool question, const QString& text);
 
