@@ -15,6 +15,8 @@ void TZelSettings::ReadAttributes(const zel::XmlNode& element) {
     ComPort = GetAttribute(element, "comport");
     Modem = GetAttribute(element, "modem");
     Protocol = zel::ReadInt(GetAttribute(element, "protocol"), 0);
+    Zel093Path = GetAttribute(element, "zel093path");
+    ZelEditorPath = GetAttribute(element, "zeleditorpath");
 }
 
 bool TZelSettings::WriteAttributes(zel::XmlNode element) const {
@@ -22,5 +24,7 @@ bool TZelSettings::WriteAttributes(zel::XmlNode element) const {
     ok = SetAttribute(element, "comport", ComPort) && ok;
     ok = SetAttribute(element, "modem", Modem) && ok;
     ok = SetAttribute(element, "protocol", std::to_string(Protocol)) && ok;
+    ok = SetAttribute(element, "zel093path", Zel093Path) && ok;
+    ok = SetAttribute(element, "zeleditorpath", ZelEditorPath) && ok;
     return ok;
 }

@@ -137,6 +137,33 @@ TEST_F(SettingsXmlTest, TwoSettingsElementsAreBothKeptAndTheFirstIsUsed) {
     EXPECT_EQ(zel::GetAttribute(list[1], "protocol"), "0");
 }
 
+TEST_F(SettingsXmlTest, ToolPathsAreOptionalAndSurviveTheRoundTrip) {
+    folder.Write("zelsettings.xml",
+                 "<zelsettings><settings language=\"ENG\" zel093path=\" /opt/zel/zel-093 \"/>"
+                 "</zelsettings>");
+    TZelSettingsXml first;
+    ASSERT_TRUE(first.LoadFromFile());
+    EXPECT_EQ(first.Settings->Zel093Path, "/opt/zel/zel-093");
+    EXPECT_TRUE(first.Settings->ZelEditorPath.empty());
+    first.Settings->ZelEditorPath = "/usr/local/bin/zel editor";
+    ASSERT_TRUE(first.SaveToFile()) << first.LastError;
+
+    TZelSettingsXml second;
+    ASSERT_TRUE(second.LoadFromFile());
+    EXPECT_EQ(second.Settings->Zel093Path, "/opt/zel/zel-093");
+    EXPECT_EQ(second.Settings->ZelEditorPath, "/usr/local/bin/zel editor");
+
+    // Unset paths are not written at all.
+    second.Settings->Zel093Path.clear();
+    ASSERT_TRUE(second.SaveToFile());
+    zel::XmlDocument saved;
+    ASSERT_TRUE(saved.Load(folder.File("zelsettings.xml")));
+    std::vector<zel::XmlNode> list = saved.GetElementsByTagName("settings");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FALSE(list[0].GetAttribute("zel093path").has_value());
+    EXPECT_TRUE(list[0].GetAttribute("zeleditorpath").has_value());
+}
+
 TEST(SubStation, ValidateGivesTheListLine) {
     TZelSubStation station;
     station.Name = "North";

@@ -1,0 +1,53 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+
+#include "app/QtText.h"
+
+namespace zel {
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Configures ZEL data loggers and telemetry outstations over a serial cable, a modem or "
+        "TCP/IP."));
+    // Own help and version options: the built-in ones also offer Qt's options, which are not
+    // read here.
+    const QCommandLineOption help({"h", "help"}, QStringLiteral("Shows this help and exits."));
+    const QCommandLineOption version({"v", "version"},
+                                     QStringLiteral("Shows the program's version and exits."));
+    const QCommandLineOption extraPort(
+        "extra-port",
+        QStringLiteral("Also offers PATH as a serial port, such as the pseudo-terminal of a "
+                       "simulated substation. May be given more than once."),
+        QStringLiteral("PATH"));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOption(extraPort);
+
+    CommandLine line;
+    if (!parser.parse(arguments)) {
+        line.Error = S(parser.errorText());
+        return line;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        line.Error = "Unexpected argument '" + S(parser.positionalArguments().constFirst()) + "'.";
+        return line;
+    }
+    line.Help = parser.isSet(help);
+    line.Version = parser.isSet(version);
+    for (const QString& port : parser.values(extraPort)) line.ExtraPorts.push_back(S(port));
+    // Without an application object the parser does not know the program's name.
+    QString text = parser.helpText();
+    const QString usage = QStringLiteral("Usage: ");
+    const qsizetype options = text.indexOf(QStringLiteral(" [options]"));
+    if (text.startsWith(usage) && options > usage.size()) {
+        text.replace(usage.size(), options - usage.size(), QStringLiteral("zelprogrammer"));
+    }
+    line.HelpText = S(text);
+    return line;
+}
+
+std::string VersionText() { return std::string("zelprogrammer ") + ZEL_PROGRAM_VERSION; }
+
+}  // namespace zel

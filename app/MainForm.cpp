@@ -1,0 +1,200 @@
+#include "app/MainForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/Banner.h"
+#include "app/MainGlobals.h"
+#include "app/QtText.h"
+#include "app/logic/Navigation.h"
+#include "app/pages/DataPeriodPage.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/PlaceholderPage.h"
+#include "app/pages/TerminalPage.h"
+#include "app/pages/WaitPage.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelLanguageXml.h"
+#include "model/ZelProgramXml.h"
+#include "model/ZelSettingsXml.h"
+
+namespace {
+
+constexpr const char* kTitlePanelStyle =
+    "#TitlePanel { background-color: #000080; }"
+    "#TitlePanel QLabel { color: white; font-weight: bold; }";
+
+std::size_t Index(zel::PageId id) { return static_cast<std::size_t>(id); }
+
+}  // namespace
+
+TMainForm::TMainForm(zel::Seams seams, QWidget* parent) : QMainWindow(parent), seams_(seams) {
+    setObjectName("MainForm");
+    BuildWindow();
+    BuildPages();
+    ConnectHandlers();
+    AddWindowKeys();
+}
+
+void TMainForm::BuildWindow() {
+    setWindowTitle(QStringLiteral("ZEL-Programmer"));
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    LogoPicture = new zel::Banner(central);
+
+    TitlePanel = new QFrame(central);
+    TitlePanel->setObjectName("TitlePanel");
+    TitlePanel->setStyleSheet(kTitlePanelStyle);
+    MenuCaptionLabel = new QLabel(TitlePanel);
+    MenuCaptionLabel->setObjectName("MenuCaptionLabel");
+    StationCaptionLabel = new QLabel(TitlePanel);
+    StationCaptionLabel->setObjectName("StationCaptionLabel");
+    StationCaptionLabel->setAlignment(Qt::AlignCenter);
+    TarnwickInterfaceLBL = new QLabel(TitlePanel);
+    TarnwickInterfaceLBL->setObjectName("TarnwickInterfaceLBL");
+    TarnwickInterfaceLBL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* title = new QGridLayout(TitlePanel);
+    title->setContentsMargins(12, 5, 12, 5);
+    title->addWidget(MenuCaptionLabel, 0, 0);
+    title->addWidget(StationCaptionLabel, 0, 1);
+    title->addWidget(TarnwickInterfaceLBL, 0, 2);
+    for (int column = 0; column < 3; ++column) title->setColumnStretch(column, 1);
+
+    navControl = new QStackedWidget(central);
+    navControl->setObjectName("navControl");
+
+    layout->addWidget(LogoPicture);
+    layout->addWidget(TitlePanel);
+    layout->addWidget(navControl, 1);
+    setCentralWidget(central);
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    resize(MinimumWidth, MinimumHeight);
+}
+
+template <class P, class... Args>
+P* TMainForm::AddPage(Args&&... args) {
+    auto* page = new P(std::forward<Args>(args)..., navControl);
+    pages_[Index(page->Id())] = page;
+    navControl->addWidget(page);
+    return page;
+}
+
+void TMainForm::BuildPages() {
+    startPage = AddPage<zel::StartPage>();
+    mainPage = AddPage<zel::MainMenuPage>();
+    settingsPage = AddPage<zel::MaintenancePage>();
+    terminalPage = AddPage<zel::TerminalPage>();
+    loadPage = AddPage<zel::LoadPage>();
+    savePage = AddPage<zel::SavePage>();
+    dataPage = AddPage<zel::DataMenuPage>();
+    dataPeriodPage = AddPage<zel::DataPeriodPage>();
+    waitPage = AddPage<zel::WaitPage>();
+    for (const zel::PageInfo& info : zel::AllPages()) {
+        if (pages_[Index(info.Id)] == nullptr) AddPage<zel::PlaceholderPage>(info.Id);
+    }
+}
+
+void TMainForm::ConnectHandlers() {
+    const auto on = [this](QAbstractButton* button, auto handler) {
+        connect(button, &QAbstractButton::clicked, this,
+                Guard([this, handler] { (this->*handler)(); }));
+    };
+    on(startPage->ZELConfiguratorBTN, &TMainForm::ZELConfiguratorBTNClick);
+    on(startPage->ZEL93IConfiguratorBTN, &TMainForm::ZEL93IConfiguratorBTNClick);
+    on(startPage->ZEL717ConfiguratorBTN, &TMainForm::ZEL717ConfiguratorBTNClick);
+    for (QAbstractButton* exit :
+         {startPage->ExitStartProgramBTN, mainPage->ExitProgramBTN, savePage->ExitNoSaveBTN}) {
+        on(exit, &TMainForm::ExitProgramBTNClick);
+    }
+    on(savePage->SaveCancelBTN, &TMainForm::SaveCancelBTNClick);
+    for (QAbstractButton* mainMenu :
+         {loadPage->MainMenuBTN, settingsPage->MainMenuBTN4, dataPage->MainMenuBTN6,
+          savePage->MainMenuBTN13, dataPeriodPage->MainMenuBTN14}) {
+        on(mainMenu, &TMainForm::MainMenuReturn);
+    }
+    connect(mainPage->LanguageCB, &QComboBox::activated, this,
+            Guard([this] { LanguageCBChange(); }));
+    connect(waitPage->WaitCancelBTN, &QAbstractButton::clicked, this,
+            [this] { CancelRequested = true; });
+}
+
+void TMainForm::AddWindowKeys() {
+    // Window keys work on every page; the terminal widget lets exactly these two through.
+    auto* help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(help, &QAction::triggered, this, Guard([this] { ShowHelp(); }));
+    addAction(help);
+    auto* quit = new QAction(this);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, [this] { close(); });
+    addAction(quit);
+}
+
+void TMainForm::ShowPage(zel::PageId id) { navControl->setCurrentWidget(pages_[Index(id)]); }
+
+zel::PageId TMainForm::CurrentPageId() const {
+    return static_cast<zel::Page*>(navControl->currentWidget())->Id();
+}
+
+zel::Page* TMainForm::PageOf(zel::PageId id) const { return pages_[Index(id)]; }
+
+void TMainForm::MainMenuReturn() {
+    MenuCaptionLabel->setText(zel::KeyText("MAIN_MENU"));
+    StationCaptionLabel->clear();
+    ShowPage(zel::PageId::mainPage);
+}
+
+void TMainForm::LinkChoiceReturn() {
+    const zel::ReturnStep step = zel::LinkChoiceReturn(LinkKind, zel::FamilyFixedByStation);
+    if (step.ClearStationCaption) StationCaptionLabel->clear();
+    ShowPage(step.Page);
+}
+
+void TMainForm::ZELConfiguratorBTNClick() {
+    MenuCaptionLabel->setText(zel::KeyText("MAIN_MENU"));
+    ShowPage(zel::PageId::mainPage);
+}
+
+void TMainForm::ExitProgramBTNClick() { close(); }
+
+void TMainForm::SaveCancelBTNClick() {
+    ShowPage(zel::SaveCancelPage(ConfigXml ? ConfigXml->DeviceFamily : 0));
+}
+
+void TMainForm::SelectConfiguredDeviceType() {
+    // The station page re-selects the open configuration's device type here once it exists.
+}
+
+void TMainForm::ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue) {
+    for (zel::Page* page : pages_) page->ResetModels();
+    CurrentDeviceType = nullptr;
+    programXml_ = std::move(catalogue);
+    ProgramXml = programXml_.get();
+}
+
+void TMainForm::ReplaceDocument(std::unique_ptr<TZelConfigXml> document) {
+    for (zel::Page* page : pages_) page->ResetModels();
+    configXml_ = std::move(document);
+    ConfigXml = configXml_.get();
+}
+
+void TMainForm::ShowMessage(const std::string& text, zel::MessageBoxes::Kind kind) {
+    UiSeams().Boxes->Show(this, zel::Q(text), kind);
+}
+
+bool TMainForm::AskYesNo(const std::string& question) {
+    return UiSeams().Boxes->AskYesNo(this, zel::Q(question));
+}
+
+void TMainForm::ShowHelp() {
+    UiSeams().Help->ShowHelp(this, PageOf(CurrentPageId())->HelpKeyword());
+}

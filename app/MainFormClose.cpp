@@ -1,0 +1,93 @@
+// Closing the main window and its tear-down.
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/logic/CloseRules.h"
+#include "app/pages/Page.h"
+#include "app/pages/WaitPage.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelLanguageXml.h"
+#include "model/ZelProgramXml.h"
+#include "model/ZelSettingsXml.h"
+
+namespace {
+
+class WindowCloseDialogue final : public zel::CloseDialogue {
+public:
+    explicit WindowCloseDialogue(TMainForm& form) : form_(form) {}
+
+    bool AskYesNo(const std::string& question) override { return form_.AskYesNo(question); }
+    void Inform(const std::string& text) override {
+        form_.ShowMessage(text, zel::MessageBoxes::Kind::Warning);
+    }
+    std::string SaveSettings() override {
+        if (SettingsXml == nullptr || SettingsXml->SaveToFile()) return {};
+        return SettingsXml->LastError;
+    }
+    void RequestCancel() override { form_.CancelRequested = true; }
+
+private:
+    TMainForm& form_;
+};
+
+// Clears a global that still points at what is about to be deleted.
+template <class T>
+void Release(std::unique_ptr<T>& owned, T*& global) {
+    if (global == owned.get()) global = nullptr;
+    owned.reset();
+}
+
+}  // namespace
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (closeApproved_) {
+        event->accept();
+        return;
+    }
+    // Until the running operation has stopped, further closes change nothing.
+    event->ignore();
+    if (closePending_) return;
+    zel::RunGuarded(this, *UiSeams().Boxes, [this, event] {
+        WindowCloseDialogue dialogue(*this);
+        const zel::CloseSituation situation{activity_.Busy(), waitPage->WaitCancelBTN->isEnabled()};
+        switch (zel::DecideClose(situation, dialogue)) {
+            case zel::CloseVerdict::Close:
+                event->accept();
+                break;
+            case zel::CloseVerdict::Stay:
+                break;
+            case zel::CloseVerdict::CloseWhenIdle:
+                closePending_ = true;
+                activity_.WhenIdle([this] {
+                    // After the device call has unwound completely.
+                    QTimer::singleShot(0, this, [this] {
+                        closePending_ = false;
+                        closeApproved_ = true;
+                        close();
+                    });
+                });
+                break;
+        }
+    });
+}
+
+TMainForm::~TMainForm() {
+    // Workers stop first (none runs yet), then the link closes.
+    if (configXml_) configXml_->CloseInterface();
+    for (zel::Page* page : pages_) {
+        if (page) page->ResetModels();
+    }
+    if (SettingsXml == settingsXml_.get()) CurrentSubStation = nullptr;
+    if (ProgramXml == programXml_.get()) CurrentDeviceType = nullptr;
+    Release(programXml_, ProgramXml);
+    Release(configXml_, ConfigXml);
+    Release(settingsXml_, SettingsXml);
+    Release(languageXml_, LanguageXml);
+    // The pages and their connections go before the seams their handlers use.
+    delete takeCentralWidget();
+}

@@ -1,0 +1,189 @@
+// The start-up sequence, the language switch and the external tools of the main window.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "app/BusyCursor.h"
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/QtText.h"
+#include "app/logic/StartUpRules.h"
+#include "app/logic/ToolPaths.h"
+#include "app/pages/MenuPages.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelLanguageXml.h"
+#include "model/ZelProgramXml.h"
+#include "model/ZelSettingsXml.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr std::array<zel::ExternalTool, 2> kTools = {zel::ExternalTool::Zel093,
+                                                     zel::ExternalTool::ZelEditor};
+
+// The settings element in use; a loaded settings document always has one.
+TZelSettings& CurrentSettings(TZelSettingsXml& document) {
+    if (!document.Settings) document.Settings = std::make_unique<TZelSettings>();
+    return *document.Settings;
+}
+
+}  // namespace
+
+bool TMainForm::StartUp() {
+    startingUp_ = true;
+    const bool started = RunStartUp();
+    startingUp_ = false;
+    return started;
+}
+
+bool TMainForm::RunStartUp() {
+    ShowPage(zel::PageId::startPage);
+    startPage->ShowLoading(true);
+    startPage->ZEL93IConfiguratorBTN->setEnabled(false);
+    startPage->ZEL717ConfiguratorBTN->setEnabled(false);
+
+    // The start page is on screen while the files load.
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    show();
+    repaint();
+    std::optional<zel::BusyCursor> busy(std::in_place);
+    QCoreApplication::processEvents();
+
+    if (!LoadSettings()) return StartUpFailure(settingsXml_->LastError);
+    CurrentSubStation = nullptr;
+    if (!LoadLanguages()) return false;
+    ReplaceDocument(std::make_unique<TZelConfigXml>("zelconfig"));
+    ProbeTools();
+    if (!LanguageCBChange()) return false;
+
+    MenuCaptionLabel->clear();
+    startPage->ShowLoading(false);
+    startPage->ZELConfiguratorBTN->setFocus();
+    busy.reset();
+    if (toolPaths_[0].empty() && toolPaths_[1].empty()) ZELConfiguratorBTNClick();
+    return true;
+}
+
+bool TMainForm::StartUpFailure(const std::string& text) {
+    // Also on the terminal: the program may have been started where nobody sees the window.
+    std::cerr << "zelprogrammer: " << text << '\n';
+    ShowMessage(text, zel::MessageBoxes::Kind::Error);
+    return false;
+}
+
+bool TMainForm::LoadSettings() {
+    settingsXml_ = std::make_unique<TZelSettingsXml>("zelsettings");
+    SettingsXml = settingsXml_.get();
+    if (!settingsXml_->LoadFromFile()) return false;
+    // An unreadable file was kept aside and the settings start empty: said once, here.
+    if (!settingsXml_->Warning.empty()) {
+        ShowMessage(settingsXml_->Warning, zel::MessageBoxes::Kind::Warning);
+    }
+    return true;
+}
+
+bool TMainForm::LoadLanguages() {
+    languageXml_ = std::make_unique<TZelLanguageXml>();
+    LanguageXml = languageXml_.get();
+    if (!languageXml_->LoadFromFile(true)) return StartUpFailure(languageXml_->LastError);
+
+    QComboBox& combo = *mainPage->LanguageCB;
+    const QSignalBlocker quiet(combo);
+    combo.clear();
+    std::vector<std::string> codes;
+    if (languageXml_->Languages) {
+        for (const TZelLanguage& language : languageXml_->Languages->Items()) {
+            codes.push_back(language.Id);
+            combo.addItem(zel::Q(language.Name), zel::Q(language.Id));
+        }
+    }
+    const int chosen = zel::ChooseLanguageIndex(codes, CurrentSettings(*settingsXml_).Language);
+    if (chosen < 0) return StartUpFailure("No languages available");
+    combo.setCurrentIndex(chosen);
+    return true;
+}
+
+void TMainForm::ProbeTools() {
+    const TZelSettings& settings = CurrentSettings(*settingsXml_);
+    const std::array<std::string, 2> configured = {settings.Zel093Path, settings.ZelEditorPath};
+    for (std::size_t i = 0; i < kTools.size(); ++i) {
+        toolPaths_[i] = UiSeams().Tools->Locate(zel::ToolProgramName(kTools[i]), configured[i]);
+    }
+    startPage->ZEL93IConfiguratorBTN->setEnabled(!toolPaths_[0].empty());
+    startPage->ZEL717ConfiguratorBTN->setEnabled(!toolPaths_[1].empty());
+}
+
+bool TMainForm::LanguageCBChange() {
+    QComboBox& combo = *mainPage->LanguageCB;
+    if (combo.currentIndex() < 0) return true;
+    TZelSettings& settings = CurrentSettings(*settingsXml_);
+    const std::string previous = settings.Language;
+    const auto keepPrevious = [&] {
+        const QSignalBlocker quiet(combo);
+        combo.setCurrentIndex(combo.findData(zel::Q(previous)));
+    };
+    // The catalogue must not change under a running device call.
+    if (activity_.Busy()) {
+        keepPrevious();
+        return false;
+    }
+    zel::BusyCursor busy;
+    settings.Language = zel::S(combo.currentData().toString());
+    if (!LoadLanguageAndCatalogue()) {
+        if (!startingUp_) {
+            // The program goes on in the language it had.
+            settings.Language = previous;
+            languageXml_->LoadFromFile(false);
+            keepPrevious();
+        }
+        return false;
+    }
+    SelectConfiguredDeviceType();
+    StationCaptionLabel->clear();
+    MenuCaptionLabel->setText(zel::KeyText("MAIN_MENU"));
+    TarnwickInterfaceLBL->setText(zel::KeyText("TARNWICK_INTERFACE") +
+                                  zel::Q(zel::CatalogueVersionSuffix(
+                                      ProgramXml->Major, ProgramXml->Minor, ProgramXml->Revision)));
+    Retranslate();
+    return true;
+}
+
+bool TMainForm::LoadLanguageAndCatalogue() {
+    const auto failed = [this](const std::string& text) {
+        if (startingUp_) return StartUpFailure(text);
+        ShowMessage(text, zel::MessageBoxes::Kind::Error);
+        return false;
+    };
+    if (!languageXml_->LoadFromFile(false)) return failed(languageXml_->LastError);
+    auto catalogue = std::make_unique<TZelProgramXml>();
+    if (!catalogue->LoadFromFile()) return failed(catalogue->LastError);
+    ReplaceCatalogue(std::move(catalogue));
+    return true;
+}
+
+void TMainForm::Retranslate() {
+    for (zel::Page* page : pages_) page->Retranslate();
+}
+
+void TMainForm::ZEL93IConfiguratorBTNClick() { LaunchTool(0); }
+
+void TMainForm::ZEL717ConfiguratorBTNClick() { LaunchTool(1); }
+
+void TMainForm::LaunchTool(int tool) {
+    const std::string& path = toolPaths_.at(static_cast<std::size_t>(tool));
+    if (path.empty()) return;
+    if (!UiSeams().Tools->Start(path)) {
+        ShowMessage(zel::FormatText(zel::Text("TOOL_START_FAILED"), {path}),
+                    zel::MessageBoxes::Kind::Error);
+    }
+}

@@ -1,0 +1,25 @@
+#include "app/PortList.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "link/SerialPorts.h"
+
+namespace zel {
+
+void SystemPortList::AddExtraPort(std::string path) {
+    if (!path.empty() && std::find(extra_.begin(), extra_.end(), path) == extra_.end()) {
+        extra_.push_back(std::move(path));
+    }
+}
+
+std::vector<std::string> SystemPortList::SerialPorts() {
+    std::vector<std::string> ports;
+    EnumerateSerialPorts(ports);
+    for (const std::string& port : extra_) {
+        if (std::find(ports.begin(), ports.end(), port) == ports.end()) ports.push_back(port);
+    }
+    return ports;
+}
+
+}  // namespace zel

@@ -1,0 +1,28 @@
+#include "app/Seams.h"
+
+namespace zel {
+
+namespace {
+
+// Points `seam` at `given`, or else at a new `Own` kept in `owned`.
+template <class Own, class Interface>
+void Fill(Interface*& seam, std::unique_ptr<Interface>& owned) {
+    if (seam != nullptr) return;
+    owned = std::make_unique<Own>();
+    seam = owned.get();
+}
+
+}  // namespace
+
+OwnedSeams::OwnedSeams(Seams given) : seams_(given) {
+    Fill<QtMessageBoxes>(seams_.Boxes, boxes_);
+    Fill<QtFileChooser>(seams_.Files, files_);
+    Fill<QtDialogRunner>(seams_.Dialogs, dialogs_);
+    Fill<ProcessToolLauncher>(seams_.Tools, tools_);
+    Fill<NoHelpViewer>(seams_.Help, help_);
+    Fill<SystemPortList>(seams_.Ports, ports_);
+}
+
+OwnedSeams::~OwnedSeams() = default;
+
+}  // namespace zel

@@ -1,0 +1,25 @@
+#include "app/logic/CloseRules.h"
+
+#include "platform/MessageText.h"
+
+namespace zel {
+
+CloseVerdict DecideClose(const CloseSituation& situation, CloseDialogue& dialogue) {
+    if (situation.DeviceBusy) {
+        if (!situation.CancelAllowed) {
+            dialogue.Inform(Text("QUIT_REFUSED_DEVICE_BUSY"));
+            return CloseVerdict::Stay;
+        }
+        if (!dialogue.AskYesNo(Text("QUIT_CANCEL_OPERATION"))) return CloseVerdict::Stay;
+        dialogue.RequestCancel();
+        return CloseVerdict::CloseWhenIdle;
+    }
+    if (!dialogue.AskYesNo(Text("QUIT_PROGRAM"))) return CloseVerdict::Stay;
+    const std::string error = dialogue.SaveSettings();
+    if (error.empty()) return CloseVerdict::Close;
+    dialogue.Inform(error);
+    return dialogue.AskYesNo(Text("QUIT_WITHOUT_SETTINGS")) ? CloseVerdict::Close
+                                                            : CloseVerdict::Stay;
+}
+
+}  // namespace zel

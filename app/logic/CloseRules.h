@@ -1,0 +1,39 @@
+#pragma once
+// Closing the main window: the quit question and the settings save; while a device operation
+// runs, the question whether to cancel it, because the window must not vanish (and take the
+// documents with it) under a running exchange.
+
+#include <string>
+
+namespace zel {
+
+// What the close asks of the window.
+class CloseDialogue {
+public:
+    virtual ~CloseDialogue() = default;
+    virtual bool AskYesNo(const std::string& question) = 0;
+    virtual void Inform(const std::string& text) = 0;
+    // Saves the settings file: empty on success, else the error text.
+    virtual std::string SaveSettings() = 0;
+    // Raises the running operation's cancel flag.
+    virtual void RequestCancel() = 0;
+};
+
+struct CloseSituation {
+    bool DeviceBusy = false;     // a device call is on the stack
+    bool CancelAllowed = false;  // and its Cancel button is enabled
+};
+
+enum class CloseVerdict {
+    Close,          // end now
+    Stay,           // the program stays open
+    CloseWhenIdle,  // end, without question or save, once the device call has returned
+};
+
+// Idle: "QUIT_PROGRAM"; Yes saves the settings, and when that fails the error is shown and
+// the user decides whether to quit without them. Busy: with Cancel allowed the user is asked
+// whether to cancel the operation and quit; otherwise (a configuration write, a firmware
+// transfer) the close is refused with a message.
+CloseVerdict DecideClose(const CloseSituation& situation, CloseDialogue& dialogue);
+
+}  // namespace zel

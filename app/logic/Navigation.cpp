@@ -1,0 +1,21 @@
+#include "app/logic/Navigation.h"
+
+namespace zel {
+
+namespace {
+constexpr int kDirectCom = 0;
+constexpr int kTcpIp = 2;
+constexpr int kFamily6912 = 3;
+}  // namespace
+
+ReturnStep LinkChoiceReturn(int linkKind, bool familyFixedByStation) {
+    const bool toStations = linkKind == kTcpIp && familyFixedByStation;
+    return {toStations ? PageId::selectStationPage : PageId::selectPortPage,
+            linkKind == kDirectCom};
+}
+
+PageId SaveCancelPage(int deviceFamily) {
+    return deviceFamily == kFamily6912 ? PageId::config6912Page : PageId::configPage;
+}
+
+}  // namespace zel

@@ -1,0 +1,63 @@
+// ZEL-Programmer: the command line, then the application, the main window and its event loop.
+
+#include <QApplication>
+#include <QLocale>
+#include <exception>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/MainForm.h"
+#include "app/PortList.h"
+#include "link/CommunicationLog.h"
+#include "platform/DataPaths.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+QStringList Arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int Run(int argc, char** argv) {
+    const zel::CommandLine line = zel::ParseCommandLine(Arguments(argc, argv));
+    if (!line.Error.empty()) {
+        std::cerr << "zelprogrammer: " << line.Error << "\nTry 'zelprogrammer --help'.\n";
+        return 2;
+    }
+    if (line.Help) {
+        std::cout << line.HelpText;
+        return 0;
+    }
+    if (line.Version) {
+        std::cout << zel::VersionText() << '\n';
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    zel::SetDecimalSeparator(QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.');
+    zel::CommunicationLog::Default().SetPath(zel::DataPaths::LogFile());
+
+    zel::SystemPortList ports;
+    for (const std::string& port : line.ExtraPorts) ports.AddExtraPort(port);
+    zel::Seams seams;
+    seams.Ports = &ports;
+
+    TMainForm window(seams);
+    if (!window.StartUp()) return 1;
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "zelprogrammer: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "zelprogrammer: unexpected error\n";
+    }
+    return 1;
+}

@@ -1,0 +1,195 @@
+// The start-up sequence of the main window, and the command line.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/MainForm.h"
+#include "app/pages/MenuPages.h"
+#include "model/Globals.h"
+#include "model/ZelSettingsXml.h"
+#include "platform/MessageText.h"
+#include "tests/uisupport/AppFixture.h"
+
+namespace {
+
+using zel::PageId;
+
+struct StartCase {
+    const char* name;
+    std::function<void(zel::test::FixtureFolder&)> prepare;
+    bool started;
+    PageId page;                     // when started
+    const char* language;            // code selected in LanguageCB, when started
+    std::vector<std::string> boxes;  // parts of the texts of the boxes shown, in order
+    bool documentMade = true;        // the empty configuration was created before the end
+};
+
+const std::vector<StartCase>& Cases() {
+    using Folder = zel::test::FixtureFolder;
+    static const std::vector<StartCase> cases = {
+        {"no tool found", [](Folder&) {}, true, PageId::mainPage, "ENG", {}},
+        {"one tool on PATH",
+         [](Folder& f) { f.AddTool("zel-093"); },
+         true,
+         PageId::startPage,
+         "ENG",
+         {}},
+        {"settings language not in the list",
+         [](Folder& f) {
+             f.Write("zelsettings.xml", "<zelsettings><settings language=\"XYZ\"/></zelsettings>");
+         },
+         true,
+         PageId::mainPage,
+         "ENG",
+         {}},
+        {"settings language the test language",
+         [](Folder& f) {
+             f.Write("zelsettings.xml", "<zelsettings><settings language=\"TST\"/></zelsettings>");
+         },
+         true,
+         PageId::mainPage,
+         "TST",
+         {}},
+        {"no settings file",
+         [](Folder& f) { f.Remove("zelsettings.xml"); },
+         true,
+         PageId::mainPage,
+         "ENG",
+         {}},
+        {"unreadable settings file",
+         [](Folder& f) { f.Write("zelsettings.xml", "<zelsettings"); },
+         true,
+         PageId::mainPage,
+         "ENG",
+         {"zelsettings.xml.bak"}},
+        {"empty language list",
+         [](Folder& f) {
+             f.Write("zellanguage.xml",
+                     "<zellanguage><languages/><texts><text id=\"MAIN_MENU\"><ENG>Main</ENG></text>"
+                     "</texts></zellanguage>");
+         },
+         false,
+         PageId::startPage,
+         "",
+         {"No languages available"},
+         false},
+        {"unreadable language file",
+         [](Folder& f) { f.Write("zellanguage.xml", "not xml"); },
+         false,
+         PageId::startPage,
+         "",
+         {"zellanguage.xml"},
+         false},
+        {"no catalogue",
+         [](Folder& f) { f.Remove("zelprogrammer.xml"); },
+         false,
+         PageId::startPage,
+         "",
+         {"zelprogrammer.xml"}},
+    };
+    return cases;
+}
+
+}  // namespace
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUp_data() {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < Cases().size(); ++i) {
+            QTest::newRow(Cases()[i].name) << static_cast<int>(i);
+        }
+    }
+
+    void startUp() {
+        QFETCH(int, index);
+        const StartCase& c = Cases()[static_cast<std::size_t>(index)];
+        zel::test::AppFixture app;
+        c.prepare(app.Folder);
+        for (const std::string& box : c.boxes) app.Boxes.ExpectMessage(box);
+        std::unique_ptr<TMainForm> form = app.Form();
+
+        QCOMPARE(form->StartUp(), c.started);
+        QVERIFY(app.AllScriptsDone());
+        for (const auto& call : app.Boxes.Calls())
+            QCOMPARE(call.Title, QStringLiteral("ZEL-Programmer"));
+        QCOMPARE(ConfigXml != nullptr, c.documentMade);
+        if (!c.started) return;
+        QVERIFY(ConfigXml != nullptr);
+        QVERIFY(ProgramXml != nullptr);
+        QCOMPARE(form->CurrentPageId(), c.page);
+        QCOMPARE(form->mainPage->LanguageCB->currentData().toString(), QString(c.language));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        if (c.page == PageId::mainPage) {
+            QCOMPARE(form->MenuCaptionLabel->text(),
+                     QString::fromStdString(zel::Text("MAIN_MENU")));
+        }
+    }
+
+    void startPageWithOneTool() {
+        zel::test::AppFixture app;
+        app.Folder.AddTool("zeleditor");
+        std::unique_ptr<TMainForm> form = app.StartedForm();
+        QVERIFY(form);
+        const zel::StartPage& page = *form->startPage;
+        QVERIFY(!page.ZEL93IConfiguratorBTN->isEnabled());
+        QVERIFY(page.ZEL717ConfiguratorBTN->isEnabled());
+        for (QPushButton* button : {page.ZELConfiguratorBTN, page.ZEL93IConfiguratorBTN,
+                                    page.ZEL717ConfiguratorBTN, page.ExitStartProgramBTN}) {
+            QVERIFY(button->isVisible());
+        }
+        QVERIFY(!page.LoadingLabel->isVisible());
+        QVERIFY(form->MenuCaptionLabel->text().isEmpty());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), page.ZELConfiguratorBTN);
+    }
+
+    void unreadableSettingsStartEmpty() {
+        zel::test::AppFixture app;
+        app.Folder.Write("zelsettings.xml", "<zelsettings");
+        app.Boxes.ExpectMessage("zelsettings.xml.bak");
+        std::unique_ptr<TMainForm> form = app.StartedForm();
+        QVERIFY(form);
+        QCOMPARE(app.Boxes.Calls().size(), std::size_t{1});
+        QVERIFY(app.Boxes.Calls().front().BoxKind == zel::MessageBoxes::Kind::Warning);
+        QVERIFY(SettingsXml->Substations && !SettingsXml->Substations->Child);
+    }
+
+    void catalogueVersionInTheTitlePanel() {
+        zel::test::AppFixture app;
+        std::unique_ptr<TMainForm> form = app.StartedForm();
+        QVERIFY(form);
+        QCOMPARE(form->TarnwickInterfaceLBL->text(),
+                 QString::fromStdString(zel::Text("TARNWICK_INTERFACE")) + " V2.1.7");
+    }
+
+    void commandLine() {
+        const zel::CommandLine ports = zel::ParseCommandLine(
+            {"zelprogrammer", "--extra-port", "/dev/pts/7", "--extra-port=/tmp/sim tty"});
+        QVERIFY(ports.Error.empty());
+        QVERIFY(!ports.Help && !ports.Version);
+        QCOMPARE(ports.ExtraPorts, (std::vector<std::string>{"/dev/pts/7", "/tmp/sim tty"}));
+
+        const zel::CommandLine help = zel::ParseCommandLine({"zelprogrammer", "-h"});
+        QVERIFY(help.Help);
+        QVERIFY(help.HelpText.find("Usage: zelprogrammer") != std::string::npos);
+        QVERIFY(zel::ParseCommandLine({"zelprogrammer", "--version"}).Version);
+
+        QVERIFY(!zel::ParseCommandLine({"zelprogrammer", "--platform", "x"}).Error.empty());
+        QVERIFY(!zel::ParseCommandLine({"zelprogrammer", "stray"}).Error.empty());
+        QVERIFY(!zel::ParseCommandLine({"zelprogrammer", "--extra-port"}).Error.empty());
+    }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "StartUpTest.moc"

@@ -1,0 +1,34 @@
+#include "tests/uisupport/AppFixture.h"
+
+namespace zel::test {
+
+AppFixture::AppFixture(FixtureFolder::Language language)
+    : Folder(language), Tools(Folder.ToolDir()) {}
+
+Seams AppFixture::AllSeams() {
+    Seams seams;
+    seams.Boxes = &Boxes;
+    seams.Files = &Files;
+    seams.Dialogs = &Dialogs;
+    seams.Tools = &Tools;
+    seams.Help = &Help;
+    seams.Ports = &Ports;
+    return seams;
+}
+
+std::unique_ptr<TMainForm> AppFixture::Form() { return std::make_unique<TMainForm>(AllSeams()); }
+
+std::unique_ptr<TMainForm> AppFixture::StartedForm() {
+    std::unique_ptr<TMainForm> form = Form();
+    if (!form->StartUp()) {
+        ReportUnexpected("the window's start-up failed");
+        return nullptr;
+    }
+    return form;
+}
+
+bool AppFixture::AllScriptsDone() const {
+    return Boxes.Done() && Files.Done() && Dialogs.Done() && Help.Done();
+}
+
+}  // namespace zel::test

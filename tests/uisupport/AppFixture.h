@@ -1,0 +1,43 @@
+#pragma once
+// What a test of the window needs: the fixture folder, the scripted seams, and the window
+// built on them. Tools are looked up only in the folder's "bin".
+//
+//     zel::test::AppFixture app;
+//     app.Boxes.ExpectQuestion(zel::Text("QUIT_PROGRAM"), false);
+//     std::unique_ptr<TMainForm> form = app.StartedForm();
+//     ...
+//     QVERIFY(app.AllScriptsDone());
+
+#include <memory>
+
+#include "app/MainForm.h"
+#include "app/ToolLauncher.h"
+#include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/ScriptedSeams.h"
+
+namespace zel::test {
+
+class AppFixture {
+public:
+    explicit AppFixture(
+        FixtureFolder::Language language = FixtureFolder::Language::WithTestLanguage);
+
+    FixtureFolder Folder;
+    ScriptedMessageBoxes Boxes;
+    ScriptedFileChooser Files;
+    ScriptedDialogRunner Dialogs;
+    ScriptedHelpViewer Help;
+    FixedPortList Ports;
+    ProcessToolLauncher Tools;
+
+    Seams AllSeams();
+    // The window, not started.
+    std::unique_ptr<TMainForm> Form();
+    // The window after a start-up that must succeed (else the test fails and null comes back).
+    std::unique_ptr<TMainForm> StartedForm();
+
+    // Every scripted box, dialog and help request has come.
+    bool AllScriptsDone() const;
+};
+
+}  // namespace zel::test

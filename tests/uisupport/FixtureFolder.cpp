@@ -1,0 +1,87 @@
+#include "tests/uisupport/FixtureFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/XmlDom.h"
+#include "tests/sim/TempFolder.h"
+
+namespace zel::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = ZEL_FIXTURES_DIR;
+const fs::path kShipped = ZEL_SHIPPED_DATA_DIR;
+
+std::string Checked(const QTemporaryDir& folder) {
+    if (!folder.isValid()) throw std::runtime_error("no temporary folder for the fixture");
+    return folder.path().toStdString() + "/";
+}
+
+// The shipped language file with the language "TST" whose texts are the marked English ones.
+void WriteTestLanguageFile(const fs::path& target) {
+    XmlDocument document;
+    const std::string source = (kShipped / "zellanguage.xml").string();
+    if (!document.Load(source)) throw std::runtime_error("cannot read " + source);
+    std::vector<XmlNode> lists = document.GetElementsByTagName("languages");
+    if (lists.empty()) throw std::runtime_error(source + " has no language list");
+    XmlNode language = lists.front().AppendElement("language");
+    language.SetAttribute("id", "TST");
+    language.SetAttribute("name", "Test language");
+    for (XmlNode text : document.GetElementsByTagName("text")) {
+        std::string english;
+        for (XmlNode child = text.FirstChild(); child; child = child.NextSibling()) {
+            if (child.IsElement() && child.BaseName() == "ENG") english = child.Text();
+        }
+        XmlNode marked = text.AppendElement("TST");
+        if (!english.empty()) marked.AppendText(FixtureFolder::Marked(english));
+    }
+    if (!document.Save(target.string()))
+        throw std::runtime_error("cannot write " + target.string());
+}
+
+}  // namespace
+
+FixtureFolder::FixtureFolder(Language language) : paths_(Checked(folder_)) {
+    const fs::path dir = Dir();
+    const fs::path shippedCatalogue = kShipped / "zelprogrammer.xml";
+    const bool shipped = language == Language::AsShipped && fs::exists(shippedCatalogue);
+    fs::copy_file(shipped ? shippedCatalogue : kFixtures / "zelprogrammer.xml",
+                  dir / "zelprogrammer.xml");
+    if (language == Language::WithTestLanguage) {
+        WriteTestLanguageFile(dir / "zellanguage.xml");
+        fs::copy(kFixtures / "app", dir, fs::copy_options::recursive);
+    } else {
+        fs::copy_file(kShipped / "zellanguage.xml", dir / "zellanguage.xml");
+    }
+    fs::create_directory(dir / "bin");
+}
+
+std::string FixtureFolder::Dir() const { return folder_.path().toStdString() + "/"; }
+
+std::string FixtureFolder::File(const std::string& name) const { return Dir() + name; }
+
+void FixtureFolder::Write(const std::string& name, const std::string& content) const {
+    std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out) throw std::runtime_error("cannot write " + File(name));
+}
+
+void FixtureFolder::Remove(const std::string& name) const {
+    std::error_code ignored;
+    fs::remove_all(File(name), ignored);
+}
+
+std::string FixtureFolder::Read(const std::string& name) const { return ReadWholeFile(File(name)); }
+
+std::string FixtureFolder::AddTool(const std::string& name) const {
+    const std::string path = ToolDir() + "/" + name;
+    Write("bin/" + name, "#!/bin/sh\nprintf '%s %s' \"$0\" \"$#\" > \"$0.started\"\n");
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+}
+
+}  // namespace zel::test

@@ -1,0 +1,65 @@
+// The start page, the menu pages and the wait page.
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QLabel>
+
+#include "app/QtText.h"
+#include "app/pages/DataPeriodPage.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/WaitPage.h"
+#include "tools/zelshots/ShotRegistry.h"
+
+namespace zel::shots {
+
+namespace {
+
+QWidget* ShowPage(Context& c, PageId page, const char* menuKey, const char* station = "") {
+    c.Form.MenuCaptionLabel->setText(menuKey[0] != '\0' ? KeyText(menuKey) : QString());
+    c.Form.StationCaptionLabel->setText(QString::fromUtf8(station));
+    c.Form.ShowPage(page);
+    return &c.Form;
+}
+
+// The start page as it comes up with one of the two external tools installed.
+const Register kStart(100, "start-page",
+                      [](Context& c) { return ShowPage(c, PageId::startPage, ""); });
+
+const Register kMain(110, "main-page",
+                     [](Context& c) { return ShowPage(c, PageId::mainPage, "MAIN_MENU"); });
+
+const Register kMaintenance(120, "maintenance-menu", [](Context& c) {
+    return ShowPage(c, PageId::settingsPage, "MAINTENANCE");
+});
+
+const Register kLoad(130, "load-page", [](Context& c) {
+    return ShowPage(c, PageId::loadPage, "CONFIGURE_SUBSTATION");
+});
+
+const Register kSave(140, "save-page", [](Context& c) {
+    return ShowPage(c, PageId::savePage, "CONFIGURE_SUBSTATION", "Pump station North");
+});
+
+const Register kData(150, "download-menu", [](Context& c) {
+    return ShowPage(c, PageId::dataPage, "DOWNLOAD_DATA", "Dam");
+});
+
+const Register kDataPeriod(160, "download-period", [](Context& c) {
+    DataPeriodPage& page = *c.Form.dataPeriodPage;
+    page.DateTimeStartPicker->setDate(QDate(2024, 5, 2));
+    page.DateTimeEndPicker->setDate(QDate(2024, 6, 30));
+    page.DataSourceLB->clear();
+    page.DataSourceLB->addItem(QStringLiteral("D records"), 1);
+    return ShowPage(c, PageId::dataPeriodPage, "DOWNLOAD_DATA", "Dam");
+});
+
+const Register kWait(170, "wait-page", [](Context& c) {
+    c.Form.waitPage->WaitLabel->setText(KeyText("CONNECTING"));
+    c.Form.waitPage->EstimatedLabel->clear();
+    return ShowPage(c, PageId::waitPage, "DOWNLOAD_DATA", "Dam");
+});
+
+}  // namespace
+
+}  // namespace zel::shots

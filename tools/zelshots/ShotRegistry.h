@@ -1,0 +1,55 @@
+#pragma once
+// The screenshot walk's registry. Each area registers its pages and dialogs in a file of its
+// own in this folder, with the fill that makes them look as a user sees them:
+//
+//     static const zel::shots::Register kStart(100, "start-page", [](zel::shots::Context& c) {
+//         c.Form.ShowPage(zel::PageId::startPage);
+//         return &c.Form;
+//     });
+//
+// The walk shows the entries in the order of their numbers and saves "NN-name.png". A dialog
+// is built parented to the window, handed to Context::Keep, and returned; it is shown
+// non-modally and destroyed after its picture.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainForm.h"
+#include "tests/uisupport/AppFixture.h"
+
+namespace zel::shots {
+
+struct Context {
+    TMainForm& Form;
+    test::AppFixture& App;
+    std::unique_ptr<QWidget> Kept;
+
+    // Keeps a dialog (or other window) alive until its picture is taken; returns it.
+    template <class W>
+    W* Keep(std::unique_ptr<W> window) {
+        W* shown = window.get();
+        Kept = std::move(window);
+        return shown;
+    }
+};
+
+// Shows one page or dialog and returns the window to photograph.
+using Show = std::function<QWidget*(Context&)>;
+
+struct Entry {
+    int Order;
+    std::string Name;
+    Show ShowIt;
+};
+
+// Every entry registered, in registration order.
+std::vector<Entry>& Entries();
+
+struct Register {
+    Register(int order, std::string name, Show show);
+};
+
+}  // namespace zel::shots
