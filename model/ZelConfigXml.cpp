@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/Globals.h"
+#include "model/WorkingDocument.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelCalculations.h"
@@ -67,6 +68,8 @@ void TZelConfigXml::Read(const zel::XmlNode& element) {
 }
 
 zel::XmlNode TZelConfigXml::Write(zel::XmlDocument& document, zel::XmlNode parent) const {
+    // The items write what this document's family keeps, whatever document is current.
+    const zel::WorkingDocumentScope working(*this);
     zel::XmlNode root = TZelXmlNode::Write(document, parent);
     if (!root) return root;
     WriteList(Parameters, document, root);
@@ -180,9 +183,7 @@ bool TZelConfigXml::SaveToTempFile(int index) { return SaveToFile(TempFileName(i
 
 bool TZelConfigXml::MatchesDeviceMask(const std::string& type, int major, int minor,
                                       int minormax) const {
-    const TZelConfigXml& document = ConfigXml != nullptr ? *ConfigXml : *this;
-    return zel::DeviceMaskAccepts(document.DeviceType, document.Major, document.Minor, type, major,
-                                  minor, minormax);
+    return zel::DeviceMaskAccepts(DeviceType, Major, Minor, type, major, minor, minormax);
 }
 
 bool TZelConfigXml::SetDeviceType(const std::string& type, int major, int minor) {
@@ -260,7 +261,5 @@ int DeviceFamilyOf(const std::string& deviceType) {
     if (deviceType == "ZEL70" || deviceType == "ZEL62") return 4;
     return 0;
 }
-
-int CurrentDeviceFamily() { return ConfigXml != nullptr ? ConfigXml->DeviceFamily : 0; }
 
 }  // namespace zel

@@ -82,8 +82,8 @@ public:
     // validated (the first failure wins). All lists null: valid with an empty text.
     std::string ValidateAll(bool& Ok);
 
-    // Whether a device mask (or device-type entry) with these values applies to the current
-    // document (ConfigXml, else this one). Changes nothing.
+    // Whether a device mask (or device-type entry) with these values applies to this document.
+    // Changes nothing.
     bool MatchesDeviceMask(const std::string& type, int major, int minor, int minormax) const;
     // Stores type and version; then, for a known key, sets DeviceFamily and the family's
     // text-size limits and returns true. An unknown key keeps family and limits: false.
@@ -163,9 +163,5 @@ bool DeviceMaskAccepts(const std::string& documentType, int documentMajor, int d
 
 // The family of a device-type key (1 to 4), 0 for an unknown key.
 int DeviceFamilyOf(const std::string& deviceType);
-
-// The device family of the current document (ConfigXml); 0 when there is none. The family
-// rules of the items follow it, whatever document an item belongs to.
-int CurrentDeviceFamily();
 
 }  // namespace zel

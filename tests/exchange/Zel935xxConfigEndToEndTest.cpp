@@ -277,6 +277,26 @@ TEST(Family1Device, TagNumbersReaching255SendNothing) {
     EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 1);
 }
 
+// A second document (the sensor probe's) reads and writes the device while the current
+// document is another one: the device mask and every rule are its own.
+TEST(Family1Device, ASecondDocumentWorksOnItsOwnWhileAnotherIsCurrent) {
+    Family1Bench bench(Family1Sim::Zel93III(1, 4));
+    ASSERT_TRUE(bench.doc.SetDeviceType("ZEL717", 1, 2));  // the current document
+    TZelConfigXml probe;
+    ASSERT_TRUE(probe.SetDeviceType("ZEL93III", 1, 4));
+    FillRichConfiguration(probe);
+    ASSERT_TRUE(bench.Connect(probe)) << probe.LastError;
+    ASSERT_TRUE(probe.WriteConfigurationToDevice()) << probe.LastError;
+    const auto written = bench.DeviceImage(11026);
+    ASSERT_TRUE(probe.ReadConfigurationFromDevice()) << probe.LastError;
+    ASSERT_NE(probe.Sensors, nullptr);
+    ASSERT_TRUE(probe.WriteConfigurationToDevice()) << probe.LastError;
+    EXPECT_EQ(bench.DeviceImage(11026), written);
+    probe.CloseInterface();
+    EXPECT_EQ(bench.doc.DeviceType, "ZEL717");
+    EXPECT_EQ(bench.doc.Sensors, nullptr);
+}
+
 TEST(Family1Device, EmptyParameterListSendsNothing) {
     Family1Bench bench(Family1Sim::Zel93II(1, 4));
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93II", 1, 4));
