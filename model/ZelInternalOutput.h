@@ -49,8 +49,8 @@ public:
     // Initial values from the definition; family 2 also numbers the code over the sensors of
     // the working document and gives a range to a definition without one.
     void SetFromDriver(const TZelInternalOutputDriver& definition);
-    // Code, decimals and boundary rules of the working document's family, and uniqueness of tag, code and
-    // output id among all outputs of the working document. Never changes Fixed.
+    // Code, decimals and boundary rules of the working document's family, and uniqueness of
+    // tag, code and output id among all its outputs. Never changes Fixed.
     TZelXmlNode* Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
                           bool TrackUse) override;
     // Validate, then the parameters against the definition's.
