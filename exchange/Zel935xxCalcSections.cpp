@@ -165,6 +165,10 @@ void ReadActuators935xx(TZelConfigXml& document, std::span<const std::uint8_t> i
         if (!analog) continue;
         auto output = std::make_unique<TZelActuatorOutput>();
         output->Terminal = Decimal(third);
+        // The driver fixes the type ("AOUT"); without it the range would not reach a file.
+        if (const TZelActuatorDriver* driver = context.Mask.FindActuatorDriver(actuator->Driver))
+            if (const TZelActuatorOutputDriver* definition = driver->FirstOutput())
+                output->TerminalType = definition->TerminalType;
         if (third < layout.AnalogOutputCount) {
             const std::size_t scaling =
                 At(layout.AnalogOutputScaleTableOffset, kAnalogOutputScaleRecordSize935xx, third);
