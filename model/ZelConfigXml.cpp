@@ -149,6 +149,7 @@ bool TZelConfigXml::LoadFromFile(const std::string& path) {
         }
         TakeContent(scratch);
         SetDeviceType(DeviceType, Major, Minor);
+        Snapshot3Device.reset();
         return true;
     } catch (const std::exception& error) {
         LastError = error.what();
@@ -177,9 +178,18 @@ const std::string& TZelConfigXml::TempFileName(int index) const {
     return TempFileNames[index >= 1 && index < SnapshotCount ? index : 0];
 }
 
-bool TZelConfigXml::LoadFromTempFile(int index) { return LoadFromFile(TempFileName(index)); }
+bool TZelConfigXml::LoadFromTempFile(int index) {
+    // Undo and the write's holding copy replace the document, never snapshot 3.
+    const std::optional<zel::DeviceIdentity> device = Snapshot3Device;
+    const bool loaded = LoadFromFile(TempFileName(index));
+    Snapshot3Device = device;
+    return loaded;
+}
 
-bool TZelConfigXml::SaveToTempFile(int index) { return SaveToFile(TempFileName(index)); }
+bool TZelConfigXml::SaveToTempFile(int index) {
+    if (&TempFileName(index) == &TempFileName(3)) Snapshot3Device.reset();
+    return SaveToFile(TempFileName(index));
+}
 
 bool TZelConfigXml::MatchesDeviceMask(const std::string& type, int major, int minor,
                                       int minormax) const {

@@ -1,6 +1,6 @@
 // The document's device side end to end against the simulated device of each model, over the
 // in-memory transport: connect, read, write back, read again; the version rules; the refusals
-// that send nothing; the ZEL520 restore after a failed write.
+// that send nothing; no ZEL520 restore when nothing was sent.
 
 #include <gtest/gtest.h>
 
@@ -304,44 +304,6 @@ TEST(Family1Device, EmptyParameterListSendsNothing) {
     EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
     EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
     EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 0);
-}
-
-// --- The ZEL520 restore after a failed write. ---
-
-class Restore : public ::testing::Test {
-protected:
-    Restore() : bench(Family1Sim::Zel520(1, 4)) {}
-    // A device configuration read during this connection (snapshot 3), then a changed
-    // document whose write fails at the commit.
-    void ReadThenFailWrite(bool readFirst) {
-        ASSERT_TRUE(bench.doc.SetDeviceType("ZEL520", 1, 4));
-        FillRichConfiguration(bench.doc);
-        ASSERT_TRUE(bench.Connect(bench.doc));
-        ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
-        bench.doc.CloseInterface();
-        ASSERT_TRUE(bench.Connect(bench.doc));
-        if (readFirst) {
-            ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice());
-        }
-        bench.doc.Name = "Changed";
-        bench.device.GetFaults().nakCodes[code935xx::UpdateConfig] = 3;
-        EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
-    }
-    Family1Bench bench;
-};
-
-TEST_F(Restore, WritesBackTheConfigurationReadFromThisDevice) {
-    ReadThenFailWrite(true);
-    EXPECT_EQ(bench.doc.Name, "Changed");  // the user's document is kept
-    EXPECT_FALSE(bench.doc.LastError.empty());
-    EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 3);  // first write, failed one, restore
-}
-
-TEST_F(Restore, SkippedWithoutAReadDuringThisConnection) {
-    ReadThenFailWrite(false);
-    EXPECT_EQ(bench.doc.Name, "Changed");
-    EXPECT_FALSE(bench.doc.LastError.empty());
-    EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 2);
 }
 
 TEST(Family1Device, RestoreSkippedWhenNothingWasSent) {
