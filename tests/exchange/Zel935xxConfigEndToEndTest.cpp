@@ -238,6 +238,22 @@ void AnalogOutputChannelOutside(TZelConfigXml& doc) {
     static_cast<TZelActuator*>(doc.Actuators->First()->Next.get())->Outputs->First()->Terminal =
         "5";
 }
+void AnalogOutputWithoutInput(TZelConfigXml& doc) {  // the analog sensor's third output
+    AddOutput(*doc.Sensors->First(), "3", "Third", "TH");
+}
+void AnalogOutputOnADigitalInput(TZelConfigXml& doc) {
+    doc.Sensors->First()->Inputs->First()->TerminalType = "DIN";
+}
+void AnalogInputOnADigitalSensor(TZelConfigXml& doc) {  // sensor 7 has a serial driver
+    AddSensorInput(*static_cast<TZelSensor*>(doc.Sensors->First()->Next.get()), "2", "AIN1", "4");
+    AddOutput(*static_cast<TZelSensor*>(doc.Sensors->First()->Next.get()), "2", "Extra", "EX");
+}
+void AnalogOutputRangeWithoutScale(TZelConfigXml& doc) {  // widening by 1 changes nothing
+    TZelActuatorOutput* output =
+        static_cast<TZelActuator*>(doc.Actuators->First()->Next.get())->Outputs->First();
+    output->MinRange = 3e38F;
+    output->MaxRange = 3e38F;
+}
 void SerialTerminalWithoutSettings(TZelConfigXml& doc) {  // ZEL520 has no terminals 8 to 11
     static_cast<TZelSensor*>(doc.Sensors->First()->Next.get())->Inputs->First()->Terminal = "9";
 }
@@ -257,6 +273,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AnalogTerminalOutside", AnalogTerminalOutside},
         RefusalCase{"NegativeAnalogTerminal", NegativeAnalogTerminal},
         RefusalCase{"AnalogOutputChannelOutside", AnalogOutputChannelOutside},
+        RefusalCase{"AnalogOutputWithoutInput", AnalogOutputWithoutInput},
+        RefusalCase{"AnalogOutputOnADigitalInput", AnalogOutputOnADigitalInput},
+        RefusalCase{"AnalogInputOnADigitalSensor", AnalogInputOnADigitalSensor},
+        RefusalCase{"AnalogOutputRangeWithoutScale", AnalogOutputRangeWithoutScale},
         RefusalCase{"SerialTerminalWithoutSettings", SerialTerminalWithoutSettings}),
     [](const auto& info) { return std::string(info.param.name); });
 
