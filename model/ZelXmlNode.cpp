@@ -55,8 +55,8 @@ zel::XmlNode TZelXmlNode::Write(zel::XmlDocument& /*document*/, zel::XmlNode par
 
 void TZelXmlNode::ReadAttributes(const zel::XmlNode& element) {
     Id = GetAttribute(element, "id");
-    std::string nameId = GetAttribute(element, "nameid");
-    Name = nameId.empty() ? GetAttribute(element, "name") : zel::Text(nameId);
+    std::string nameKey = GetAttribute(element, "nameid");
+    Name = nameKey.empty() ? GetAttribute(element, "name") : zel::Text(nameKey);
 }
 
 bool TZelXmlNode::WriteAttributes(zel::XmlNode element) const {
