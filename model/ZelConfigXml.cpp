@@ -187,7 +187,7 @@ bool TZelConfigXml::LoadFromTempFile(int index) {
 }
 
 bool TZelConfigXml::SaveToTempFile(int index) {
-    if (&TempFileName(index) == &TempFileName(3)) Snapshot3Device.reset();
+    if (index == 3) Snapshot3Device.reset();
     return SaveToFile(TempFileName(index));
 }
 

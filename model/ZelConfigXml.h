@@ -24,10 +24,8 @@ class TZelActuators;
 class TZelAlarms;
 class TZel935XXInterface;
 namespace zel {
-struct TerminalCatalogue935xx;
-}
 
-namespace zel {
+struct TerminalCatalogue935xx;
 
 // A device as its system information names it: type, version and serial number.
 struct DeviceIdentity {
