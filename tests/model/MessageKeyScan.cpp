@@ -144,20 +144,20 @@ struct Range {
 
 // The arguments (or parameters) between the brackets at `open` and `close`.
 std::vector<Range> Split(const std::vector<Token>& tokens, std::size_t open, std::size_t close) {
-    std::vector<Range> pieces;
-    if (close == open + 1) return pieces;
+    std::vector<Range> items;
+    if (close == open + 1) return items;
     std::size_t start = open + 1;
     int depth = 0;
     for (std::size_t k = open + 1; k < close; ++k) {
         if (IsOpen(tokens[k])) ++depth;
         if (IsClose(tokens[k])) --depth;
         if (depth == 0 && Is(tokens[k], ",")) {
-            pieces.push_back({start, k});
+            items.push_back({start, k});
             start = k + 1;
         }
     }
-    pieces.push_back({start, close});
-    return pieces;
+    items.push_back({start, close});
+    return items;
 }
 
 const std::set<std::string>& Keywords() {
@@ -169,16 +169,16 @@ const std::set<std::string>& Keywords() {
 }
 
 // Whether a parameter (up to its default value) declares a key: a type, then a key name.
-bool DeclaresKey(const std::vector<Token>& tokens, Range piece) {
-    std::size_t end = piece.end;
-    for (std::size_t k = piece.begin; k < piece.end; ++k) {
+bool DeclaresKey(const std::vector<Token>& tokens, Range item) {
+    std::size_t end = item.end;
+    for (std::size_t k = item.begin; k < item.end; ++k) {
         if (Is(tokens[k], "=")) {
             end = k;
             break;
         }
     }
-    if (end < piece.begin + 2) return false;
-    const Token& first = tokens[piece.begin];
+    if (end < item.begin + 2) return false;
+    const Token& first = tokens[item.begin];
     const Token& name = tokens[end - 1];
     const Token& before = tokens[end - 2];
     return first.kind == Kind::Identifier && name.kind == Kind::Identifier &&
@@ -187,8 +187,8 @@ bool DeclaresKey(const std::vector<Token>& tokens, Range piece) {
             Is(before, "&&") || Is(before, ">"));
 }
 
-std::size_t Defaults(const std::vector<Token>& tokens, Range piece) {
-    for (std::size_t k = piece.begin; k < piece.end; ++k)
+std::size_t Defaults(const std::vector<Token>& tokens, Range item) {
+    for (std::size_t k = item.begin; k < item.end; ++k)
         if (Is(tokens[k], "=")) return 1;
     return 0;
 }
