@@ -165,14 +165,15 @@ void ReadActuators935xx(TZelConfigXml& document, std::span<const std::uint8_t> i
         if (!analog) continue;
         auto output = std::make_unique<TZelActuatorOutput>();
         output->Terminal = Decimal(third);
+        // The driver fixes the type ("AOUT"); without it the range would not reach a file.
+        if (const TZelActuatorDriver* driver = context.Mask.FindActuatorDriver(actuator->Driver))
+            if (const TZelActuatorOutputDriver* definition = driver->FirstOutput())
+                output->TerminalType = definition->TerminalType;
         if (third < layout.AnalogOutputCount) {
             const std::size_t scaling =
                 At(layout.AnalogOutputScaleTableOffset, kAnalogOutputScaleRecordSize935xx, third);
-            const double factor = in.F32(scaling);
-            const double offset = in.F32(scaling + 4);
-            output->MinRange = static_cast<float>(-offset);
-            output->MaxRange =
-                factor == 0 ? output->MinRange + 1 : static_cast<float>(4096.0 / factor - offset);
+            tags935xx::AnalogOutputRangeOf(in.F32(scaling), in.F32(scaling + 4), output->MinRange,
+                                           output->MaxRange);
         }
         if (!actuator->Outputs) actuator->Outputs = std::make_unique<TZelActuatorOutputs>();
         actuator->Outputs->Add(std::move(output));
@@ -360,12 +361,13 @@ bool WriteActuators935xx(TZelConfigXml& document, std::span<std::uint8_t> image,
                                 const std::size_t scaling =
                                     At(layout.AnalogOutputScaleTableOffset,
                                        kAnalogOutputScaleRecordSize935xx, c);
-                                if (output->MaxRange == output->MinRange) output->MaxRange += 1;
-                                out.F32(scaling,
-                                        static_cast<float>(4096.0 /
-                                                           (static_cast<double>(output->MaxRange) -
-                                                            output->MinRange)));
-                                out.F32(scaling + 4, -output->MinRange);
+                                // The fit check refused a range without a usable scale.
+                                const auto scale = tags935xx::AnalogOutputScaleOf(output->MinRange,
+                                                                                  output->MaxRange);
+                                if (!scale) return false;
+                                output->MaxRange = scale->MaxRange;
+                                out.F32(scaling, scale->Factor);
+                                out.F32(scaling + 4, scale->Offset);
                             }
                         }
                     }

@@ -10,6 +10,7 @@
 #include "exchange/ZelConfig935xx.h"
 #include "link/Zel935xxInterface.h"
 #include "model/Globals.h"
+#include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelParameters.h"
 #include "model/ZelProgramXml.h"
@@ -29,6 +30,7 @@ const TZelDeviceMask* DeviceMaskOf(const TZelConfigXml& document) {
 bool WriteConfigurationImage935xx(TZelConfigXml& document, TZel935XXInterface& link,
                                   bool& transferStarted) {
     transferStarted = false;
+    const WorkingDocumentScope working(document);
     // Stays the result whenever the write stops before anything is sent.
     document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
     const TZelDeviceMask* mask = DeviceMaskOf(document);
@@ -66,6 +68,7 @@ bool WriteConfigurationImage935xx(TZelConfigXml& document, TZel935XXInterface& l
 }  // namespace zel
 
 bool TZelConfigXml::ReadConfiguration935xx(TZel935XXInterface& link) {
+    const zel::WorkingDocumentScope working(*this);
     const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
     if (mask == nullptr) {
         LastError = zel::Text("DEVICE_CONFIGURATION_VERSION_ERROR") + "\n" +

@@ -69,13 +69,22 @@ std::string Check935xx(const TZelConfigXml& document, const ItemContext935xx& co
                        " has no settings on this model";
             }
             sensorOutputs += CountItems(sensor.Outputs);
-            if (!sensor.Outputs || !sensor.Inputs) continue;
+            if (!sensor.Outputs) continue;
+            // The reader takes an analog sensor's output record for a terminal and any other
+            // for an output id: the writer must write what is read back.
+            const bool analogSensor = tags935xx::IsAnalogSensor(sensor, context.Mask);
             for (const TZelInternalOutput& output : sensor.Outputs->Items()) {
                 const TZelSensorInput* input = tags935xx::FindItem(sensor.Inputs, output.Id);
-                if (input == nullptr || !IsAnalogTerminalType(input->TerminalType)) continue;
+                const bool analogInput =
+                    input != nullptr && IsAnalogTerminalType(input->TerminalType);
+                const std::string owner = "sensor " + sensor.Id + " output " + output.Id;
+                if (analogSensor && !analogInput) return owner + ": no analog input";
+                if (!analogSensor && analogInput)
+                    return owner + ": analog input on a sensor whose driver is not analog";
+                if (!analogInput) continue;
                 const int t = ReadInt(input->Terminal);
                 if (t < 0 || t >= layout.AnalogInputCount) {
-                    return "sensor " + sensor.Id + ": analog terminal " + input->Terminal +
+                    return owner + ": analog terminal " + input->Terminal +
                            " outside the model's analog inputs";
                 }
             }
@@ -144,6 +153,10 @@ std::string Check935xx(const TZelConfigXml& document, const ItemContext935xx& co
                 if (c < 0 || c >= layout.AnalogOutputCount) {
                     return owner + ": analog output channel " + output->Terminal +
                            " outside the model's analog outputs";
+                }
+                if (!tags935xx::AnalogOutputScaleOf(output->MinRange, output->MaxRange)) {
+                    return owner + ": analog output channel " + output->Terminal +
+                           " has a range the device cannot scale";
                 }
             }
         }

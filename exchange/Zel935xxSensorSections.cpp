@@ -64,6 +64,15 @@ void WriteNumberedParameters935xx(ImageWriter& out, const TZel935xxImageLayout& 
     }
 }
 
+namespace {
+
+TZelInternalOutput* AddOutput(TZelSensor& sensor) {
+    if (!sensor.Outputs) sensor.Outputs = std::make_unique<TZelInternalOutputs>();
+    return sensor.Outputs->Add(std::make_unique<TZelInternalOutput>());
+}
+
+}  // namespace
+
 void ReadSensors935xx(TZelConfigXml& document, std::span<const std::uint8_t> image,
                       const ItemContext935xx& context) {
     const TZel935xxImageLayout& layout = context.Layout;
@@ -116,21 +125,26 @@ void ReadSensors935xx(TZelConfigXml& document, std::span<const std::uint8_t> ima
             At(layout.SensorOutputTableOffset, kSensorOutputRecordSize935xx, g);
         TZelSensor* sensor = FindItem(document.Sensors, Decimal(in.U8(record)));
         if (sensor == nullptr) continue;
-        if (!sensor->Outputs) sensor->Outputs = std::make_unique<TZelInternalOutputs>();
-        TZelInternalOutput* output = sensor->Outputs->Add(std::make_unique<TZelInternalOutput>());
         const int raw = in.U8(record + 1);
-        output->Id = Decimal(raw);
-        if (g < layout.TagRecordCount()) ReadTag935xx(in, layout, g, *output);
+        if (!tags935xx::IsAnalogSensor(*sensor, context.Mask)) {
+            TZelInternalOutput* output = AddOutput(*sensor);
+            output->Id = Decimal(raw);
+            if (g < layout.TagRecordCount()) ReadTag935xx(in, layout, g, *output);
+            continue;
+        }
 
-        const TZelSensorDriver* driver = context.Mask.FindSensorDriver(sensor->Driver);
-        const TZelSensorInputDriver* first = driver != nullptr ? driver->FirstInput() : nullptr;
-        if (first == nullptr || !IsAnalogTerminalType(first->TerminalType)) continue;
+        // An analog sensor's output lives on an analog input of its driver, on a terminal of
+        // the model; any other record is dropped, as the tag look-up drops references to it.
         const int t = raw & 0x0F;
         if (t >= layout.AnalogInputCount) continue;
         const std::size_t entry = At(layout.AnalogInputTableOffset, kAnalogInputRecordSize935xx, t);
-        output->Id = Decimal(in.U8(entry + 1));
-        const TZelSensorInputDriver* definition = driver->FindInput(output->Id);
-        if (definition == nullptr) continue;
+        const std::string id = Decimal(in.U8(entry + 1));
+        const TZelSensorDriver* driver = context.Mask.FindSensorDriver(sensor->Driver);
+        const TZelSensorInputDriver* definition = driver->FindInput(id);
+        if (definition == nullptr || !IsAnalogTerminalType(definition->TerminalType)) continue;
+        TZelInternalOutput* output = AddOutput(*sensor);
+        output->Id = id;
+        if (g < layout.TagRecordCount()) ReadTag935xx(in, layout, g, *output);
         auto input = std::make_unique<TZelSensorInput>();
         input->Id = output->Id;
         input->TerminalType = definition->TerminalType;

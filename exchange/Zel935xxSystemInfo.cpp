@@ -56,9 +56,10 @@ bool DecodeSystemInfo935xx(std::span<const std::uint8_t> block, SystemInfoRead93
     read.Major = r.U8(0);
     read.Minor = r.U8(1);
     read.DeviceType = DeviceTypeOfCode935xx(r.U32(kSystemInfoDeviceCodeOffset935xx));
+    read.SerialNumber = r.U32(kSerialOffset);
     read.Group.Id = "SYSINFO";
     auto& members = read.Group.Members;
-    members.push_back({"SN", PadSerial(r.U32(kSerialOffset)), {}});
+    members.push_back({"SN", PadSerial(read.SerialNumber), {}});
     for (const auto& m : kBytesAfterSerial) members.push_back({m.id, ByteText(r.U8(m.offset)), {}});
     members.push_back({"OBN", std::to_string(r.U32(kOptionBoardNumberOffset)), {}});
     for (const auto& m : kBytesAfterBoard) members.push_back({m.id, ByteText(r.U8(m.offset)), {}});

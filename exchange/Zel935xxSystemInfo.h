@@ -28,7 +28,8 @@ struct SystemInfoRead935xx {
     int Major = 0;
     int Minor = 0;
     std::string DeviceType;  // from the device code; empty when unknown
-    ParamNode Group;         // "SYSINFO" with its fifteen members
+    std::uint32_t SerialNumber = 0;
+    ParamNode Group;  // "SYSINFO" with its fifteen members
 };
 
 // False when the block is shorter than its data.

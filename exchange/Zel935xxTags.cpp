@@ -1,6 +1,8 @@
 #include "exchange/Zel935xxTags.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "exchange/ImageFields.h"
 #include "exchange/Zel935xxSystemSections.h"
@@ -51,6 +53,24 @@ bool IsAnalogSensor(const TZelSensor& sensor, const TZelDeviceMask& mask) {
     const TZelSensorDriver* driver = mask.FindSensorDriver(sensor.Driver);
     const TZelSensorInputDriver* input = driver != nullptr ? driver->FirstInput() : nullptr;
     return input != nullptr && IsAnalogTerminalType(input->TerminalType);
+}
+
+std::optional<AnalogOutputScale> AnalogOutputScaleOf(float minRange, float maxRange) {
+    AnalogOutputScale scale;
+    scale.MaxRange = maxRange == minRange ? maxRange + 1 : maxRange;
+    scale.Factor = static_cast<float>(4096.0 / (static_cast<double>(scale.MaxRange) - minRange));
+    scale.Offset = -minRange;
+    if (!std::isfinite(scale.Factor) || scale.Factor == 0 || !std::isfinite(scale.Offset))
+        return std::nullopt;
+    return scale;
+}
+
+void AnalogOutputRangeOf(double factor, double offset, float& minRange, float& maxRange) {
+    minRange = static_cast<float>(-offset);
+    const double maximum = factor == 0 ? 0 : 4096.0 / factor - offset;
+    const bool finite = factor != 0 && std::isfinite(maximum) &&
+                        std::abs(maximum) <= std::numeric_limits<float>::max();
+    maxRange = finite ? static_cast<float>(maximum) : minRange + 1;
 }
 
 TagOfReference TagNumber(const TZelConfigXml& document, const TZel935xxImageLayout& layout,

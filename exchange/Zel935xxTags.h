@@ -44,9 +44,25 @@ std::optional<ReferenceOfTag> Reference(TZelConfigXml& document,
                                         const TZelDeviceMask& mask, int tag);
 
 // Whether a sensor's driver makes it analog: its first input definition's terminal type
-// begins with "AIN".
+// begins with "AIN". The outputs of such a sensor, and only those, go to the image by their
+// analog terminal: each lives on the analog input of the same id, on a terminal below the
+// model's analog input count. The reader drops an output that is not so; the fit check
+// refuses a document with one.
 bool IsAnalogSensor(const TZelSensor& sensor, const TZelDeviceMask& mask);
 bool IsAnalogTerminalType(std::string_view terminalType);
+
+// The scaling record of an analog output channel: factor 4096 / (max - min) and offset -min,
+// a range of equal ends widened by 1 first (the device divides by the span). No value when
+// the device would get a factor of 0, an infinite one or no number, or no offset.
+struct AnalogOutputScale {
+    float Factor = 0;
+    float Offset = 0;
+    float MaxRange = 0;  // after the widening
+};
+std::optional<AnalogOutputScale> AnalogOutputScaleOf(float minRange, float maxRange);
+// The reverse: the range a scaling record gives. A factor of 0, or one whose range is no
+// finite float, gives a span of 1.
+void AnalogOutputRangeOf(double factor, double offset, float& minRange, float& maxRange);
 
 // The first item of a list whose Id equals `id` exactly (the image's ids are decimal texts the
 // reader made); null when there is none or no list.

@@ -36,6 +36,15 @@ TerminalCatalogue935xx TerminalCatalogueOf935xx(const TZelDeviceMask* mask) {
     return out;
 }
 
+std::optional<DeviceIdentity> ReceivedDeviceIdentity935xx(const TZel935XXInterface& link) {
+    const std::size_t received = std::min(link.GetImageBytesReceived(), kSystemInfoBlockSize935xx);
+    SystemInfoRead935xx info;
+    if (!DecodeSystemInfo935xx(std::span(link.DataBuffer).first(received), info) ||
+        info.DeviceType.empty())
+        return std::nullopt;
+    return DeviceIdentity{info.DeviceType, info.Major, info.Minor, info.SerialNumber};
+}
+
 }  // namespace zel
 
 void TZelConfigXml::ApplyLayout935xx() {

@@ -33,7 +33,6 @@ bool TZelConfigXml::Connect(int linkKind, const std::string& port, int baudRate,
     }
     if (const auto& prepare = zel::GetDeviceSideHooks().PrepareLink) prepare(*link);
     DeviceInterface.reset(link.release());
-    ++ConnectionNumber;
 
     if (linkKind == TZelInterface::kLinkSerial) {
         LastError = DeviceInterface->OpenComPort(baudRate);

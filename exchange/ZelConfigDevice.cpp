@@ -6,6 +6,7 @@
 
 #include "exchange/DeviceSideHooks.h"
 #include "exchange/Zel935xxConfigReadWrite.h"
+#include "exchange/ZelConfig935xx.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarms.h"
@@ -42,7 +43,7 @@ bool TZelConfigXml::ReadConfigurationFromDevice() {
     if (!DeviceInterface) return false;
     std::error_code ignored;
     std::filesystem::remove(TempFileName(3), ignored);
-    Snapshot3Connection = 0;
+    Snapshot3Device.reset();
 
     if (DeviceFamily != 1) {
         LastError = NotAvailable(DeviceFamily);
@@ -54,8 +55,9 @@ bool TZelConfigXml::ReadConfigurationFromDevice() {
         return false;
     }
     if (!ReadSystemInfo935xx(*link)) return false;
+    const std::optional<zel::DeviceIdentity> device = zel::ReceivedDeviceIdentity935xx(*link);
     if (!ReadConfiguration935xx(*link)) return false;
-    if (SaveToTempFile(3)) Snapshot3Connection = ConnectionNumber;
+    if (SaveToTempFile(3)) Snapshot3Device = device;
     return true;
 }
 
@@ -106,15 +108,16 @@ bool TZelConfigXml::WriteConfigurationToDevice() {
         return false;
     }
 
+    // The type check above left the device's system information in the link's buffer.
+    const std::optional<zel::DeviceIdentity> device = zel::ReceivedDeviceIdentity935xx(*link);
     bool started = false;
     if (!zel::WriteConfigurationImage935xx(*this, *link, started) && DeviceType == "ZEL520") {
         // A ZEL520 keeps no configuration after a broken transfer: the one last read from or
-        // written to this very device goes back. Anything else would put another device's or
-        // another version's configuration on it, so then the first error stands alone.
+        // written to this very device in this run goes back. Anything else (a file, another
+        // device, another version) must never reach it, so then the first error stands alone.
         const std::string firstError = LastError;
-        const bool fromThisConnection =
-            Snapshot3Connection != 0 && Snapshot3Connection == ConnectionNumber;
-        if (started && fromThisConnection && SaveToTempFile(4)) {
+        const bool fromThisDevice = device && Snapshot3Device == device;
+        if (started && fromThisDevice && SaveToTempFile(4)) {
             LastError.clear();
             if (LoadFromTempFile(3) && LastError.empty()) {
                 if (DeviceType == type && Major == major && Minor == minor) {
@@ -128,6 +131,6 @@ bool TZelConfigXml::WriteConfigurationToDevice() {
         LastError = firstError;
     }
     if (!LastError.empty()) return false;
-    if (SaveToTempFile(3)) Snapshot3Connection = ConnectionNumber;
+    if (SaveToTempFile(3)) Snapshot3Device = device;
     return true;
 }

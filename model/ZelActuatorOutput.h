@@ -28,7 +28,7 @@ public:
     // ---- Building and checking (ZelActuatorOutputValidate.cpp) ----
     // Initialises the output from its definition; on family 2 the name becomes the
     // definition's letter and the smallest free sequence number among the actuators of the
-    // current document (so link the output into its actuator first).
+    // working document (so link the output into its actuator first).
     void SetFromDriver(const TZelActuatorOutputDriver& definition);
     // Against the actuator driver's output definitions and the device hardware; with TrackUse
     // the terminal is taken, and one already taken (by a sensor input or another output of

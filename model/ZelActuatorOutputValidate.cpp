@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/Globals.h"
+#include "model/WorkingDocument.h"
 #include "model/ZelActuatorOutput.h"
 #include "model/ZelActuatorOutputDriver.h"
 #include "model/ZelActuatorOutputs.h"
@@ -25,7 +26,7 @@ void TZelActuatorOutput::SetFromDriver(const TZelActuatorOutputDriver& definitio
     BaudRate = FirstListItem(definition.BaudRates);
     MinRange = definition.MinRange;
     MaxRange = definition.MaxRange;
-    if (zel::CurrentDeviceFamily() != 2 || definition.Name.empty()) return;
+    if (zel::WorkingDeviceFamily() != 2 || definition.Name.empty()) return;
 
     // The smallest number no output of an actuator of the same driver letter holds.
     const std::string letter = Name;
@@ -66,7 +67,7 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     }
 
     // Family 2: the name is the code, the definition's letter and a sequence number.
-    if (zel::CurrentDeviceFamily() == 2 && !definition->Name.empty()) {
+    if (zel::WorkingDeviceFamily() == 2 && !definition->Name.empty()) {
         if (Name.empty()) return zel::FailRule(Ok, Text, "NO_CODE_DEFINED", definition);
         if (!zel::BeginsWith(Name, definition->Name))
             return zel::FailWith(Ok, Text,

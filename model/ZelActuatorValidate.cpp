@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "model/WorkingDocument.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutputs.h"
@@ -40,7 +41,7 @@ struct SourceRates {
     const TZelSensor* Sensor = nullptr;  // the source when it is a sensor
 };
 
-// No value when the input names no sensor or calculation of the current document.
+// No value when the input names no sensor or calculation of the working document.
 std::optional<SourceRates> RatesOf(const TZelInternalInput& input) {
     const zel::InputReference reference = zel::SplitInputReference(input.Input);
     if (reference.Kind == "calculation") {
@@ -79,7 +80,7 @@ TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
     TZelInternalInput* firstInput = Inputs ? Inputs->First() : nullptr;
     if (definesInputs && firstInput == nullptr)
         return zel::FailRule(Ok, Text, "NO_INPUT_DEFINED", definition);
-    const int family = zel::CurrentDeviceFamily();
+    const int family = zel::WorkingDeviceFamily();
 
     if (definition->Type == "analog") {
         // The rates of the fastest source. Without any source the rate does not apply: 0, not
@@ -169,7 +170,7 @@ TZelXmlNode* TZelActuator::ValidateTree(bool& Ok, std::string& Text, bool* Fixed
     if (!Ok || definition == nullptr) return found;
     if (!Parameters && definition->Parameters && Fixed != nullptr) *Fixed = false;
     // Family 4 driver "6" drives several outputs over one terminal.
-    const bool sharesTerminals = zel::CurrentDeviceFamily() == 4 && Driver == "6";
+    const bool sharesTerminals = zel::WorkingDeviceFamily() == 4 && Driver == "6";
     ValidateLists(Ok, Text, Fixed, definition->Parameters.get(), definition->Inputs.get(),
                   definition->Outputs.get(), TrackUse, TrackUse && !sharesTerminals);
     return found;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/Globals.h"
+#include "model/WorkingDocument.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelCalculations.h"
@@ -67,6 +68,8 @@ void TZelConfigXml::Read(const zel::XmlNode& element) {
 }
 
 zel::XmlNode TZelConfigXml::Write(zel::XmlDocument& document, zel::XmlNode parent) const {
+    // The items write what this document's family keeps, whatever document is current.
+    const zel::WorkingDocumentScope working(*this);
     zel::XmlNode root = TZelXmlNode::Write(document, parent);
     if (!root) return root;
     WriteList(Parameters, document, root);
@@ -146,6 +149,7 @@ bool TZelConfigXml::LoadFromFile(const std::string& path) {
         }
         TakeContent(scratch);
         SetDeviceType(DeviceType, Major, Minor);
+        Snapshot3Device.reset();
         return true;
     } catch (const std::exception& error) {
         LastError = error.what();
@@ -174,15 +178,22 @@ const std::string& TZelConfigXml::TempFileName(int index) const {
     return TempFileNames[index >= 1 && index < SnapshotCount ? index : 0];
 }
 
-bool TZelConfigXml::LoadFromTempFile(int index) { return LoadFromFile(TempFileName(index)); }
+bool TZelConfigXml::LoadFromTempFile(int index) {
+    // Undo and the write's holding copy replace the document, never snapshot 3.
+    const std::optional<zel::DeviceIdentity> device = Snapshot3Device;
+    const bool loaded = LoadFromFile(TempFileName(index));
+    Snapshot3Device = device;
+    return loaded;
+}
 
-bool TZelConfigXml::SaveToTempFile(int index) { return SaveToFile(TempFileName(index)); }
+bool TZelConfigXml::SaveToTempFile(int index) {
+    if (index == 3) Snapshot3Device.reset();
+    return SaveToFile(TempFileName(index));
+}
 
 bool TZelConfigXml::MatchesDeviceMask(const std::string& type, int major, int minor,
                                       int minormax) const {
-    const TZelConfigXml& document = ConfigXml != nullptr ? *ConfigXml : *this;
-    return zel::DeviceMaskAccepts(document.DeviceType, document.Major, document.Minor, type, major,
-                                  minor, minormax);
+    return zel::DeviceMaskAccepts(DeviceType, Major, Minor, type, major, minor, minormax);
 }
 
 bool TZelConfigXml::SetDeviceType(const std::string& type, int major, int minor) {
@@ -260,7 +271,5 @@ int DeviceFamilyOf(const std::string& deviceType) {
     if (deviceType == "ZEL70" || deviceType == "ZEL62") return 4;
     return 0;
 }
-
-int CurrentDeviceFamily() { return ConfigXml != nullptr ? ConfigXml->DeviceFamily : 0; }
 
 }  // namespace zel

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/ZelXmlNode.h"
@@ -23,8 +24,19 @@ class TZelActuators;
 class TZelAlarms;
 class TZel935XXInterface;
 namespace zel {
+
 struct TerminalCatalogue935xx;
-}
+
+// A device as its system information names it: type, version and serial number.
+struct DeviceIdentity {
+    std::string DeviceType;
+    int Major = 0;
+    int Minor = 0;
+    std::uint32_t SerialNumber = 0;
+    bool operator==(const DeviceIdentity&) const = default;
+};
+
+}  // namespace zel
 
 // Deletes a device link; defined with the device side, where the link class is complete.
 struct TZelInterfaceDeleter {
@@ -70,10 +82,13 @@ public:
     void ReadAttributes(const zel::XmlNode& element) override;
     bool WriteAttributes(zel::XmlNode element) const override;
 
-    // False with LastError set on failure; the document is then unchanged.
+    // False with LastError set on failure; the document is then unchanged. A file loaded
+    // ends what Snapshot3Device says.
     bool LoadFromFile(const std::string& path);
     bool SaveToFile(const std::string& path);
-    // Index 1 to 4 selects that snapshot; any other index selects snapshot 0.
+    // Index 1 to 4 selects that snapshot; any other index selects snapshot 0. Saving snapshot 3
+    // ends what Snapshot3Device says (the device side sets it again after its own save);
+    // loading a snapshot leaves it, as no snapshot load changes snapshot 3.
     bool LoadFromTempFile(int index);
     bool SaveToTempFile(int index);
     const std::string& TempFileName(int index) const;
@@ -82,8 +97,8 @@ public:
     // validated (the first failure wins). All lists null: valid with an empty text.
     std::string ValidateAll(bool& Ok);
 
-    // Whether a device mask (or device-type entry) with these values applies to the current
-    // document (ConfigXml, else this one). Changes nothing.
+    // Whether a device mask (or device-type entry) with these values applies to this document.
+    // Changes nothing.
     bool MatchesDeviceMask(const std::string& type, int major, int minor, int minormax) const;
     // Stores type and version; then, for a known key, sets DeviceFamily and the family's
     // text-size limits and returns true. An unknown key keeps family and limits: false.
@@ -130,10 +145,10 @@ public:
     // The family 1 configuration image (exchange/Zel935xxConfigReadWrite.cpp).
     bool ReadConfiguration935xx(TZel935XXInterface& link);
     bool WriteConfiguration935xx(TZel935XXInterface& link);
-    // Counts the links Connect opened; snapshot 3 remembers the one it was saved under, so the
-    // restore after a failed write only ever sends back what came from the device connected.
-    std::uint64_t ConnectionNumber = 0;
-    std::uint64_t Snapshot3Connection = 0;
+    // The device whose configuration snapshot 3 holds: read from it, or last written to it,
+    // in this run of the program. None when snapshot 3 came from a file or from no device. The
+    // ZEL520 restore after a failed write sends snapshot 3 back only to that very device.
+    std::optional<zel::DeviceIdentity> Snapshot3Device;
 
 private:
     // The link-side halves of the layout initialisers (exchange/); called only with a link.
@@ -163,9 +178,5 @@ bool DeviceMaskAccepts(const std::string& documentType, int documentMajor, int d
 
 // The family of a device-type key (1 to 4), 0 for an unknown key.
 int DeviceFamilyOf(const std::string& deviceType);
-
-// The device family of the current document (ConfigXml); 0 when there is none. The family
-// rules of the items follow it, whatever document an item belongs to.
-int CurrentDeviceFamily();
 
 }  // namespace zel

@@ -2,6 +2,7 @@
 // device-mask match of a loaded file and the validation of the whole document.
 
 #include "model/Globals.h"
+#include "model/WorkingDocument.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelCalculations.h"
@@ -22,6 +23,8 @@ bool TZelConfigXml::CatalogueAccepts(const std::string& type, int major, int min
 
 std::string TZelConfigXml::ValidateAll(bool& Ok) {
     Ok = true;
+    // The items check against this document's family and look up this document's outputs.
+    const zel::WorkingDocumentScope working(*this);
     // Marks left by validators on other definitions (terminals used by sensor
     // inputs, for example) live from here to the end, across the lists.
     if (ProgramXml != nullptr) ProgramXml->ClearUsed();

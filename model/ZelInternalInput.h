@@ -25,7 +25,7 @@ public:
     bool WriteAttributes(zel::XmlNode element) const override;
 
     // ---- Choice of a source and the check (ZelInternalInputValidate.cpp) ----
-    // Implements the definition and takes the first output of the current document that its
+    // Implements the definition and takes the first output of the working document that its
     // patterns accept: the first pattern before the whole list, sensors before calculations.
     void SetFromDriver(const TZelInternalInputDriver& definition);
     // Against the driver's input definitions; refreshes Name and the interval copies.

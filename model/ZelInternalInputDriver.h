@@ -21,7 +21,7 @@ public:
     }
     void ReadAttributes(const zel::XmlNode& element) override;
 
-    // How many sensor and calculation outputs of the current document the pattern accepts,
+    // How many sensor and calculation outputs of the working document the pattern accepts,
     // judged with the drivers of the current device mask.
     int CountAvailableInputs() const;
 };

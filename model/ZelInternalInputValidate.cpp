@@ -1,4 +1,4 @@
-// Internal inputs against the current document: choosing a source for a new input and
+// Internal inputs against the working document: choosing a source for a new input and
 // checking the reference an input holds.
 
 #include <string>
@@ -16,7 +16,7 @@
 
 namespace {
 
-// The reference to the first output of the current document that `pattern` accepts; empty
+// The reference to the first output of the working document that `pattern` accepts; empty
 // when none does.
 std::string ChooseSource(const std::string& pattern) {
     std::string found;

@@ -1,7 +1,7 @@
 #include "model/ZelInternalOutput.h"
 
+#include "model/WorkingDocument.h"
 #include "model/ZelCatalogueAttributes.h"
-#include "model/ZelConfigXml.h"
 #include "model/ZelParameters.h"
 #include "platform/Numbers.h"
 
@@ -45,7 +45,7 @@ bool TZelInternalOutput::WriteAttributes(zel::XmlNode element) const {
     ok = SetAttribute(element, "code", Code) && ok;
     ok = SetAttribute(element, "outputid", OutputId) && ok;
     ok = SetAttribute(element, "decimals", std::to_string(Decimals)) && ok;
-    const int family = zel::CurrentDeviceFamily();
+    const int family = zel::WorkingDeviceFamily();
     if (family == 4) {
         if (Factor == 0) Factor = 1.0F;
         if (Factor != 1.0F) ok = SetAttribute(element, "factor", zel::FormatFixed6(Factor)) && ok;

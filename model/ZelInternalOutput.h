@@ -42,15 +42,15 @@ public:
     zel::XmlNode Write(zel::XmlDocument& document, zel::XmlNode parent) const override;
     void ReadAttributes(const zel::XmlNode& element) override;
     // Family 4 writes factor and offset (when not 1 and 0), family 2 the boundaries (when they
-    // differ); the family is that of the current document.
+    // differ); the family is that of the working document.
     bool WriteAttributes(zel::XmlNode element) const override;
 
     // ---- Rules (ZelInternalOutputRules.cpp) ----
     // Initial values from the definition; family 2 also numbers the code over the sensors of
-    // the current document and gives a range to a definition without one.
+    // the working document and gives a range to a definition without one.
     void SetFromDriver(const TZelInternalOutputDriver& definition);
-    // Code, decimals and boundary rules of the current family, and uniqueness of tag, code and
-    // output id among all outputs of the current document. Never changes Fixed.
+    // Code, decimals and boundary rules of the working document's family, and uniqueness of
+    // tag, code and output id among all its outputs. Never changes Fixed.
     TZelXmlNode* Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
                           bool TrackUse) override;
     // Validate, then the parameters against the definition's.

@@ -6,8 +6,8 @@
 
 void TZelInternalOutputDriver::ReadAttributes(const zel::XmlNode& element) {
     TZelXmlNode::ReadAttributes(element);
-    const std::string typeId = zel::GetAttribute(element, "typeid");
-    Type = typeId.empty() ? zel::GetAttribute(element, "type") : zel::Text(typeId);
+    const std::string typeKey = zel::GetAttribute(element, "typeid");
+    Type = typeKey.empty() ? zel::GetAttribute(element, "type") : zel::Text(typeKey);
     Unit = zel::GetAttribute(element, "unit");
     Code = zel::GetAttribute(element, "code");
     OutputId = zel::GetAttribute(element, "outputid");

@@ -1,12 +1,13 @@
 // An internal output copied, made from its definition and checked against it: the family 2
 // code numbering, the code, decimals and boundary rules, and the uniqueness of tags, codes and
-// output ids among all outputs of the current document.
+// output ids among all outputs of the working document.
 
 #include <functional>
 #include <memory>
 #include <set>
 
 #include "model/Globals.h"
+#include "model/WorkingDocument.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelInternalOutput.h"
@@ -23,23 +24,25 @@ namespace {
 
 // Every output of every output list of the items of `lists` (every list object, in order).
 template <class Lists>
-void ForEachItemOutput(const Lists* lists, const std::function<void(TZelInternalOutput&)>& visit) {
+void ForEachItemOutput(const Lists* lists,
+                       const std::function<void(const TZelInternalOutput&)>& visit) {
     for (const TZelXmlNode* list = lists; list != nullptr; list = list->Next.get()) {
         for (auto& item : static_cast<const Lists*>(list)->Items()) {
             for (const TZelXmlNode* outputs = item.Outputs.get(); outputs != nullptr;
                  outputs = outputs->Next.get())
-                for (TZelInternalOutput& output :
+                for (const TZelInternalOutput& output :
                      static_cast<const TZelInternalOutputs*>(outputs)->Items())
                     visit(output);
         }
     }
 }
 
-// Every output of the sensors and then of the calculations of the current document.
-void ForEachDocumentOutput(const std::function<void(TZelInternalOutput&)>& visit) {
-    if (ConfigXml == nullptr) return;
-    ForEachItemOutput(ConfigXml->Sensors.get(), visit);
-    ForEachItemOutput(ConfigXml->Calculations.get(), visit);
+// Every output of the sensors and then of the calculations of the working document.
+void ForEachDocumentOutput(const std::function<void(const TZelInternalOutput&)>& visit) {
+    const TZelConfigXml* document = zel::WorkingDocument();
+    if (document == nullptr) return;
+    ForEachItemOutput(document->Sensors.get(), visit);
+    ForEachItemOutput(document->Calculations.get(), visit);
 }
 
 // A copy of a chain of parameter lists with every list and every member, down the tree.
@@ -85,15 +88,15 @@ void TZelInternalOutput::SetFromDriver(const TZelInternalOutputDriver& definitio
     Code = definition.Code;
     LowBoundary = definition.LowBoundary;
     HighBoundary = definition.HighBoundary;
-    if (zel::CurrentDeviceFamily() == 2) {
+    if (zel::WorkingDeviceFamily() == 2) {
         if (LowBoundary == HighBoundary) {
             LowBoundary = -99999.0F;
             HighBoundary = 99999.0F;
         }
         // The smallest sequence number no other output of a sensor of this letter holds.
         std::set<int> taken;
-        if (ConfigXml != nullptr) {
-            for (const TZelXmlNode* list = ConfigXml->Sensors.get(); list != nullptr;
+        if (const TZelConfigXml* document = zel::WorkingDocument(); document != nullptr) {
+            for (const TZelXmlNode* list = document->Sensors.get(); list != nullptr;
                  list = list->Next.get()) {
                 for (const TZelSensor& sensor : static_cast<const TZelSensors*>(list)->Items()) {
                     if (!zel::BeginsWith(sensor.Driver, Code)) continue;
@@ -136,7 +139,7 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     }
     if (Name.empty()) return fail("=" + zel::Bracketed("NO_TAG_DEFINED"));
     if (Code.empty()) return fail("=" + zel::Bracketed("NO_CODE_DEFINED"));
-    if (zel::CurrentDeviceFamily() == 2) {
+    if (zel::WorkingDeviceFamily() == 2) {
         if (!zel::BeginsWith(Code, d->Code))
             return fail("=" + Code + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") + d->Code +
                         ">");
@@ -151,7 +154,7 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     bool tagTaken = false;
     bool codeTaken = false;
     bool outputIdTaken = false;
-    ForEachDocumentOutput([&](TZelInternalOutput& other) {
+    ForEachDocumentOutput([&](const TZelInternalOutput& other) {
         if (&other == this) return;
         tagTaken = tagTaken || zel::SameId(other.Name, Name);
         codeTaken = codeTaken || zel::SameId(other.Code, Code);

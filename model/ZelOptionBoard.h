@@ -28,7 +28,7 @@ namespace zel {
 
 // The option-board filter of parameter, terminal and driver definitions: an empty list admits
 // every board; otherwise the id-list rule (whole list, "*" anywhere, or a comma-separated
-// piece equal to the board id, trimmed, ignoring case).
+// item equal to the board id, trimmed, ignoring case).
 bool OptionBoardListAdmits(std::string_view optionBoards, std::string_view boardId);
 
 }  // namespace zel

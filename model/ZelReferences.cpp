@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/Globals.h"
+#include "model/WorkingDocument.h"
 #include "model/ZelActuators.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
@@ -15,10 +16,11 @@ namespace zel {
 
 namespace {
 
-TZelXmlNode* FindItem(TZelXmlNode* head, std::string_view itemId) {
+const TZelXmlNode* FindItem(const TZelXmlNode* head, std::string_view itemId) {
     const std::string id = Trim(itemId);
     if (id.find_first_of("*,") != std::string::npos) return nullptr;
-    return TZelXmlNode::FindById(head, id);
+    // FindById changes nothing; it only takes the chain as the callers that edit it do.
+    return TZelXmlNode::FindById(const_cast<TZelXmlNode*>(head), id);
 }
 
 // The outputs of `items` (sensors or calculations) whose driver, among `drivers`, and which
@@ -44,26 +46,31 @@ bool VisitAcceptedOutputs(const List* items, const TZelXmlNode* drivers, const s
 
 }  // namespace
 
-TZelSensors* DocumentSensors() { return ConfigXml != nullptr ? ConfigXml->Sensors.get() : nullptr; }
-
-TZelCalculations* DocumentCalculations() {
-    return ConfigXml != nullptr ? ConfigXml->Calculations.get() : nullptr;
+const TZelSensors* DocumentSensors() {
+    const TZelConfigXml* document = WorkingDocument();
+    return document != nullptr ? document->Sensors.get() : nullptr;
 }
 
-TZelActuators* DocumentActuators() {
-    return ConfigXml != nullptr ? ConfigXml->Actuators.get() : nullptr;
+const TZelCalculations* DocumentCalculations() {
+    const TZelConfigXml* document = WorkingDocument();
+    return document != nullptr ? document->Calculations.get() : nullptr;
 }
 
-TZelSensor* FindReferencedSensor(std::string_view itemId) {
-    TZelSensors* sensors = DocumentSensors();
+const TZelActuators* DocumentActuators() {
+    const TZelConfigXml* document = WorkingDocument();
+    return document != nullptr ? document->Actuators.get() : nullptr;
+}
+
+const TZelSensor* FindReferencedSensor(std::string_view itemId) {
+    const TZelSensors* sensors = DocumentSensors();
     if (sensors == nullptr) return nullptr;
-    return static_cast<TZelSensor*>(FindItem(sensors->Child.get(), itemId));
+    return static_cast<const TZelSensor*>(FindItem(sensors->Child.get(), itemId));
 }
 
-TZelCalculation* FindReferencedCalculation(std::string_view itemId) {
-    TZelCalculations* calculations = DocumentCalculations();
+const TZelCalculation* FindReferencedCalculation(std::string_view itemId) {
+    const TZelCalculations* calculations = DocumentCalculations();
     if (calculations == nullptr) return nullptr;
-    return static_cast<TZelCalculation*>(FindItem(calculations->Child.get(), itemId));
+    return static_cast<const TZelCalculation*>(FindItem(calculations->Child.get(), itemId));
 }
 
 void ForEachAcceptedOutput(const std::string& pattern,

@@ -1,5 +1,5 @@
 #pragma once
-// Lookups in the current configuration document (ConfigXml) that items with internal inputs
+// Look-ups in the working document (model/WorkingDocument.h) that items with internal inputs
 // share: the sensor or calculation a reference names, and the first lists of the document.
 
 #include <functional>
@@ -15,19 +15,19 @@ class TZelActuators;
 
 namespace zel {
 
-// The first list of each kind of the current document; null when there is no document or
+// The first list of each kind of the working document; null when there is no document or
 // no such list.
-TZelSensors* DocumentSensors();
-TZelCalculations* DocumentCalculations();
-TZelActuators* DocumentActuators();
+const TZelSensors* DocumentSensors();
+const TZelCalculations* DocumentCalculations();
+const TZelActuators* DocumentActuators();
 
-// The sensor or calculation of the current document that the item part of a reference names,
+// The sensor or calculation of the working document that the item part of a reference names,
 // compared trimmed and ignoring case. An id holding "*" or "," names no item: references the
 // program writes never hold either, and a hand-made one must not pick an arbitrary item.
-TZelSensor* FindReferencedSensor(std::string_view itemId);
-TZelCalculation* FindReferencedCalculation(std::string_view itemId);
+const TZelSensor* FindReferencedSensor(std::string_view itemId);
+const TZelCalculation* FindReferencedCalculation(std::string_view itemId);
 
-// Every output of the current document that an internal-input pattern accepts, as its
+// Every output of the working document that an internal-input pattern accepts, as its
 // reference ("sensor." + item id + "." + output id): sensors before calculations, in document
 // order, each item's driver judged with the drivers of the current device mask. `visit`
 // returns false to stop the walk.

@@ -25,7 +25,7 @@ public:
     void SetDriver(const TZelSensorDriver& definition);
     // A fresh instance of the driver: parameters, the default-selected outputs and the inputs
     // that go with them. Replaces all three lists; the sensor should already be in the
-    // current document (family 2 numbers output codes over its sensors).
+    // working document (family 2 numbers output codes over its sensors).
     void CreateFromDriver(const TZelSensorDriver& definition);
     // Driver and sample-interval rules of the current family and version.
     TZelXmlNode* Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,

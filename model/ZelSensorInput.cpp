@@ -19,6 +19,8 @@ void TZelSensorInput::ReadAttributes(const zel::XmlNode& element) {
     Address = GetAttribute(element, "address");
     MinRange = zel::ReadFloatAttribute(element, "minrange");
     MaxRange = zel::ReadFloatAttribute(element, "maxrange");
+    InitialValue = zel::ReadFloatAttribute(element, "initialvalue");
+    AutoCalibration = zel::ReadFlagAttribute(element, "autocalibration");
 }
 
 bool TZelSensorInput::WriteAttributes(zel::XmlNode element) const {
@@ -32,6 +34,11 @@ bool TZelSensorInput::WriteAttributes(zel::XmlNode element) const {
     if (IsAnalog()) {
         ok = SetAttribute(element, "minrange", zel::FormatFixed6(MinRange)) && ok;
         ok = SetAttribute(element, "maxrange", zel::FormatFixed6(MaxRange)) && ok;
+        // The calibration the device holds; left out at its defaults, so files without it
+        // read as before and older readers see nothing new.
+        if (InitialValue != 0)
+            ok = SetAttribute(element, "initialvalue", zel::FormatFixed6(InitialValue)) && ok;
+        if (AutoCalibration) ok = SetAttribute(element, "autocalibration", "1") && ok;
     }
     return ok;
 }

@@ -22,8 +22,10 @@ public:
     std::string TerminalName;  // display name of the terminal, set by validation; not in the file
     float MinRange = 0;        // "minrange", analog inputs only
     float MaxRange = 0;        // "maxrange", analog inputs only
-    float InitialValue = 0;    // set by the analog-input dialog; not in the file
-    bool AutoCalibration = false;  // set by the analog-input dialog; not in the file
+    // Calibration of an analog input, from the analog-input dialog or the device:
+    // "initialvalue" and "autocalibration" ("1"), each only when not at its default.
+    float InitialValue = 0;
+    bool AutoCalibration = false;
 
     // Whether TerminalType begins with "AIN" (only analog inputs carry a range in the file).
     bool IsAnalog() const;

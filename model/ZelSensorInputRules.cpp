@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/Globals.h"
+#include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelProgramXml.h"
@@ -108,7 +109,7 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
     if (t == nullptr) return fail(Terminal + zel::Bracketed("DOESNT_EXIST"));
     TerminalName = t->Name;
 
-    const bool family4 = zel::CurrentDeviceFamily() == 4;
+    const bool family4 = zel::WorkingDeviceFamily() == 4;
     const bool hasProtocol = !Protocol.empty();
     if (!TrackUse) {
         Text += t->Name;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/Globals.h"
+#include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelParameters.h"
@@ -65,14 +66,15 @@ TZelXmlNode* TZelSensor::Validate(bool& Ok, std::string& Text, bool* Fixed,
     if (d == nullptr) return nullptr;
     auto fail = [&](std::string_view key) { return zel::FailRule(Ok, Text, key, d); };
 
-    const int family = zel::CurrentDeviceFamily();
+    const int family = zel::WorkingDeviceFamily();
     if (family == 2) {
         if (NormalInterval < 0 || NormalInterval > 60)
             return fail("WRONG_SAMPLE_INTERVAL_RANGE_717");
     } else if (family == 4) {
         // From version 1.8 on a family 4 sensor may run without a normal interval.
+        const TZelConfigXml* document = zel::WorkingDocument();
         const bool intervalOptional =
-            ConfigXml != nullptr && (ConfigXml->Major >= 2 || ConfigXml->Minor >= 8);
+            document != nullptr && (document->Major >= 2 || document->Minor >= 8);
         if (!intervalOptional && !(NormalInterval > 0)) return fail("NO_NORMAL_SAMPLE_INTERVAL");
     } else if (!(NormalInterval > 0)) {
         return fail("NO_NORMAL_SAMPLE_INTERVAL");

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces every item check shares: how a complaint reads in the validation text, and how an
+// What every item check shares: how a complaint reads in the validation text, and how an
 // item finds its definition.
 
 #include <set>

@@ -55,8 +55,8 @@ zel::XmlNode TZelXmlNode::Write(zel::XmlDocument& /*document*/, zel::XmlNode par
 
 void TZelXmlNode::ReadAttributes(const zel::XmlNode& element) {
     Id = GetAttribute(element, "id");
-    std::string nameId = GetAttribute(element, "nameid");
-    Name = nameId.empty() ? GetAttribute(element, "name") : zel::Text(nameId);
+    std::string nameKey = GetAttribute(element, "nameid");
+    Name = nameKey.empty() ? GetAttribute(element, "name") : zel::Text(nameKey);
 }
 
 bool TZelXmlNode::WriteAttributes(zel::XmlNode element) const {
@@ -185,9 +185,9 @@ bool TZelXmlNode::IdListContains(std::string_view list, std::string_view id) {
     std::size_t begin = 0;
     while (true) {
         std::size_t comma = list.find(',', begin);
-        std::string_view piece = list.substr(
+        std::string_view item = list.substr(
             begin, comma == std::string_view::npos ? std::string_view::npos : comma - begin);
-        if (zel::SameId(zel::Trim(piece), id)) return true;
+        if (zel::SameId(zel::Trim(item), id)) return true;
         if (comma == std::string_view::npos) return false;
         begin = comma + 1;
     }

@@ -1,6 +1,9 @@
 #pragma once
 // Turns a message key into the user's text. The language file installs its lookup at start-up;
 // until then (and in tests that install nothing) a key's text is the key itself.
+//
+// A parameter, variable or field that carries a message key is named "key", "...Key" or
+// "..._key": that is how the check of the shipped language file finds every key in use.
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 // The document's device side end to end against the simulated device of each model, over the
 // in-memory transport: connect, read, write back, read again; the version rules; the refusals
-// that send nothing; the ZEL520 restore after a failed write.
+// that send nothing; no ZEL520 restore when nothing was sent.
 
 #include <gtest/gtest.h>
 
@@ -238,6 +238,22 @@ void AnalogOutputChannelOutside(TZelConfigXml& doc) {
     static_cast<TZelActuator*>(doc.Actuators->First()->Next.get())->Outputs->First()->Terminal =
         "5";
 }
+void AnalogOutputWithoutInput(TZelConfigXml& doc) {  // the analog sensor's third output
+    AddOutput(*doc.Sensors->First(), "3", "Third", "TH");
+}
+void AnalogOutputOnADigitalInput(TZelConfigXml& doc) {
+    doc.Sensors->First()->Inputs->First()->TerminalType = "DIN";
+}
+void AnalogInputOnADigitalSensor(TZelConfigXml& doc) {  // sensor 7 has a serial driver
+    AddSensorInput(*static_cast<TZelSensor*>(doc.Sensors->First()->Next.get()), "2", "AIN1", "4");
+    AddOutput(*static_cast<TZelSensor*>(doc.Sensors->First()->Next.get()), "2", "Extra", "EX");
+}
+void AnalogOutputRangeWithoutScale(TZelConfigXml& doc) {  // widening by 1 changes nothing
+    TZelActuatorOutput* output =
+        static_cast<TZelActuator*>(doc.Actuators->First()->Next.get())->Outputs->First();
+    output->MinRange = 3e38F;
+    output->MaxRange = 3e38F;
+}
 void SerialTerminalWithoutSettings(TZelConfigXml& doc) {  // ZEL520 has no terminals 8 to 11
     static_cast<TZelSensor*>(doc.Sensors->First()->Next.get())->Inputs->First()->Terminal = "9";
 }
@@ -257,6 +273,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AnalogTerminalOutside", AnalogTerminalOutside},
         RefusalCase{"NegativeAnalogTerminal", NegativeAnalogTerminal},
         RefusalCase{"AnalogOutputChannelOutside", AnalogOutputChannelOutside},
+        RefusalCase{"AnalogOutputWithoutInput", AnalogOutputWithoutInput},
+        RefusalCase{"AnalogOutputOnADigitalInput", AnalogOutputOnADigitalInput},
+        RefusalCase{"AnalogInputOnADigitalSensor", AnalogInputOnADigitalSensor},
+        RefusalCase{"AnalogOutputRangeWithoutScale", AnalogOutputRangeWithoutScale},
         RefusalCase{"SerialTerminalWithoutSettings", SerialTerminalWithoutSettings}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -277,6 +297,26 @@ TEST(Family1Device, TagNumbersReaching255SendNothing) {
     EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 1);
 }
 
+// A second document (the sensor probe's) reads and writes the device while the current
+// document is another one: the device mask and every rule are its own.
+TEST(Family1Device, ASecondDocumentWorksOnItsOwnWhileAnotherIsCurrent) {
+    Family1Bench bench(Family1Sim::Zel93III(1, 4));
+    ASSERT_TRUE(bench.doc.SetDeviceType("ZEL717", 1, 2));  // the current document
+    TZelConfigXml probe;
+    ASSERT_TRUE(probe.SetDeviceType("ZEL93III", 1, 4));
+    FillRichConfiguration(probe);
+    ASSERT_TRUE(bench.Connect(probe)) << probe.LastError;
+    ASSERT_TRUE(probe.WriteConfigurationToDevice()) << probe.LastError;
+    const auto written = bench.DeviceImage(11026);
+    ASSERT_TRUE(probe.ReadConfigurationFromDevice()) << probe.LastError;
+    ASSERT_NE(probe.Sensors, nullptr);
+    ASSERT_TRUE(probe.WriteConfigurationToDevice()) << probe.LastError;
+    EXPECT_EQ(bench.DeviceImage(11026), written);
+    probe.CloseInterface();
+    EXPECT_EQ(bench.doc.DeviceType, "ZEL717");
+    EXPECT_EQ(bench.doc.Sensors, nullptr);
+}
+
 TEST(Family1Device, EmptyParameterListSendsNothing) {
     Family1Bench bench(Family1Sim::Zel93II(1, 4));
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93II", 1, 4));
@@ -284,44 +324,6 @@ TEST(Family1Device, EmptyParameterListSendsNothing) {
     EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
     EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
     EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 0);
-}
-
-// --- The ZEL520 restore after a failed write. ---
-
-class Restore : public ::testing::Test {
-protected:
-    Restore() : bench(Family1Sim::Zel520(1, 4)) {}
-    // A device configuration read during this connection (snapshot 3), then a changed
-    // document whose write fails at the commit.
-    void ReadThenFailWrite(bool readFirst) {
-        ASSERT_TRUE(bench.doc.SetDeviceType("ZEL520", 1, 4));
-        FillRichConfiguration(bench.doc);
-        ASSERT_TRUE(bench.Connect(bench.doc));
-        ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
-        bench.doc.CloseInterface();
-        ASSERT_TRUE(bench.Connect(bench.doc));
-        if (readFirst) {
-            ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice());
-        }
-        bench.doc.Name = "Changed";
-        bench.device.GetFaults().nakCodes[code935xx::UpdateConfig] = 3;
-        EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
-    }
-    Family1Bench bench;
-};
-
-TEST_F(Restore, WritesBackTheConfigurationReadFromThisDevice) {
-    ReadThenFailWrite(true);
-    EXPECT_EQ(bench.doc.Name, "Changed");  // the user's document is kept
-    EXPECT_FALSE(bench.doc.LastError.empty());
-    EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 3);  // first write, failed one, restore
-}
-
-TEST_F(Restore, SkippedWithoutAReadDuringThisConnection) {
-    ReadThenFailWrite(false);
-    EXPECT_EQ(bench.doc.Name, "Changed");
-    EXPECT_FALSE(bench.doc.LastError.empty());
-    EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 2);
 }
 
 TEST(Family1Device, RestoreSkippedWhenNothingWasSent) {

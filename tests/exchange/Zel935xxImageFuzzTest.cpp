@@ -1,16 +1,22 @@
 // Damaged and cut family 1 images and system-information blocks against the decoders: a real
-// image of each model with random bytes changed (table counts above all), read the way a
-// device read does. Never a read outside the image (the asan build watches) and never a crash;
-// a read that is accepted gives a document that can be written again or is refused cleanly.
-// Fixed seeds keep every run the same.
+// image of each model with random bytes changed (table counts above all), and single fields
+// changed, read the way a device read does. Never a read outside the image (the asan build
+// watches) and never a crash; an image read and written back is stable: read, write, read,
+// write gives the same image twice, or the first write is refused with nothing sent. Fixed
+// seeds keep every run the same.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <random>
 
+#include "exchange/ImageFields.h"
 #include "exchange/Zel935xxItemSections.h"
 #include "exchange/Zel935xxSystemInfo.h"
 #include "exchange/Zel935xxSystemSections.h"
+#include "link/Zel935xxFrames.h"
 #include "tests/exchange/Family1World.h"
 
 namespace zel::test {
@@ -25,7 +31,60 @@ struct ModelCase {
     const char* type;
 };
 
-class ImageFuzz : public ::testing::TestWithParam<ModelCase> {};
+class ImageFuzz : public ::testing::TestWithParam<ModelCase> {
+protected:
+    // The device holding the rich configuration, written by the document itself.
+    Bytes WriteCanonical(Family1Bench& bench) {
+        const ModelCase& c = GetParam();
+        EXPECT_TRUE(bench.doc.SetDeviceType(c.type, 1, 4));
+        FillRichConfiguration(bench.doc);
+        EXPECT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
+        EXPECT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+        return bench.device.ConfigImage();
+    }
+    TZel935xxImageLayout Layout() const { return ChooseLayout935xx(GetParam().type, 1, 4).Layout; }
+};
+
+enum class Outcome { ReadRefused, WriteRefused, Stable };
+
+void PrintTo(Outcome outcome, std::ostream* out) {
+    *out << (outcome == Outcome::ReadRefused    ? "read refused"
+             : outcome == Outcome::WriteRefused ? "write refused"
+                                                : "stable");
+}
+
+// The device starts with `image`: read, write, read, write. A refused read or a refused first
+// write sends nothing; an accepted first write gives an image that the second round repeats
+// byte for byte.
+Outcome ReadWriteTwice(Family1Bench& bench, const Bytes& image) {
+    const std::size_t size =
+        ChooseLayout935xx(bench.doc.DeviceType, bench.doc.Major, bench.doc.Minor).Layout.ImageSize;
+    bench.device.ConfigImage() = image;
+    const int writes = bench.device.Count(code935xx::NewConfig);
+    if (!bench.doc.ReadConfigurationFromDevice()) {
+        EXPECT_FALSE(bench.doc.LastError.empty());
+        return Outcome::ReadRefused;
+    }
+    if (!bench.doc.WriteConfigurationToDevice()) {
+        EXPECT_FALSE(bench.doc.LastError.empty());
+        EXPECT_EQ(bench.device.Count(code935xx::NewConfig), writes) << "refused, yet sent";
+        EXPECT_EQ(bench.device.ConfigImage(), image);
+        return Outcome::WriteRefused;
+    }
+    const Bytes first = bench.DeviceImage(size);
+    EXPECT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
+    EXPECT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    const Bytes second = bench.DeviceImage(size);
+    for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
+        if (first[i] != second[i]) {
+            ADD_FAILURE() << "the image changed at byte " << i << ": " << int(first[i]) << " -> "
+                          << int(second[i]);
+            break;
+        }
+    }
+    EXPECT_EQ(first.size(), second.size());
+    return Outcome::Stable;
+}
 
 Bytes Damaged(const Bytes& image, std::mt19937& random) {
     Bytes out = image;
@@ -42,34 +101,111 @@ Bytes Damaged(const Bytes& image, std::mt19937& random) {
     return out;
 }
 
-TEST_P(ImageFuzz, DamagedImagesAreReadOrRefusedWithoutHarm) {
-    const ModelCase& c = GetParam();
-    Family1Bench bench(c.model);
-    ASSERT_TRUE(bench.doc.SetDeviceType(c.type, 1, 4));
-    FillRichConfiguration(bench.doc);
-    ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
-    const Bytes canonical = bench.device.ConfigImage();
+TEST_P(ImageFuzz, DamagedImagesAreStableOrRefusedWithoutHarm) {
+    Family1Bench bench(GetParam().model);
+    const Bytes canonical = WriteCanonical(bench);
+    ASSERT_FALSE(HasFailure());
 
     std::mt19937 random(1234);
-    int accepted = 0;
+    int stable = 0;
     for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        bench.device.ConfigImage() = Damaged(canonical, random);
-        if (round % 10 == 9) {
-            bench.device.ConfigImage().resize(
-                std::uniform_int_distribution<std::size_t>(0, canonical.size())(random));
-        }
-        if (!bench.doc.ReadConfigurationFromDevice()) {
-            ASSERT_FALSE(bench.doc.LastError.empty());
-            continue;
-        }
-        ++accepted;
-        if (!bench.doc.WriteConfigurationToDevice()) {
-            ASSERT_FALSE(bench.doc.LastError.empty());
-        }
+        Bytes image = Damaged(canonical, random);
+        if (round % 10 == 9)
+            image.resize(std::uniform_int_distribution<std::size_t>(0, canonical.size())(random));
+        if (ReadWriteTwice(bench, image) == Outcome::Stable) ++stable;
+        if (HasFailure()) break;
     }
-    EXPECT_GT(accepted, 20);
+    EXPECT_GT(stable, 20);
+}
+
+// One field of the canonical image changed at a time.
+struct FieldChange {
+    const char* name;
+    std::function<void(Bytes&, const TZel935xxImageLayout&)> change;
+    Outcome expected;
+};
+
+void PutF32(Bytes& image, const TZel935xxImageLayout& layout, std::size_t offset, float value) {
+    ASSERT_TRUE(WriteF32(image, offset, value, ImageByteOrder(layout.BigEndian)));
+}
+std::size_t AnalogEntry(const TZel935xxImageLayout& layout, int terminal) {
+    return layout.AnalogInputTableOffset + kAnalogInputRecordSize935xx * terminal;
+}
+// The rich configuration's analog output 1 (range 4 to 20) is on channel 2.
+std::size_t Scale(const TZel935xxImageLayout& layout, int channel) {
+    return layout.AnalogOutputScaleTableOffset + kAnalogOutputScaleRecordSize935xx * channel;
+}
+
+const FieldChange kFieldChanges[] = {
+    // Sensor 0's analog output 1 is on terminal 5: the table names an id without a driver input.
+    {"AnalogIdWithoutDriverInput",
+     [](Bytes& image, const TZel935xxImageLayout& layout) {
+         image[AnalogEntry(layout, 5) + 1] = 7;
+     },
+     Outcome::Stable},
+    {"AnalogIdOfTheOtherInput",
+     [](Bytes& image, const TZel935xxImageLayout& layout) {
+         image[AnalogEntry(layout, 5) + 1] = 2;
+     },
+     Outcome::Stable},
+    {"AnalogTerminalOutOfRange",
+     [](Bytes& image, const TZel935xxImageLayout& layout) {
+         image[layout.SensorOutputTableOffset + 1] = 0x0F;  // sensor output 0
+     },
+     Outcome::Stable},
+    {"ScaleFactorSubnormal",
+     [](Bytes& image, const TZel935xxImageLayout& layout) {
+         PutF32(image, layout, Scale(layout, 2), std::numeric_limits<float>::denorm_min());
+     },
+     Outcome::Stable},
+    {"ScaleFactorTiny",
+     [](Bytes& image, const TZel935xxImageLayout& layout) {
+         PutF32(image, layout, Scale(layout, 2), 1e-36F);
+     },
+     Outcome::Stable},
+    {"ScaleFactorInfinite",
+     [](Bytes& image, const TZel935xxImageLayout& layout) {
+         PutF32(image, layout, Scale(layout, 2), std::numeric_limits<float>::infinity());
+     },
+     Outcome::Stable},
+    {"ScaleFactorNaN",
+     [](Bytes& image, const TZel935xxImageLayout& layout) {
+         PutF32(image, layout, Scale(layout, 2), std::numeric_limits<float>::quiet_NaN());
+     },
+     Outcome::Stable},
+    {"ScaleFactorZero",
+     [](Bytes& image, const TZel935xxImageLayout& layout) {
+         PutF32(image, layout, Scale(layout, 2), 0.0F);
+     },
+     Outcome::Stable},
+    {"ScaleFactorHuge",
+     [](Bytes& image, const TZel935xxImageLayout& layout) {
+         PutF32(image, layout, Scale(layout, 2), 3e38F);
+     },
+     Outcome::Stable},
+    {"ScaleOffsetNaN",
+     [](Bytes& image, const TZel935xxImageLayout& layout) {
+         PutF32(image, layout, Scale(layout, 2) + 4, std::numeric_limits<float>::quiet_NaN());
+     },
+     Outcome::WriteRefused},
+    {"ScaleOffsetHuge",
+     [](Bytes& image, const TZel935xxImageLayout& layout) {
+         PutF32(image, layout, Scale(layout, 2) + 4, -3e38F);
+     },
+     Outcome::WriteRefused},
+};
+
+TEST_P(ImageFuzz, OneFieldChangedIsStableOrRefusedWithoutHarm) {
+    Family1Bench bench(GetParam().model);
+    const Bytes canonical = WriteCanonical(bench);
+    ASSERT_FALSE(HasFailure());
+    for (const FieldChange& c : kFieldChanges) {
+        SCOPED_TRACE(c.name);
+        Bytes image = canonical;
+        c.change(image, Layout());
+        EXPECT_EQ(ReadWriteTwice(bench, image), c.expected);
+    }
 }
 
 TEST_P(ImageFuzz, DecodersTakeAnyCutAndAnyBytes) {

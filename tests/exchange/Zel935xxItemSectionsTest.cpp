@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "exchange/ImageFields.h"
 #include "exchange/Zel935xxItemSections.h"
 #include "exchange/Zel935xxSystemSections.h"
+#include "exchange/Zel935xxTags.h"
 #include "tests/exchange/Family1World.h"
 
 namespace zel::test {
@@ -158,6 +160,103 @@ TEST_F(ItemSections, OutputRecordAbove15MeansModeFour) {
     const TZelSensorInput& input = *back->Sensors->First()->Inputs->First();
     EXPECT_EQ(input.Terminal, "3");
     EXPECT_EQ(input.TerminalMode, "4");
+}
+
+// An analog sensor's output record that names a terminal outside the model or an id without an
+// analog input of the driver is dropped, with every reference to it; the others stay.
+TEST_F(ItemSections, AnalogOutputsWithoutTheirInputAreDropped) {
+    TZelSensor* s = AddSensor(world.doc, "0", "10");
+    AddOutput(*s, "1");
+    AddOutput(*s, "2");
+    AddSensorInput(*s, "1", "AIN1", "3");
+    AddSensorInput(*s, "2", "AIN1", "4");
+    TZelCalculation* calculation = AddCalculation(world.doc, "0");
+    AddInput(*calculation, "1", "sensor.0.1");
+    AddInput(*calculation, "2", "sensor.0.2");
+    AddOutput(*calculation, "1");
+    AddAlarm(world.doc, "0", "sensor.0.1");
+    const Coded valid = Encode(world.doc, "ZEL93II");
+    struct Case {
+        const char* name;
+        std::size_t offset;  // in the analog tables
+        std::uint8_t value;
+    };
+    const auto& L = valid.layout;
+    const Case cases[] = {
+        {"id without a driver input", L.AnalogInputTableOffset + 2 * 3 + 1, 9},
+        {"terminal outside the model", L.SensorOutputTableOffset + 1, 0x0E},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Coded damaged = valid;
+        damaged.image[c.offset] = c.value;
+        auto back = Decode(damaged, "ZEL93II");
+        const TZelSensor& sensor = *back->Sensors->First();
+        ASSERT_NE(sensor.Outputs->First(), nullptr);
+        EXPECT_EQ(sensor.Outputs->First()->Id, "2");
+        EXPECT_EQ(sensor.Outputs->First()->Next, nullptr);
+        EXPECT_EQ(sensor.Inputs->First()->Id, "2");
+        EXPECT_EQ(sensor.Inputs->First()->Next, nullptr);
+        const TZelCalculation& calculationBack = *back->Calculations->First();
+        EXPECT_EQ(calculationBack.Inputs->First()->Input, "sensor.0.2");
+        EXPECT_EQ(calculationBack.Inputs->First()->Next, nullptr);
+        EXPECT_EQ(back->Alarms, nullptr);
+    }
+}
+
+// The scaling record of an analog output both ways: the device never gets a factor of 0, an
+// infinite one or no number, and a factor whose range is no float reads as one of 0.
+TEST(AnalogOutputScale, WrittenOnlyWhenTheDeviceCanUseIt) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float big = std::numeric_limits<float>::max();
+    struct Case {
+        float min, max;
+        bool written;
+        float factor, offset, widened;
+    };
+    const Case cases[] = {
+        {4, 20, true, 256, -4, 20},
+        {5, 5, true, 4096, -5, 6},       // equal ends widened
+        {20, 4, true, -256, -20, 4},     // a falling range is a range
+        {3e38F, 3e38F, false, 0, 0, 0},  // widening by 1 changes nothing: span 0
+        {-big, big, true, static_cast<float>(4096.0 / (2.0 * big)), big, big},
+        {0, inf, false, 0, 0, 0},  // factor 0
+        {nan, 1, false, 0, 0, 0},
+        {0, nan, false, 0, 0, 0},
+        {-inf, 0, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.min) + "..." + std::to_string(c.max));
+        const auto scale = tags935xx::AnalogOutputScaleOf(c.min, c.max);
+        ASSERT_EQ(scale.has_value(), c.written);
+        if (!scale) continue;
+        EXPECT_EQ(scale->Factor, c.factor);
+        EXPECT_EQ(scale->Offset, c.offset);
+        EXPECT_EQ(scale->MaxRange, c.widened);
+    }
+
+    struct Back {
+        double factor, offset;
+        float min, max;
+    };
+    const Back backs[] = {
+        {256, -4, 4, 20},
+        {0, -5, 5, 6},
+        {std::numeric_limits<float>::denorm_min(), -5, 5, 6},  // range beyond float
+        {1e-36, 0, 0, 1},
+        {nan, -5, 5, 6},
+        {inf, -5, 5, 5},  // a span of 0: widened when written
+        {-256, -20, 20, 4},
+    };
+    for (const Back& b : backs) {
+        SCOPED_TRACE(std::to_string(b.factor));
+        float min = 0;
+        float max = 0;
+        tags935xx::AnalogOutputRangeOf(b.factor, b.offset, min, max);
+        EXPECT_EQ(min, b.min);
+        EXPECT_EQ(max, b.max);
+    }
 }
 
 TEST_F(ItemSections, TagNumbersAfterTheInternalTags) {

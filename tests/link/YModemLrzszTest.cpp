@@ -17,6 +17,7 @@
 #include "tests/sim/FdTransport.h"
 #include "tests/sim/LrzszProcess.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel {
 namespace {
@@ -154,7 +155,8 @@ TEST_P(SbToOurs, FileArrivesAtItsAnnouncedSize) {
 INSTANTIATE_TEST_SUITE_P(Blocks, SbToOurs,
                          ::testing::Values(SbCase{300, false}, SbCase{3000, false},
                                            SbCase{3000, true}, SbCase{100000, true},
-                                           SbCase{2048, true}));
+                                           SbCase{2048, true}),
+                         test::PrintedName());
 
 }  // namespace
 }  // namespace zel

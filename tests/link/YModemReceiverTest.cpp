@@ -12,6 +12,7 @@
 #include "link/YModemReceiver.h"
 #include "tests/link/YModemFixture.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/sim/TestNames.h"
 #include "tests/sim/YModemSenderSim.h"
 
 namespace zel {
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, YModemReceiverSizes,
                          ::testing::Values(SizeCase{0, 1024}, SizeCase{300, 128},
                                            SizeCase{1025, 1024},
                                            // past block 255: the number wraps to 0
-                                           SizeCase{300000, 1024}, SizeCase{40000, 128}));
+                                           SizeCase{300000, 1024}, SizeCase{40000, 128}),
+                         test::PrintedName());
 
 // A fault in the second block that the receiver must recover from without writing bad data.
 struct FaultCase {
@@ -135,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Block 2 arrives while block 1 is expected.
         FaultCase{"block out of order is refused with NAK",
                   [](YModemSenderSim& s) { s.skipAheadBlock = 1; },
-                  "C" + kAck + "C" + kNak + kAck + kAck + kAck + kAck + "C" + kAck}));
+                  "C" + kAck + "C" + kNak + kAck + kAck + kAck + kAck + "C" + kAck}),
+    test::PrintedName());
 
 struct LostAckCase {
     int block;
@@ -163,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Blocks, YModemReceiverLostAck,
                                            LostAckCase{1, "C" + kAck + "C" + kAck + kAck + kAck +
                                                               kAck + kAck + "C" + kAck},
                                            LostAckCase{3, "C" + kAck + "C" + kAck + kAck + kAck +
-                                                              kAck + kAck + "C" + kAck}));
+                                                              kAck + kAck + "C" + kAck}),
+                         test::PrintedName());
 
 TEST_F(YModemReceiverTest, SendersCancelIsAcknowledged) {
     YModemSenderSim sender(wire, Pattern(5000), "a.bin");

@@ -11,6 +11,7 @@
 
 #include "link/YModemSender.h"
 #include "tests/link/YModemFixture.h"
+#include "tests/sim/TestNames.h"
 #include "tests/sim/YModemReceiverSim.h"
 
 namespace zel {
@@ -64,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(StartCase{'C', 1029}, StartCase{kNak, 1028},
                                          StartCase{'G', 1029}),
                        // 263169 bytes: 258 blocks, so the block number wraps past 255.
-                       ::testing::Values(0u, 1u, 1024u, 1025u, 3000u, 263169u)));
+                       ::testing::Values(0u, 1u, 1024u, 1025u, 3000u, 263169u)),
+    [](const auto& info) {
+        const char start = std::get<0>(info.param).start;
+        const char* mode = start == 'C' ? "Crc" : start == 'G' ? "Streaming" : "Checksum";
+        return mode + std::to_string(std::get<1>(info.param)) + "Bytes";
+    });
 
 struct SwitchCase {
     int frame;  // the frame answered with 'C'
@@ -89,7 +95,8 @@ TEST_P(YModemSenderSwitch, ChecksumReceiverAskingForCrcGetsTheBlockAgainWithCrc)
 
 INSTANTIATE_TEST_SUITE_P(Frames, YModemSenderSwitch,
                          ::testing::Values(SwitchCase{1, {1028, 1029, 1029, 1029, 1029}},
-                                           SwitchCase{3, {1028, 1028, 1028, 1029, 1029}}));
+                                           SwitchCase{3, {1028, 1028, 1028, 1029, 1029}}),
+                         test::PrintedName());
 
 TEST_F(YModemSenderTest, RepliesOtherThanAckResendTheBlock) {
     YModemReceiverSim receiver(wire, 'C');
@@ -163,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
             "no request for the data", {{1, Reply{"\x06"}}}, "Ymodem Response failed! error=-200"},
         FailureCase{"wrong request after the data",
                     {{7, Reply{"\x06Q"}}},
-                    "Ymodem Response failed! error=81"}));
+                    "Ymodem Response failed! error=81"}),
+    test::PrintedName());
 
 TEST_F(YModemSenderTest, SilentReceiverEndsAfterTheStartPolls) {
     const auto start = clock.Now();
@@ -246,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{std::string(124, 'a'), 0, true, std::string(124, 'a')},
                       NameCase{std::string(125, 'a'), 0, false, ""},
                       NameCase{std::string(127, 'a'), 0, false, ""}, NameCase{"", 5, false, ""},
-                      NameCase{"/tmp/folder/", 5, false, ""}));
+                      NameCase{"/tmp/folder/", 5, false, ""}),
+    test::PrintedName());
 
 TEST_F(YModemSenderTest, NameTooLongSendsNothing) {
     YModemReceiverSim receiver(wire, 'C');

@@ -113,6 +113,8 @@ TEST_F(ConfigItemsTest, FieldsOfTheFullFixture) {
     EXPECT_TRUE(input->IsAnalog());
     EXPECT_FLOAT_EQ(input->MinRange, 4);
     EXPECT_FLOAT_EQ(input->MaxRange, 20);
+    EXPECT_FLOAT_EQ(input->InitialValue, 0);  // no calibration in the file: off
+    EXPECT_FALSE(input->AutoCalibration);
     TZelInternalOutput* output = sensor->Outputs->First();
     EXPECT_EQ(output->Code, "A1");
     EXPECT_EQ(output->Decimals, 2);
@@ -289,6 +291,47 @@ TEST_F(ConfigItemsTest, OptionalAttributesAreLeftOut) {
     calculation.CalculationInterval = -5;
     calculation.Type = "sum";
     EXPECT_EQ(WriteItem(calculation), "root\n  calculation type=\"sum\"\n");
+}
+
+// An analog input's calibration lives in the file, each attribute only when it is not at its
+// default; an input without them (an older file) reads with calibration off.
+TEST_F(ConfigItemsTest, AnalogCalibrationIsKeptInTheFile) {
+    TZelSensorInput analog;
+    analog.TerminalType = "AIN1";
+    analog.InitialValue = -2.25F;
+    analog.AutoCalibration = true;
+    const std::string written = WriteItem(analog);
+    EXPECT_EQ(written,
+              "root\n  input terminaltype=\"AIN1\" minrange=\"0.000000\" maxrange=\"0.000000\" "
+              "initialvalue=\"-2.250000\" autocalibration=\"1\"\n");
+    auto back = ReadItem<TZelSensorInput>(
+        R"(<input terminaltype="AIN1" initialvalue="-2.250000" autocalibration="1"/>)");
+    EXPECT_FLOAT_EQ(back->InitialValue, -2.25F);
+    EXPECT_TRUE(back->AutoCalibration);
+
+    // Each one alone.
+    analog.AutoCalibration = false;
+    EXPECT_NE(WriteItem(analog).find("initialvalue=\"-2.250000\"\n"), std::string::npos);
+    analog.InitialValue = 0;
+    analog.AutoCalibration = true;
+    EXPECT_NE(WriteItem(analog).find("maxrange=\"0.000000\" autocalibration=\"1\"\n"),
+              std::string::npos);
+
+    // Only analog inputs carry it.
+    TZelSensorInput digital;
+    digital.TerminalType = "COMPORT";
+    digital.InitialValue = 3;
+    digital.AutoCalibration = true;
+    EXPECT_EQ(WriteItem(digital), "root\n  input terminaltype=\"COMPORT\"\n");
+
+    for (const char* xml : {R"(<input terminaltype="AIN1" minrange="1" maxrange="2"/>)",
+                            R"(<input terminaltype="AIN1" autocalibration="0" initialvalue="x"/>)",
+                            R"(<input terminaltype="AIN1" autocalibration="yes"/>)"}) {
+        SCOPED_TRACE(xml);
+        auto old = ReadItem<TZelSensorInput>(xml);
+        EXPECT_FLOAT_EQ(old->InitialValue, 0);
+        EXPECT_FALSE(old->AutoCalibration);
+    }
 }
 
 TEST_F(ConfigItemsTest, NameIdReadsAsTheText) {

@@ -113,20 +113,6 @@ TEST(ConfigXmlDeviceMaskTest, MatchTable) {
     }
 }
 
-TEST(ConfigXmlDeviceMaskTest, ComparesWithTheCurrentDocument) {
-    zel::sim::GlobalsGuard globals;
-    TZelConfigXml current;
-    current.SetDeviceType("ZEL717", 1, 3);
-    TZelConfigXml other;
-    other.SetDeviceType("ZEL93II", 3, 0);
-
-    ConfigXml = nullptr;
-    EXPECT_TRUE(other.MatchesDeviceMask("ZEL93II", 3, 0, 5));
-    ConfigXml = &current;
-    EXPECT_FALSE(other.MatchesDeviceMask("ZEL93II", 3, 0, 5));
-    EXPECT_TRUE(other.MatchesDeviceMask("ZEL717", 1, 0, 9));
-}
-
 TEST(ConfigXmlSaveTest, EmptyDocumentWritesOnlyTheRoot) {
     TZelConfigXml config;
     const std::string path = zel::PrivateTempDir::UniqueName("empty", ".xml");

@@ -11,6 +11,7 @@
 #include "model/ZelCalculations.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelInternalInputs.h"
+#include "model/ZelInternalOutputs.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
 #include "tests/model/ValidationTestUtil.h"
@@ -74,6 +75,27 @@ TEST_F(DocumentValidationTest, TheFirstFailingListEndsTheValidation) {
               "0:02:0>");
     EXPECT_FALSE(ok);
     EXPECT_EQ(config_.Actuators->First()->Outputs->First()->TerminalName, "");
+}
+
+// A second document (a probe's, say) is checked against its own outputs and family: the same
+// verdict whether it, another document or none is the current one.
+TEST_F(DocumentValidationTest, ADocumentIsCheckedOnItsOwnWhateverDocumentIsCurrent) {
+    ReadFixture("config_full.xml");
+    bool ok = false;
+    const std::string expected = config_.ValidateAll(ok);
+    ASSERT_TRUE(ok) << expected;
+    TZelConfigXml other;
+    ASSERT_TRUE(other.SetDeviceType("ZEL70", 2, 0));
+    for (TZelConfigXml* current : {static_cast<TZelConfigXml*>(nullptr), &other}) {
+        ConfigXml = current;
+        ok = false;
+        EXPECT_EQ(config_.ValidateAll(ok), expected);
+        EXPECT_TRUE(ok);
+    }
+    // And its family 2 code rule still applies.
+    config_.Sensors->First()->Outputs->First()->Code = "Z1";
+    EXPECT_NE(config_.ValidateAll(ok).find("CODE_SHOULD_START_WITH_LETTER"), std::string::npos);
+    EXPECT_FALSE(ok);
 }
 
 TEST_F(DocumentValidationTest, WithoutACurrentMaskNothingPassesSilently) {

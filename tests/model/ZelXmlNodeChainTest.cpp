@@ -182,7 +182,7 @@ TEST(ChainHelpers, Table) {
          [&](Head&) { return flag(TZelXmlNode::IdListContains("", "a")); },
          "false",
          ""},
-        {"empty piece matches empty id",
+        {"empty item matches empty id",
          {},
          [&](Head&) { return flag(TZelXmlNode::IdListContains("a,,b", "")); },
          "true",

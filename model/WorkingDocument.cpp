@@ -1,0 +1,28 @@
+#include "model/WorkingDocument.h"
+
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+
+namespace zel {
+
+namespace {
+
+// Per thread: an operation on one thread never lends its document to another.
+thread_local const TZelConfigXml* scoped = nullptr;
+
+}  // namespace
+
+const TZelConfigXml* WorkingDocument() { return scoped != nullptr ? scoped : ConfigXml; }
+
+int WorkingDeviceFamily() {
+    const TZelConfigXml* document = WorkingDocument();
+    return document != nullptr ? document->DeviceFamily : 0;
+}
+
+WorkingDocumentScope::WorkingDocumentScope(const TZelConfigXml& document) : previous_(scoped) {
+    scoped = &document;
+}
+
+WorkingDocumentScope::~WorkingDocumentScope() { scoped = previous_; }
+
+}  // namespace zel
