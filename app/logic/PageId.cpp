@@ -9,7 +9,7 @@ namespace {
 constexpr PageButton kNone{};
 constexpr std::string_view kOk = "OK_BTN";
 constexpr std::string_view kCancel = "CANCEL_BTN";
-constexpr std::string_view kMainMenu = "MAIN_MENU_BTN";
+constexpr std::string_view kMainMenuKey = "MAIN_MENU_BTN";
 
 // Snapshot pages: OK keeps the edits, Cancel restores the state before the page.
 constexpr PageInfo Snapshot(PageId id, std::string_view name, std::string_view ok,
@@ -28,9 +28,9 @@ constexpr std::array<PageInfo, PageCount> kPages = {{
     // The start page's default button is Exit; the focus starts on the program's own button.
     Back(startPage, "startPage", {"ExitStartProgramBTN", "EXIT_PROGRAM_BTN"}, kNone),
     Back(mainPage, "mainPage", kNone, kNone),
-    Back(settingsPage, "settingsPage", kNone, {"MainMenuBTN4", kMainMenu}),
+    Back(settingsPage, "settingsPage", kNone, {"MainMenuBTN4", kMainMenuKey}),
     Back(terminalPage, "terminalPage", kNone, {"TerminalCancelBTN", kCancel}),
-    Back(loadPage, "loadPage", kNone, {"MainMenuBTN", kMainMenu}),
+    Back(loadPage, "loadPage", kNone, {"MainMenuBTN", kMainMenuKey}),
     Back(selectModemPage, "selectModemPage", kNone, {"SelectModemCancelBTN", kCancel}),
     Back(selectStationPage, "selectStationPage", {"SelectStationOKBTN", kOk},
          {"SelectStationCancelBTN", kCancel}),
