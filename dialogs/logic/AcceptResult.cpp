@@ -11,8 +11,14 @@ AcceptResult AcceptResult::Failed(std::string text, std::string_view driverId) {
     return {Kind::Failed, std::move(text)};
 }
 
-AcceptResult AcceptResult::FromCheck(bool ok, std::string text, std::string_view driverId) {
-    return ok ? Accepted() : Failed(std::move(text), driverId);
+AcceptResult AcceptResult::FromCheck(CheckOutcome outcome, std::string_view driverId) {
+    return outcome.Ok ? Accepted() : Failed(std::move(outcome.Text), driverId);
+}
+
+CheckOutcome RunCheck(TZelXmlNode& item, TZelXmlNode* definitions) {
+    CheckOutcome outcome;
+    item.Validate(outcome.Ok, outcome.Text, nullptr, definitions, false);
+    return outcome;
 }
 
 }  // namespace zel

@@ -6,7 +6,16 @@
 #include <string>
 #include <string_view>
 
+class TZelXmlNode;
+
 namespace zel {
+
+// An item's own check against its definitions, as the dialogs run it (no use tracked).
+struct CheckOutcome {
+    bool Ok = false;
+    std::string Text;  // the display row on success, what is wrong otherwise
+};
+CheckOutcome RunCheck(TZelXmlNode& item, TZelXmlNode* definitions);
 
 struct AcceptResult {
     enum class Kind { Accepted, Refused, Failed };
@@ -18,8 +27,8 @@ struct AcceptResult {
     // A check's failure; an empty text is replaced by the missing-definition text (with
     // `driverId` when it is known), so the box never comes up empty.
     static AcceptResult Failed(std::string text, std::string_view driverId = {});
-    // Accepted when `ok`, else Failed(text, driverId).
-    static AcceptResult FromCheck(bool ok, std::string text, std::string_view driverId = {});
+    // Accepted when the check passed, else Failed(its text, driverId).
+    static AcceptResult FromCheck(CheckOutcome outcome, std::string_view driverId = {});
 
     bool IsAccepted() const { return Outcome == Kind::Accepted; }
 };

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "dialogs/logic/AcceptResult.h"
+#include "dialogs/logic/WorkingCopy.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelCalculation.h"
@@ -11,18 +13,6 @@
 #include "model/ZelInternalInputs.h"
 
 namespace zel {
-
-namespace {
-
-// The input's check text against `definitions`; the outcome is not looked at.
-std::string DisplayText(TZelInternalInput& input, TZelXmlNode* definitions) {
-    bool ok = false;
-    std::string text;
-    input.Validate(ok, text, nullptr, definitions, false);
-    return text;
-}
-
-}  // namespace
 
 InputListEditor::InputListEditor(std::unique_ptr<TZelInternalInputs>& inputs,
                                  const TZelInternalInputDrivers* definitions,
@@ -59,24 +49,17 @@ void InputListEditor::FillInputsList() {
         else
             input->SetFromDriver(definition);
         // Checked against the definition itself, only for the text it shows.
-        rows_.push_back(RowFromText(DisplayText(*input, &definition)));
+        rows_.push_back(RowFromText(RunCheck(*input, &definition).Text));
         inputs_->Add(std::move(input));
     }
 }
 
 TZelInternalInput* InputListEditor::RowInput(int row) const {
-    if (!HasRow(row) || !inputs_) return nullptr;
-    for (TZelInternalInput& input : inputs_->Items())
-        if (row-- == 0) return &input;
-    return nullptr;
+    return HasRow(row) ? ItemAt(inputs_.get(), row) : nullptr;
 }
 
 std::unique_ptr<TZelInternalInput> InputListEditor::WorkingCopy(int row) const {
-    const TZelInternalInput* input = editable_ ? RowInput(row) : nullptr;
-    if (input == nullptr) return nullptr;
-    auto copy = std::make_unique<TZelInternalInput>();
-    copy->Assign(*input);
-    return copy;
+    return editable_ ? WorkingCopyOf(RowInput(row)) : nullptr;
 }
 
 void InputListEditor::Store(int row, TZelInternalInput& copy) {
@@ -84,7 +67,7 @@ void InputListEditor::Store(int row, TZelInternalInput& copy) {
     if (input == nullptr) return;
     input->Assign(copy);
     rows_[static_cast<std::size_t>(row)].Value =
-        TextAfterFirstEquals(DisplayText(copy, DefinitionChain()));
+        TextAfterFirstEquals(RunCheck(copy, DefinitionChain()).Text);
 }
 
 }  // namespace zel

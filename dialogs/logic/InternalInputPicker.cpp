@@ -24,10 +24,7 @@ std::string InternalInputPicker::Label() const {
 AcceptResult InternalInputPicker::Accept() {
     if (!InputCB.HasSelection()) return AcceptResult::Refused();
     input_.Input = InputCB.SelectedKey();
-    bool ok = false;
-    std::string text;
-    input_.Validate(ok, text, nullptr, definition_, false);
-    return AcceptResult::FromCheck(ok, std::move(text));
+    return AcceptResult::FromCheck(RunCheck(input_, definition_));
 }
 
 }  // namespace zel

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "dialogs/logic/AcceptResult.h"
+#include "dialogs/logic/WorkingCopy.h"
 #include "model/ZelDeviceParameter.h"
 #include "model/ZelParameters.h"
 
@@ -10,16 +12,8 @@ namespace zel {
 
 namespace {
 
-// The parameter's check text against `definitions`; the outcome is not looked at.
-std::string DisplayText(TZelParameter& parameter, TZelXmlNode* definitions) {
-    bool ok = false;
-    std::string text;
-    parameter.Validate(ok, text, nullptr, definitions, false);
-    return text;
-}
-
 KeyValueRow ParameterRow(TZelParameter& parameter, TZelXmlNode* definitions) {
-    const std::string text = DisplayText(parameter, definitions);
+    const std::string text = RunCheck(parameter, definitions).Text;
     KeyValueRow row = RowFromText(text);
     row.Value = ParameterValueCell(parameter, text);
     return row;
@@ -62,28 +56,20 @@ void ParameterListEditor::FillParametersList() {
 }
 
 TZelParameter* ParameterListEditor::RowParameter(int row) const {
-    if (!HasRow(row) || !parameters_) return nullptr;
-    int position = positions_[static_cast<std::size_t>(row)];
-    for (TZelParameter& parameter : parameters_->Items())
-        if (position-- == 0) return &parameter;
-    return nullptr;
+    return HasRow(row) ? ItemAt(parameters_.get(), positions_[static_cast<std::size_t>(row)])
+                       : nullptr;
 }
 
 std::unique_ptr<TZelParameter> ParameterListEditor::WorkingCopy(int row) const {
-    const TZelParameter* parameter = RowParameter(row);
-    if (parameter == nullptr) return nullptr;
-    auto copy = std::make_unique<TZelParameter>();
-    copy->Assign(*parameter);
-    return copy;
+    return WorkingCopyOf(RowParameter(row));
 }
 
 void ParameterListEditor::Store(int row, TZelParameter& copy) {
     TZelParameter* parameter = RowParameter(row);
     if (parameter == nullptr) return;
     parameter->Assign(copy);
-    // The row shows the copy's check against all the definitions, as the list's own rows do.
-    const std::string text = DisplayText(copy, DefinitionChain());
-    rows_[static_cast<std::size_t>(row)].Value = ParameterValueCell(copy, text);
+    // The row shows the copy's check against all the definitions.
+    rows_[static_cast<std::size_t>(row)].Value = ParameterRow(copy, DefinitionChain()).Value;
 }
 
 }  // namespace zel

@@ -45,12 +45,10 @@ AcceptResult ParameterValueEditor::Accept(const std::string& typed) {
     } else {
         parameter_.Value = typed;
     }
-    bool ok = false;
-    std::string text;
     // Against the chain, which finds the same definition, or names the missing one.
-    parameter_.Validate(ok, text, nullptr, definitions_, false);
-    if (!ok) parameter_.Value = std::move(old);
-    return AcceptResult::FromCheck(ok, std::move(text));
+    CheckOutcome outcome = RunCheck(parameter_, definitions_);
+    if (!outcome.Ok) parameter_.Value = std::move(old);
+    return AcceptResult::FromCheck(std::move(outcome));
 }
 
 }  // namespace zel

@@ -84,4 +84,17 @@ inline bool FollowsLayout(QDialog& dialog, const std::vector<QWidget*>& walk, QS
     return true;
 }
 
+// Tab reaches every control, `stops` of them, in the order of the layout.
+inline bool TabChainFollowsLayout(QDialog& dialog, std::size_t stops, QString* why) {
+    const std::vector<QWidget*> walk = TabWalk(dialog);
+    if (walk.size() != stops || TabStops(dialog) != stops) {
+        *why = QStringLiteral("Tab reaches %1 of %2 controls, %3 expected")
+                   .arg(walk.size())
+                   .arg(TabStops(dialog))
+                   .arg(stops);
+        return false;
+    }
+    return FollowsLayout(dialog, walk, why);
+}
+
 }  // namespace zel::test

@@ -126,11 +126,9 @@ private slots:
         DialogSeams seams;
         TIDAttributesForm form(nullptr, seams.Get(), "A1 Level", Definitions(), output_);
         QVERIFY(zel::test::ShowActive(form));
-        const std::vector<QWidget*> walk = zel::test::TabWalk(form);
-        QCOMPARE(walk.size(), zel::test::TabStops(form));
-        QCOMPARE(walk.size(), std::size_t{3});  // the list, OK, Help
         QString why;
-        QVERIFY2(zel::test::FollowsLayout(form, walk, &why), qPrintable(why));
+        // Tab stops: the list, OK, Help.
+        QVERIFY2(zel::test::TabChainFollowsLayout(form, 3, &why), qPrintable(why));
         seams.Help.ExpectHelp("ID_ATTRIBUTES_SCR");
         QTest::keyClick(form.ParametersList, Qt::Key_F1);
         QVERIFY(seams.Done());

@@ -87,11 +87,9 @@ private slots:
         input.Id = "1";
         TInternalInputForm form(nullptr, seams.Get(), input, Definitions(), nullptr);
         QVERIFY(zel::test::ShowActive(form));
-        const std::vector<QWidget*> walk = zel::test::TabWalk(form);
-        QCOMPARE(walk.size(), zel::test::TabStops(form));
-        QCOMPARE(walk.size(), std::size_t{4});
         QString why;
-        QVERIFY2(zel::test::FollowsLayout(form, walk, &why), qPrintable(why));
+        // Tab stops: the choice, OK, Cancel, Help.
+        QVERIFY2(zel::test::TabChainFollowsLayout(form, 4, &why), qPrintable(why));
         seams.Help.ExpectHelp("INTERNAL_INPUT_SCR");
         QTest::keyClick(form.InputCB, Qt::Key_F1);
         QVERIFY(seams.Done());

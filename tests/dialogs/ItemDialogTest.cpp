@@ -2,13 +2,16 @@
 // the drop-down fill and the two-column list.
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include "dialogs/ComboBoxes.h"
+#include "dialogs/DeviceTextEdit.h"
 #include "dialogs/ItemDialog.h"
 #include "dialogs/KeyValueList.h"
 #include "platform/MessageText.h"
@@ -42,6 +45,14 @@ protected:
         return Answer;
     }
 };
+
+// Types each character as a key press with that text (QTest types Latin-1 only).
+void TypeText(QWidget& widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &press);
+    }
+}
 
 }  // namespace
 
@@ -161,6 +172,21 @@ private slots:
         QVERIFY(!label->isHidden());
         emit box->activated(0);  // as the user's choice does
         QCOMPARE(handled, 1);
+    }
+
+    void aDeviceTextEditRefusesWhatTheFieldCannotHold() {
+        QLineEdit edit;
+        zel::LimitToDeviceText(edit, 3);                     // two characters and the zero byte
+        TypeText(edit, QString::fromUtf8("\u20AC\u00B0C"));  // "€°C"
+        QCOMPARE(edit.text(), QString::fromUtf8("\u20AC\u00B0"));
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        TypeText(edit, QString::fromUtf8("\u03A9x"));  // "Ω" has no device byte
+        QCOMPARE(edit.text(), QString::fromUtf8("\u20ACx"));
+
+        QLineEdit free;
+        zel::LimitToDeviceText(free, 0);
+        TypeText(free, QString::fromUtf8("a long text \u03A9 without a limit"));
+        QCOMPARE(free.text(), QStringLiteral("a long text  without a limit"));
     }
 };
 

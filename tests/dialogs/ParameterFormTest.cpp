@@ -112,11 +112,9 @@ private slots:
             TZelParameter parameter(id, "");
             TParameterForm form(nullptr, seams.Get(), parameter, Definitions());
             QVERIFY(zel::test::ShowActive(form));
-            const std::vector<QWidget*> walk = zel::test::TabWalk(form);
-            QCOMPARE(walk.size(), zel::test::TabStops(form));
-            QCOMPARE(walk.size(), std::size_t{4});  // the value, OK, Cancel, Help
             QString why;
-            QVERIFY2(zel::test::FollowsLayout(form, walk, &why), qPrintable(why));
+            // Tab stops: the value, OK, Cancel, Help.
+            QVERIFY2(zel::test::TabChainFollowsLayout(form, 4, &why), qPrintable(why));
         }
     }
 

@@ -168,8 +168,8 @@ TEST(KeyValueRows, APasswordIsNeverShown) {
 }
 
 TEST(AcceptResult, AFailureIsNeverSilent) {
-    EXPECT_TRUE(zel::AcceptResult::FromCheck(true, "").IsAccepted());
-    const zel::AcceptResult failed = zel::AcceptResult::FromCheck(false, "", "SENSOR9");
+    EXPECT_TRUE(zel::AcceptResult::FromCheck({true, "Interval=60"}).IsAccepted());
+    const zel::AcceptResult failed = zel::AcceptResult::FromCheck({false, ""}, "SENSOR9");
     EXPECT_EQ(failed.Outcome, zel::AcceptResult::Kind::Failed);
     EXPECT_EQ(failed.Text, "SENSOR9=<DOESNT_EXIST>");
     EXPECT_EQ(zel::AcceptResult::Failed("").Text, "<DOESNT_EXIST>");

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/Globals.h"
 #include "model/ZelCalculations.h"
@@ -120,5 +121,13 @@ private:
         return *list.Add(std::move(item));
     }
 };
+
+// An editor's rows as "key | value" texts.
+template <class Editor>
+std::vector<std::string> RowsOf(const Editor& editor) {
+    std::vector<std::string> rows;
+    for (const auto& row : editor.Rows()) rows.push_back(row.Key + " | " + row.Value);
+    return rows;
+}
 
 }  // namespace zel::test

@@ -20,6 +20,7 @@ namespace {
 using zel::AcceptResult;
 using zel::ComboChoices;
 using zel::test::DialogWorld;
+using zel::test::RowsOf;
 
 std::vector<std::string> Entries(const ComboChoices& choices) {
     std::vector<std::string> entries;
@@ -158,12 +159,6 @@ std::vector<std::string> InputsOf(const TZelInternalInputs& inputs) {
     for (const TZelInternalInput& input : inputs.Items())
         chain.push_back(input.Id + ":" + input.Input);
     return chain;
-}
-
-std::vector<std::string> RowsOf(const zel::InputListEditor& editor) {
-    std::vector<std::string> rows;
-    for (const zel::KeyValueRow& row : editor.Rows()) rows.push_back(row.Key + " | " + row.Value);
-    return rows;
 }
 
 TEST_F(InputEditorTest, AFixedListHasOneInputPerDefinition) {

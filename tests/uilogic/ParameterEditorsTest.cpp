@@ -15,6 +15,7 @@ namespace {
 using zel::AcceptResult;
 using zel::ParameterValueEditor;
 using zel::test::DialogWorld;
+using zel::test::RowsOf;
 
 // Definitions of every kind, as an item driver might have them.
 class ParameterEditorTest : public ::testing::Test {
@@ -139,12 +140,6 @@ std::vector<std::string> ChainOf(const TZelParameters& parameters) {
     for (const TZelParameter& parameter : parameters.Items())
         chain.push_back(parameter.Id + "=" + parameter.Value);
     return chain;
-}
-
-std::vector<std::string> RowsOf(const zel::ParameterListEditor& editor) {
-    std::vector<std::string> rows;
-    for (const zel::KeyValueRow& row : editor.Rows()) rows.push_back(row.Key + " | " + row.Value);
-    return rows;
 }
 
 TEST_F(ParameterEditorTest, FillRebuildsTheItemsParametersFromTheDefinitions) {
