@@ -14,6 +14,7 @@
 
 #include "link/CommunicationLog.h"
 #include "link/Zel717Interface.h"
+#include "platform/FdIo.h"
 #include "platform/SerialTransport.h"
 #include "tests/sim/Family2Sim.h"
 #include "tests/sim/FdServing.h"
@@ -67,16 +68,6 @@ bool ReadAll(int fd, std::uint8_t* p, std::size_t n) {
     return true;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // (a) One record read: "SYTE" and its answer.
 void BM_CommandRoundTrip(benchmark::State& state) {
     Setup s;
@@ -97,8 +88,8 @@ void BM_BareEcho(benchmark::State& state) {
     const std::string answer = "SYTE\r\n\"Simulated station\",12\r\n>";
     std::vector<std::uint8_t> in(answer.size());
     for (auto _ : state) {
-        if (!WriteAll(pty.slave, line) || !ReadAll(pty.master, in.data(), line.size()) ||
-            !WriteAll(pty.master, answer) || !ReadAll(pty.slave, in.data(), answer.size())) {
+        if (!zel::WriteAll(pty.slave, line) || !ReadAll(pty.master, in.data(), line.size()) ||
+            !zel::WriteAll(pty.master, answer) || !ReadAll(pty.slave, in.data(), answer.size())) {
             state.SkipWithError("pty transfer failed");
             break;
         }
@@ -140,7 +131,7 @@ void BM_BareTransfer1MiB(benchmark::State& state) {
         "PRDA 1,000000,000000\r\n" + bank.Range(bank.First(), bank.End()) + ">";
     std::vector<std::uint8_t> in(bytes.size());
     for (auto _ : state) {
-        std::thread device([&] { WriteAll(pty.master, bytes); });
+        std::thread device([&] { zel::WriteAll(pty.master, bytes); });
         const bool ok = ReadAll(pty.slave, in.data(), in.size());
         device.join();
         if (!ok) {

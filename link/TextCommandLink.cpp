@@ -94,11 +94,7 @@ bool TextCommandLink::SendCommand(const std::string& command, const std::string&
 }
 
 bool TextCommandLink::ReceiveAnswer() {
-    RxCount = 0;
-    if (++CommandRetries > kMaxTries) {
-        Log("Answer receive retry timeout");
-        return false;
-    }
+    if (!StartReceive()) return false;
     SteadyTime lastByte = GetClock().Now();
     for (;;) {
         std::uint8_t byte = 0;
@@ -119,14 +115,7 @@ bool TextCommandLink::ReceiveAnswer() {
             }
             continue;
         }
-        if (result == WaitResult::TimedOut) {
-            Log("Comport receive timeout");
-            if (++AnswerRetries < kMaxTries) return true;
-            CheckAnswer(false);
-            return false;
-        }
-        if (result == WaitResult::LinkLost) Log("Connection lost");
-        return false;  // cancelled or no link
+        return EndReceiveWithoutByte(result, [this] { CheckAnswer(false); });
     }
 }
 

@@ -20,8 +20,6 @@ class TextCommandLink : public TZelInterface {
 public:
     // Silence after the last byte received before a receive counts as a time-out.
     static constexpr Millis kAnswerIdleTimeout{5000};
-    // Sends of one command, receives of one command, and time-outs of one answer.
-    static constexpr int kMaxTries = 3;
     // The longest command line: with its CR and a NUL it fills the send buffer.
     static constexpr int kMaxLineLength = kRxBufferSize - 2;
     // Shown in place of a password command's argument, and of every text that may repeat it.

@@ -165,67 +165,54 @@ public:
     std::thread thread;
 };
 
+// Connects the document to `device` served on a pseudo-terminal or on loopback TCP, runs the
+// session and closes.
+template <class Session>
+void OverARealLine(TZelConfigXml& doc, sim::TextLineSim& device, bool tcp, const char* type,
+                   int major, int minor, Session session) {
+    Hooks hooks(nullptr);
+    Served served(tcp ? sim::SimServer::OnLoopbackTcp(device, 0, std::nullopt)
+                      : sim::SimServer::OnPty(device));
+    std::atomic<bool> cancel{false};
+    ASSERT_TRUE(doc.SetDeviceType(type, major, minor));
+    const bool connected = tcp ? doc.Connect(TZelInterface::kLinkTcp, "127.0.0.1", 0,
+                                             std::to_string(served.server->Port()), &cancel)
+                               : doc.Connect(TZelInterface::kLinkSerial, served.server->Address(),
+                                             115200, "", &cancel);
+    ASSERT_TRUE(connected) << doc.LastError;
+    session(doc);
+    doc.CloseInterface();
+    served.Stop();
+    EXPECT_TRUE(device.Errors().empty());
+}
+
 TEST_F(TextFamilyConnect, Family2OverPseudoTerminal) {
     sim::Family2Sim device(sim::Family2Sim::Zel717());
     device.SetAnswerDelay(Millis(0));
     // Printed once the program has opened the line (else the open drops it and the link asks
     // with a bare CR after its time-out).
     device.SetPromptOnConnect(true, Millis(300));
-    Hooks hooks(nullptr);
-    Served served(sim::SimServer::OnPty(device));
-    ASSERT_TRUE(doc.SetDeviceType("ZEL717", 1, 5));
-    ASSERT_TRUE(
-        doc.Connect(TZelInterface::kLinkSerial, served.server->Address(), 115200, "", &cancel))
-        << doc.LastError;
-    Family2Session(doc);
-    doc.CloseInterface();
-    served.Stop();
-    EXPECT_TRUE(device.Errors().empty());
+    OverARealLine(doc, device, false, "ZEL717", 1, 5, [](auto& d) { Family2Session(d); });
 }
 
 TEST_F(TextFamilyConnect, Family2OverTcpWithAnUnaskedPrompt) {
     sim::Family2Sim device(sim::Family2Sim::Zel717());
     device.SetPromptOnConnect(true);
-    Hooks hooks(nullptr);
-    Served served(sim::SimServer::OnLoopbackTcp(device, 0, std::nullopt));
-    ASSERT_TRUE(doc.SetDeviceType("ZEL717", 1, 5));
-    ASSERT_TRUE(doc.Connect(TZelInterface::kLinkTcp, "127.0.0.1", 0,
-                            std::to_string(served.server->Port()), &cancel))
-        << doc.LastError;
-    Family2Session(doc);
-    doc.CloseInterface();
-    served.Stop();
-    EXPECT_TRUE(device.Errors().empty());
+    OverARealLine(doc, device, true, "ZEL717", 1, 5, [](auto& d) { Family2Session(d); });
     EXPECT_EQ(device.CountStartingWith("ENSY"), 1);
     EXPECT_NE(device.Received().front(), "");  // the prompt came unasked
 }
 
 TEST_F(TextFamilyConnect, Family3OverPseudoTerminal) {
     sim::Family3Sim device;
-    Hooks hooks(nullptr);
-    Served served(sim::SimServer::OnPty(device));
-    ASSERT_TRUE(doc.SetDeviceType("ZEL6912", 1, 0));
-    ASSERT_TRUE(
-        doc.Connect(TZelInterface::kLinkSerial, served.server->Address(), 9600, "", &cancel))
-        << doc.LastError;
-    Family3Session(doc);
-    doc.CloseInterface();
-    served.Stop();
-    EXPECT_TRUE(device.Errors().empty());
+    OverARealLine(doc, device, false, "ZEL6912", 1, 0, Family3Session);
+    EXPECT_EQ(device.Saves(), 1);
 }
 
 TEST_F(TextFamilyConnect, Family3OverTcp) {
     sim::Family3Sim device;
-    Hooks hooks(nullptr);
-    Served served(sim::SimServer::OnLoopbackTcp(device, 0, std::nullopt));
-    ASSERT_TRUE(doc.SetDeviceType("ZEL6912", 1, 0));
-    ASSERT_TRUE(doc.Connect(TZelInterface::kLinkTcp, "127.0.0.1", 0,
-                            std::to_string(served.server->Port()), &cancel))
-        << doc.LastError;
-    Family3Session(doc);
-    doc.CloseInterface();
-    served.Stop();
-    EXPECT_TRUE(device.Errors().empty());
+    OverARealLine(doc, device, true, "ZEL6912", 1, 0, Family3Session);
+    EXPECT_EQ(device.Saves(), 1);
 }
 
 }  // namespace
