@@ -13,40 +13,51 @@
 
 namespace zel {
 
-void ShowParameterList(ItemDialog& dialog, KeyValueList& list, ParameterListEditor& editor) {
+namespace {
+
+// Runs the dialog `makeForm` builds over a working copy of the row's item and stores the copy
+// when the dialog is accepted.
+template <class Editor, class MakeForm>
+bool EditRow(ItemDialog& dialog, KeyValueList& list, Editor& editor, int row, MakeForm makeForm) {
+    auto copy = editor.WorkingCopy(row);
+    if (!copy) return false;
+    const auto form = makeForm(*copy);
+    if (!dialog.UiSeams().Dialogs->Run(*form)) return false;
+    editor.Store(row, *copy);
     list.SetRows(editor.Rows());
-    QObject::connect(
-        &list, &KeyValueList::RowActivated, &dialog,
-        [&dialog, &list, &editor](int row) { ParametersListDblClick(dialog, list, editor, row); });
+    return true;
+}
+
+template <class Editor, class Edit>
+void ShowList(ItemDialog& dialog, KeyValueList& list, Editor& editor, Edit edit) {
+    list.SetRows(editor.Rows());
+    QObject::connect(&list, &KeyValueList::RowActivated, &dialog,
+                     [&dialog, &list, &editor, edit](int row) { edit(dialog, list, editor, row); });
+}
+
+}  // namespace
+
+void ShowParameterList(ItemDialog& dialog, KeyValueList& list, ParameterListEditor& editor) {
+    ShowList(dialog, list, editor, ParametersListDblClick);
 }
 
 void ShowInputList(ItemDialog& dialog, KeyValueList& list, InputListEditor& editor) {
-    list.SetRows(editor.Rows());
-    QObject::connect(
-        &list, &KeyValueList::RowActivated, &dialog,
-        [&dialog, &list, &editor](int row) { InputsListDblClick(dialog, list, editor, row); });
+    ShowList(dialog, list, editor, InputsListDblClick);
 }
 
 bool ParametersListDblClick(ItemDialog& dialog, KeyValueList& list, ParameterListEditor& editor,
                             int row) {
-    std::unique_ptr<TZelParameter> copy = editor.WorkingCopy(row);
-    if (!copy) return false;
-    TParameterForm form(&dialog, dialog.UiSeams(), *copy, editor.DefinitionChain());
-    if (!dialog.UiSeams().Dialogs->Run(form)) return false;
-    editor.Store(row, *copy);
-    list.SetRows(editor.Rows());
-    return true;
+    return EditRow(dialog, list, editor, row, [&](TZelParameter& copy) {
+        return std::make_unique<TParameterForm>(&dialog, dialog.UiSeams(), copy,
+                                                editor.DefinitionChain());
+    });
 }
 
 bool InputsListDblClick(ItemDialog& dialog, KeyValueList& list, InputListEditor& editor, int row) {
-    std::unique_ptr<TZelInternalInput> copy = editor.WorkingCopy(row);
-    if (!copy) return false;
-    TInternalInputForm form(&dialog, dialog.UiSeams(), *copy, editor.DefinitionChain(),
-                            editor.Owner());
-    if (!dialog.UiSeams().Dialogs->Run(form)) return false;
-    editor.Store(row, *copy);
-    list.SetRows(editor.Rows());
-    return true;
+    return EditRow(dialog, list, editor, row, [&](TZelInternalInput& copy) {
+        return std::make_unique<TInternalInputForm>(&dialog, dialog.UiSeams(), copy,
+                                                    editor.DefinitionChain(), editor.Owner());
+    });
 }
 
 }  // namespace zel

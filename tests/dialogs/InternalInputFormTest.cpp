@@ -6,6 +6,9 @@
 #include <QtTest>
 
 #include "dialogs/InternalInputForm.h"
+#include "dialogs/ItemLists.h"
+#include "dialogs/KeyValueList.h"
+#include "dialogs/logic/InputListEditor.h"
 #include "model/ZelCalculationDriver.h"
 #include "model/ZelInternalInputDriver.h"
 #include "tests/dialogs/DialogTestSupport.h"
@@ -78,6 +81,41 @@ private slots:
         QTest::keyClick(form.InputCB, Qt::Key_Escape);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Rejected));
+        QVERIFY(seams.Done());
+    }
+
+    void anInputsListRowIsPickedThroughAWorkingCopy() {
+        DialogSeams seams;
+        DialogWorld::AddInput(*sum_, "1", "sensor.1.1");
+        zel::InputListEditor editor =
+            zel::InputListEditor::ForCalculation(*sum_, world_->mask->FindCalculationDriver("S"));
+        editor.FillInputsList();
+        zel::ItemDialog dialog(nullptr, seams.Get(), "CALCULATION_LBL", "CALCULATION_SCR");
+        auto* list = new zel::KeyValueList(&dialog);
+        zel::ShowInputList(dialog, *list, editor);
+        const auto reference = [this] { return sum_->Inputs->First()->Input; };
+
+        // A cancelled pick changes nothing.
+        seams.Dialogs.Expect("TInternalInputForm", [](QDialog& shown) {
+            auto& picker = static_cast<TInternalInputForm&>(shown);
+            picker.InputCB->setCurrentIndex(1);
+            picker.CancelBTN()->click();
+        });
+        emit list->RowActivated(0);
+        QCOMPARE(reference(), std::string("sensor.1.1"));
+
+        seams.Dialogs.Expect("TInternalInputForm", [](QDialog& shown) {
+            auto& picker = static_cast<TInternalInputForm&>(shown);
+            QCOMPARE(picker.InputCB->currentIndex(), 0);
+            picker.InputCB->setCurrentIndex(1);
+            picker.OKBTN()->click();
+        });
+        emit list->RowActivated(0);
+        QCOMPARE(reference(), std::string("sensor.1.2"));
+        QCOMPARE(list->Rows()[0].Value, std::string("Temperature; Temperature"));
+
+        // No such row: no picker.
+        emit list->RowActivated(list->RowCount());
         QVERIFY(seams.Done());
     }
 
