@@ -25,13 +25,21 @@ KeyValueRow RowFromText(std::string_view text) {
 
 bool IsSecretParameter(std::string_view id) { return SameId(Trim(id), "PSWRD"); }
 
-std::string ParameterValueCell(const TZelParameter& parameter, std::string_view displayText) {
-    std::string value = TextAfterFirstEquals(displayText);
-    if (!IsSecretParameter(parameter.Id) || parameter.Value.empty()) return value;
-    // The display shows the value itself, then any failure note.
-    if (value.starts_with(parameter.Value))
-        return std::string(kSecretMask) + value.substr(parameter.Value.size());
-    return std::string(kSecretMask);
+std::string MaskedCheckText(const TZelParameter& parameter, std::string_view checkText) {
+    const std::size_t equals = checkText.find('=');
+    if (!IsSecretParameter(parameter.Id) || parameter.Value.empty() ||
+        equals == std::string_view::npos)
+        return std::string(checkText);
+    // The text shows the value itself, then any failure note.
+    const std::string_view value = checkText.substr(equals + 1);
+    std::string masked(checkText.substr(0, equals + 1));
+    masked += kSecretMask;
+    if (value.starts_with(parameter.Value)) masked += value.substr(parameter.Value.size());
+    return masked;
+}
+
+std::string ParameterValueCell(const TZelParameter& parameter, std::string_view checkText) {
+    return TextAfterFirstEquals(MaskedCheckText(parameter, checkText));
 }
 
 }  // namespace zel

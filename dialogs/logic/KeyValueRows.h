@@ -23,8 +23,11 @@ KeyValueRow RowFromText(std::string_view text);
 // Parameters holding a password: their value is never shown.
 bool IsSecretParameter(std::string_view id);
 
-// The value cell of a parameter's row from its display text: a secret's value replaced by a
-// fixed mask (a failure note after it stays).
-std::string ParameterValueCell(const TZelParameter& parameter, std::string_view displayText);
+// A parameter's check text ("name=value", perhaps a failure note after it) with a secret's
+// value replaced by a fixed mask; the note stays.
+std::string MaskedCheckText(const TZelParameter& parameter, std::string_view checkText);
+
+// The value cell of a parameter's row from its check text, a secret masked.
+std::string ParameterValueCell(const TZelParameter& parameter, std::string_view checkText);
 
 }  // namespace zel

@@ -47,7 +47,11 @@ AcceptResult ParameterValueEditor::Accept(const std::string& typed) {
     }
     // Against the chain, which finds the same definition, or names the missing one.
     CheckOutcome outcome = RunCheck(parameter_, definitions_);
-    if (!outcome.Ok) parameter_.Value = std::move(old);
+    if (!outcome.Ok) {
+        // The failure box never shows a password.
+        outcome.Text = MaskedCheckText(parameter_, outcome.Text);
+        parameter_.Value = std::move(old);
+    }
     return AcceptResult::FromCheck(std::move(outcome));
 }
 

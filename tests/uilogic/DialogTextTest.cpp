@@ -161,6 +161,9 @@ TEST(KeyValueRows, APasswordIsNeverShown) {
     // A failure note after the value stays readable; the value does not.
     EXPECT_EQ(zel::ParameterValueCell(password, "Password=s3cret<INVALID_LENGTH>"),
               "********<INVALID_LENGTH>");
+    EXPECT_EQ(zel::MaskedCheckText(password, "Password=s3cret<INVALID_LENGTH>"),
+              "Password=********<INVALID_LENGTH>");
+    EXPECT_EQ(zel::MaskedCheckText(password, "<DOESNT_EXIST>"), "<DOESNT_EXIST>");
     TZelParameter empty("PSWRD", "");
     EXPECT_EQ(zel::ParameterValueCell(empty, "Password="), "");
     TZelParameter user("USER", "s3cret");

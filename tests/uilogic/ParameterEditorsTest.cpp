@@ -95,6 +95,10 @@ TEST_F(ParameterEditorTest, OkStoresTheChosenOptionsId) {
 
     TZelParameter none("NONE", "");
     EXPECT_EQ(ParameterValueEditor(none, Chain()).Accept("").Outcome, AcceptResult::Kind::Refused);
+    // A single option is chosen already: OK stores it.
+    TZelParameter one("ONE", "");
+    EXPECT_TRUE(ParameterValueEditor(one, Chain()).Accept("").IsAccepted());
+    EXPECT_EQ(one.Value, "X");
 }
 
 TEST_F(ParameterEditorTest, TypedValuesAreChecked) {
@@ -131,6 +135,13 @@ TEST_F(ParameterEditorTest, APasswordIsMarkedSecret) {
     EXPECT_TRUE(ParameterValueEditor(password, Chain()).Secret);
     TZelParameter name("NAME", "s3cret");
     EXPECT_FALSE(ParameterValueEditor(name, Chain()).Secret);
+    // A refused password is not shown in the failure text either.
+    ParameterValueEditor editor(password, Chain());
+    const AcceptResult refused = editor.Accept("far-too-long-password");
+    EXPECT_EQ(refused.Outcome, AcceptResult::Kind::Failed);
+    EXPECT_TRUE(refused.Text.starts_with("Password=********<")) << refused.Text;
+    EXPECT_EQ(refused.Text.find("far-too"), std::string::npos) << refused.Text;
+    EXPECT_EQ(password.Value, "s3cret");
 }
 
 // --- The parameters list of an item dialog ---
