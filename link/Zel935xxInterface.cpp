@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "link/FramedExchange.h"
 #include "platform/MessageText.h"
 
 // The frame layer sizes its checks by these; they must be the interface's buffers.
@@ -49,25 +50,7 @@ bool TZel935XXInterface::SendCommand(std::uint32_t code, bool keepInput) {
 }
 
 bool TZel935XXInterface::ReceiveAnswer() {
-    if (!StartReceive()) return false;
-    SteadyTime lastByte = GetClock().Now();
-    for (;;) {
-        std::uint8_t byte = 0;
-        const WaitResult result = ReadByte(byte, lastByte + kAnswerIdleTimeout);
-        if (result == WaitResult::Ready) {
-            // Bytes before the first SOH are noise: they do not restart the idle clock.
-            if (RxCount == 0 && byte != kSoh) continue;
-            lastByte = std::max(lastByte, LastArrival());
-            if (RxCount >= kRxBufferSize) return true;  // full: the check judges it
-            RxBuffer[static_cast<std::size_t>(RxCount++)] = byte;
-            if (ParseAnswer(true) != kAnswerWrong) {
-                AnswerRetries = 0;
-                return true;
-            }
-            continue;
-        }
-        return EndReceiveWithoutByte(result, [this] { ParseAnswer(false); });
-    }
+    return ReceiveFramedAnswer([this](bool quiet) { return ParseAnswer(quiet); });
 }
 
 int TZel935XXInterface::ParseAnswer(bool quiet) {
@@ -89,13 +72,7 @@ int TZel935XXInterface::ParseAnswer(bool quiet) {
 }
 
 bool TZel935XXInterface::Request(std::uint32_t code, int wanted) {
-    SendCommand(code);
-    CommandRetries = 0;
-    for (;;) {
-        if (!ReceiveAnswer()) return false;
-        if (ParseAnswer(false) == wanted) return true;
-        if (CommandRetries < 3) SendCommand(code);
-    }
+    return RequestFramed(*this, code, wanted);
 }
 
 bool TZel935XXInterface::Announce(std::uint32_t code) {

@@ -215,6 +215,15 @@ protected:
     // link.
     bool EndReceiveWithoutByte(WaitResult result, const std::function<void()>& lastCheck);
 
+    // Idle time after the last byte of a framed answer before the wait counts as a time-out.
+    static constexpr zel::Millis kFramedAnswerIdleTimeout{5000};
+    // The receive of the framed families (1 and 4): one answer gathered into RxBuffer, bytes
+    // before the first SOH dropped (they do not restart the idle clock), `check` run quietly
+    // after every byte stored (non-zero: complete). True with a complete answer, with a full
+    // buffer (the caller's check judges it) or after the first and second time-out in a row;
+    // otherwise as StartReceive and EndReceiveWithoutByte, `check` logging its last verdict.
+    bool ReceiveFramedAnswer(const std::function<int(bool quiet)>& check);
+
     enum class PromptWait { User, Password, Result };
     int WaitForPrompt(PromptWait wait);
 
