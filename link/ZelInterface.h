@@ -20,6 +20,8 @@
 
 namespace zel {
 
+class AtomicFileWriter;
+
 // A dialled modem call as the interface holds it while the link exists.
 class ModemCall {
 public:
@@ -132,6 +134,14 @@ public:
     // else the whole packets. More than `maxBytes` bytes cancel the transfer.
     static constexpr std::uint64_t kNoByteCap = ~std::uint64_t{0};
     bool YmodemReceiveToFile(const std::string& fileName, std::uint64_t maxBytes = kNoByteCap);
+    // Receives one batch into `writer`, which the caller commits once the device confirmed
+    // the transfer, or drops. `fileName` names the target in the log. False ("Data file
+    // error!" when the writer is not open) when the batch did not arrive whole.
+    bool YmodemReceiveInto(zel::AtomicFileWriter& writer, const std::string& fileName);
+    // Downloads into files stop past this many bytes: a device that never stops sending
+    // cannot fill the disk.
+    static constexpr std::uint64_t kDownloadByteCap = std::uint64_t{2} << 30;
+    std::uint64_t DownloadByteCap = kDownloadByteCap;
 
     int GetBytesTransferred() const { return BytesTransferred.load(); }
     int GetTotalBytes() const { return TotalBytes.load(); }
