@@ -1,7 +1,5 @@
 #include "link/Zel070Interface.h"
 
-#include <algorithm>
-
 #include "link/FramedExchange.h"
 #include "platform/MessageText.h"
 
@@ -41,16 +39,7 @@ bool TZel070Interface::SendCommand(std::uint32_t code, bool keepInput) {
         context.from = DeviceTimeOf(DataFrom);
         context.to = DeviceTimeOf(DataTo);
     }
-    const auto frame = Build070Command(code, context);
-    if (!frame || frame->bytes.size() > SendBuffer.size()) return false;
-    std::copy(frame->bytes.begin(), frame->bytes.end(), SendBuffer.begin());
-    SendLength = static_cast<std::uint32_t>(frame->bytes.size());
-    if (!Write(frame->bytes, keepInput)) return false;
-    if (!frame->logText.empty()) {
-        Log(frame->logText, frame->logData.bytes.data(),
-            static_cast<int>(frame->logData.bytes.size()), frame->logData.hex);
-    }
-    return true;
+    return WriteCommandFrame(*this, Build070Command(code, context), keepInput);
 }
 
 bool TZel070Interface::ReceiveAnswer() {
@@ -58,15 +47,9 @@ bool TZel070Interface::ReceiveAnswer() {
 }
 
 int TZel070Interface::ParseAnswer(bool quiet) {
-    const auto check =
-        Check070Answer(std::span<const std::uint8_t>(
-                           RxBuffer.data(), static_cast<std::size_t>(std::max(RxCount, 0))),
-                       LastCode, DataBuffer, quiet);
+    const auto check = Check070Answer(GatheredAnswer(*this), LastCode, DataBuffer, quiet);
     dataAnswer_ = check.data;
-    if (!quiet && !check.logText.empty()) {
-        Log(check.logText, check.logData.bytes.data(), static_cast<int>(check.logData.bytes.size()),
-            check.logData.hex);
-    }
+    if (!quiet && !check.logText.empty()) LogFramed(*this, check.logText, check.logData);
     return check.result;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "link/Zel070Frames.h"
@@ -102,8 +103,10 @@ public:
 private:
     // Sends `code` until ACK; false when a receive fails.
     bool Request(std::uint32_t code);
-    // Sends `code` and, once the device acknowledged it, the file; the operation ends with
-    // the device's ACK after the transfer.
+    // Sends `code` and, once the device acknowledged it, runs `transfer` (true: the file
+    // moved); the operation ends with the device's ACK after a good transfer.
+    bool TransferAfter(std::uint32_t code, const std::function<bool()>& transfer);
+    // TransferAfter sending the file.
     bool SendFileAfter(std::uint32_t code, const std::string& fileName);
     std::string Test(std::uint32_t testCode, const char* failKey);
 

@@ -47,25 +47,12 @@ bool TZel070Interface::DownloadToBuffer(std::uint32_t code) {
         Log("No temporary folder for the download");
         return false;
     }
-    SendCommand(code);
-    CommandRetries = 0;
-    bool received = false;
-    for (;;) {
-        if (!ReceiveAnswer()) return false;
-        const int answer = ParseAnswer(false);
-        if (answer == kAnswer070Ack && received) break;
-        if (answer == kAnswer070Ack) {
-            if (YmodemReceiveToFile(file.Path(), DownloadByteCap)) {
-                Log("YModem receive OK");
-                received = true;
-                // The transfer was a step forward: the ACK that ends it gets its own receives.
-                CommandRetries = 0;
-            }
-            // A failed transfer: the device's next answer says how it goes on.
-        } else if (CommandRetries < kMaxTries) {
-            SendCommand(code);
-        }
-    }
+    const bool received = TransferAfter(code, [&] {
+        if (!YmodemReceiveToFile(file.Path(), DownloadByteCap)) return false;
+        Log("YModem receive OK");
+        return true;
+    });
+    if (!received) return false;
     std::ifstream in(file.Path(), std::ios::binary);
     if (in) in.read(reinterpret_cast<char*>(DataBuffer.data()), DataBuffer.size());
     const auto got = in ? DataBuffer.size() : static_cast<std::size_t>(in.gcount());
@@ -144,24 +131,31 @@ std::string TZel070Interface::DownloadData(std::chrono::local_seconds from,
     }
 }
 
-bool TZel070Interface::SendFileAfter(std::uint32_t code, const std::string& fileName) {
+bool TZel070Interface::TransferAfter(std::uint32_t code, const std::function<bool()>& transfer) {
     SendCommand(code);
     CommandRetries = 0;
-    bool sent = false;
+    bool moved = false;
     for (;;) {
         if (!ReceiveAnswer()) return false;
         const int answer = ParseAnswer(false);
-        if (answer == kAnswer070Ack && sent) return true;
+        if (answer == kAnswer070Ack && moved) return true;
         if (answer == kAnswer070Ack) {
-            if (YmodemSendFile(fileName)) {
-                Log("YModem send OK");
-                sent = true;
-                CommandRetries = 0;
-            }
+            // A failed transfer: the device's next answer says how it goes on. A good one is a
+            // step forward: the ACK that ends the operation gets receives of its own.
+            moved = transfer();
+            if (moved) CommandRetries = 0;
         } else if (CommandRetries < kMaxTries) {
             SendCommand(code);
         }
     }
+}
+
+bool TZel070Interface::SendFileAfter(std::uint32_t code, const std::string& fileName) {
+    return TransferAfter(code, [&] {
+        if (!YmodemSendFile(fileName)) return false;
+        Log("YModem send OK");
+        return true;
+    });
 }
 
 std::string TZel070Interface::UpdateSysConfig(std::uint32_t imageSize) {

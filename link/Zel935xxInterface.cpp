@@ -1,7 +1,5 @@
 #include "link/Zel935xxInterface.h"
 
-#include <algorithm>
-
 #include "link/FramedExchange.h"
 #include "platform/MessageText.h"
 
@@ -37,16 +35,7 @@ bool TZel935XXInterface::SendCommand(std::uint32_t code, bool keepInput) {
     if (code == code935xx::SetTime || code == code935xx::SetDate) {
         context.time = DeviceTimeAt(GetClock().WallNow(), TimeOffset);
     }
-    const auto frame = Build935xxCommand(code, context);
-    if (!frame || frame->bytes.size() > SendBuffer.size()) return false;
-    std::copy(frame->bytes.begin(), frame->bytes.end(), SendBuffer.begin());
-    SendLength = static_cast<std::uint32_t>(frame->bytes.size());
-    if (!Write(frame->bytes, keepInput)) return false;
-    if (!frame->logText.empty()) {
-        Log(frame->logText, frame->logData.bytes.data(),
-            static_cast<int>(frame->logData.bytes.size()), frame->logData.hex);
-    }
-    return true;
+    return WriteCommandFrame(*this, Build935xxCommand(code, context), keepInput);
 }
 
 bool TZel935XXInterface::ReceiveAnswer() {
@@ -55,19 +44,14 @@ bool TZel935XXInterface::ReceiveAnswer() {
 
 int TZel935XXInterface::ParseAnswer(bool quiet) {
     const auto check =
-        Check935xxAnswer(std::span<const std::uint8_t>(
-                             RxBuffer.data(), static_cast<std::size_t>(std::max(RxCount, 0))),
-                         LastCode, BlockNumber, DataBuffer, quiet);
+        Check935xxAnswer(GatheredAnswer(*this), LastCode, BlockNumber, DataBuffer, quiet);
     // Only an unbroken run from byte 0 counts: after a short block the next one lands behind
     // a gap of zeros that the device never sent.
     if (check.storedEnd &&
         std::uint64_t{BlockNumber} * kImageBlockSize == std::uint64_t{ImageBytesReceived}) {
         ImageBytesReceived = *check.storedEnd;
     }
-    if (!quiet && !check.logText.empty()) {
-        Log(check.logText, check.logData.bytes.data(), static_cast<int>(check.logData.bytes.size()),
-            check.logData.hex);
-    }
+    if (!quiet && !check.logText.empty()) LogFramed(*this, check.logText, check.logData);
     return check.result;
 }
 
