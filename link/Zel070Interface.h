@@ -13,6 +13,7 @@
 
 #include "link/Zel070Frames.h"
 #include "link/ZelInterface.h"
+#include "platform/AtomicFileWriter.h"
 
 class TZel070Interface : public TZelInterface {
 public:
@@ -99,6 +100,9 @@ public:
     std::chrono::local_seconds DataFrom{};
     std::chrono::local_seconds DataTo{};
     std::size_t FileBytesReceived = 0;
+    // Downloads stop past this many bytes: a device that never stops sending cannot fill the
+    // disk.
+    std::uint64_t DownloadByteCap = zel::AtomicFileWriter::kDownloadCap;
 
 private:
     // Sends `code` until ACK; false when a receive fails.

@@ -138,10 +138,6 @@ public:
     // the transfer, or drops. `fileName` names the target in the log. False ("Data file
     // error!" when the writer is not open) when the batch did not arrive whole.
     bool YmodemReceiveInto(zel::AtomicFileWriter& writer, const std::string& fileName);
-    // Downloads into files stop past this many bytes: a device that never stops sending
-    // cannot fill the disk.
-    static constexpr std::uint64_t kDownloadByteCap = std::uint64_t{2} << 30;
-    std::uint64_t DownloadByteCap = kDownloadByteCap;
 
     int GetBytesTransferred() const { return BytesTransferred.load(); }
     int GetTotalBytes() const { return TotalBytes.load(); }
