@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(Zel070Scripted, GathersEveryKindOfAnswer) {
-    // Noise before SOH is dropped; an ACK may carry bytes; an answer may come in pieces.
+    // Noise before SOH is dropped; an ACK may carry bytes; an answer may arrive in chunks.
     EXPECT_EQ(Exchange(164, {{0x00, 0x55, 0x04}, {1, 6, 1, 2, 4}}), 6);
     EXPECT_EQ(Exchange(164, {{1, 21}, {4}}), 21);
     EXPECT_EQ(Exchange(185, {{1, 22, 4}}), 22);
