@@ -7,16 +7,23 @@ class QDialog;
 
 namespace zel {
 
+class HelpViewer;
+
 class DialogRunner {
 public:
     virtual ~DialogRunner() = default;
     virtual bool Run(QDialog& dialog) = 0;
 };
 
-// Modal, as the user sees it.
+// Modal, as the user sees it, with the arrow cursor; F1 and the Help button of the program's
+// dialogs ask `help` for the dialog's help keyword.
 class QtDialogRunner final : public DialogRunner {
 public:
+    explicit QtDialogRunner(HelpViewer& help) : help_(help) {}
     bool Run(QDialog& dialog) override;
+
+private:
+    HelpViewer& help_;
 };
 
 }  // namespace zel

@@ -16,7 +16,7 @@ constexpr const char* kStartButtonStyle =
     "QPushButton:pressed { background-color: #00005a; }"
     "QPushButton:disabled { background-color: #8080b0; color: #e0e0ee; border-color: #8080b0; }";
 
-constexpr const char* kMainMenu = "MAIN_MENU_BTN";
+constexpr const char* kMainMenuKey = "MAIN_MENU_BTN";
 
 }  // namespace
 
@@ -100,7 +100,7 @@ SavePage::SavePage(QWidget* parent) : Page(PageId::savePage, parent) {
         MakeButton("SaveConfigurationToFileBTN", "SAVE_CONFIGURATION_FILE_BTN");
     ExitNoSaveBTN = MakeButton("ExitNoSaveBTN", "EXIT_NO_SAVE_BTN");
     SaveCancelBTN = MakeCancelButton();
-    MainMenuBTN13 = MakeButton("MainMenuBTN13", kMainMenu);
+    MainMenuBTN13 = MakeButton("MainMenuBTN13", kMainMenuKey);
     LayOutMenu({WriteConfigurationToSubstationBTN, SaveConfigurationToFileBTN, ExitNoSaveBTN},
                {SaveCancelBTN, MainMenuBTN13});
 }
@@ -110,7 +110,7 @@ DataMenuPage::DataMenuPage(QWidget* parent) : Page(PageId::dataPage, parent) {
         MakeButton("DownloadDataSinceLastBTN", "DOWNLOAD_DATA_SINCE_LAST_BTN");
     SelectDownloadPeriodBTN = MakeButton("SelectDownloadPeriodBTN", "DOWNLOAD_DATA_PERIOD_BTN");
     CancelDownloadMenuBTN = MakeCancelButton();
-    MainMenuBTN6 = MakeButton("MainMenuBTN6", kMainMenu);
+    MainMenuBTN6 = MakeButton("MainMenuBTN6", kMainMenuKey);
     LayOutMenu({DownloadDataSinceLastBTN, SelectDownloadPeriodBTN},
                {CancelDownloadMenuBTN, MainMenuBTN6});
 }

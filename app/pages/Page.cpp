@@ -34,7 +34,7 @@ QPushButton* Page::MakeButton(std::string_view name, std::string_view key) {
 }
 
 QPushButton* Page::MakeTableButton(const PageButton& entry) {
-    if (!entry.Key.empty()) return MakeButton(entry.Name, entry.Key);
+    if (!entry.CaptionKey.empty()) return MakeButton(entry.Name, entry.CaptionKey);
     auto* button = new QPushButton(QStringLiteral("OK"), this);
     button->setObjectName(Q(entry.Name));
     button->setAutoDefault(true);
