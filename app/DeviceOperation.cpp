@@ -7,8 +7,13 @@
 
 namespace zel {
 
+DeviceCall::DeviceCall(TMainForm& form)
+    : form_(form), busy_(form.Activity()), leaveRequests_(form.LeaveRequests()) {}
+
+bool DeviceCall::Abandoned() const { return form_.LeaveRequests() != leaveRequests_; }
+
 DeviceOperation::DeviceOperation(TMainForm& form, std::string_view statusKey)
-    : form_(form), busy_(form.Activity()), leaveRequests_(form.LeaveRequests()) {
+    : form_(form), call_(form) {
     form_.waitPage->Begin(statusKey);
     form_.ShowPage(PageId::waitPage);
     // Drawn before the blocking call.
@@ -21,7 +26,5 @@ void DeviceOperation::Status(std::string_view statusKey) {
     form_.waitPage->SetStatus(statusKey);
     form_.waitPage->WaitLabel->repaint();
 }
-
-bool DeviceOperation::Abandoned() const { return form_.LeaveRequests() != leaveRequests_; }
 
 }  // namespace zel

@@ -25,6 +25,23 @@ class TMainForm;
 
 namespace zel {
 
+// A device call on the stack (zel::DeviceBusy) that knows whether the user left its page while
+// it ran. A worker's step that talks to the device runs under one.
+class DeviceCall {
+public:
+    explicit DeviceCall(TMainForm& form);
+    DeviceCall(const DeviceCall&) = delete;
+    DeviceCall& operator=(const DeviceCall&) = delete;
+
+    // The user left the call's page while it ran (its failure is then no news).
+    bool Abandoned() const;
+
+private:
+    TMainForm& form_;
+    DeviceBusy busy_;
+    unsigned leaveRequests_;
+};
+
 class DeviceOperation {
 public:
     DeviceOperation(TMainForm& form, std::string_view statusKey);
@@ -34,14 +51,12 @@ public:
 
     // The next step's status on the wait page, painted at once.
     void Status(std::string_view statusKey);
-    // The user left the operation's page while it ran (its failure is then no news).
-    bool Abandoned() const;
+    bool Abandoned() const { return call_.Abandoned(); }
 
 private:
     TMainForm& form_;
     BusyCursor cursor_;
-    DeviceBusy busy_;
-    unsigned leaveRequests_;
+    DeviceCall call_;
 };
 
 }  // namespace zel

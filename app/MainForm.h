@@ -8,11 +8,12 @@
 // pointer; its buttons are connected in ConnectHandlers() through Guard().
 //
 // Device operations run on the window thread and pump events while they wait, so the window
-// is their frame (MainFormDevice.cpp): zel::DeviceOperation shows the wait page for one
-// operation and marks it busy; while it (or any zel::DeviceBusy) is on the stack, the
-// language switch and the replacement of the document or the catalogue do nothing, a page left
-// meanwhile closes the link only once the call has returned (LeaveDevicePage), and another
-// exchange waits for it (WhenDeviceIdle). The five workers are zel::Metronome fields.
+// is their frame (MainFormDevice.cpp, app/DeviceOperation.h): zel::DeviceOperation shows the
+// wait page for one operation and marks it busy (a worker's step uses zel::DeviceCall). While
+// one (or any zel::DeviceBusy) is on the stack, the language switch and the replacement of the
+// document or the catalogue do nothing, a page left meanwhile closes the link only once the
+// call has returned (LeaveDevicePage), and another exchange waits for it (WhenDeviceIdle).
+// The five workers are zel::Metronome fields.
 
 #include <QMainWindow>
 #include <array>
@@ -129,7 +130,7 @@ public:
     // Runs `action` (another exchange on the link) now, or once the outermost device call has
     // returned.
     void WhenDeviceIdle(std::function<void()> action);
-    // How many times a page was left during a device call; see DeviceOperation::Abandoned.
+    // How many times a page was left during a device call; see zel::DeviceCall::Abandoned.
     unsigned LeaveRequests() const { return leaveRequests_; }
 
     // One transfer-progress step: the link's counters on the wait page's bar and, once data

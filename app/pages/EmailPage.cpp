@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "app/pages/ComboFill.h"
 
@@ -19,14 +18,9 @@ EmailPage::EmailPage(QWidget* parent) : Page(PageId::emailPage, parent) {
     emailOKBTN = MakeAcceptButton();
     emailCancelBTN = MakeCancelButton();
 
-    auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    QFormLayout* form = FieldForm();
     form->addRow(SelectProviderLBL, ProviderCB);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(40, 28, 16, 16);
-    page->addLayout(form);
-    page->addStretch(1);
-    page->addLayout(BottomRow({emailOKBTN, emailCancelBTN}));
+    LayOutFields(form, {emailOKBTN, emailCancelBTN});
     ChainTabOrder({ProviderCB, emailOKBTN, emailCancelBTN});
 }
 

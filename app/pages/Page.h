@@ -17,6 +17,7 @@
 
 class QAbstractButton;
 class QAbstractItemModel;
+class QFormLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -67,6 +68,10 @@ protected:
     // Menu pages: a centred column of equally wide buttons (and other widgets) under the top,
     // and the way back in a row at the bottom right.
     void LayOutMenu(std::initializer_list<QWidget*> column, std::initializer_list<QWidget*> bottom);
+    // Pages of fields: labelled fields in a form at the top left, the page's buttons in the row
+    // at the bottom right.
+    static QFormLayout* FieldForm();
+    void LayOutFields(QFormLayout* form, std::initializer_list<QWidget*> bottom);
     // The row at the bottom right, for pages that lay out their own content above it.
     static QLayout* BottomRow(std::initializer_list<QWidget*> buttons);
     // Tab order top to bottom, as listed.

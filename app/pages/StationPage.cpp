@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "app/pages/ComboFill.h"
 
@@ -33,14 +32,9 @@ StationPage::StationPage(QWidget* parent) : Page(PageId::stationPage, parent) {
     StationOKBTN = MakeAcceptButton();
     StationCancelBTN = MakeCancelButton();
 
-    auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    QFormLayout* form = FieldForm();
     form->addRow(TypeLoggerLBL, DeviceType);
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(40, 28, 16, 16);
-    page->addLayout(form);
-    page->addStretch(1);
-    page->addLayout(BottomRow({StationOKBTN, StationCancelBTN}));
+    LayOutFields(form, {StationOKBTN, StationCancelBTN});
     ChainTabOrder({DeviceType, StationOKBTN, StationCancelBTN});
 }
 

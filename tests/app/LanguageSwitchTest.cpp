@@ -106,6 +106,15 @@ private:
         QVERIFY(form->StartUp());
     }
 
+    // A ZEL717 configuration of version 1.2 as the window's document; null on failure.
+    const TZelConfigXml* OpenConfiguration() {
+        auto document = std::make_unique<TZelConfigXml>();
+        if (!document->LoadFromFile(zel::test::FixtureFolder::FixtureFile("config_full.xml")))
+            return nullptr;
+        const TZelConfigXml* open = document.get();
+        return form->ReplaceDocument(std::move(document)) ? open : nullptr;
+    }
+
     void Switch(const char* code) {
         QComboBox& languages = *form->mainPage->LanguageCB;
         languages.setCurrentIndex(languages.findData(code));
@@ -229,10 +238,8 @@ private slots:
 
     void aSwitchKeepsTheOpenConfigurationAndSelectsItsTypeAgain() {
         Start();
-        auto document = std::make_unique<TZelConfigXml>();
-        QVERIFY(document->LoadFromFile(zel::test::FixtureFolder::FixtureFile("config_full.xml")));
-        const TZelConfigXml* open = document.get();
-        QVERIFY(form->ReplaceDocument(std::move(document)));
+        const TZelConfigXml* open = OpenConfiguration();
+        QVERIFY(open);
         form->SelectConfiguredDeviceType();
         QCOMPARE(form->stationPage->DeviceType->currentIndex(), 0);
         const TZelProgramXml* before = ProgramXml;
@@ -255,10 +262,8 @@ private slots:
 
     void aSwitchWhoseTextsFailChangesNothing() {
         Start();
-        auto document = std::make_unique<TZelConfigXml>();
-        QVERIFY(document->LoadFromFile(zel::test::FixtureFolder::FixtureFile("config_full.xml")));
-        const TZelConfigXml* open = document.get();
-        QVERIFY(form->ReplaceDocument(std::move(document)));
+        const TZelConfigXml* open = OpenConfiguration();
+        QVERIFY(open);
         const TZelProgramXml* catalogue = ProgramXml;
         app->Folder.Write("zellanguage.xml", "<notlanguage/>");
         app->Boxes.ExpectMessage("zellanguage.xml");
