@@ -237,7 +237,7 @@ bool IsKeyName(const std::string& identifier) {
         return identifier.size() > tail.size() &&
                identifier.compare(identifier.size() - tail.size(), tail.size(), tail) == 0;
     };
-    return identifier == "key" || endsWith("Key") || endsWith("_key");
+    return identifier == "key" || identifier == "Key" || endsWith("Key") || endsWith("_key");
 }
 
 bool HasKeyShape(const std::string& literal) {

@@ -81,6 +81,7 @@ TEST(MessageKeys, EveryKeyTheSourcesUseHasAnEnglishText) {
         EnglishTexts(root / "data" / "zellanguage.xml");
     std::string missing;
     for (const auto& [key, place] : scan.keys) {
+        if (key.empty()) continue;  // "no key": the caller shows nothing
         const auto text = texts.find(key);
         if (text == texts.end() || text->second.empty())
             missing += "\n  " + key + " (" + place + ")";
@@ -144,9 +145,9 @@ TEST(MessageKeyScan, ReportsKeysItCannotFollow) {
 }
 
 TEST(MessageKeyScan, KeyNamesAndShapes) {
-    for (const char* name : {"key", "failKey", "LabelKey", "message_key"})
+    for (const char* name : {"key", "Key", "failKey", "LabelKey", "message_key"})
         EXPECT_TRUE(IsKeyName(name)) << name;
-    for (const char* name : {"monkey", "Key", "keys", "keyboard", "_key2"})
+    for (const char* name : {"monkey", "keys", "keyboard", "_key2"})
         EXPECT_FALSE(IsKeyName(name)) << name;
     for (const char* literal : {"OR", "RANGE", "WRONG_SAMPLE_INTERVAL_RANGE_717", "DEP_MIN"})
         EXPECT_TRUE(HasKeyShape(literal)) << literal;

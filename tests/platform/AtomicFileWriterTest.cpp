@@ -10,6 +10,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/Files.h"
 #include "tests/platform/FileSizeLimit.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel {
 namespace {
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   }
                                   EXPECT_FALSE(written);
                                   EXPECT_FALSE(w.Commit());
-                              }}));
+                              }}),
+    test::PrintedName());
 
 TEST_F(AtomicFileWriterTest, TheCapCountsTheBytesOnDisk) {
     {

@@ -15,8 +15,6 @@
 // The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h.
 
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -31,15 +29,11 @@
 #include "platform/Numbers.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/Family1TrafficLog.h"
-#include "tests/sim/SimServer.h"
 #include "tools/zelsim/Family4Model.h"
+#include "tools/zelsim/Serving.h"
 #include "tools/zelsim/TextModels.h"
 
 namespace {
-
-std::atomic<bool> g_stop{false};
-
-extern "C" void OnSignal(int) { g_stop = true; }
 
 struct Options {
     std::string model = "ZEL93III";
@@ -185,13 +179,6 @@ int main(int argc, char** argv) {
         device = std::move(family1);
     }
 
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
     // Served through the traffic log when asked for one, else directly.
     std::optional<zel::CommunicationLog> log;
     std::optional<zel::sim::Family1TrafficLog> traffic;
@@ -202,21 +189,14 @@ int main(int argc, char** argv) {
         served = &traffic.emplace(*family1Device, *log);
     }
 
-    std::unique_ptr<zel::sim::SimServer> server;
-    try {
-        server = o.pty ? zel::sim::SimServer::OnPty(*served)
-                       : zel::sim::SimServer::OnLoopbackTcp(*served, *o.tcpPort, o.login);
-    } catch (const std::exception& e) {
-        std::cerr << "zelsim: " << e.what() << "\n";
-        return 1;
-    }
-    server->SetNotice([&log](const std::string& text) {
-        std::cerr << "zelsim: " << text << "\n";
-        if (log) log->Write(text);
-    });
-    std::cout << o.model << " " << o.major << "." << o.minor << " on " << server->Address()
-              << std::endl;
-    server->Run(g_stop);
+    const std::string title =
+        o.model + " " + std::to_string(o.major) + "." + std::to_string(o.minor);
+    if (const int status = zelsim::ServeUntilSignal(*served, o.tcpPort, o.login, title,
+                                                    [&log](const std::string& text) {
+                                                        if (log) log->Write(text);
+                                                    });
+        status != 0)
+        return status;
 
     for (const auto& e : device->Errors()) std::cerr << "zelsim: protocol error: " << e << "\n";
     if (!o.save.empty()) {
