@@ -35,6 +35,7 @@
 #include "platform/MessageText.h"
 #include "tests/sim/FdServing.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/StartedWindowTest.h"
 
 using std::chrono::milliseconds;
 using zel::PageId;
@@ -72,12 +73,10 @@ TZelInterface::WaitResult WaitForDevice(milliseconds limit) {
 
 }  // namespace
 
-class DeviceFrameTest : public QObject {
+class DeviceFrameTest : public zel::test::StartedWindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<zel::test::AppFixture> app;
-    std::unique_ptr<TMainForm> form;
     SilentLine line;
 
     void AttachLink() {
@@ -87,18 +86,6 @@ private:
     }
 
 private slots:
-    void init() {
-        app = std::make_unique<zel::test::AppFixture>();
-        form = app->StartedForm();
-        QVERIFY(form);
-    }
-
-    void cleanup() {
-        QVERIFY(app->AllScriptsDone());
-        form.reset();
-        app.reset();
-    }
-
     void busyStartShowsTheWaitPageAndBusyEndRestoresTheCursor() {
         form->waitPage->WaitCancelBTN->setEnabled(false);
         {

@@ -91,13 +91,6 @@ private:
     std::unique_ptr<zel::QtHelpViewer> help;
     std::unique_ptr<TMainForm> form;
 
-    // A fresh fixture folder (the old one goes first: each points the data paths at itself).
-    void Renew() {
-        form.reset();
-        app.reset();
-        app = std::make_unique<zel::test::AppFixture>();
-    }
-
     void Start() {
         help = std::make_unique<zel::QtHelpViewer>();
         zel::Seams seams = app->AllSeams();
@@ -166,31 +159,35 @@ private slots:
         QCOMPARE(help->ShownFile(), app->Folder.File("help/ENG/index.html"));
     }
 
+    void thePortPageIsPresetFromTheLastFamily_data() {
+        QTest::addColumn<QString>("protocol");  // the settings' attribute; empty: none
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("baud");  // empty: none selected
+        QTest::newRow("ZEL-93") << "1" << 1 << "19200";
+        QTest::newRow("ZEL-717") << "2" << 2 << "9600";
+        QTest::newRow("ZEL-6912 keeps the first entry") << "3" << 1 << "19200";
+        QTest::newRow("ZEL-070, rate not in the catalogue") << "4" << 4 << "";
+        QTest::newRow("none") << "" << 1 << "19200";
+    }
+
     void thePortPageIsPresetFromTheLastFamily() {
-        struct Case {
-            const char* protocol;  // the settings' attribute; empty: none
-            int family;
-            const char* baud;  // empty: none selected
-        };
-        const Case cases[] = {
-            {"1", 1, "19200"}, {"2", 2, "9600"}, {"3", 1, "19200"}, {"4", 4, ""}, {"", 1, "19200"},
-        };
-        for (const Case& c : cases) {
-            Renew();
-            const std::string protocol =
-                c.protocol[0] ? std::string(" protocol=\"") + c.protocol + "\"" : std::string();
-            app->Folder.Write("zelsettings.xml", "<zelsettings><settings language=\"ENG\"" +
-                                                     protocol + "/></zelsettings>");
-            Start();
-            const zel::SelectPortPage& page = *form->selectPortPage;
-            QCOMPARE(page.CommunicationProtocolCB->count(), 4);
-            QCOMPARE(page.SelectedFamily(), c.family);
-            QCOMPARE(page.BaudRateCB->currentText(), QString(c.baud));
-            QCOMPARE(page.BaudRateCB->count(), 4);
-            QCOMPARE(page.BaudRateCB->itemText(0), QStringLiteral("1200"));
-        }
-        // With the rate in the catalogue, family 4 gets it.
-        Renew();
+        QFETCH(QString, protocol);
+        QFETCH(int, family);
+        QFETCH(QString, baud);
+        const std::string attribute =
+            protocol.isEmpty() ? std::string() : " protocol=\"" + zel::S(protocol) + "\"";
+        app->Folder.Write("zelsettings.xml", "<zelsettings><settings language=\"ENG\"" + attribute +
+                                                 "/></zelsettings>");
+        Start();
+        const zel::SelectPortPage& page = *form->selectPortPage;
+        QCOMPARE(page.CommunicationProtocolCB->count(), 4);
+        QCOMPARE(page.SelectedFamily(), family);
+        QCOMPARE(page.BaudRateCB->currentText(), baud);
+        QCOMPARE(page.BaudRateCB->count(), 4);
+        QCOMPARE(page.BaudRateCB->itemText(0), QStringLiteral("1200"));
+    }
+
+    void familyFourGetsItsRateWhenTheCatalogueHasIt() {
         std::string catalogue = app->Folder.Read("zelprogrammer.xml");
         const std::string last = "<baudrate id=\"B38400\" name=\"38400\"/>";
         catalogue.insert(catalogue.find(last) + last.size(),
@@ -217,23 +214,28 @@ private slots:
         QCOMPARE(form->stationPage->DeviceType->itemText(2), QStringLiteral("ZEL-93 II"));
     }
 
+    void theVersionLabelShowsTheRevisionOnlyAboveZero_data() {
+        QTest::addColumn<QString>("revision");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("revision 0") << "0"
+                                    << " V2.1";
+        QTest::newRow("revision 3") << "3"
+                                    << " V2.1.3";
+    }
+
     void theVersionLabelShowsTheRevisionOnlyAboveZero() {
-        for (const auto& [revision, suffix] :
-             {std::pair{"0", " V2.1"}, std::pair{"3", " V2.1.3"}}) {
-            Renew();
-            std::string catalogue = app->Folder.Read("zelprogrammer.xml");
-            const std::string written = "revision=\"7\"";
-            catalogue.replace(catalogue.find(written), written.size(),
-                              std::string("revision=\"") + revision + "\"");
-            app->Folder.Write("zelprogrammer.xml", catalogue);
-            Start();
-            QCOMPARE(form->TarnwickInterfaceLBL->text(),
-                     zel::KeyText("TARNWICK_INTERFACE") + suffix);
-            Switch("TST");
-            QVERIFY(form->TarnwickInterfaceLBL->text().startsWith(kMark));
-            QCOMPARE(form->TarnwickInterfaceLBL->text(),
-                     zel::KeyText("TARNWICK_INTERFACE") + suffix);
-        }
+        QFETCH(QString, revision);
+        QFETCH(QString, suffix);
+        std::string catalogue = app->Folder.Read("zelprogrammer.xml");
+        const std::string written = "revision=\"7\"";
+        catalogue.replace(catalogue.find(written), written.size(),
+                          "revision=\"" + zel::S(revision) + "\"");
+        app->Folder.Write("zelprogrammer.xml", catalogue);
+        Start();
+        QCOMPARE(form->TarnwickInterfaceLBL->text(), zel::KeyText("TARNWICK_INTERFACE") + suffix);
+        Switch("TST");
+        QVERIFY(form->TarnwickInterfaceLBL->text().startsWith(kMark));
+        QCOMPARE(form->TarnwickInterfaceLBL->text(), zel::KeyText("TARNWICK_INTERFACE") + suffix);
     }
 
     void aSwitchKeepsTheOpenConfigurationAndSelectsItsTypeAgain() {

@@ -20,6 +20,7 @@
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/StartedWindowTest.h"
 
 namespace {
 
@@ -40,26 +41,10 @@ zel::test::ScriptedDialogRunner::Act LogIn(QString user, QString password) {
 
 }  // namespace
 
-class LoginPromptsTest : public QObject {
+class LoginPromptsTest : public zel::test::StartedWindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<zel::test::AppFixture> app;
-    std::unique_ptr<TMainForm> form;
-
 private slots:
-    void init() {
-        app = std::make_unique<zel::test::AppFixture>();
-        form = app->StartedForm();
-        QVERIFY(form);
-    }
-
-    void cleanup() {
-        QVERIFY(app->AllScriptsDone());
-        form.reset();
-        app.reset();
-    }
-
     void aFamilyOneLogInOverAPseudoTerminal() {
         zel::sim::Family1Sim device(zel::sim::Family1Sim::Zel93III(1, 4));
         zel::sim::LoginGate::Config config;

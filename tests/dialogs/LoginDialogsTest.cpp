@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <string>
 
+#include "app/QtText.h"
 #include "dialogs/Login717Form.h"
 #include "dialogs/ModemLoginForm.h"
 #include "platform/MessageText.h"
@@ -123,54 +124,91 @@ private slots:
         QCOMPARE(newPassword, std::string("new"));
     }
 
+    void okAndChangeOfTheFamilyTwoDialog_data() {
+        QTest::addColumn<bool>("change");  // Change, else OK
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("newPassword");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("focus");      // the edit with the focus when it stays open
+        QTest::addColumn<QString>("reasonKey");  // the reason shown; empty: none
+        QTest::addColumn<QString>("handedPassword");
+        QTest::addColumn<QString>("handedNew");
+        QTest::newRow("OK ignores the new password") << false << "old"
+                                                     << "new"
+                                                     << "new" << true << ""
+                                                     << ""
+                                                     << "old"
+                                                     << "old";
+        QTest::newRow("change") << true << "old"
+                                << "new"
+                                << "new" << true << ""
+                                << ""
+                                << "old"
+                                << "new";
+        QTest::newRow("change without a new password") << true << "old"
+                                                       << ""
+                                                       << "" << false << "NewPasswordEdit"
+                                                       << ""
+                                                       << ""
+                                                       << "";
+        QTest::newRow("change with another confirmation") << true << "old"
+                                                          << "new"
+                                                          << "nwe" << false << "ConfirmPasswordEdit"
+                                                          << ""
+                                                          << ""
+                                                          << "";
+        QTest::newRow("a quote in the password") << false << "o\"ld"
+                                                 << ""
+                                                 << "" << false << "PasswordEdit"
+                                                 << "PASSWORD_QUOTE"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("a line end in the password") << true << "old\n"
+                                                    << "new"
+                                                    << "new" << false << "PasswordEdit"
+                                                    << "LOGIN_CONTROL_CHARACTER"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("a comma in the new password") << true << "old"
+                                                     << "a,b"
+                                                     << "a,b" << false << "NewPasswordEdit"
+                                                     << "NEW_PASSWORD_COMMA"
+                                                     << ""
+                                                     << "";
+    }
+
     void okAndChangeOfTheFamilyTwoDialog() {
-        struct Case {
-            const char* name;
-            bool change;  // Change, else OK
-            const char* password;
-            const char* newPassword;
-            const char* confirmation;
-            bool accepted;
-            const char* focus;      // the edit with the focus when the dialog stays open
-            const char* reasonKey;  // the reason shown; empty: none
-            const char* handedPassword;
-            const char* handedNew;
-        };
-        const Case cases[] = {
-            {"OK ignores the new password", false, "old", "new", "new", true, "", "", "old", "old"},
-            {"change", true, "old", "new", "new", true, "", "", "old", "new"},
-            {"change without a new password", true, "old", "", "", false, "NewPasswordEdit", "", "",
-             ""},
-            {"change with another confirmation", true, "old", "new", "nwe", false,
-             "ConfirmPasswordEdit", "", "", ""},
-            {"a quote in the password", false, "o\"ld", "", "", false, "PasswordEdit",
-             "PASSWORD_QUOTE", "", ""},
-            {"a line end in the password", true, "old\n", "new", "new", false, "PasswordEdit",
-             "LOGIN_CONTROL_CHARACTER", "", ""},
-            {"a comma in the new password", true, "old", "a,b", "a,b", false, "NewPasswordEdit",
-             "NEW_PASSWORD_COMMA", "", ""},
-        };
-        for (const Case& c : cases) {
-            std::string password, newPassword;
-            TLogin717Form dialog(password, newPassword, nullptr);
-            dialog.show();
-            QVERIFY2(QTest::qWaitForWindowActive(&dialog), c.name);
-            dialog.PasswordEdit->setText(c.password);
-            dialog.NewPasswordEdit->setText(c.newPassword);
-            dialog.ConfirmPasswordEdit->setText(c.confirmation);
-            (c.change ? dialog.ChangeButton : dialog.OKBTN())->click();
-            QVERIFY2(dialog.isVisible() != c.accepted, c.name);
-            QVERIFY2(password == c.handedPassword && newPassword == c.handedNew, c.name);
-            if (c.accepted) {
-                QCOMPARE(dialog.result(), int(QDialog::Accepted));
-                QVERIFY2(dialog.PasswordEdit->text().isEmpty(), c.name);
-                continue;
-            }
-            QCOMPARE(QApplication::focusWidget()->objectName(), QString(c.focus));
-            QVERIFY2(dialog.ReasonLBL->isVisible() == (c.reasonKey[0] != '\0'), c.name);
-            if (c.reasonKey[0] != '\0') {
-                QCOMPARE(dialog.ReasonLBL->text(), QString::fromStdString(zel::Text(c.reasonKey)));
-            }
+        QFETCH(bool, change);
+        QFETCH(QString, password);
+        QFETCH(QString, newPassword);
+        QFETCH(QString, confirmation);
+        QFETCH(bool, accepted);
+        QFETCH(QString, focus);
+        QFETCH(QString, reasonKey);
+        QFETCH(QString, handedPassword);
+        QFETCH(QString, handedNew);
+        std::string handedOver, handedOverNew;
+        TLogin717Form dialog(handedOver, handedOverNew, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.PasswordEdit->setText(password);
+        dialog.NewPasswordEdit->setText(newPassword);
+        dialog.ConfirmPasswordEdit->setText(confirmation);
+        (change ? dialog.ChangeButton : dialog.OKBTN())->click();
+        QCOMPARE(dialog.isVisible(), !accepted);
+        QCOMPARE(QString::fromStdString(handedOver), handedPassword);
+        QCOMPARE(QString::fromStdString(handedOverNew), handedNew);
+        if (accepted) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(dialog.PasswordEdit->text().isEmpty());
+            return;
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(dialog.ReasonLBL->isVisible(), !reasonKey.isEmpty());
+        if (!reasonKey.isEmpty()) {
+            QCOMPARE(dialog.ReasonLBL->text(),
+                     QString::fromStdString(zel::Text(zel::S(reasonKey))));
         }
     }
 
