@@ -1,7 +1,6 @@
 #include "app/pages/SelectPortPage.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -38,16 +37,25 @@ SelectPortPage::SelectPortPage(QWidget* parent) : Page(PageId::selectPortPage, p
     SelectPortCancelBTN = MakeCancelButton();
     MainMenuBTN3 = MakeButton("MainMenuBTN3", "MAIN_MENU_BTN");
 
-    auto* fields = new QGridLayout;
-    fields->setHorizontalSpacing(16);
-    fields->setVerticalSpacing(6);
-    fields->addWidget(SelectComPortLBL, 0, 0);
-    fields->addWidget(ComPortLB, 1, 0, 3, 1, Qt::AlignTop);
-    fields->addWidget(BaudRateLBL, 0, 1);
-    fields->addWidget(BaudRateCB, 1, 1);
-    fields->addWidget(CommunicationProtocolLBL, 2, 1);
-    fields->addWidget(CommunicationProtocolCB, 3, 1);
-    fields->setRowStretch(4, 1);
+    // The port list on the left; the baud rate and the family stacked on the right, each
+    // label over its field, whichever of them a link shows.
+    auto* ports = new QVBoxLayout;
+    ports->setSpacing(6);
+    ports->addWidget(SelectComPortLBL);
+    ports->addWidget(ComPortLB);
+    ports->addStretch(1);
+    auto* choices = new QVBoxLayout;
+    choices->setSpacing(6);
+    choices->addWidget(BaudRateLBL);
+    choices->addWidget(BaudRateCB);
+    choices->addSpacing(18);
+    choices->addWidget(CommunicationProtocolLBL);
+    choices->addWidget(CommunicationProtocolCB);
+    choices->addStretch(1);
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(16);
+    fields->addLayout(ports);
+    fields->addLayout(choices);
     auto* centre = new QHBoxLayout;
     centre->addStretch(1);
     centre->addLayout(fields);
