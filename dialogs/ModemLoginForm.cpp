@@ -53,7 +53,6 @@ bool TModemLoginForm::AcceptEdits() {
     std::string password = zel::S(PasswordEdit->text());
     for (auto [edit, field, text] :
          {std::tuple{UserEdit, zel::LoginField::UserName, &user},
-
           std::tuple{PasswordEdit, zel::LoginField::Password, &password}}) {
         const std::string_view reasonKey = zel::LoginTextProblemKey(field, *text);
         if (!reasonKey.empty()) {
