@@ -10,6 +10,7 @@
 
 #include "app/QtText.h"
 #include "dialogs/LoginReason.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -117,8 +118,8 @@ bool TLogin717Form::Apply(zel::Login717Outcome outcome) {
     if (outcome.Act == Action::Accept) {
         password_ = outcome.Password;
         newPassword_ = outcome.NewPassword;
-        zel::WipeText(outcome.Password);
-        zel::WipeText(outcome.NewPassword);
+        zel::WipeSecret(outcome.Password);
+        zel::WipeSecret(outcome.NewPassword);
         for (QLineEdit* edit : {PasswordEdit, NewPasswordEdit, ConfirmPasswordEdit}) edit->clear();
         return true;
     }

@@ -9,6 +9,7 @@
 #include "app/QtText.h"
 #include "dialogs/LoginReason.h"
 #include "dialogs/logic/LoginRules.h"
+#include "platform/Text.h"
 
 TModemLoginForm::TModemLoginForm(std::string& userName, std::string& password, QWidget* parent)
     : ZelDialog("LOGIN_LBL", "MODEM_LOGIN_SCR", parent), userName_(userName), password_(password) {
@@ -60,15 +61,15 @@ bool TModemLoginForm::AcceptEdits() {
             ReasonLBL->show();
             edit->setFocus();
             edit->selectAll();
-            zel::WipeText(user);
-            zel::WipeText(password);
+            zel::WipeSecret(user);
+            zel::WipeSecret(password);
             return false;
         }
     }
     userName_ = user;
     password_ = password;
-    zel::WipeText(user);
-    zel::WipeText(password);
+    zel::WipeSecret(user);
+    zel::WipeSecret(password);
     UserEdit->clear();
     PasswordEdit->clear();
     return true;

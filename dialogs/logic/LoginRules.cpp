@@ -37,13 +37,6 @@ std::string_view LoginTextProblemKey(LoginField field, std::string_view text) {
     return {};
 }
 
-void WipeText(std::string& text) {
-    // Through a volatile pointer, so the stores are not dropped as dead.
-    volatile char* bytes = text.data();
-    for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = '\0';
-    text.clear();
-}
-
 Login717Outcome Login717Ok(std::string_view password) {
     if (const std::string_view key = LoginTextProblemKey(LoginField::DevicePassword, password);
         !key.empty()) {

@@ -14,9 +14,6 @@ enum class LoginField { UserName, Password, DevicePassword, NewPassword, Confirm
 // The message key that says why `text` is refused in `field`; empty when it is accepted.
 std::string_view LoginTextProblemKey(LoginField field, std::string_view text);
 
-// Overwrites a secret text before it is let go.
-void WipeText(std::string& text);
-
 // What one button of the family 2 password dialog does with the three texts.
 struct Login717Outcome {
     enum class Action {

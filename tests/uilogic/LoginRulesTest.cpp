@@ -91,10 +91,4 @@ TEST(Login717, OkAndChange) {
     }
 }
 
-TEST(WipeText, LeavesNothing) {
-    std::string secret = "s3cret";
-    zel::WipeText(secret);
-    EXPECT_TRUE(secret.empty());
-}
-
 }  // namespace
