@@ -99,7 +99,10 @@ std::string FixtureFolder::Read(const std::string& name) const { return ReadWhol
 
 std::string FixtureFolder::AddTool(const std::string& name) const {
     const std::string path = ToolDir() + "/" + name;
-    Write("bin/" + name, "#!/bin/sh\nprintf '%s %s' \"$0\" \"$#\" > \"$0.started\"\n");
+    // The mark appears whole (renamed into place), so a test that sees it can read it.
+    Write(
+        "bin/" + name,
+        "#!/bin/sh\nprintf '%s %s' \"$0\" \"$#\" > \"$0.part\" && mv \"$0.part\" \"$0.started\"\n");
     fs::permissions(path, fs::perms::owner_all);
     return path;
 }
