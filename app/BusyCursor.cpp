@@ -9,4 +9,8 @@ BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCu
 
 BusyCursor::~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 
+ArrowCursor::ArrowCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor)); }
+
+ArrowCursor::~ArrowCursor() { QGuiApplication::restoreOverrideCursor(); }
+
 }  // namespace zel

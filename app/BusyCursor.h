@@ -1,5 +1,6 @@
 #pragma once
-// The busy cursor for a scope. Scopes nest; each restores what it set.
+// The busy cursor for a scope, and the ordinary arrow for a box or dialog that comes up during
+// a busy phase. Scopes nest; each restores what it set.
 
 namespace zel {
 
@@ -9,6 +10,14 @@ public:
     ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+class ArrowCursor {
+public:
+    ArrowCursor();
+    ~ArrowCursor();
+    ArrowCursor(const ArrowCursor&) = delete;
+    ArrowCursor& operator=(const ArrowCursor&) = delete;
 };
 
 }  // namespace zel

@@ -2,8 +2,24 @@
 
 #include <QDialog>
 
+#include "app/BusyCursor.h"
+#include "app/HelpViewer.h"
+#include "dialogs/ZelDialog.h"
+
 namespace zel {
 
-bool QtDialogRunner::Run(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+QMetaObject::Connection ConnectHelp(ZelDialog& dialog, HelpViewer& help) {
+    return QObject::connect(&dialog, &ZelDialog::HelpRequested, &dialog,
+                            [&dialog, &help] { help.ShowHelp(&dialog, dialog.HelpKeyword()); });
+}
+
+bool QtDialogRunner::Run(QDialog& dialog) {
+    QMetaObject::Connection help;
+    if (auto* own = qobject_cast<ZelDialog*>(&dialog)) help = ConnectHelp(*own, help_);
+    ArrowCursor arrow;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    QObject::disconnect(help);
+    return accepted;
+}
 
 }  // namespace zel

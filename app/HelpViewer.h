@@ -10,13 +10,10 @@ namespace zel {
 class HelpViewer {
 public:
     virtual ~HelpViewer() = default;
+    // Shows the help of `keyword`; `owner` is the page's or dialog's window.
     virtual void ShowHelp(QWidget* owner, const std::string& keyword) = 0;
-};
-
-// Until the program ships help pages, asking for help shows nothing.
-class NoHelpViewer final : public HelpViewer {
-public:
-    void ShowHelp(QWidget* /*owner*/, const std::string& /*keyword*/) override {}
+    // The language changed: an open help window shows its page and captions in the new one.
+    virtual void Retranslate() {}
 };
 
 }  // namespace zel

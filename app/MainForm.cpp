@@ -10,12 +10,16 @@
 #include <QVBoxLayout>
 
 #include "app/Banner.h"
+#include "app/DialogPrompts.h"
 #include "app/MainGlobals.h"
 #include "app/QtText.h"
 #include "app/logic/Navigation.h"
 #include "app/pages/DataPeriodPage.h"
+#include "app/pages/EmailPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/PlaceholderPage.h"
+#include "app/pages/SelectPortPage.h"
+#include "app/pages/StationPage.h"
 #include "app/pages/TerminalPage.h"
 #include "app/pages/WaitPage.h"
 #include "model/Globals.h"
@@ -34,12 +38,14 @@ std::size_t Index(zel::PageId id) { return static_cast<std::size_t>(id); }
 
 }  // namespace
 
-TMainForm::TMainForm(zel::Seams seams, QWidget* parent) : QMainWindow(parent), seams_(seams) {
+TMainForm::TMainForm(zel::Seams seams, QWidget* parent)
+    : QMainWindow(parent), seams_(seams), clock_(&zel::DefaultClock()) {
     setObjectName("MainForm");
     BuildWindow();
     BuildPages();
     ConnectHandlers();
     AddWindowKeys();
+    InstallDeviceHooks();
 }
 
 void TMainForm::BuildWindow() {
@@ -62,6 +68,7 @@ void TMainForm::BuildWindow() {
     TarnwickInterfaceLBL = new QLabel(TitlePanel);
     TarnwickInterfaceLBL->setObjectName("TarnwickInterfaceLBL");
     TarnwickInterfaceLBL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    titleCaptions_.SetKey(MenuCaptionLabel, zel::NoCaptionKey);
     auto* title = new QGridLayout(TitlePanel);
     title->setContentsMargins(12, 5, 12, 5);
     title->addWidget(MenuCaptionLabel, 0, 0);
@@ -98,6 +105,9 @@ void TMainForm::BuildPages() {
     dataPage = AddPage<zel::DataMenuPage>();
     dataPeriodPage = AddPage<zel::DataPeriodPage>();
     waitPage = AddPage<zel::WaitPage>();
+    selectPortPage = AddPage<zel::SelectPortPage>();
+    stationPage = AddPage<zel::StationPage>();
+    emailPage = AddPage<zel::EmailPage>();
     for (const zel::PageInfo& info : zel::AllPages()) {
         if (pages_[Index(info.Id)] == nullptr) AddPage<zel::PlaceholderPage>(info.Id);
     }
@@ -147,8 +157,12 @@ zel::PageId TMainForm::CurrentPageId() const {
 
 zel::Page* TMainForm::PageOf(zel::PageId id) const { return pages_[Index(id)]; }
 
+void TMainForm::SetMenuCaption(std::string_view key) {
+    titleCaptions_.SetKey(MenuCaptionLabel, key);
+}
+
 void TMainForm::MainMenuReturn() {
-    MenuCaptionLabel->setText(zel::KeyText("MAIN_MENU"));
+    SetMenuCaption("MAIN_MENU");
     StationCaptionLabel->clear();
     ShowPage(zel::PageId::mainPage);
 }
@@ -160,7 +174,7 @@ void TMainForm::LinkChoiceReturn() {
 }
 
 void TMainForm::ZELConfiguratorBTNClick() {
-    MenuCaptionLabel->setText(zel::KeyText("MAIN_MENU"));
+    SetMenuCaption("MAIN_MENU");
     ShowPage(zel::PageId::mainPage);
 }
 
@@ -170,21 +184,23 @@ void TMainForm::SaveCancelBTNClick() {
     ShowPage(zel::SaveCancelPage(ConfigXml ? ConfigXml->DeviceFamily : 0));
 }
 
-void TMainForm::SelectConfiguredDeviceType() {
-    // The station page re-selects the open configuration's device type here once it exists.
-}
-
-void TMainForm::ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue) {
+bool TMainForm::ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue) {
+    // Not under a device call, which may hold references into the catalogue.
+    if (activity_.Busy()) return false;
     for (zel::Page* page : pages_) page->ResetModels();
     CurrentDeviceType = nullptr;
     programXml_ = std::move(catalogue);
     ProgramXml = programXml_.get();
+    return true;
 }
 
-void TMainForm::ReplaceDocument(std::unique_ptr<TZelConfigXml> document) {
+bool TMainForm::ReplaceDocument(std::unique_ptr<TZelConfigXml> document) {
+    // The running device call works on the document and its link.
+    if (activity_.Busy()) return false;
     for (zel::Page* page : pages_) page->ResetModels();
     configXml_ = std::move(document);
     ConfigXml = configXml_.get();
+    return true;
 }
 
 void TMainForm::ShowMessage(const std::string& text, zel::MessageBoxes::Kind kind) {

@@ -6,18 +6,32 @@
 //
 // A later page replaces its placeholder in BuildPages() and is reached through its typed
 // pointer; its buttons are connected in ConnectHandlers() through Guard().
+//
+// Device operations run on the window thread and pump events while they wait, so the window
+// is their frame (MainFormDevice.cpp, app/DeviceOperation.h): zel::DeviceOperation shows the
+// wait page for one operation and marks it busy (a worker's step uses zel::DeviceCall). While
+// one (or any zel::DeviceBusy) is on the stack, the language switch and the replacement of the
+// document or the catalogue do nothing, a page left meanwhile closes the link only once the
+// call has returned (LeaveDevicePage), and another exchange waits for it (WhenDeviceIdle).
+// The five workers are zel::Metronome fields.
 
 #include <QMainWindow>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "app/CaptionTable.h"
 #include "app/Guarded.h"
+#include "app/Metronome.h"
 #include "app/Seams.h"
 #include "app/logic/DeviceActivity.h"
 #include "app/logic/PageId.h"
+#include "platform/Clock.h"
 
 class QFrame;
 class QLabel;
@@ -25,18 +39,23 @@ class QStackedWidget;
 class TZelConfigXml;
 class TZelLanguageXml;
 class TZelProgramXml;
+class TZelSettings;
 class TZelSettingsXml;
 
 namespace zel {
 class Banner;
 class DataMenuPage;
 class DataPeriodPage;
+class DialogPrompts;
+class EmailPage;
 class LoadPage;
 class MainMenuPage;
 class MaintenancePage;
 class Page;
 class SavePage;
+class SelectPortPage;
 class StartPage;
+class StationPage;
 class TerminalPage;
 class WaitPage;
 }  // namespace zel
@@ -74,23 +93,57 @@ public:
     // zel::FamilyFixedByStation).
     void LinkChoiceReturn();
 
+    // The name of the current menu or operation in the title panel, the text of `key` (none
+    // for an empty key); it follows the language.
+    void SetMenuCaption(std::string_view key);
+
     // --- Handlers ---
-    // The language switch: the chosen language stored in the settings, its texts loaded, the
-    // catalogue re-created, every caption set again. At start-up a failure ends the program;
-    // later the previous language and catalogue stay. False on failure (shown in a box).
+    // The language switch: the chosen language stored in the settings, its texts and a new
+    // catalogue loaded (into scratch objects first), the catalogue's combo boxes refilled and
+    // preset, the configuration's device type selected again, the help folder and every
+    // caption set again. At start-up a failure ends the program; later the previous language
+    // and catalogue stay, and so does the open configuration. While a device call runs it does
+    // nothing. False on failure (shown in a box).
     bool LanguageCBChange();
     void ZELConfiguratorBTNClick();
     void ZEL93IConfiguratorBTNClick();
     void ZEL717ConfiguratorBTNClick();
     void ExitProgramBTNClick();
     void SaveCancelBTNClick();
-    // Re-selects the device type of the open configuration in the current catalogue.
+    // Re-selects the device type of the open configuration in the current catalogue: the
+    // first entry whose device mask the configuration matches, then DeviceTypeChange.
     void SelectConfiguredDeviceType();
+    // The device mask of the chosen device type becomes CurrentDeviceType (the station's
+    // fields come with the configuration menu).
+    void DeviceTypeChange();
 
     // Replacing the catalogue or the document: every page drops its rows and references into
-    // the old one first.
-    void ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue);
-    void ReplaceDocument(std::unique_ptr<TZelConfigXml> document);
+    // the old one first. Refused (false) while a device call runs.
+    bool ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue);
+    bool ReplaceDocument(std::unique_ptr<TZelConfigXml> document);
+
+    // --- The device-operation frame (MainFormDevice.cpp) ---
+    // A device page's Cancel or Main Menu: closes the document's link and runs `leave` (the
+    // page change). While a device call runs, the cancel flag goes up and both wait until the
+    // outermost call has returned; that call's operation counts as abandoned.
+    void LeaveDevicePage(std::function<void()> leave);
+    // Runs `action` (another exchange on the link) now, or once the outermost device call has
+    // returned.
+    void WhenDeviceIdle(std::function<void()> action);
+    // How many times a page was left during a device call; see zel::DeviceCall::Abandoned.
+    unsigned LeaveRequests() const { return leaveRequests_; }
+
+    // One transfer-progress step: the link's counters on the wait page's bar and, once data
+    // moves, the status and the time left (zel::ProgressText); until then the clock of the
+    // estimate restarts. Every 100 ms from BytesTransmittedThread during a transfer.
+    void UpdateTransferProgress();
+    // Before and after a transfer: the progress worker started (the clock with it) or stopped.
+    void StartTransferProgress();
+    void StopTransferProgress();
+    // Stops the five workers (tear-down, before the documents go).
+    void StopAllWorkers();
+    // The clock of the remaining-time estimate.
+    void SetClock(zel::Clock& clock) { clock_ = &clock; }
 
     // --- Boxes over the window, titled with its caption ---
     void ShowMessage(const std::string& text,
@@ -108,6 +161,21 @@ public:
     zel::DeviceActivity& Activity() { return activity_; }
     // The wait page's cancel flag, handed to every device call.
     std::atomic<bool> CancelRequested{false};
+    // Start of the running transfer for the remaining-time estimate: the last progress step
+    // that saw nothing moved.
+    zel::SteadyTime TransferStartTime{};
+
+    // --- The five workers and their periods ---
+    static constexpr std::chrono::milliseconds ActualValuesPeriod{5000};
+    static constexpr std::chrono::milliseconds TransferProgressPeriod{100};
+    static constexpr std::chrono::milliseconds TerminalPeriod{1};
+    static constexpr std::chrono::milliseconds GsmInfoPeriod{2500};
+    static constexpr std::chrono::milliseconds GpsInfoPeriod{2500};
+    zel::Metronome ActualValuesThread{ActualValuesPeriod};
+    zel::Metronome BytesTransmittedThread{TransferProgressPeriod};
+    zel::Metronome TerminalThread{TerminalPeriod};
+    zel::Metronome GsmInfoThread{GsmInfoPeriod};
+    zel::Metronome GpsInfoThread{GpsInfoPeriod};
 
     // --- Widgets, by their names in the window's description ---
     zel::Banner* LogoPicture = nullptr;
@@ -126,6 +194,14 @@ public:
     zel::DataMenuPage* dataPage = nullptr;
     zel::DataPeriodPage* dataPeriodPage = nullptr;
     zel::WaitPage* waitPage = nullptr;
+    zel::SelectPortPage* selectPortPage = nullptr;
+    zel::StationPage* stationPage = nullptr;
+    zel::EmailPage* emailPage = nullptr;
+
+signals:
+    // After every caption was set in a new language; a non-modal window of the program
+    // retranslates itself here.
+    void LanguageChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -138,15 +214,25 @@ private:
     template <class P, class... Args>
     P* AddPage(Args&&... args);
 
+    // The settings element in use; a loaded settings document always has one.
+    TZelSettings& CurrentSettings();
     // Start-up steps.
     bool RunStartUp();
     bool LoadSettings();
     bool LoadLanguages();
     void ProbeTools();
-    // Every caption of every page, shown or not.
+    // Every caption of the title panel, of every page (shown or not) and of the open
+    // non-modal windows.
     void Retranslate();
-    // Loads the texts of the language stored in the settings and a new catalogue.
-    bool LoadLanguageAndCatalogue();
+    // Loads the texts of the language stored in the settings and a new catalogue into scratch
+    // objects and takes them over; on failure the error text and nothing changed.
+    std::string LoadLanguageAndCatalogue();
+    // The catalogue's combo boxes, filled and preset (steps of the language switch).
+    void FillCatalogueChoices();
+    // The device side's hooks: the pump of every new link, the dialogs that answer its
+    // questions, and the box that shows what a link says outside an operation.
+    void InstallDeviceHooks();
+    void RemoveDeviceHooks();
     void LaunchTool(int tool);
     // Shows `text` as an error; false, for the start-up steps that end the program.
     bool StartUpFailure(const std::string& text);
@@ -155,6 +241,10 @@ private:
 
     zel::OwnedSeams seams_;
     zel::DeviceActivity activity_;
+    std::unique_ptr<zel::DialogPrompts> prompts_;
+    zel::CaptionTable titleCaptions_;
+    zel::Clock* clock_;
+    unsigned leaveRequests_ = 0;
     std::unique_ptr<TZelSettingsXml> settingsXml_;
     std::unique_ptr<TZelLanguageXml> languageXml_;
     std::unique_ptr<TZelProgramXml> programXml_;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/DialogPrompts.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
 #include "app/logic/CloseRules.h"
@@ -14,6 +15,7 @@
 #include "model/ZelLanguageXml.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelSettingsXml.h"
+#include "platform/MessageText.h"
 
 namespace {
 
@@ -77,7 +79,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 TMainForm::~TMainForm() {
-    // Workers stop first (none runs yet), then the link closes.
+    // Workers stop first, then the link closes (nothing it says is shown any more).
+    StopAllWorkers();
+    RemoveDeviceHooks();
     if (configXml_) configXml_->CloseInterface();
     for (zel::Page* page : pages_) {
         if (page) page->ResetModels();
@@ -87,6 +91,8 @@ TMainForm::~TMainForm() {
     Release(programXml_, ProgramXml);
     Release(configXml_, ConfigXml);
     Release(settingsXml_, SettingsXml);
+    // A failed language switch installs the texts' lookup itself; it goes with them.
+    zel::SetTextLookup({});
     Release(languageXml_, LanguageXml);
     // The pages and their connections go before the seams their handlers use.
     delete takeCentralWidget();

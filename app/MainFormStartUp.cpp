@@ -1,4 +1,4 @@
-// The start-up sequence, the language switch and the external tools of the main window.
+// The start-up sequence and the external tools of the main window.
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,13 +29,12 @@ namespace {
 constexpr std::array<zel::ExternalTool, 2> kTools = {zel::ExternalTool::Zel093,
                                                      zel::ExternalTool::ZelEditor};
 
-// The settings element in use; a loaded settings document always has one.
-TZelSettings& CurrentSettings(TZelSettingsXml& document) {
-    if (!document.Settings) document.Settings = std::make_unique<TZelSettings>();
-    return *document.Settings;
-}
-
 }  // namespace
+
+TZelSettings& TMainForm::CurrentSettings() {
+    if (!settingsXml_->Settings) settingsXml_->Settings = std::make_unique<TZelSettings>();
+    return *settingsXml_->Settings;
+}
 
 bool TMainForm::StartUp() {
     startingUp_ = true;
@@ -66,7 +65,7 @@ bool TMainForm::RunStartUp() {
     ProbeTools();
     if (!LanguageCBChange()) return false;
 
-    MenuCaptionLabel->clear();
+    SetMenuCaption(zel::NoCaptionKey);
     startPage->ShowLoading(false);
     startPage->ZELConfiguratorBTN->setFocus();
     busy.reset();
@@ -107,72 +106,20 @@ bool TMainForm::LoadLanguages() {
             combo.addItem(zel::Q(language.Name), zel::Q(language.Id));
         }
     }
-    const int chosen = zel::ChooseLanguageIndex(codes, CurrentSettings(*settingsXml_).Language);
+    const int chosen = zel::ChooseLanguageIndex(codes, CurrentSettings().Language);
     if (chosen < 0) return StartUpFailure("No languages available");
     combo.setCurrentIndex(chosen);
     return true;
 }
 
 void TMainForm::ProbeTools() {
-    const TZelSettings& settings = CurrentSettings(*settingsXml_);
+    const TZelSettings& settings = CurrentSettings();
     const std::array<std::string, 2> configured = {settings.Zel093Path, settings.ZelEditorPath};
     for (std::size_t i = 0; i < kTools.size(); ++i) {
         toolPaths_[i] = UiSeams().Tools->Locate(zel::ToolProgramName(kTools[i]), configured[i]);
     }
     startPage->ZEL93IConfiguratorBTN->setEnabled(!toolPaths_[0].empty());
     startPage->ZEL717ConfiguratorBTN->setEnabled(!toolPaths_[1].empty());
-}
-
-bool TMainForm::LanguageCBChange() {
-    QComboBox& combo = *mainPage->LanguageCB;
-    if (combo.currentIndex() < 0) return true;
-    TZelSettings& settings = CurrentSettings(*settingsXml_);
-    const std::string previous = settings.Language;
-    const auto keepPrevious = [&] {
-        const QSignalBlocker quiet(combo);
-        combo.setCurrentIndex(combo.findData(zel::Q(previous)));
-    };
-    // The catalogue must not change under a running device call.
-    if (activity_.Busy()) {
-        keepPrevious();
-        return false;
-    }
-    zel::BusyCursor busy;
-    settings.Language = zel::S(combo.currentData().toString());
-    if (!LoadLanguageAndCatalogue()) {
-        if (!startingUp_) {
-            // The program goes on in the language it had.
-            settings.Language = previous;
-            languageXml_->LoadFromFile(false);
-            keepPrevious();
-        }
-        return false;
-    }
-    SelectConfiguredDeviceType();
-    StationCaptionLabel->clear();
-    MenuCaptionLabel->setText(zel::KeyText("MAIN_MENU"));
-    TarnwickInterfaceLBL->setText(zel::KeyText("TARNWICK_INTERFACE") +
-                                  zel::Q(zel::CatalogueVersionSuffix(
-                                      ProgramXml->Major, ProgramXml->Minor, ProgramXml->Revision)));
-    Retranslate();
-    return true;
-}
-
-bool TMainForm::LoadLanguageAndCatalogue() {
-    const auto failed = [this](const std::string& text) {
-        if (startingUp_) return StartUpFailure(text);
-        ShowMessage(text, zel::MessageBoxes::Kind::Error);
-        return false;
-    };
-    if (!languageXml_->LoadFromFile(false)) return failed(languageXml_->LastError);
-    auto catalogue = std::make_unique<TZelProgramXml>();
-    if (!catalogue->LoadFromFile()) return failed(catalogue->LastError);
-    ReplaceCatalogue(std::move(catalogue));
-    return true;
-}
-
-void TMainForm::Retranslate() {
-    for (zel::Page* page : pages_) page->Retranslate();
 }
 
 void TMainForm::ZEL93IConfiguratorBTNClick() { LaunchTool(0); }

@@ -1,9 +1,9 @@
 #include "app/MessageBoxes.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
+
+#include "app/BusyCursor.h"
 
 namespace zel {
 
@@ -20,15 +20,6 @@ QMessageBox::Icon IconOf(MessageBoxes::Kind kind) {
     }
     return QMessageBox::Information;
 }
-
-// Shows the arrow cursor for the life of a box.
-class ArrowCursor {
-public:
-    ArrowCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor)); }
-    ~ArrowCursor() { QGuiApplication::restoreOverrideCursor(); }
-    ArrowCursor(const ArrowCursor&) = delete;
-    ArrowCursor& operator=(const ArrowCursor&) = delete;
-};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "app/Seams.h"
 
+#include "app/QtHelpViewer.h"
+
 namespace zel {
 
 namespace {
@@ -17,9 +19,12 @@ void Fill(Interface*& seam, std::unique_ptr<Interface>& owned) {
 OwnedSeams::OwnedSeams(Seams given) : seams_(given) {
     Fill<QtMessageBoxes>(seams_.Boxes, boxes_);
     Fill<QtFileChooser>(seams_.Files, files_);
-    Fill<QtDialogRunner>(seams_.Dialogs, dialogs_);
+    Fill<QtHelpViewer>(seams_.Help, help_);
+    if (seams_.Dialogs == nullptr) {
+        dialogs_ = std::make_unique<QtDialogRunner>(*seams_.Help);
+        seams_.Dialogs = dialogs_.get();
+    }
     Fill<ProcessToolLauncher>(seams_.Tools, tools_);
-    Fill<NoHelpViewer>(seams_.Help, help_);
     Fill<SystemPortList>(seams_.Ports, ports_);
 }
 

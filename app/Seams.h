@@ -38,9 +38,9 @@ private:
     Seams seams_;
     std::unique_ptr<MessageBoxes> boxes_;
     std::unique_ptr<FileChooser> files_;
+    std::unique_ptr<HelpViewer> help_;  // before the dialog runner that uses it
     std::unique_ptr<DialogRunner> dialogs_;
     std::unique_ptr<ToolLauncher> tools_;
-    std::unique_ptr<HelpViewer> help_;
     std::unique_ptr<PortList> ports_;
 };
 

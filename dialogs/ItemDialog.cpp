@@ -1,7 +1,5 @@
 #include "dialogs/ItemDialog.h"
 
-#include <QAction>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
@@ -22,20 +20,7 @@ ItemDialog::ItemDialog(QWidget* parent, const Seams& seams, std::string_view tit
     body_ = new QVBoxLayout;
     layout->addLayout(body_, 1);
 
-    help_ = new QPushButton(this);
-    help_->setObjectName("HelpBTN");
-    help_->setAutoDefault(false);
-    AddCaption(help_, "HELP_BTN");
-    connect(help_, &QPushButton::clicked, this, &ItemDialog::ShowHelp);
-    auto* row = new QHBoxLayout;
-    row->addLayout(MakeOkCancelRow(buttons == Buttons::OkCancel), 1);
-    row->addWidget(help_);
-    layout->addLayout(row);
-
-    auto* help = new QAction(this);
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(help, &QAction::triggered, this, &ItemDialog::ShowHelp);
-    addAction(help);
+    layout->addLayout(MakeOkCancelRow(buttons == Buttons::OkCancel));
 }
 
 void ItemDialog::Retranslate() {
@@ -51,8 +36,8 @@ void ItemDialog::SetTitleSuffix(std::string suffix) { suffix_ = std::move(suffix
 
 void ItemDialog::SetTabChain(std::initializer_list<QWidget*> controls) {
     std::vector<QWidget*> chain(controls);
-    for (QWidget* button : {static_cast<QWidget*>(OKBTN()), static_cast<QWidget*>(CancelBTN()),
-                            static_cast<QWidget*>(help_)})
+    for (QWidget* button : {static_cast<QWidget*>(HelpBTN()), static_cast<QWidget*>(OKBTN()),
+                            static_cast<QWidget*>(CancelBTN())})
         if (button != nullptr) chain.push_back(button);
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -73,7 +58,5 @@ bool ItemDialog::AcceptEdits() {
         seams_.Boxes->Show(this, Q(result.Text), MessageBoxes::Kind::Warning);
     return result.IsAccepted();
 }
-
-void ItemDialog::ShowHelp() { seams_.Help->ShowHelp(this, HelpKeyword()); }
 
 }  // namespace zel

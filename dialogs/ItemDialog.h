@@ -8,7 +8,7 @@
 // The caption is the text of the title key, ": " and a suffix (the item's name). OK is the
 // default button (Return); Cancel answers Escape. A dialog without Cancel (its edits happen
 // in place and are kept) closes on Escape and by its close box as by OK. F1 and the Help
-// button ask the help seam for the dialog's keyword.
+// button ask for the dialog's keyword (the dialog runner shows it).
 //
 // A subclass puts its controls into Body(), lists them top to bottom in SetTabChain(), calls
 // Retranslate() at the end of its constructor, and decides OK in TryAccept(): accepted, a
@@ -40,7 +40,6 @@ public:
 
     void Retranslate() override;
 
-    QPushButton* HelpBTN() const { return help_; }
     const Seams& UiSeams() const { return seams_; }
 
     // Without Cancel, Escape and the close box keep the edits as OK does.
@@ -51,7 +50,8 @@ protected:
     void SetTitleSuffix(std::string suffix);
     // Where the subclass lays out its controls, above the buttons.
     QVBoxLayout* Body() const { return body_; }
-    // Tab order: the listed controls top to bottom, then OK, Cancel and Help.
+    // Tab order: the listed controls top to bottom, then Help, OK and Cancel
+    // (the button row from left to right).
     void SetTabChain(std::initializer_list<QWidget*> controls);
     // Lists retranslated with the captions.
     void AddList(KeyValueList* list);
@@ -60,14 +60,12 @@ protected:
 
 private:
     bool AcceptEdits() final;
-    void ShowHelp();
 
     Seams seams_;
     std::string titleKey_;
     std::string suffix_;
     Buttons buttons_;
     QVBoxLayout* body_ = nullptr;
-    QPushButton* help_ = nullptr;
     std::vector<KeyValueList*> lists_;
 };
 

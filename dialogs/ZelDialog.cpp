@@ -1,7 +1,9 @@
 #include "dialogs/ZelDialog.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <utility>
 
 namespace zel {
@@ -9,11 +11,19 @@ namespace zel {
 ZelDialog::ZelDialog(std::string_view titleKey, std::string helpKeyword, QWidget* parent)
     : QDialog(parent), helpKeyword_(std::move(helpKeyword)) {
     captions_.Add(this, titleKey);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, &ZelDialog::HelpRequested);
 }
 
 void ZelDialog::Retranslate() { captions_.Apply(); }
 
 QLayout* ZelDialog::MakeOkCancelRow(bool withCancel) {
+    help_ = new QPushButton(this);
+    help_->setObjectName("HelpBTN");
+    help_->setAutoDefault(false);
+    AddCaption(help_, "HELP_BTN");
+    connect(help_, &QPushButton::clicked, this, &ZelDialog::HelpRequested);
     ok_ = new QPushButton(this);
     ok_->setObjectName("OKBTN");
     ok_->setDefault(true);
@@ -22,11 +32,13 @@ QLayout* ZelDialog::MakeOkCancelRow(bool withCancel) {
         if (AcceptEdits()) accept();
     });
     auto* row = new QHBoxLayout;
+    row->addWidget(help_);
     row->addStretch(1);
     row->addWidget(ok_);
     if (withCancel) {
         cancel_ = new QPushButton(this);
         cancel_->setObjectName("CancelBTN");
+        cancel_->setAutoDefault(false);
         AddCaption(cancel_, "CANCEL_BTN");
         connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
         row->addWidget(cancel_);

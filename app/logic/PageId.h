@@ -56,7 +56,7 @@ enum class EscapeRule { PressCancel, Nothing };
 // name and no key keeps the fixed caption "OK".
 struct PageButton {
     std::string_view Name;
-    std::string_view Key;
+    std::string_view CaptionKey;
     bool Exists() const { return !Name.empty(); }
 };
 

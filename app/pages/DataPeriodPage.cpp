@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace zel {
 
@@ -45,9 +44,7 @@ DataPeriodPage::DataPeriodPage(QWidget* parent) : Page(PageId::dataPeriodPage, p
     EndPeriodLBL->setBuddy(DateTimeEndPicker);
     DataSourceLBL->setBuddy(DataSourceLB);
 
-    auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    form->setVerticalSpacing(12);
+    QFormLayout* form = FieldForm();
     form->addRow(StartPeriodLBL, DateTimeStartPicker);
     form->addRow(EndPeriodLBL, DateTimeEndPicker);
     form->addRow(DataSourceLBL, DataSourceLB);
@@ -55,11 +52,7 @@ DataPeriodPage::DataPeriodPage(QWidget* parent) : Page(PageId::dataPeriodPage, p
     form->addRow(DataFromBackupCB);
     DataSourceLB->setMinimumWidth(240);
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(40, 28, 16, 16);
-    page->addLayout(form);
-    page->addStretch(1);
-    page->addLayout(BottomRow({SelectPeriodOKBTN, CancelPeriodBTN, MainMenuBTN14}));
+    LayOutFields(form, {SelectPeriodOKBTN, CancelPeriodBTN, MainMenuBTN14});
     ChainTabOrder({DateTimeStartPicker, DateTimeEndPicker, DataSourceLB, CreateCSVFileCB,
                    DataFromBackupCB, SelectPeriodOKBTN, CancelPeriodBTN, MainMenuBTN14});
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,7 +35,7 @@ QPushButton* Page::MakeButton(std::string_view name, std::string_view key) {
 }
 
 QPushButton* Page::MakeTableButton(const PageButton& entry) {
-    if (!entry.Key.empty()) return MakeButton(entry.Name, entry.Key);
+    if (!entry.CaptionKey.empty()) return MakeButton(entry.Name, entry.CaptionKey);
     auto* button = new QPushButton(QStringLiteral("OK"), this);
     button->setObjectName(Q(entry.Name));
     button->setAutoDefault(true);
@@ -89,6 +90,21 @@ void Page::LayOutMenu(std::initializer_list<QWidget*> column,
     std::vector<QWidget*> order(column);
     order.insert(order.end(), bottom.begin(), bottom.end());
     ChainTabOrder(order);
+}
+
+QFormLayout* Page::FieldForm() {
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->setVerticalSpacing(12);
+    return form;
+}
+
+void Page::LayOutFields(QFormLayout* form, std::initializer_list<QWidget*> bottom) {
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(40, 28, 16, 16);
+    page->addLayout(form);
+    page->addStretch(1);
+    page->addLayout(BottomRow(bottom));
 }
 
 QLayout* Page::BottomRow(std::initializer_list<QWidget*> buttons) {

@@ -9,12 +9,15 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/CaptionTable.h"
 #include "app/logic/PageId.h"
 
 class QAbstractButton;
+class QAbstractItemModel;
+class QFormLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -52,10 +55,23 @@ protected:
     QLabel* MakeLabel(std::string_view name, std::string_view key);
     // Adds a label or button to the caption table.
     void AddCaption(QWidget* widget, std::string_view key);
+    // A text that follows the page's state: shown now and re-derived by Retranslate().
+    void SetCaption(QWidget* widget, std::string_view key) { captions_.SetKey(widget, key); }
+    void SetCaptionSource(QWidget* widget, CaptionTable::Source source) {
+        captions_.SetSource(widget, std::move(source));
+    }
+    // The title of a column of one of the page's lists.
+    void AddColumnTitle(QAbstractItemModel* model, int column, std::string_view key) {
+        captions_.AddColumnTitle(model, column, key);
+    }
 
     // Menu pages: a centred column of equally wide buttons (and other widgets) under the top,
     // and the way back in a row at the bottom right.
     void LayOutMenu(std::initializer_list<QWidget*> column, std::initializer_list<QWidget*> bottom);
+    // Pages of fields: labelled fields in a form at the top left, the page's buttons in the row
+    // at the bottom right.
+    static QFormLayout* FieldForm();
+    void LayOutFields(QFormLayout* form, std::initializer_list<QWidget*> bottom);
     // The row at the bottom right, for pages that lay out their own content above it.
     static QLayout* BottomRow(std::initializer_list<QWidget*> buttons);
     // Tab order top to bottom, as listed.

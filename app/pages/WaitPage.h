@@ -1,11 +1,19 @@
 #pragma once
-// waitPage: shown while a device operation runs, with the status text, the remaining time
-// and Cancel, which raises the operation's cancel flag.
+// waitPage: shown while a device operation runs: the status text, the progress of a transfer
+// (a busy bar until the link knows the size, then the share done), the time left, and Cancel,
+// which raises the operation's cancel flag.
+
+#include <chrono>
+#include <string>
+#include <string_view>
 
 #include "app/pages/Page.h"
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
+
+#include "app/logic/ProgressText.h"
 
 namespace zel {
 
@@ -14,8 +22,18 @@ class WaitPage : public Page {
 public:
     explicit WaitPage(QWidget* parent = nullptr);
 
+    // The start of an operation: the status of `statusKey`, no time left shown, a busy bar,
+    // Cancel usable.
+    void Begin(std::string_view statusKey);
+    // A new status; the time left and the bar stay.
+    void SetStatus(std::string_view statusKey);
+    // One progress step of a transfer (zel::ProgressText): the share done on the bar, busy
+    // while the size is unknown, and the texts once data moves. Returns what the step showed.
+    ProgressTexts ShowProgress(double done, double total, std::chrono::seconds elapsed, int mode);
+
     QLabel* WaitLabel;
     QLabel* EstimatedLabel;
+    QProgressBar* WaitProgressBar;
     QPushButton* WaitCancelBTN;
 };
 

@@ -22,6 +22,7 @@
 #include "model/ZelSettingsXml.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/StartedWindowTest.h"
 
 using zel::PageId;
 
@@ -37,13 +38,10 @@ bool StateText(const QWidget& widget) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public zel::test::StartedWindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<zel::test::AppFixture> app;
-    std::unique_ptr<TMainForm> form;
-
     // Every caption of every page (shown or not) in the language of `marked`.
     void CheckCaptions(bool marked) {
         const QRegularExpression bareKey("^[A-Z0-9]+(_[A-Z0-9]+)+$");
@@ -65,18 +63,6 @@ private:
     }
 
 private slots:
-    void init() {
-        app = std::make_unique<zel::test::AppFixture>();
-        form = app->StartedForm();
-        QVERIFY(form);
-    }
-
-    void cleanup() {
-        QVERIFY(app->AllScriptsDone());
-        form.reset();
-        app.reset();
-    }
-
     void everyPageIsThereWithItsKeyboardButtons() {
         QCOMPARE(form->navControl->count(), zel::PageCount);
         QCOMPARE(form->windowTitle(), QStringLiteral("ZEL-Programmer"));

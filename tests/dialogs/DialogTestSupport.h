@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/DialogRunner.h"
 #include "app/Seams.h"
+#include "dialogs/ZelDialog.h"
 #include "tests/uisupport/ScriptedSeams.h"
 
 namespace zel::test {
@@ -31,6 +33,11 @@ struct DialogSeams {
     }
     bool Done() const { return Boxes.Done() && Dialogs.Done() && Help.Done(); }
 };
+
+// F1 and Help reach the scripted help as the dialog runner would hand them on.
+inline QMetaObject::Connection WireHelp(ZelDialog& dialog, DialogSeams& seams) {
+    return ConnectHelp(dialog, seams.Help);
+}
 
 // Shows the dialog (not modal) and waits until it has the keyboard.
 inline bool ShowActive(QDialog& dialog) {

@@ -125,9 +125,10 @@ private slots:
     void theTabChainFollowsTheLayoutAndHelpAnswers() {
         DialogSeams seams;
         TIDAttributesForm form(nullptr, seams.Get(), "A1 Level", Definitions(), output_);
+        const auto help = zel::test::WireHelp(form, seams);
         QVERIFY(zel::test::ShowActive(form));
         QString why;
-        // Tab stops: the list, OK, Help.
+        // Tab stops: the list, Help, OK.
         QVERIFY2(zel::test::TabChainFollowsLayout(form, 3, &why), qPrintable(why));
         seams.Help.ExpectHelp("ID_ATTRIBUTES_SCR");
         QTest::keyClick(form.ParametersList, Qt::Key_F1);

@@ -124,9 +124,10 @@ private slots:
         TZelInternalInput input;
         input.Id = "1";
         TInternalInputForm form(nullptr, seams.Get(), input, Definitions(), nullptr);
+        const auto help = zel::test::WireHelp(form, seams);
         QVERIFY(zel::test::ShowActive(form));
         QString why;
-        // Tab stops: the choice, OK, Cancel, Help.
+        // Tab stops: the choice, Help, OK, Cancel.
         QVERIFY2(zel::test::TabChainFollowsLayout(form, 4, &why), qPrintable(why));
         seams.Help.ExpectHelp("INTERNAL_INPUT_SCR");
         QTest::keyClick(form.InputCB, Qt::Key_F1);

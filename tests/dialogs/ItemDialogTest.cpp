@@ -132,6 +132,7 @@ private slots:
     void f1AsksForTheDialogsHelp() {
         zel::test::DialogSeams seams;
         ProbeDialog dialog(seams.Get(), ProbeDialog::Buttons::OkCancel);
+        const auto help = zel::test::WireHelp(dialog, seams);
         QVERIFY(zel::test::ShowActive(dialog));
         seams.Help.ExpectHelp("PROBE_SCR");
         QTest::keyClick(dialog.List, Qt::Key_F1);

@@ -113,7 +113,7 @@ private slots:
             TParameterForm form(nullptr, seams.Get(), parameter, Definitions());
             QVERIFY(zel::test::ShowActive(form));
             QString why;
-            // Tab stops: the value, OK, Cancel, Help.
+            // Tab stops: the value, Help, OK, Cancel.
             QVERIFY2(zel::test::TabChainFollowsLayout(form, 4, &why), qPrintable(why));
         }
     }
@@ -122,6 +122,7 @@ private slots:
         DialogSeams seams;
         TZelParameter parameter("INTERVAL", "120");
         TParameterForm form(nullptr, seams.Get(), parameter, Definitions());
+        const auto help = zel::test::WireHelp(form, seams);
         QVERIFY(zel::test::ShowActive(form));
         seams.Help.ExpectHelp("EDIT_VALUE_SCR");
         QTest::keyClick(form.ValueEdit, Qt::Key_F1);

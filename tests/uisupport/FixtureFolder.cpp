@@ -43,6 +43,20 @@ void WriteTestLanguageFile(const fs::path& target) {
         throw std::runtime_error("cannot write " + target.string());
 }
 
+// The shipped help pages, and the index page of the test language, marked like its texts.
+void WriteHelpPages(const fs::path& target) {
+    fs::copy(kShipped / "help", target / "help", fs::copy_options::recursive);
+    fs::create_directories(target / "help" / "TST");
+    std::ofstream page(target / "help" / "TST" / "index.html", std::ios::binary);
+    page << "<html><body><h1>" << FixtureFolder::Marked("ZEL-Programmer") << "</h1>\n";
+    // Long enough to scroll in a help window of its usual size.
+    for (int i = 1; i <= 80; ++i) {
+        page << "<p>" << FixtureFolder::Marked("Help line " + std::to_string(i)) << "</p>\n";
+    }
+    page << "</body></html>\n";
+    if (!page) throw std::runtime_error("cannot write the test help page");
+}
+
 }  // namespace
 
 FixtureFolder::FixtureFolder(Language language) : paths_(Checked(folder_)) {
@@ -53,11 +67,17 @@ FixtureFolder::FixtureFolder(Language language) : paths_(Checked(folder_)) {
                   dir / "zelprogrammer.xml");
     if (language == Language::WithTestLanguage) {
         WriteTestLanguageFile(dir / "zellanguage.xml");
+        WriteHelpPages(dir);
         fs::copy(kFixtures / "app", dir, fs::copy_options::recursive);
     } else {
         fs::copy_file(kShipped / "zellanguage.xml", dir / "zellanguage.xml");
+        fs::copy(kShipped / "help", dir / "help", fs::copy_options::recursive);
     }
     fs::create_directory(dir / "bin");
+}
+
+std::string FixtureFolder::FixtureFile(const std::string& name) {
+    return (kFixtures / name).string();
 }
 
 std::string FixtureFolder::Dir() const { return folder_.path().toStdString() + "/"; }
@@ -79,7 +99,10 @@ std::string FixtureFolder::Read(const std::string& name) const { return ReadWhol
 
 std::string FixtureFolder::AddTool(const std::string& name) const {
     const std::string path = ToolDir() + "/" + name;
-    Write("bin/" + name, "#!/bin/sh\nprintf '%s %s' \"$0\" \"$#\" > \"$0.started\"\n");
+    // The mark appears whole (renamed into place), so a test that sees it can read it.
+    Write(
+        "bin/" + name,
+        "#!/bin/sh\nprintf '%s %s' \"$0\" \"$#\" > \"$0.part\" && mv \"$0.part\" \"$0.started\"\n");
     fs::permissions(path, fs::perms::owner_all);
     return path;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A private copy of the window's data files for one test (or one screenshot walk): the test
 // catalogue, the shipped language file with a marked test language "TST" added (every text
-// "[TST] " + its English text, so a caption left in the other language shows), the files of
-// tests/fixtures/app (settings, access passwords) and an empty "bin" folder for tools. Every
+// "[TST] " + its English text, so a caption left in the other language shows), the shipped
+// help pages with a marked (and long) index page of "TST", the files of tests/fixtures/app
+// (settings, access passwords) and an empty "bin" folder for tools. Every
 // data path points at it and the window's globals are restored when it goes.
 
 #include <QTemporaryDir>
@@ -33,6 +34,9 @@ public:
     // An executable script named `name` in ToolDir() that writes "<$0> <$#>" into the file
     // "<name>.started" next to it when it runs.
     std::string AddTool(const std::string& name) const;
+
+    // A file of tests/fixtures (a configuration to open, say).
+    static std::string FixtureFile(const std::string& name);
 
     // The marked text of a language text.
     static std::string Marked(const std::string& englishText) { return "[TST] " + englishText; }

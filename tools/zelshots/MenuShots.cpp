@@ -1,4 +1,4 @@
-// The start page, the menu pages and the wait page.
+// The start page and the menu pages.
 
 #include <QComboBox>
 #include <QDate>
@@ -8,23 +8,15 @@
 #include "app/QtText.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
-#include "app/pages/WaitPage.h"
 #include "tools/zelshots/ShotRegistry.h"
 
 namespace zel::shots {
 
 namespace {
 
-QWidget* ShowPage(Context& c, PageId page, const char* menuKey, const char* station = "") {
-    c.Form.MenuCaptionLabel->setText(menuKey[0] != '\0' ? KeyText(menuKey) : QString());
-    c.Form.StationCaptionLabel->setText(QString::fromUtf8(station));
-    c.Form.ShowPage(page);
-    return &c.Form;
-}
-
 // The start page as it comes up with one of the two external tools installed.
 const Register kStart(100, "start-page",
-                      [](Context& c) { return ShowPage(c, PageId::startPage, ""); });
+                      [](Context& c) { return ShowPage(c, PageId::startPage, NoCaptionKey); });
 
 const Register kMain(110, "main-page",
                      [](Context& c) { return ShowPage(c, PageId::mainPage, "MAIN_MENU"); });
@@ -52,12 +44,6 @@ const Register kDataPeriod(160, "download-period", [](Context& c) {
     page.DataSourceLB->clear();
     page.DataSourceLB->addItem(QStringLiteral("D records"), 1);
     return ShowPage(c, PageId::dataPeriodPage, "DOWNLOAD_DATA", "Dam");
-});
-
-const Register kWait(170, "wait-page", [](Context& c) {
-    c.Form.waitPage->WaitLabel->setText(KeyText("CONNECTING"));
-    c.Form.waitPage->EstimatedLabel->clear();
-    return ShowPage(c, PageId::waitPage, "DOWNLOAD_DATA", "Dam");
 });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/MainForm.h"
@@ -44,6 +45,10 @@ struct Entry {
     std::string Name;
     Show ShowIt;
 };
+
+// Shows `page` in the window, the menu caption the text of `menuKey` and the station caption
+// `station`; returns the window.
+QWidget* ShowPage(Context& c, PageId page, std::string_view menuKey, const char* station = "");
 
 // Every entry registered, in registration order.
 std::vector<Entry>& Entries();

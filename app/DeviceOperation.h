@@ -1,0 +1,62 @@
+#pragma once
+// One device operation of the main window, for its scope: the busy cursor, the wait page with
+// the operation's status and a busy bar, Cancel usable, and the window painted before the
+// first blocking call; and the operation marked as a device call on the stack (zel::DeviceBusy),
+// so nothing replaces the document or closes the link under it. Its end restores the cursor;
+// the operation then shows its result (unless Abandoned()).
+//
+//     bool ok;
+//     bool left;
+//     {
+//         zel::DeviceOperation operation(*this, "CONNECTING");
+//         ok = ConfigXml->Connect(...);
+//         if (ok) { operation.Status("READING"); ok = ConfigXml->ReadConfigurationFromDevice(); }
+//         ConfigXml->CloseInterface();
+//         left = operation.Abandoned();
+//     }
+//     if (!ok && !left) ShowMessage(ConfigXml->LastError);
+
+#include <string_view>
+
+#include "app/BusyCursor.h"
+#include "app/logic/DeviceActivity.h"
+
+class TMainForm;
+
+namespace zel {
+
+// A device call on the stack (zel::DeviceBusy) that knows whether the user left its page while
+// it ran. A worker's step that talks to the device runs under one.
+class DeviceCall {
+public:
+    explicit DeviceCall(TMainForm& form);
+    DeviceCall(const DeviceCall&) = delete;
+    DeviceCall& operator=(const DeviceCall&) = delete;
+
+    // The user left the call's page while it ran (its failure is then no news).
+    bool Abandoned() const;
+
+private:
+    TMainForm& form_;
+    DeviceBusy busy_;
+    unsigned leaveRequests_;
+};
+
+class DeviceOperation {
+public:
+    DeviceOperation(TMainForm& form, std::string_view statusKey);
+    ~DeviceOperation();
+    DeviceOperation(const DeviceOperation&) = delete;
+    DeviceOperation& operator=(const DeviceOperation&) = delete;
+
+    // The next step's status on the wait page, painted at once.
+    void Status(std::string_view statusKey);
+    bool Abandoned() const { return call_.Abandoned(); }
+
+private:
+    TMainForm& form_;
+    BusyCursor cursor_;
+    DeviceCall call_;
+};
+
+}  // namespace zel

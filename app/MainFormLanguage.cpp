@@ -1,0 +1,131 @@
+// The language switch of the main window: texts and catalogue, the combo boxes filled from
+// the catalogue, and every caption.
+
+#include <QComboBox>
+#include <QLabel>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/BusyCursor.h"
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/QtText.h"
+#include "app/logic/CatalogueChoices.h"
+#include "app/logic/HelpPages.h"
+#include "app/logic/LinkChoices.h"
+#include "app/logic/StartUpRules.h"
+#include "app/pages/EmailPage.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/SelectPortPage.h"
+#include "app/pages/StationPage.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelLanguageXml.h"
+#include "model/ZelProgramXml.h"
+#include "model/ZelSettingsXml.h"
+#include "platform/DataPaths.h"
+#include "platform/MessageText.h"
+
+namespace {
+
+// Texts of `language` answer every lookup again (after a scratch copy that had taken over the
+// lookup was dropped).
+void InstallTexts(TZelLanguageXml& language) {
+    zel::SetTextLookup([&language](std::string_view key) {
+        return language.Texts ? language.Texts->GetText(key) : std::string(key);
+    });
+}
+
+}  // namespace
+
+bool TMainForm::LanguageCBChange() {
+    QComboBox& combo = *mainPage->LanguageCB;
+    if (combo.currentIndex() < 0) return true;
+    TZelSettings& settings = CurrentSettings();
+    const std::string previous = settings.Language;
+    const auto keepPrevious = [&] {
+        const QSignalBlocker quiet(combo);
+        combo.setCurrentIndex(combo.findData(zel::Q(previous)));
+    };
+    // The catalogue must not change under a running device call.
+    if (activity_.Busy()) {
+        keepPrevious();
+        return false;
+    }
+    std::string failure;
+    {
+        zel::BusyCursor busy;
+        settings.Language = zel::S(combo.currentData().toString());
+        failure = LoadLanguageAndCatalogue();
+    }
+    if (!failure.empty()) {
+        if (startingUp_) return StartUpFailure(failure);
+        // The program goes on in the language it had, with the configuration it has.
+        settings.Language = previous;
+        keepPrevious();
+        ShowMessage(failure, zel::MessageBoxes::Kind::Error);
+        return false;
+    }
+    zel::BusyCursor busy;
+    FillCatalogueChoices();
+    CurrentDeviceType = nullptr;
+    SelectConfiguredDeviceType();
+    HelpFileName = zel::HelpFolderOf(zel::DataPaths::Folders().Program, settings.Language);
+    StationCaptionLabel->clear();
+    SetMenuCaption("MAIN_MENU");
+    Retranslate();
+    return true;
+}
+
+std::string TMainForm::LoadLanguageAndCatalogue() {
+    // The texts first: the catalogue's names are resolved in the language current while it
+    // is read. Loading them installs their lookup; a failed load leaves the old one.
+    auto texts = std::make_unique<TZelLanguageXml>();
+    if (!texts->LoadFromFile(false)) return texts->LastError;
+    auto catalogue = std::make_unique<TZelProgramXml>();
+    if (!catalogue->LoadFromFile()) {
+        std::string failure = catalogue->LastError;
+        texts.reset();
+        InstallTexts(*languageXml_);
+        return failure;
+    }
+    texts->Languages = std::move(languageXml_->Languages);
+    languageXml_ = std::move(texts);
+    LanguageXml = languageXml_.get();
+    ReplaceCatalogue(std::move(catalogue));
+    return {};
+}
+
+void TMainForm::FillCatalogueChoices() {
+    selectPortPage->FillBaudRates(zel::BaudRateChoices(*ProgramXml));
+    selectPortPage->FillFamilies();
+    selectPortPage->Preset(zel::PresetForProtocol(CurrentSettings().Protocol));
+    emailPage->FillProviders(zel::ProviderChoices(*ProgramXml));
+    stationPage->FillDeviceTypes(zel::DeviceTypeChoices(*ProgramXml));
+}
+
+void TMainForm::Retranslate() {
+    titleCaptions_.SetSource(TarnwickInterfaceLBL, [] {
+        if (ProgramXml == nullptr) return zel::KeyText("TARNWICK_INTERFACE");
+        return zel::KeyText("TARNWICK_INTERFACE") +
+               zel::Q(zel::CatalogueVersionSuffix(ProgramXml->Major, ProgramXml->Minor,
+                                                  ProgramXml->Revision));
+    });
+    titleCaptions_.Apply();
+    for (zel::Page* page : pages_) page->Retranslate();
+    UiSeams().Help->Retranslate();
+    emit LanguageChanged();
+}
+
+void TMainForm::SelectConfiguredDeviceType() {
+    const int index =
+        ConfigXml ? zel::ConfiguredDeviceTypeIndex(stationPage->DeviceTypeRefs(), *ConfigXml) : -1;
+    stationPage->SelectDeviceType(index);
+    DeviceTypeChange();
+}
+
+void TMainForm::DeviceTypeChange() {
+    const std::optional<zel::DeviceTypeRef> chosen = stationPage->SelectedDeviceType();
+    CurrentDeviceType = chosen && ProgramXml ? zel::DeviceMaskOf(*ProgramXml, *chosen) : nullptr;
+}

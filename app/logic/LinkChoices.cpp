@@ -1,0 +1,39 @@
+#include "app/logic/LinkChoices.h"
+
+namespace zel {
+
+const std::array<FamilyChoice, 4>& FamilyChoices() {
+    static constexpr std::array<FamilyChoice, 4> choices = {{
+        {"ZEL-93 II / ZEL-93 III / ZEL-520", 1},
+        {"ZEL-070 / ZEL-062", 4},
+        {"ZEL-717 / ZEL-8140", 2},
+        {"ZEL-6912", 3},
+    }};
+    return choices;
+}
+
+int FamilyChoiceIndex(int family) {
+    const auto& choices = FamilyChoices();
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (choices[i].Family == family) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string_view DefaultBaudText(int family) {
+    switch (family) {
+        case 2:
+            return "9600";
+        case 4:
+            return "115200";
+        default:
+            return "19200";
+    }
+}
+
+LinkPreset PresetForProtocol(int protocol) {
+    const bool ownEntry = protocol == 2 || protocol == 4;
+    return {ownEntry ? FamilyChoiceIndex(protocol) : 0, DefaultBaudText(protocol)};
+}
+
+}  // namespace zel

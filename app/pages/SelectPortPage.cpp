@@ -1,0 +1,101 @@
+#include "app/pages/SelectPortPage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/QtText.h"
+#include "app/pages/ComboFill.h"
+
+namespace zel {
+
+namespace {
+constexpr int kFieldWidth = 300;
+constexpr int kListHeight = 200;
+}  // namespace
+
+SelectPortPage::SelectPortPage(QWidget* parent) : Page(PageId::selectPortPage, parent) {
+    SelectComPortLBL = MakeLabel("SelectComPortLBL", "SELECT_COM_PORT");
+    ComPortLB = new QListWidget(this);
+    ComPortLB->setObjectName("ComPortLB");
+    ComPortLB->setSortingEnabled(true);
+    ComPortLB->setFixedSize(kFieldWidth, kListHeight);
+    BaudRateLBL = MakeLabel("BaudRateLBL", "BAUDRATE");
+    BaudRateCB = new QComboBox(this);
+    BaudRateCB->setObjectName("BaudRateCB");
+    CommunicationProtocolLBL = MakeLabel("CommunicationProtocolLBL", "COMMUNICATION_PROTOCOL");
+    CommunicationProtocolCB = new QComboBox(this);
+    CommunicationProtocolCB->setObjectName("CommunicationProtocolCB");
+    for (QComboBox* combo : {BaudRateCB, CommunicationProtocolCB})
+        combo->setFixedWidth(kFieldWidth);
+    SelectComPortLBL->setBuddy(ComPortLB);
+    BaudRateLBL->setBuddy(BaudRateCB);
+    CommunicationProtocolLBL->setBuddy(CommunicationProtocolCB);
+    SelectPortOKBTN = MakeAcceptButton();
+    SelectPortCancelBTN = MakeCancelButton();
+    MainMenuBTN3 = MakeButton("MainMenuBTN3", "MAIN_MENU_BTN");
+
+    // The port list on the left; the baud rate and the family stacked on the right, each
+    // label over its field, whichever of them a link shows.
+    auto* ports = new QVBoxLayout;
+    ports->setSpacing(6);
+    ports->addWidget(SelectComPortLBL);
+    ports->addWidget(ComPortLB);
+    ports->addStretch(1);
+    auto* choices = new QVBoxLayout;
+    choices->setSpacing(6);
+    choices->addWidget(BaudRateLBL);
+    choices->addWidget(BaudRateCB);
+    choices->addSpacing(18);
+    choices->addWidget(CommunicationProtocolLBL);
+    choices->addWidget(CommunicationProtocolCB);
+    choices->addStretch(1);
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(16);
+    fields->addLayout(ports);
+    fields->addLayout(choices);
+    auto* centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addLayout(fields);
+    centre->addStretch(1);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(16, 28, 16, 16);
+    page->addLayout(centre, 1);
+    page->addLayout(BottomRow({SelectPortOKBTN, SelectPortCancelBTN, MainMenuBTN3}));
+    ChainTabOrder({ComPortLB, BaudRateCB, CommunicationProtocolCB, SelectPortOKBTN,
+                   SelectPortCancelBTN, MainMenuBTN3});
+}
+
+void SelectPortPage::FillBaudRates(const std::vector<CatalogueChoice>& rates) {
+    FillCombo(*BaudRateCB, rates, [](const CatalogueChoice& rate) { return Q(rate.Id); });
+}
+
+void SelectPortPage::FillFamilies() {
+    FillCombo(*CommunicationProtocolCB, FamilyChoices(),
+              [](const FamilyChoice& family) { return family.Family; });
+    const QSignalBlocker quiet(CommunicationProtocolCB);
+    CommunicationProtocolCB->setCurrentIndex(0);
+}
+
+void SelectPortPage::Preset(const LinkPreset& preset) {
+    {
+        const QSignalBlocker quiet(CommunicationProtocolCB);
+        CommunicationProtocolCB->setCurrentIndex(preset.FamilyIndex);
+    }
+    SelectComboText(*BaudRateCB, Q(preset.BaudText));
+}
+
+int SelectPortPage::SelectedFamily() const {
+    return CommunicationProtocolCB->currentIndex() < 0
+               ? 0
+               : CommunicationProtocolCB->currentData().toInt();
+}
+
+void SelectPortPage::SetPortListKind(std::string_view titleKey) {
+    SetCaption(SelectComPortLBL, titleKey);
+}
+
+}  // namespace zel

@@ -1,0 +1,218 @@
+// The window's workers (zel::Metronome) and the transfer-progress step.
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/Metronome.h"
+#include "app/QtText.h"
+#include "app/pages/WaitPage.h"
+#include "link/ZelInterface.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "platform/Clock.h"
+#include "tests/uisupport/AppFixture.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// A timer the test fires itself; it remembers every delay it was armed with.
+class ManualTimer final : public zel::StepTimer {
+public:
+    void OnFire(std::function<void()> fire) override { fire_ = std::move(fire); }
+    void Arm(milliseconds delay) override {
+        armed_ = true;
+        delays.push_back(delay);
+    }
+    void Disarm() override { armed_ = false; }
+    bool Armed() const override { return armed_; }
+
+    // The timer expires (as a single-shot timer, it is disarmed first).
+    void Fire() {
+        QVERIFY(armed_);
+        armed_ = false;
+        fire_();
+    }
+
+    std::vector<milliseconds> delays;
+
+private:
+    std::function<void()> fire_;
+    bool armed_ = false;
+};
+
+struct Worker {
+    Worker() {
+        auto owned = std::make_unique<ManualTimer>();
+        timer = owned.get();
+        metronome = std::make_unique<zel::Metronome>(milliseconds(2500), std::move(owned));
+    }
+    ManualTimer* timer;
+    std::unique_ptr<zel::Metronome> metronome;
+};
+
+}  // namespace
+
+class WorkersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theNextStepComesOnePeriodAfterTheLastReturned() {
+        Worker w;
+        int steps = 0;
+        bool armedDuringStep = true;
+        w.metronome->Start([&] {
+            ++steps;
+            armedDuringStep = w.timer->Armed();
+            QVERIFY(w.metronome->InStep());
+        });
+        QVERIFY(w.metronome->Running());
+        QVERIFY(w.timer->Armed());
+        QCOMPARE(steps, 0);
+        w.timer->Fire();
+        QCOMPARE(steps, 1);
+        QVERIFY(!armedDuringStep);
+        QVERIFY(!w.metronome->InStep());
+        QVERIFY(w.timer->Armed());
+        w.timer->Fire();
+        QCOMPARE(steps, 2);
+        QCOMPARE(w.timer->delays, std::vector<milliseconds>(3, milliseconds(2500)));
+    }
+
+    void aPausedWorkerKeepsItsRhythmButSkipsItsSteps() {
+        Worker w;
+        int steps = 0;
+        w.metronome->Start([&] { ++steps; });
+        w.metronome->Pause();
+        w.timer->Fire();
+        w.timer->Fire();
+        QCOMPARE(steps, 0);
+        QVERIFY(w.timer->Armed());
+        w.metronome->Resume();
+        w.timer->Fire();
+        QCOMPARE(steps, 1);
+        QVERIFY(w.metronome->Running());
+    }
+
+    void aStopInsideTheStepLetsItFinishAndArmsNothing() {
+        Worker w;
+        int steps = 0;
+        bool finished = false;
+        w.metronome->Start([&] {
+            ++steps;
+            w.metronome->Stop();
+            finished = true;
+        });
+        w.timer->Fire();
+        QVERIFY(finished);
+        QVERIFY(!w.metronome->Running());
+        QVERIFY(!w.timer->Armed());
+        // Stopping a stopped worker does nothing; starting it again works.
+        w.metronome->Stop();
+        w.metronome->Start([&] { ++steps; });
+        w.timer->Fire();
+        QCOMPARE(steps, 2);
+        QVERIFY(w.timer->Armed());
+    }
+
+    void aWorkerStartedAnewInsideItsStepRunsTheNewStepOnce() {
+        Worker w;
+        std::vector<int> ran;
+        w.metronome->Start([&] {
+            ran.push_back(1);
+            w.metronome->Stop();
+            w.metronome->Start([&] { ran.push_back(2); });
+        });
+        w.timer->Fire();
+        QVERIFY(w.timer->Armed());
+        // Armed once by the new start, not again by the old step's return.
+        QCOMPARE(w.timer->delays.size(), std::size_t{2});
+        w.timer->Fire();
+        QCOMPARE(ran, (std::vector<int>{1, 2}));
+    }
+
+    void destroyingTheWindowWithRunningWorkersIsClean() {
+        zel::test::AppFixture app;
+        std::unique_ptr<TMainForm> form = app.StartedForm();
+        QVERIFY(form);
+        int steps = 0;
+        for (zel::Metronome* worker :
+             {&form->TerminalThread, &form->GsmInfoThread, &form->BytesTransmittedThread}) {
+            worker->Start([&steps, window = form.get()] {
+                ++steps;
+                window->waitPage->WaitLabel->setText(QString::number(steps));
+            });
+        }
+        QTRY_VERIFY(steps >= 3);
+        form.reset();
+        // No step may come after the window is gone.
+        const int before = steps;
+        QTest::qWait(30);
+        QCOMPARE(steps, before);
+    }
+
+    void transferProgressOnTheWaitPage() {
+        zel::test::AppFixture app;
+        std::unique_ptr<TMainForm> form = app.StartedForm();
+        QVERIFY(form);
+        zel::VirtualClock clock;
+        form->SetClock(clock);
+        ConfigXml->DeviceInterface.reset(
+            std::make_unique<TZelInterface>("ttyS9", &form->CancelRequested).release());
+        TZelInterface& link = *ConfigXml->DeviceInterface;
+        zel::WaitPage& page = *form->waitPage;
+
+        struct Step {
+            int mode;
+            const char* statusKey;  // the status the operation set
+            int done, total;
+            int afterSeconds;    // since the step before
+            const char* amount;  // behind the status once data moves: "done/total" in KB
+            const char* left;    // the time left; empty while nothing moves
+            bool cancel;
+            int barMaximum;  // 0: busy
+            int barValue;
+        };
+        const Step steps[] = {
+            // Nothing moved yet: the texts stay and the clock restarts.
+            {6, "UPGRADING", 0, 8192, 30, "", "", true, 100, 0},
+            {6, "UPGRADING", 4096, 8192, 10, "4/8", " 0:00:10", false, 100, 50},
+            {1, "SAVING", 0, -1, 5, "", "", true, 0, 0},
+            {1, "SAVING", 2048, -1, 4, "2/0", " 0:00:00", true, 0, 0},
+            // Other operations keep their status; the bar and the time left still show.
+            {3, "READING", 1024, 4096, 3, "", " 0:00:21", true, 100, 25},
+        };
+        for (const Step& s : steps) {
+            OperationMode = s.mode;
+            page.Begin(s.statusKey);
+            if (s.done == 0) form->StartTransferProgress();
+            link.BytesTransferred = s.done;
+            link.TotalBytes = s.total;
+            clock.Advance(std::chrono::seconds(s.afterSeconds));
+            form->UpdateTransferProgress();
+            QString status = zel::KeyText(s.statusKey);
+            if (const QStringList kb = QString(s.amount).split('/'); kb.size() == 2) {
+                status += " (" + kb[0] + " KB " + zel::KeyText("FROM") + " " + kb[1] + " KB)";
+            }
+            QCOMPARE(page.WaitLabel->text(), status);
+            QCOMPARE(page.EstimatedLabel->text(),
+                     s.left[0] ? zel::KeyText("TIME_REMAINING") + s.left : QString());
+            QCOMPARE(page.WaitCancelBTN->isEnabled(), s.cancel);
+            QCOMPARE(page.WaitProgressBar->maximum(), s.barMaximum);
+            if (s.barMaximum > 0) QCOMPARE(page.WaitProgressBar->value(), s.barValue);
+            if (s.done == 0) QCOMPARE(form->TransferStartTime, clock.Now());
+        }
+        form->StopTransferProgress();
+        QVERIFY(!form->BytesTransmittedThread.Running());
+    }
+};
+
+QTEST_MAIN(WorkersTest)
+#include "WorkersTest.moc"

@@ -1,0 +1,67 @@
+// The wait page (busy, and during a transfer), the port page, the two log-in dialogs and the
+// help window.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <chrono>
+#include <string>
+
+#include "app/QtHelpViewer.h"
+#include "app/pages/SelectPortPage.h"
+#include "app/pages/WaitPage.h"
+#include "dialogs/Login717Form.h"
+#include "dialogs/ModemLoginForm.h"
+#include "tools/zelshots/ShotRegistry.h"
+
+namespace zel::shots {
+
+namespace {
+
+// What the dialogs of the walk write into; never read.
+std::string user, password, newPassword;
+
+const Register kWait(170, "wait-page", [](Context& c) {
+    c.Form.waitPage->Begin("CONNECTING");
+    return ShowPage(c, PageId::waitPage, "DOWNLOAD_DATA", "Dam");
+});
+
+// A download a third of the way through after 40 s.
+const Register kWaitProgress(175, "wait-page-progress", [](Context& c) {
+    c.Form.waitPage->Begin("READING");
+    c.Form.waitPage->ShowProgress(341.0 * 1024, 1023.0 * 1024, std::chrono::seconds(40), 1);
+    return ShowPage(c, PageId::waitPage, "DOWNLOAD_DATA", "Dam");
+});
+
+const Register kPort(180, "port-page", [](Context& c) {
+    SelectPortPage& page = *c.Form.selectPortPage;
+    page.ComPortLB->clear();
+    page.ComPortLB->addItems({"ttyS0", "ttyUSB0", "ttyUSB1"});
+    page.ComPortLB->setCurrentRow(1);
+    return ShowPage(c, PageId::selectPortPage, "DOWNLOAD_DATA");
+});
+
+const Register kModemLogin(400, "modem-login", [](Context& c) {
+    auto* dialog = c.Keep(std::make_unique<TModemLoginForm>(user, password, &c.Form));
+    dialog->UserEdit->setText("field");
+    dialog->PasswordEdit->setText("secret");
+    return dialog;
+});
+
+const Register kLogin717(410, "login-717", [](Context& c) {
+    auto* dialog = c.Keep(std::make_unique<TLogin717Form>(password, newPassword, &c.Form));
+    dialog->PasswordEdit->setText("secret");
+    return dialog;
+});
+
+// The help of the main page (the index page), in the window F1 opens.
+const Register kHelp(500, "help-window", [](Context& c) {
+    static QtHelpViewer viewer;
+    ShowPage(c, PageId::mainPage, "MAIN_MENU");
+    viewer.ShowHelp(&c.Form, "mainPage");
+    return viewer.Window();
+});
+
+}  // namespace
+
+}  // namespace zel::shots
