@@ -75,9 +75,9 @@ public:
 
     explicit Family3World(Wiring wiring = Wiring::InMemory) {
         std::string error;
-        program = sim::LoadFixtureCatalogue(&error);
-        EXPECT_NE(program, nullptr) << error;
-        ProgramXml = program.get();
+        auto catalogue = sim::LoadFixtureCatalogue(&error);
+        EXPECT_NE(catalogue, nullptr) << error;
+        UseCatalogue(std::move(catalogue));
         ConfigXml = &doc;
         DeviceSideHooks hooks;
         hooks.Log = &log.Log();
@@ -102,6 +102,14 @@ public:
         doc.CloseInterface();
         SetDeviceSideHooks({});
         for (const auto& e : device.Errors()) ADD_FAILURE() << "simulator: " << e;
+    }
+
+    // The catalogue the program works with, its ZEL6912 mask the current one as the window
+    // makes it before a write (validation needs it).
+    void UseCatalogue(std::unique_ptr<TZelProgramXml> catalogue) {
+        program = std::move(catalogue);
+        ProgramXml = program.get();
+        CurrentDeviceType = program ? Mask() : nullptr;
     }
 
     // The document set to the device's type, connected on a serial link at `baud` or on TCP.

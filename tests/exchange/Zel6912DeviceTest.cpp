@@ -100,13 +100,13 @@ TEST_F(Zel6912Read, AnErrorAnswerFollowsTheReadText) {
 
 TEST_F(Zel6912Read, NoMaskForTheDeviceSendsNothing) {
     // A catalogue without a ZEL6912 mask.
-    program = std::make_unique<TZelProgramXml>();
-    ASSERT_TRUE(program->LoadFromFile(sim::WriteTempFile(
+    auto catalogue = std::make_unique<TZelProgramXml>();
+    ASSERT_TRUE(catalogue->LoadFromFile(sim::WriteTempFile(
         "<zelprogrammer major=\"2\" minor=\"1\"><devicemasks>"
         "<devicemask id=\"M\" devicetype=\"ZEL6912\" major=\"2\" minor=\"0\" minormax=\"9\"/>"
         "</devicemasks></zelprogrammer>")))
-        << program->LastError;
-    ProgramXml = program.get();
+        << catalogue->LastError;
+    UseCatalogue(std::move(catalogue));
     ASSERT_TRUE(ConnectSerial(doc));
     EXPECT_FALSE(doc.ReadConfigurationFromDevice());
     EXPECT_EQ(doc.LastError, Text("DEVICE_CONFIGURATION_VERSION_ERROR"));
@@ -126,19 +126,18 @@ TEST_F(Zel6912Read, RateBecomesReadOnlyAfterATcpReadAndStaysSo) {
     doc.CloseInterface();
 
     // Until the catalogue is loaded again.
-    program = sim::LoadFixtureCatalogue();
-    ProgramXml = program.get();
+    UseCatalogue(sim::LoadFixtureCatalogue());
     EXPECT_FALSE(RateDefinition()->ReadOnly);
 }
 
 TEST_F(Zel6912Read, AMaskWithoutRateDefinitionsStillReadsOverTcp) {
-    program = std::make_unique<TZelProgramXml>();
-    ASSERT_TRUE(program->LoadFromFile(sim::WriteTempFile(
+    auto catalogue = std::make_unique<TZelProgramXml>();
+    ASSERT_TRUE(catalogue->LoadFromFile(sim::WriteTempFile(
         "<zelprogrammer major=\"2\" minor=\"1\"><devicemasks>"
         "<devicemask id=\"M\" devicetype=\"ZEL6912\" major=\"1\" minor=\"0\" minormax=\"0\"/>"
         "</devicemasks></zelprogrammer>")))
-        << program->LastError;
-    ProgramXml = program.get();
+        << catalogue->LastError;
+    UseCatalogue(std::move(catalogue));
     ASSERT_TRUE(ConnectTcp(doc));
     EXPECT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
     EXPECT_EQ(SysCfgOf(doc).size(), 10u);
