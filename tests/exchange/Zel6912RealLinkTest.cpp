@@ -1,9 +1,11 @@
 // Reading and writing a ZEL-6912 configuration as a user would with zelsim: the document's own
-// Connect on a real pseudo-terminal, where the port follows the device to its new rate, and on
-// loopback TCP to the zelsim program, whose state file keeps what was saved.
+// Connect on a real pseudo-terminal, where the port follows the device to its new rate, and
+// the zelsim program on a pseudo-terminal and on loopback TCP, its state file keeping what was
+// saved.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,23 +65,48 @@ TEST(Zel6912RealLink, PseudoTerminalFollowsTheNewRate) {
     EXPECT_EQ(world.device.Saved().Find("BD")->front(), "38400");
 }
 
-TEST(Zel6912RealLink, TcpToZelsimKeepsTheSavedValues) {
+// zelsim serving the device on a pseudo-terminal or a loopback TCP port.
+struct ZelsimCase {
+    const char* name;
+    std::vector<std::string> serve;  // zelsim's options saying where
+    int linkKind;
+    int rateAfter;  // BaudRate once the write is done
+};
+
+class Zel6912Zelsim : public ::testing::TestWithParam<ZelsimCase> {};
+
+TEST_P(Zel6912Zelsim, KeepsTheSavedValues) {
     ASSERT_TRUE(std::filesystem::exists(ZelsimPath())) << "build the zelsim tool first";
+    const ZelsimCase& c = GetParam();
     Family3World world(Family3World::Wiring::RealLines);
     TempFolder folder;
     const std::string state = folder.File("zel6912.txt");
-    Zelsim zelsim({"--model", "ZEL6912", "--tcp", "0", "--state", state}, folder);
+    std::vector<std::string> args = {"--model", "ZEL6912", "--state", state};
+    args.insert(args.end(), c.serve.begin(), c.serve.end());
+    Zelsim zelsim(args, folder);
     const std::string banner = zelsim.Banner();
-    ASSERT_EQ(banner.rfind("ZEL6912 1.0 on 127.0.0.1:", 0), 0u) << banner;
-    const std::string port = banner.substr(banner.rfind(':') + 1);
+    ASSERT_EQ(banner.rfind("ZEL6912 1.0 on ", 0), 0u) << banner;
+    const std::string where = banner.substr(std::string("ZEL6912 1.0 on ").size());
+    const bool tcp = c.linkKind == TZelInterface::kLinkTcp;
+    const std::size_t colon = where.rfind(':');
+    ASSERT_TRUE(!tcp || colon != std::string::npos) << banner;
     BaudRate = 9600;
-    ReadWriteRead(world, TZelInterface::kLinkTcp, "127.0.0.1", port);
-    EXPECT_EQ(BaudRate, 9600);  // no port of the PC changed speed
+    // After the rate change the device hears only lines at the new speed, so the read after
+    // the write succeeds only when the program followed it.
+    ReadWriteRead(world, c.linkKind, tcp ? where.substr(0, colon) : where,
+                  tcp ? where.substr(colon + 1) : "");
+    EXPECT_EQ(BaudRate, c.rateAfter);
     EXPECT_EQ(zelsim.Stop(), 0);
     const std::string saved = ReadWholeFile(state);
     EXPECT_NE(saved.find("\nSL=20\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\nBD=38400\n"), std::string::npos) << saved;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Zel6912Zelsim,
+    ::testing::Values(ZelsimCase{"PseudoTerminal", {"--pty"}, TZelInterface::kLinkSerial, 38400},
+                      ZelsimCase{"LoopbackTcp", {"--tcp", "0"}, TZelInterface::kLinkTcp, 9600}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zel::test
