@@ -25,7 +25,22 @@ const std::vector<std::string> kDevice = {"19200", "11", "42",  "15", "7",
 const Pairs kRead = {{"SYSID", "42"}, {"SL", "15"}, {"BD", "19200"}, {"IV", "11"}, {"PT", "7"},
                      {"RT", "4"},     {"SA", "-3"}, {"EA", "250"},   {"SB", "1"},  {"EB", "99"}};
 
-class Zel6912Read : public ::testing::Test, public Family3World {};
+class Zel6912Read : public ::testing::Test, public Family3World {
+protected:
+    // A catalogue whose one ZEL6912 mask, for `major`.`minor` up to `minorMax`, has no
+    // definitions.
+    bool UseBareMask(int major, int minor, int minorMax) {
+        auto catalogue = std::make_unique<TZelProgramXml>();
+        const bool loaded = catalogue->LoadFromFile(sim::WriteTempFile(
+            "<zelprogrammer major=\"2\" minor=\"1\"><devicemasks><devicemask id=\"M\" "
+            "devicetype=\"ZEL6912\" major=\"" +
+            std::to_string(major) + "\" minor=\"" + std::to_string(minor) + "\" minormax=\"" +
+            std::to_string(minorMax) + "\"/></devicemasks></zelprogrammer>"));
+        EXPECT_TRUE(loaded) << catalogue->LastError;
+        UseCatalogue(std::move(catalogue));
+        return loaded;
+    }
+};
 
 TEST_F(Zel6912Read, FillsTheGroupInParameterOrderAndNamesTheDocument) {
     SetDeviceValues(device, kDevice);
@@ -99,14 +114,7 @@ TEST_F(Zel6912Read, AnErrorAnswerFollowsTheReadText) {
 }
 
 TEST_F(Zel6912Read, NoMaskForTheDeviceSendsNothing) {
-    // A catalogue without a ZEL6912 mask.
-    auto catalogue = std::make_unique<TZelProgramXml>();
-    ASSERT_TRUE(catalogue->LoadFromFile(sim::WriteTempFile(
-        "<zelprogrammer major=\"2\" minor=\"1\"><devicemasks>"
-        "<devicemask id=\"M\" devicetype=\"ZEL6912\" major=\"2\" minor=\"0\" minormax=\"9\"/>"
-        "</devicemasks></zelprogrammer>")))
-        << catalogue->LastError;
-    UseCatalogue(std::move(catalogue));
+    ASSERT_TRUE(UseBareMask(2, 0, 9));  // none for the device's 1.0
     ASSERT_TRUE(ConnectSerial(doc));
     EXPECT_FALSE(doc.ReadConfigurationFromDevice());
     EXPECT_EQ(doc.LastError, Text("DEVICE_CONFIGURATION_VERSION_ERROR"));
@@ -131,13 +139,7 @@ TEST_F(Zel6912Read, RateBecomesReadOnlyAfterATcpReadAndStaysSo) {
 }
 
 TEST_F(Zel6912Read, AMaskWithoutRateDefinitionsStillReadsOverTcp) {
-    auto catalogue = std::make_unique<TZelProgramXml>();
-    ASSERT_TRUE(catalogue->LoadFromFile(sim::WriteTempFile(
-        "<zelprogrammer major=\"2\" minor=\"1\"><devicemasks>"
-        "<devicemask id=\"M\" devicetype=\"ZEL6912\" major=\"1\" minor=\"0\" minormax=\"0\"/>"
-        "</devicemasks></zelprogrammer>")))
-        << catalogue->LastError;
-    UseCatalogue(std::move(catalogue));
+    ASSERT_TRUE(UseBareMask(1, 0, 0));
     ASSERT_TRUE(ConnectTcp(doc));
     EXPECT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
     EXPECT_EQ(SysCfgOf(doc).size(), 10u);
