@@ -45,6 +45,7 @@ bool TZelConfigXml::ReadConfigurationFromDevice() {
     std::filesystem::remove(TempFileName(3), ignored);
     Snapshot3Device.reset();
 
+    if (DeviceFamily == 3) return ReadFromDevice6912();
     if (DeviceFamily != 1) {
         LastError = NotAvailable(DeviceFamily);
         return false;
@@ -98,6 +99,7 @@ bool TZelConfigXml::WriteConfigurationToDevice() {
             return false;
         }
     }
+    if (DeviceFamily == 3) return WriteToDevice6912();
     if (DeviceFamily != 1) {
         LastError = NotAvailable(DeviceFamily);
         return false;

@@ -15,6 +15,10 @@ public:
     // An answer ending in "bps" is complete only from this many bytes on.
     static constexpr int kMinBpsAnswer = 20;
 
+    // The pause after a rate change ("#BD") was answered before the next command; the device
+    // takes that long to switch.
+    zel::Millis RateSwitchPause{100};
+
     TZel6912Interface(std::string name, const std::atomic<bool>* abortFlag,
                       zel::CommunicationLog& log = zel::CommunicationLog::Default());
 

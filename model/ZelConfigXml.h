@@ -23,6 +23,7 @@ class TZelCalculations;
 class TZelActuators;
 class TZelAlarms;
 class TZel935XXInterface;
+class TZel6912Interface;
 namespace zel {
 
 struct TerminalCatalogue935xx;
@@ -150,7 +151,23 @@ public:
     // ZEL520 restore after a failed write sends snapshot 3 back only to that very device.
     std::optional<zel::DeviceIdentity> Snapshot3Device;
 
+    // --- Family 3 device side (exchange/ZelConfig6912.cpp). ---
+    // The device type and version the link reports, through SetDeviceType.
+    bool IdentifyDevice6912(TZel6912Interface& link);
+    // The "#CF" answer into the "SYSCFG" group and the document's name. After a read over a
+    // modem or TCP the catalogue's "BD" definition is marked read-only.
+    bool ReadConfiguration6912(TZel6912Interface& link);
+    // The "SYSCFG" values one command each, then "##S". Refused before anything is sent when
+    // a value is missing or not a whole number, or (direct link) "BD" gives no usable rate; on
+    // a direct link the port follows the device to its new rate after "#BD".
+    bool WriteConfiguration6912(TZel6912Interface& link);
+
 private:
+    // The family 3 halves of ReadConfigurationFromDevice (after the lists were emptied) and
+    // WriteConfigurationToDevice (after the device type was asked): the steps, the link's own
+    // error text after a failed read or write, snapshot 3 on success.
+    bool ReadFromDevice6912();
+    bool WriteToDevice6912();
     // The link-side halves of the layout initialisers (exchange/); called only with a link.
     void ApplyLayout935xx();
     void ApplyLayout070();

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "exchange/DeviceSideHooks.h"
@@ -21,6 +20,7 @@
 #include "tests/sim/Family2Sim.h"
 #include "tests/sim/Family3Sim.h"
 #include "tests/sim/GlobalsGuard.h"
+#include "tests/sim/ServedInThread.h"
 #include "tests/sim/SimServer.h"
 
 namespace zel::test {
@@ -150,29 +150,14 @@ TEST_F(TextFamilyConnect, NoPromptNoLink) {
 
 // --- Real lines. ---
 
-class Served {
-public:
-    explicit Served(std::unique_ptr<sim::SimServer> s) : server(std::move(s)) {
-        thread = std::thread([this] { server->Run(stop); });
-    }
-    ~Served() { Stop(); }
-    void Stop() {
-        stop = true;
-        if (thread.joinable()) thread.join();
-    }
-    std::unique_ptr<sim::SimServer> server;
-    std::atomic<bool> stop{false};
-    std::thread thread;
-};
-
 // Connects the document to `device` served on a pseudo-terminal or on loopback TCP, runs the
 // session and closes.
 template <class Session>
 void OverARealLine(TZelConfigXml& doc, sim::TextLineSim& device, bool tcp, const char* type,
                    int major, int minor, Session session) {
     Hooks hooks(nullptr);
-    Served served(tcp ? sim::SimServer::OnLoopbackTcp(device, 0, std::nullopt)
-                      : sim::SimServer::OnPty(device));
+    sim::ServedInThread served(tcp ? sim::SimServer::OnLoopbackTcp(device, 0, std::nullopt)
+                                   : sim::SimServer::OnPty(device));
     std::atomic<bool> cancel{false};
     ASSERT_TRUE(doc.SetDeviceType(type, major, minor));
     const bool connected = tcp ? doc.Connect(TZelInterface::kLinkTcp, "127.0.0.1", 0,

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
-#include <thread>
 
 #include "exchange/DeviceSideHooks.h"
 #include "exchange/ZelConfig070.h"
@@ -19,7 +19,7 @@
 #include "tests/sim/Family4Device.h"
 #include "tests/sim/Family4Files.h"
 #include "tests/sim/GlobalsGuard.h"
-#include "tests/sim/SimServer.h"
+#include "tests/sim/ServedInThread.h"
 #include "tests/sim/TempFolder.h"
 
 namespace zel::test {
@@ -136,28 +136,13 @@ TEST(Family4Connect, InMemory) {
     EXPECT_EQ(world.prompts.LoginsAsked(), 0);
 }
 
-// zelsim's way of serving the device, on a thread of its own until the test ends.
-class Serving {
-public:
-    explicit Serving(std::unique_ptr<sim::SimServer> s) : server(std::move(s)) {
-        thread = std::thread([this] { server->Run(stop); });
-    }
-    ~Serving() {
-        stop = true;
-        thread.join();
-    }
-    std::unique_ptr<sim::SimServer> server;
-    std::atomic<bool> stop{false};
-    std::thread thread;
-};
-
 void ShortPauses(TZelInterface& link) { link.OpenSettleTime = Millis(0); }
 
 TEST(Family4Connect, OverAPseudoTerminal) {
     auto device = MakeDevice();
     Family4Connected world(*device);
     world.SetHooks(ShortPauses);
-    Serving serving(sim::SimServer::OnPty(*device));
+    sim::ServedInThread serving(sim::SimServer::OnPty(*device));
     ASSERT_TRUE(world.doc.Connect(TZelInterface::kLinkSerial, serving.server->Address(), 115200, "",
                                   &world.cancel))
         << world.doc.LastError;
@@ -171,7 +156,7 @@ TEST(Family4Connect, OverTcpBehindTheLogIn) {
     sim::LoginGate::Config gate;
     gate.user = "field";
     gate.password = "pw-070";
-    Serving serving(sim::SimServer::OnLoopbackTcp(*device, 0, gate));
+    sim::ServedInThread serving(sim::SimServer::OnLoopbackTcp(*device, 0, gate));
     world.prompts.AddLogin(std::pair<std::string, std::string>{"field", "wrong"});
     world.prompts.AddLogin(std::pair<std::string, std::string>{"field", "pw-070"});
     ASSERT_TRUE(world.doc.Connect(TZelInterface::kLinkTcp, "127.0.0.1", 0,

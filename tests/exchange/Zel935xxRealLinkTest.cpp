@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "platform/MessageText.h"
 #include "tests/exchange/Family1World.h"
-#include "tests/sim/SimServer.h"
+#include "tests/sim/ServedInThread.h"
 
 namespace zel::test {
 namespace {
@@ -16,7 +14,7 @@ using sim::Family1Sim;
 
 class Served : public Family1World {
 public:
-    explicit Served(std::unique_ptr<sim::SimServer> s) : server(std::move(s)) {
+    explicit Served(std::unique_ptr<sim::SimServer> s) : serving(std::move(s)) {
         DeviceSideHooks hooks;
         hooks.Prompts = &prompts;
         hooks.Log = &log.Log();
@@ -25,17 +23,14 @@ public:
             link.RestartPause = kRestartPause;
         };
         SetDeviceSideHooks(std::move(hooks));
-        thread = std::thread([this] { server->Run(stop); });
     }
     ~Served() {
         doc.CloseInterface();
         Stop();
         SetDeviceSideHooks({});
     }
-    void Stop() {
-        stop = true;
-        if (thread.joinable()) thread.join();
-    }
+    void Stop() { serving.Stop(); }
+    sim::SimServer& Server() { return *serving.server; }
 
     // The pauses run short on a real line: the device restarts in less time than the link
     // gives it (a real pty adds its own scheduling delays to both).
@@ -63,10 +58,8 @@ public:
         EXPECT_GE(device.ConfigImage().size(), imageSize);
     }
 
-    std::unique_ptr<sim::SimServer> server;
-    std::atomic<bool> stop{false};
+    sim::ServedInThread serving;
     std::atomic<bool> cancel{false};
-    std::thread thread;
     CapturedLog log;
     ScriptedPrompts prompts;
 };
@@ -74,7 +67,7 @@ public:
 TEST(Family1RealLink, SerialOverPseudoTerminal) {
     Family1Sim device(Family1Sim::Zel93III(1, 4));
     Served served(sim::SimServer::OnPty(device));
-    served.RoundTrip(TZelInterface::kLinkSerial, served.server->Address(), "", device, 11026);
+    served.RoundTrip(TZelInterface::kLinkSerial, served.Server().Address(), "", device, 11026);
 }
 
 // The ZEL520 restarts without a word after the write: the link's restart pause, run short,
@@ -84,7 +77,7 @@ TEST(Family1RealLink, SilentRestartOverPseudoTerminal) {
     device.GetFaults().silentOnReset = true;
     device.SetRestartTime(Served::kDeviceRestartTime);
     Served served(sim::SimServer::OnPty(device));
-    served.RoundTrip(TZelInterface::kLinkSerial, served.server->Address(), "", device, 3601,
+    served.RoundTrip(TZelInterface::kLinkSerial, served.Server().Address(), "", device, 3601,
                      "ZEL520");
     EXPECT_EQ(device.Resets(), 1);
 }
@@ -99,7 +92,7 @@ TEST(Family1RealLink, TcpWithLogIn) {
     served.prompts.AddLogin(std::pair<std::string, std::string>{"field", "pw-9"});
     served.prompts.AddLogin(std::pair<std::string, std::string>{"field", "pw-9"});
     ASSERT_TRUE(served.doc.SetDeviceType("ZEL93III", 1, 4));
-    const std::string port = std::to_string(served.server->Port());
+    const std::string port = std::to_string(served.Server().Port());
     EXPECT_FALSE(served.doc.Connect(TZelInterface::kLinkTcp, "127.0.0.1", 0, port, &served.cancel));
     EXPECT_EQ(served.doc.LastError, Text("LOGIN_FAILED"));
     EXPECT_EQ(served.doc.DeviceInterface, nullptr);

@@ -46,6 +46,34 @@ TEST_F(Family3SimTest, BaudRateAnswerEndsInBpsAndIsRecorded) {
     EXPECT_TRUE(sim.Errors().empty());
 }
 
+TEST_F(Family3SimTest, AfterARateChangeOnlyLinesAtTheNewRateAreHeard) {
+    wire.link.SetLineRate(9600);
+    EXPECT_EQ(Exchange("#BD19200"), "Baud rate set to 19200 bps");
+    EXPECT_TRUE(sim.Errors().empty());
+    EXPECT_EQ(Exchange("#ID5"), "");  // still at 9600: noise to the device
+    ASSERT_EQ(sim.Errors().size(), 1u);
+    EXPECT_EQ(sim.Errors()[0], "\"#ID5\" arrived at 9600 bps while the device talks at 19200 bps");
+    EXPECT_EQ(sim.Value("ID"), "1");
+    wire.link.SetLineRate(19200);
+    EXPECT_EQ(Exchange("#ID5"), WellFormed("", "ID 5"));
+    EXPECT_EQ(sim.LineRates(), (std::vector<int>{9600, 9600, 19200}));
+    EXPECT_EQ(sim.DeviceRate(), 19200);
+}
+
+TEST_F(Family3SimTest, LinesWithoutALineSpeedAreAlwaysHeard) {
+    EXPECT_EQ(Exchange("#BD19200"), "Baud rate set to 19200 bps");
+    EXPECT_EQ(Exchange("#ID5"), WellFormed("", "ID 5"));
+    EXPECT_EQ(sim.LineRates(), (std::vector<int>{0, 0}));
+    EXPECT_TRUE(sim.Errors().empty());
+}
+
+TEST_F(Family3SimTest, ValuesSpanThe32BitRange) {
+    EXPECT_EQ(Exchange("#EA2147483647"), WellFormed("", "EA 2147483647"));
+    EXPECT_EQ(Exchange("#SA-2147483648"), WellFormed("", "SA -2147483648"));
+    EXPECT_EQ(Exchange("#SB+7"), WellFormed("", "SB +7"));
+    EXPECT_TRUE(sim.Errors().empty());
+}
+
 TEST_F(Family3SimTest, EchoWhenSwitchedOn) {
     sim.SetEcho(true);
     EXPECT_EQ(Exchange("#CF"), WellFormed("#CF", kConfig));
@@ -76,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"Letters", "#IDx", "not a whole number"},
                       RefusalCase{"Blank", "#ID 4", "not a whole number"},
                       RefusalCase{"UnknownRate", "#BD1234", "not a rate"},
+                      RefusalCase{"Beyond32Bits", "#EA2147483648", "not a whole number"},
+                      RefusalCase{"TwoSigns", "#SA+-1", "not a whole number"},
                       RefusalCase{"ConfigWithArgument", "#CF1", "takes no argument"},
                       RefusalCase{"SaveWithArgument", "##S1", "takes no argument"}),
     [](const auto& info) { return std::string(info.param.name); });

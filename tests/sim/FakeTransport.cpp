@@ -55,6 +55,12 @@ bool FakeTransport::WaitReadable(Millis slice) {
     return false;
 }
 
+bool FakeTransport::SetBaudRate(int baud) {
+    if (baud_ == 0 || baud <= 0 || refuseRates_) return false;
+    baud_ = baud;
+    return true;
+}
+
 void FakeTransport::Purge() {
     while (ReadyNow()) input_.pop_front();
 }

@@ -39,6 +39,11 @@ public:
     // Each host read takes at most this many bytes, as a slow line hands them over (0: all
     // that is due).
     void SetReadChunk(std::size_t bytes) { readChunk_ = bytes; }
+    // The line speed the host's port runs at; 0 (the start) is a link without one, where a
+    // change fails as it does on TCP.
+    void SetLineRate(int baud) { baud_ = baud; }
+    // Makes the host's speed changes fail.
+    void RefuseRateChanges(bool refuse = true) { refuseRates_ = refuse; }
     // Host reads so far.
     int Reads() const { return reads_; }
     VirtualClock& GetClock() { return clock_; }
@@ -50,6 +55,8 @@ public:
     bool WaitReadable(Millis slice) override;
     void Purge() override;
     void Close() override { open_ = false; }
+    int GetBaudRate() const override { return baud_; }
+    bool SetBaudRate(int baud) override;
 
 private:
     struct Pending {
@@ -69,6 +76,8 @@ private:
     int failWrites_ = 0;
     std::size_t readChunk_ = 0;
     int reads_ = 0;
+    int baud_ = 0;
+    bool refuseRates_ = false;
 };
 
 }  // namespace zel::sim

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 namespace zel::sim {
 
@@ -9,17 +10,18 @@ namespace {
 
 constexpr int kRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
-// An optional sign and at most nine digits.
-bool ReadWhole(std::string_view text, int& value) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    const std::size_t digits = text.size() - (text.starts_with('-') ? 1 : 0);
-    if (digits == 0 || digits > 9) return false;
+// An optional sign and digits within the 32-bit range.
+bool ReadWhole(std::string_view text, std::int32_t& value) {
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-')) return false;
+    }
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
 std::string CheckValue(const std::string& key, const RecordStore::Fields& fields) {
-    int value = 0;
+    std::int32_t value = 0;
     if (!ReadWhole(fields[0], value)) return key + " is not a whole number: \"" + fields[0] + "\"";
     if (key == "BD" && std::find(std::begin(kRates), std::end(kRates), value) == std::end(kRates))
         return "BD is not a rate the device has: " + fields[0];
@@ -75,10 +77,12 @@ void Family3Sim::HandleLine(const std::string& line) {
     if (std::string why = CheckValue(tag, value); !why.empty()) return Refuse(why);
     store_.Set(tag, value);
     if (tag != "BD") return Answer(tag + " " + value[0]);
-    int rate = 0;
+    std::int32_t rate = 0;
     ReadWhole(value[0], rate);
     baudRates_.push_back(rate);
+    // Said at the old speed; every line after it must come at the new one.
     Answer("Baud rate set to " + value[0] + " bps", false);
+    SwitchRate(rate);
 }
 
 }  // namespace zel::sim

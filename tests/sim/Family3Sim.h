@@ -4,11 +4,12 @@
 // reports the ten configuration values as tagged lines ("BD 9600", "IV 10", ...); "#ID",
 // "#SL", "#BD", "#IV", "#PT", "#RT", "#SA", "#EA", "#SB", "#EB" set one value each and answer
 // it as one tagged line; "##S" saves the values. "#BD" answers "Baud rate set to <rate> bps"
-// without a prompt, since the device talks at the new rate from then on; each rate it was
-// given is recorded. A bare CR is answered with a bare prompt. No echo by default.
+// without a prompt, since the device talks at the new rate from then on (a later line that
+// arrives at another known line speed is an error); each rate it was given is recorded. A bare
+// CR is answered with a bare prompt. No echo by default.
 //
-// Strict: an unknown command or a value that is not a whole number (for "#BD": a rate the
-// device does not have) is recorded as an error and answered "Error".
+// Strict: an unknown command or a value that is not a whole 32-bit number (for "#BD": a rate
+// the device does not have) is recorded as an error and answered "Error".
 
 #include <string>
 #include <string_view>

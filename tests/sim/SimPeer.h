@@ -22,13 +22,17 @@ public:
     using Output = std::function<void(std::span<const std::uint8_t> bytes, Millis delay)>;
     using HangUp = std::function<void()>;
     using TimeNow = std::function<SteadyTime()>;
+    // The line speed the program's port runs at, in bits per second; 0 where the link has
+    // none (TCP) or it cannot be read.
+    using PortRate = std::function<int()>;
 
     virtual ~SimPeer() = default;
 
-    void Attach(Output output, HangUp hangUp, TimeNow now = {}) {
+    void Attach(Output output, HangUp hangUp, TimeNow now = {}, PortRate rate = {}) {
         output_ = std::move(output);
         hangUp_ = std::move(hangUp);
         now_ = std::move(now);
+        rate_ = std::move(rate);
     }
 
     // Real time, for drivers on a pty or a socket.
@@ -54,11 +58,14 @@ protected:
     void Error(std::string text) { errors_.push_back(std::move(text)); }
     // The driver's time (the epoch when it gave none).
     SteadyTime Now() const { return now_ ? now_() : SteadyTime{}; }
+    // The driver's line speed now (0 when it gave none).
+    int LineRate() const { return rate_ ? rate_() : 0; }
 
 private:
     Output output_;
     HangUp hangUp_;
     TimeNow now_;
+    PortRate rate_;
     std::vector<std::string> errors_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "platform/SerialSpeed.h"
 #include "tests/sim/FdServing.h"
 
 namespace zel::sim {
@@ -37,12 +38,15 @@ std::unique_ptr<SimPeerRunner> SimPeerRunner::OnLoopbackTcp(SimPeer& peer) {
 }
 
 void SimPeerRunner::Start() {
+    // A pseudo-terminal has the line speed the program set on its side; a socket has none.
+    SimPeer::PortRate rate;
+    if (listenFd_ < 0) rate = [this] { return SerialSpeed::System().Get(fd_); };
     peer_.Attach(
         [this](std::span<const std::uint8_t> bytes, Millis delay) {
             // Called with mutex_ held (from inside the peer).
             output_.Add(bytes, delay);
         },
-        [this] { hangUp_ = true; }, SimPeer::RealNow);
+        [this] { hangUp_ = true; }, SimPeer::RealNow, std::move(rate));
     thread_ = std::thread([this] { Run(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "platform/SerialSpeed.h"
 #include "tests/sim/FdServing.h"
 
 namespace zel::sim {
@@ -57,7 +58,10 @@ void SimServer::Connected() {
         gate_->Attach(output, hangUp, SimPeer::RealNow);
         gate_->OnConnect();
     } else {
-        device_.Attach(output, hangUp, SimPeer::RealNow);
+        // A pseudo-terminal has the line speed the program set on its side; a socket has none.
+        SimPeer::PortRate rate;
+        if (listenFd_ < 0) rate = [this] { return SerialSpeed::System().Get(fd_); };
+        device_.Attach(output, hangUp, SimPeer::RealNow, std::move(rate));
         device_.OnConnect();
     }
 }

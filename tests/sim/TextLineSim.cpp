@@ -54,7 +54,14 @@ std::optional<TextLineSim::LineFault> TextLineSim::TakeFault(const std::string& 
 }
 
 void TextLineSim::OnLine(std::string line) {
+    const int rate = LineRate();
     received_.push_back(line);
+    lineRates_.push_back(rate);
+    if (deviceRate_ != 0 && rate != 0 && rate != deviceRate_) {
+        Error("\"" + line + "\" arrived at " + std::to_string(rate) +
+              " bps while the device talks at " + std::to_string(deviceRate_) + " bps");
+        return;
+    }
     if (faults_.dropAfterLines >= 0 && faults_.dropAfterLines-- == 0) {
         dropped_ = true;
         Drop();

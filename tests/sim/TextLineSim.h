@@ -67,6 +67,11 @@ public:
     // What happened: every line received, in order, without its CR (refused and unanswered
     // ones too).
     const std::vector<std::string>& Received() const { return received_; }
+    // The line speed each of them arrived at (0 where the link has none), in the same order.
+    const std::vector<int>& LineRates() const { return lineRates_; }
+    // The speed the device talks at since a command changed it; 0 until then, while it
+    // follows whatever speed the line runs at.
+    int DeviceRate() const { return deviceRate_; }
     int CountStartingWith(std::string_view prefix) const;
     bool Disconnected() const { return dropped_; }
 
@@ -89,6 +94,10 @@ protected:
     void Answer(std::string payload, bool prompt = true);
     // Records `why` as an error and answers "Error".
     void Refuse(const std::string& why);
+    // The device talks at `baud` from the next line on, in this session and the next ones: a
+    // line arriving at another known speed is noise to it, recorded as an error and not
+    // answered.
+    void SwitchRate(int baud) { deviceRate_ = baud; }
 
 private:
     void OnLine(std::string line);
@@ -109,6 +118,8 @@ private:
     std::string line_;                // the line being answered
     std::optional<LineFault> spoil_;  // and what spoils its answer
     std::vector<std::string> received_;
+    std::vector<int> lineRates_;
+    int deviceRate_ = 0;
     bool dropped_ = false;
 };
 

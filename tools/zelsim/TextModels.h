@@ -8,6 +8,8 @@
 // (one record a line), so a configuration written by the program survives the session.
 // --version, --password and --unasked-prompt are for ZEL717 and ZEL8140: the software version
 // "SYID" reports, the device password, and a prompt printed unasked when the link comes up.
+// A ZEL6912 on --pty talks at the rate its "#BD" command set from then on, also in later
+// sessions of the same run: lines arriving at another speed go unanswered (reported at exit).
 
 #include <optional>
 

@@ -1,0 +1,251 @@
+// The ZEL-6912 device side of the configuration document: identification, the "#CF" read into
+// the "SYSCFG" group and the write back, one command per value, following the device to its
+// new line speed on a direct link.
+
+#include "exchange/ZelConfig6912.h"
+
+#include <charconv>
+#include <limits>
+
+#include "exchange/Zel935xxConfigReadWrite.h"
+#include "exchange/Zel935xxParams.h"
+#include "link/Zel6912Interface.h"
+#include "model/WorkingDocument.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelParameters.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+
+namespace zel {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// An optional sign and at least one digit, nothing else, within the 32-bit range.
+bool IsWhole32(std::string_view text) {
+    std::string_view digits = text;
+    const bool plus = digits.starts_with('+');
+    if (plus || digits.starts_with('-')) digits.remove_prefix(1);
+    if (digits.empty()) return false;
+    for (const char c : digits)
+        if (!IsDigitChar(c)) return false;
+    if (plus) text.remove_prefix(1);
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// The member `id` of the group, ignoring case as parameter look-ups do; null when missing.
+const ParamNode* FindMember(const ParamNode& group, std::string_view id) {
+    for (const ParamNode& member : group.Members)
+        if (SameId(member.Id, id)) return &member;
+    return nullptr;
+}
+
+}  // namespace
+
+TZelDeviceParameter* RateDefinition6912(const TZelDeviceMask& mask) {
+    const TZelDeviceParameter* group = mask.FindParameter(kConfigGroup6912);
+    return group != nullptr ? group->FindMember(kRateId6912) : nullptr;
+}
+
+std::int32_t LeadingInt6912(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    // Counted in 64 bits and given up as soon as it leaves the 32-bit range.
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t value = 0;
+    bool anyDigit = false;
+    for (; at < text.size() && IsDigitChar(text[at]); ++at) {
+        anyDigit = true;
+        value = value * 10 + (text[at] - '0');
+        if (value > kLimit) return 0;
+    }
+    if (!anyDigit) return 0;
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max()) return 0;
+    return static_cast<std::int32_t>(value);
+}
+
+std::string ConfigLineValue6912(std::string_view line) {
+    if (line.size() < 3) return "0";
+    return std::to_string(LeadingInt6912(line.substr(2)));
+}
+
+ParamNode DecodeConfig6912(const std::vector<std::string>& lines) {
+    ParamNode group{std::string(kConfigGroup6912), {}, {}};
+    for (const ConfigField6912& field : kConfigFields6912) {
+        const std::size_t line = static_cast<std::size_t>(field.Line);
+        const std::string_view text = line < lines.size() ? lines[line] : std::string_view();
+        group.Members.push_back({std::string(field.Id), ConfigLineValue6912(text), {}});
+    }
+    return group;
+}
+
+bool ConfigValues6912(const ParamList& parameters, std::array<std::string, 10>& values,
+                      std::string& why) {
+    const ParamNode* group = GroupWithMembers(parameters, kConfigGroup6912);
+    if (group == nullptr) {
+        why = "no " + std::string(kConfigGroup6912) + " values";
+        return false;
+    }
+    for (std::size_t i = 0; i < kConfigFields6912.size(); ++i) {
+        const std::string_view id = kConfigFields6912[i].Id;
+        const ParamNode* member = FindMember(*group, id);
+        if (member == nullptr) {
+            why = std::string(id) + " missing";
+            return false;
+        }
+        if (!IsWhole32(member->Value)) {
+            why = std::string(id) + " is not a whole number: \"" + member->Value + "\"";
+            return false;
+        }
+        values[i] = member->Value;
+    }
+    return true;
+}
+
+}  // namespace zel
+
+bool TZelConfigXml::IdentifyDevice6912(TZel6912Interface& link) {
+    std::string type;
+    int major = 0;
+    int minor = 0;
+    LastError = link.GetDeviceType(type, major, minor);
+    if (!LastError.empty()) return false;
+    if (!SetDeviceType(type, major, minor)) {
+        LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE");
+        return false;
+    }
+    return true;
+}
+
+bool TZelConfigXml::ReadConfiguration6912(TZel6912Interface& link) {
+    const zel::WorkingDocumentScope working(*this);
+    const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
+    if (mask == nullptr) {
+        LastError = zel::Text("DEVICE_CONFIGURATION_VERSION_ERROR");
+        return false;
+    }
+    LastError = zel::Text("SYS_CONFIG_GET_FAILED");
+    std::vector<std::string> lines;
+    if (!link.ExecuteCommand(std::string(zel::kReadCommand6912), "", lines, zel::kReadLines6912))
+        return false;
+
+    const zel::ParamNode group = zel::DecodeConfig6912(lines);
+    Name = std::string(zel::kNamePrefix6912) + zel::GetValue(group.Members, "SYSID");
+    zel::AppendParamTree(Parameters, group);
+    // A device reached by modem or TCP would be lost if its line speed changed under it; the
+    // mark stays on the catalogue until it is loaded again.
+    if (link.LinkKind != TZelInterface::kLinkSerial) {
+        if (TZelDeviceParameter* rate = zel::RateDefinition6912(*mask)) rate->ReadOnly = true;
+    }
+    link.Log("SYSCFG data processed");
+    LastError.clear();
+    return true;
+}
+
+namespace {
+
+// The rate a direct link follows the device to: the document's "BD" checked against its
+// definition under "SYSCFG" of the mask, the number after the first '=' of the check's text.
+// 0 when the parameter or its definitions are missing or the check fails.
+int NewLineRate6912(TZelConfigXml& document, const TZelDeviceMask& mask) {
+    const TZelDeviceParameter* groupDefinition = mask.FindParameter(zel::kConfigGroup6912);
+    if (groupDefinition == nullptr || !groupDefinition->Parameters) return 0;
+    if (!document.Parameters) return 0;
+    for (TZelParameter& group : document.Parameters->Items()) {
+        if (group.Id != zel::kConfigGroup6912) continue;
+        TZelParameter* rate = zel::FindListItem(group.Parameters.get(), zel::kRateId6912);
+        if (rate == nullptr) return 0;
+        bool ok = true;
+        std::string text;
+        rate->Validate(ok, text, nullptr, groupDefinition->Parameters->Child.get(), false);
+        const std::size_t equals = text.find('=');
+        if (!ok || equals == std::string::npos) return 0;
+        return zel::LeadingInt6912(std::string_view(text).substr(equals + 1));
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool TZelConfigXml::WriteConfiguration6912(TZel6912Interface& link) {
+    const zel::WorkingDocumentScope working(*this);
+    LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
+    const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
+    if (mask == nullptr) return false;
+
+    // Everything is checked before the first command: a write refused half-way would leave
+    // the device half written, and after "#BD" talking at a speed the PC does not follow.
+    std::array<std::string, zel::kConfigFields6912.size()> values;
+    std::string why;
+    if (!zel::ConfigValues6912(zel::ToParamTree(Parameters.get()), values, why)) {
+        link.LogText("Configuration does not fit the device", why);
+        return false;
+    }
+    const bool direct = link.LinkKind == TZelInterface::kLinkSerial;
+    const int rate = direct ? NewLineRate6912(*this, *mask) : 0;
+    if (direct && rate <= 0) {
+        link.LogText("Configuration does not fit the device", "no usable baud rate");
+        return false;
+    }
+
+    std::vector<std::string> answer;
+    for (std::size_t i = 0; i < zel::kConfigFields6912.size(); ++i) {
+        const zel::ConfigField6912& field = zel::kConfigFields6912[i];
+        if (!link.ExecuteCommand(std::string(field.Command), values[i], answer, 1)) return false;
+        if (field.Id != zel::kRateId6912) continue;
+        // The device answers at the old speed and talks at the new one from then on.
+        link.GetClock().Sleep(link.RateSwitchPause);
+        if (direct) {
+            LastError = link.ChangeBaudrate(rate);
+            if (!LastError.empty()) return false;
+            LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
+        }
+    }
+    if (!link.ExecuteCommand(std::string(zel::kSaveCommand6912), "", answer, 1)) return false;
+    link.Log("SYSCFG data written");
+    LastError.clear();
+    return true;
+}
+
+// --- The family 3 steps of the document's read and write. ---
+
+bool TZelConfigXml::ReadFromDevice6912() {
+    auto* link = dynamic_cast<TZel6912Interface*>(DeviceInterface.get());
+    if (link == nullptr) {
+        LastError = zel::Text("SYS_CONFIG_GET_FAILED");
+        return false;
+    }
+    // Only this read's own error answer may follow the failure text.
+    link->LastErrorText.clear();
+    if (!IdentifyDevice6912(*link)) return false;
+    if (!ReadConfiguration6912(*link)) {
+        LastError += link->LastErrorText;
+        return false;
+    }
+    SaveToTempFile(3);
+    return true;
+}
+
+bool TZelConfigXml::WriteToDevice6912() {
+    auto* link = dynamic_cast<TZel6912Interface*>(DeviceInterface.get());
+    if (link == nullptr) {
+        LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
+        return false;
+    }
+    link->LastErrorText.clear();
+    if (!WriteConfiguration6912(*link)) LastError += link->LastErrorText;
+    if (!LastError.empty()) return false;
+    SaveToTempFile(3);
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The ZEL-6912 configuration: ten whole numbers kept as the members of the parameter group
+// "SYSCFG". The device reports them as the ten tagged lines of one "#CF" answer and takes them
+// back one command each, then "##S" saves them. One table serves both directions.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/ParamTree.h"
+
+class TZelDeviceMask;
+class TZelDeviceParameter;
+
+namespace zel {
+
+struct ConfigField6912 {
+    std::string_view Id;       // member of "SYSCFG"
+    int Line;                  // line of the "#CF" answer, from 0
+    std::string_view Command;  // sets the value; the value text follows without a blank
+};
+
+// In the order the group holds its members and the writer sends them. The writer switches the
+// line speed after the "#BD" command, whose value is the device's baud rate.
+inline constexpr std::array<ConfigField6912, 10> kConfigFields6912{{
+    {"SYSID", 2, "#ID"},
+    {"SL", 3, "#SL"},
+    {"BD", 0, "#BD"},
+    {"IV", 1, "#IV"},
+    {"PT", 4, "#PT"},
+    {"RT", 5, "#RT"},
+    {"SA", 6, "#SA"},
+    {"EA", 7, "#EA"},
+    {"SB", 8, "#SB"},
+    {"EB", 9, "#EB"},
+}};
+
+inline constexpr std::string_view kConfigGroup6912 = "SYSCFG";
+inline constexpr std::string_view kRateId6912 = "BD";
+inline constexpr std::string_view kReadCommand6912 = "#CF";
+inline constexpr int kReadLines6912 = 10;
+inline constexpr std::string_view kSaveCommand6912 = "##S";
+// The document's name is this followed by the "SYSID" value.
+inline constexpr std::string_view kNamePrefix6912 = "ZEL-6912 ID-";
+
+// A decimal integer as the device's answers and the catalogue's texts carry it: leading
+// blanks and a sign allowed, reading stops at the first character that is no digit; 0 when
+// there is no digit or the number lies beyond the 32-bit range.
+std::int32_t LeadingInt6912(std::string_view text);
+
+// The value of one "#CF" answer line: the number after the two-character tag, as decimal
+// text ("0" for a line shorter than three characters).
+std::string ConfigLineValue6912(std::string_view line);
+
+// The "SYSCFG" group of the "#CF" answer's lines; a line the answer lacks reads as 0.
+ParamNode DecodeConfig6912(const std::vector<std::string>& lines);
+
+// The value texts to send, in table order, when the "SYSCFG" group holds every member and
+// each value is a whole number (an optional sign and digits) within the 32-bit range. Else
+// `why` tells what is wrong and the result is false.
+bool ConfigValues6912(const ParamList& parameters, std::array<std::string, 10>& values,
+                      std::string& why);
+
+// The "BD" definition under "SYSCFG" of the mask; null when either is missing.
+TZelDeviceParameter* RateDefinition6912(const TZelDeviceMask& mask);
+
+}  // namespace zel
