@@ -64,4 +64,11 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
     return Format(format, args);
 }
 
+void WipeSecret(std::string& secret) {
+    // Through a volatile pointer: stores to memory about to be dropped may not be left out.
+    volatile char* bytes = secret.data();
+    for (std::size_t i = 0; i < secret.size(); ++i) bytes[i] = '\0';
+    secret.clear();
+}
+
 }  // namespace zel

@@ -23,4 +23,8 @@ bool SameId(std::string_view a, std::string_view b);
 std::string FormatText(std::string_view format, const std::vector<std::string>& args);
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args);
 
+// Overwrites a secret (a password) with zeros before it is emptied, so it does not linger in
+// memory that is freed or reused.
+void WipeSecret(std::string& secret);
+
 }  // namespace zel

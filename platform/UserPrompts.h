@@ -16,6 +16,13 @@ public:
 
     // A question with yes and no; true for yes.
     virtual bool AskYesNo(std::string_view question) = 0;
+
+    // The password of a ZEL-717 / ZEL-8140 device before its configuration is written, and
+    // the new password (equal to the password when no change is wanted); false when the user
+    // cancels.
+    virtual bool AskDevicePassword(std::string& /*password*/, std::string& /*newPassword*/) {
+        return false;
+    }
 };
 
 }  // namespace zel

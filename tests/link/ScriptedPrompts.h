@@ -1,6 +1,6 @@
 #pragma once
-// User answers for tests: a queue of log-ins (or cancels) and yes/no answers. A question the
-// test did not script fails the test.
+// User answers for tests: queues of log-ins and device passwords (or cancels) and yes/no
+// answers. A question the test did not script fails the test.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,10 @@ public:
         logins_.push_back(std::move(answer));
     }
     void AddYesNo(bool answer) { yesNo_.push_back(answer); }
+    // The device password and the new one to give; std::nullopt stands for Cancel.
+    void AddDevicePassword(std::optional<std::pair<std::string, std::string>> answer) {
+        passwords_.push_back(std::move(answer));
+    }
 
     bool AskLogin(std::string& userName, std::string& password) override {
         ++loginsAsked_;
@@ -45,11 +49,28 @@ public:
         return answer;
     }
 
+    bool AskDevicePassword(std::string& password, std::string& newPassword) override {
+        ++passwordsAsked_;
+        if (passwords_.empty()) {
+            ADD_FAILURE() << "unexpected device password prompt";
+            return false;
+        }
+        auto answer = std::move(passwords_.front());
+        passwords_.pop_front();
+        if (!answer) return false;
+        password = answer->first;
+        newPassword = answer->second;
+        return true;
+    }
+
     int LoginsAsked() const { return loginsAsked_; }
-    bool AllUsed() const { return logins_.empty() && yesNo_.empty(); }
+    int PasswordsAsked() const { return passwordsAsked_; }
+    bool AllUsed() const { return logins_.empty() && yesNo_.empty() && passwords_.empty(); }
 
 private:
     std::deque<std::optional<std::pair<std::string, std::string>>> logins_;
+    std::deque<std::optional<std::pair<std::string, std::string>>> passwords_;
+    int passwordsAsked_ = 0;
     std::deque<bool> yesNo_;
     int loginsAsked_ = 0;
 };
