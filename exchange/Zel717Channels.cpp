@@ -13,6 +13,7 @@
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelDefinitionList.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelParameters.h"
 #include "model/ZelProgramXml.h"
@@ -149,11 +150,16 @@ std::array<AverageWrite, kLastAverage - kFirstAverage + 1> PlanAverages(
         AverageWrite& write = plan[static_cast<std::size_t>(channel - kFirstAverage)];
         write = {number + ",7,0,1", true};
         for (const TZelActuator& actuator : Actuators(document)) {
-            const TZelActuatorOutput* output = FirstOutput(actuator);
             const TZelParameter* time = FindParameter(actuator, kAverageTime);
-            if (!SameId(actuator.Driver, kAverageDriver) || output == nullptr || time == nullptr ||
-                !output->Terminal.starts_with(number))
-                continue;
+            if (!SameId(actuator.Driver, kAverageDriver) || time == nullptr) continue;
+            const TZelActuatorOutput* output = nullptr;
+            for (const TZelActuatorOutput& candidate : ListItems(actuator.Outputs.get())) {
+                if (candidate.Terminal.starts_with(number)) {
+                    output = &candidate;
+                    break;
+                }
+            }
+            if (output == nullptr) continue;
             const std::string value = DeviceValue717(time->Value, timeDefinition);
             for (const std::string* text : {&output->TerminalMode, &value})
                 if (!refused && !FitsCommandLine717(*text)) refused = *text;

@@ -161,6 +161,17 @@ TEST(Zel717Channels, WriteTable) {
              SetActuatorParameter(AddChannelActuator(d, "CHAV", "417", "1"), "CHAV_TIME", "60");
          },
          none, Joined(Joined(modem, outputs), AverageLines({{40, "1,60"}, {41, "1,60"}}))},
+        {"average channel on the actuator's second output",
+         [&](TZelConfigXml& d) {
+             TZelActuator& average = actuator(d, "CHAV");
+             average.Outputs->First()->Terminal = "";
+             auto second = std::make_unique<TZelActuatorOutput>();
+             second->Id = "2";
+             second->Terminal = "447";
+             second->TerminalMode = "3";
+             average.Outputs->Add(std::move(second));
+         },
+         none, Joined(Joined(modem, outputs), AverageLines({{44, "3,60"}}))},
         {"average without CHAV_TIME is cleared",
          [&](TZelConfigXml& d) { actuator(d, "CHAV").Parameters.reset(); }, none,
          Joined(Joined(modem, outputs), AverageLines({}))},
