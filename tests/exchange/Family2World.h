@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,9 +26,9 @@
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/ScriptedPrompts.h"
 #include "tests/sim/CatalogueFixture.h"
-#include "tests/sim/FakeTransport.h"
 #include "tests/sim/Family2Sim.h"
 #include "tests/sim/GlobalsGuard.h"
+#include "tests/sim/InMemoryLink.h"
 
 namespace zel::test {
 
@@ -131,6 +132,21 @@ inline TZelActuator& AddChannelActuator(TZelConfigXml& doc, const std::string& d
     return *doc.Actuators->Add(std::move(actuator));
 }
 
+// The first actuator of `driver`; the test's own setup guarantees one.
+inline TZelActuator& ActuatorWithDriver(TZelConfigXml& doc, const std::string& driver) {
+    if (doc.Actuators)
+        for (TZelActuator& a : doc.Actuators->Items())
+            if (a.Driver == driver) return a;
+    throw std::logic_error("no actuator with driver " + driver);
+}
+
+// The document as its file would hold it.
+inline std::string SavedText(TZelConfigXml& doc) {
+    const std::string path = sim::WriteTempFile("", ".xml");
+    EXPECT_TRUE(doc.SaveToFile(path)) << doc.LastError;
+    return ReadWholeFile(path);
+}
+
 inline void SetActuatorParameter(TZelActuator& actuator, const std::string& id,
                                  const std::string& value) {
     if (!actuator.Parameters) actuator.Parameters = std::make_unique<TZelParameters>();
@@ -151,14 +167,7 @@ public:
         hooks.Log = &log.Log();
         hooks.PrepareLink = [this](TZelInterface& link) {
             link.OpenSettleTime = Millis(0);
-            link.SetClock(clock);
-            TransportFactory factory;
-            factory.serial = [this](const std::string&, int, std::string&) {
-                auto transport = std::make_unique<sim::FakeTransport>(clock);
-                sim::AttachToFake(*transport, device);
-                return std::unique_ptr<Transport>(std::move(transport));
-            };
-            link.SetTransportFactory(std::move(factory));
+            sim::UseInMemoryDevice(link, clock, device);
         };
         SetDeviceSideHooks(std::move(hooks));
     }
@@ -221,12 +230,7 @@ public:
             if (l == line) return true;
         return false;
     }
-    // The document as its file would hold it.
-    std::string Saved() {
-        const std::string path = sim::WriteTempFile("", ".xml");
-        EXPECT_TRUE(doc.SaveToFile(path)) << doc.LastError;
-        return ReadWholeFile(path);
-    }
+    std::string Saved() { return SavedText(doc); }
 
     sim::GlobalsGuard guard;
     std::unique_ptr<TZelProgramXml> program;

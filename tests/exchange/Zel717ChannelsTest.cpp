@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <map>
-#include <stdexcept>
 
 #include "platform/MessageText.h"
 #include "tests/exchange/Family2World.h"
@@ -124,11 +123,6 @@ TEST(Zel717Channels, WriteTable) {
     using Edit = std::function<void(TZelConfigXml&)>;
     const Lines outputs = {"OULO B1,1,3", "OUTY B1,1", "OULO B2,0,0", "OULO B3,0,0", "OULO B4,0,0"};
     const Lines modem = {"INSP 1,2,9600", "INMO 1"};
-    const auto actuator = [](TZelConfigXml& d, const std::string& driver) -> TZelActuator& {
-        for (TZelActuator& a : d.Actuators->Items())
-            if (a.Driver == driver) return a;
-        throw std::logic_error("no such actuator");
-    };
     struct Row {
         const char* name;
         Edit edit;
@@ -146,10 +140,12 @@ TEST(Zel717Channels, WriteTable) {
          },
          none, Joined(Joined(modem, outputs), AverageLines({{40, "1,60"}}))},
         {"unknown baud rate id: no INSP, modem still on",
-         [&](TZelConfigXml& d) { actuator(d, "E").Outputs->First()->BaudRate = "B57600"; }, none,
-         Joined(Joined({"INMO 1"}, outputs), AverageLines({{40, "1,60"}}))},
+         [&](TZelConfigXml& d) {
+             ActuatorWithDriver(d, "E").Outputs->First()->BaudRate = "B57600";
+         },
+         none, Joined(Joined({"INMO 1"}, outputs), AverageLines({{40, "1,60"}}))},
         {"modem actuator without an output: modem off",
-         [&](TZelConfigXml& d) { actuator(d, "E").Outputs.reset(); }, none,
+         [&](TZelConfigXml& d) { ActuatorWithDriver(d, "E").Outputs.reset(); }, none,
          Joined(Joined({"INMO 0"}, outputs), AverageLines({{40, "1,60"}}))},
         {"output channel B3 on 61",
          [](TZelConfigXml& d) { AddChannelActuator(d, "B", "61", "2", "B3"); }, none,
@@ -163,7 +159,7 @@ TEST(Zel717Channels, WriteTable) {
          none, Joined(Joined(modem, outputs), AverageLines({{40, "1,60"}, {41, "1,60"}}))},
         {"average channel on the actuator's second output",
          [&](TZelConfigXml& d) {
-             TZelActuator& average = actuator(d, "CHAV");
+             TZelActuator& average = ActuatorWithDriver(d, "CHAV");
              average.Outputs->First()->Terminal = "";
              auto second = std::make_unique<TZelActuatorOutput>();
              second->Id = "2";
@@ -173,11 +169,13 @@ TEST(Zel717Channels, WriteTable) {
          },
          none, Joined(Joined(modem, outputs), AverageLines({{44, "3,60"}}))},
         {"average without CHAV_TIME is cleared",
-         [&](TZelConfigXml& d) { actuator(d, "CHAV").Parameters.reset(); }, none,
+         [&](TZelConfigXml& d) { ActuatorWithDriver(d, "CHAV").Parameters.reset(); }, none,
          Joined(Joined(modem, outputs), AverageLines({}))},
         {"averaging time as a number with '.'",
-         [&](TZelConfigXml& d) { actuator(d, "CHAV").Parameters->First()->Value = "1,5"; }, none,
-         Joined(Joined(modem, outputs), AverageLines({{40, "1,1.5"}}))},
+         [&](TZelConfigXml& d) {
+             ActuatorWithDriver(d, "CHAV").Parameters->First()->Value = "1,5";
+         },
+         none, Joined(Joined(modem, outputs), AverageLines({{40, "1,1.5"}}))},
         {"a failed clearing stops the clearing, not the configured channels",
          [](TZelConfigXml& d) {
              SetActuatorParameter(AddChannelActuator(d, "CHAV", "457", "2"), "CHAV_TIME", "15");

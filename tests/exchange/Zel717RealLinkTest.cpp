@@ -58,11 +58,7 @@ public:
         if (tcp_) doc.CloseInterface();
         return ok;
     }
-    std::string Saved() {
-        const std::string path = sim::WriteTempFile("", ".xml");
-        EXPECT_TRUE(doc.SaveToFile(path)) << doc.LastError;
-        return ReadWholeFile(path);
-    }
+    std::string Saved() { return SavedText(doc); }
 
     sim::GlobalsGuard guard;
     std::unique_ptr<sim::SimServer> server;

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "exchange/ZelConfig717.h"
@@ -115,11 +114,6 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
 
 TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
     using Edit = std::function<void(TZelConfigXml&)>;
-    const auto actuatorOf = [](TZelConfigXml& d, const std::string& driver) -> TZelActuator& {
-        for (TZelActuator& a : d.Actuators->Items())
-            if (a.Driver == driver) return a;
-        throw std::logic_error("no such actuator");
-    };
     struct Row {
         const char* name;
         Edit edit;
@@ -143,16 +137,22 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
          },
          "06\n1"},
         {"output channel terminal with a comma",
-         [&](TZelConfigXml& d) { actuatorOf(d, "B").Outputs->First()->Terminal = "1,3"; }, "1,3"},
+         [&](TZelConfigXml& d) { ActuatorWithDriver(d, "B").Outputs->First()->Terminal = "1,3"; },
+         "1,3"},
         {"output channel mode with a quote",
-         [&](TZelConfigXml& d) { actuatorOf(d, "B").Outputs->First()->TerminalMode = "\""; }, "\""},
+         [&](TZelConfigXml& d) {
+             ActuatorWithDriver(d, "B").Outputs->First()->TerminalMode = "\"";
+         },
+         "\""},
         {"average mode with a NUL",
          [&](TZelConfigXml& d) {
-             actuatorOf(d, "CHAV").Outputs->First()->TerminalMode = std::string("1\0", 2);
+             ActuatorWithDriver(d, "CHAV").Outputs->First()->TerminalMode = std::string("1\0", 2);
          },
          std::string("1\0", 2)},
         {"averaging time that is no number",
-         [&](TZelConfigXml& d) { actuatorOf(d, "CHAV").Parameters->First()->Value = "6,0,0"; },
+         [&](TZelConfigXml& d) {
+             ActuatorWithDriver(d, "CHAV").Parameters->First()->Value = "6,0,0";
+         },
          "6,0,0"},
     };
     for (const Row& row : rows) {
