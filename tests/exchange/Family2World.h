@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -147,16 +148,32 @@ inline std::string SavedText(TZelConfigXml& doc) {
     return ReadWholeFile(path);
 }
 
+// Records set away from the simulator's defaults, each kind this program exchanges: the
+// name, an asleep device, the three numbers, a modem at 19200, output channel B2 and average
+// channel 43 besides the defaults' B1 and 40.
+inline void SetRichRecords(sim::RecordStore& store) {
+    store.Set("SYTE", "\"Lock 3\",31");
+    store.Set("SYTI", "0");
+    store.Set("TEPR 1", "1,\"0612\"");
+    store.Set("TENU 1", "1,\"0613\",2,4");
+    store.Set("TENU 2", "2,\"0614\",0,4");
+    store.Set("INSP 1,2", "1,2,19200");
+    store.Set("OULO B2", "B2,2,1");
+    store.Set("OUTY B2", "B2,2");
+    store.Set("CHAV 43,7", "43,7,3,900");
+}
+
 inline void SetActuatorParameter(TZelActuator& actuator, const std::string& id,
                                  const std::string& value) {
     if (!actuator.Parameters) actuator.Parameters = std::make_unique<TZelParameters>();
     actuator.Parameters->Add(std::make_unique<TZelParameter>(id, value));
 }
 
-class Family2Bench {
+// The catalogue as ProgramXml, a document as ConfigXml, the log and the scripted user; every
+// link the document opens is first handed to `prepare`.
+class Family2World {
 public:
-    explicit Family2Bench(sim::Family2Sim::Model model = sim::Family2Sim::Zel717("2.1"))
-        : device(std::move(model)) {
+    explicit Family2World(std::function<void(TZelInterface&)> prepare) {
         std::string error;
         program = sim::LoadFixtureCatalogue(&error);
         EXPECT_NE(program, nullptr) << error;
@@ -165,25 +182,46 @@ public:
         DeviceSideHooks hooks;
         hooks.Prompts = &prompts;
         hooks.Log = &log.Log();
-        hooks.PrepareLink = [this](TZelInterface& link) {
+        hooks.PrepareLink = [prepare = std::move(prepare)](TZelInterface& link) {
             link.OpenSettleTime = Millis(0);
-            sim::UseInMemoryDevice(link, clock, device);
+            prepare(link);
         };
         SetDeviceSideHooks(std::move(hooks));
     }
-    ~Family2Bench() {
+    ~Family2World() {
         doc.CloseInterface();
         SetDeviceSideHooks({});
-        EXPECT_TRUE(prompts.AllUsed());
     }
-    Family2Bench(const Family2Bench&) = delete;
-    Family2Bench& operator=(const Family2Bench&) = delete;
+    Family2World(const Family2World&) = delete;
+    Family2World& operator=(const Family2World&) = delete;
 
     // Connects `doc`, a document of the family (a ZEL717 2.1 one when it has no type yet).
-    bool Connect() {
+    bool Connect(int linkKind, const std::string& port, int baud, const std::string& number) {
         if (doc.DeviceFamily != 2) doc.SetDeviceType("ZEL717", 2, 1);
-        return doc.Connect(TZelInterface::kLinkSerial, "ttyS0", 19200, "", &cancel);
+        return doc.Connect(linkKind, port, baud, number, &cancel);
     }
+
+    sim::GlobalsGuard guard;
+    std::unique_ptr<TZelProgramXml> program;
+    TZelConfigXml doc;
+    std::atomic<bool> cancel{false};
+    CapturedLog log;
+    ScriptedPrompts prompts;
+};
+
+// The world with the simulated device behind the in-memory transport on a virtual clock.
+class Family2Bench : public Family2World {
+public:
+    explicit Family2Bench(sim::Family2Sim::Model model = sim::Family2Sim::Zel717("2.1"))
+        : Family2World(
+              [this](TZelInterface& link) { sim::UseInMemoryDevice(link, clock, device); }),
+          device(std::move(model)) {}
+    ~Family2Bench() {
+        doc.CloseInterface();
+        EXPECT_TRUE(prompts.AllUsed());
+    }
+
+    bool Connect() { return Family2World::Connect(TZelInterface::kLinkSerial, "ttyS0", 19200, ""); }
     TZel717Interface& Link() { return dynamic_cast<TZel717Interface&>(*doc.DeviceInterface); }
 
     // The document's read and write as the window runs them: connect, the operation, close.
@@ -232,13 +270,7 @@ public:
     }
     std::string Saved() { return SavedText(doc); }
 
-    sim::GlobalsGuard guard;
-    std::unique_ptr<TZelProgramXml> program;
-    TZelConfigXml doc;
     VirtualClock clock;
-    std::atomic<bool> cancel{false};
-    CapturedLog log;
-    ScriptedPrompts prompts;
     sim::Family2Sim device;
 
 private:

@@ -13,42 +13,24 @@ namespace {
 
 using sim::Family2Sim;
 
-class Served {
+// The world with the device served on a pseudo-terminal or on loopback TCP.
+class Served : public Family2World {
 public:
     Served(Family2Sim& device, bool tcp)
-        : server(tcp ? sim::SimServer::OnLoopbackTcp(device, 0, std::nullopt)
+        : Family2World([](TZelInterface&) {}),
+          server(tcp ? sim::SimServer::OnLoopbackTcp(device, 0, std::nullopt)
                      : sim::SimServer::OnPty(device)),
           tcp_(tcp) {
-        std::string error;
-        program = sim::LoadFixtureCatalogue(&error);
-        EXPECT_NE(program, nullptr) << error;
-        ProgramXml = program.get();
-        ConfigXml = &doc;
-        DeviceSideHooks hooks;
-        hooks.Prompts = &prompts;
-        hooks.Log = &log.Log();
-        hooks.PrepareLink = [](TZelInterface& link) { link.OpenSettleTime = Millis(0); };
-        SetDeviceSideHooks(std::move(hooks));
         thread_ = std::thread([this] { server->Run(stop_); });
     }
     ~Served() {
         doc.CloseInterface();
         Stop();
-        SetDeviceSideHooks({});
     }
-    Served(const Served&) = delete;
-    Served& operator=(const Served&) = delete;
 
     void Stop() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
-    }
-    bool Connect() {
-        if (doc.DeviceFamily != 2) doc.SetDeviceType("ZEL717", 2, 1);
-        return tcp_ ? doc.Connect(TZelInterface::kLinkTcp, "127.0.0.1", 0,
-                                  std::to_string(server->Port()), &cancel_)
-                    : doc.Connect(TZelInterface::kLinkSerial, server->Address(), 115200, "",
-                                  &cancel_);
     }
     // One operation as the window runs it: in a session of its own on TCP. On the pty all
     // of them share one session: the device prints its prompt only when the line comes up.
@@ -58,19 +40,19 @@ public:
         if (tcp_) doc.CloseInterface();
         return ok;
     }
-    std::string Saved() { return SavedText(doc); }
 
-    sim::GlobalsGuard guard;
     std::unique_ptr<sim::SimServer> server;
-    std::unique_ptr<TZelProgramXml> program;
-    TZelConfigXml doc;
-    CapturedLog log;
-    ScriptedPrompts prompts;
 
 private:
+    bool Connect() {
+        return tcp_ ? Family2World::Connect(TZelInterface::kLinkTcp, "127.0.0.1", 0,
+                                            std::to_string(server->Port()))
+                    : Family2World::Connect(TZelInterface::kLinkSerial, server->Address(), 115200,
+                                            "");
+    }
+
     bool tcp_;
     std::atomic<bool> stop_{false};
-    std::atomic<bool> cancel_{false};
     std::thread thread_;
 };
 
@@ -82,11 +64,7 @@ void ReadWriteRead(bool tcp) {
     // Printed once the program has opened the line, as the device does when it wakes.
     device.SetPromptOnConnect(true, Millis(tcp ? 10 : 300));
     sim::RecordStore& store = device.Store();
-    store.Set("SYTE", "\"Lock 3\",31");
-    store.Set("TENU 1", "1,\"0613\",2,4");
-    store.Set("OULO B2", "B2,2,1");
-    store.Set("OUTY B2", "B2,2");
-    store.Set("CHAV 43,7", "43,7,3,900");
+    SetRichRecords(store);
     const sim::RecordStore::Map before = store.All();
 
     Served served(device, tcp);
@@ -94,7 +72,7 @@ void ReadWriteRead(bool tcp) {
     ASSERT_TRUE(served.Session(read)) << served.doc.LastError;
     EXPECT_EQ(served.doc.Name, "Lock 3");
     EXPECT_EQ(ActuatorsOf(served.doc).size(), 5u);
-    const std::string firstRead = served.Saved();
+    const std::string firstRead = SavedText(served.doc);
 
     served.prompts.AddDevicePassword(std::pair{model.password, model.password});
     ASSERT_TRUE(served.Session([](TZelConfigXml& d) { return d.WriteConfigurationToDevice(); }))
@@ -102,7 +80,7 @@ void ReadWriteRead(bool tcp) {
     EXPECT_EQ(store.All(), before);
 
     ASSERT_TRUE(served.Session(read)) << served.doc.LastError;
-    EXPECT_EQ(served.Saved(), firstRead);
+    EXPECT_EQ(SavedText(served.doc), firstRead);
     served.Stop();
     for (const std::string& error : device.Errors()) ADD_FAILURE() << error;
     EXPECT_TRUE(served.prompts.AllUsed());

@@ -177,15 +177,7 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
 TEST(Zel717WritePath, ReadWriteReadGivesTheSameRecords) {
     Family2Bench bench;
     sim::RecordStore& store = bench.device.Store();
-    store.Set("SYTE", "\"Lock 3\",31");
-    store.Set("SYTI", "0");
-    store.Set("TEPR 1", "1,\"0612\"");
-    store.Set("TENU 1", "1,\"0613\",2,4");
-    store.Set("TENU 2", "2,\"0614\",0,4");
-    store.Set("INSP 1,2", "1,2,19200");
-    store.Set("OULO B2", "B2,2,1");
-    store.Set("OUTY B2", "B2,2");
-    store.Set("CHAV 43,7", "43,7,3,900");
+    SetRichRecords(store);
     const sim::RecordStore::Map before = store.All();
 
     ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
