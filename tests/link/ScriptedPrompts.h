@@ -27,16 +27,7 @@ public:
 
     bool AskLogin(std::string& userName, std::string& password) override {
         ++loginsAsked_;
-        if (logins_.empty()) {
-            ADD_FAILURE() << "unexpected log-in prompt";
-            return false;
-        }
-        auto answer = std::move(logins_.front());
-        logins_.pop_front();
-        if (!answer) return false;
-        userName = answer->first;
-        password = answer->second;
-        return true;
+        return Take(logins_, userName, password, "log-in prompt");
     }
 
     bool AskYesNo(std::string_view question) override {
@@ -51,16 +42,7 @@ public:
 
     bool AskDevicePassword(std::string& password, std::string& newPassword) override {
         ++passwordsAsked_;
-        if (passwords_.empty()) {
-            ADD_FAILURE() << "unexpected device password prompt";
-            return false;
-        }
-        auto answer = std::move(passwords_.front());
-        passwords_.pop_front();
-        if (!answer) return false;
-        password = answer->first;
-        newPassword = answer->second;
-        return true;
+        return Take(passwords_, password, newPassword, "device password prompt");
     }
 
     int LoginsAsked() const { return loginsAsked_; }
@@ -68,8 +50,24 @@ public:
     bool AllUsed() const { return logins_.empty() && yesNo_.empty() && passwords_.empty(); }
 
 private:
-    std::deque<std::optional<std::pair<std::string, std::string>>> logins_;
-    std::deque<std::optional<std::pair<std::string, std::string>>> passwords_;
+    using Pairs = std::deque<std::optional<std::pair<std::string, std::string>>>;
+
+    // The next scripted pair into `first` and `second`; false for a cancel.
+    static bool Take(Pairs& queue, std::string& first, std::string& second, const char* what) {
+        if (queue.empty()) {
+            ADD_FAILURE() << "unexpected " << what;
+            return false;
+        }
+        auto answer = std::move(queue.front());
+        queue.pop_front();
+        if (!answer) return false;
+        first = answer->first;
+        second = answer->second;
+        return true;
+    }
+
+    Pairs logins_;
+    Pairs passwords_;
     int passwordsAsked_ = 0;
     std::deque<bool> yesNo_;
     int loginsAsked_ = 0;
