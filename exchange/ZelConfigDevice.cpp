@@ -6,6 +6,7 @@
 
 #include "exchange/DeviceSideHooks.h"
 #include "exchange/Zel935xxConfigReadWrite.h"
+#include "exchange/ZelConfig717.h"
 #include "exchange/ZelConfig935xx.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelActuators.h"
@@ -46,6 +47,7 @@ bool TZelConfigXml::ReadConfigurationFromDevice() {
     Snapshot3Device.reset();
 
     if (DeviceFamily == 3) return ReadFromDevice6912();
+    if (DeviceFamily == 2) return zel::ReadFromDevice717(*this);
     if (DeviceFamily != 1) {
         LastError = NotAvailable(DeviceFamily);
         return false;
@@ -69,6 +71,8 @@ bool TZelConfigXml::WriteConfigurationToDevice() {
     int minor = 0;
     LastError = DeviceInterface->GetDeviceType(type, major, minor);
     if (!LastError.empty()) return false;
+    // Family 2 takes any model of its family: no type or version check.
+    if (DeviceFamily == 2) return zel::WriteToDevice717(*this, type, major, minor);
 
     if (DeviceFamily == 1 || DeviceFamily == 4) {
         if (type != DeviceType || major != Major || minor != Minor) {

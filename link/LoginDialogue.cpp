@@ -1,20 +1,10 @@
 #include "link/LoginDialogue.h"
 
-#include <algorithm>
-
 #include "link/ZelInterface.h"
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 
 namespace zel {
-
-namespace {
-
-void Wipe(std::string& secret) {
-    std::fill(secret.begin(), secret.end(), '\0');
-    secret.clear();
-}
-
-}  // namespace
 
 bool NeedsLoginDialogue(int deviceFamily, int linkKind) {
     return (deviceFamily == 1 || deviceFamily == 4) &&
@@ -32,18 +22,18 @@ std::string RunLoginDialogue(TZelInterface& link, UserPrompts& prompts) {
         std::string password;
         if (!prompts.AskLogin(user, password)) return Text("LOGIN_FAILED");
         link.SendUserName(user);
-        Wipe(user);
+        WipeSecret(user);
         const int asked = link.WaitForPasswordPrompt();
         if (asked < 0) {
-            Wipe(password);
+            WipeSecret(password);
             return Text("LOGIN_FAILED");
         }
         if (asked == 0) {
-            Wipe(password);
+            WipeSecret(password);
             continue;  // "User:" again
         }
         link.SendPassword(password);
-        Wipe(password);
+        WipeSecret(password);
         const int result = link.WaitForLoginResult();
         if (result == 1) return {};
         if (result < 0) return Text("LOGIN_FAILED");

@@ -24,6 +24,7 @@ class TZelActuators;
 class TZelAlarms;
 class TZel935XXInterface;
 class TZel6912Interface;
+class TZel717Interface;
 namespace zel {
 
 struct TerminalCatalogue935xx;
@@ -146,6 +147,15 @@ public:
     // The family 1 configuration image (exchange/Zel935xxConfigReadWrite.cpp).
     bool ReadConfiguration935xx(TZel935XXInterface& link);
     bool WriteConfiguration935xx(TZel935XXInterface& link);
+    // --- Family 2 device side (exchange/ZelConfig717.cpp). ---
+    // "SYID": the device type and version through SetDeviceType.
+    bool IdentifyDevice717(TZel717Interface& link);
+    // The version check against the catalogue's masks, then the system records, the channel
+    // inventory and the channels into the document.
+    bool ReadConfiguration717(TZel717Interface& link);
+    // The pre-flight, then the system records, the inventory and the channels to the device.
+    // Changes nothing in the document (LastError aside).
+    bool WriteConfiguration717(TZel717Interface& link);
     // The device whose configuration snapshot 3 holds: read from it, or last written to it,
     // in this run of the program. None when snapshot 3 came from a file or from no device. The
     // ZEL520 restore after a failed write sends snapshot 3 back only to that very device.

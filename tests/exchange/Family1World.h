@@ -26,9 +26,9 @@
 #include "model/ZelSensors.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/ScriptedPrompts.h"
-#include "tests/sim/FakeTransport.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/GlobalsGuard.h"
+#include "tests/sim/InMemoryLink.h"
 
 namespace zel::test {
 
@@ -233,14 +233,7 @@ public:
         hooks.Prompts = &prompts;
         hooks.Log = &log.Log();
         hooks.PrepareLink = [this](TZelInterface& link) {
-            link.SetClock(clock);
-            TransportFactory factory;
-            factory.serial = [this](const std::string&, int, std::string&) {
-                auto transport = std::make_unique<sim::FakeTransport>(clock);
-                sim::AttachToFake(*transport, device);
-                return std::unique_ptr<Transport>(std::move(transport));
-            };
-            link.SetTransportFactory(std::move(factory));
+            sim::UseInMemoryDevice(link, clock, device);
         };
         SetDeviceSideHooks(std::move(hooks));
     }

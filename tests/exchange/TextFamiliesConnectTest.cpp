@@ -16,11 +16,11 @@
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "tests/link/LinkTestUtil.h"
-#include "tests/sim/FakeTransport.h"
 #include "tests/sim/Family2Sim.h"
 #include "tests/sim/Family3Sim.h"
 #include "tests/sim/GlobalsGuard.h"
 #include "tests/sim/ServedInThread.h"
+#include "tests/sim/InMemoryLink.h"
 #include "tests/sim/SimServer.h"
 
 namespace zel::test {
@@ -37,15 +37,7 @@ public:
         hooks.Log = &log.Log();
         hooks.PrepareLink = [this, inMemory](TZelInterface& link) {
             link.OpenSettleTime = Millis(0);
-            if (!inMemory) return;
-            link.SetClock(clock);
-            TransportFactory factory;
-            factory.serial = [this, inMemory](const std::string&, int, std::string&) {
-                auto transport = std::make_unique<sim::FakeTransport>(clock);
-                sim::AttachToFake(*transport, *inMemory);
-                return std::unique_ptr<Transport>(std::move(transport));
-            };
-            link.SetTransportFactory(std::move(factory));
+            if (inMemory) sim::UseInMemoryDevice(link, clock, *inMemory);
         };
         SetDeviceSideHooks(std::move(hooks));
     }

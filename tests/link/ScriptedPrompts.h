@@ -1,6 +1,6 @@
 #pragma once
-// User answers for tests: a queue of log-ins (or cancels) and yes/no answers. A question the
-// test did not script fails the test.
+// User answers for tests: queues of log-ins and device passwords (or cancels) and yes/no
+// answers. A question the test did not script fails the test.
 
 #include <gtest/gtest.h>
 
@@ -20,19 +20,14 @@ public:
         logins_.push_back(std::move(answer));
     }
     void AddYesNo(bool answer) { yesNo_.push_back(answer); }
+    // The device password and the new one to give; std::nullopt stands for Cancel.
+    void AddDevicePassword(std::optional<std::pair<std::string, std::string>> answer) {
+        passwords_.push_back(std::move(answer));
+    }
 
     bool AskLogin(std::string& userName, std::string& password) override {
         ++loginsAsked_;
-        if (logins_.empty()) {
-            ADD_FAILURE() << "unexpected log-in prompt";
-            return false;
-        }
-        auto answer = std::move(logins_.front());
-        logins_.pop_front();
-        if (!answer) return false;
-        userName = answer->first;
-        password = answer->second;
-        return true;
+        return Take(logins_, userName, password, "log-in prompt");
     }
 
     bool AskYesNo(std::string_view question) override {
@@ -45,11 +40,35 @@ public:
         return answer;
     }
 
+    bool AskDevicePassword(std::string& password, std::string& newPassword) override {
+        ++passwordsAsked_;
+        return Take(passwords_, password, newPassword, "device password prompt");
+    }
+
     int LoginsAsked() const { return loginsAsked_; }
-    bool AllUsed() const { return logins_.empty() && yesNo_.empty(); }
+    int PasswordsAsked() const { return passwordsAsked_; }
+    bool AllUsed() const { return logins_.empty() && yesNo_.empty() && passwords_.empty(); }
 
 private:
-    std::deque<std::optional<std::pair<std::string, std::string>>> logins_;
+    using Pairs = std::deque<std::optional<std::pair<std::string, std::string>>>;
+
+    // The next scripted pair into `first` and `second`; false for a cancel.
+    static bool Take(Pairs& queue, std::string& first, std::string& second, const char* what) {
+        if (queue.empty()) {
+            ADD_FAILURE() << "unexpected " << what;
+            return false;
+        }
+        auto answer = std::move(queue.front());
+        queue.pop_front();
+        if (!answer) return false;
+        first = answer->first;
+        second = answer->second;
+        return true;
+    }
+
+    Pairs logins_;
+    Pairs passwords_;
+    int passwordsAsked_ = 0;
     std::deque<bool> yesNo_;
     int loginsAsked_ = 0;
 };

@@ -200,7 +200,8 @@ TEST(ProgramXmlLists, FixtureTopLevelLists) {
     EXPECT_EQ(Ids(catalogue->DeviceTypeItems()),
               (std::vector<std::string>{"ZEL717", "ZEL70", "ZEL93II"}));
     EXPECT_EQ(Ids(catalogue->DeviceMaskItems()),
-              (std::vector<std::string>{"M717", "M70", "M93", "M6912"}));
+              (std::vector<std::string>{"M717", "M717R", "M717S", "M717N", "M8140", "M70", "M93",
+                                        "M6912"}));
 
     TZelProvider* voda = catalogue->FindProvider("voda");
     ASSERT_NE(voda, nullptr);

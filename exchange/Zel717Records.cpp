@@ -1,0 +1,77 @@
+// The record exchange of a family 2 read or write, the channel inventory, and how values go
+// into command lines.
+
+#include <algorithm>
+
+#include "exchange/ZelConfig717.h"
+#include "link/Zel717Interface.h"
+#include "model/ZelDeviceParameter.h"
+#include "platform/Files.h"
+#include "platform/MessageText.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kInventoryFields = 12;
+
+}  // namespace
+
+RecordExchange717::~RecordExchange717() {
+    for (std::string& field : fields_) WipeSecret(field);
+}
+
+bool RecordExchange717::Run(std::string_view command, std::string_view arguments, int fields,
+                            bool noRetry) {
+    std::string wire = Utf8ToCp1252(arguments);
+    const bool ok = link_.ExecuteCommand(std::string(command), wire, fields_, fields, noRetry);
+    WipeSecret(wire);  // it may be a password
+    for (std::string& field : fields_) {
+        std::string text = Cp1252ToUtf8(field);
+        WipeSecret(field);
+        field = std::move(text);
+    }
+    return ok;
+}
+
+const std::string& RecordExchange717::Field(std::size_t index) const {
+    static const std::string kNone;
+    return index < fields_.size() ? fields_[index] : kNone;
+}
+
+bool ReadInventory717(RecordExchange717& exchange, Inventory717& inventory) {
+    inventory.clear();
+    if (!exchange.Run("SYSI", "", kInventoryFields)) return false;
+    for (std::size_t i = 0; i + 1 < kInventoryFields; i += 2)
+        inventory.push_back({exchange.Field(i), ReadInt(exchange.Field(i + 1), 0)});
+    return true;
+}
+
+bool IsInputKind717(std::string_view kind) {
+    return kind == "A" || kind == "C" || kind == "D" || kind == "E" || kind == "P";
+}
+
+bool FitsCommandLine717(std::string_view value) {
+    return value.find_first_of(std::string_view("\r\n\0\",", 5)) == std::string_view::npos;
+}
+
+std::string RefusedValue717(std::string_view value) {
+    return Text("SYS_CONFIG_UPDATE_FAILED") + "\n" + std::string(value);
+}
+
+std::string DeviceValue717(const std::string& value, const TZelDeviceParameter* definition) {
+    if (definition == nullptr || definition->Type != "number" || !ReadValue(value)) return value;
+    std::string device = value;
+    std::replace(device.begin(), device.end(), ',', '.');
+    return device;
+}
+
+std::pair<std::string, std::string> CutTerminal717(std::string_view terminal) {
+    if (terminal.empty()) return {};
+    const std::size_t at = ReadInt(terminal, 0) < 200 ? 1 : terminal.size() - 1;
+    return {std::string(terminal.substr(0, at)), std::string(terminal.substr(at))};
+}
+
+}  // namespace zel

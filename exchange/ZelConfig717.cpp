@@ -1,0 +1,180 @@
+// The family 2 sequence: identification, the version check, the order of the records when
+// reading and when writing, the write's pre-flight, and the document's device side with the
+// device password.
+
+#include "exchange/ZelConfig717.h"
+
+#include "exchange/DeviceSideHooks.h"
+#include "exchange/Zel935xxConfigReadWrite.h"
+#include "link/Zel717Interface.h"
+#include "model/WorkingDocument.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelParameters.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+
+namespace zel {
+
+namespace {
+
+std::string Version(const std::string& type, int major, int minor) {
+    return type + " " + std::to_string(major) + "." + std::to_string(minor);
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The password and the new password live only as long as the write.
+struct SecretsWiped {
+    std::string& Password;
+    std::string& NewPassword;
+    ~SecretsWiped() {
+        WipeSecret(Password);
+        WipeSecret(NewPassword);
+    }
+};
+
+// "ENSY" with the password, then "PAMA" when the user asked for a new one. Empty, or the
+// failure text. A change the device did not confirm is taken back with the old password.
+std::string LogIn(TZel717Interface& link, const std::string& password,
+                  const std::string& newPassword) {
+    RecordExchange717 exchange(link);
+    std::string argument = Quoted(password);
+    const bool loggedIn =
+        exchange.Run("ENSY", argument, 1) && (exchange.Field(0) == "3" || exchange.Field(0) == "4");
+    WipeSecret(argument);
+    if (!loggedIn) return Text("LOGIN_FAILED");
+    if (newPassword == password) return {};
+
+    argument = Quoted(newPassword);
+    const bool changed = exchange.Run("PAMA", argument, 1) && exchange.Field(0) == newPassword;
+    WipeSecret(argument);
+    if (changed) return {};
+    // The device may have taken the new password even when its answer did not confirm it.
+    argument = Quoted(password);
+    exchange.Run("PAMA", argument, 1);
+    WipeSecret(argument);
+    return Text("PASSWORD_CHANGE_FAILED");
+}
+
+}  // namespace
+
+std::string CheckWrite717(const TZelConfigXml& document) {
+    if (!document.Parameters || document.Parameters->First() == nullptr)
+        return Text("SYS_CONFIG_UPDATE_FAILED");
+    const TZelDeviceMask* mask = DeviceMaskOf(document);
+    for (const auto check : {CheckSystemRecords717, CheckChannels717, CheckInputChannels717}) {
+        if (std::string refused = check(document, mask); !refused.empty()) return refused;
+    }
+    return {};
+}
+
+bool ReadFromDevice717(TZelConfigXml& document) {
+    auto* link = dynamic_cast<TZel717Interface*>(document.DeviceInterface.get());
+    if (link == nullptr) {
+        document.LastError = Text("SYS_INFO_GET_FAILED");
+        return false;
+    }
+    if (!document.IdentifyDevice717(*link)) return false;
+    // A known type of another family: its records are not this link's to read.
+    if (document.DeviceFamily != 2) {
+        document.LastError = Text("CONFIGURATION_NOT_COMPATIBLE");
+        return false;
+    }
+    if (!document.ReadConfiguration717(*link)) {
+        document.LastError += link->LastErrorText;
+        return false;
+    }
+    document.SaveToTempFile(3);
+    return true;
+}
+
+bool WriteToDevice717(TZelConfigXml& document, const std::string& deviceType, int major,
+                      int minor) {
+    auto* link = dynamic_cast<TZel717Interface*>(document.DeviceInterface.get());
+    if (link == nullptr) {
+        document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
+        return false;
+    }
+    // Both models hold the same records, so a configuration may go to the sibling model.
+    link->Log("Writing a " + Version(document.DeviceType, document.Major, document.Minor) +
+              " configuration to a " + Version(deviceType, major, minor) + " device");
+    // Nothing goes to the device, not even the password, for a document it cannot take.
+    document.LastError = CheckWrite717(document);
+    if (!document.LastError.empty()) {
+        link->Log("Configuration refused before writing");
+        return false;
+    }
+
+    std::string password;
+    std::string newPassword;
+    const SecretsWiped wiped{password, newPassword};
+    if (!DevicePrompts().AskDevicePassword(password, newPassword)) {
+        document.LastError = Text("LOGIN_FAILED");
+        return false;
+    }
+    // A new password the device would cut or misread is never sent.
+    if (newPassword != password && !FitsCommandLine717(newPassword)) {
+        document.LastError = Text("PASSWORD_CHANGE_FAILED");
+        return false;
+    }
+    document.LastError = LogIn(*link, password, newPassword);
+    if (!document.LastError.empty()) return false;
+
+    if (!document.WriteConfiguration717(*link)) {
+        document.LastError += link->LastErrorText;
+        return false;
+    }
+    document.SaveToTempFile(3);
+    return true;
+}
+
+}  // namespace zel
+
+bool TZelConfigXml::IdentifyDevice717(TZel717Interface& link) {
+    std::string type;
+    int major = 0;
+    int minor = 0;
+    LastError = link.GetDeviceType(type, major, minor);
+    if (!LastError.empty()) return false;
+    if (!SetDeviceType(type, major, minor)) {
+        LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE");
+        return false;
+    }
+    return true;
+}
+
+bool TZelConfigXml::ReadConfiguration717(TZel717Interface& link) {
+    const zel::WorkingDocumentScope working(*this);
+    const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
+    if (mask == nullptr) {
+        LastError = zel::Text("DEVICE_CONFIGURATION_VERSION_ERROR");
+        return false;
+    }
+    // Stays the result of every failure from here on.
+    LastError = zel::Text("SYS_CONFIG_GET_FAILED");
+    zel::RecordExchange717 exchange(link);
+    if (!zel::ReadSystemRecords717(*this, exchange)) return false;
+    zel::Inventory717 inventory;
+    if (!zel::ReadInventory717(exchange, inventory)) return false;
+    if (!zel::ReadChannels717(*this, exchange, inventory, *mask)) return false;
+    link.Log("CONFIG data processed");
+    LastError.clear();
+    return true;
+}
+
+bool TZelConfigXml::WriteConfiguration717(TZel717Interface& link) {
+    const zel::WorkingDocumentScope working(*this);
+    LastError = zel::CheckWrite717(*this);
+    if (!LastError.empty()) return false;
+    // Stays the result of every failure from here on.
+    LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
+    const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
+    zel::RecordExchange717 exchange(link);
+    if (!zel::WriteSystemRecords717(*this, exchange, mask)) return false;
+    zel::Inventory717 inventory;
+    if (!zel::ReadInventory717(exchange, inventory)) return false;
+    if (!zel::WriteChannels717(*this, exchange, inventory, mask)) return false;
+    link.Log("CONFIG data written");
+    LastError.clear();
+    return true;
+}

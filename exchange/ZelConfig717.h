@@ -1,0 +1,132 @@
+#pragma once
+// Family 2 ("ZEL717", "ZEL8140") helpers of the configuration document's device side. The
+// device keeps its configuration as records reached by four-letter commands; a read or write
+// is one sequence: the system records, the channel inventory ("SYSI"), then the channels
+// (the modem, each inventory pair in order, the average channels).
+//
+// The input channels (kinds "A", "C", "D", "E", "P") plug in through ReadInputChannels717,
+// WriteInputChannels717 and CheckInputChannels717 (exchange/Zel717InputChannels.cpp).
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class TZel717Interface;
+class TZelActuator;
+class TZelConfigXml;
+class TZelDeviceMask;
+class TZelDeviceParameter;
+
+namespace zel {
+
+// The records of one read or write. Every command goes through here: the operation keeps one
+// answer list, which each command overwrites (after a failure it holds what the last answer
+// left), and device texts are Windows-1252 on the wire and UTF-8 in the document.
+class RecordExchange717 {
+public:
+    explicit RecordExchange717(TZel717Interface& link) : link_(link) {}
+    // Wipes the answers: a password change leaves the password in them.
+    ~RecordExchange717();
+    RecordExchange717(const RecordExchange717&) = delete;
+    RecordExchange717& operator=(const RecordExchange717&) = delete;
+
+    // Sends "COMMAND ARGUMENTS"; true when an answer with exactly `fields` fields came.
+    bool Run(std::string_view command, std::string_view arguments, int fields,
+             bool noRetry = false);
+    // Field `index` of the last answer; empty when it had fewer fields.
+    const std::string& Field(std::size_t index) const;
+    TZel717Interface& Link() const { return link_; }
+
+private:
+    TZel717Interface& link_;
+    std::vector<std::string> fields_;
+};
+
+// One pair of the channel inventory: a kind letter and the number of channels of that kind.
+struct InventoryPair717 {
+    std::string Kind;
+    int Count = 0;  // 0 when the device's field is not a whole number
+};
+using Inventory717 = std::vector<InventoryPair717>;
+
+// "SYSI": the six pairs, copied out of the answer before any channel command overwrites it.
+bool ReadInventory717(RecordExchange717& exchange, Inventory717& inventory);
+
+// "A", "C", "D", "E" or "P".
+bool IsInputKind717(std::string_view kind);
+
+// What the channel steps of one read or write share.
+struct ChannelContext717 {
+    TZelConfigXml& Document;
+    RecordExchange717& Exchange;
+    // Reading: the device mask of the version check, source of every driver definition.
+    // Writing: the document's mask when one matches (it only tells which values are numbers).
+    const TZelDeviceMask* Mask = nullptr;
+    // The modem actuator: the one this read made, or the first "E" actuator with an output
+    // that this write found; null when there is none.
+    TZelActuator* Modem = nullptr;
+    // Writing: the modem actuator's "TRANSMISSION_TIME", "0" when it has none.
+    std::string TransmissionTime = "0";
+};
+
+// --- The channels (exchange/Zel717Channels.cpp). ---
+// The modem, the inventory pairs in order (output channels "B" here, the input kinds through
+// their own steps), the average channels 40 to 49. A failed average channel only ends the
+// average channels; any other failed command fails the whole step.
+bool ReadChannels717(TZelConfigXml& document, RecordExchange717& exchange,
+                     const Inventory717& inventory, const TZelDeviceMask& mask);
+bool WriteChannels717(TZelConfigXml& document, RecordExchange717& exchange,
+                      const Inventory717& inventory, const TZelDeviceMask* mask);
+// The values of the modem, output and average actuators that a write would put into a
+// command line: empty when they all fit, else the failure text (see CheckWrite717).
+std::string CheckChannels717(const TZelConfigXml& document, const TZelDeviceMask* mask);
+
+// --- The input channels (exchange/Zel717InputChannels.cpp). ---
+// One inventory pair of an input kind; reading is called only for a count above 0, writing
+// for every pair of an input kind (it clears the device's channels above the document's).
+bool ReadInputChannels717(ChannelContext717& context, const std::string& kind, int count);
+bool WriteInputChannels717(ChannelContext717& context, const std::string& kind, int count);
+// The input channels' share of the write's pre-flight: empty, or the failure text.
+std::string CheckInputChannels717(const TZelConfigXml& document, const TZelDeviceMask* mask);
+
+// --- The system records (exchange/Zel717SystemRecords.cpp). ---
+// The document's name and the groups "SYSCFG" and "COMMSET" (holding "ALARM"), appended to
+// the parameters as the records arrive; what was read stays when a record fails.
+bool ReadSystemRecords717(TZelConfigXml& document, RecordExchange717& exchange);
+// Sends what the document holds of them; a missing group leaves its records out.
+bool WriteSystemRecords717(const TZelConfigXml& document, RecordExchange717& exchange,
+                           const TZelDeviceMask* mask);
+std::string CheckSystemRecords717(const TZelConfigXml& document, const TZelDeviceMask* mask);
+
+// --- What goes into a command line. ---
+// Whether a value may stand in a command line: no CR, LF or NUL (the device would take the
+// rest as another command), no '"' or ',' (they shift the device's fields).
+bool FitsCommandLine717(std::string_view value);
+// The write's refusal of a value: the text of "SYS_CONFIG_UPDATE_FAILED", a line feed and the
+// value.
+std::string RefusedValue717(std::string_view value);
+// A value as it goes to the device: a number-typed value (its definition says "number") that
+// reads as a number with '.' or ',' goes with '.', whatever the user's separator; anything
+// else as it stands.
+std::string DeviceValue717(const std::string& value, const TZelDeviceParameter* definition);
+// A terminal cut into its two record parts: below 200 (read as a whole number, 0 when it is
+// not one) the first character and the rest, otherwise all but the last character and the
+// last character ("13" -> "1", "3"; "2051" -> "205", "1").
+std::pair<std::string, std::string> CutTerminal717(std::string_view terminal);
+
+// --- The whole pre-flight (exchange/ZelConfig717.cpp). ---
+// Everything a write checks before it sends anything: a parameter list that exists and is not
+// empty, then every value of the system records, the channels and the input channels. Empty
+// when the document may be written, else the failure text.
+std::string CheckWrite717(const TZelConfigXml& document);
+
+// --- The document's device side for family 2. ---
+// After ReadConfigurationFromDevice emptied the document: identification, the read (the
+// link's error text appended on failure), snapshot 3.
+bool ReadFromDevice717(TZelConfigXml& document);
+// After the device named its type and version: the pre-flight, the device password (and the
+// change the user asked for), the write (the link's error text appended), snapshot 3.
+bool WriteToDevice717(TZelConfigXml& document, const std::string& deviceType, int major, int minor);
+
+}  // namespace zel

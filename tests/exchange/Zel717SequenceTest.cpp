@@ -1,0 +1,139 @@
+// The family 2 sequence through the document: identification and the version check against
+// the catalogue's masks, the order of the records, the channel inventory, the log lines and
+// the failure texts.
+
+#include <gtest/gtest.h>
+
+#include "exchange/ZelConfig717.h"
+#include "platform/MessageText.h"
+#include "tests/exchange/Family2World.h"
+
+namespace zel::test {
+namespace {
+
+using sim::Family2Sim;
+using Fault = sim::TextLineSim::Fault;
+
+TEST(Zel717Identification, AcceptedDeviceIsReadInTheOrderOfItsRecords) {
+    Family2Bench bench;
+    ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+    EXPECT_EQ(bench.doc.DeviceType, "ZEL717");
+    EXPECT_EQ(bench.doc.Major, 2);
+    EXPECT_EQ(bench.doc.Minor, 1);
+    EXPECT_EQ(bench.doc.DeviceFamily, 2);
+    EXPECT_EQ(bench.doc.SystemNameSize, 26);
+    EXPECT_EQ(bench.doc.LastError, "");
+    const Lines expected = {
+        "SYID",      "SYTE",      "SYIN",      "BUSI",      "BURE P",    "BURE Q",    "BURE R",
+        "BURE S",    "SYTI",      "TEIN",      "TEPR 1",    "TENU 1",    "TENU 2",    "SYSI",
+        "INMO",      "INSP 1,2",  "OULO B1",   "OUTY B1",   "OULO B2",   "OULO B3",   "OULO B4",
+        "CHAV 40,7", "CHAV 41,7", "CHAV 42,7", "CHAV 43,7", "CHAV 44,7", "CHAV 45,7", "CHAV 46,7",
+        "CHAV 47,7", "CHAV 48,7", "CHAV 49,7"};
+    EXPECT_EQ(bench.Sent(), expected);
+    for (const char* line :
+         {"SYSCFG data processed", "COMMSET data processed", "CONFIG data processed"})
+        EXPECT_TRUE(bench.log.Has(line)) << line;
+    EXPECT_TRUE(bench.device.Errors().empty());
+}
+
+TEST(Zel717Identification, SiblingModelHasItsOwnMask) {
+    Family2Bench bench(Family2Sim::Zel8140("2.3"));
+    ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+    EXPECT_EQ(bench.doc.DeviceType, "ZEL8140");
+    // The ZEL8140 mask's output definitions, not those of a ZEL717 mask.
+    const auto actuators = ActuatorsOf(bench.doc);
+    ASSERT_FALSE(actuators.empty());
+    for (const ActuatorView& a : actuators) EXPECT_EQ(a.OutputId, "2") << a.Driver;
+}
+
+TEST(Zel717Identification, NoMaskMeansNothingAfterTheIdentity) {
+    for (const char* version : {"1.12", "4.0"}) {
+        SCOPED_TRACE(version);
+        Family2Bench bench(Family2Sim::Zel717(version));
+        EXPECT_FALSE(bench.Read());
+        EXPECT_EQ(bench.doc.LastError, Text("DEVICE_CONFIGURATION_VERSION_ERROR"));
+        EXPECT_EQ(bench.Sent(), Lines{"SYID"});
+        EXPECT_EQ(bench.doc.Parameters, nullptr);
+    }
+}
+
+TEST(Zel717Identification, UnknownOrForeignTypeIsNotCompatible) {
+    for (const char* key : {"ZEL999", "ZEL93II"}) {
+        SCOPED_TRACE(key);
+        auto model = Family2Sim::Zel717("2.1");
+        model.key = key;
+        Family2Bench bench(model);
+        EXPECT_FALSE(bench.Read());
+        EXPECT_EQ(bench.doc.LastError, Text("CONFIGURATION_NOT_COMPATIBLE"));
+        EXPECT_EQ(bench.Sent(), Lines{"SYID"});
+    }
+}
+
+TEST(Zel717Identification, UnansweredIdentityKeepsTheLinkText) {
+    Family2Bench bench;
+    bench.device.AddFault("SYID", Fault::ErrorAnswer, -1);
+    EXPECT_FALSE(bench.Read());
+    EXPECT_EQ(bench.doc.LastError, Text("SYS_INFO_GET_FAILED"));
+}
+
+TEST(Zel717Identification, FirstOfTwoMatchingMasksDecides) {
+    // Both M717R and M717S match 2.1; M717S's output definitions have id "7".
+    Family2Bench bench;
+    ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+    const auto actuators = ActuatorsOf(bench.doc);
+    ASSERT_EQ(actuators.size(), 3u);
+    EXPECT_EQ(actuators[0], (ActuatorView{"E", "1", "MODEM", "12", "", "", "B9600", ""}));
+    EXPECT_EQ(actuators[1], (ActuatorView{"B", "1", "DOUT", "13", "B1", "1", "", ""}));
+    EXPECT_EQ(actuators[2], (ActuatorView{"CHAV", "1", "AVG", "407", "", "1", "", "60"}));
+}
+
+// "SYSI" with one field too few or too many: after the link's three tries the read and the
+// write both end there.
+TEST(Zel717Inventory, WrongFieldCountFailsReadAndWrite) {
+    for (const char* payload : {"A,1,B,2,C,3,D,4,E,5,P", "A,1,B,2,C,3,D,4,E,5,P,6,X"}) {
+        SCOPED_TRACE(payload);
+        Family2Bench bench;
+        ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+        bench.device.AddFault("SYSI", Fault::ReplacePayload, -1, payload);
+
+        EXPECT_FALSE(bench.Write());
+        EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
+        EXPECT_EQ(bench.Sent().back(), "SYSI");
+        EXPECT_EQ(bench.device.CountStartingWith("SYSI"), 1 + 3);
+
+        EXPECT_FALSE(bench.Read());
+        EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_GET_FAILED"));
+        EXPECT_EQ(bench.Sent().back(), "SYSI");
+        // What came before it stays.
+        EXPECT_EQ(ParameterIds(bench.doc), (std::vector<std::string>{"SYSCFG", "COMMSET"}));
+    }
+}
+
+TEST(Zel717Inventory, PairsInOrderOtherKindsAndEmptyCountsSkipped) {
+    // Output channels come from the pair "B" wherever it stands; a kind outside the six and a
+    // count that is no number read nothing.
+    Family2Bench bench;
+    bench.device.AddFault("SYSI", Fault::ReplacePayload, -1, "X,3,A,0,B,2,C,x,D,-1,P,0");
+    ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+    EXPECT_EQ(bench.SentBetween("SYSI", "CHAV"),
+              (Lines{"INMO", "INSP 1,2", "OULO B1", "OUTY B1", "OULO B2"}));
+}
+
+TEST(Zel717Inventory, Helpers) {
+    EXPECT_TRUE(IsInputKind717("A"));
+    EXPECT_TRUE(IsInputKind717("P"));
+    EXPECT_FALSE(IsInputKind717("B"));
+    EXPECT_FALSE(IsInputKind717("AA"));
+    EXPECT_FALSE(IsInputKind717(""));
+    using Parts = std::pair<std::string, std::string>;
+    EXPECT_EQ(CutTerminal717("13"), (Parts{"1", "3"}));
+    EXPECT_EQ(CutTerminal717("61"), (Parts{"6", "1"}));
+    EXPECT_EQ(CutTerminal717("105"), (Parts{"1", "05"}));
+    EXPECT_EQ(CutTerminal717("2051"), (Parts{"205", "1"}));
+    EXPECT_EQ(CutTerminal717("x9"), (Parts{"x", "9"}));
+    EXPECT_EQ(CutTerminal717("7"), (Parts{"7", ""}));
+    EXPECT_EQ(CutTerminal717(""), (Parts{"", ""}));
+}
+
+}  // namespace
+}  // namespace zel::test

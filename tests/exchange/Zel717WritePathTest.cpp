@@ -1,0 +1,228 @@
+// Writing a family 2 configuration through the document: the device password and its change,
+// the pre-flight that refuses a document before anything reaches the device, and the whole
+// road of a user: read, write back, read again.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "exchange/ZelConfig717.h"
+#include "model/ZelDeviceParameter.h"
+#include "platform/MessageText.h"
+#include "tests/exchange/Family2World.h"
+
+namespace zel::test {
+namespace {
+
+using sim::Family2Sim;
+using Fault = sim::TextLineSim::Fault;
+using Passwords = std::optional<std::pair<std::string, std::string>>;
+
+// What follows the password commands when the write goes on.
+constexpr const char* kFirstRecord = "SYTE \"Simulated station\",12";
+
+TEST(Zel717WritePath, DevicePasswordAndItsChange) {
+    struct Row {
+        const char* name;
+        std::string loginAnswer;  // what the device answers the right password
+        Passwords passwords;
+        std::function<void(Family2Sim&)> setup;
+        Lines lines;        // after "SYID" up to the first record, or all when the write stops
+        std::string error;  // message key; empty: the write succeeds
+        std::string passwordAfter;
+    };
+    const auto none = [](Family2Sim&) {};
+    const Row rows[] = {
+        {"log-in answered 3", "3", kSamePassword, none, {"ENSY \"1234\""}, "", "1234"},
+        {"log-in answered 4", "4", kSamePassword, none, {"ENSY \"1234\""}, "", "1234"},
+        {"wrong password",
+         "3",
+         Passwords{{"9999", "9999"}},
+         none,
+         {"ENSY \"9999\""},
+         "LOGIN_FAILED",
+         "1234"},
+        {"log-in answered something else",
+         "5",
+         kSamePassword,
+         none,
+         {"ENSY \"1234\""},
+         "LOGIN_FAILED",
+         "1234"},
+        {"log-in failing",
+         "3",
+         kSamePassword,
+         [](Family2Sim& d) { d.AddFault("ENSY", Fault::ErrorAnswer, -1); },
+         {"ENSY \"1234\"", "ENSY \"1234\"", "ENSY \"1234\""},
+         "LOGIN_FAILED",
+         "1234"},
+        {"cancelled", "3", std::nullopt, none, {}, "LOGIN_FAILED", "1234"},
+        {"password changed",
+         "3",
+         Passwords{{"1234", "Sluice-9"}},
+         none,
+         {"ENSY \"1234\"", "PAMA \"Sluice-9\""},
+         "",
+         "Sluice-9"},
+        {"change echoed as another text: taken back",
+         "3",
+         Passwords{{"1234", "Sluice-9"}},
+         [](Family2Sim& d) { d.AddFault("PAMA \"Sluice", Fault::ReplacePayload, 1, "\"Sluice\""); },
+         {"ENSY \"1234\"", "PAMA \"Sluice-9\"", "PAMA \"1234\""},
+         "PASSWORD_CHANGE_FAILED",
+         "1234"},
+        {"change failing: taken back all the same",
+         "3",
+         Passwords{{"1234", "Sluice-9"}},
+         [](Family2Sim& d) { d.AddFault("PAMA \"Sluice", Fault::ErrorAnswer, -1); },
+         {"ENSY \"1234\"", "PAMA \"Sluice-9\"", "PAMA \"Sluice-9\"", "PAMA \"Sluice-9\"",
+          "PAMA \"1234\""},
+         "PASSWORD_CHANGE_FAILED",
+         "1234"},
+        {"new password the device would cut: nothing sent",
+         "3",
+         Passwords{{"1234", "Sluice,9"}},
+         none,
+         {},
+         "PASSWORD_CHANGE_FAILED",
+         "1234"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto model = Family2Sim::Zel717("2.1");
+        model.loginAnswer = row.loginAnswer;
+        Family2Bench bench(model);
+        ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+        row.setup(bench.device);
+        const bool ok = bench.Write(row.passwords);
+        EXPECT_EQ(ok, row.error.empty()) << bench.doc.LastError;
+        EXPECT_EQ(bench.SentBetween("SYID", "SYTE"), row.lines);
+        EXPECT_EQ(bench.WasSent(kFirstRecord), row.error.empty());
+        if (!row.error.empty()) {
+            EXPECT_EQ(bench.doc.LastError, Text(row.error));
+        }
+        EXPECT_EQ(bench.device.Store().Find("PAMA")->front(), "\"" + row.passwordAfter + "\"");
+        // Neither password reaches the log.
+        for (const std::string secret : {"1234", "9999", "Sluice"})
+            EXPECT_EQ(bench.log.Raw().find(secret), std::string::npos) << secret;
+        EXPECT_EQ(bench.prompts.PasswordsAsked(), 1);
+    }
+}
+
+TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
+    using Edit = std::function<void(TZelConfigXml&)>;
+    struct Row {
+        const char* name;
+        Edit edit;
+        std::string refused;  // the value named; empty: the bare failure text
+    };
+    const Row rows[] = {
+        {"no parameter list", [](TZelConfigXml& d) { d.Parameters.reset(); }, {}},
+        {"empty parameter list", [](TZelConfigXml& d) { d.Parameters->Child.reset(); }, {}},
+        {"name with a comma", [](TZelConfigXml& d) { d.Name = "Weir, east"; }, "Weir, east"},
+        {"system id with a quote",
+         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "SYSID").Value = "1\"2"; }, "1\"2"},
+        {"text with a carriage return",
+         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "TEIN").Value = "a\rSYTI 0"; }, "a\rSYTI 0"},
+        {"text number with a comma is a text",
+         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "TEIN").Value = "1,5"; }, "1,5"},
+        {"awake interval that is no number",
+         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "SYTI").Value = "1,5,6"; }, "1,5,6"},
+        {"alarm number with a line feed",
+         [](TZelConfigXml& d) {
+             Member(d, {"COMMSET", "ALARM"}, "ALARMNBR1").Value = "06\n1";
+         },
+         "06\n1"},
+        {"output channel terminal with a comma",
+         [&](TZelConfigXml& d) { ActuatorWithDriver(d, "B").Outputs->First()->Terminal = "1,3"; },
+         "1,3"},
+        {"output channel mode with a quote",
+         [&](TZelConfigXml& d) {
+             ActuatorWithDriver(d, "B").Outputs->First()->TerminalMode = "\"";
+         },
+         "\""},
+        {"average mode with a NUL",
+         [&](TZelConfigXml& d) {
+             ActuatorWithDriver(d, "CHAV").Outputs->First()->TerminalMode = std::string("1\0", 2);
+         },
+         std::string("1\0", 2)},
+        {"averaging time that is no number",
+         [&](TZelConfigXml& d) {
+             ActuatorWithDriver(d, "CHAV").Parameters->First()->Value = "6,0,0";
+         },
+         "6,0,0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Family2Bench bench;
+        ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+        row.edit(bench.doc);
+        EXPECT_FALSE(bench.Write({}, false));  // no password is asked for
+        EXPECT_EQ(bench.Sent(), Lines{"SYID"});
+        EXPECT_EQ(bench.doc.LastError, row.refused.empty()
+                                           ? Text("SYS_CONFIG_UPDATE_FAILED")
+                                           : Text("SYS_CONFIG_UPDATE_FAILED") + "\n" + row.refused);
+        EXPECT_EQ(bench.prompts.PasswordsAsked(), 0);
+
+        // The write step on its own refuses the same way.
+        ASSERT_TRUE(bench.Connect());
+        EXPECT_FALSE(bench.doc.WriteConfiguration717(bench.Link()));
+        EXPECT_EQ(bench.Sent(), (Lines{"SYID"}));
+    }
+}
+
+TEST(Zel717WritePath, ReadWriteReadGivesTheSameRecords) {
+    Family2Bench bench;
+    sim::RecordStore& store = bench.device.Store();
+    SetRichRecords(store);
+    const sim::RecordStore::Map before = store.All();
+
+    ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+    const std::string firstRead = bench.Saved();
+    EXPECT_TRUE(std::filesystem::exists(bench.doc.TempFileName(3)));
+    EXPECT_EQ(ActuatorsOf(bench.doc).size(), 5u);
+
+    ASSERT_TRUE(bench.Write()) << bench.doc.LastError;
+    EXPECT_EQ(store.All(), before);
+    EXPECT_TRUE(bench.log.Has("CONFIG data written"));
+    EXPECT_TRUE(bench.log.Has("Writing a ZEL717 2.1 configuration to a ZEL717 2.1 device"));
+
+    ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+    EXPECT_EQ(bench.Saved(), firstRead);
+    EXPECT_TRUE(bench.device.Errors().empty());
+}
+
+TEST(Zel717WritePath, SiblingModelTakesTheConfiguration) {
+    // No type check: a ZEL717 document goes to a ZEL8140, and the log says so.
+    Family2Bench bench;
+    ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+    Family2Bench sibling(Family2Sim::Zel8140("2.4"));
+    const std::string path = sim::WriteTempFile(bench.Saved());
+    ASSERT_TRUE(sibling.doc.LoadFromFile(path)) << sibling.doc.LastError;
+    ASSERT_TRUE(sibling.Write()) << sibling.doc.LastError;
+    EXPECT_TRUE(sibling.log.Has("Writing a ZEL717 2.1 configuration to a ZEL8140 2.4 device"));
+    EXPECT_EQ(sibling.device.Store().Find("SYTE")->front(), "\"Simulated station\"");
+    EXPECT_EQ(sibling.doc.DeviceType, "ZEL717");
+}
+
+TEST(Zel717WritePath, ValueHelpers) {
+    EXPECT_TRUE(FitsCommandLine717("Weir 7 \xC3\xBC"));
+    for (const std::string& bad :
+         std::vector<std::string>{"a,b", "a\"b", "a\rb", "a\nb", std::string("a\0b", 3)})
+        EXPECT_FALSE(FitsCommandLine717(bad));
+    TZelDeviceParameter number;
+    number.Type = "number";
+    TZelDeviceParameter text;
+    text.Type = "string";
+    EXPECT_EQ(DeviceValue717("12,5", &number), "12.5");
+    EXPECT_EQ(DeviceValue717("12.5", &number), "12.5");
+    EXPECT_EQ(DeviceValue717("1,2,3", &number), "1,2,3");
+    EXPECT_EQ(DeviceValue717("12,5", &text), "12,5");
+    EXPECT_EQ(DeviceValue717("12,5", nullptr), "12,5");
+}
+
+}  // namespace
+}  // namespace zel::test
