@@ -2,75 +2,17 @@
 // trying the program would start it: the banner names the port, the device answers there, and
 // its records survive the session in the state file.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 
-#include "platform/SerialTransport.h"
-#include "tests/sim/LrzszProcess.h"
-#include "tests/sim/TempFolder.h"
+#include "tests/link/ZelsimProcess.h"
 
 namespace zel::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string ZelsimPath() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zelsim").string();
-}
-
-// One zelsim process; its standard output comes back through a pipe.
-class Zelsim {
-public:
-    Zelsim(const std::vector<std::string>& args, const TempFolder& folder) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        out_ = fds[0];
-        process_ = std::make_unique<sim::LrzszProcess>(ZelsimPath(), args, folder.Path(), fds[1]);
-        ::close(fds[1]);
-    }
-    ~Zelsim() {
-        if (out_ >= 0) ::close(out_);
-    }
-
-    // The first line it prints, or empty after a few seconds without one.
-    std::string Banner() {
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            char c = 0;
-            if (::read(out_, &c, 1) != 1) break;
-            if (c == '\n') return line;
-            line += c;
-        }
-        return {};
-    }
-    int Stop() {
-        process_->Signal(SIGTERM);
-        return Wait();
-    }
-    int Wait() { return process_->Wait(5000ms); }
-
-private:
-    int out_ = -1;
-    std::unique_ptr<sim::LrzszProcess> process_;
-};
-
-// The serial port named at the end of the banner.
-std::unique_ptr<SerialTransport> OpenPort(const std::string& banner) {
-    const auto at = banner.rfind(" on ");
-    if (at == std::string::npos) return nullptr;
-    std::string why;
-    return SerialTransport::Open(banner.substr(at + 4), 9600, why);
-}
 
 // Sends a line and its CR; what came back up to the prompt.
 std::string Exchange(Transport& port, const std::string& line) {
@@ -103,7 +45,7 @@ TEST_F(ZelsimTextModels, Zel717AnswersOnAPtyAndKeepsWrittenRecords) {
         Zelsim zelsim({"--model", "ZEL717", "--version", "1.7", "--pty", "--state", state}, folder);
         const std::string banner = zelsim.Banner();
         ASSERT_EQ(banner.rfind("ZEL717 1.7 on /dev/", 0), 0u) << banner;
-        auto port = OpenPort(banner);
+        auto port = OpenZelsimPort(banner);
         ASSERT_TRUE(port);
         EXPECT_EQ(Exchange(*port, "SYID"), "SYID\r\nZEL717,Sw.ver. 1.7\r\n>");
         EXPECT_EQ(Exchange(*port, "ENSY \"1234\""), "ENSY \"1234\"\r\n3\r\n>");
@@ -114,7 +56,7 @@ TEST_F(ZelsimTextModels, Zel717AnswersOnAPtyAndKeepsWrittenRecords) {
     EXPECT_NE(ReadWholeFile(state).find("\nSYTE=\"Test\",5\n"), std::string::npos);
 
     Zelsim again({"--model", "ZEL717", "--pty", "--state", state}, folder);
-    auto port = OpenPort(again.Banner());
+    auto port = OpenZelsimPort(again.Banner());
     ASSERT_TRUE(port);
     EXPECT_EQ(Exchange(*port, "SYTE"), "SYTE\r\n\"Test\",5\r\n>");
     port->Close();
@@ -124,7 +66,7 @@ TEST_F(ZelsimTextModels, Zel717AnswersOnAPtyAndKeepsWrittenRecords) {
 TEST_F(ZelsimTextModels, Zel6912SavesWhatItWasToldToSave) {
     const std::string state = folder.File("zel6912.txt");
     Zelsim zelsim({"--model", "ZEL6912", "--pty", "--state", state}, folder);
-    auto port = OpenPort(zelsim.Banner());
+    auto port = OpenZelsimPort(zelsim.Banner());
     ASSERT_TRUE(port);
     EXPECT_EQ(Exchange(*port, "#CF").substr(0, 9), "BD 9600\r\n");
     EXPECT_EQ(Exchange(*port, "#ID7"), "ID 7\r\n>");

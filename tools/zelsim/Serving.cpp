@@ -18,7 +18,8 @@ extern "C" void OnStopSignal(int) { g_stop = true; }
 }  // namespace
 
 int ServeUntilSignal(zel::sim::SimPeer& device, std::optional<int> tcpPort,
-                     std::optional<zel::sim::LoginGate::Config> login, const std::string& title) {
+                     std::optional<zel::sim::LoginGate::Config> login, const std::string& title,
+                     const std::function<void(const std::string&)>& alsoTell) {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -34,7 +35,10 @@ int ServeUntilSignal(zel::sim::SimPeer& device, std::optional<int> tcpPort,
         std::cerr << "zelsim: " << e.what() << "\n";
         return 1;
     }
-    server->SetNotice([](const std::string& text) { std::cerr << "zelsim: " << text << "\n"; });
+    server->SetNotice([&alsoTell](const std::string& text) {
+        std::cerr << "zelsim: " << text << "\n";
+        if (alsoTell) alsoTell(text);
+    });
     std::cout << title << " on " << server->Address() << std::endl;
     server->Run(g_stop);
     return 0;

@@ -3,6 +3,7 @@
 // TCP port, its address told on standard output, notices on standard error, until SIGINT or
 // SIGTERM.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,8 +14,9 @@ namespace zelsim {
 
 // Serves `device` on a pseudo-terminal (no `tcpPort`) or on 127.0.0.1:tcpPort, after printing
 // `title`, " on " and the address. 0 once stopped by a signal; 1 when the server could not be
-// set up.
+// set up. Each notice also goes to `alsoTell` when given.
 int ServeUntilSignal(zel::sim::SimPeer& device, std::optional<int> tcpPort,
-                     std::optional<zel::sim::LoginGate::Config> login, const std::string& title);
+                     std::optional<zel::sim::LoginGate::Config> login, const std::string& title,
+                     const std::function<void(const std::string&)>& alsoTell = {});
 
 }  // namespace zelsim
