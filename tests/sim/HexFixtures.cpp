@@ -124,24 +124,33 @@ std::optional<std::string> MakeHexFileOfSize(HexFormat format, std::size_t size,
         const std::size_t line = (sizeB - sizeA) / 64;
         const std::size_t fixed = sizeA - 64 * line;
         if (size < fixed || line <= 2 * perRecord) continue;
-        const std::size_t lines = (size - fixed) / line, rest = (size - fixed) % line;
-        std::optional<std::size_t> length;
-        if (rest == 0) {
-            length = lines * perRecord;
-        } else if (rest + 2 * perRecord > line && (rest + 2 * perRecord - line) % 2 == 0) {
+        // The data length for `size` with the rest of the file `fixed` bytes long.
+        auto lengthFor = [&](std::size_t fixedPart) -> std::optional<std::size_t> {
+            if (size < fixedPart) return std::nullopt;
+            const std::size_t lines = (size - fixedPart) / line;
+            const std::size_t rest = (size - fixedPart) % line;
+            if (rest == 0) return lines * perRecord;
+            if (rest + 2 * perRecord <= line || (rest + 2 * perRecord - line) % 2 != 0)
+                return std::nullopt;
             const std::size_t r = (rest + 2 * perRecord - line) / 2;
-            if (r >= 1 && r < perRecord) length = lines * perRecord + r;
+            if (r < 1 || r >= perRecord) return std::nullopt;
+            return lines * perRecord + r;
+        };
+        // Address records (each 64 KiB) make long files longer than that: the difference goes
+        // into the fixed part, and the length is worked out again.
+        std::optional<std::size_t> length = lengthFor(fixed);
+        std::string file;
+        for (int round = 0; length && round < 4; ++round) {
+            file = make(*length);
+            if (failed || file.size() == size) break;
+            const std::size_t records = *length / perRecord, r = *length % perRecord;
+            const std::size_t dataPart = records * line + (r ? line - 2 * (perRecord - r) : 0);
+            if (file.size() < dataPart) break;
+            length = lengthFor(file.size() - dataPart);
         }
         if (!length) {
             missed += " none in records of " + std::to_string(perRecord) + ";";
             continue;
-        }
-        // Address records (each 64 KiB) make long files longer than that: look nearby.
-        std::string file = make(*length);
-        for (std::size_t step = 0; !failed && file.size() != size && step < 8; ++step) {
-            if (file.size() > size && *length < perRecord) break;
-            *length = file.size() > size ? *length - perRecord : *length + perRecord;
-            file = make(*length);
         }
         if (failed) return std::nullopt;
         if (file.size() == size) {
