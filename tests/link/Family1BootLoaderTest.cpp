@@ -14,8 +14,10 @@
 #include "link/YModem.h"
 #include "link/YModemSender.h"
 #include "platform/SerialTransport.h"
+#include "tests/link/LinkTestUtil.h"
 #include "tests/link/TextSimWire.h"
 #include "tests/sim/Family1Sim.h"
+#include "tests/sim/Family1TrafficLog.h"
 #include "tests/sim/HexFixtures.h"
 #include "tests/sim/HexText.h"
 #include "tests/sim/SimPeerRunner.h"
@@ -374,6 +376,21 @@ TEST_F(Family1BootLoaderZel93III, AChangedFileIsAnErrorAndNotPutIn) {
     EXPECT_EQ(loader().GetState(), State::Prompt);
     ASSERT_EQ(sim.Errors().size(), 1u);
     EXPECT_EQ(sim.Errors()[0].rfind("the file arrived changed", 0), 0u);
+}
+
+TEST(Family1BootLoaderLog, TheTrafficLogNamesTheCommands) {
+    test::CapturedLog log;
+    Family1Sim sim(Family1Sim::Zel520());
+    Family1TrafficLog traffic(sim, log.Log());
+    TextSimWire wire(traffic);
+    wire.Say(kGotoBootLoader);
+    wire.Say(kEsc);
+    wire.Say("1");
+    EXPECT_TRUE(log.Has("Frame received, code 136"));
+    EXPECT_TRUE(log.Has("Boot loader command ESC"));
+    EXPECT_TRUE(log.Has("Boot loader command 1"));
+    EXPECT_TRUE(log.Has("Answer sent, 7 bytes"));  // "FE\tOK\r\n"
+    EXPECT_TRUE(sim.Errors().empty());
 }
 
 // Over a real pseudo-terminal the boot loader outlives the program closing and reopening its
