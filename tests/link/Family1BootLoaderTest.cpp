@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "link/YModem.h"
 #include "link/YModemSender.h"
+#include "link/ZelInterface.h"
 #include "platform/SerialTransport.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/TextSimWire.h"
@@ -43,6 +46,24 @@ std::string Text(std::string_view text) { return std::string(text); }
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+// The in-memory line lent to a program's link for one transfer, so the program's own Ymodem
+// sender runs over the wire the test talks on.
+class LentWire final : public Transport {
+public:
+    explicit LentWire(Transport& wire) : wire_(wire) {}
+    bool IsOpen() const override { return wire_.IsOpen(); }
+    bool Write(std::span<const std::uint8_t> data, Millis timeout) override {
+        return wire_.Write(data, timeout);
+    }
+    std::ptrdiff_t Read(std::span<std::uint8_t> buffer) override { return wire_.Read(buffer); }
+    bool WaitReadable(Millis slice) override { return wire_.WaitReadable(slice); }
+    void Purge() override { wire_.Purge(); }
+    void Close() override {}
+
+private:
+    Transport& wire_;
+};
+
 class Family1BootLoaderTest : public ::testing::Test {
 protected:
     explicit Family1BootLoaderTest(Family1Sim::Model model = Family1Sim::Zel520(1, 0))
@@ -68,7 +89,11 @@ protected:
     // Sends `data` as the file `name` with the program's Ymodem sender; the receiver's 'C' is
     // still to come.
     bool SendByYmodem(const std::vector<std::uint8_t>& data, std::string_view name) {
-        const YModemLink link{wire.link, wire.clock, {}, [](std::string_view) {}, nullptr};
+        std::atomic<bool> cancel{false};
+        test::CapturedLog log;
+        TZelInterface link("ttyS0", &cancel, log.Log());
+        link.SetClock(wire.clock);
+        link.AttachTransport(std::make_unique<LentWire>(wire.link), TZelInterface::kLinkSerial);
         YModem state(link);
         std::size_t at = 0;
         const YModemSource source = [&](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
@@ -220,6 +245,20 @@ TEST_F(Family1BootLoaderTest, StrictAboutWhatItDoesNotExpect) {
                                                "hex record 1 has a wrong checksum",
                                                "the hex text ended without its end record"};
     EXPECT_EQ(sim.Errors(), expected);
+}
+
+TEST_F(Family1BootLoaderTest, HearsNothingWhileItRestarts) {
+    errorsExpected = true;
+    loader().GetPauses().programStart = Millis(500);
+    Write(kGotoBootLoader);
+    Write(kEsc);  // before the boot loader is up: lost
+    EXPECT_EQ(wire.Heard(), kAckFrame + Text(Loader::kRestart));
+    Write("3");
+    Write(kBreak);  // before the application is up: lost
+    EXPECT_EQ(wire.Heard(), "");
+    EXPECT_TRUE(ApplicationRuns());
+    EXPECT_EQ(sim.Errors(), std::vector<std::string>(2, "bytes while the device restarts"));
+    EXPECT_EQ(loader().Commands(), "3");
 }
 
 TEST_F(Family1BootLoaderTest, UpgradeFirmwareIsForTheZel93IIIOnly) {

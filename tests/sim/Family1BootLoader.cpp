@@ -51,8 +51,12 @@ const char* StateName(Family1BootLoader::State state) {
 
 }  // namespace
 
-Family1BootLoader::Family1BootLoader(bool ymodem, SimPeer::Output output, Report report)
-    : ymodem_(ymodem), output_(std::move(output)), report_(std::move(report)) {}
+Family1BootLoader::Family1BootLoader(bool ymodem, SimPeer::Output output, Report report,
+                                     Restart restart)
+    : ymodem_(ymodem),
+      output_(std::move(output)),
+      report_(std::move(report)),
+      restart_(std::move(restart)) {}
 
 Family1BootLoader::~Family1BootLoader() = default;
 
@@ -87,6 +91,7 @@ void Family1BootLoader::OnUpgradeFirmware() {
 void Family1BootLoader::OnGotoBootLoader() {
     Frame(kAck, pauses_.answer);
     ++loaderStarts_;
+    restart_(pauses_.restart);
     Say(kRestart, pauses_.restart);
     if (stagedByApplication_ && staged_) {
         // The file the application took goes into the program, which then runs.
@@ -183,7 +188,7 @@ void Family1BootLoader::Command(std::uint8_t byte) {
         case '3':
             state_ = State::Application;
             ++programStarts_;
-            return;
+            return restart_(pauses_.programStart);
         case '4':
             if (faults_.copy == Reply::Silent) return;
             if (faults_.copy == Reply::Refused) return Say(kCopyNoFile, pauses_.copy);

@@ -14,6 +14,8 @@
 //   '4'  COPY HEX FILE into the program     "RR\tOK", no file "RR\tNF"
 //
 // Answers end with CR LF. After "*CS" or "*DE" the rest of the stream is dropped until ESC.
+// While the device restarts (into the boot loader, and into the program after RUN PROGRAM) it
+// hears nothing: a byte then is an error, the program did not wait.
 // The hex text may end with blank lines; the CR LF the program sends behind the file is taken
 // as one. Failures before COPY leave the running firmware as it was.
 //
@@ -74,7 +76,8 @@ public:
     // Every fixed wait of the device, so tests on real links can run them short.
     struct Pauses {
         Millis answer{1};          // frame answers, ESC, COPY's refusal, '2'
-        Millis restart{50};        // from GOTO BOOT LOADER's ACK to the restart chatter
+        Millis restart{50};        // GOTO BOOT LOADER to the restart chatter, deaf meanwhile
+        Millis programStart{0};    // RUN PROGRAM to the application hearing again
         Millis erase{100};         // from '1' to its answer
         Millis copy{100};          // from '4' to its answer
         Millis transferStart{10};  // from the acceptance to the Ymodem receiver's 'C'
@@ -82,9 +85,11 @@ public:
         Millis inStream{0};        // an answer given while the hex text still streams
     };
     using Report = std::function<void(std::string)>;
+    // The device restarts now and hears nothing for this long.
+    using Restart = std::function<void(Millis)>;
 
     // `ymodem`: the model takes its firmware by Ymodem (ZEL93III), else as hex text.
-    Family1BootLoader(bool ymodem, SimPeer::Output output, Report report);
+    Family1BootLoader(bool ymodem, SimPeer::Output output, Report report, Restart restart);
     ~Family1BootLoader();
 
     // Knobs.
@@ -141,6 +146,7 @@ private:
     bool ymodem_;
     SimPeer::Output output_;
     Report report_;
+    Restart restart_;
     Faults faults_;
     Pauses pauses_;
     std::optional<std::vector<std::uint8_t>> expected_;

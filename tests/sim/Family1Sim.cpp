@@ -79,7 +79,10 @@ Family1Sim::Family1Sim(Model model)
       loader_(
           model.deviceCode == kZel93IIICode,
           [this](std::span<const std::uint8_t> bytes, Millis delay) { Send(bytes, delay); },
-          [this](std::string text) { Error(std::move(text)); }) {
+          [this](std::string text) { Error(std::move(text)); },
+          [this](Millis time) {
+              if (time > Millis(0)) restartingUntil_ = Now() + time;
+          }) {
     sysInfo_[0] = model.major;
     sysInfo_[1] = model.minor;
     for (int i = 0; i < 4; ++i)

@@ -26,7 +26,8 @@ void Family1TrafficLog::OnConnect() {
         [this] {
             log_.Write("Link dropped by the device");
             Drop();
-        });
+        },
+        [this] { return Now(); });
     device_.OnConnect();
 }
 
