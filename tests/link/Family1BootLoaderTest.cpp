@@ -17,8 +17,10 @@
 #include "link/YModemSender.h"
 #include "link/ZelInterface.h"
 #include "platform/SerialTransport.h"
+#include "tests/link/HexFileKinds.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/TextSimWire.h"
+#include "tests/link/YModemFixture.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/Family1TrafficLog.h"
 #include "tests/sim/HexFixtures.h"
@@ -94,15 +96,7 @@ protected:
         TZelInterface link("ttyS0", &cancel, log.Log());
         link.SetClock(wire.clock);
         link.AttachTransport(std::make_unique<LentWire>(wire.link), TZelInterface::kLinkSerial);
-        YModem state(link);
-        std::size_t at = 0;
-        const YModemSource source = [&](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
-            const std::size_t n = std::min(buffer.size(), data.size() - at);
-            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), n, buffer.begin());
-            at += n;
-            return static_cast<std::ptrdiff_t>(n);
-        };
-        return YmodemSendFile(state, name, source, static_cast<std::uint32_t>(data.size()));
+        return test::SendBytesByYmodem(link, data, name);
     }
     void Write(const std::string& bytes) {
         wire.link.Write(
@@ -275,7 +269,7 @@ TEST_F(Family1BootLoaderTest, RunProgramFromAFailedUpgradeIsTakenByTheApplicatio
 
 // The hex files are srec_cat's; what reaches the boot loader is the file as read in text mode.
 class BootLoaderHexFiles : public Family1BootLoaderTest,
-                           public ::testing::WithParamInterface<std::tuple<HexFormat, LineEnd>> {
+                           public ::testing::WithParamInterface<test::HexFileKind> {
 protected:
     void SetUp() override {
         if (SrecCatPath().empty()) GTEST_SKIP() << "srec_cat is not installed";
@@ -339,16 +333,8 @@ TEST_P(BootLoaderHexFiles, AFileThatArrivesChangedIsAnError) {
     EXPECT_EQ(loader().FirmwareInstalls(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, BootLoaderHexFiles,
-                         ::testing::Combine(::testing::Values(HexFormat::IntelHex,
-                                                              HexFormat::SRecord),
-                                            ::testing::Values(LineEnd::Lf, LineEnd::CrLf)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == HexFormat::IntelHex
-                                                    ? "IntelHex"
-                                                    : "SRecord") +
-                                    (std::get<1>(info.param) == LineEnd::Lf ? "Lf" : "CrLf");
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, BootLoaderHexFiles, test::AllHexFileKinds(),
+                         test::HexFileKindName());
 
 class Family1BootLoaderZel93III : public Family1BootLoaderTest {
 protected:
@@ -438,32 +424,20 @@ TEST(Family1BootLoaderPty, KeepsServingAcrossCloseAndReopen) {
     Family1Sim sim(Family1Sim::Zel520(1, 0));
     sim.BootLoader().GetPauses().restart = Millis(5);
     auto runner = SimPeerRunner::OnPty(sim);
-    auto exchange = [](Transport& port, const std::string& bytes, std::size_t want) {
-        port.Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                   Millis(1000));
-        std::string heard;
-        for (int slice = 0; slice < 200 && heard.size() < want; ++slice) {
-            if (!port.WaitReadable(Millis(10))) continue;
-            std::uint8_t buffer[256];
-            const auto n = port.Read(buffer);
-            if (n < 0) break;
-            heard.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-        }
-        return heard;
-    };
+    using test::ExchangeOnPort;
     std::string why;
     auto port = SerialTransport::Open(runner->SlaveName(), 9600, why);
     ASSERT_TRUE(port) << why;
     // The restart's chatter comes before the program closes its port.
-    EXPECT_EQ(exchange(*port, kGotoBootLoader, 3 + Loader::kRestart.size()),
+    EXPECT_EQ(ExchangeOnPort(*port, kGotoBootLoader, 3 + Loader::kRestart.size()),
               kAckFrame + Text(Loader::kRestart));
     port->Close();
     port.reset();
     port = SerialTransport::Open(runner->SlaveName(), 9600, why);
     ASSERT_TRUE(port) << why;
-    EXPECT_EQ(exchange(*port, kEsc, 3), Loader::kPrompt);
-    EXPECT_EQ(exchange(*port, "1", 7), Loader::kEraseDone);
-    EXPECT_EQ(exchange(*port, "3", 0), "");
+    EXPECT_EQ(ExchangeOnPort(*port, kEsc, 3), Loader::kPrompt);
+    EXPECT_EQ(ExchangeOnPort(*port, "1", 7), Loader::kEraseDone);
+    EXPECT_EQ(ExchangeOnPort(*port, "3", 0), "");
     // A pty's close drops what the other end has not read yet; the device must see the '3'.
     for (int slice = 0; slice < 200; ++slice) {
         if (runner->Locked([&] { return sim.BootLoader().ProgramStarts(); }) == 1) break;
@@ -472,7 +446,7 @@ TEST(Family1BootLoaderPty, KeepsServingAcrossCloseAndReopen) {
     port->Close();
     port = SerialTransport::Open(runner->SlaveName(), 9600, why);
     ASSERT_TRUE(port) << why;
-    EXPECT_EQ(exchange(*port, kBreak, 3), kAckFrame);
+    EXPECT_EQ(ExchangeOnPort(*port, kBreak, 3), kAckFrame);
     runner->Stop();
     EXPECT_TRUE(sim.Errors().empty()) << sim.Errors()[0];
     EXPECT_EQ(sim.BootLoader().Commands(),

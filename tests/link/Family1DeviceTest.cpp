@@ -9,6 +9,7 @@
 #include <string>
 
 #include "exchange/Zel935xxImageLayout.h"
+#include "tests/link/LinkTestUtil.h"
 #include "tests/link/ZelsimProcess.h"
 #include "tests/sim/Family1Device.h"
 
@@ -94,25 +95,6 @@ TEST(Family1Device, BuiltFromFilesOrRefused) {
     EXPECT_EQ(error, "unknown family 1 model ZEL70");
 }
 
-// Reads from the port until `want` bytes came or a second passed.
-std::string Heard(Transport& port, std::size_t want) {
-    std::string heard;
-    const auto deadline = steady_clock::now() + seconds(1);
-    while (heard.size() < want && steady_clock::now() < deadline) {
-        if (!port.WaitReadable(Millis(10))) continue;
-        std::uint8_t buffer[1024];
-        const auto n = port.Read(buffer);
-        if (n < 0) break;
-        heard.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    }
-    return heard;
-}
-
-void Send(Transport& port, const std::string& bytes) {
-    port.Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-               Millis(1000));
-}
-
 TEST(Family1Zelsim, ServesRecordsFromAFileAndItsBootLoader) {
     ASSERT_TRUE(std::filesystem::exists(ZelsimPath())) << "build the zelsim tool first";
     const TempFolder folder;
@@ -126,21 +108,21 @@ TEST(Family1Zelsim, ServesRecordsFromAFileAndItsBootLoader) {
     auto port = OpenZelsimPort(banner);
     ASSERT_TRUE(port);
 
-    Send(*port, std::string("\x01\x10\x00\x00\x00\x01\x04", 7));  // GIMME DATA, record 1
-    const std::string block = Heard(*port, 523);
+    // GIMME DATA, record 1.
+    const std::string block =
+        ExchangeOnPort(*port, std::string("\x01\x10\x00\x00\x00\x01\x04", 7), 523);
     ASSERT_EQ(block.size(), 523u);
     EXPECT_EQ(block.substr(0, 8), std::string("\x01\x05\x00\x00\x00\x01\x02\x00", 8));
     // Record 1 goes on where record 0 stopped, in the middle of a line, with LF line ends.
     std::string stream;
     for (int i = 0; i < 40; ++i) stream += "d;18/03/05 10:00:00;T1;1.5;0;\n";
     EXPECT_EQ(block.substr(8, 512), stream.substr(512, 512));
-    Send(*port, std::string("\x01\x06\x04", 3));  // DONE
+    EXPECT_EQ(ExchangeOnPort(*port, std::string("\x01\x06\x04", 3), 0), "");  // DONE
 
-    Send(*port, std::string("\x01\x88\x04", 3));  // GOTO BOOT LOADER
+    // GOTO BOOT LOADER, then ESC.
     const std::string restart = "\x01\x03\x04" + std::string(sim::Family1BootLoader::kRestart);
-    EXPECT_EQ(Heard(*port, restart.size()), restart);
-    Send(*port, "\x1b");
-    EXPECT_EQ(Heard(*port, 3), sim::Family1BootLoader::kPrompt);
+    EXPECT_EQ(ExchangeOnPort(*port, std::string("\x01\x88\x04", 3), restart.size()), restart);
+    EXPECT_EQ(ExchangeOnPort(*port, "\x1b", 3), sim::Family1BootLoader::kPrompt);
     port->Close();
     EXPECT_EQ(zelsim.Stop(), 0);
 

@@ -125,6 +125,7 @@ TEST(Family1RecordText, RecordsBeginInTheMiddleOfALineAndTheirDaysRise) {
     EXPECT_GT(sys_days(*memory.DayOfRecord(199)), sys_days(*memory.DayOfRecord(0)));
 
     // A record without a whole line after its first line feed has no day.
+    EXPECT_FALSE(memory.SetRecord(kFamily1NormalCapacity, "d;"));
     memory.SetRecord(300, "d;18/03/05 10:00:00;T1;1;0;\nd;18/03/05 10:15");
     EXPECT_FALSE(memory.DayOfRecord(300));
     memory.SetRecord(300, "tail\nd;18/13/05 10:00:00;\nd;18/03/05 10:15:00;\n");

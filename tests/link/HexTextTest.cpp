@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/link/HexFileKinds.h"
 #include "tests/sim/HexFixtures.h"
 #include "tests/sim/HexText.h"
 #include "tests/sim/TempFolder.h"
@@ -67,7 +68,7 @@ TEST(HexText, TextModeReadsCrLfAsLfAndStopsAtEof) {
     EXPECT_EQ(std::string(text.begin(), text.end()), "a\nb\rc\n\n");
 }
 
-class HexFixtureFiles : public ::testing::TestWithParam<std::tuple<HexFormat, LineEnd>> {
+class HexFixtureFiles : public ::testing::TestWithParam<test::HexFileKind> {
 protected:
     void SetUp() override {
         if (SrecCatPath().empty()) GTEST_SKIP() << "srec_cat is not installed";
@@ -146,16 +147,8 @@ TEST(HexFixtures, FilesOfAGivenSize) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, HexFixtureFiles,
-                         ::testing::Combine(::testing::Values(HexFormat::IntelHex,
-                                                              HexFormat::SRecord),
-                                            ::testing::Values(LineEnd::Lf, LineEnd::CrLf)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == HexFormat::IntelHex
-                                                    ? "IntelHex"
-                                                    : "SRecord") +
-                                    (std::get<1>(info.param) == LineEnd::Lf ? "Lf" : "CrLf");
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, HexFixtureFiles, test::AllHexFileKinds(),
+                         test::HexFileKindName());
 
 }  // namespace
 }  // namespace zel::sim

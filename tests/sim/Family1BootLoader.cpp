@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tests/sim/Family1Wire.h"
 #include "tests/sim/HexText.h"
 
 namespace zel::sim {
 
 namespace {
 
-constexpr std::uint8_t kSoh = 0x01;
-constexpr std::uint8_t kEot = 0x04;
-constexpr std::uint8_t kAck = 3;
-constexpr std::uint8_t kNak = 4;
-constexpr std::uint8_t kDone = 6;
+using namespace family1;
+
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kCan = 0x18;
 // Longer than any record a hex file holds (255 data bytes as S3: 524 characters).

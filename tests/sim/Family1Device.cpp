@@ -1,10 +1,9 @@
 #include "tests/sim/Family1Device.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "exchange/Zel935xxImageLayout.h"
+#include "tests/sim/ReadFile.h"
 
 namespace zel::sim {
 
@@ -12,13 +11,6 @@ namespace {
 
 constexpr int kGeneratedDays = 30;
 constexpr std::chrono::minutes kGeneratedStep(15);
-
-bool ReadFile(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool IsDigitAt(std::string_view line, std::size_t at) {
     return at < line.size() && line[at] >= '0' && line[at] <= '9';
@@ -117,7 +109,7 @@ std::unique_ptr<Family1Sim> MakeFamily1Device(const Family1DeviceOptions& option
 
     if (!options.imageFile.empty()) {
         std::string image;
-        if (!ReadFile(options.imageFile, image)) {
+        if (!ReadFileInto(options.imageFile, image)) {
             error = "cannot read " + options.imageFile;
             return nullptr;
         }
@@ -133,7 +125,7 @@ std::unique_ptr<Family1Sim> MakeFamily1Device(const Family1DeviceOptions& option
     std::string text;
     std::vector<Family1Tag> tags;
     if (!options.recordsFile.empty()) {
-        if (!ReadFile(options.recordsFile, text)) {
+        if (!ReadFileInto(options.recordsFile, text)) {
             error = "cannot read " + options.recordsFile;
             return nullptr;
         }

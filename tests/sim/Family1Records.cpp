@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tests/sim/SimCrc16.h"
+#include "tests/sim/Family1Wire.h"
 
 namespace zel::sim {
 
 namespace {
 
-constexpr std::uint8_t kSoh = 0x01;
-constexpr std::uint8_t kEot = 0x04;
-constexpr std::uint8_t kAck = 3;
-constexpr std::uint8_t kBlock = 5;
-constexpr std::uint8_t kDone = 6;
+using namespace family1;
+
 constexpr std::uint32_t kGimmeData = 16;
 constexpr std::uint32_t kGimmeBackupData = 17;
 
@@ -25,24 +22,6 @@ bool TwoDigits(std::string_view text, std::size_t at, unsigned& value) {
     return true;
 }
 
-std::vector<std::uint8_t> BlockFrame(std::uint32_t number, const Family1Record& data, bool badCrc) {
-    std::vector<std::uint8_t> frame;
-    frame.reserve(kFamily1RecordSize + 11);
-    for (std::uint8_t b :
-         {kSoh, kBlock, static_cast<std::uint8_t>(number >> 24),
-          static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 8),
-          static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(kFamily1RecordSize >> 8),
-          static_cast<std::uint8_t>(kFamily1RecordSize & 0xFF)})
-        frame.push_back(b);
-    frame.insert(frame.end(), data.begin(), data.end());
-    std::uint16_t crc = ModbusCrc16(data);
-    if (badCrc) crc ^= 0x0001;
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(kEot);
-    return frame;
-}
-
 }  // namespace
 
 void Family1RecordMemory::Fill(std::string_view text) {
@@ -51,12 +30,14 @@ void Family1RecordMemory::Fill(std::string_view text) {
                   kFamily1RecordSize);
 }
 
-void Family1RecordMemory::SetRecord(std::uint32_t n, std::string_view bytes) {
+bool Family1RecordMemory::SetRecord(std::uint32_t n, std::string_view bytes) {
+    if (n >= capacity_) return false;
     bytes = bytes.substr(0, kFamily1RecordSize);
     const std::size_t start = std::size_t{n} * kFamily1RecordSize;
     if (bytes_.size() < start + kFamily1RecordSize) bytes_.resize(start + kFamily1RecordSize, 0);
     std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(start), kFamily1RecordSize, 0);
     std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(start));
+    return true;
 }
 
 Family1Record Family1RecordMemory::Record(std::uint32_t n) const {

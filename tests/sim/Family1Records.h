@@ -43,8 +43,9 @@ public:
     // Cuts the text into records from record 0 on, the last one padded with NULs.
     void Fill(std::string_view text);
     // Puts exactly these bytes (at most 512, padded with NULs) into record n; records below n
-    // that were not in use become empty ones.
-    void SetRecord(std::uint32_t n, std::string_view bytes);
+    // that were not in use become empty ones (held in memory, so keep n small). False, and
+    // nothing changed, for a record past the capacity.
+    bool SetRecord(std::uint32_t n, std::string_view bytes);
 
     // Record n as the device sends it (all NUL past the records in use).
     Family1Record Record(std::uint32_t n) const;

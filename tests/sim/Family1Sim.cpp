@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tests/sim/SimCrc16.h"
+#include "tests/sim/Family1Wire.h"
 
 namespace zel::sim {
 
 namespace {
 
-constexpr std::uint8_t kSoh = 0x01;
-constexpr std::uint8_t kAck = 3;
-constexpr std::uint8_t kNak = 4;
-constexpr std::uint8_t kEot = 0x04;
-constexpr std::uint8_t kBlock = 5;
-constexpr std::uint8_t kDone = 6;
-constexpr std::size_t kBlockSize = 512;
+using namespace family1;
+
 constexpr std::size_t kBufferSize = 16384;
 
 std::uint32_t BigEndian(const std::uint8_t* p, int count) {
@@ -216,25 +211,9 @@ void Family1Sim::SendBlock(Store store, std::uint32_t block, Millis delay) {
     const std::size_t start = std::size_t{block} * kBlockSize;
     std::size_t length = std::min(kBlockSize, image.size() - start);
     if (faults_.shortBlock == block) length = std::min(length, faults_.shortBlockLength);
-    std::vector<std::uint8_t> frame = {kSoh,
-                                       kBlock,
-                                       static_cast<std::uint8_t>(block >> 24),
-                                       static_cast<std::uint8_t>(block >> 16),
-                                       static_cast<std::uint8_t>(block >> 8),
-                                       static_cast<std::uint8_t>(block),
-                                       static_cast<std::uint8_t>(length >> 8),
-                                       static_cast<std::uint8_t>(length)};
-    frame.insert(frame.end(), image.begin() + static_cast<std::ptrdiff_t>(start),
-                 image.begin() + static_cast<std::ptrdiff_t>(start + length));
-    std::uint16_t crc = ModbusCrc16(std::span(image.data() + start, length));
-    if (faults_.corruptCrcOfBlock == block && faults_.corruptCrcTimes > 0) {
-        --faults_.corruptCrcTimes;
-        crc ^= 0x0001;
-    }
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    frame.push_back(static_cast<std::uint8_t>(crc));
-    frame.push_back(kEot);
-    Send(frame, delay);
+    const bool badCrc = faults_.corruptCrcOfBlock == block && faults_.corruptCrcTimes > 0;
+    if (badCrc) --faults_.corruptCrcTimes;
+    Send(BlockFrame(block, std::span(image.data() + start, length), badCrc), delay);
 }
 
 void Family1Sim::StartReading(Store store) {
