@@ -1,10 +1,13 @@
 // Opening the document's link to a substation: the family's link class, the link kind, and
-// the log-in some devices ask for on TCP and modem links.
+// the log-in some devices ask for on TCP and modem links. The text-command families wait for
+// their device's prompt inside the link's open.
 
 #include <memory>
 
 #include "exchange/DeviceSideHooks.h"
 #include "link/LoginDialogue.h"
+#include "link/Zel6912Interface.h"
+#include "link/Zel717Interface.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
@@ -21,9 +24,13 @@ bool TZelConfigXml::Connect(int linkKind, const std::string& port, int baudRate,
             link = std::make_unique<TZel935XXInterface>(port, abortFlag, zel::DeviceLog());
             break;
         case 2:
+            link = std::make_unique<TZel717Interface>(port, abortFlag, zel::DeviceLog());
+            break;
         case 3:
+            link = std::make_unique<TZel6912Interface>(port, abortFlag, zel::DeviceLog());
+            break;
         case 4:
-            // Their link classes are not part of this program yet.
+            // Its link class is not part of this program yet.
             LastError = "Device family " + std::to_string(DeviceFamily) +
                         " cannot be connected by this version of the program";
             return false;

@@ -49,11 +49,7 @@ bool TZel935XXInterface::SendCommand(std::uint32_t code, bool keepInput) {
 }
 
 bool TZel935XXInterface::ReceiveAnswer() {
-    RxCount = 0;
-    if (++CommandRetries > 3) {
-        Log("Answer receive retry timeout");
-        return false;
-    }
+    if (!StartReceive()) return false;
     SteadyTime lastByte = GetClock().Now();
     for (;;) {
         std::uint8_t byte = 0;
@@ -70,14 +66,7 @@ bool TZel935XXInterface::ReceiveAnswer() {
             }
             continue;
         }
-        if (result == WaitResult::TimedOut) {
-            Log("Comport receive timeout");
-            if (++AnswerRetries < 3) return true;
-            ParseAnswer(false);
-            return false;
-        }
-        if (result == WaitResult::LinkLost) Log("Connection lost");
-        return false;  // cancelled or no link
+        return EndReceiveWithoutByte(result, [this] { ParseAnswer(false); });
     }
 }
 

@@ -249,6 +249,27 @@ void TZelInterface::PurgeInput() {
     if (zel::Transport* t = ActiveTransport()) t->Purge();
 }
 
+bool TZelInterface::StartReceive() {
+    RxCount = 0;
+    if (++CommandRetries > kMaxTries) {
+        Log("Answer receive retry timeout");
+        return false;
+    }
+    return true;
+}
+
+bool TZelInterface::EndReceiveWithoutByte(WaitResult result,
+                                          const std::function<void()>& lastCheck) {
+    if (result == WaitResult::TimedOut) {
+        Log("Comport receive timeout");
+        if (++AnswerRetries < kMaxTries) return true;
+        lastCheck();
+        return false;
+    }
+    if (result == WaitResult::LinkLost) Log("Connection lost");
+    return false;  // cancelled or no link
+}
+
 TZelInterface::WaitResult TZelInterface::WaitForInput(zel::SteadyTime deadline, WaitMode mode) {
     for (;;) {
         if (!received_.Empty()) return WaitResult::Ready;

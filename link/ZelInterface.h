@@ -50,6 +50,9 @@ class TZelInterface {
 public:
     static constexpr int kRxBufferSize = 528;
     static constexpr int kDataBufferSize = 16384;
+    // Sends of one command, receives of one command, and time-outs of one answer, for the
+    // families that count them.
+    static constexpr int kMaxTries = 3;
 
     // Values of LinkKind.
     static constexpr int kLinkSerial = 0;
@@ -202,6 +205,15 @@ protected:
 
     // Polls the link in short slices until input is there or `deadline` passes.
     WaitResult WaitForInput(zel::SteadyTime deadline, WaitMode mode = WaitMode::PumpAndCancel);
+
+    // The start of a family's receive: RxCount emptied and the receive counted in
+    // CommandRetries; false ("Answer receive retry timeout" logged) past kMaxTries.
+    bool StartReceive();
+    // The end of a receive whose wait brought no byte: a time-out or a lost link is logged.
+    // True after the first and second time-out in a row (the caller's check judges what came);
+    // false after the third, once `lastCheck` has logged its verdict, and on a cancel or a lost
+    // link.
+    bool EndReceiveWithoutByte(WaitResult result, const std::function<void()>& lastCheck);
 
     enum class PromptWait { User, Password, Result };
     int WaitForPrompt(PromptWait wait);

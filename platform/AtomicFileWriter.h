@@ -19,6 +19,9 @@ namespace zel {
 class AtomicFileWriter {
 public:
     static constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
+    // The most any download from a device may put on disk: a device that streams without end
+    // must not fill the disk.
+    static constexpr std::uint64_t kDownloadCap = std::uint64_t{2} << 30;
 
     struct Options {
         // LF is written as CR LF, as zel::TextModeFile does.

@@ -348,8 +348,8 @@ TEST(Family1Device, ConnectFailuresLeaveNoLink) {
     EXPECT_FALSE(cancel);
     EXPECT_EQ(doc.DeviceInterface, nullptr);
     ASSERT_TRUE(doc.SetDeviceType("ZEL717", 1, 0));
-    EXPECT_FALSE(doc.Connect(0, "ttyS0", 19200, "", &cancel));
-    EXPECT_NE(doc.LastError.find("family 2"), std::string::npos);
+    EXPECT_FALSE(doc.Connect(0, "/nonexistent/ttyS0", 19200, "", &cancel));
+    EXPECT_EQ(doc.LastError, Text("OPEN_COM_FAILED"));
     EXPECT_EQ(doc.DeviceInterface, nullptr);
 }
 

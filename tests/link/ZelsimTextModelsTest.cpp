@@ -1,8 +1,16 @@
 // tools/zelsim serving the text-command models on a pseudo-terminal, started as a person
 // trying the program would start it: the banner names the port, the device answers there, and
-// its records survive the session in the state file.
+// its records survive the session in the state file. The family 1 models share the serving
+// loop and keep their traffic log.
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -83,6 +91,31 @@ TEST_F(ZelsimTextModels, RefusesAMalformedStateFileAndWrongOptions) {
     EXPECT_EQ(ReadWholeFile(folder.File("bad.txt")), "SYTE=\"a\"\n");
     Zelsim wrong({"--model", "ZEL6912", "--pty", "--password", "x"}, folder);
     EXPECT_EQ(wrong.Wait(), 2);
+}
+
+TEST_F(ZelsimTextModels, Family1SessionsReachTheTrafficLog) {
+    const std::string log = folder.File("device.log");
+    Zelsim zelsim({"--model", "ZEL93III", "--tcp", "0", "--log", log}, folder);
+    const std::string banner = zelsim.Banner();
+    const auto colon = banner.rfind(':');
+    ASSERT_EQ(banner.rfind("ZEL93III 1.0 on 127.0.0.1:", 0), 0u) << banner;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(banner.substr(colon + 1))));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (ReadWholeFile(log).find(" disconnected\r\n") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        ::usleep(10000);
+    }
+    EXPECT_EQ(zelsim.Stop(), 0);
+    const std::string text = ReadWholeFile(log);
+    EXPECT_NE(text.find(" connected\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" disconnected\r\n"), std::string::npos) << text;
 }
 
 }  // namespace

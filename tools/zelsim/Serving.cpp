@@ -19,7 +19,7 @@ extern "C" void OnStopSignal(int) { g_stop = true; }
 
 int ServeUntilSignal(zel::sim::SimPeer& device, std::optional<int> tcpPort,
                      std::optional<zel::sim::LoginGate::Config> login, const std::string& title,
-                     const std::function<void(const std::string&)>& alsoTell) {
+                     const std::function<void(const std::string&)>& notice) {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -35,9 +35,9 @@ int ServeUntilSignal(zel::sim::SimPeer& device, std::optional<int> tcpPort,
         std::cerr << "zelsim: " << e.what() << "\n";
         return 1;
     }
-    server->SetNotice([&alsoTell](const std::string& text) {
+    server->SetNotice([&notice](const std::string& text) {
         std::cerr << "zelsim: " << text << "\n";
-        if (alsoTell) alsoTell(text);
+        if (notice) notice(text);
     });
     std::cout << title << " on " << server->Address() << std::endl;
     server->Run(g_stop);

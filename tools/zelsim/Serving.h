@@ -13,10 +13,10 @@
 namespace zelsim {
 
 // Serves `device` on a pseudo-terminal (no `tcpPort`) or on 127.0.0.1:tcpPort, after printing
-// `title`, " on " and the address. 0 once stopped by a signal; 1 when the server could not be
-// set up. Each notice also goes to `alsoTell` when given.
+// `title`, " on " and the address. Each notice also goes to `notice` when given. 0 once
+// stopped by a signal; 1 when the server could not be set up.
 int ServeUntilSignal(zel::sim::SimPeer& device, std::optional<int> tcpPort,
                      std::optional<zel::sim::LoginGate::Config> login, const std::string& title,
-                     const std::function<void(const std::string&)>& alsoTell = {});
+                     const std::function<void(const std::string&)>& notice = {});
 
 }  // namespace zelsim

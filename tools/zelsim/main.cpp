@@ -160,11 +160,12 @@ int main(int argc, char** argv) {
 
     const std::string title =
         o.model + " " + std::to_string(o.major) + "." + std::to_string(o.minor);
-    const int status = zelsim::ServeUntilSignal(*served, o.tcpPort, o.login, title,
-                                                [&log](const std::string& text) {
-                                                    if (log) log->Write(text);
-                                                });
-    if (status != 0) return status;
+    if (const int status = zelsim::ServeUntilSignal(*served, o.tcpPort, o.login, title,
+                                                    [&log](const std::string& text) {
+                                                        if (log) log->Write(text);
+                                                    });
+        status != 0)
+        return status;
 
     for (const auto& e : device->Errors()) std::cerr << "zelsim: protocol error: " << e << "\n";
     if (family1Device && family1Device->BootLoader().FirmwareInstalls() > 0) {

@@ -1,0 +1,166 @@
+// The logged-data download of a ZEL-717 / ZEL-8140 device: the bank's size ("BUSI"), its
+// header ("PRHE") and the records of an address range ("PRDA"), streamed into the user's
+// file.
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+#include "link/Zel717Interface.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/MessageText.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+// The line ends around the records of a "PRDA" answer (after the echo, before the prompt).
+constexpr std::uint64_t kAnswerLineEnds = 4;
+// Bytes gathered before each write to the file.
+constexpr std::size_t kChunk = 64 * 1024;
+// Longest first answer line kept for the error text.
+constexpr std::size_t kMaxErrorLine = 256;
+
+// The leading hexadecimal digits of `text`; 0 when there are none or too many.
+std::uint64_t HexAddress(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    return error == std::errc() ? value : 0;
+}
+
+int Saturated(std::uint64_t value) {
+    return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
+}
+
+// The data file's lines end CR LF on disk: a line feed the device sent alone gets its CR, one
+// that already follows a CR is kept as it is.
+class LineEndWriter {
+public:
+    explicit LineEndWriter(zel::AtomicFileWriter& file) : file_(file) { chunk_.reserve(kChunk); }
+
+    bool Put(char c) {
+        if (c == '\n' && !afterCr_) chunk_ += '\r';
+        chunk_ += c;
+        afterCr_ = c == '\r';
+        return chunk_.size() < kChunk || Flush();
+    }
+    bool Put(std::string_view text) {
+        for (const char c : text) {
+            if (!Put(c)) return false;
+        }
+        return true;
+    }
+    bool Flush() {
+        const bool ok = file_.Write(chunk_);
+        chunk_.clear();
+        return ok;
+    }
+
+private:
+    zel::AtomicFileWriter& file_;
+    std::string chunk_;
+    bool afterCr_ = false;
+};
+
+}  // namespace
+
+std::string TZel717Interface::DownloadData(const std::string& firstAddress,
+                                           const std::string& lastAddress, int bank,
+                                           const std::string& fileName) {
+    const std::string failed = zel::Text("DATA_GET_FAILED");
+    std::vector<std::string> sizes;
+    if (!ExecuteCommand("BUSI", {}, sizes, 2)) return failed;
+    std::uint64_t bankSize = 0;
+    if (bank == 1 || bank == 2)
+        bankSize = static_cast<std::uint64_t>(
+                       std::max(zel::ReadInt(sizes[static_cast<std::size_t>(bank - 1)]), 0)) *
+                   1024;
+    if (bankSize == 0) {
+        LogText("No data in bank", std::to_string(bank));
+        return failed;
+    }
+
+    const std::uint64_t first = HexAddress(firstAddress);
+    const std::uint64_t last = HexAddress(lastAddress);
+    // A range whose first address is above its last runs past the end of the bank.
+    std::uint64_t total = 0;
+    if (first <= last)
+        total = last - first;
+    else if (first - last < bankSize)
+        total = bankSize - (first - last);
+    TotalBytes = Saturated(total);
+    BytesTransferred = 0;
+    RxCount = 0;
+    DataBuffer[0] = 0;
+
+    std::vector<std::string> headerFields;
+    if (!RunCommand("PRHE", std::to_string(bank), headerFields, kAnyCount, false)) return failed;
+    const std::string header(Payload());
+
+    zel::AtomicFileWriter file(fileName, {.maxBytes = zel::AtomicFileWriter::kDownloadCap});
+    if (!file.IsOpen()) {
+        LogText("Data file error!", fileName);
+        return failed;
+    }
+    LineEndWriter out(file);
+    if (!out.Put(header)) {
+        LogText("Data file error!", fileName);
+        return failed;
+    }
+    if (!SendCommand("PRDA", std::to_string(bank) + "," + firstAddress + "," + lastAddress))
+        return failed;
+
+    // A device that keeps streaming would otherwise fill the disk, every byte restarting the
+    // idle clock.
+    const std::uint64_t limit =
+        std::min(bankSize + kAnswerLineEnds, zel::AtomicFileWriter::kDownloadCap);
+    int echo = SendLength;
+    std::uint64_t received = 0;
+    std::string firstLine;
+    bool firstLineDone = false;
+    zel::SteadyTime lastByte = GetClock().Now();
+    for (;;) {
+        std::uint8_t byte = 0;
+        const WaitResult result = ReadByte(byte, lastByte + kAnswerIdleTimeout);
+        if (result != WaitResult::Ready) {
+            if (result == WaitResult::TimedOut) Log("Comport receive timeout");
+            if (result == WaitResult::LinkLost) Log("Connection lost");
+            BytesTransferred = Saturated(received);
+            LogText("Data download broken off", std::to_string(received) + " bytes received");
+            return failed;
+        }
+        lastByte = std::max(lastByte, LastArrival());
+        if (echo > 0) {
+            --echo;
+            continue;
+        }
+        if (byte == '>') break;
+        if (++received > limit) {
+            LogText("More data than the bank holds", std::to_string(received) + " bytes received");
+            return failed;
+        }
+        const char c = static_cast<char>(byte);
+        if (!firstLineDone) {
+            if (c == '\r' || c == '\n')
+                firstLineDone = !firstLine.empty();
+            else if (firstLine.size() < kMaxErrorLine)
+                firstLine += c;
+        }
+        if (!out.Put(c)) {
+            LogText("Data file error!", fileName);
+            return failed;
+        }
+        if (received % 512 == 0) BytesTransferred = Saturated(received);
+    }
+    BytesTransferred = Saturated(received);
+
+    if (firstLine.starts_with("Error")) {
+        LogText("Error answer", firstLine);
+        LastErrorText = "\r" + std::string(SentLine()) + "\r" + firstLine;
+        return failed;
+    }
+    if (!out.Flush() || !file.Commit()) {
+        LogText("Data file error!", fileName);
+        return failed;
+    }
+    return {};
+}

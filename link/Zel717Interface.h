@@ -1,0 +1,51 @@
+#pragma once
+// The link to a ZEL-717 / ZEL-8140 device: "CMD ARGS" and CR out; the echo of the line, line
+// ends, the payload (comma-separated fields, text fields in double quotes), line ends and the
+// prompt '>' back. The configuration codec reads and writes every record through
+// ExecuteCommand; identification asks "SYID"; the logged data of a bank come as text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/TextCommandLink.h"
+
+class TZel717Interface : public zel::TextCommandLink {
+public:
+    TZel717Interface(std::string name, const std::atomic<bool>* abortFlag,
+                     zel::CommunicationLog& log = zel::CommunicationLog::Default());
+
+    // Asks "SYID": the device-type key is its first field, the version the "MAJOR.MINOR"
+    // after "Sw.ver. " in its second. Empty text, or the text of "SYS_INFO_GET_FAILED" (the
+    // key may then hold the first field of a refused answer).
+    std::string GetDeviceType(std::string& deviceType, int& major, int& minor) override;
+
+    // Complete: at least one byte past the echo, the echo equal to the line sent, and '>'
+    // last. Passes when the payload holds no "Error".
+    bool CheckAnswer(bool quiet) override;
+
+    // Cuts `text` at every comma ("a,,b" gives three fields, "a,b," two); a field holding a
+    // double quote keeps only what stands between its first and second quote.
+    static void SplitAnswer(std::string_view text, std::vector<std::string>& list);
+
+    // Sends "COMMAND ARGUMENTS" and fills `list` with the answer's fields. True when an answer
+    // passed with exactly `expectedFields` fields; the command goes out at most three times
+    // and is received at most three times. With `noRetry` the first answer that does not
+    // pass fails. The list is the caller's whatever happens: after a failure it holds what the
+    // last split left ("ENSY" and "PAMA", the password commands, never reach the log or
+    // LastErrorText in clear).
+    bool ExecuteCommand(const std::string& command, const std::string& arguments,
+                        std::vector<std::string>& list, int expectedFields, bool noRetry = false);
+
+    // Downloads bank 1 or 2 from `firstAddress` up to `lastAddress` (hexadecimal, passed on to
+    // the device as given; a first address above the last wraps past the end of the bank)
+    // into `fileName`: the "PRHE" header, then everything "PRDA" sends after its echo up to
+    // the prompt, each line ending CR LF on disk. The file replaces an earlier one only when
+    // the whole answer came; at most the bank's size is taken. Progress in TotalBytes and
+    // BytesTransferred. Empty text, or the text of "DATA_GET_FAILED".
+    std::string DownloadData(const std::string& firstAddress, const std::string& lastAddress,
+                             int bank, const std::string& fileName);
+
+protected:
+    void SplitPayload(std::vector<std::string>& list) const override;
+};
