@@ -1,0 +1,118 @@
+// The family 1 record download through its simulator over a pseudo-terminal, next to moving
+// the same BLOCK frames through a pty with no protocol at all: 1 MiB of records (2048 records
+// of 512 bytes), per KiB. The download acknowledges every record before the next one comes
+// and writes its file (text mode) and flushes it to disk.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/CommunicationLog.h"
+#include "link/Zel935xxInterface.h"
+#include "platform/FdIo.h"
+#include "platform/SerialTransport.h"
+#include "tests/sim/Family1Sim.h"
+#include "tests/sim/Family1Wire.h"
+#include "tests/sim/FdServing.h"
+#include "tests/sim/SimPeerRunner.h"
+#include "tests/sim/TempFolder.h"
+
+namespace {
+
+constexpr std::uint32_t kRecords = 2048;
+constexpr int kKiB = kRecords / 2;
+
+std::string RecordText() {
+    zel::sim::Family1RecordPlan plan;
+    plan.records = kRecords;
+    return zel::sim::MakeFamily1RecordText(plan);
+}
+
+struct Setup {
+    Setup() : device(zel::sim::Family1Sim::Zel520(1, 0)) {
+        device.SetAnswerDelay(zel::Millis(0));
+        device.Records().Normal().Fill(RecordText());
+        runner = zel::sim::SimPeerRunner::OnPty(device);
+        link = std::make_unique<TZel935XXInterface>(runner->SlaveName(), &cancel);
+        link->SetLog(log);
+        std::string why;
+        auto port = zel::SerialTransport::Open(runner->SlaveName(), 115200, why);
+        ok = port != nullptr;
+        if (ok) link->AttachTransport(std::move(port), TZelInterface::kLinkSerial);
+    }
+    ~Setup() {
+        link->Close();
+        runner->Stop();
+    }
+    std::atomic<bool> cancel{false};
+    zel::CommunicationLog log;  // no path: writes nothing
+    zel::sim::Family1Sim device;
+    std::unique_ptr<zel::sim::SimPeerRunner> runner;
+    std::unique_ptr<TZel935XXInterface> link;
+    bool ok = false;
+};
+
+bool ReadAll(int fd, std::uint8_t* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t got = read(fd, p, n);
+        if (got <= 0) return false;
+        p += got;
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+void PerKiB(benchmark::State& state) {
+    state.counters["per_KiB"] = benchmark::Counter(
+        kKiB, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Download1MiB(benchmark::State& state) {
+    Setup s;
+    if (!s.ok) return state.SkipWithError("pty open failed");
+    zel::test::TempFolder folder;
+    const std::string file = folder.File("records.txt");
+    for (auto _ : state) {
+        if (!s.link->DownloadData(0, kRecords - 1, false, file).empty())
+            return state.SkipWithError("download failed");
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    PerKiB(state);
+}
+BENCHMARK(BM_Download1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frames one way through a raw pty pair, written by a thread as the device would.
+void BM_BareTransfer1MiB(benchmark::State& state) {
+    const zel::sim::RawPty pty = zel::sim::OpenRawPty();
+    if (pty.master < 0) return state.SkipWithError("openpty failed");
+    zel::sim::Family1RecordMemory memory(kRecords);
+    memory.Fill(RecordText());
+    std::string bytes;
+    for (std::uint32_t n = 0; n < kRecords; ++n) {
+        const auto frame = zel::sim::family1::BlockFrame(n, memory.Record(n), false);
+        bytes.append(frame.begin(), frame.end());
+    }
+    std::vector<std::uint8_t> in(bytes.size());
+    for (auto _ : state) {
+        std::thread device([&] { zel::WriteAll(pty.master, bytes); });
+        const bool ok = ReadAll(pty.slave, in.data(), in.size());
+        device.join();
+        if (!ok) {
+            state.SkipWithError("pty transfer failed");
+            break;
+        }
+    }
+    PerKiB(state);
+    close(pty.master);
+    close(pty.slave);
+}
+BENCHMARK(BM_BareTransfer1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
