@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "link/CommunicationLog.h"
+#include "bench/PtyBench.h"
 #include "link/Zel935xxInterface.h"
 #include "platform/FdIo.h"
 #include "platform/SerialTransport.h"
@@ -33,39 +33,14 @@ std::string RecordText() {
     return zel::sim::MakeFamily1RecordText(plan);
 }
 
-struct Setup {
-    Setup() : device(zel::sim::Family1Sim::Zel520(1, 0)) {
-        device.SetAnswerDelay(zel::Millis(0));
+struct Setup : zel::bench::Family1OnPty {
+    Setup() : Family1OnPty(zel::sim::Family1Sim::Zel520(1, 0)) {
         device.Records().Normal().Fill(RecordText());
-        runner = zel::sim::SimPeerRunner::OnPty(device);
-        link = std::make_unique<TZel935XXInterface>(runner->SlaveName(), &cancel);
-        link->SetLog(log);
-        std::string why;
-        auto port = zel::SerialTransport::Open(runner->SlaveName(), 115200, why);
-        ok = port != nullptr;
-        if (ok) link->AttachTransport(std::move(port), TZelInterface::kLinkSerial);
+        Open();
     }
-    ~Setup() {
-        link->Close();
-        runner->Stop();
-    }
-    std::atomic<bool> cancel{false};
-    zel::CommunicationLog log;  // no path: writes nothing
-    zel::sim::Family1Sim device;
-    std::unique_ptr<zel::sim::SimPeerRunner> runner;
-    std::unique_ptr<TZel935XXInterface> link;
-    bool ok = false;
 };
 
-bool ReadAll(int fd, std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t got = read(fd, p, n);
-        if (got <= 0) return false;
-        p += got;
-        n -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
+using zel::bench::ReadAll;
 
 void PerKiB(benchmark::State& state) {
     state.counters["per_KiB"] = benchmark::Counter(

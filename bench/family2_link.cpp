@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/PtyBench.h"
 #include "link/CommunicationLog.h"
 #include "link/Zel717Interface.h"
 #include "platform/FdIo.h"
@@ -58,15 +59,7 @@ struct Setup {
     bool ok = false;
 };
 
-bool ReadAll(int fd, std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t got = read(fd, p, n);
-        if (got <= 0) return false;
-        p += got;
-        n -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
+using zel::bench::ReadAll;
 
 // (a) One record read: "SYTE" and its answer.
 void BM_CommandRoundTrip(benchmark::State& state) {

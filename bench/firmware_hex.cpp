@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "link/CommunicationLog.h"
+#include "bench/PtyBench.h"
 #include "link/Zel935xxInterface.h"
 #include "platform/SerialTransport.h"
 #include "tests/sim/Family1Sim.h"
@@ -21,30 +21,19 @@ namespace {
 
 constexpr std::size_t kDataBytes = 380 * 1024;  // about 1 MiB of Intel HEX text
 
-struct Setup {
-    Setup() : device(zel::sim::Family1Sim::Zel520(1, 0)) {
+struct Setup : zel::bench::Family1OnPty {
+    Setup() : Family1OnPty(zel::sim::Family1Sim::Zel520(1, 0)) {
         auto& pauses = device.BootLoader().GetPauses();
-        pauses = {};
         pauses.answer = pauses.restart = pauses.erase = pauses.copy = zel::Millis(0);
         pauses.afterTransfer = zel::Millis(0);
-        runner = zel::sim::SimPeerRunner::OnPty(device);
-        link = std::make_unique<TZel935XXInterface>(runner->SlaveName(), &cancel);
-        link->SetLog(log);
-        std::string why;
-        auto port = zel::SerialTransport::Open(runner->SlaveName(), 115200, why);
-        if (!port) return;
-        link->AttachTransport(std::move(port), TZelInterface::kLinkSerial);
+        Open();
         std::vector<std::uint8_t> data(kDataBytes);
         for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
+        std::string why;
         const auto text =
             zel::sim::MakeHexFile(zel::sim::HexFormat::IntelHex, data, zel::sim::LineEnd::Lf, why);
-        if (!text) return;
-        hex.assign(text->begin(), text->end());
-        ok = link->GotoBootLoader();
-    }
-    ~Setup() {
-        link->Close();
-        runner->Stop();
+        ok = ok && text && link->GotoBootLoader();
+        if (text) hex.assign(text->begin(), text->end());
     }
     // ERASE and HEX FILE UPLOAD, both accepted.
     bool Start() { return Command('1') && Command('2'); }
@@ -56,13 +45,7 @@ struct Setup {
         return link->ReceiveBootLoaderAnswer(false) &&
                link->ParseBootLoaderAnswer(true) == zel::kAnswerAck;
     }
-    std::atomic<bool> cancel{false};
-    zel::CommunicationLog log;  // no path: writes nothing
-    zel::sim::Family1Sim device;
-    std::unique_ptr<zel::sim::SimPeerRunner> runner;
-    std::unique_ptr<TZel935XXInterface> link;
     std::vector<std::uint8_t> hex;
-    bool ok = false;
 };
 
 void Counters(benchmark::State& state, const Setup& s) {

@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "link/Zel935xxFrames.h"
@@ -150,6 +152,11 @@ private:
     std::string RestartLink();
     // The fail path: RUN PROGRAM, the restart pause, "FIRMWARE_UPGRADE_FAILED".
     std::string FailUpgrade();
+    // The date searches' narrowing: probes `high`; a probe below the date sought moves the
+    // range up, else down; the final (low, high), or nothing after a failed probe.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> NarrowByDate(
+        std::string& error, std::uint32_t low, std::uint32_t high, bool backup,
+        const std::function<bool()>& probeIsBelow);
     std::string UpgradeThroughBootLoader(const std::string& fileName,
                                          const std::vector<std::uint8_t>& file, bool ymodem);
     // Sends `code` until the `wanted` answer comes; false when the receive fails.

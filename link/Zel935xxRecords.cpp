@@ -6,7 +6,9 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "link/Zel935xxInterface.h"
 #include "platform/AtomicFileWriter.h"
@@ -160,38 +162,38 @@ std::string TZel935XXInterface::DownloadData(std::uint32_t first, std::uint32_t 
     }
 }
 
-std::optional<std::uint32_t> TZel935XXInterface::FindLastRecordByDate(
-    std::string& error, std::uint32_t low, std::uint32_t high, RecordTime date, bool backup) {
+std::optional<std::pair<std::uint32_t, std::uint32_t>> TZel935XXInterface::NarrowByDate(
+    std::string& error, std::uint32_t low, std::uint32_t high, bool backup,
+    const std::function<bool()>& probeIsBelow) {
     if (!error.empty()) return std::nullopt;
     while (high > low + 1) {
         error = DownloadData(high, high, backup, {});
         if (!error.empty()) return std::nullopt;
         const std::uint32_t half = (high - low + 1) / 2;
-        if (RecordAfterDate(date)) {
-            high = low + half;
-        } else {
+        if (probeIsBelow()) {
             low = high;
             high = high + half;
+        } else {
+            high = low + half;
         }
     }
-    return high;
+    return std::pair(low, high);
+}
+
+std::optional<std::uint32_t> TZel935XXInterface::FindLastRecordByDate(
+    std::string& error, std::uint32_t low, std::uint32_t high, RecordTime date, bool backup) {
+    const auto range =
+        NarrowByDate(error, low, high, backup, [&] { return !RecordAfterDate(date); });
+    if (!range) return std::nullopt;
+    return range->second;
 }
 
 std::optional<std::uint32_t> TZel935XXInterface::FindFirstRecordByDate(
     std::string& error, std::uint32_t low, std::uint32_t high, RecordTime date, bool backup) {
-    if (!error.empty()) return std::nullopt;
-    while (high > low + 1) {
-        error = DownloadData(high, high, backup, {});
-        if (!error.empty()) return std::nullopt;
-        const std::uint32_t half = (high - low + 1) / 2;
-        if (RecordBeforeDate(date)) {
-            low = high;
-            high = high + half;
-        } else {
-            high = low + half;
-        }
-    }
-    return low;
+    const auto range =
+        NarrowByDate(error, low, high, backup, [&] { return RecordBeforeDate(date); });
+    if (!range) return std::nullopt;
+    return range->first;
 }
 
 std::optional<std::uint32_t> TZel935XXInterface::FindLastUsedRecord(std::string& error,

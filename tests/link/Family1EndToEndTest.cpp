@@ -25,6 +25,16 @@ std::vector<std::uint8_t> Image(std::size_t size) {
     return bytes;
 }
 
+// Opens the link on the log-in gate's port and logs in as the gate expects.
+void OpenThroughGate(TZel935XXInterface& link, int port) {
+    ScriptedPrompts prompts;
+    prompts.AddLogin(std::pair<std::string, std::string>{"tech", "s3cret-pw"});
+    link.OpenSettleTime = Millis(0);
+    ASSERT_EQ(link.OpenIp(port), "");
+    ASSERT_TRUE(NeedsLoginDialogue(1, link.LinkKind));
+    ASSERT_EQ(RunLoginDialogue(link, prompts), "");
+}
+
 TEST(Family1EndToEnd, SerialOverPseudoTerminal) {
     CapturedLog log;
     std::atomic<bool> cancel{false};
@@ -67,15 +77,11 @@ TEST(Family1EndToEnd, TcpWithLogIn) {
     device.ConfigImage() = Image(11026);
     sim::LoginGate gate(device, {});
     auto runner = sim::SimPeerRunner::OnLoopbackTcp(gate);
-    ScriptedPrompts prompts;
-    prompts.AddLogin(std::pair<std::string, std::string>{"tech", "s3cret-pw"});
     {
         TZel935XXInterface link("127.0.0.1", &cancel);
         link.SetLog(log.Log());
-        link.OpenSettleTime = Millis(0);
-        ASSERT_EQ(link.OpenIp(runner->Port()), "");
-        ASSERT_TRUE(NeedsLoginDialogue(1, link.LinkKind));
-        ASSERT_EQ(RunLoginDialogue(link, prompts), "");
+        OpenThroughGate(link, runner->Port());
+        if (HasFatalFailure()) return;
         std::string type;
         int major = 0, minor = 0;
         EXPECT_EQ(link.GetDeviceType(type, major, minor), "");
@@ -169,15 +175,12 @@ TEST(Family1EndToEnd, DownloadAndYmodemUpgradeOverTcpWithLogIn) {
     device.BootLoader().ExpectFile(firmware);
     sim::LoginGate gate(device, {});
     auto runner = sim::SimPeerRunner::OnLoopbackTcp(gate);
-    ScriptedPrompts prompts;
-    prompts.AddLogin(std::pair<std::string, std::string>{"tech", "s3cret-pw"});
     {
         TZel935XXInterface link("127.0.0.1", &cancel);
         link.SetLog(log.Log());
-        link.OpenSettleTime = Millis(0);
         link.RestartPause = Millis(100);
-        ASSERT_EQ(link.OpenIp(runner->Port()), "");
-        ASSERT_EQ(RunLoginDialogue(link, prompts), "");
+        OpenThroughGate(link, runner->Port());
+        if (HasFatalFailure()) return;
         EXPECT_EQ(link.DownloadData(0, 39, false, folder.File("records.txt")), "");
         EXPECT_EQ(link.UpgradeFirmware(folder.File("fw.bin"), true), "");
         link.Close();
