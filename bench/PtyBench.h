@@ -2,16 +2,22 @@
 // What the benchmarks over a pseudo-terminal share: reading a known count of bytes from a raw
 // pty, and a family 1 link talking to the simulator served on a pty.
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "link/CommunicationLog.h"
 #include "link/Zel935xxInterface.h"
+#include "platform/FdIo.h"
 #include "tests/sim/Family1Sim.h"
+#include "tests/sim/FdServing.h"
 #include "tests/sim/SimPeerRunner.h"
 
 namespace zel::bench {
@@ -25,6 +31,25 @@ inline bool ReadAll(int fd, std::uint8_t* p, std::size_t n) {
         n -= static_cast<std::size_t>(got);
     }
     return true;
+}
+
+// The floor a download is measured against: each iteration moves `bytes` one way through a raw
+// pty pair, written by a thread as the device would and read by the program's side.
+inline void BareOneWay(benchmark::State& state, const std::string& bytes) {
+    const sim::RawPty pty = sim::OpenRawPty();
+    if (pty.master < 0) return state.SkipWithError("openpty failed");
+    std::vector<std::uint8_t> in(bytes.size());
+    for (auto _ : state) {
+        std::thread device([&] { WriteAll(pty.master, bytes); });
+        const bool ok = ReadAll(pty.slave, in.data(), in.size());
+        device.join();
+        if (!ok) {
+            state.SkipWithError("pty transfer failed");
+            break;
+        }
+    }
+    ::close(pty.master);
+    ::close(pty.slave);
 }
 
 // The device, served on a pty from the moment it is made ready, and the link on that pty at

@@ -4,22 +4,12 @@
 // and writes its file (text mode) and flushes it to disk.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "bench/PtyBench.h"
-#include "link/Zel935xxInterface.h"
-#include "platform/FdIo.h"
-#include "platform/SerialTransport.h"
-#include "tests/sim/Family1Sim.h"
 #include "tests/sim/Family1Wire.h"
-#include "tests/sim/FdServing.h"
-#include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
 
 namespace {
@@ -63,8 +53,6 @@ BENCHMARK(BM_Download1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frames one way through a raw pty pair, written by a thread as the device would.
 void BM_BareTransfer1MiB(benchmark::State& state) {
-    const zel::sim::RawPty pty = zel::sim::OpenRawPty();
-    if (pty.master < 0) return state.SkipWithError("openpty failed");
     zel::sim::Family1RecordMemory memory(kRecords);
     memory.Fill(RecordText());
     std::string bytes;
@@ -72,19 +60,8 @@ void BM_BareTransfer1MiB(benchmark::State& state) {
         const auto frame = zel::sim::family1::BlockFrame(n, memory.Record(n), false);
         bytes.append(frame.begin(), frame.end());
     }
-    std::vector<std::uint8_t> in(bytes.size());
-    for (auto _ : state) {
-        std::thread device([&] { zel::WriteAll(pty.master, bytes); });
-        const bool ok = ReadAll(pty.slave, in.data(), in.size());
-        device.join();
-        if (!ok) {
-            state.SkipWithError("pty transfer failed");
-            break;
-        }
-    }
+    zel::bench::BareOneWay(state, bytes);
     PerKiB(state);
-    close(pty.master);
-    close(pty.slave);
 }
 BENCHMARK(BM_BareTransfer1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 

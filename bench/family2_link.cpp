@@ -117,24 +117,10 @@ BENCHMARK(BM_Download1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same bytes one way through a raw pty pair, written by a thread as the device would.
 void BM_BareTransfer1MiB(benchmark::State& state) {
-    const zel::sim::RawPty pty = zel::sim::OpenRawPty();
-    if (pty.master < 0) return state.SkipWithError("openpty failed");
     const Family2Bank bank(FullBank());
-    const std::string bytes =
-        "PRDA 1,000000,000000\r\n" + bank.Range(bank.First(), bank.End()) + ">";
-    std::vector<std::uint8_t> in(bytes.size());
-    for (auto _ : state) {
-        std::thread device([&] { zel::WriteAll(pty.master, bytes); });
-        const bool ok = ReadAll(pty.slave, in.data(), in.size());
-        device.join();
-        if (!ok) {
-            state.SkipWithError("pty transfer failed");
-            break;
-        }
-    }
+    zel::bench::BareOneWay(state,
+                           "PRDA 1,000000,000000\r\n" + bank.Range(bank.First(), bank.End()) + ">");
     PerKiB(state);
-    close(pty.master);
-    close(pty.slave);
 }
 BENCHMARK(BM_BareTransfer1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 

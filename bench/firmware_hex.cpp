@@ -6,13 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
 #include "bench/PtyBench.h"
 #include "link/Zel935xxInterface.h"
-#include "platform/SerialTransport.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/HexFixtures.h"
 #include "tests/sim/SimPeerRunner.h"
