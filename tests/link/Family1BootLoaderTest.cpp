@@ -438,7 +438,8 @@ TEST(Family1BootLoaderPty, KeepsServingAcrossCloseAndReopen) {
     EXPECT_EQ(ExchangeOnPort(*port, kEsc, 3), Loader::kPrompt);
     EXPECT_EQ(ExchangeOnPort(*port, "1", 7), Loader::kEraseDone);
     EXPECT_EQ(ExchangeOnPort(*port, "3", 0), "");
-    // A pty's close drops what the other end has not read yet; the device must see the '3'.
+    // Opening a pty flushes what the other end has not read yet; the device must see the '3'
+    // before the port is opened again.
     for (int slice = 0; slice < 200; ++slice) {
         if (runner->Locked([&] { return sim.BootLoader().ProgramStarts(); }) == 1) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
