@@ -9,7 +9,7 @@
 #include <atomic>
 #include <vector>
 
-#include "link/CommunicationLog.h"
+#include "bench/PtyBench.h"
 #include "link/Zel935xxInterface.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/FdServing.h"
@@ -20,26 +20,11 @@ namespace {
 constexpr int kBlocks = 32;
 constexpr std::size_t kFrame = 523;  // one BLOCK frame
 
-struct Setup {
-    Setup() : device(zel::sim::Family1Sim::Zel93III()) {
-        device.SetAnswerDelay(zel::Millis(0));
+struct Setup : zel::bench::Family1OnPty {
+    Setup() : Family1OnPty(zel::sim::Family1Sim::Zel93III()) {
         device.ConfigImage().assign(16384, 0x5A);
-        runner = zel::sim::SimPeerRunner::OnPty(device);
-        link = std::make_unique<TZel935XXInterface>(runner->SlaveName(), &cancel);
-        link->SetLog(log);
-        link->OpenSettleTime = zel::Millis(0);
-        ok = link->OpenComPort(115200).empty();
+        Open();
     }
-    ~Setup() {
-        link->Close();
-        runner->Stop();
-    }
-    std::atomic<bool> cancel{false};
-    zel::CommunicationLog log;  // no path: writes nothing
-    zel::sim::Family1Sim device;
-    std::unique_ptr<zel::sim::SimPeerRunner> runner;
-    std::unique_ptr<TZel935XXInterface> link;
-    bool ok = false;
 };
 
 void PerBlock(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/PtyBench.h"
 #include "link/CommunicationLog.h"
 #include "link/Zel717Interface.h"
 #include "platform/FdIo.h"
@@ -58,15 +59,7 @@ struct Setup {
     bool ok = false;
 };
 
-bool ReadAll(int fd, std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t got = read(fd, p, n);
-        if (got <= 0) return false;
-        p += got;
-        n -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
+using zel::bench::ReadAll;
 
 // (a) One record read: "SYTE" and its answer.
 void BM_CommandRoundTrip(benchmark::State& state) {
@@ -124,24 +117,10 @@ BENCHMARK(BM_Download1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same bytes one way through a raw pty pair, written by a thread as the device would.
 void BM_BareTransfer1MiB(benchmark::State& state) {
-    const zel::sim::RawPty pty = zel::sim::OpenRawPty();
-    if (pty.master < 0) return state.SkipWithError("openpty failed");
     const Family2Bank bank(FullBank());
-    const std::string bytes =
-        "PRDA 1,000000,000000\r\n" + bank.Range(bank.First(), bank.End()) + ">";
-    std::vector<std::uint8_t> in(bytes.size());
-    for (auto _ : state) {
-        std::thread device([&] { zel::WriteAll(pty.master, bytes); });
-        const bool ok = ReadAll(pty.slave, in.data(), in.size());
-        device.join();
-        if (!ok) {
-            state.SkipWithError("pty transfer failed");
-            break;
-        }
-    }
+    zel::bench::BareOneWay(state,
+                           "PRDA 1,000000,000000\r\n" + bank.Range(bank.First(), bank.End()) + ">");
     PerKiB(state);
-    close(pty.master);
-    close(pty.slave);
 }
 BENCHMARK(BM_BareTransfer1MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 

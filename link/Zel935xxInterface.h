@@ -5,12 +5,25 @@
 // tag list, GSM tests, pass-through to an internal port).
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "link/Zel935xxFrames.h"
 #include "link/ZelInterface.h"
+
+namespace zel {
+// A date-time the logged records are compared with: calendar time without a zone, as the
+// device stamps its records.
+using RecordTime = std::chrono::sys_seconds;
+}  // namespace zel
 
 class TZel935XXInterface : public TZelInterface {
 public:
@@ -26,6 +39,11 @@ public:
     // --- Operations of the base that this family overrides. ---
     std::string GetDeviceType(std::string& deviceType, int& major, int& minor) override;
     std::string DeleteSysConfig() override;
+    // Replaces the firmware: with `ymodem` (a ZEL93III) the running application takes the file
+    // by Ymodem, else (or when it refuses) the boot loader takes it, by Ymodem or as hex text.
+    // The file is read and checked first; a file that fails leaves the device untouched.
+    // Empty, "FIRMWARE_UPGRADE_FAILED" or the text of a failed reopen of the serial port.
+    std::string UpgradeFirmware(const std::string& fileName, bool ymodem) override;
     std::string OpenInternalCom(int port, int setting1, int setting2) override;
     std::string CloseInternalCom() override;
 
@@ -59,6 +77,56 @@ public:
     std::string TestEmail();
     std::string TestFtp();
 
+    // --- Logged records (512-byte records numbered from 0 in the normal and the backup
+    // memory). ---
+    // Records first to last into `fileName` (text mode, CR LF line ends), which is replaced
+    // only when the last record or the device's DONE arrived; on failure it stays as it was.
+    // With an empty name only DataBuffer receives each record: the last one taken stays
+    // there, up to its NUL. Empty or "DATA_GET_FAILED".
+    std::string DownloadData(std::uint32_t first, std::uint32_t last, bool backup,
+                             const std::string& fileName);
+    // Searches probing one record at a time, from (low, high) with unsigned halvings; the
+    // records must be in time order. Nothing when `error` is not empty on entry, or when a
+    // probe fails: `error` then holds the download's text.
+    // The record where the window up to `date` ends.
+    std::optional<std::uint32_t> FindLastRecordByDate(std::string& error, std::uint32_t low,
+                                                      std::uint32_t high, zel::RecordTime date,
+                                                      bool backup);
+    // The record where the window from `date` starts.
+    std::optional<std::uint32_t> FindFirstRecordByDate(std::string& error, std::uint32_t low,
+                                                       std::uint32_t high, zel::RecordTime date,
+                                                       bool backup);
+    // The last record in use in the normal memory.
+    std::optional<std::uint32_t> FindLastUsedRecord(std::string& error, std::uint32_t low,
+                                                    std::uint32_t high);
+    // About the record in DataBuffer: whether its first dated whole line (after its first line
+    // feed) is before / after `date`. An empty record counts as after every date.
+    bool RecordBeforeDate(zel::RecordTime date) const;
+    bool RecordAfterDate(zel::RecordTime date) const;
+    // The day of a record line "K;YY/MM/DD...", the numbers read as strtol reads them; nothing
+    // when the line has no ';' second, lacks a '/', or names no calendar day.
+    static std::optional<std::chrono::sys_days> ParseRecordDate(std::string_view line);
+
+    // --- Firmware upgrade. ---
+    // Time-outs of the boot loader's answers, from the last byte (or the command).
+    static constexpr zel::Millis kBootLoaderShortTimeout{10000};  // ESC, ERASE
+    static constexpr zel::Millis kBootLoaderLongTimeout{60000};   // upload, COPY
+    // The hex text goes out in chunks of this size, the boot loader's answer looked at between.
+    static constexpr std::size_t kHexChunk = 16384;
+    bool ClearCodeLoaderSecurity();
+    bool StartFirmwareUpgrade();
+    bool GotoBootLoader();
+    // ESC, '1' ERASE, '2' HEX FILE UPLOAD, '3' RUN PROGRAM, '4' COPY HEX FILE; sent alone.
+    bool SendBootLoaderCommand(std::uint8_t command);
+    // Gathers the answer to LastCode into RxBuffer; true once it checks as accepted or
+    // refused. With `noWait` it adds what has arrived to what was gathered and never waits.
+    bool ReceiveBootLoaderAnswer(bool noWait);
+    // 3 accepted, 4 refused, 0 neither (yet).
+    int ParseBootLoaderAnswer(bool quiet);
+    // The checked hex text in kHexChunk pieces, then CR LF; false when the boot loader
+    // answered during the stream (ESC sent) or a write failed.
+    bool UploadHexFile(const std::string& fileName, std::span<const std::uint8_t> text);
+
     // Bytes of the image the last read stored without a gap from byte 0, so that a codec can
     // refuse an image shorter than its layout.
     std::size_t GetImageBytesReceived() const { return ImageBytesReceived; }
@@ -77,6 +145,18 @@ public:
     std::size_t ImageBytesReceived = 0;
 
 private:
+    // A device restart on the boot loader's path: on a direct serial link the port is closed
+    // and reopened at BaudRate after RestartPause, else only the pause. The reopen's text.
+    std::string RestartLink();
+    // The fail path: RUN PROGRAM, the restart pause, "FIRMWARE_UPGRADE_FAILED".
+    std::string FailUpgrade();
+    // The date searches' narrowing: probes `high`; a probe below the date sought moves the
+    // range up, else down; the final (low, high), or nothing after a failed probe.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> NarrowByDate(
+        std::string& error, std::uint32_t low, std::uint32_t high, bool backup,
+        const std::function<bool()>& probeIsBelow);
+    std::string UpgradeThroughBootLoader(const std::string& fileName,
+                                         const std::vector<std::uint8_t>& file, bool ymodem);
     // Sends `code` until the `wanted` answer comes; false when the receive fails.
     bool Request(std::uint32_t code, int wanted = zel::kAnswerAck);
     // NEW CONFIG / NEW SYS: goes on after an ACK or after the third other answer.

@@ -128,6 +128,9 @@ public:
     // Sends the file under its base name. True when the receiver took the whole batch; false
     // ("Data file error!" in the log) when the file cannot be read.
     bool YmodemSendFile(const std::string& fileName);
+    // Sends `data` as the file `fileName` (its base name in block 0), for a file read and
+    // checked before the transfer.
+    bool YmodemSendBytes(const std::string& fileName, std::span<const std::uint8_t> data);
     // Receives one batch into `fileName` through zel::AtomicFileWriter: the file is replaced
     // only when the whole batch arrived and is on disk, else it stays as it was. Its size is
     // the one the sender announced in block 0 (the padding of the last packet is no data),

@@ -1,6 +1,7 @@
 // Files moved by Ymodem as operations of the link: the transfer reads through the link's
 // receive buffer and reports on the link's log and progress counters.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -17,6 +18,16 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// One batch of `size` bytes from `source`, counted in the link's progress.
+bool SendByYmodem(TZelInterface& link, const std::string& fileName, const zel::YModemSource& source,
+                  std::uint64_t size) {
+    zel::YModem state(link);
+    state.SetTotal(static_cast<std::int64_t>(size));
+    link.BytesTransferred = 0;
+    link.PumpMessages();
+    return zel::YmodemSendFile(state, fileName, source, static_cast<std::uint32_t>(size));
+}
+
 }  // namespace
 
 bool TZelInterface::YmodemSendFile(const std::string& fileName) {
@@ -28,16 +39,31 @@ bool TZelInterface::YmodemSendFile(const std::string& fileName) {
         LogText("Data file error!", fileName);
         return false;
     }
-    zel::YModem state(*this);
-    state.SetTotal(static_cast<std::int64_t>(size));
-    BytesTransferred = 0;
-    PumpMessages();
-    const zel::YModemSource source = [&file](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
-        if (got == 0 && std::ferror(file.get())) return -1;
-        return static_cast<std::ptrdiff_t>(got);
-    };
-    return zel::YmodemSendFile(state, fileName, source, static_cast<std::uint32_t>(size));
+    return SendByYmodem(
+        *this, fileName,
+        [&file](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
+            const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
+            if (got == 0 && std::ferror(file.get())) return -1;
+            return static_cast<std::ptrdiff_t>(got);
+        },
+        size);
+}
+
+bool TZelInterface::YmodemSendBytes(const std::string& fileName,
+                                    std::span<const std::uint8_t> data) {
+    if (data.size() > std::numeric_limits<std::uint32_t>::max()) {
+        LogText("Data file error!", fileName);
+        return false;
+    }
+    return SendByYmodem(
+        *this, fileName,
+        [&data](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
+            const std::size_t n = std::min(buffer.size(), data.size());
+            std::copy_n(data.begin(), n, buffer.begin());
+            data = data.subspan(n);
+            return static_cast<std::ptrdiff_t>(n);
+        },
+        data.size());
 }
 
 bool TZelInterface::YmodemReceiveToFile(const std::string& fileName, std::uint64_t maxBytes) {

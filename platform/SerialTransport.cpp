@@ -120,8 +120,10 @@ bool SerialTransport::CloseChecked() {
         }
         ::usleep(2000);
     }
-    // Whatever could not go out is dropped, so close() cannot wait on it.
-    ::tcflush(fd_, TCOFLUSH);
+    // Whatever could not go out is dropped, so close() cannot wait on it. Only then: on a
+    // pseudo-terminal, whose queue always reads empty, the flush would drop what the other end
+    // has not read yet (the last command before a device restart).
+    if (!ok) ::tcflush(fd_, TCOFLUSH);
     // The exclusive flag lives on the terminal, not on our descriptor: clear it for the next user.
     ::ioctl(fd_, TIOCNXCL);
     ::flock(fd_, LOCK_UN);

@@ -1,11 +1,13 @@
 #pragma once
 // A communication log in a temporary folder that the link tests read back.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "link/CommunicationLog.h"
 #include "platform/DataPaths.h"
+#include "platform/Transport.h"
 #include "tests/sim/TempFolder.h"
 
 namespace zel::test {
@@ -39,5 +41,22 @@ private:
     TempFolder dir_;
     CommunicationLog log_;
 };
+
+// Writes the bytes to a real port (pty, socket); what comes back until `want` bytes came or
+// a second passed.
+inline std::string ExchangeOnPort(Transport& port, const std::string& bytes, std::size_t want) {
+    port.Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+               Millis(1000));
+    std::string heard;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (heard.size() < want && std::chrono::steady_clock::now() < deadline) {
+        if (!port.WaitReadable(Millis(10))) continue;
+        std::uint8_t buffer[1024];
+        const auto n = port.Read(buffer);
+        if (n < 0) break;
+        heard.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+    }
+    return heard;
+}
 
 }  // namespace zel::test

@@ -110,6 +110,22 @@ TEST_F(SerialPty, WritePurgesUnreadInputUnlessKeepInput) {
     EXPECT_EQ(std::string(got, 2), "AB");
 }
 
+// The last command before a device restarts (RUN PROGRAM) is written just before the port is
+// closed: the close must not take it back from the other end.
+TEST_F(SerialPty, WhatWasWrittenBeforeTheCloseStillArrives) {
+    PtyLink link(pty.SlavePath());
+    link.SetLog(log.Log());
+    ASSERT_EQ(link.OpenComPort(19200), "");
+    ASSERT_TRUE(link.Write(reinterpret_cast<const std::uint8_t*>("3"), 1));
+    link.Close();
+    EXPECT_FALSE(log.Has("Could not close comport"));
+    char got[4] = {};
+    pollfd p{pty.Master(), POLLIN, 0};
+    ASSERT_GT(::poll(&p, 1, 1000), 0);
+    EXPECT_EQ(::read(pty.Master(), got, 4), 1);
+    EXPECT_EQ(got[0], '3');
+}
+
 TEST_F(SerialPty, ChangeBaudrate) {
     PtyLink link(pty.SlavePath());
     link.SetLog(log.Log());

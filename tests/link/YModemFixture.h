@@ -26,20 +26,26 @@ inline std::vector<std::uint8_t> Pattern(std::size_t size) {
     return bytes;
 }
 
+// Sends the bytes as one file named `name` with the link's Ymodem sender.
+inline bool SendBytesByYmodem(TZelInterface& link, const std::vector<std::uint8_t>& data,
+                              std::string_view name) {
+    YModem state(link);
+    std::size_t at = 0;
+    const YModemSource source = [&](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
+        const std::size_t n = std::min(buffer.size(), data.size() - at);
+        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), n, buffer.begin());
+        at += n;
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    return YmodemSendFile(state, name, source, static_cast<std::uint32_t>(data.size()));
+}
+
 class YModemFixture : public ::testing::Test {
 protected:
     bool Logged(std::string_view line) const { return log.Has(std::string(line)); }
     // Sends the bytes as one file named `name` with the link's Ymodem sender.
     bool SendBytes(const std::vector<std::uint8_t>& data, std::string_view name) {
-        YModem state(link);
-        std::size_t at = 0;
-        const YModemSource source = [&](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
-            const std::size_t n = std::min(buffer.size(), data.size() - at);
-            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), n, buffer.begin());
-            at += n;
-            return static_cast<std::ptrdiff_t>(n);
-        };
-        return YmodemSendFile(state, name, source, static_cast<std::uint32_t>(data.size()));
+        return SendBytesByYmodem(link, data, name);
     }
 
     VirtualClock clock;

@@ -11,9 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 
-#include "platform/SerialTransport.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/sim/ZelsimProcess.h"
 
@@ -21,31 +19,6 @@ namespace zel::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The serial port named at the end of the banner.
-std::unique_ptr<SerialTransport> OpenPort(const std::string& banner) {
-    const auto at = banner.rfind(" on ");
-    if (at == std::string::npos) return nullptr;
-    std::string why;
-    return SerialTransport::Open(banner.substr(at + 4), 9600, why);
-}
-
-// Sends a line and its CR; what came back up to the prompt.
-std::string Exchange(Transport& port, const std::string& line) {
-    const std::string bytes = line + "\r";
-    port.Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-               Millis(1000));
-    std::string answer;
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (!answer.ends_with('>') && std::chrono::steady_clock::now() < deadline) {
-        if (!port.WaitReadable(Millis(10))) continue;
-        std::uint8_t buffer[512];
-        const auto n = port.Read(buffer);
-        if (n < 0) break;
-        answer.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    }
-    return answer;
-}
 
 class ZelsimTextModels : public ::testing::Test {
 protected:

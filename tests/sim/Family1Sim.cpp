@@ -3,32 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tests/sim/Family1Wire.h"
+
 namespace zel::sim {
 
 namespace {
 
-constexpr std::uint8_t kSoh = 0x01;
-constexpr std::uint8_t kAck = 3;
-constexpr std::uint8_t kNak = 4;
-constexpr std::uint8_t kEot = 0x04;
-constexpr std::uint8_t kBlock = 5;
-constexpr std::uint8_t kDone = 6;
-constexpr std::size_t kBlockSize = 512;
-constexpr std::size_t kBufferSize = 16384;
+using namespace family1;
 
-// Written bit by bit from the definition (reflected 0x8005, start 0xFFFF), independent of
-// the table-driven version the program uses.
-std::uint16_t Crc(const std::uint8_t* data, std::size_t count) {
-    std::uint16_t crc = 0xFFFF;
-    for (std::size_t i = 0; i < count; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 1U) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001U)
-                             : static_cast<std::uint16_t>(crc >> 1);
-        }
-    }
-    return crc;
-}
+constexpr std::size_t kBufferSize = 16384;
 
 std::uint32_t BigEndian(const std::uint8_t* p, int count) {
     std::uint32_t value = 0;
@@ -84,7 +67,17 @@ std::string Describe(const char* what, std::uint32_t value) {
 
 }  // namespace
 
-Family1Sim::Family1Sim(Model model) : model_(model), sysInfo_(kBlockSize, 0) {
+Family1Sim::Family1Sim(Model model)
+    : model_(model),
+      sysInfo_(kBlockSize, 0),
+      records_([this](std::string text) { Error(std::move(text)); }),
+      loader_(
+          model.deviceCode == kZel93IIICode,
+          [this](std::span<const std::uint8_t> bytes, Millis delay) { Send(bytes, delay); },
+          [this](std::string text) { Error(std::move(text)); },
+          [this](Millis time) {
+              if (time > Millis(0)) restartingUntil_ = Now() + time;
+          }) {
     sysInfo_[0] = model.major;
     sysInfo_[1] = model.minor;
     for (int i = 0; i < 4; ++i)
@@ -103,12 +96,17 @@ void Family1Sim::OnBytes(std::span<const std::uint8_t> bytes) {
         }
         restartingUntil_.reset();
     }
-    for (std::uint8_t b : bytes) {
+    while (!bytes.empty()) {
         if (dropped_) {
             Error("bytes after the link was dropped");
             return;
         }
-        OnByte(b);
+        if (loader_.Active()) {
+            bytes = bytes.subspan(loader_.OnBytes(bytes));
+            continue;
+        }
+        OnByte(bytes.front());
+        bytes = bytes.subspan(1);
     }
 }
 
@@ -133,6 +131,7 @@ void Family1Sim::OnByte(std::uint8_t byte) {
                 return;
             }
             if (byte != kSoh) {
+                if (loader_.TakeStrayByte(byte)) return;
                 // One error per broken frame: the rest up to the next SOH is skipped.
                 if (!resync_) FrameError(Describe("byte outside a frame:", byte));
                 return;
@@ -212,25 +211,9 @@ void Family1Sim::SendBlock(Store store, std::uint32_t block, Millis delay) {
     const std::size_t start = std::size_t{block} * kBlockSize;
     std::size_t length = std::min(kBlockSize, image.size() - start);
     if (faults_.shortBlock == block) length = std::min(length, faults_.shortBlockLength);
-    std::vector<std::uint8_t> frame = {kSoh,
-                                       kBlock,
-                                       static_cast<std::uint8_t>(block >> 24),
-                                       static_cast<std::uint8_t>(block >> 16),
-                                       static_cast<std::uint8_t>(block >> 8),
-                                       static_cast<std::uint8_t>(block),
-                                       static_cast<std::uint8_t>(length >> 8),
-                                       static_cast<std::uint8_t>(length)};
-    frame.insert(frame.end(), image.begin() + static_cast<std::ptrdiff_t>(start),
-                 image.begin() + static_cast<std::ptrdiff_t>(start + length));
-    std::uint16_t crc = Crc(image.data() + start, length);
-    if (faults_.corruptCrcOfBlock == block && faults_.corruptCrcTimes > 0) {
-        --faults_.corruptCrcTimes;
-        crc ^= 0x0001;
-    }
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    frame.push_back(static_cast<std::uint8_t>(crc));
-    frame.push_back(kEot);
-    Send(frame, delay);
+    const bool badCrc = faults_.corruptCrcOfBlock == block && faults_.corruptCrcTimes > 0;
+    if (badCrc) --faults_.corruptCrcTimes;
+    Send(BlockFrame(block, std::span(image.data() + start, length), badCrc), delay);
 }
 
 void Family1Sim::StartReading(Store store) {
@@ -253,7 +236,7 @@ void Family1Sim::HandleBlock(const std::vector<std::uint8_t>& payload) {
     const std::size_t length = BigEndian(&payload[4], 2);
     const std::uint8_t* data = &payload[6];
     if (!writing_) return Error(Describe("BLOCK without NEW CONFIG or NEW SYS:", number));
-    const std::uint16_t crc = Crc(data, length);
+    const std::uint16_t crc = ModbusCrc16(std::span(data, length));
     if ((crc >> 8) != payload[6 + length] || (crc & 0xFF) != payload[7 + length]) {
         Error(Describe("BLOCK with a wrong CRC:", number));
         return SendCode(kNak, answerDelay_);
@@ -296,6 +279,14 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
             writing_ = Writing{code == 33 ? Store::Config : Store::Sys, {}, 0};
         return SendCode(kNak, answerDelay_);
     }
+    if (auto reply = records_.OnFrame(code, payload)) {
+        if (reply->dropLink) {
+            dropped_ = true;
+            return Drop();
+        }
+        if (!reply->bytes.empty()) Send(reply->bytes, reply->resend ? resendDelay_ : answerDelay_);
+        return;
+    }
     if (const int port = PortOfCode(code); port != 0) {
         passThrough_ = PassThrough{port, payload};
         return SendCode(kAck, answerDelay_);
@@ -329,9 +320,6 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
             return HandleBlock(payload);
         case kDone:
             return Error("the program sent DONE");
-        case 16:
-        case 17:
-            return SendCode(kNak, answerDelay_);  // logged records are not simulated
         case 32:
             return StartReading(Store::Config);
         case 48:
@@ -380,9 +368,14 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
             date_ = std::array<std::uint8_t, 3>{payload[0], payload[1], payload[2]};
             return SendCode(kAck, answerDelay_);
         case 117:
-        case 128:
-        case 136:
             return SendCode(kAck, answerDelay_);
+        case 128:
+            return loader_.OnUpgradeFirmware();
+        case 136:
+            reading_.reset();
+            writing_.reset();
+            test_.reset();
+            return loader_.OnGotoBootLoader();
         case 160:
             if (tagList_) return SendText(*tagList_);
             return SendCode(kNak, answerDelay_);

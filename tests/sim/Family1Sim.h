@@ -4,6 +4,8 @@
 // system-information block, a clock, the GSM tests and a pass-through whose internal port
 // loops every byte back. Strict: a frame the program should never send is recorded as an
 // error (and not answered), so the test fails loudly.
+// The logged records are served by Family1RecordServer (Records()), the firmware upgrade and
+// the boot loader by Family1BootLoader (BootLoader()).
 
 #include <array>
 #include <cstdint>
@@ -12,14 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/sim/Family1BootLoader.h"
+#include "tests/sim/Family1Records.h"
 #include "tests/sim/SimPeer.h"
 
 namespace zel::sim {
 
 class Family1Sim final : public SimPeer {
 public:
+    static constexpr std::uint32_t kZel93IIICode = 93559;
     struct Model {
-        std::uint32_t deviceCode = 93559;  // 93559 ZEL93III, 93553 ZEL93II, 93547 ZEL520
+        std::uint32_t deviceCode = kZel93IIICode;  // 93559 ZEL93III, 93553 ZEL93II, 93547 ZEL520
         std::uint8_t major = 1;
         std::uint8_t minor = 0;
         std::uint8_t closeCode = 26;  // byte that ends a pass-through
@@ -71,6 +76,10 @@ public:
     // Stores.
     std::vector<std::uint8_t>& ConfigImage() { return config_; }
     std::vector<std::uint8_t>& SysInfo() { return sysInfo_; }
+    // The two record memories, their fault knobs and the requests they answered.
+    Family1RecordServer& Records() { return records_; }
+    // The firmware upgrade and the boot loader, their knobs and what they took.
+    Family1BootLoader& BootLoader() { return loader_; }
     // Device clock as last set: hour, minute, second; day, month, year byte.
     std::optional<std::array<std::uint8_t, 3>> ClockTime() const { return time_; }
     std::optional<std::array<std::uint8_t, 3>> ClockDate() const { return date_; }
@@ -150,6 +159,8 @@ private:
     std::map<std::uint32_t, TestPlan> tests_;
     std::optional<std::string> actualValues_;
     std::optional<std::string> tagList_;
+    Family1RecordServer records_;
+    Family1BootLoader loader_;
 
     // Frame parser.
     ParseState state_ = ParseState::Idle;

@@ -12,6 +12,7 @@ constexpr std::size_t kLoggedAnswerBytes = 3;
 void Family1TrafficLog::OnConnect() {
     log_.Write("Session open");
     framesLogged_ = device_.Received().size();
+    commandsLogged_ = device_.BootLoader().Commands().size();
     device_.Attach(
         [this](std::span<const std::uint8_t> bytes, Millis delay) {
             LogNewFrames();  // the frame being answered first
@@ -25,7 +26,8 @@ void Family1TrafficLog::OnConnect() {
         [this] {
             log_.Write("Link dropped by the device");
             Drop();
-        });
+        },
+        [this] { return Now(); });
     device_.OnConnect();
 }
 
@@ -38,6 +40,12 @@ void Family1TrafficLog::LogNewFrames() {
     const auto& frames = device_.Received();
     for (; framesLogged_ < frames.size(); ++framesLogged_)
         log_.Write("Frame received, code " + std::to_string(frames[framesLogged_]));
+    const std::string& commands = device_.BootLoader().Commands();
+    for (; commandsLogged_ < commands.size(); ++commandsLogged_) {
+        const char command = commands[commandsLogged_];
+        log_.Write("Boot loader command " +
+                   (command == '\x1b' ? std::string("ESC") : std::string(1, command)));
+    }
     const auto errors = device_.Errors();
     for (; errorsLogged_ < errors.size(); ++errorsLogged_)
         log_.Write("Protocol error: " + errors[errorsLogged_]);

@@ -1,7 +1,6 @@
 #include "tests/sim/Family4Device.h"
 
-#include <fstream>
-#include <iterator>
+#include "tests/sim/ReadFile.h"
 
 namespace zel::sim {
 
@@ -9,13 +8,6 @@ namespace {
 
 constexpr std::chrono::minutes kRecordStep(10);
 constexpr std::chrono::days kRecordSpan(7);
-
-bool ReadFile(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 }  // namespace
 
@@ -33,7 +25,7 @@ std::unique_ptr<Family4Sim> MakeFamily4Device(const Family4DeviceOptions& option
 
     if (!options.imageFile.empty()) {
         std::string image;
-        if (!ReadFile(options.imageFile, image)) {
+        if (!ReadFileInto(options.imageFile, image)) {
             error = "cannot read " + options.imageFile;
             return nullptr;
         }
@@ -47,7 +39,7 @@ std::unique_ptr<Family4Sim> MakeFamily4Device(const Family4DeviceOptions& option
 
     if (!options.recordsFile.empty()) {
         std::string text;
-        if (!ReadFile(options.recordsFile, text)) {
+        if (!ReadFileInto(options.recordsFile, text)) {
             error = "cannot read " + options.recordsFile;
             return nullptr;
         }

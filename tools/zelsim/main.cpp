@@ -8,27 +8,28 @@
 // serves until SIGINT or SIGTERM. --image loads the configuration image from a file (raw
 // bytes); without it the device holds an empty configuration. --save writes the device's image
 // back to a file at exit, so a configuration written by the program survives the session.
-// --records (ZEL70, ZEL62) loads the logged records, one "D;YYMMDDhhmmss;code;value;..." line
-// each; without it the device holds a week of made-up records up to now.
+// --records loads the logged records: for ZEL70 and ZEL62 one "D;YYMMDDhhmmss;code;value;..."
+// line each, without it a week of made-up records up to now; for the family 1 models record
+// text, one "d;YY/MM/DD hh:mm:ss;code;value;status;..." line each (kinds d, s, x), put into both
+// record memories, without it a month of made-up records up to now. A family 1 device also
+// takes a firmware upgrade: through its boot loader (hex text, or Ymodem on a ZEL93III) or, on
+// a ZEL93III, by Ymodem while its application runs.
 // --log (family 1 models) appends the device side of every session to a communication log;
 // without it nothing is logged.
 // The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h.
 
-#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "exchange/Zel935xxImageLayout.h"
 #include "link/CommunicationLog.h"
 #include "platform/Numbers.h"
-#include "tests/sim/Family1Sim.h"
 #include "tests/sim/Family1TrafficLog.h"
+#include "tools/zelsim/Family1Model.h"
 #include "tools/zelsim/Family4Model.h"
 #include "tools/zelsim/Serving.h"
 #include "tools/zelsim/TextModels.h"
@@ -67,29 +68,6 @@ bool ParseVersion(const std::string& text, int& major, int& minor) {
     major = a;
     minor = b;
     return true;
-}
-
-std::optional<zel::sim::Family1Sim::Model> ModelOf(const Options& o) {
-    const auto major = static_cast<std::uint8_t>(o.major);
-    const auto minor = static_cast<std::uint8_t>(o.minor);
-    if (o.model == "ZEL93III") return zel::sim::Family1Sim::Zel93III(major, minor);
-    if (o.model == "ZEL93II") return zel::sim::Family1Sim::Zel93II(major, minor);
-    if (o.model == "ZEL520") return zel::sim::Family1Sim::Zel520(major, minor);
-    return std::nullopt;
-}
-
-// An empty configuration as the device holds it after a reset: header and fixed blocks zero,
-// the zeroed tables zero, every free table record 0xFF.
-std::vector<std::uint8_t> EmptyImage(const std::string& model, int major, int minor) {
-    const auto layout = zel::ChooseLayout935xx(model, major, minor).Layout;
-    std::vector<std::uint8_t> image(layout.ImageSize, 0xFF);
-    auto zero = [&](std::uint32_t from, std::uint32_t to) {
-        std::fill(image.begin() + from, image.begin() + to, 0);
-    };
-    zero(0, layout.SensorTableOffset);
-    zero(layout.InternalTagTableOffset, layout.ActuatorInputTableOffset);
-    zero(layout.AnalogInputRangeTableOffset, layout.TagTableOffset);
-    return image;
 }
 
 }  // namespace
@@ -158,25 +136,16 @@ int main(int argc, char** argv) {
         if (!family4) return Usage(error.c_str());
         savedImage = [d = family4.get()]() -> const auto& { return d->ConfigImage(); };
         device = std::move(family4);
-    } else {
-        if (!o.records.empty()) return Usage("--records is for ZEL70 and ZEL62");
-        const auto model = ModelOf(o);
-        if (!model) return Usage("unknown --model");
-        auto family1 = std::make_unique<zel::sim::Family1Sim>(*model);
-        if (!o.image.empty()) {
-            std::ifstream in(o.image, std::ios::binary);
-            if (!in) return Usage(("cannot read " + o.image).c_str());
-            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                            std::istreambuf_iterator<char>());
-            if (bytes.size() > zel::kDataBufferSize935xx)
-                return Usage("image larger than 16384 bytes");
-            family1->ConfigImage() = std::move(bytes);
-        } else {
-            family1->ConfigImage() = EmptyImage(o.model, o.major, o.minor);
-        }
+    } else if (zelsim::IsFamily1Model(o.model)) {
+        std::string error;
+        auto family1 =
+            zelsim::MakeFamily1Model(o.model, o.major, o.minor, o.image, o.records, error);
+        if (!family1) return Usage(error.c_str());
         savedImage = [d = family1.get()]() -> const auto& { return d->ConfigImage(); };
         family1Device = family1.get();
         device = std::move(family1);
+    } else {
+        return Usage("unknown --model");
     }
 
     // Served through the traffic log when asked for one, else directly.
@@ -199,6 +168,11 @@ int main(int argc, char** argv) {
         return status;
 
     for (const auto& e : device->Errors()) std::cerr << "zelsim: protocol error: " << e << "\n";
+    if (family1Device && family1Device->BootLoader().FirmwareInstalls() > 0) {
+        std::cerr << "zelsim: new firmware put in "
+                  << family1Device->BootLoader().FirmwareInstalls() << " times, the last of "
+                  << family1Device->BootLoader().Firmware().size() << " bytes\n";
+    }
     if (!o.save.empty()) {
         const std::vector<std::uint8_t>& image = savedImage();
         std::ofstream out(o.save, std::ios::binary | std::ios::trunc);
