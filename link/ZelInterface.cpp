@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/LinkGlobals.h"
+#include "link/ModemLink.h"
 #include "platform/MessageText.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
@@ -21,6 +22,7 @@ TransportFactory TransportFactory::System() {
                Clock& clock, std::string& why) -> std::unique_ptr<Transport> {
         return TcpTransport::Connect(host, port, timeout, hooks, clock, why);
     };
+    f.modem = f.serial;
     return f;
 }
 
@@ -133,11 +135,36 @@ std::string TZelInterface::OpenIp(int port) {
 }
 
 std::string TZelInterface::OpenModem(const std::string& phoneNumber) {
-    if (ModemLink) return {};
-    // Dialling arrives with the modem link; until then no modem can be reached.
-    LogText("Modem dialling not available", PortName);
-    LogText("Could not open modem connection", phoneNumber);
-    return zel::Text("DIAL_MODEM_FAILED");
+    // Only a call that is still up counts as open; a failed or lost one is put down first.
+    if (ModemLink && ComHandle && ComHandle->IsOpen()) return {};
+    if (ModemLink) ReleaseModem();
+
+    TModemLink::Setup setup;
+    setup.open = factory_.modem;
+    setup.options = ModemSettings;
+    setup.clock = clock_;
+    setup.hooks = GetWaitHooks();
+    auto modem = std::make_unique<TModemLink>(std::move(setup));
+    modem->InitTapi();
+    std::string reason;
+    std::unique_ptr<zel::Transport> line;
+    if (modem->Dial(PortName, phoneNumber))
+        line = modem->GetCommHandle(PortName, reason);
+    else
+        reason = modem->ErrorText;
+    // Released by Close like a connected one.
+    ModemLink = std::move(modem);
+    if (!line) {
+        if (!reason.empty()) LogText(reason, PortName);
+        LogText("Could not open modem connection", phoneNumber);
+        return zel::Text("DIAL_MODEM_FAILED");
+    }
+    ComHandle = std::move(line);
+    SetLinkUp();
+    LinkKind = kLinkModem;
+    LogText("Modem connection open", phoneNumber);
+    clock_->Sleep(OpenSettleTime);
+    return {};
 }
 
 std::string TZelInterface::GetDeviceType(std::string& /*deviceType*/, int& /*major*/,
@@ -191,10 +218,15 @@ void TZelInterface::CloseIp() {
 void TZelInterface::CloseModem() {
     if (!ModemLink) return;
     Log("Modem connection closed");
-    ModemLink->HangUp();
+    ReleaseModem();
+}
+
+void TZelInterface::ReleaseModem() {
+    if (ModemLink) ModemLink->HangUp();
     ModemLink.reset();
     if (ComHandle) ComHandle->Close();
     ComHandle.reset();
+    received_.Clear();
 }
 
 // --- Moving bytes. ---

@@ -15,6 +15,7 @@
 #include "link/CommunicationLog.h"
 #include "link/ReceiveBuffer.h"
 #include "platform/Clock.h"
+#include "platform/ModemDialler.h"
 #include "platform/Transport.h"
 #include "platform/WaitHooks.h"
 
@@ -39,6 +40,8 @@ struct TransportFactory {
 
     SerialOpener serial;
     TcpConnector tcp;
+    // The serial port of a modem (opened at the dialler's port speed).
+    SerialOpener modem;
 
     // termios serial ports and POSIX sockets.
     static TransportFactory System();
@@ -178,6 +181,8 @@ public:
     zel::Millis RestartPause{2000};
     // Longest wait for a TCP connection.
     zel::Millis ConnectTimeout{3000};
+    // How a modem is dialled and hung up (its waits and pauses).
+    zel::ModemOptions ModemSettings;
 
     // --- The link's state. ---
     std::string PortName;
@@ -228,6 +233,8 @@ protected:
 private:
     // A new transport starts with an empty receive buffer.
     void SetLinkUp();
+    // Hangs the modem call up and drops its port, without a log line.
+    void ReleaseModem();
 
     zel::ReceiveBuffer received_;
     zel::SteadyTime lastArrival_{};

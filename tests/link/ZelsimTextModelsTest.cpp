@@ -4,94 +4,20 @@
 // loop and keep their traffic log.
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 
-#include "platform/SerialTransport.h"
-#include "tests/sim/LrzszProcess.h"
-#include "tests/sim/TempFolder.h"
+#include "tests/link/ZelsimProcess.h"
 
 namespace zel::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string ZelsimPath() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zelsim").string();
-}
-
-// One zelsim process; its standard output comes back through a pipe.
-class Zelsim {
-public:
-    Zelsim(const std::vector<std::string>& args, const TempFolder& folder) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        out_ = fds[0];
-        process_ = std::make_unique<sim::LrzszProcess>(ZelsimPath(), args, folder.Path(), fds[1]);
-        ::close(fds[1]);
-    }
-    ~Zelsim() {
-        if (out_ >= 0) ::close(out_);
-    }
-
-    // The first line it prints, or empty after a few seconds without one.
-    std::string Banner() {
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            char c = 0;
-            if (::read(out_, &c, 1) != 1) break;
-            if (c == '\n') return line;
-            line += c;
-        }
-        return {};
-    }
-    int Stop() {
-        process_->Signal(SIGTERM);
-        return Wait();
-    }
-    int Wait() { return process_->Wait(5000ms); }
-
-private:
-    int out_ = -1;
-    std::unique_ptr<sim::LrzszProcess> process_;
-};
-
-// The serial port named at the end of the banner.
-std::unique_ptr<SerialTransport> OpenPort(const std::string& banner) {
-    const auto at = banner.rfind(" on ");
-    if (at == std::string::npos) return nullptr;
-    std::string why;
-    return SerialTransport::Open(banner.substr(at + 4), 9600, why);
-}
-
-// Sends a line and its CR; what came back up to the prompt.
-std::string Exchange(Transport& port, const std::string& line) {
-    const std::string bytes = line + "\r";
-    port.Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-               Millis(1000));
-    std::string answer;
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (!answer.ends_with('>') && std::chrono::steady_clock::now() < deadline) {
-        if (!port.WaitReadable(Millis(10))) continue;
-        std::uint8_t buffer[512];
-        const auto n = port.Read(buffer);
-        if (n < 0) break;
-        answer.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    }
-    return answer;
-}
 
 class ZelsimTextModels : public ::testing::Test {
 protected:

@@ -2,7 +2,7 @@
 //
 //   zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62] [--version MAJOR.MINOR] [--image FILE]
 //          [--save FILE] [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]
-//          [--log FILE]
+//          [--log FILE] [--modem [--dial-result RESULT] [--dial-delay MS] [--guard-time MS]]
 //
 // It prints the pseudo-terminal's path (open it as a serial port) or the TCP address, then
 // serves until SIGINT or SIGTERM. --image loads the configuration image from a file (raw
@@ -12,7 +12,8 @@
 // each; without it the device holds a week of made-up records up to now.
 // --log (family 1 models) appends the device side of every session to a communication log;
 // without it nothing is logged.
-// The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h.
+// The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h. --modem puts
+// any model behind a simulated modem on the pty (ModemFront.h); --login then works there too.
 
 #include <algorithm>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/Family1TrafficLog.h"
 #include "tools/zelsim/Family4Model.h"
+#include "tools/zelsim/ModemFront.h"
 #include "tools/zelsim/Serving.h"
 #include "tools/zelsim/TextModels.h"
 
@@ -95,6 +97,7 @@ std::vector<std::uint8_t> EmptyImage(const std::string& model, int major, int mi
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = zelsim::TakeModemOptions(argc, argv)) return *status;
     if (const auto status = zelsim::RunTextModel(argc, argv)) return *status;
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -142,7 +145,8 @@ int main(int argc, char** argv) {
         }
     }
     if (o.pty == o.tcpPort.has_value()) return Usage("give exactly one of --pty and --tcp PORT");
-    if (o.pty && o.login) return Usage("--login needs --tcp (a serial link has no log-in)");
+    if (o.pty && o.login && !zelsim::ModemKnobs())
+        return Usage("--login needs --tcp or --modem (a serial link has no log-in)");
     // The device, and the image --save writes at exit.
     std::unique_ptr<zel::sim::SimPeer> device;
     zel::sim::Family1Sim* family1Device = nullptr;  // the traffic log reads family 1 frames
