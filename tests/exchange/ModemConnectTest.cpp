@@ -114,6 +114,9 @@ TEST(ModemConnect, Family1BehindItsLogInReadsTheConfiguration) {
 TEST(ModemConnect, Family2IdentifiesItselfOnTwoCalls) {
     sim::GlobalsGuard guard;
     sim::Family2Sim device(sim::Family2Sim::Zel717());
+    // The device greets each call with its prompt (else the link listens out its time-out
+    // before it asks with a bare CR).
+    device.SetPromptOnConnect(true, Millis(5));
     ModemOnPty modem(device, std::nullopt);
     TZelConfigXml doc;
     std::atomic<bool> cancel{false};

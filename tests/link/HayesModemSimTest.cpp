@@ -118,9 +118,9 @@ struct ResultCase {
 
 void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.said << " at X" << c.level; }
 
-class DialResults : public ::testing::TestWithParam<ResultCase> {};
+class ModemSimDialResults : public ::testing::TestWithParam<ResultCase> {};
 
-TEST_P(DialResults, ComeAfterTheDialDelay) {
+TEST_P(ModemSimDialResults, ComeAfterTheDialDelay) {
     const ResultCase& c = GetParam();
     auto knobs = ModemBench::Quick();
     knobs.result = c.result;
@@ -139,7 +139,7 @@ TEST_P(DialResults, ComeAfterTheDialDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    HayesModemSim, DialResults,
+    HayesModemSim, ModemSimDialResults,
     ::testing::Values(ResultCase{Result::Connect, 4, "\r\nCONNECT 9600\r\n", true},
                       ResultCase{Result::Connect, 0, "\r\nCONNECT\r\n", true},
                       ResultCase{Result::Busy, 4, "\r\nBUSY\r\n", false},

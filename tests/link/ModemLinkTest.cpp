@@ -235,8 +235,9 @@ TEST(ModemLink, NumbersAreCheckedBeforeTheModemHearsThem) {
         EXPECT_EQ(link.OpenModem(c.number), "DIAL_MODEM_FAILED");
         EXPECT_TRUE(world.opened.empty());  // not even opened
         EXPECT_TRUE(world.log.Has("Error: Disconnected, Invalid phone number \"ttyMODEM0\""));
-        EXPECT_TRUE(
-            world.log.Has("Could not open modem connection \"" + std::string(c.number) + "\""));
+        const std::string number = c.number;  // an empty number is logged without quotes
+        EXPECT_TRUE(world.log.Has("Could not open modem connection" +
+                                  (number.empty() ? "" : " \"" + number + "\"")));
     }
 }
 
