@@ -62,6 +62,14 @@ void TZelInterface::SetLinkUp() {
     received_.Clear();
 }
 
+std::string TZelInterface::LinkUp(int kind, std::string_view logText, std::string_view data) {
+    SetLinkUp();
+    LinkKind = kind;
+    LogText(logText, data);
+    clock_->Sleep(OpenSettleTime);
+    return {};
+}
+
 void TZelInterface::Log(std::string_view text, const void* data, int length, bool hex) {
     std::size_t n = (data != nullptr && length > 0) ? static_cast<std::size_t>(length) : 0;
     log_->Write(text, std::span(static_cast<const std::uint8_t*>(data), n), hex);
@@ -91,11 +99,7 @@ std::string TZelInterface::OpenComPort(int baud) {
         return zel::Text("OPEN_COM_FAILED");
     }
     ComHandle = std::move(port);
-    SetLinkUp();
-    LinkKind = kLinkSerial;
-    Log("Comport open");
-    clock_->Sleep(OpenSettleTime);
-    return {};
+    return LinkUp(kLinkSerial, "Comport open", {});
 }
 
 std::string TZelInterface::ChangeBaudrate(int baud) {
@@ -127,11 +131,7 @@ std::string TZelInterface::OpenIp(int port) {
         return zel::Text("OPEN_IP_FAILED");
     }
     Socket = std::move(socket);
-    SetLinkUp();
-    LinkKind = kLinkTcp;
-    LogText("IP connection open", PortName);
-    clock_->Sleep(OpenSettleTime);
-    return {};
+    return LinkUp(kLinkTcp, "IP connection open", PortName);
 }
 
 std::string TZelInterface::OpenModem(const std::string& phoneNumber) {
@@ -160,11 +160,7 @@ std::string TZelInterface::OpenModem(const std::string& phoneNumber) {
         return zel::Text("DIAL_MODEM_FAILED");
     }
     ComHandle = std::move(line);
-    SetLinkUp();
-    LinkKind = kLinkModem;
-    LogText("Modem connection open", phoneNumber);
-    clock_->Sleep(OpenSettleTime);
-    return {};
+    return LinkUp(kLinkModem, "Modem connection open", phoneNumber);
 }
 
 std::string TZelInterface::GetDeviceType(std::string& /*deviceType*/, int& /*major*/,

@@ -233,6 +233,9 @@ protected:
 private:
     // A new transport starts with an empty receive buffer.
     void SetLinkUp();
+    // A new transport is up: an empty receive buffer, its kind, its log line, the settle
+    // pause. Returns the empty text of an open that worked.
+    std::string LinkUp(int kind, std::string_view logText, std::string_view data);
     // Hangs the modem call up and drops its port, without a log line.
     void ReleaseModem();
 

@@ -304,6 +304,11 @@ TEST(ModemLink, OnlyAConnectedCallCountsAsOpen) {
     EXPECT_EQ(link.OpenModem(kNumber), "DIAL_MODEM_FAILED");
     EXPECT_EQ(link.OpenModem(kNumber), "");  // dials again after the failure
     EXPECT_EQ(link.OpenModem(kNumber), "");  // connected: nothing more is dialled
+    // The terminal page reads on the window thread: a read with nothing there never waits.
+    std::uint8_t byte = 0;
+    const SteadyTime before = world.clock.Now();
+    EXPECT_EQ(link.Read(&byte, 1), 0);
+    EXPECT_EQ(world.clock.Now(), before);
     EXPECT_EQ(world.modem.Dialled().size(), 2u);
     EXPECT_EQ(world.opened, (std::vector<std::string>{"/dev/ttyMODEM0", "/dev/ttyMODEM0"}));
     // A call whose carrier went is not open either.

@@ -56,7 +56,9 @@ int Usage(const char* why) {
               << "usage: zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62]\n"
                  "              [--version MAJOR.MINOR] [--image FILE] [--save FILE]\n"
                  "              [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]\n"
-                 "              [--log FILE]\n";
+                 "              [--log FILE] [--modem [--dial-result CONNECT|BUSY|NO CARRIER|\n"
+                 "              NO DIALTONE|NO ANSWER|ERROR|SILENT] [--dial-delay MS]\n"
+                 "              [--guard-time MS]]\n";
     return 2;
 }
 
