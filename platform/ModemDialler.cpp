@@ -149,15 +149,16 @@ std::ptrdiff_t CallLineHandle::Read(std::span<std::uint8_t> buffer) {
         line.lost = true;
         return n > 0 ? static_cast<std::ptrdiff_t>(n) : -1;
     }
-    if (got > 0 && line.skipLf) {
+    auto fresh = static_cast<std::size_t>(got);
+    if (fresh > 0 && line.skipLf) {
+        // The LF of the CONNECT line is the modem's, not the device's.
         line.skipLf = false;
         if (buffer[n] == '\n') {
-            std::memmove(buffer.data() + n, buffer.data() + n + 1,
-                         static_cast<std::size_t>(got - 1));
-            n -= 1;
+            std::memmove(buffer.data() + n, buffer.data() + n + 1, fresh - 1);
+            --fresh;
         }
     }
-    n += static_cast<std::size_t>(got);
+    n += fresh;
     // Bytes first; the loss of the carrier shows on the read after them.
     if (n == 0 && line.CarrierGone()) return -1;
     return static_cast<std::ptrdiff_t>(n);
