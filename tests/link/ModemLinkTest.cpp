@@ -66,9 +66,7 @@ public:
                 why = "open: No such file or directory";
                 return nullptr;
             }
-            auto port = std::make_unique<sim::ModemPortFake>(clock, modem, lines_);
-            this->port = port.get();
-            return port;
+            return std::make_unique<sim::ModemPortFake>(clock, modem, lines_);
         };
         link.SetTransportFactory(std::move(factory));
     }
@@ -83,7 +81,6 @@ public:
     CapturedLog log;
     HayesModemSim modem;
     std::vector<std::string> opened;
-    sim::ModemPortFake* port = nullptr;
     bool portMissing = false;
 
 private:
@@ -147,7 +144,7 @@ TEST_P(DialResults, AreLoggedWithTheModemsName) {
     // Every result ends the wait at once; only silence waits the whole minute.
     if (c.result == Result::Silent && c.port == Port::Modem) {
         EXPECT_GE(world.Elapsed(start), Millis(60000));
-        EXPECT_EQ(world.port->DtrDrops(), 1);  // hung up
+        EXPECT_EQ(world.modem.DtrDrops(), 1);  // hung up
     } else {
         EXPECT_LT(world.Elapsed(start), Millis(7000));
     }
@@ -285,7 +282,7 @@ TEST(ModemLink, CancelAndTheTimeLimitAbortTheDiallingAndHangUp) {
         }
         EXPECT_FALSE(world.modem.OffHook());
         if (c.lines == Lines::Modem) {
-            EXPECT_EQ(world.port->DtrDrops(), 1);
+            EXPECT_EQ(world.modem.DtrDrops(), 1);
         } else {
             EXPECT_EQ(world.modem.Commands().back(), "ATH");
         }

@@ -91,7 +91,10 @@ std::vector<std::string> HayesModemSim::Errors() const {
 void HayesModemSim::OnConnect() { dtr_ = true; }
 
 void HayesModemSim::SetDtr(bool on) {
-    if (dtr_ && !on) DtrDropped();
+    if (dtr_ && !on) {
+        ++dtrDrops_;
+        DtrDropped();
+    }
     dtr_ = on;
 }
 

@@ -65,6 +65,8 @@ public:
 
     // The modem-control lines as a port with them sees them.
     void SetDtr(bool on);
+    // Times DTR went from high to low (a closed line is not counted).
+    int DtrDrops() const { return dtrDrops_; }
     bool Dcd() const;
     // The far end hangs up.
     void DropCarrier();
@@ -140,6 +142,7 @@ private:
     int connects_ = 0;
     int hangUps_ = 0;
     int escapes_ = 0;
+    int dtrDrops_ = 0;
 };
 
 }  // namespace zel::sim

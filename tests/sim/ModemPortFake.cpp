@@ -33,7 +33,6 @@ void ModemPortFake::Close() {
 
 bool ModemPortFake::SetDtr(bool on) {
     if (lines_ == Lines::None || !line_.IsOpen()) return false;
-    if (!on) ++dtrDrops_;
     modem_.SetDtr(on);
     return true;
 }

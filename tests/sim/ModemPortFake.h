@@ -30,14 +30,11 @@ public:
     std::optional<bool> Carrier() const override;
 
     FakeTransport& Line() { return line_; }
-    // Times the program dropped DTR.
-    int DtrDrops() const { return dtrDrops_; }
 
 private:
     FakeTransport line_;
     HayesModemSim& modem_;
     Lines lines_;
-    int dtrDrops_ = 0;
 };
 
 }  // namespace zel::sim
