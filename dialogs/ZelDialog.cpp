@@ -13,23 +13,24 @@ ZelDialog::ZelDialog(std::string_view titleKey, std::string helpKeyword, QWidget
 
 void ZelDialog::Retranslate() { captions_.Apply(); }
 
-QLayout* ZelDialog::MakeOkCancelRow() {
+QLayout* ZelDialog::MakeOkCancelRow(bool withCancel) {
     ok_ = new QPushButton(this);
     ok_->setObjectName("OKBTN");
     ok_->setDefault(true);
     AddCaption(ok_, "OK_BTN");
-    cancel_ = new QPushButton(this);
-    cancel_->setObjectName("CancelBTN");
-    AddCaption(cancel_, "CANCEL_BTN");
     connect(ok_, &QPushButton::clicked, this, [this] {
         if (AcceptEdits()) accept();
     });
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(ok_);
-    row->addWidget(cancel_);
+    if (withCancel) {
+        cancel_ = new QPushButton(this);
+        cancel_->setObjectName("CancelBTN");
+        AddCaption(cancel_, "CANCEL_BTN");
+        connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+        row->addWidget(cancel_);
+    }
     return row;
 }
 

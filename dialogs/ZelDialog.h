@@ -28,8 +28,8 @@ public:
     QPushButton* CancelBTN() const { return cancel_; }
 
 protected:
-    // OK and Cancel in a row at the bottom right.
-    QLayout* MakeOkCancelRow();
+    // OK and Cancel in a row at the bottom right (OK alone without `withCancel`).
+    QLayout* MakeOkCancelRow(bool withCancel = true);
     void AddCaption(QWidget* widget, std::string_view key) { captions_.Add(widget, key); }
 
     // Writes the controls into what the dialog edits and checks it; false (after saying why)

@@ -6,6 +6,7 @@
 
 #include "exchange/DeviceSideHooks.h"
 #include "link/LoginDialogue.h"
+#include "link/Zel070Interface.h"
 #include "link/Zel6912Interface.h"
 #include "link/Zel717Interface.h"
 #include "link/Zel935xxInterface.h"
@@ -30,10 +31,8 @@ bool TZelConfigXml::Connect(int linkKind, const std::string& port, int baudRate,
             link = std::make_unique<TZel6912Interface>(port, abortFlag, zel::DeviceLog());
             break;
         case 4:
-            // Its link class is not part of this program yet.
-            LastError = "Device family " + std::to_string(DeviceFamily) +
-                        " cannot be connected by this version of the program";
-            return false;
+            link = std::make_unique<TZel070Interface>(port, abortFlag, zel::DeviceLog());
+            break;
         default:
             LastError = "Unknown device";
             return false;

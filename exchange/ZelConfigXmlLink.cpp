@@ -1,5 +1,6 @@
 // The device-link side of the configuration document that the model cannot see: deleting and
-// closing the link, and giving an open link its configuration-image layout.
+// closing the link. The family layers give an open link its configuration-image layout
+// (ZelConfig935xx.cpp, ZelConfig070.cpp).
 
 #include "link/ZelInterface.h"
 #include "model/ZelConfigXml.h"
@@ -11,6 +12,3 @@ void TZelConfigXml::CloseInterface() {
     DeviceInterface->Close();
     DeviceInterface.reset();
 }
-
-// The family layers set the image layouts in their link classes (935xx: ZelConfig935xx.cpp).
-void TZelConfigXml::ApplyLayout070() {}

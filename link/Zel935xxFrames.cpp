@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstring>
 
 namespace zel {
@@ -131,22 +130,6 @@ std::uint16_t Crc16Modbus(std::span<const std::uint8_t> bytes) {
 std::uint32_t ReadBigEndian32(std::span<const std::uint8_t, 4> bytes) {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
            (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
-}
-
-DeviceTime DeviceTimeAt(WallTime utc, int offsetHours) {
-    using namespace std::chrono;
-    const auto when = floor<seconds>(utc) + hours(offsetHours);
-    const auto day = floor<days>(when);
-    const year_month_day date{day};
-    const hh_mm_ss time{when - day};
-    DeviceTime result;
-    result.hour = static_cast<std::uint8_t>(time.hours().count());
-    result.minute = static_cast<std::uint8_t>(time.minutes().count());
-    result.second = static_cast<std::uint8_t>(time.seconds().count());
-    result.day = static_cast<std::uint8_t>(static_cast<unsigned>(date.day()));
-    result.month = static_cast<std::uint8_t>(static_cast<unsigned>(date.month()));
-    result.year = static_cast<std::uint8_t>((static_cast<int>(date.year()) + 48) & 0xFF);
-    return result;
 }
 
 bool Resets935xxBlockNumber(std::uint32_t code) {

@@ -11,12 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "link/FrameBasics.h"
 #include "platform/Clock.h"
 
 namespace zel {
-
-inline constexpr std::uint8_t kSoh = 0x01;
-inline constexpr std::uint8_t kEot = 0x04;
 
 // Size of one image block and of the whole data buffer the blocks land in.
 inline constexpr std::size_t kImageBlockSize = 512;
@@ -78,17 +76,10 @@ std::uint16_t Crc16Modbus(std::span<const std::uint8_t> bytes);
 
 std::uint32_t ReadBigEndian32(std::span<const std::uint8_t, 4> bytes);
 
-// Device clock fields: UTC plus whole hours, milliseconds dropped; the year as one byte,
-// (year + 48) & 0xFF, which is year - 2000 for 2000..2207.
-struct DeviceTime {
-    std::uint8_t hour = 0;
-    std::uint8_t minute = 0;
-    std::uint8_t second = 0;
-    std::uint8_t day = 0;
-    std::uint8_t month = 0;
-    std::uint8_t year = 0;
-};
-DeviceTime DeviceTimeAt(WallTime utc, int offsetHours);
+// Device clock fields of UTC plus whole hours.
+inline DeviceTime DeviceTimeAt(WallTime utc, int offsetHours) {
+    return DeviceClockAt(utc, std::chrono::hours(offsetHours));
+}
 
 // What a command frame needs besides its code.
 struct CommandContext {
@@ -98,19 +89,6 @@ struct CommandContext {
     std::int32_t setting1 = 0;
     std::int32_t setting2 = 0;
     DeviceTime time;
-};
-
-// Data of one log line: plain text or bytes in hex form.
-struct LogData {
-    std::vector<std::uint8_t> bytes;
-    bool hex = true;
-};
-
-struct CommandFrame {
-    std::vector<std::uint8_t> bytes;
-    // Empty for the result polls, which are sent without a log line.
-    std::string_view logText;
-    LogData logData;
 };
 
 // True for the codes that start a block transfer and so restart the numbering at 0.

@@ -1,7 +1,6 @@
 #include "link/Zel935xxInterface.h"
 
-#include <algorithm>
-
+#include "link/FramedExchange.h"
 #include "platform/MessageText.h"
 
 // The frame layer sizes its checks by these; they must be the interface's buffers.
@@ -36,66 +35,28 @@ bool TZel935XXInterface::SendCommand(std::uint32_t code, bool keepInput) {
     if (code == code935xx::SetTime || code == code935xx::SetDate) {
         context.time = DeviceTimeAt(GetClock().WallNow(), TimeOffset);
     }
-    const auto frame = Build935xxCommand(code, context);
-    if (!frame || frame->bytes.size() > SendBuffer.size()) return false;
-    std::copy(frame->bytes.begin(), frame->bytes.end(), SendBuffer.begin());
-    SendLength = static_cast<std::uint32_t>(frame->bytes.size());
-    if (!Write(frame->bytes, keepInput)) return false;
-    if (!frame->logText.empty()) {
-        Log(frame->logText, frame->logData.bytes.data(),
-            static_cast<int>(frame->logData.bytes.size()), frame->logData.hex);
-    }
-    return true;
+    return WriteCommandFrame(*this, Build935xxCommand(code, context), keepInput);
 }
 
 bool TZel935XXInterface::ReceiveAnswer() {
-    if (!StartReceive()) return false;
-    SteadyTime lastByte = GetClock().Now();
-    for (;;) {
-        std::uint8_t byte = 0;
-        const WaitResult result = ReadByte(byte, lastByte + kAnswerIdleTimeout);
-        if (result == WaitResult::Ready) {
-            // Bytes before the first SOH are noise: they do not restart the idle clock.
-            if (RxCount == 0 && byte != kSoh) continue;
-            lastByte = std::max(lastByte, LastArrival());
-            if (RxCount >= kRxBufferSize) return true;  // full: the check judges it
-            RxBuffer[static_cast<std::size_t>(RxCount++)] = byte;
-            if (ParseAnswer(true) != kAnswerWrong) {
-                AnswerRetries = 0;
-                return true;
-            }
-            continue;
-        }
-        return EndReceiveWithoutByte(result, [this] { ParseAnswer(false); });
-    }
+    return ReceiveFramedAnswer([this](bool quiet) { return ParseAnswer(quiet); });
 }
 
 int TZel935XXInterface::ParseAnswer(bool quiet) {
     const auto check =
-        Check935xxAnswer(std::span<const std::uint8_t>(
-                             RxBuffer.data(), static_cast<std::size_t>(std::max(RxCount, 0))),
-                         LastCode, BlockNumber, DataBuffer, quiet);
+        Check935xxAnswer(GatheredAnswer(*this), LastCode, BlockNumber, DataBuffer, quiet);
     // Only an unbroken run from byte 0 counts: after a short block the next one lands behind
     // a gap of zeros that the device never sent.
     if (check.storedEnd &&
         std::uint64_t{BlockNumber} * kImageBlockSize == std::uint64_t{ImageBytesReceived}) {
         ImageBytesReceived = *check.storedEnd;
     }
-    if (!quiet && !check.logText.empty()) {
-        Log(check.logText, check.logData.bytes.data(), static_cast<int>(check.logData.bytes.size()),
-            check.logData.hex);
-    }
+    if (!quiet && !check.logText.empty()) LogFramed(*this, check.logText, check.logData);
     return check.result;
 }
 
 bool TZel935XXInterface::Request(std::uint32_t code, int wanted) {
-    SendCommand(code);
-    CommandRetries = 0;
-    for (;;) {
-        if (!ReceiveAnswer()) return false;
-        if (ParseAnswer(false) == wanted) return true;
-        if (CommandRetries < 3) SendCommand(code);
-    }
+    return RequestFramed(*this, code, wanted);
 }
 
 bool TZel935XXInterface::Announce(std::uint32_t code) {

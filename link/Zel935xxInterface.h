@@ -19,8 +19,6 @@ public:
     static constexpr int kMaxRequestRestarts = 3;
     // Times in a row one image block may come again after its ACK before the read fails.
     static constexpr int kMaxBlockRepeats = 3;
-    // Idle time after the last byte of an answer before the wait counts as a time-out.
-    static constexpr zel::Millis kAnswerIdleTimeout{5000};
 
     TZel935XXInterface(std::string name, const std::atomic<bool>* abortFlag,
                        zel::CommunicationLog& log = zel::CommunicationLog::Default());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "link/FrameBasics.h"
 #include "link/LinkGlobals.h"
 #include "link/ModemLink.h"
 #include "platform/MessageText.h"
@@ -296,6 +297,25 @@ bool TZelInterface::EndReceiveWithoutByte(WaitResult result,
     }
     if (result == WaitResult::LinkLost) Log("Connection lost");
     return false;  // cancelled or no link
+}
+
+bool TZelInterface::ReceiveFramedAnswer(const std::function<int(bool quiet)>& check) {
+    if (!StartReceive()) return false;
+    zel::SteadyTime lastByte = clock_->Now();
+    for (;;) {
+        std::uint8_t byte = 0;
+        const WaitResult result = ReadByte(byte, lastByte + kFramedAnswerIdleTimeout);
+        if (result != WaitResult::Ready)
+            return EndReceiveWithoutByte(result, [&check] { check(false); });
+        if (RxCount == 0 && byte != zel::kSoh) continue;  // noise before SOH
+        lastByte = std::max(lastByte, LastArrival());
+        if (RxCount >= kRxBufferSize) return true;
+        RxBuffer[static_cast<std::size_t>(RxCount++)] = byte;
+        if (check(true) != 0) {
+            AnswerRetries = 0;
+            return true;
+        }
+    }
 }
 
 TZelInterface::WaitResult TZelInterface::WaitForInput(zel::SteadyTime deadline, WaitMode mode) {

@@ -21,6 +21,8 @@
 
 namespace zel {
 
+class AtomicFileWriter;
+
 // A dialled modem call as the interface holds it while the link exists.
 class ModemCall {
 public:
@@ -135,6 +137,10 @@ public:
     // else the whole packets. More than `maxBytes` bytes cancel the transfer.
     static constexpr std::uint64_t kNoByteCap = ~std::uint64_t{0};
     bool YmodemReceiveToFile(const std::string& fileName, std::uint64_t maxBytes = kNoByteCap);
+    // Receives one batch into `writer`, which the caller commits once the device confirmed
+    // the transfer, or drops. `fileName` names the target in the log. False ("Data file
+    // error!" when the writer is not open) when the batch did not arrive whole.
+    bool YmodemReceiveInto(zel::AtomicFileWriter& writer, const std::string& fileName);
 
     int GetBytesTransferred() const { return BytesTransferred.load(); }
     int GetTotalBytes() const { return TotalBytes.load(); }
@@ -219,6 +225,15 @@ protected:
     // false after the third, once `lastCheck` has logged its verdict, and on a cancel or a lost
     // link.
     bool EndReceiveWithoutByte(WaitResult result, const std::function<void()>& lastCheck);
+
+    // Idle time after the last byte of a framed answer before the wait counts as a time-out.
+    static constexpr zel::Millis kFramedAnswerIdleTimeout{5000};
+    // The receive of the framed families (1 and 4): one answer gathered into RxBuffer, bytes
+    // before the first SOH dropped (they do not restart the idle clock), `check` run quietly
+    // after every byte stored (non-zero: complete). True with a complete answer, with a full
+    // buffer (the caller's check judges it) or after the first and second time-out in a row;
+    // otherwise as StartReceive and EndReceiveWithoutByte, `check` logging its last verdict.
+    bool ReceiveFramedAnswer(const std::function<int(bool quiet)>& check);
 
     enum class PromptWait { User, Password, Result };
     int WaitForPrompt(PromptWait wait);

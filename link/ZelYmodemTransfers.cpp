@@ -42,6 +42,15 @@ bool TZelInterface::YmodemSendFile(const std::string& fileName) {
 
 bool TZelInterface::YmodemReceiveToFile(const std::string& fileName, std::uint64_t maxBytes) {
     zel::AtomicFileWriter writer(fileName, {.maxBytes = maxBytes});
+    if (!YmodemReceiveInto(writer, fileName)) return false;  // the writer drops its file
+    if (!writer.Commit()) {
+        LogText("Data file error!", fileName);
+        return false;
+    }
+    return true;
+}
+
+bool TZelInterface::YmodemReceiveInto(zel::AtomicFileWriter& writer, const std::string& fileName) {
     if (!writer.IsOpen()) {
         LogText("Data file error!", fileName);
         return false;
@@ -52,10 +61,5 @@ bool TZelInterface::YmodemReceiveToFile(const std::string& fileName, std::uint64
     const zel::YModemSink sink = [&writer](std::span<const std::uint8_t> data) {
         return writer.Write(data);
     };
-    if (!zel::YmodemReceiveFile(state, sink)) return false;  // the writer drops its file
-    if (!writer.Commit()) {
-        LogText("Data file error!", fileName);
-        return false;
-    }
-    return true;
+    return zel::YmodemReceiveFile(state, sink);
 }

@@ -1,0 +1,32 @@
+#include "dialogs/DeviceTextEdit.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+#include "app/QtText.h"
+#include "dialogs/logic/TextLimits.h"
+
+namespace zel {
+
+namespace {
+
+class DeviceTextValidator final : public QValidator {
+public:
+    DeviceTextValidator(int size, QObject* parent) : QValidator(parent), size_(size) {}
+
+    State validate(QString& input, int& /*position*/) const override {
+        return FitsTextLimit(S(input), size_) ? Acceptable : Invalid;
+    }
+
+private:
+    int size_;
+};
+
+}  // namespace
+
+void LimitToDeviceText(QLineEdit& edit, int size) {
+    // The edit owns its validator.
+    edit.setValidator(new DeviceTextValidator(size, &edit));
+}
+
+}  // namespace zel

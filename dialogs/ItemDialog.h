@@ -1,0 +1,74 @@
+#pragma once
+// Base of the dialogs that edit one item of the configuration (or one value of it). Built for
+// one use, parented to the calling window, and run through the DialogRunner seam:
+//
+//     TParameterForm form(this, UiSeams(), copy, definitions);
+//     if (UiSeams().Dialogs->Run(form)) ...
+//
+// The caption is the text of the title key, ": " and a suffix (the item's name). OK is the
+// default button (Return); Cancel answers Escape. A dialog without Cancel (its edits happen
+// in place and are kept) closes on Escape and by its close box as by OK. F1 and the Help
+// button ask the help seam for the dialog's keyword.
+//
+// A subclass puts its controls into Body(), lists them top to bottom in SetTabChain(), calls
+// Retranslate() at the end of its constructor, and decides OK in TryAccept(): accepted, a
+// silent refusal, or a failure whose text is shown in a warning box while the dialog stays open.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Seams.h"
+#include "dialogs/ZelDialog.h"
+#include "dialogs/logic/AcceptResult.h"
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace zel {
+
+class KeyValueList;
+
+class ItemDialog : public ZelDialog {
+    Q_OBJECT
+public:
+    enum class Buttons { OkCancel, OkOnly };
+
+    ItemDialog(QWidget* parent, const Seams& seams, std::string_view titleKey,
+               std::string helpKeyword, Buttons buttons = Buttons::OkCancel);
+
+    void Retranslate() override;
+
+    QPushButton* HelpBTN() const { return help_; }
+    const Seams& UiSeams() const { return seams_; }
+
+    // Without Cancel, Escape and the close box keep the edits as OK does.
+    void reject() override;
+
+protected:
+    // The item's name (or other text) after the caption's key text.
+    void SetTitleSuffix(std::string suffix);
+    // Where the subclass lays out its controls, above the buttons.
+    QVBoxLayout* Body() const { return body_; }
+    // Tab order: the listed controls top to bottom, then OK, Cancel and Help.
+    void SetTabChain(std::initializer_list<QWidget*> controls);
+    // Lists retranslated with the captions.
+    void AddList(KeyValueList* list);
+
+    virtual AcceptResult TryAccept() { return AcceptResult::Accepted(); }
+
+private:
+    bool AcceptEdits() final;
+    void ShowHelp();
+
+    Seams seams_;
+    std::string titleKey_;
+    std::string suffix_;
+    Buttons buttons_;
+    QVBoxLayout* body_ = nullptr;
+    QPushButton* help_ = nullptr;
+    std::vector<KeyValueList*> lists_;
+};
+
+}  // namespace zel

@@ -1,0 +1,40 @@
+#include "dialogs/ParameterForm.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "app/QtText.h"
+#include "dialogs/ComboBoxes.h"
+
+TParameterForm::TParameterForm(QWidget* parent, const zel::Seams& seams, TZelParameter& parameter,
+                               TZelXmlNode* definitions)
+    : ItemDialog(parent, seams, "EDIT_VALUE_LBL", "EDIT_VALUE_SCR"),
+      ValueEdit(new QLineEdit(this)),
+      ValueCB(new QComboBox(this)),
+      editor_(parameter, definitions) {
+    ValueEdit->setObjectName("ValueEdit");
+    ValueCB->setObjectName("ValueCB");
+    // Both stand in one place; the definition decides which one is shown.
+    ValueEdit->setMinimumWidth(337);
+    ValueCB->setMinimumWidth(337);
+    Body()->addWidget(ValueEdit);
+    Body()->addWidget(ValueCB);
+    Body()->addStretch(1);
+
+    ValueEdit->setText(zel::Q(editor_.ValueText));
+    // A password is never shown; typing replaces it.
+    if (editor_.Secret) ValueEdit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    zel::ApplyControlState(*ValueEdit, editor_.ValueEdit);
+    zel::FillCombo(*ValueCB, editor_.ValueCB);
+    (editor_.ValueEdit.Shown ? static_cast<QWidget*>(ValueEdit) : ValueCB)->setFocus();
+
+    SetTitleSuffix(editor_.Name());
+    SetTabChain({ValueEdit, ValueCB});
+    Retranslate();
+}
+
+zel::AcceptResult TParameterForm::TryAccept() {
+    editor_.ValueCB.Selected = ValueCB->currentIndex();
+    return editor_.Accept(zel::S(ValueEdit->text()));
+}

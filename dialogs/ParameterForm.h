@@ -1,0 +1,31 @@
+#pragma once
+// TParameterForm: edits the value of one configuration parameter, chosen from the options of
+// its definition or typed as text, and accepts it only when the parameter's own check passes
+// (a failure is shown and the old value put back). Callers hand it a working copy.
+
+#include "dialogs/ItemDialog.h"
+#include "dialogs/logic/ParameterValueEditor.h"
+
+class QComboBox;
+class QLineEdit;
+class TZelParameter;
+class TZelXmlNode;
+
+class TParameterForm : public zel::ItemDialog {
+    Q_OBJECT
+public:
+    // `definitions`: head of the definition chain that holds the parameter's id.
+    TParameterForm(QWidget* parent, const zel::Seams& seams, TZelParameter& parameter,
+                   TZelXmlNode* definitions);
+
+    QLineEdit* ValueEdit;
+    QComboBox* ValueCB;
+
+    const zel::ParameterValueEditor& Editor() const { return editor_; }
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
+    zel::ParameterValueEditor editor_;
+};

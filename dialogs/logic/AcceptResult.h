@@ -1,0 +1,36 @@
+#pragma once
+// What pressing OK in a dialog comes to: the edit is accepted and the dialog closes; it is
+// refused without a word (a choice is missing) and the dialog stays open; or a check failed
+// and its text is shown while the dialog stays open.
+
+#include <string>
+#include <string_view>
+
+class TZelXmlNode;
+
+namespace zel {
+
+// An item's own check against its definitions, as the dialogs run it (no use tracked).
+struct CheckOutcome {
+    bool Ok = false;
+    std::string Text;  // the display row on success, what is wrong otherwise
+};
+CheckOutcome RunCheck(TZelXmlNode& item, TZelXmlNode* definitions);
+
+struct AcceptResult {
+    enum class Kind { Accepted, Refused, Failed };
+    Kind Outcome = Kind::Accepted;
+    std::string Text;  // the failure text (Failed only)
+
+    static AcceptResult Accepted() { return {}; }
+    static AcceptResult Refused() { return {Kind::Refused, {}}; }
+    // A check's failure; an empty text is replaced by the missing-definition text (with
+    // `driverId` when it is known), so the box never comes up empty.
+    static AcceptResult Failed(std::string text, std::string_view driverId = {});
+    // Accepted when the check passed, else Failed(its text, driverId).
+    static AcceptResult FromCheck(CheckOutcome outcome, std::string_view driverId = {});
+
+    bool IsAccepted() const { return Outcome == Kind::Accepted; }
+};
+
+}  // namespace zel

@@ -1,0 +1,76 @@
+#pragma once
+// An item's internal-inputs list as the calculation and data-output dialogs show it: one row
+// per input, "name = the output it takes", edited through a working copy in the internal-input
+// picker.
+//
+// Fixed list: the driver's input definitions decide the inputs, one per definition in their
+// order (a kept input by id, else a new one on the first output the definition accepts);
+// inputs with other ids are dropped.
+//
+//     zel::InputListEditor inputs = zel::InputListEditor::ForCalculation(calculation, driver);
+//     inputs.FillInputsList();
+//
+// The editor borrows the item's input list, the definitions and the owning calculation for
+// the dialog's life.
+
+#include <memory>
+#include <vector>
+
+#include "dialogs/logic/KeyValueRows.h"
+
+class TZelActuator;
+class TZelActuatorDriver;
+class TZelCalculation;
+class TZelCalculationDriver;
+class TZelInternalInput;
+class TZelInternalInputs;
+class TZelInternalInputDrivers;
+class TZelXmlNode;
+
+namespace zel {
+
+class InputListEditor {
+public:
+    // `inputs`: the item's list field; `definitions`: the driver's input definitions (null:
+    // none, and the fill leaves the inputs alone); `owner`: the calculation that owns the
+    // inputs, or null; `editable`: false when the rows may not be edited.
+    InputListEditor(std::unique_ptr<TZelInternalInputs>& inputs,
+                    const TZelInternalInputDrivers* definitions, const TZelCalculation* owner,
+                    bool editable);
+
+    // A calculation's inputs: it may not take its own first output.
+    static InputListEditor ForCalculation(TZelCalculation& calculation,
+                                          const TZelCalculationDriver* driver);
+    // A data output's inputs: not editable for the data output of type "log", whose inputs
+    // are the logged tags.
+    static InputListEditor ForDataOutput(TZelActuator& dataOutput,
+                                         const TZelActuatorDriver* driver);
+
+    // Fixed list: rebuilds the item's chain from the definitions (see above); each row shows
+    // the input's check text, whether it passes or not.
+    void FillInputsList();
+
+    const std::vector<KeyValueRow>& Rows() const { return rows_; }
+    bool HasRow(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }
+    bool Editable() const { return editable_; }
+    const TZelCalculation* Owner() const { return owner_; }
+
+    // Head of the definitions chain the picker and the row checks use.
+    TZelXmlNode* DefinitionChain() const;
+    // A copy of the row's input for the picker; null without such a row or when the list is
+    // not editable.
+    std::unique_ptr<TZelInternalInput> WorkingCopy(int row) const;
+    // Copies an accepted working copy back into the row's input and refreshes the row.
+    void Store(int row, TZelInternalInput& copy);
+
+private:
+    TZelInternalInput* RowInput(int row) const;
+
+    std::unique_ptr<TZelInternalInputs>& inputs_;
+    const TZelInternalInputDrivers* definitions_;
+    const TZelCalculation* owner_;
+    bool editable_;
+    std::vector<KeyValueRow> rows_;
+};
+
+}  // namespace zel

@@ -1,0 +1,14 @@
+#pragma once
+// Numbers in the dialogs' edits: shown "0.######" with the user's decimal separator, read
+// with '.' or ','. Text that is not a number reads as the field's default (0 unless the
+// dialog gives another); the item's own check then reports a bad value.
+
+#include <string>
+#include <string_view>
+
+namespace zel {
+
+std::string NumberText(double value);
+double NumberFromText(std::string_view text, double fallback = 0);
+
+}  // namespace zel

@@ -1,0 +1,193 @@
+// File operations of the ZEL-070 / ZEL-062 link: the information file, the configuration
+// image and logged data from the device, a configuration image and firmware to it, each
+// moved by Ymodem between the device's acknowledgements.
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "link/FramedExchange.h"
+#include "link/YModemSender.h"
+#include "link/Zel070Interface.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/Files.h"
+#include "platform/MessageText.h"
+
+using namespace zel;
+
+namespace {
+
+// A ".bin" file of its own in the private temporary folder, removed whatever happens. The
+// files hold device configurations, passwords included.
+class TransferFile {
+public:
+    TransferFile() : path_(PrivateTempDir::UniqueName("zel", ".bin")) {}
+    ~TransferFile() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove(path_, ignored);
+    }
+    TransferFile(const TransferFile&) = delete;
+    TransferFile& operator=(const TransferFile&) = delete;
+
+    // Empty when there is no private temporary folder.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+bool TZel070Interface::DownloadToBuffer(std::uint32_t code) {
+    DataBuffer.fill(0);
+    FileBytesReceived = 0;
+    const TransferFile file;
+    if (file.Path().empty()) {
+        Log("No temporary folder for the download");
+        return false;
+    }
+    const bool received = TransferAfter(code, [&] {
+        if (!YmodemReceiveToFile(file.Path(), DownloadByteCap)) return false;
+        Log("YModem receive OK");
+        return true;
+    });
+    if (!received) return false;
+    std::ifstream in(file.Path(), std::ios::binary);
+    if (in) in.read(reinterpret_cast<char*>(DataBuffer.data()), DataBuffer.size());
+    const auto got = in ? DataBuffer.size() : static_cast<std::size_t>(in.gcount());
+    if (got == 0) {
+        LogText("Download file error!", file.Path());
+        return false;
+    }
+    FileBytesReceived = got;
+    return true;
+}
+
+std::string TZel070Interface::GetSysInfo() {
+    return DownloadToBuffer(code070::DownloadInfo) ? std::string() : Text("SYS_INFO_GET_FAILED");
+}
+
+std::string TZel070Interface::GetSysConfig() {
+    return DownloadToBuffer(code070::DownloadConfig) ? std::string()
+                                                     : Text("SYS_CONFIG_GET_FAILED");
+}
+
+std::string TZel070Interface::DownloadData(std::chrono::local_seconds from,
+                                           std::chrono::local_seconds to,
+                                           const std::string& fileName) {
+    const std::string failed = Text("DATA_GET_FAILED");
+    const AtomicFileWriter::Options options{.maxBytes = DownloadByteCap};
+    // The target is checked before anything is asked of the device; each transfer then
+    // starts a fresh file, and the target is replaced only when the device confirmed it.
+    std::optional<AtomicFileWriter> writer(std::in_place, fileName, options);
+    if (!writer->IsOpen()) {
+        LogText("Data file error!", fileName);
+        return failed;
+    }
+    DataFrom = from;
+    DataTo = to;
+    SendCommand(code070::DownloadData);
+    CommandRetries = 0;
+    bool taken = false;  // the first ACK: the device took the command
+    bool received = false;
+    int restarts = 0;
+    for (;;) {
+        if (!ReceiveAnswer()) return failed;
+        const int answer = ParseAnswer(false);
+        if (answer == kAnswer070Ack && received) {
+            if (writer->Commit()) return {};
+            LogText("Data file error!", fileName);
+            return failed;
+        }
+        if (answer == kAnswer070Ack && !taken) {
+            taken = true;
+            CommandRetries = 0;
+        } else if (answer == kAnswer070Ack) {
+            // The second ACK: the file is ready.
+            if (!writer) writer.emplace(fileName, options);
+            if (YmodemReceiveInto(*writer, fileName)) {
+                Log("YModem receive OK");
+                received = true;
+                CommandRetries = 0;
+            } else if (!writer->IsOpen() || writer->Failed()) {
+                // Past the cap, or the disk refused the data: no retry can help.
+                return failed;
+            } else {
+                writer.reset();
+            }
+        } else if (answer == kAnswer070Busy) {
+            // Busy while the device selects the records, for as long as it takes.
+            CommandRetries = 0;
+            if (PumpMessages()) return failed;
+        } else if (CommandRetries < kMaxTries) {
+            if (++restarts > kMaxRequestRestarts) {
+                Log("Request restarted too often");
+                return failed;
+            }
+            taken = false;
+            SendCommand(code070::DownloadData);
+        }
+    }
+}
+
+bool TZel070Interface::TransferAfter(std::uint32_t code, const std::function<bool()>& transfer) {
+    SendCommand(code);
+    CommandRetries = 0;
+    bool moved = false;
+    for (;;) {
+        if (!ReceiveAnswer()) return false;
+        const int answer = ParseAnswer(false);
+        if (answer == kAnswer070Ack && moved) return true;
+        if (answer == kAnswer070Ack) {
+            // A failed transfer: the device's next answer says how it goes on. A good one is a
+            // step forward: the ACK that ends the operation gets receives of its own.
+            moved = transfer();
+            if (moved) CommandRetries = 0;
+        } else if (CommandRetries < kMaxTries) {
+            SendCommand(code);
+        }
+    }
+}
+
+bool TZel070Interface::SendFileAfter(std::uint32_t code, const std::string& fileName) {
+    return TransferAfter(code, [&] {
+        if (!YmodemSendFile(fileName)) return false;
+        Log("YModem send OK");
+        return true;
+    });
+}
+
+std::string TZel070Interface::UpdateSysConfig(std::uint32_t imageSize) {
+    const std::string failed = Text("SYS_CONFIG_UPDATE_FAILED");
+    if (imageSize > DataBuffer.size()) {
+        Log("Configuration image larger than the data buffer");
+        return failed;
+    }
+    const TransferFile file;
+    const std::string_view image(reinterpret_cast<const char*>(DataBuffer.data()), imageSize);
+    if (file.Path().empty() || !AtomicWrite(file.Path(), image)) {
+        LogText("Data file error!", file.Path());
+        return failed;
+    }
+    SetDeviceTime();  // best effort
+    return SendFileAfter(code070::UploadConfig, file.Path()) ? std::string() : failed;
+}
+
+std::string TZel070Interface::UpgradeFirmware(const std::string& fileName, bool /*flag*/) {
+    const std::string failed = Text("FIRMWARE_UPGRADE_FAILED");
+    // Checked before the device is told: once UPGRADE FIRMWARE is acknowledged it waits for
+    // a firmware, and a file that cannot be sent would leave it waiting.
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(fileName, ec);
+    const auto size = regular ? std::filesystem::file_size(fileName, ec) : 0;
+    std::array<std::uint8_t, ymodem::kShortBlock> block0{};
+    YModem state(*this);
+    if (!regular || ec || size == 0 || size > 0xFFFFFFFFU || !std::ifstream(fileName) ||
+        !YmodemMakeBlock0(state, block0, fileName, static_cast<std::uint32_t>(size))) {
+        LogText("Firmware file error!", fileName);
+        return failed;
+    }
+    SetDeviceTime();  // best effort
+    return SendFileAfter(code070::UpgradeFirmware, fileName) ? std::string() : failed;
+}

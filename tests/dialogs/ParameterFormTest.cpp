@@ -1,0 +1,136 @@
+// The parameter-value dialog: the value typed or chosen, checked on OK, a failure shown while
+// the dialog stays open; the keyboard, the tab chain and help.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "dialogs/ParameterForm.h"
+#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/uilogic/DialogWorld.h"
+
+using zel::test::DialogSeams;
+using zel::test::DialogWorld;
+
+class ParameterFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    // The device parameters of the ZEL717 mask (INTERVAL: number 1...3600, MODE: AUTO/MAN).
+    TZelXmlNode* Definitions() { return world_->mask->Parameters->Child.get(); }
+
+    std::unique_ptr<DialogWorld> world_;
+
+private slots:
+    void init() { world_ = std::make_unique<DialogWorld>(); }
+    void cleanup() { world_.reset(); }
+
+    void enterAcceptsTheTypedValue() {
+        DialogSeams seams;
+        TZelParameter parameter("INTERVAL", "120");
+        parameter.Name = "Interval";
+        TParameterForm form(nullptr, seams.Get(), parameter, Definitions());
+        QCOMPARE(form.windowTitle(), QStringLiteral("EDIT_VALUE_LBL: Interval"));
+        QVERIFY(!form.ValueEdit->isHidden());
+        QVERIFY(form.ValueCB->isHidden());
+        QCOMPARE(form.ValueEdit->text(), QStringLiteral("120"));
+        QVERIFY(zel::test::ShowActive(form));
+        QCOMPARE(QApplication::focusWidget(), form.ValueEdit);
+
+        form.ValueEdit->selectAll();
+        QTest::keyClicks(form.ValueEdit, "90");
+        QTest::keyClick(form.ValueEdit, Qt::Key_Return);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(parameter.Value, std::string("90"));
+        QVERIFY(seams.Done());
+    }
+
+    void aFailedCheckIsShownAndTheDialogStays() {
+        DialogSeams seams;
+        TZelParameter parameter("INTERVAL", "120");
+        TParameterForm form(nullptr, seams.Get(), parameter, Definitions());
+        QVERIFY(zel::test::ShowActive(form));
+        form.ValueEdit->setText("0");
+        seams.Boxes.ExpectMessage("Interval=0<INVALID_NUMBER; RANGE:1...3600>");
+        QTest::keyClick(form.ValueEdit, Qt::Key_Return);
+        QVERIFY(form.isVisible());
+        QCOMPARE(seams.Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Warning);
+        // The old value is back; the edit keeps what the user typed.
+        QCOMPARE(parameter.Value, std::string("120"));
+        QCOMPARE(form.ValueEdit->text(), QStringLiteral("0"));
+
+        QTest::keyClick(form.ValueEdit, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QCOMPARE(parameter.Value, std::string("120"));
+        QVERIFY(seams.Done());
+    }
+
+    void anOptionIsChosenFromTheList() {
+        DialogSeams seams;
+        TZelParameter parameter("MODE", "man");
+        TParameterForm form(nullptr, seams.Get(), parameter, Definitions());
+        QVERIFY(form.ValueEdit->isHidden());
+        QVERIFY(!form.ValueCB->isHidden());
+        QVERIFY(form.ValueCB->isEnabled());
+        QCOMPARE(form.ValueCB->count(), 2);
+        QCOMPARE(form.ValueCB->currentText(), QStringLiteral("Manual"));
+        QVERIFY(zel::test::ShowActive(form));
+        QCOMPARE(QApplication::focusWidget(), form.ValueCB);
+
+        form.ValueCB->setCurrentIndex(-1);
+        QTest::keyClick(form.ValueCB, Qt::Key_Return);  // nothing chosen: silently refused
+        QVERIFY(form.isVisible());
+        form.ValueCB->setCurrentIndex(0);
+        QTest::keyClick(form.ValueCB, Qt::Key_Return);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(parameter.Value, std::string("AUTO"));
+        QVERIFY(seams.Done());
+    }
+
+    void aPasswordIsNotShown() {
+        TZelDeviceParameters definitions;
+        DialogWorld::Define(definitions, "PSWRD", "Password", "string").MaxLen = 16;
+        DialogSeams seams;
+        TZelParameter parameter("PSWRD", "s3cret");
+        TParameterForm form(nullptr, seams.Get(), parameter, definitions.Child.get());
+        QCOMPARE(form.ValueEdit->echoMode(), QLineEdit::PasswordEchoOnEdit);
+        QVERIFY(!form.ValueEdit->displayText().contains(QStringLiteral("s3cret")));
+        QVERIFY(zel::test::ShowActive(form));
+        // Typing replaces the stored password.
+        QTest::keyClicks(form.ValueEdit, "new");
+        QTest::keyClick(form.ValueEdit, Qt::Key_Return);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(parameter.Value, std::string("new"));
+    }
+
+    void theTabChainFollowsTheLayout() {
+        for (const char* id : {"INTERVAL", "MODE"}) {
+            DialogSeams seams;
+            TZelParameter parameter(id, "");
+            TParameterForm form(nullptr, seams.Get(), parameter, Definitions());
+            QVERIFY(zel::test::ShowActive(form));
+            QString why;
+            // Tab stops: the value, OK, Cancel, Help.
+            QVERIFY2(zel::test::TabChainFollowsLayout(form, 4, &why), qPrintable(why));
+        }
+    }
+
+    void helpNamesTheDialogsKeyword() {
+        DialogSeams seams;
+        TZelParameter parameter("INTERVAL", "120");
+        TParameterForm form(nullptr, seams.Get(), parameter, Definitions());
+        QVERIFY(zel::test::ShowActive(form));
+        seams.Help.ExpectHelp("EDIT_VALUE_SCR");
+        QTest::keyClick(form.ValueEdit, Qt::Key_F1);
+        seams.Help.ExpectHelp("EDIT_VALUE_SCR");
+        form.HelpBTN()->click();
+        QVERIFY(form.isVisible());
+        QVERIFY(seams.Done());
+    }
+};
+
+QTEST_MAIN(ParameterFormTest)
+#include "ParameterFormTest.moc"

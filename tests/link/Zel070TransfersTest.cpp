@@ -1,0 +1,284 @@
+// The ZEL-070 file operations against the device simulator: the information file and the
+// configuration image into the data buffer, a configuration image and firmware to the
+// device, logged data into a file, with failed transfers, lost answers and bad files.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/MessageText.h"
+#include "tests/link/Family4Fixture.h"
+#include "tests/sim/Family4Files.h"
+#include "tests/sim/Family4Records.h"
+#include "tests/sim/TempFolder.h"
+
+namespace zel::test {
+namespace {
+
+using namespace std::chrono;
+using sim::Family4Time;
+
+// Bytes that show a shift or a lost block.
+Bytes Pattern(std::size_t size, std::uint8_t seed = 3) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(seed + i * 7 + i / 251);
+    return bytes;
+}
+
+const local_seconds kMarch5 = local_days{2018y / March / 5};
+const local_seconds kMarch6 = local_days{2018y / March / 6};
+
+class Zel070Transfers : public Family4Fixture {
+protected:
+    void SetUp() override {
+        device.Records() = sim::GenerateFamily4Records({18, 3, 4, 0, 0, 0}, {18, 3, 7, 0, 0, 0},
+                                                       minutes(10), {"TA", "RH", "WS"});
+    }
+    // The file a download of 5 to 6 March gets.
+    std::string March5File() {
+        return sim::Family4RecordFile(device.Records(), {18, 3, 5, 0, 0, 0}, {18, 3, 6, 0, 0, 0});
+    }
+    std::vector<std::uint32_t> Frames() const { return device.Received(); }
+    TempFolder folder;
+};
+
+using Codes = std::vector<std::uint32_t>;
+
+TEST_F(Zel070Transfers, DownloadsTheImageIntoAClearedBuffer) {
+    device.ConfigImage() = Pattern(sim::kFamily4ImageSize);
+    link->DataBuffer.fill(0xEE);
+    EXPECT_EQ(link->GetSysConfig(), "");
+    // The size the device announced, not its last packet's padding.
+    EXPECT_EQ(link->GetFileBytesReceived(), sim::kFamily4ImageSize);
+    EXPECT_EQ(Buffer(sim::kFamily4ImageSize), device.ConfigImage());
+    EXPECT_EQ(link->DataBuffer[sim::kFamily4ImageSize], 0);
+    EXPECT_EQ(link->GetTotalBytes(), static_cast<int>(sim::kFamily4ImageSize));
+    EXPECT_EQ(link->GetBytesTransferred(), static_cast<int>(sim::kFamily4ImageSize));
+    EXPECT_EQ(Frames(), Codes{162});
+    EXPECT_TRUE(Logged("DOWNLOAD CONFIG send"));
+    EXPECT_TRUE(Logged("YModem receive OK"));
+}
+
+TEST_F(Zel070Transfers, AFailedTransferIsAskedForAgain) {
+    struct Row {
+        std::uint32_t code;
+        std::string (TZel070Interface::*get)();
+        const Bytes* file;
+    };
+    device.ConfigImage() = Pattern(sim::kFamily4ImageSize);
+    const std::vector<Row> rows = {
+        {161, &TZel070Interface::GetSysInfo, &device.InfoFile()},
+        {162, &TZel070Interface::GetSysConfig, &device.ConfigImage()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        device.GetFaults().failTransfers = 1;
+        EXPECT_EQ((link.get()->*row.get)(), "");
+        EXPECT_EQ(Buffer(row.file->size()), *row.file);
+        EXPECT_EQ(link->GetFileBytesReceived(), row.file->size());
+        EXPECT_EQ(device.Count(row.code), 2);
+    }
+    EXPECT_EQ(device.TransfersFailed(), 2);
+}
+
+TEST_F(Zel070Transfers, TransfersThatKeepFailingEndTheDownload) {
+    device.GetFaults().failTransfers = 100;
+    EXPECT_EQ(link->GetSysConfig(), Text("SYS_CONFIG_GET_FAILED"));
+    EXPECT_EQ(device.Count(162), 2);
+    EXPECT_EQ(link->GetFileBytesReceived(), 0u);
+}
+
+TEST_F(Zel070Transfers, ALostFinalAckIsMadeUpByAskingAgain) {
+    device.GetFaults().loseFinalAcks = 1;
+    EXPECT_EQ(link->GetSysInfo(), "");
+    EXPECT_EQ(Buffer(sim::kFamily4InfoSize), device.InfoFile());
+    EXPECT_EQ(device.Count(161), 2);
+    EXPECT_TRUE(Logged("Comport receive timeout"));
+}
+
+TEST_F(Zel070Transfers, AShortImageReportsTheBytesThatCame) {
+    device.ConfigImage().resize(1000);
+    EXPECT_EQ(link->GetSysConfig(), "");
+    EXPECT_EQ(link->GetFileBytesReceived(), 1000u);
+    EXPECT_EQ(Buffer(1000), device.ConfigImage());
+    EXPECT_EQ(Buffer(1024), [&] {
+        Bytes b = device.ConfigImage();
+        b.resize(1024, 0);
+        return b;
+    }());
+
+    // An empty file brings nothing to work with.
+    device.ConfigImage().clear();
+    EXPECT_EQ(link->GetSysConfig(), Text("SYS_CONFIG_GET_FAILED"));
+    EXPECT_TRUE(Logged("Download file error!"));
+    EXPECT_EQ(link->GetFileBytesReceived(), 0u);
+}
+
+TEST_F(Zel070Transfers, UploadHandshake) {
+    const Bytes image = Pattern(sim::kFamily4ImageSize, 9);
+    std::copy(image.begin(), image.end(), link->DataBuffer.begin());
+    clock.SetWallNow(sys_days{2018y / March / 5} + 12h);
+    link->TimeOffset = 4;
+    EXPECT_EQ(link->UpdateSysConfig(static_cast<std::uint32_t>(image.size())), "");
+    EXPECT_EQ(device.ConfigImage(), image);
+    EXPECT_EQ(device.ConfigUploads(), 1);
+    // The clock first (best effort), then the upload, its ACK, the file and the last ACK.
+    EXPECT_EQ(Frames(), (Codes{164, 163}));
+    EXPECT_EQ(*device.DeviceTime(), (Family4Time{18, 3, 5, 13, 0, 0}));
+    EXPECT_TRUE(Logged("YModem send OK"));
+    EXPECT_EQ(link->GetTotalBytes(), static_cast<int>(image.size()));
+
+    // A first transfer that fails is sent again; a refused clock does not stop the upload.
+    device.GetFaults().failTransfers = 1;
+    device.GetFaults().nakFrames[164] = 3;
+    EXPECT_EQ(link->UpdateSysConfig(static_cast<std::uint32_t>(image.size())), "");
+    EXPECT_EQ(device.ConfigUploads(), 2);
+    EXPECT_EQ(device.Count(163), 3);
+}
+
+TEST_F(Zel070Transfers, UploadFailures) {
+    // Larger than the buffer: nothing is sent.
+    EXPECT_EQ(link->UpdateSysConfig(16385), Text("SYS_CONFIG_UPDATE_FAILED"));
+    EXPECT_TRUE(wire->Written().empty());
+
+    device.GetFaults().failTransfers = 100;
+    EXPECT_EQ(link->UpdateSysConfig(static_cast<std::uint32_t>(sim::kFamily4ImageSize)),
+              Text("SYS_CONFIG_UPDATE_FAILED"));
+    EXPECT_EQ(device.ConfigUploads(), 0);
+
+    device.GetFaults().failTransfers = 0;
+    device.GetFaults().disconnectAfterFrames = 1;
+    EXPECT_EQ(link->UpdateSysConfig(static_cast<std::uint32_t>(sim::kFamily4ImageSize)),
+              Text("SYS_CONFIG_UPDATE_FAILED"));
+}
+
+TEST_F(Zel070Transfers, DataOfADayWithBusyBetweenTheTwoAcks) {
+    device.GetFaults().busyFrames[166] = 3;
+    const std::string target = folder.File("data.txt");
+    EXPECT_EQ(link->DownloadData(kMarch5, kMarch6, target), "");
+    EXPECT_EQ(folder.Read("data.txt"), March5File());
+    ASSERT_TRUE(device.LastWindow());
+    EXPECT_EQ(device.LastWindow()->first, (Family4Time{18, 3, 5, 0, 0, 0}));
+    EXPECT_EQ(device.LastWindow()->second, (Family4Time{18, 3, 6, 0, 0, 0}));
+    EXPECT_EQ(Frames(), Codes{166});
+    EXPECT_EQ(link->GetTotalBytes(), static_cast<int>(March5File().size()));
+    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(Zel070Transfers, AFailedDataTransferIsAskedForAgain) {
+    device.GetFaults().failTransfers = 1;
+    folder.Write("data.txt", "old");
+    EXPECT_EQ(link->DownloadData(kMarch5, kMarch6, folder.File("data.txt")), "");
+    EXPECT_EQ(folder.Read("data.txt"), March5File());
+    EXPECT_EQ(device.Count(166), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST_F(Zel070Transfers, AFailedDataDownloadLeavesTheOldFile) {
+    struct Row {
+        const char* what;
+        std::function<void(Family4Link&)> arrange;
+        int frames;  // DOWNLOAD DATA frames the device saw
+    };
+    const std::vector<Row> rows = {
+        // Each attempt: ACK, ACK, a broken transfer, NAK; three restarts, then the end.
+        {"every transfer fails", [](Family4Link& w) { w.device.GetFaults().failTransfers = 100; },
+         4},
+        {"the device drops the link",
+         [](Family4Link& w) { w.device.GetFaults().disconnectAfterFrames = 0; }, 1},
+        {"more data than the cap", [](Family4Link& w) { w.link->DownloadByteCap = 1000; }, 1},
+        {"the user cancels while the device is busy",
+         [](Family4Link& w) {
+             w.device.GetFaults().busyFrames[166] = 1000;
+             w.pump = [&w] {
+                 if (w.Elapsed() > Millis(1000)) w.cancel = true;
+             };
+         },
+         1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Family4Link world;
+        world.device.Records() = device.Records();
+        row.arrange(world);
+        folder.Write("data.txt", "old");
+        EXPECT_EQ(world.link->DownloadData(kMarch5, kMarch6, folder.File("data.txt")),
+                  Text("DATA_GET_FAILED"));
+        EXPECT_EQ(folder.Read("data.txt"), "old");
+        // Nothing but the target in its folder.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+        EXPECT_EQ(world.device.Count(166), row.frames);
+        EXPECT_LT(world.Elapsed(), Millis(20000));
+        world.Check();
+    }
+}
+
+TEST_F(Zel070Transfers, AnUnwritableTargetAsksTheDeviceNothing) {
+    EXPECT_EQ(link->DownloadData(kMarch5, kMarch6, folder.File("missing/data.txt")),
+              Text("DATA_GET_FAILED"));
+    EXPECT_TRUE(wire->Written().empty());
+    EXPECT_TRUE(Logged("Data file error!"));
+}
+
+TEST_F(Zel070Transfers, FirmwareGoesOutUnderItsName) {
+    const Bytes firmware = Pattern(3000, 5);
+    folder.Write("FW070-2.1.BIN", std::string(firmware.begin(), firmware.end()));
+    EXPECT_EQ(link->UpgradeFirmware(folder.File("FW070-2.1.BIN"), false), "");
+    EXPECT_EQ(device.Firmware(), firmware);
+    EXPECT_EQ(device.FirmwareName(), "fw070-2.1.bin");
+    EXPECT_EQ(Frames(), (Codes{164, 165}));
+    EXPECT_TRUE(Logged("UPGRADE FIRMWARE send"));
+
+    device.GetFaults().failTransfers = 1;
+    EXPECT_EQ(link->UpgradeFirmware(folder.File("FW070-2.1.BIN"), true), "");
+    EXPECT_EQ(device.FirmwareUpgrades(), 2);
+}
+
+TEST_F(Zel070Transfers, ABadFirmwareFileSendsNothing) {
+    folder.Write("empty.bin", "");
+    const std::string longName(125, 'f');  // with its size, past the 126 bytes of block 0
+    folder.Write(longName, "firmware");
+    std::filesystem::create_directory(folder.File("folder.bin"));
+    for (const std::string& file :
+         {folder.File("missing.bin"), folder.File("empty.bin"), folder.File(longName),
+          folder.File("folder.bin"), std::string()}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(link->UpgradeFirmware(file, false), Text("FIRMWARE_UPGRADE_FAILED"));
+    }
+    EXPECT_TRUE(wire->Written().empty());
+    EXPECT_TRUE(Logged("Firmware file error!"));
+}
+
+TEST_F(Zel070Transfers, NothingOfAFileReachesTheLog) {
+    const std::string secret = "SECRET-PW-4711";
+    Bytes image = Pattern(sim::kFamily4ImageSize);
+    std::copy(secret.begin(), secret.end(), image.begin() + 100);
+    device.ConfigImage() = image;
+    std::copy(secret.begin(), secret.end(), device.InfoFile().begin() + 40);
+    device.Records().push_back({{18, 3, 5, 6, 0, 0}, "D;180305060000;PW;" + secret + ";"});
+
+    std::string key;
+    int major = 0;
+    int minor = 0;
+    EXPECT_EQ(link->GetDeviceType(key, major, minor), "");
+    EXPECT_EQ(link->GetSysConfig(), "");
+    EXPECT_EQ(link->UpdateSysConfig(static_cast<std::uint32_t>(image.size())), "");
+    EXPECT_EQ(link->DownloadData(kMarch5, kMarch6, folder.File("data.txt")), "");
+    EXPECT_NE(folder.Read("data.txt").find(secret), std::string::npos);
+    EXPECT_EQ(log.Raw().find(secret), std::string::npos);
+    std::string hex;
+    for (char c : secret.substr(0, 6)) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        hex += kDigits[static_cast<unsigned char>(c) >> 4];
+        hex += kDigits[static_cast<unsigned char>(c) & 15];
+    }
+    EXPECT_EQ(log.Raw().find(hex), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zel::test

@@ -1,0 +1,182 @@
+// The dialogs' shared rules for lists and texts: the combo rule flags, numbers in edits, the
+// device text limits and the rows of the two-column lists.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogs/logic/AcceptResult.h"
+#include "dialogs/logic/ControlState.h"
+#include "dialogs/logic/KeyValueRows.h"
+#include "dialogs/logic/NumberText.h"
+#include "dialogs/logic/TextLimits.h"
+#include "model/ZelParameter.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+using zel::ComboChoices;
+
+ComboChoices Choices(int entries) {
+    ComboChoices choices;
+    for (int i = 0; i < entries; ++i)
+        choices.Entries.push_back({"entry " + std::to_string(i), "K" + std::to_string(i)});
+    return choices;
+}
+
+TEST(ComboRule, EachFlagOnNoneOneAndTwoEntries) {
+    struct Case {
+        unsigned rules;
+        int entries;
+        int selected;
+        bool enabled;
+        bool shown;
+    };
+    const Case cases[] = {
+        {zel::kComboPlain, 0, -1, true, true},        {zel::kComboPlain, 1, -1, true, true},
+        {zel::kComboPlain, 2, -1, true, true},        {zel::kSelectSingle, 0, -1, true, true},
+        {zel::kSelectSingle, 1, 0, true, true},       {zel::kSelectSingle, 2, -1, true, true},
+        {zel::kDisableBelowTwo, 0, -1, false, true},  {zel::kDisableBelowTwo, 1, -1, false, true},
+        {zel::kDisableBelowTwo, 2, -1, true, true},   {zel::kHideWhenEmpty, 0, -1, true, false},
+        {zel::kHideWhenEmpty, 1, -1, true, true},     {zel::kHideWhenEmpty, 2, -1, true, true},
+        {zel::kComboCommonRule, 0, -1, false, false}, {zel::kComboCommonRule, 1, 0, false, true},
+        {zel::kComboCommonRule, 2, -1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rules " << c.rules << ", " << c.entries << " entries");
+        ComboChoices choices = Choices(c.entries);
+        zel::ApplyComboRule(choices, c.rules);
+        // Two entries never get a choice of their own: only the editor's selection counts.
+        EXPECT_EQ(choices.Selected, c.selected);
+        EXPECT_EQ(choices.State.Enabled, c.enabled);
+        EXPECT_EQ(choices.State.Shown, c.shown);
+    }
+}
+
+TEST(ComboRule, KeepsTheEditorsOwnChoice) {
+    ComboChoices choices = Choices(2);
+    choices.Selected = 1;
+    zel::ApplyComboRule(choices, zel::kComboCommonRule);
+    EXPECT_EQ(choices.Selected, 1);
+    EXPECT_EQ(choices.SelectedKey(), "K1");
+    choices.Selected = 2;  // beyond the entries
+    EXPECT_FALSE(choices.HasSelection());
+    EXPECT_EQ(choices.SelectedKey(), "");
+}
+
+class NumberTextTest : public ::testing::Test {
+protected:
+    void TearDown() override { zel::SetDecimalSeparator('.'); }
+};
+
+TEST_F(NumberTextTest, ShownWithTheUsersSeparatorAndReadWithEither) {
+    struct Case {
+        char separator;
+        double value;
+        const char* shown;
+    };
+    const Case shown[] = {
+        {'.', 0, "0"},         {'.', 2.5, "2.5"},
+        {'.', -0.25, "-0.25"}, {'.', 1.0 / 3, "0.333333"},
+        {',', 2.5, "2,5"},     {',', 1234567.125, "1234567,125"},
+        {',', -1e-9, "0"},
+    };
+    for (const Case& c : shown) {
+        SCOPED_TRACE(c.shown);
+        zel::SetDecimalSeparator(c.separator);
+        EXPECT_EQ(zel::NumberText(c.value), c.shown);
+        // What is shown reads back as the value (to the six decimals shown).
+        EXPECT_NEAR(zel::NumberFromText(c.shown), c.value, 5e-7);
+    }
+    struct Read {
+        const char* text;
+        double value;
+    };
+    const Read read[] = {
+        {"2.5", 2.5}, {"2,5", 2.5}, {" 7 ", 7},   {"-4", -4},    {"", 0},
+        {"abc", 0},   {"1.2.3", 0}, {"12abc", 0}, {"1e3", 1000},
+    };
+    for (char separator : {'.', ','}) {
+        zel::SetDecimalSeparator(separator);
+        for (const Read& r : read) {
+            SCOPED_TRACE(testing::Message() << separator << " reads \"" << r.text << "\"");
+            EXPECT_DOUBLE_EQ(zel::NumberFromText(r.text), r.value);
+        }
+    }
+}
+
+TEST_F(NumberTextTest, TextThatIsNotANumberTakesTheFieldsDefault) {
+    EXPECT_DOUBLE_EQ(zel::NumberFromText("", 60), 60);
+    EXPECT_DOUBLE_EQ(zel::NumberFromText("x", -1), -1);
+    EXPECT_DOUBLE_EQ(zel::NumberFromText("0", 60), 0);
+}
+
+TEST(TextLimits, DeviceBytesOfWindows1252) {
+    struct Case {
+        const char* text;
+        int size;
+        bool fits;
+        const char* cut;
+    };
+    const Case cases[] = {
+        {"", 0, true, ""},
+        {"any length at all", 0, true, "any length at all"},
+        {"negative", -4, true, "negative"},
+        {"AB", 3, true, "AB"},
+        {"ABC", 3, false, "AB"},
+        {"\xC2\xB0"
+         "C",
+         3, true,
+         "\xC2\xB0"
+         "C"},  // "°C": two device bytes
+        {"\xE2\x82\xAC\xE2\x82\xAC", 3, true, "\xE2\x82\xAC\xE2\x82\xAC"},  // "€€"
+        {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 3, false, "\xE2\x82\xAC\xE2\x82\xAC"},
+        {"\xCE\xA9", 8, false, "\xCE\xA9"},  // "Ω" has no Windows-1252 byte
+        {"\xCE\xA9", 0, false, "\xCE\xA9"},
+        {"a\x80z", 8, false, "a\x80z"},  // not UTF-8
+        {"?", 2, true, "?"},
+        {"X", 1, false, ""},  // room for the zero byte only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" in " << c.size);
+        EXPECT_EQ(zel::FitsTextLimit(c.text, c.size), c.fits);
+        EXPECT_EQ(zel::CutToTextLimit(c.text, c.size), c.cut);
+    }
+    EXPECT_EQ(zel::TextLimitChars(16), 15);
+    EXPECT_EQ(zel::TextLimitChars(0), -1);
+}
+
+TEST(KeyValueRows, SplitAtTheFirstEquals) {
+    EXPECT_EQ(zel::RowFromText("Interval=60").Key, "Interval");
+    EXPECT_EQ(zel::RowFromText("Formula=a=b").Value, "a=b");
+    EXPECT_EQ(zel::RowFromText("<DOESNT_EXIST>").Key, "<DOESNT_EXIST>");
+    EXPECT_EQ(zel::RowFromText("<DOESNT_EXIST>").Value, "");
+    EXPECT_EQ(zel::TextAfterFirstEquals("Source=Level; Level"), "Level; Level");
+    EXPECT_EQ(zel::TextAfterFirstEquals("no equals"), "no equals");
+}
+
+TEST(KeyValueRows, APasswordIsNeverShown) {
+    TZelParameter password("pswrd", "s3cret");
+    EXPECT_EQ(zel::ParameterValueCell(password, "Password=s3cret"), "********");
+    // A failure note after the value stays readable; the value does not.
+    EXPECT_EQ(zel::ParameterValueCell(password, "Password=s3cret<INVALID_LENGTH>"),
+              "********<INVALID_LENGTH>");
+    EXPECT_EQ(zel::MaskedCheckText(password, "Password=s3cret<INVALID_LENGTH>"),
+              "Password=********<INVALID_LENGTH>");
+    EXPECT_EQ(zel::MaskedCheckText(password, "<DOESNT_EXIST>"), "<DOESNT_EXIST>");
+    TZelParameter empty("PSWRD", "");
+    EXPECT_EQ(zel::ParameterValueCell(empty, "Password="), "");
+    TZelParameter user("USER", "s3cret");
+    EXPECT_EQ(zel::ParameterValueCell(user, "User=s3cret"), "s3cret");
+}
+
+TEST(AcceptResult, AFailureIsNeverSilent) {
+    EXPECT_TRUE(zel::AcceptResult::FromCheck({true, "Interval=60"}).IsAccepted());
+    const zel::AcceptResult failed = zel::AcceptResult::FromCheck({false, ""}, "SENSOR9");
+    EXPECT_EQ(failed.Outcome, zel::AcceptResult::Kind::Failed);
+    EXPECT_EQ(failed.Text, "SENSOR9=<DOESNT_EXIST>");
+    EXPECT_EQ(zel::AcceptResult::Failed("").Text, "<DOESNT_EXIST>");
+    EXPECT_EQ(zel::AcceptResult::Failed("Interval=0<RANGE>").Text, "Interval=0<RANGE>");
+}
+
+}  // namespace
