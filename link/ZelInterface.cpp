@@ -4,6 +4,7 @@
 
 #include "link/FrameBasics.h"
 #include "link/LinkGlobals.h"
+#include "link/ModemLink.h"
 #include "platform/MessageText.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
@@ -22,6 +23,7 @@ TransportFactory TransportFactory::System() {
                Clock& clock, std::string& why) -> std::unique_ptr<Transport> {
         return TcpTransport::Connect(host, port, timeout, hooks, clock, why);
     };
+    f.modem = f.serial;
     return f;
 }
 
@@ -61,6 +63,14 @@ void TZelInterface::SetLinkUp() {
     received_.Clear();
 }
 
+std::string TZelInterface::LinkUp(int kind, std::string_view logText, std::string_view data) {
+    SetLinkUp();
+    LinkKind = kind;
+    LogText(logText, data);
+    clock_->Sleep(OpenSettleTime);
+    return {};
+}
+
 void TZelInterface::Log(std::string_view text, const void* data, int length, bool hex) {
     std::size_t n = (data != nullptr && length > 0) ? static_cast<std::size_t>(length) : 0;
     log_->Write(text, std::span(static_cast<const std::uint8_t*>(data), n), hex);
@@ -90,11 +100,7 @@ std::string TZelInterface::OpenComPort(int baud) {
         return zel::Text("OPEN_COM_FAILED");
     }
     ComHandle = std::move(port);
-    SetLinkUp();
-    LinkKind = kLinkSerial;
-    Log("Comport open");
-    clock_->Sleep(OpenSettleTime);
-    return {};
+    return LinkUp(kLinkSerial, "Comport open", {});
 }
 
 std::string TZelInterface::ChangeBaudrate(int baud) {
@@ -126,19 +132,36 @@ std::string TZelInterface::OpenIp(int port) {
         return zel::Text("OPEN_IP_FAILED");
     }
     Socket = std::move(socket);
-    SetLinkUp();
-    LinkKind = kLinkTcp;
-    LogText("IP connection open", PortName);
-    clock_->Sleep(OpenSettleTime);
-    return {};
+    return LinkUp(kLinkTcp, "IP connection open", PortName);
 }
 
 std::string TZelInterface::OpenModem(const std::string& phoneNumber) {
-    if (ModemLink) return {};
-    // Dialling arrives with the modem link; until then no modem can be reached.
-    LogText("Modem dialling not available", PortName);
-    LogText("Could not open modem connection", phoneNumber);
-    return zel::Text("DIAL_MODEM_FAILED");
+    // Only a call that is still up counts as open; a failed or lost one is put down first.
+    if (ModemLink && ComHandle && ComHandle->IsOpen()) return {};
+    if (ModemLink) ReleaseModem();
+
+    TModemLink::Setup setup;
+    setup.open = factory_.modem;
+    setup.options = ModemSettings;
+    setup.clock = clock_;
+    setup.hooks = GetWaitHooks();
+    auto modem = std::make_unique<TModemLink>(std::move(setup));
+    modem->InitTapi();
+    std::string reason;
+    std::unique_ptr<zel::Transport> line;
+    if (modem->Dial(PortName, phoneNumber))
+        line = modem->GetCommHandle(PortName, reason);
+    else
+        reason = modem->ErrorText;
+    // Released by Close like a connected one.
+    ModemLink = std::move(modem);
+    if (!line) {
+        if (!reason.empty()) LogText(reason, PortName);
+        LogText("Could not open modem connection", phoneNumber);
+        return zel::Text("DIAL_MODEM_FAILED");
+    }
+    ComHandle = std::move(line);
+    return LinkUp(kLinkModem, "Modem connection open", phoneNumber);
 }
 
 std::string TZelInterface::GetDeviceType(std::string& /*deviceType*/, int& /*major*/,
@@ -192,10 +215,15 @@ void TZelInterface::CloseIp() {
 void TZelInterface::CloseModem() {
     if (!ModemLink) return;
     Log("Modem connection closed");
-    ModemLink->HangUp();
+    ReleaseModem();
+}
+
+void TZelInterface::ReleaseModem() {
+    if (ModemLink) ModemLink->HangUp();
     ModemLink.reset();
     if (ComHandle) ComHandle->Close();
     ComHandle.reset();
+    received_.Clear();
 }
 
 // --- Moving bytes. ---

@@ -15,6 +15,7 @@
 #include "link/CommunicationLog.h"
 #include "link/ReceiveBuffer.h"
 #include "platform/Clock.h"
+#include "platform/ModemDialler.h"
 #include "platform/Transport.h"
 #include "platform/WaitHooks.h"
 
@@ -41,6 +42,8 @@ struct TransportFactory {
 
     SerialOpener serial;
     TcpConnector tcp;
+    // The serial port of a modem (opened at the dialler's port speed).
+    SerialOpener modem;
 
     // termios serial ports and POSIX sockets.
     static TransportFactory System();
@@ -187,6 +190,8 @@ public:
     zel::Millis RestartPause{2000};
     // Longest wait for a TCP connection.
     zel::Millis ConnectTimeout{3000};
+    // How a modem is dialled and hung up (its waits and pauses).
+    zel::ModemOptions ModemSettings;
 
     // --- The link's state. ---
     std::string PortName;
@@ -246,6 +251,11 @@ protected:
 private:
     // A new transport starts with an empty receive buffer.
     void SetLinkUp();
+    // A new transport is up: an empty receive buffer, its kind, its log line, the settle
+    // pause. Returns the empty text of an open that worked.
+    std::string LinkUp(int kind, std::string_view logText, std::string_view data);
+    // Hangs the modem call up and drops its port, without a log line.
+    void ReleaseModem();
 
     zel::ReceiveBuffer received_;
     zel::SteadyTime lastArrival_{};

@@ -146,4 +146,16 @@ bool SerialTransport::SetBaudRate(int baud) {
     return false;
 }
 
+bool SerialTransport::SetDtr(bool on) {
+    if (fd_ < 0) return false;
+    int line = TIOCM_DTR;
+    return ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0;
+}
+
+std::optional<bool> SerialTransport::Carrier() const {
+    int lines = 0;
+    if (fd_ < 0 || ::ioctl(fd_, TIOCMGET, &lines) != 0) return std::nullopt;
+    return (lines & TIOCM_CAR) != 0;
+}
+
 }  // namespace zel

@@ -34,6 +34,8 @@ public:
     int GetBaudRate() const override;
     // Any rate the driver runs at; a rate it refuses or changes leaves the line as it was.
     bool SetBaudRate(int baud) override;
+    bool SetDtr(bool on) override;
+    std::optional<bool> Carrier() const override;
 
     int Fd() const { return fd_; }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/Clock.h"
@@ -43,6 +44,12 @@ public:
 
     // Changes the line speed; false where that fails or the link has no speed.
     virtual bool SetBaudRate(int /*baud*/) { return false; }
+
+    // The modem-control lines of a serial port. SetDtr raises or drops DTR; false where the
+    // link has no such line (a pseudo-terminal, a socket). Carrier reads DCD; empty where the
+    // link cannot tell.
+    virtual bool SetDtr(bool /*on*/) { return false; }
+    virtual std::optional<bool> Carrier() const { return std::nullopt; }
 };
 
 }  // namespace zel

@@ -4,36 +4,11 @@
 #include <fstream>
 
 #include "link/SerialPorts.h"
-#include "tests/sim/TempFolder.h"
+#include "tests/link/FakeSys.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Builds a sysfs-like tree: class/tty/<name> linking to a device folder that may have a
-// `device` link and a `type` file, as the kernel lays them out.
-struct FakeSys {
-    zel::test::TempFolder dir;
-    fs::path sys() const { return dir.Path() / "sys"; }
-    fs::path dev() const { return dir.Path() / "dev"; }
-
-    void Tty(const std::string& name, bool hasDevice, const char* type = nullptr) {
-        fs::path real = sys() / "devices" / "virtual" / "tty" / name;
-        fs::create_directories(real);
-        if (hasDevice) {
-            fs::create_directories(sys() / "devices" / "platform" / (name + "-parent"));
-            fs::create_directory_symlink(sys() / "devices" / "platform" / (name + "-parent"),
-                                         real / "device");
-        }
-        if (type != nullptr) std::ofstream(real / "type") << type << "\n";
-        fs::create_directories(sys() / "class" / "tty");
-        fs::create_directory_symlink(real, sys() / "class" / "tty" / name);
-    }
-    void ById(const std::string& name) {
-        fs::create_directories(dev() / "serial" / "by-id");
-        fs::create_symlink("../../ttyUSB0", dev() / "serial" / "by-id" / name);
-    }
-};
+using zel::test::FakeSys;
 
 TEST(SerialPorts, ListsRealPortsNaturallySorted) {
     FakeSys f;

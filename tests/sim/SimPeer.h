@@ -17,6 +17,11 @@ namespace zel::sim {
 
 class FakeTransport;
 
+// Who holds the program's side of a served pseudo-terminal. HeldOpen: the server keeps a
+// descriptor of its own, so the program may close and reopen it unnoticed. ProgramOnly: only
+// the program does, and its close reaches the peer as OnLineClosed.
+enum class PtyEnd { HeldOpen, ProgramOnly };
+
 class SimPeer {
 public:
     using Output = std::function<void(std::span<const std::uint8_t> bytes, Millis delay)>;
@@ -44,6 +49,12 @@ public:
     virtual void OnBytes(std::span<const std::uint8_t> bytes) = 0;
     // Protocol violations seen so far; a test asserts that this stays empty.
     virtual std::vector<std::string> Errors() const { return errors_; }
+    // The driver's time has moved on (called every few milliseconds on real lines, whenever the
+    // program waits in memory), for a peer that acts on silence.
+    virtual void OnTick() {}
+    // The program's end of the line went away (it closed its side of a pseudo-terminal served
+    // with PtyEnd::ProgramOnly); a modem takes it for a dropped DTR.
+    virtual void OnLineClosed() {}
 
 protected:
     void Send(std::span<const std::uint8_t> bytes, Millis delay) const {

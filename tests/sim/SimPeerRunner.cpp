@@ -1,5 +1,6 @@
 #include "tests/sim/SimPeerRunner.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,12 +17,17 @@ constexpr int kSliceMs = 5;
 
 SimPeerRunner::SimPeerRunner(SimPeer& peer) : peer_(peer) {}
 
-std::unique_ptr<SimPeerRunner> SimPeerRunner::OnPty(SimPeer& peer) {
+std::unique_ptr<SimPeerRunner> SimPeerRunner::OnPty(SimPeer& peer, PtyEnd end) {
     std::unique_ptr<SimPeerRunner> runner(new SimPeerRunner(peer));
     RawPty pty = OpenRawPty();
     if (pty.master < 0) throw std::runtime_error("openpty failed");
     runner->fd_ = pty.master;
-    runner->keepFd_ = pty.slave;
+    if (end == PtyEnd::HeldOpen) {
+        runner->keepFd_ = pty.slave;
+    } else {
+        close(pty.slave);
+        runner->watchLine_ = true;
+    }
     runner->slaveName_ = pty.slavePath;
     runner->Start();
     return runner;
@@ -72,18 +78,31 @@ void SimPeerRunner::Run() {
         peer_.OnConnect();
     }
     std::uint8_t buffer[4096];
+    bool lineClosed = false;
     while (!stop_) {
         int timeout = kSliceMs;
         {
             std::lock_guard lock(mutex_);
+            peer_.OnTick();
             output_.WriteDue(fd_);
             if (hangUp_) break;
             timeout = output_.WaitMs(kSliceMs);
         }
         std::size_t count = 0;
         const FdInput input = ReadWithin(fd_, timeout, buffer, count);
+        if (input == FdInput::Closed && watchLine_) {
+            // Nobody holds the program's side (not yet, or no longer): wait for it.
+            if (!lineClosed) {
+                std::lock_guard lock(mutex_);
+                peer_.OnLineClosed();
+            }
+            lineClosed = true;
+            ::poll(nullptr, 0, kSliceMs);
+            continue;
+        }
         if (input == FdInput::Closed) break;  // the other side closed
         if (input == FdInput::Data) {
+            lineClosed = false;
             std::lock_guard lock(mutex_);
             peer_.OnBytes(std::span(buffer, count));
         }

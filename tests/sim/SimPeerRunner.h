@@ -18,7 +18,7 @@ namespace zel::sim {
 class SimPeerRunner {
 public:
     // Serves the peer on a pseudo-terminal; the program opens SlaveName() as a serial port.
-    static std::unique_ptr<SimPeerRunner> OnPty(SimPeer& peer);
+    static std::unique_ptr<SimPeerRunner> OnPty(SimPeer& peer, PtyEnd end = PtyEnd::HeldOpen);
     // Serves the peer to the first connection on 127.0.0.1:Port().
     static std::unique_ptr<SimPeerRunner> OnLoopbackTcp(SimPeer& peer);
 
@@ -47,6 +47,7 @@ private:
     int fd_ = -1;      // the descriptor the peer talks on
     int keepFd_ = -1;  // pty slave kept open so the master never sees a hang-up
     int listenFd_ = -1;
+    bool watchLine_ = false;  // PtyEnd::ProgramOnly
     std::string slaveName_;
     int port_ = 0;
     std::mutex mutex_;

@@ -20,13 +20,19 @@ SimServer::~SimServer() {
     }
 }
 
-std::unique_ptr<SimServer> SimServer::OnPty(SimPeer& device) {
+std::unique_ptr<SimServer> SimServer::OnPty(SimPeer& device, PtyEnd end) {
     std::unique_ptr<SimServer> server(new SimServer(device));
     RawPty pty = OpenRawPty();
     if (pty.master < 0) throw std::runtime_error("cannot open a pseudo-terminal");
     server->fd_ = pty.master;
-    // Holding the slave open keeps the master alive between the program's sessions.
-    server->keepFd_ = pty.slave;
+    if (end == PtyEnd::HeldOpen) {
+        // Holding the slave open keeps the master alive between the program's sessions.
+        server->keepFd_ = pty.slave;
+    } else {
+        // The master lives on without it; each close of the program's side is reported.
+        close(pty.slave);
+        server->watchLine_ = true;
+    }
     server->address_ = pty.slavePath;
     return server;
 }
@@ -93,17 +99,22 @@ void SimServer::Run(const std::atomic<bool>& stop) {
         if (listenFd_ >= 0 && !AcceptOne(stop)) return;
         Connected();
         bool open = true;
+        bool lineClosed = false;
         while (open && !stop) {
+            (gate_ ? static_cast<SimPeer&>(*gate_) : device_).OnTick();
             output_.WriteDue(fd_);
             if (hangUp_) break;
             std::size_t count = 0;
             const FdInput input = ReadWithin(fd_, output_.WaitMs(kSliceMs), buffer, count);
             if (input == FdInput::Data) {
+                lineClosed = false;
                 auto& peer = gate_ ? static_cast<SimPeer&>(*gate_) : device_;
                 peer.OnBytes(std::span(buffer, count));
             } else if (input == FdInput::Closed) {
                 if (listenFd_ < 0) {
                     // pty: the program closed its side; wait for its next session.
+                    if (watchLine_ && !lineClosed) device_.OnLineClosed();
+                    lineClosed = true;
                     poll(nullptr, 0, kSliceMs);
                     continue;
                 }

@@ -30,7 +30,7 @@ public:
     SimServer& operator=(const SimServer&) = delete;
 
     // Opens a pseudo-terminal; Address() is the path of its slave side.
-    static std::unique_ptr<SimServer> OnPty(SimPeer& device);
+    static std::unique_ptr<SimServer> OnPty(SimPeer& device, PtyEnd end = PtyEnd::HeldOpen);
     // Listens on 127.0.0.1:port (0 picks a free port); Address() is "127.0.0.1:<port>". Each
     // connection passes a fresh log-in gate first when `login` is given.
     static std::unique_ptr<SimServer> OnLoopbackTcp(SimPeer& device, int port,
@@ -58,6 +58,7 @@ private:
     int fd_ = -1;
     int keepFd_ = -1;
     int listenFd_ = -1;
+    bool watchLine_ = false;  // PtyEnd::ProgramOnly
     std::string address_;
     int port_ = 0;
     DelayedOutput output_;

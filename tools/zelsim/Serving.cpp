@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tests/sim/SimServer.h"
+#include "tools/zelsim/ModemFront.h"
 
 namespace zelsim {
 
@@ -27,10 +28,26 @@ int ServeUntilSignal(zel::sim::SimPeer& device, std::optional<int> tcpPort,
     sigaction(SIGTERM, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // With --modem the device answers behind a modem (and its log-in gate, if any, behind that).
+    std::optional<zel::sim::HayesModemSim> modem;
+    zel::sim::SimPeer* served = &device;
+    std::string shownTitle = title;
+    if (const auto* knobs = ModemKnobs()) {
+        if (tcpPort) {
+            std::cerr << "zelsim: --modem serves on a pseudo-terminal: give --pty\n";
+            return 2;
+        }
+        auto withGate = *knobs;
+        withGate.login = std::move(login);
+        served = &modem.emplace(device, std::move(withGate));
+        shownTitle += " behind a modem";
+    }
+
     std::unique_ptr<zel::sim::SimServer> server;
     try {
         server = tcpPort ? zel::sim::SimServer::OnLoopbackTcp(device, *tcpPort, std::move(login))
-                         : zel::sim::SimServer::OnPty(device);
+                         : zel::sim::SimServer::OnPty(*served, modem ? zel::sim::PtyEnd::ProgramOnly
+                                                                     : zel::sim::PtyEnd::HeldOpen);
     } catch (const std::exception& e) {
         std::cerr << "zelsim: " << e.what() << "\n";
         return 1;
@@ -39,8 +56,11 @@ int ServeUntilSignal(zel::sim::SimPeer& device, std::optional<int> tcpPort,
         std::cerr << "zelsim: " << text << "\n";
         if (notice) notice(text);
     });
-    std::cout << title << " on " << server->Address() << std::endl;
+    std::cout << shownTitle << " on " << server->Address() << std::endl;
     server->Run(g_stop);
+    if (modem) {
+        for (const auto& e : modem->Errors()) std::cerr << "zelsim: modem: " << e << "\n";
+    }
     return 0;
 }
 

@@ -2,7 +2,7 @@
 //
 //   zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62] [--version MAJOR.MINOR] [--image FILE]
 //          [--save FILE] [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]
-//          [--log FILE]
+//          [--log FILE] [--modem [--dial-result RESULT] [--dial-delay MS] [--guard-time MS]]
 //
 // It prints the pseudo-terminal's path (open it as a serial port) or the TCP address, then
 // serves until SIGINT or SIGTERM. --image loads the configuration image from a file (raw
@@ -16,7 +16,8 @@
 // a ZEL93III, by Ymodem while its application runs.
 // --log (family 1 models) appends the device side of every session to a communication log;
 // without it nothing is logged.
-// The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h.
+// The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h. --modem puts
+// any model behind a simulated modem on the pty (ModemFront.h); --login then works there too.
 
 #include <fstream>
 #include <functional>
@@ -31,6 +32,7 @@
 #include "tests/sim/Family1TrafficLog.h"
 #include "tools/zelsim/Family1Model.h"
 #include "tools/zelsim/Family4Model.h"
+#include "tools/zelsim/ModemFront.h"
 #include "tools/zelsim/Serving.h"
 #include "tools/zelsim/TextModels.h"
 
@@ -55,7 +57,9 @@ int Usage(const char* why) {
               << "usage: zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62]\n"
                  "              [--version MAJOR.MINOR] [--image FILE] [--save FILE]\n"
                  "              [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]\n"
-                 "              [--log FILE]\n";
+                 "              [--log FILE] [--modem [--dial-result CONNECT|BUSY|NO CARRIER|\n"
+                 "              NO DIALTONE|NO ANSWER|ERROR|SILENT] [--dial-delay MS]\n"
+                 "              [--guard-time MS]]\n";
     return 2;
 }
 
@@ -73,6 +77,7 @@ bool ParseVersion(const std::string& text, int& major, int& minor) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = zelsim::TakeModemOptions(argc, argv)) return *status;
     if (const auto status = zelsim::RunTextModel(argc, argv)) return *status;
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -120,7 +125,8 @@ int main(int argc, char** argv) {
         }
     }
     if (o.pty == o.tcpPort.has_value()) return Usage("give exactly one of --pty and --tcp PORT");
-    if (o.pty && o.login) return Usage("--login needs --tcp (a serial link has no log-in)");
+    if (o.pty && o.login && !zelsim::ModemKnobs())
+        return Usage("--login needs --tcp or --modem (a serial link has no log-in)");
     // The device, and the image --save writes at exit.
     std::unique_ptr<zel::sim::SimPeer> device;
     zel::sim::Family1Sim* family1Device = nullptr;  // the traffic log reads family 1 frames
