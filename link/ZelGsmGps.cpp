@@ -153,12 +153,17 @@ std::optional<double> ReadDegrees(std::string_view field, std::size_t degreeDigi
     return degrees + minutes / 60.0;
 }
 
-// The sign of a hemisphere field; none for anything but the two letters.
-std::optional<double> Hemisphere(std::optional<std::string_view> field, char positive,
-                                 char negative) {
-    if (!field || field->empty()) return std::nullopt;
-    if (field->front() == positive) return 1.0;
-    if (field->front() == negative) return -1.0;
+// A coordinate field and its hemisphere field ('positive' or 'negative'); none when either is
+// missing or malformed.
+std::optional<double> ReadCoordinate(NmeaFields& fields, std::size_t degreeDigits, char positive,
+                                     char negative) {
+    const auto value = fields.Next();
+    const auto degrees = value ? ReadDegrees(*value, degreeDigits) : std::nullopt;
+    if (!degrees) return std::nullopt;
+    const auto hemisphere = fields.Next();
+    if (!hemisphere || hemisphere->empty()) return std::nullopt;
+    if (hemisphere->front() == positive) return *degrees;
+    if (hemisphere->front() == negative) return -*degrees;
     return std::nullopt;
 }
 
@@ -172,18 +177,12 @@ void TZelInterface::ParseGga(std::string_view sentence, double& latitude, double
     if (!zel::NmeaChecksumHolds(sentence)) return;
     NmeaFields fields(sentence);
     if (!fields.Next()) return;  // the time
-    const auto latitudeField = fields.Next();
-    const auto lat = latitudeField ? ReadDegrees(*latitudeField, 2) : std::nullopt;
+    const auto lat = ReadCoordinate(fields, 2, 'N', 'S');
     if (!lat) return;
-    const auto north = Hemisphere(fields.Next(), 'N', 'S');
-    if (!north) return;
-    latitude = *lat * *north;
-    const auto longitudeField = fields.Next();
-    const auto lon = longitudeField ? ReadDegrees(*longitudeField, 3) : std::nullopt;
+    latitude = *lat;
+    const auto lon = ReadCoordinate(fields, 3, 'E', 'W');
     if (!lon) return;
-    const auto east = Hemisphere(fields.Next(), 'E', 'W');
-    if (!east) return;
-    longitude = *lon * *east;
+    longitude = *lon;
     const auto fix = fields.Next();
     if (!fix || fix->starts_with('0')) return;
     if (const auto count = fields.Next()) satellites = zel::ReadInt(*count, 0);
