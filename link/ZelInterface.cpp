@@ -233,6 +233,16 @@ bool TZelInterface::PumpMessages() {
     return AbortFlag != nullptr && AbortFlag->load();
 }
 
+bool TZelInterface::PauseAndPump(Millis duration) {
+    const zel::SteadyTime end = clock_->Now() + duration;
+    for (;;) {
+        if (PumpMessages()) return false;
+        const auto left = std::chrono::duration_cast<Millis>(end - clock_->Now());
+        if (left <= Millis(0)) return true;
+        clock_->Sleep(std::min(left, kPollSlice));
+    }
+}
+
 zel::Transport* TZelInterface::ActiveTransport() const {
     if (Socket) return Socket.get();
     return ComHandle.get();

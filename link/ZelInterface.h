@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "link/CommunicationLog.h"
 #include "link/ReceiveBuffer.h"
@@ -163,6 +164,31 @@ public:
     void SendUserName(std::string_view userName);
     void SendPassword(std::string_view password);
 
+    // --- The GSM modem and the GPS receiver on the device's internal ports, reached through
+    // the pass-through (OpenInternalCom). Each returns the empty text, the modem's
+    // "+CME ERROR:" line, or the text of its failure key. `bndDialect` chooses the modem that
+    // takes "#BND" and plain "+COPS=" (family 4) over the one that takes "+WMBS" and ";&W". ---
+    // Signal in percent, bit-error rate, operator, automatic selection and band. Opens the
+    // pass-through to `port` when it is not open; a failure closes it again.
+    std::string GetGsmInfo(int port, int& signal, int& bitErrorRate, std::string& provider,
+                           bool& automatic, int& band, bool bndDialect);
+    // The operators the modem sees, names and numeric codes in step (both lists emptied first).
+    std::string GetProviders(std::vector<std::string>& names, std::vector<std::string>& codes,
+                             bool bndDialect);
+    // "0" (automatic) or "1,2,<code>"; only digits and ',' go to the modem.
+    std::string SetProvider(const std::string& arguments, bool bndDialect);
+    // The band numbers separated by ",".
+    std::string GetFrequencyBands(std::string& bands);
+    // A band number; only digits go to the modem.
+    std::string SetFrequencyBand(const std::string& band, bool bndDialect);
+    // The position of the first GGA sentence with a good checksum from the receiver on `port`.
+    // Opens the pass-through when it is not open; a failure closes it again.
+    std::string GetGpsInfo(int port, double& latitude, double& longitude, int& satellites);
+    // Latitude, longitude (degrees, south and west negative) and satellites of a GGA sentence;
+    // what a bad checksum or a malformed field stops short of stays 0.
+    static void ParseGga(std::string_view sentence, double& latitude, double& longitude,
+                         int& satellites);
+
     // A serial port name without a folder ("ttyUSB0") names a device in /dev; a path stays as
     // it is. Only serial opens apply it: host names and modem names are never changed.
     static std::string NormalisePortName(const std::string& name);
@@ -192,6 +218,10 @@ public:
     zel::Millis ConnectTimeout{3000};
     // How a modem is dialled and hung up (its waits and pauses).
     zel::ModemOptions ModemSettings;
+    // Time the GSM modem is given once the pass-through is open, before the first command.
+    zel::Millis GsmSettleTime{5000};
+    // Pause after the modem's error-report switch before a list is asked for.
+    zel::Millis GsmCommandPause{1000};
 
     // --- The link's state. ---
     std::string PortName;
@@ -237,6 +267,9 @@ protected:
     // buffer (the caller's check judges it) or after the first and second time-out in a row;
     // otherwise as StartReceive and EndReceiveWithoutByte, `check` logging its last verdict.
     bool ReceiveFramedAnswer(const std::function<int(bool quiet)>& check);
+
+    // Waits `duration`, pumping; false when the user cancelled meanwhile.
+    bool PauseAndPump(zel::Millis duration);
 
     enum class PromptWait { User, Password, Result };
     int WaitForPrompt(PromptWait wait);

@@ -84,6 +84,16 @@ Family1Sim::Family1Sim(Model model)
         sysInfo_[7 + i] = static_cast<std::uint8_t>(model.deviceCode >> (24 - 8 * i));
 }
 
+void Family1Sim::AttachInternalPort(int port, SimPeer* peer) {
+    if (port >= 1 && port <= 11) ports_[port] = peer;
+}
+
+SimPeer* Family1Sim::InternalPort() const {
+    if (!passThrough_) return nullptr;
+    const auto found = ports_.find(passThrough_->port);
+    return found != ports_.end() ? found->second : nullptr;
+}
+
 int Family1Sim::Count(std::uint32_t code) const {
     return static_cast<int>(std::count(received_.begin(), received_.end(), code));
 }
@@ -120,13 +130,18 @@ void Family1Sim::OnByte(std::uint8_t byte) {
     switch (state_) {
         case ParseState::Idle:
             if (passThrough_) {
+                SimPeer* port = InternalPort();
                 if (byte == model_.closeCode) {
                     received_.push_back(byte);
+                    if (port != nullptr) port->Attach(nullptr, nullptr);
                     passThrough_.reset();
                     SendCode(kDone, answerDelay_);
                 } else {
                     internalBytes_.push_back(byte);
-                    Send(std::span(&byte, 1), answerDelay_);
+                    if (port != nullptr)
+                        port->OnBytes(std::span(&byte, 1));
+                    else
+                        Send(std::span(&byte, 1), answerDelay_);
                 }
                 return;
             }
@@ -289,7 +304,14 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
     }
     if (const int port = PortOfCode(code); port != 0) {
         passThrough_ = PassThrough{port, payload};
-        return SendCode(kAck, answerDelay_);
+        SendCode(kAck, answerDelay_);
+        if (SimPeer* peer = InternalPort()) {
+            peer->Attach(
+                [this](std::span<const std::uint8_t> bytes, Millis delay) { Send(bytes, delay); },
+                [] {});  // the internal port cannot end the program's link
+            peer->OnConnect();
+        }
+        return;
     }
     switch (code) {
         case 1:  // BREAK: abandons whatever ran

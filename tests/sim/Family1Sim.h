@@ -1,9 +1,9 @@
 #pragma once
 // A ZEL-93 II / ZEL-93 III / ZEL-520 device as the program sees it on the wire: SOH code
 // payload EOT frames in, ACK/NAK/DONE/BLOCK/text answers out, a configuration image and a
-// system-information block, a clock, the GSM tests and a pass-through whose internal port
-// loops every byte back. Strict: a frame the program should never send is recorded as an
-// error (and not answered), so the test fails loudly.
+// system-information block, a clock, the GSM tests and a pass-through to internal ports 1 to
+// 11 (a looped-back wire unless a device is plugged in). Strict: a frame the program should
+// never send is recorded as an error (and not answered), so the test fails loudly.
 // The logged records are served by Family1RecordServer (Records()), the firmware upgrade and
 // the boot loader by Family1BootLoader (BootLoader()).
 
@@ -94,6 +94,9 @@ public:
     void SetTest(std::uint32_t testCode, TestPlan plan) { tests_[testCode] = plan; }
     void SetActualValues(std::optional<std::string> text) { actualValues_ = std::move(text); }
     void SetTagList(std::optional<std::string> text) { tagList_ = std::move(text); }
+    // Plugs a device into internal port 1 to 11 for the pass-through (a GSM modem, a GPS
+    // receiver); null puts the loop-back back. The peer is not owned and must outlive its use.
+    void AttachInternalPort(int port, SimPeer* peer);
 
     // What happened.
     const std::vector<std::uint32_t>& Received() const { return received_; }
@@ -103,7 +106,7 @@ public:
     std::vector<std::uint8_t> PassThroughSettings() const {
         return passThrough_ ? passThrough_->settings : std::vector<std::uint8_t>{};
     }
-    // Bytes the internal port saw (and looped back).
+    // Bytes the internal ports saw.
     const std::vector<std::uint8_t>& InternalPortBytes() const { return internalBytes_; }
     int Resets() const { return resets_; }
     int Starts() const { return starts_; }
@@ -141,6 +144,8 @@ private:
     void SendBlock(Store store, std::uint32_t block, Millis delay);
     void SendCode(std::uint8_t code, Millis delay);
     void SendText(const std::string& text);
+    // The device on the open pass-through's port; null: the loop-back.
+    SimPeer* InternalPort() const;
     const std::vector<std::uint8_t>& Image(Store store) const {
         return store == Store::Sys ? sysInfo_ : config_;
     }
@@ -176,6 +181,7 @@ private:
     std::optional<RunningTest> test_;
     std::vector<std::uint32_t> received_;
     std::vector<std::uint8_t> internalBytes_;
+    std::map<int, SimPeer*> ports_;
     int resets_ = 0;
     int starts_ = 0;
     int configCommits_ = 0;

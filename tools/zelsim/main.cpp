@@ -3,6 +3,7 @@
 //   zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62] [--version MAJOR.MINOR] [--image FILE]
 //          [--save FILE] [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]
 //          [--log FILE] [--modem [--dial-result RESULT] [--dial-delay MS] [--guard-time MS]]
+//          [--gsm] [--gps] [--gps-port N]
 //
 // It prints the pseudo-terminal's path (open it as a serial port) or the TCP address, then
 // serves until SIGINT or SIGTERM. --image loads the configuration image from a file (raw
@@ -16,6 +17,9 @@
 // a ZEL93III, by Ymodem while its application runs.
 // --log (family 1 models) appends the device side of every session to a communication log;
 // without it nothing is logged.
+// --gsm puts a GSM modem behind the pass-through (port 2 of a ZEL93III, ZEL70 or ZEL62, port 4
+// of the others; the "#BND" modem on ZEL70 and ZEL62), --gps a GPS receiver (port 1, or the
+// port of --gps-port), so the program's GSM and GPS pages can be tried.
 // The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h. --modem puts
 // any model behind a simulated modem on the pty (ModemFront.h); --login then works there too.
 
@@ -30,6 +34,8 @@
 #include "link/CommunicationLog.h"
 #include "platform/Numbers.h"
 #include "tests/sim/Family1TrafficLog.h"
+#include "tests/sim/GpsSim.h"
+#include "tests/sim/GsmModemSim.h"
 #include "tools/zelsim/Family1Model.h"
 #include "tools/zelsim/Family4Model.h"
 #include "tools/zelsim/ModemFront.h"
@@ -50,6 +56,9 @@ struct Options {
     bool pty = false;
     std::optional<int> tcpPort;
     std::optional<zel::sim::LoginGate::Config> login;
+    bool gsm = false;
+    bool gps = false;
+    int gpsPort = 1;
 };
 
 int Usage(const char* why) {
@@ -59,7 +68,7 @@ int Usage(const char* why) {
                  "              [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]\n"
                  "              [--log FILE] [--modem [--dial-result CONNECT|BUSY|NO CARRIER|\n"
                  "              NO DIALTONE|NO ANSWER|ERROR|SILENT] [--dial-delay MS]\n"
-                 "              [--guard-time MS]]\n";
+                 "              [--guard-time MS]] [--gsm] [--gps] [--gps-port N]\n";
     return 2;
 }
 
@@ -88,6 +97,10 @@ int main(int argc, char** argv) {
         };
         if (arg == "--pty") {
             o.pty = true;
+        } else if (arg == "--gsm") {
+            o.gsm = true;
+        } else if (arg == "--gps") {
+            o.gps = true;
         } else if (arg == "--help" || arg == "-h") {
             Usage("serves a simulated device");
             return 0;
@@ -107,6 +120,9 @@ int main(int argc, char** argv) {
                 o.records = *v;
             } else if (arg == "--log") {
                 o.log = *v;
+            } else if (arg == "--gps-port") {
+                o.gpsPort = zel::ReadInt(*v, -1);
+                o.gps = true;
             } else if (arg == "--tcp") {
                 const int port = zel::ReadInt(*v, -1);
                 if (port < 0 || port > 65535) return Usage("bad --tcp port");
@@ -127,11 +143,21 @@ int main(int argc, char** argv) {
     if (o.pty == o.tcpPort.has_value()) return Usage("give exactly one of --pty and --tcp PORT");
     if (o.pty && o.login && !zelsim::ModemKnobs())
         return Usage("--login needs --tcp or --modem (a serial link has no log-in)");
+    const bool isFamily4 = zelsim::IsFamily4Model(o.model);
+    if (o.gps && (o.gpsPort < 1 || o.gpsPort > (isFamily4 ? 3 : 11)))
+        return Usage(isFamily4 ? "--gps-port wants 1 to 3" : "--gps-port wants 1 to 11");
+    const int gsmPort = o.model == "ZEL93III" || isFamily4 ? 2 : 4;
+    if (o.gsm && o.gps && o.gpsPort == gsmPort) return Usage("--gps-port is the GSM modem's port");
+    // The modem and the receiver outlive the device they are plugged into.
+    zel::sim::GsmModemSim modem(isFamily4 ? zel::sim::GsmModemSim::Dialect::Bnd
+                                          : zel::sim::GsmModemSim::Dialect::Wmbs);
+    zel::sim::GpsSim gps;
+    gps.SetGroups(3);  // a few seconds of sentences each time the pass-through opens
     // The device, and the image --save writes at exit.
     std::unique_ptr<zel::sim::SimPeer> device;
     zel::sim::Family1Sim* family1Device = nullptr;  // the traffic log reads family 1 frames
     std::function<const std::vector<std::uint8_t>&()> savedImage;
-    if (zelsim::IsFamily4Model(o.model)) {
+    if (isFamily4) {
         if (!o.versionGiven) {
             o.major = zelsim::kFamily4DefaultMajor;
             o.minor = 0;
@@ -141,6 +167,8 @@ int main(int argc, char** argv) {
             zelsim::MakeFamily4Model(o.model, o.major, o.minor, o.image, o.records, error);
         if (!family4) return Usage(error.c_str());
         savedImage = [d = family4.get()]() -> const auto& { return d->ConfigImage(); };
+        if (o.gsm) family4->AttachInternalPort(gsmPort, &modem);
+        if (o.gps) family4->AttachInternalPort(o.gpsPort, &gps);
         device = std::move(family4);
     } else if (zelsim::IsFamily1Model(o.model)) {
         std::string error;
@@ -149,6 +177,8 @@ int main(int argc, char** argv) {
         if (!family1) return Usage(error.c_str());
         savedImage = [d = family1.get()]() -> const auto& { return d->ConfigImage(); };
         family1Device = family1.get();
+        if (o.gsm) family1->AttachInternalPort(gsmPort, &modem);
+        if (o.gps) family1->AttachInternalPort(o.gpsPort, &gps);
         device = std::move(family1);
     } else {
         return Usage("unknown --model");
@@ -179,6 +209,8 @@ int main(int argc, char** argv) {
                   << family1Device->BootLoader().FirmwareInstalls() << " times, the last of "
                   << family1Device->BootLoader().Firmware().size() << " bytes\n";
     }
+    for (const auto& e : modem.Errors()) std::cerr << "zelsim: GSM modem: " << e << "\n";
+    for (const auto& e : gps.Errors()) std::cerr << "zelsim: GPS receiver: " << e << "\n";
     if (!o.save.empty()) {
         const std::vector<std::uint8_t>& image = savedImage();
         std::ofstream out(o.save, std::ios::binary | std::ios::trunc);
