@@ -24,6 +24,7 @@
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
+#include "platform/MessageText.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/ScriptedPrompts.h"
 #include "tests/sim/FakeTransport.h"
@@ -225,24 +226,45 @@ public:
     TZelConfigXml doc;
 };
 
+// Device-side hooks that give every new link a serial port wired to `device` in memory, on a
+// virtual clock, with the test's prompts and communication log.
+inline DeviceSideHooks InMemoryHooks(sim::SimPeer& device, VirtualClock& clock,
+                                     UserPrompts& prompts, CommunicationLog& log) {
+    DeviceSideHooks hooks;
+    hooks.Prompts = &prompts;
+    hooks.Log = &log;
+    hooks.PrepareLink = [&device, &clock](TZelInterface& link) {
+        link.SetClock(clock);
+        TransportFactory factory;
+        factory.serial = [&device, &clock](const std::string&, int, std::string&) {
+            auto transport = std::make_unique<sim::FakeTransport>(clock);
+            sim::AttachToFake(*transport, device);
+            return std::unique_ptr<Transport>(std::move(transport));
+        };
+        link.SetTransportFactory(std::move(factory));
+    };
+    return hooks;
+}
+
+// Message keys joined by '\n' as the texts the document reports.
+inline std::string KeysText(const std::string& keys) {
+    std::string text;
+    std::size_t start = 0;
+    while (start <= keys.size()) {
+        std::size_t end = keys.find('\n', start);
+        if (end == std::string::npos) end = keys.size();
+        if (!text.empty()) text += "\n";
+        text += Text(keys.substr(start, end - start));
+        start = end + 1;
+    }
+    return keys.empty() ? std::string() : text;
+}
+
 // The document's own Connect reaching the simulated device over the in-memory transport.
 class Family1Bench : public Family1World {
 public:
     explicit Family1Bench(sim::Family1Sim::Model model) : device(model) {
-        DeviceSideHooks hooks;
-        hooks.Prompts = &prompts;
-        hooks.Log = &log.Log();
-        hooks.PrepareLink = [this](TZelInterface& link) {
-            link.SetClock(clock);
-            TransportFactory factory;
-            factory.serial = [this](const std::string&, int, std::string&) {
-                auto transport = std::make_unique<sim::FakeTransport>(clock);
-                sim::AttachToFake(*transport, device);
-                return std::unique_ptr<Transport>(std::move(transport));
-            };
-            link.SetTransportFactory(std::move(factory));
-        };
-        SetDeviceSideHooks(std::move(hooks));
+        SetDeviceSideHooks(InMemoryHooks(device, clock, prompts, log.Log()));
     }
     ~Family1Bench() {
         doc.CloseInterface();

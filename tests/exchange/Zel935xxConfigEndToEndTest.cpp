@@ -104,19 +104,6 @@ struct CompatibilityCase {
     int documentMinor;      // after the attempt
 };
 
-std::string Keys(const std::string& keys) {
-    std::string text;
-    std::size_t start = 0;
-    while (start <= keys.size()) {
-        std::size_t end = keys.find('\n', start);
-        if (end == std::string::npos) end = keys.size();
-        if (!text.empty()) text += "\n";
-        text += Text(keys.substr(start, end - start));
-        start = end + 1;
-    }
-    return keys.empty() ? std::string() : text;
-}
-
 class Compatibility : public ::testing::TestWithParam<CompatibilityCase> {};
 
 TEST_P(Compatibility, Matrix) {
@@ -127,7 +114,7 @@ TEST_P(Compatibility, Matrix) {
     if (c.answer) bench.prompts.AddYesNo(*c.answer);
     ASSERT_TRUE(bench.Connect(bench.doc));
     EXPECT_EQ(bench.doc.WriteConfigurationToDevice(), c.written);
-    EXPECT_EQ(bench.doc.LastError, Keys(c.lastError));
+    EXPECT_EQ(bench.doc.LastError, KeysText(c.lastError));
     EXPECT_EQ(bench.device.ConfigCommits(), c.written ? 1 : 0);
     EXPECT_EQ(bench.device.Count(code935xx::NewConfig), c.written ? 1 : 0);
     EXPECT_EQ(bench.doc.Minor, c.documentMinor);
