@@ -1,20 +1,24 @@
 // zelsim: a simulated substation for trying the program without a device.
 //
 //   zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62] [--version MAJOR.MINOR] [--image FILE]
-//          [--save FILE] [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]
-//          [--log FILE]
+//          [--save FILE] [--records FILE] [--serial NUMBER] [--option-board 0|9]
+//          (--pty | --tcp PORT) [--login USER:PASSWORD] [--log FILE]
 //
 // It prints the pseudo-terminal's path (open it as a serial port) or the TCP address, then
 // serves until SIGINT or SIGTERM. --image loads the configuration image from a file (raw
 // bytes); without it the device holds an empty configuration. --save writes the device's image
 // back to a file at exit, so a configuration written by the program survives the session.
 // --records (ZEL70, ZEL62) loads the logged records, one "D;YYMMDDhhmmss;code;value;..." line
-// each; without it the device holds a week of made-up records up to now.
+// each; without it the device holds a week of made-up records up to now. --serial and
+// --option-board (ZEL70, ZEL62) set the serial number and the option board of the device's
+// information file (4711 and "9" without them).
 // --log (family 1 models) appends the device side of every session to a communication log;
 // without it nothing is logged.
 // The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h.
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -44,6 +48,8 @@ struct Options {
     std::string save;
     std::string records;
     std::string log;
+    std::optional<std::uint32_t> serial;
+    std::optional<bool> optionBoard;
     bool pty = false;
     std::optional<int> tcpPort;
     std::optional<zel::sim::LoginGate::Config> login;
@@ -53,8 +59,8 @@ int Usage(const char* why) {
     std::cerr << "zelsim: " << why << "\n"
               << "usage: zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62]\n"
                  "              [--version MAJOR.MINOR] [--image FILE] [--save FILE]\n"
-                 "              [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]\n"
-                 "              [--log FILE]\n";
+                 "              [--records FILE] [--serial NUMBER] [--option-board 0|9]\n"
+                 "              (--pty | --tcp PORT) [--login USER:PASSWORD] [--log FILE]\n";
     return 2;
 }
 
@@ -122,6 +128,15 @@ int main(int argc, char** argv) {
                 o.save = *v;
             } else if (arg == "--records") {
                 o.records = *v;
+            } else if (arg == "--serial") {
+                std::uint32_t serial = 0;
+                const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), serial);
+                if (ec != std::errc() || end != v->data() + v->size() || v->empty())
+                    return Usage("bad --serial");
+                o.serial = serial;
+            } else if (arg == "--option-board") {
+                if (*v != "0" && *v != "9") return Usage("--option-board wants 0 or 9");
+                o.optionBoard = *v == "9";
             } else if (arg == "--log") {
                 o.log = *v;
             } else if (arg == "--tcp") {
@@ -152,14 +167,22 @@ int main(int argc, char** argv) {
             o.major = zelsim::kFamily4DefaultMajor;
             o.minor = 0;
         }
+        zel::sim::Family4DeviceOptions options;
+        options.model = o.model;
+        options.major = static_cast<std::uint32_t>(o.major);
+        options.minor = static_cast<std::uint32_t>(o.minor);
+        if (o.serial) options.serialNumber = *o.serial;
+        if (o.optionBoard) options.optionBoard = *o.optionBoard;
+        options.imageFile = o.image;
+        options.recordsFile = o.records;
         std::string error;
-        auto family4 =
-            zelsim::MakeFamily4Model(o.model, o.major, o.minor, o.image, o.records, error);
+        auto family4 = zelsim::MakeFamily4Model(options, error);
         if (!family4) return Usage(error.c_str());
         savedImage = [d = family4.get()]() -> const auto& { return d->ConfigImage(); };
         device = std::move(family4);
     } else {
-        if (!o.records.empty()) return Usage("--records is for ZEL70 and ZEL62");
+        if (!o.records.empty() || o.serial || o.optionBoard)
+            return Usage("--records, --serial and --option-board are for ZEL70 and ZEL62");
         const auto model = ModelOf(o);
         if (!model) return Usage("unknown --model");
         auto family1 = std::make_unique<zel::sim::Family1Sim>(*model);
