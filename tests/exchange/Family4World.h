@@ -155,16 +155,9 @@ public:
 };
 
 // The document's own Connect reaching a simulated family 4 device over the in-memory transport.
-class Family4Bench : public Family4World {
+class Family4Bench : public SimBench<Family4World, sim::Family4Sim> {
 public:
-    explicit Family4Bench(sim::Family4Sim::Model model) : device(model) {
-        SetDeviceSideHooks(InMemoryHooks(device, clock, prompts, log.Log()));
-    }
-    ~Family4Bench() {
-        doc.CloseInterface();
-        SetDeviceSideHooks({});
-        for (const auto& e : device.Errors()) ADD_FAILURE() << "simulator: " << e;
-    }
+    using SimBench::SimBench;
 
     // The device holds the full information file and the canonical image of its model.
     void LoadCanonical(std::string_view type, int major, int minor) {
@@ -173,16 +166,7 @@ public:
         device.InfoFile() = sim::FullInfo070(type, ma, mi, 4711, true).Bytes();
         device.ConfigImage() = sim::CanonicalImage070(type, ma, mi).Bytes();
     }
-    bool Connect(TZelConfigXml& target) {
-        return target.Connect(TZelInterface::kLinkSerial, "ttyS0", 19200, "", &cancel);
-    }
     TZel070Interface* Link() { return dynamic_cast<TZel070Interface*>(doc.DeviceInterface.get()); }
-
-    VirtualClock clock;
-    std::atomic<bool> cancel{false};
-    CapturedLog log;
-    ScriptedPrompts prompts;
-    sim::Family4Sim device;
 };
 
 }  // namespace zel::test

@@ -97,19 +97,12 @@ INSTANTIATE_TEST_SUITE_P(Models, PerModel070, ::testing::ValuesIn(kModels),
 
 // --- The version rules of the write: a ZEL70 1.5 document to each device. ---
 
-struct CompatibilityCase {
-    const char* name;
-    Family4Sim::Model device;
-    std::optional<bool> answer;  // the user's answer when asked
-    bool written;
-    std::string lastError;  // message keys joined by '\n'
-    int documentMinor;      // after the attempt
-};
+using Case = CompatibilityCase<Family4Sim::Model>;
 
-class Compatibility070 : public ::testing::TestWithParam<CompatibilityCase> {};
+class Compatibility070 : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Compatibility070, Matrix) {
-    const CompatibilityCase& c = GetParam();
+    const Case& c = GetParam();
     Family4Bench bench(c.device);
     ASSERT_TRUE(bench.Read(bench.doc, sim::CanonicalImage070("ZEL70", 1, 5).Bytes()))
         << bench.doc.LastError;
@@ -128,14 +121,13 @@ TEST_P(Compatibility070, Matrix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Family4, Compatibility070,
-    ::testing::Values(
-        CompatibilityCase{"Same", Family4Sim::Zel70(1, 5), std::nullopt, true, "", 5},
-        CompatibilityCase{"OtherType", Family4Sim::Zel62(1, 5), std::nullopt, false,
-                          "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_OTHER_DEVICE", 5},
-        CompatibilityCase{"Older", Family4Sim::Zel70(1, 4), std::nullopt, false,
-                          "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_NOT_DOWNGRADABLE", 5},
-        CompatibilityCase{"NewerYes", Family4Sim::Zel70(1, 7), true, true, "", 7},
-        CompatibilityCase{"NewerNo", Family4Sim::Zel70(1, 7), false, false, "UPGRADE_FAILED", 5}),
+    ::testing::Values(Case{"Same", Family4Sim::Zel70(1, 5), std::nullopt, true, "", 5},
+                      Case{"OtherType", Family4Sim::Zel62(1, 5), std::nullopt, false,
+                           "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_OTHER_DEVICE", 5},
+                      Case{"Older", Family4Sim::Zel70(1, 4), std::nullopt, false,
+                           "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_NOT_DOWNGRADABLE", 5},
+                      Case{"NewerYes", Family4Sim::Zel70(1, 7), true, true, "", 7},
+                      Case{"NewerNo", Family4Sim::Zel70(1, 7), false, false, "UPGRADE_FAILED", 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Reads that fail: the document stays as the failing step found it. ---
