@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "exchange/Zel070Image.h"
+#include "model/LogColumns070.h"
 
 class TZelConfigXml;
 class TZelDeviceMask;
@@ -35,16 +36,6 @@ bool ReadSystemInfo070(TZelConfigXml& document, std::span<const std::uint8_t> in
 // LastError names the version error and what to upgrade, and the result is null. The device
 // side runs it before it downloads the configuration image.
 const TZelDeviceMask* ConfigurationMask070(TZelConfigXml& document);
-
-// One column of the logged-data download: an output record the image uses.
-struct LogColumn070 {
-    std::string Code;
-    std::string TagName;
-    std::string Unit;
-
-    bool operator==(const LogColumn070&) const = default;
-};
-using LogColumns070 = std::vector<LogColumn070>;
 
 // The columns of the used output records of an image, in record order (at most 64).
 LogColumns070 DecodeLogColumns070(std::span<const std::uint8_t> image,

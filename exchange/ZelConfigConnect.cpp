@@ -18,6 +18,8 @@ bool TZelConfigXml::Connect(int linkKind, const std::string& port, int baudRate,
                             const std::string& number, std::atomic<bool>* abortFlag) {
     if (abortFlag != nullptr) *abortFlag = false;
     CloseInterface();
+    // What a read of an earlier connection saw need not be what this one reaches.
+    DownloadColumns070.clear();
 
     std::unique_ptr<TZelInterface> link;
     switch (DeviceFamily) {

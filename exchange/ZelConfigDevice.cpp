@@ -8,6 +8,7 @@
 #include "exchange/Zel935xxConfigReadWrite.h"
 #include "exchange/ZelConfig717.h"
 #include "exchange/ZelConfig935xx.h"
+#include "link/Zel070Interface.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarms.h"
@@ -45,9 +46,20 @@ bool TZelConfigXml::ReadConfigurationFromDevice() {
     std::error_code ignored;
     std::filesystem::remove(TempFileName(3), ignored);
     Snapshot3Device.reset();
+    DownloadColumns070.clear();
 
     if (DeviceFamily == 3) return ReadFromDevice6912();
     if (DeviceFamily == 2) return zel::ReadFromDevice717(*this);
+    if (DeviceFamily == 4) {
+        auto* link = dynamic_cast<TZel070Interface*>(DeviceInterface.get());
+        if (link == nullptr) {
+            LastError = zel::Text("SYS_INFO_GET_FAILED");
+            return false;
+        }
+        if (!ReadSystemInfo070(*link) || !ReadConfiguration070(*link)) return false;
+        SaveToTempFile(3);
+        return true;
+    }
     if (DeviceFamily != 1) {
         LastError = NotAvailable(DeviceFamily);
         return false;
@@ -104,6 +116,16 @@ bool TZelConfigXml::WriteConfigurationToDevice() {
         }
     }
     if (DeviceFamily == 3) return WriteToDevice6912();
+    if (DeviceFamily == 4) {
+        auto* link = dynamic_cast<TZel070Interface*>(DeviceInterface.get());
+        if (link == nullptr) {
+            LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
+            return false;
+        }
+        if (!WriteConfiguration070(*link)) return false;
+        SaveToTempFile(3);
+        return true;
+    }
     if (DeviceFamily != 1) {
         LastError = NotAvailable(DeviceFamily);
         return false;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "model/LogColumns070.h"
 #include "model/ZelXmlNode.h"
 
 class TZelInterface;
@@ -23,6 +24,7 @@ class TZelCalculations;
 class TZelActuators;
 class TZelAlarms;
 class TZel935XXInterface;
+class TZel070Interface;
 class TZel6912Interface;
 class TZel717Interface;
 namespace zel {
@@ -156,6 +158,21 @@ public:
     // The pre-flight, then the system records, the inventory and the channels to the device.
     // Changes nothing in the document (LastError aside).
     bool WriteConfiguration717(TZel717Interface& link);
+
+    // --- Family 4 device side (exchange/ZelConfig070.cpp). ---
+    // Identifies the device from its information file: type and version, "SYSINFO" and the
+    // option board fitted.
+    bool ReadSystemInfo070(TZel070Interface& link);
+    // Downloads the configuration image and reads it into the document (after
+    // ReadSystemInfo070); keeps the columns of the logged-data download.
+    bool ReadConfiguration070(TZel070Interface& link);
+    // Builds the document's image and uploads it, the device clock set from "TZ"; a document
+    // the image cannot hold is refused before anything is sent.
+    bool WriteConfiguration070(TZel070Interface& link);
+    // The columns of the logged-data download of this connection: from the image read, or the
+    // one written, since Connect; empty before that and after a failed read.
+    zel::LogColumns070 DownloadColumns070;
+
     // The device whose configuration snapshot 3 holds: read from it, or last written to it,
     // in this run of the program. None when snapshot 3 came from a file or from no device. The
     // ZEL520 restore after a failed write sends snapshot 3 back only to that very device.

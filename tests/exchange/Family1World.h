@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
+#include "platform/MessageText.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/ScriptedPrompts.h"
 #include "tests/sim/Family1Sim.h"
@@ -225,20 +227,43 @@ public:
     TZelConfigXml doc;
 };
 
-// The document's own Connect reaching the simulated device over the in-memory transport.
-class Family1Bench : public Family1World {
-public:
-    explicit Family1Bench(sim::Family1Sim::Model model) : device(model) {
-        DeviceSideHooks hooks;
-        hooks.Prompts = &prompts;
-        hooks.Log = &log.Log();
-        hooks.PrepareLink = [this](TZelInterface& link) {
-            sim::UseInMemoryDevice(link, clock, device);
-        };
-        SetDeviceSideHooks(std::move(hooks));
+// Device-side hooks that give every new link a serial port wired to `device` in memory, on a
+// virtual clock, with the test's prompts and communication log.
+inline DeviceSideHooks InMemoryHooks(sim::SimPeer& device, VirtualClock& clock,
+                                     UserPrompts& prompts, CommunicationLog& log) {
+    DeviceSideHooks hooks;
+    hooks.Prompts = &prompts;
+    hooks.Log = &log;
+    hooks.PrepareLink = [&device, &clock](TZelInterface& link) {
+        sim::UseInMemoryDevice(link, clock, device);
+    };
+    return hooks;
+}
+
+// Message keys joined by '\n' as the texts the document reports.
+inline std::string KeysText(const std::string& keys) {
+    std::string text;
+    std::size_t start = 0;
+    while (start <= keys.size()) {
+        std::size_t end = keys.find('\n', start);
+        if (end == std::string::npos) end = keys.size();
+        if (!text.empty()) text += "\n";
+        text += Text(keys.substr(start, end - start));
+        start = end + 1;
     }
-    ~Family1Bench() {
-        doc.CloseInterface();
+    return keys.empty() ? std::string() : text;
+}
+
+// The document's own Connect reaching a simulated device over the in-memory transport: the
+// family's world (catalogue, globals, document) with the device, the prompts and the log.
+template <class World, class Device>
+class SimBench : public World {
+public:
+    explicit SimBench(typename Device::Model model) : device(model) {
+        SetDeviceSideHooks(InMemoryHooks(device, clock, prompts, log.Log()));
+    }
+    ~SimBench() {
+        this->doc.CloseInterface();
         SetDeviceSideHooks({});
         for (const auto& e : device.Errors()) ADD_FAILURE() << "simulator: " << e;
     }
@@ -247,18 +272,36 @@ public:
     bool Connect(TZelConfigXml& target) {
         return target.Connect(TZelInterface::kLinkSerial, "ttyS0", 19200, "", &cancel);
     }
+
+    VirtualClock clock;
+    std::atomic<bool> cancel{false};
+    CapturedLog log;
+    ScriptedPrompts prompts;
+    Device device;
+};
+
+class Family1Bench : public SimBench<Family1World, sim::Family1Sim> {
+public:
+    using SimBench::SimBench;
+
     bool Logged(const std::string& text) const { return log.Has(text); }
     std::vector<std::uint8_t> DeviceImage(std::size_t size) const {
         auto& image = const_cast<sim::Family1Sim&>(device).ConfigImage();
         return {image.begin(),
                 image.begin() + static_cast<std::ptrdiff_t>(std::min(size, image.size()))};
     }
+};
 
-    VirtualClock clock;
-    std::atomic<bool> cancel{false};
-    CapturedLog log;
-    ScriptedPrompts prompts;
-    sim::Family1Sim device;
+// One row of the version rules of a write: the device met, the user's answer when asked, and
+// what follows.
+template <class Model>
+struct CompatibilityCase {
+    const char* name;
+    Model device;
+    std::optional<bool> answer;
+    bool written;
+    std::string lastError;  // message keys joined by '\n'
+    int documentMinor;      // after the attempt
 };
 
 }  // namespace zel::test

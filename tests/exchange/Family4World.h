@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "exchange/Zel070Config.h"
+#include "link/Zel070Interface.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
 #include "platform/Numbers.h"
 #include "platform/XmlDom.h"
 #include "tests/exchange/Family1World.h"
+#include "tests/sim/Family4Images.h"
+#include "tests/sim/Family4Sim.h"
 #include "tests/sim/GlobalsGuard.h"
 #include "tests/sim/Image070Builder.h"
 
@@ -149,6 +152,21 @@ public:
     TZelProgramXml program;
     TZelConfigXml doc;
     std::vector<std::string> logLines;
+};
+
+// The document's own Connect reaching a simulated family 4 device over the in-memory transport.
+class Family4Bench : public SimBench<Family4World, sim::Family4Sim> {
+public:
+    using SimBench::SimBench;
+
+    // The device holds the full information file and the canonical image of its model.
+    void LoadCanonical(std::string_view type, int major, int minor) {
+        const auto ma = static_cast<std::uint32_t>(major);
+        const auto mi = static_cast<std::uint32_t>(minor);
+        device.InfoFile() = sim::FullInfo070(type, ma, mi, 4711, true).Bytes();
+        device.ConfigImage() = sim::CanonicalImage070(type, ma, mi).Bytes();
+    }
+    TZel070Interface* Link() { return dynamic_cast<TZel070Interface*>(doc.DeviceInterface.get()); }
 };
 
 }  // namespace zel::test

@@ -1,23 +1,31 @@
 // A ZEL70 reached through the document's own Connect, as a user would with zelsim: over the
 // in-memory transport, a real pseudo-terminal, and loopback TCP behind the device's log-in.
 // Identify, set the layout, download the configuration, upload it back, download a day of
-// data.
+// data; then read the whole configuration and write it back edited, leaving no password of it
+// in the communication log and no image file behind.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 
 #include "exchange/DeviceSideHooks.h"
 #include "exchange/ZelConfig070.h"
 #include "link/Zel070Interface.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelProgramXml.h"
+#include "platform/Files.h"
 #include "platform/MessageText.h"
+#include "tests/exchange/Family1World.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/ScriptedPrompts.h"
+#include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/FakeTransport.h"
 #include "tests/sim/Family4Device.h"
 #include "tests/sim/Family4Files.h"
+#include "tests/sim/Family4Images.h"
 #include "tests/sim/GlobalsGuard.h"
 #include "tests/sim/ServedInThread.h"
 #include "tests/sim/TempFolder.h"
@@ -27,12 +35,15 @@ namespace {
 
 using namespace std::chrono;
 
-// The device as zelsim builds it: a week of records up to 8 March 2018.
+// The device as zelsim builds it: a rich configuration from an image file, a week of records
+// up to 8 March 2018.
 std::unique_ptr<sim::Family4Sim> MakeDevice() {
     sim::Family4DeviceOptions options;
     options.model = "ZEL70";
     options.major = 2;
     options.minor = 1;
+    const std::vector<std::uint8_t> image = sim::CanonicalImage070("ZEL70", 2, 1).Bytes();
+    options.imageFile = sim::WriteTempFile(std::string(image.begin(), image.end()), ".img");
     options.now = sys_days{2018y / March / 8};
     std::string error;
     auto device = sim::MakeFamily4Device(options, error);
@@ -46,6 +57,9 @@ std::unique_ptr<sim::Family4Sim> MakeDevice() {
 class Family4Connected {
 public:
     explicit Family4Connected(sim::Family4Sim& d) : device(d) {
+        EXPECT_TRUE(program.LoadFromFile(Family1Fixture("catalogue_family4.xml")))
+            << program.LastError;
+        ProgramXml = &program;
         ConfigXml = &doc;
         EXPECT_TRUE(doc.SetDeviceType("ZEL70", 2, 1));
     }
@@ -99,15 +113,28 @@ public:
                                                {18, 3, 6, 0, 0, 0}));
         EXPECT_TRUE(data.starts_with("S;180305000000;")) << data.substr(0, 40);
 
-        // Reading and writing whole configurations of this family are not built yet.
-        EXPECT_FALSE(doc.ReadConfigurationFromDevice());
-        EXPECT_NE(doc.LastError.find("cannot be read or written"), std::string::npos);
+        // The whole configuration, read, edited and written back.
+        ASSERT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
+        EXPECT_EQ(doc.Name, "Riverside");
+        EXPECT_EQ(doc.DownloadColumns070.size(), 6u);
+        doc.Name = "Upstream";
+        ASSERT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
+        const std::size_t name = kStandardLayout070.SystemOffset;
+        std::fill(image.begin() + name, image.begin() + name + 32, 0);
+        const std::string upstream = "Upstream";
+        std::copy(upstream.begin(), upstream.end(), image.begin() + name);
+        EXPECT_EQ(device.ConfigImage(), image);
+        // Every password of the image ends in "secret".
+        EXPECT_EQ(log.Raw().find("secret"), std::string::npos);
         doc.CloseInterface();
         for (const auto& e : device.Errors()) ADD_FAILURE() << "simulator: " << e;
-        EXPECT_EQ(device.ConfigUploads(), 1);
+        EXPECT_EQ(device.ConfigUploads(), 2);
+        for (const auto& entry : std::filesystem::directory_iterator(PrivateTempDir::Path()))
+            EXPECT_NE(entry.path().extension(), ".bin") << entry.path();
     }
 
     sim::GlobalsGuard guard;
+    TZelProgramXml program;
     sim::Family4Sim& device;
     TZelConfigXml doc;
     std::atomic<bool> cancel{false};

@@ -95,39 +95,19 @@ TEST(Family1Device, NoMaskForTheVersionAsksTheDeviceNothingMore) {
 
 // --- The version rules of the write. ---
 
-struct CompatibilityCase {
-    const char* name;
-    Family1Sim::Model device;
-    std::optional<bool> answer;  // the user's answer when asked
-    bool written;
-    std::string lastError;  // message keys joined by '\n'
-    int documentMinor;      // after the attempt
-};
+using Case = CompatibilityCase<Family1Sim::Model>;
 
-std::string Keys(const std::string& keys) {
-    std::string text;
-    std::size_t start = 0;
-    while (start <= keys.size()) {
-        std::size_t end = keys.find('\n', start);
-        if (end == std::string::npos) end = keys.size();
-        if (!text.empty()) text += "\n";
-        text += Text(keys.substr(start, end - start));
-        start = end + 1;
-    }
-    return keys.empty() ? std::string() : text;
-}
-
-class Compatibility : public ::testing::TestWithParam<CompatibilityCase> {};
+class Compatibility : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Compatibility, Matrix) {
-    const CompatibilityCase& c = GetParam();
+    const Case& c = GetParam();
     Family1Bench bench(c.device);
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93III", 1, 4));
     FillRichConfiguration(bench.doc);
     if (c.answer) bench.prompts.AddYesNo(*c.answer);
     ASSERT_TRUE(bench.Connect(bench.doc));
     EXPECT_EQ(bench.doc.WriteConfigurationToDevice(), c.written);
-    EXPECT_EQ(bench.doc.LastError, Keys(c.lastError));
+    EXPECT_EQ(bench.doc.LastError, KeysText(c.lastError));
     EXPECT_EQ(bench.device.ConfigCommits(), c.written ? 1 : 0);
     EXPECT_EQ(bench.device.Count(code935xx::NewConfig), c.written ? 1 : 0);
     EXPECT_EQ(bench.doc.Minor, c.documentMinor);
@@ -136,17 +116,16 @@ TEST_P(Compatibility, Matrix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Family1, Compatibility,
-    ::testing::Values(
-        CompatibilityCase{"Same", Family1Sim::Zel93III(1, 4), std::nullopt, true, "", 4},
-        CompatibilityCase{"OtherType", Family1Sim::Zel93II(1, 4), std::nullopt, false,
-                          "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_OTHER_DEVICE", 4},
-        CompatibilityCase{"Older", Family1Sim::Zel93III(1, 2), std::nullopt, false,
-                          "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_NOT_DOWNGRADABLE", 4},
-        CompatibilityCase{"OlderMajor", Family1Sim::Zel93III(0, 9), std::nullopt, false,
-                          "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_NOT_DOWNGRADABLE", 4},
-        CompatibilityCase{"NewerYes", Family1Sim::Zel93III(1, 6), true, true, "", 6},
-        CompatibilityCase{"NewerNo", Family1Sim::Zel93III(1, 6), false, false, "UPGRADE_FAILED",
-                          4}),
+    ::testing::Values(Case{"Same", Family1Sim::Zel93III(1, 4), std::nullopt, true, "", 4},
+                      Case{"OtherType", Family1Sim::Zel93II(1, 4), std::nullopt, false,
+                           "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_OTHER_DEVICE", 4},
+                      Case{"Older", Family1Sim::Zel93III(1, 2), std::nullopt, false,
+                           "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_NOT_DOWNGRADABLE", 4},
+                      Case{"OlderMajor", Family1Sim::Zel93III(0, 9), std::nullopt, false,
+                           "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_NOT_DOWNGRADABLE", 4},
+                      Case{"NewerYes", Family1Sim::Zel93III(1, 6), true, true, "", 6},
+                      Case{"NewerNo", Family1Sim::Zel93III(1, 6), false, false, "UPGRADE_FAILED",
+                           4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Family1Device, NewerVersionQuestionCarriesBothLines) {

@@ -90,6 +90,16 @@ TEST(Family4Device, BuiltFromFilesOrWithMadeUpRecords) {
     EXPECT_EQ(device->ConfigImage(), image);
     EXPECT_EQ(Le32At(device->InfoFile(), 0), kZel62TypeNumber);
     EXPECT_EQ(Le32At(device->InfoFile(), 20), 7u);
+    // A full information file: serial number and option board "9" unless told otherwise.
+    EXPECT_EQ(Le32At(device->InfoFile(), 8), 4711u);
+    EXPECT_EQ(device->InfoFile().at(88) & 8, 8);
+    Family4DeviceOptions other = options;
+    other.serialNumber = 0xFFFFFFFF;
+    other.optionBoard = false;
+    const auto plain = MakeFamily4Device(other, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(Le32At(plain->InfoFile(), 8), 0xFFFFFFFFu);
+    EXPECT_EQ(plain->InfoFile().at(88) & 8, 0);
     // A week of records every ten minutes up to 12:30, with the image's codes.
     ASSERT_FALSE(device->Records().empty());
     EXPECT_TRUE(device->Records().back().line.starts_with("D;180305123000;T1;"));

@@ -2,6 +2,8 @@
 
 #include "tests/sim/ReadFile.h"
 
+#include "tests/sim/Family4Images.h"
+
 namespace zel::sim {
 
 namespace {
@@ -22,6 +24,9 @@ std::unique_ptr<Family4Sim> MakeFamily4Device(const Family4DeviceOptions& option
     const auto model = options.model == "ZEL70" ? Family4Sim::Zel70(options.major, options.minor)
                                                 : Family4Sim::Zel62(options.major, options.minor);
     auto device = std::make_unique<Family4Sim>(model);
+    device->InfoFile() = FullInfo070(options.model, options.major, options.minor,
+                                     options.serialNumber, options.optionBoard)
+                             .Bytes();
 
     if (!options.imageFile.empty()) {
         std::string image;

@@ -1,11 +1,11 @@
 #pragma once
 // zelsim's ZEL70 / ZEL62 devices: which --model values they are, and the device built from the
-// options (--version, --image, --records).
+// options (--version, --serial, --option-board, --image, --records).
 
 #include <memory>
 #include <string>
 
-#include "tests/sim/Family4Sim.h"
+#include "tests/sim/Family4Device.h"
 
 namespace zelsim {
 
@@ -15,9 +15,7 @@ inline constexpr int kFamily4DefaultMajor = 2;
 bool IsFamily4Model(const std::string& model);
 
 // The device; null with the reason in `error`.
-std::unique_ptr<zel::sim::Family4Sim> MakeFamily4Model(const std::string& model, int major,
-                                                       int minor, const std::string& image,
-                                                       const std::string& records,
-                                                       std::string& error);
+std::unique_ptr<zel::sim::Family4Sim> MakeFamily4Model(
+    const zel::sim::Family4DeviceOptions& options, std::string& error);
 
 }  // namespace zelsim

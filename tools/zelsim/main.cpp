@@ -1,8 +1,9 @@
 // zelsim: a simulated substation for trying the program without a device.
 //
 //   zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62] [--version MAJOR.MINOR] [--image FILE]
-//          [--save FILE] [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]
-//          [--log FILE] [--modem [--dial-result RESULT] [--dial-delay MS] [--guard-time MS]]
+//          [--save FILE] [--records FILE] [--serial NUMBER] [--option-board 0|9]
+//          (--pty | --tcp PORT) [--login USER:PASSWORD] [--log FILE]
+//          [--modem [--dial-result RESULT] [--dial-delay MS] [--guard-time MS]]
 //          [--gsm] [--gps] [--gps-port N]
 //
 // It prints the pseudo-terminal's path (open it as a serial port) or the TCP address, then
@@ -15,6 +16,8 @@
 // record memories, without it a month of made-up records up to now. A family 1 device also
 // takes a firmware upgrade: through its boot loader (hex text, or Ymodem on a ZEL93III) or, on
 // a ZEL93III, by Ymodem while its application runs.
+// --serial and --option-board (ZEL70, ZEL62) set the serial number and the option board of
+// the device's information file (4711 and "9" without them).
 // --log (family 1 models) appends the device side of every session to a communication log;
 // without it nothing is logged.
 // --gsm puts a GSM modem behind the pass-through (port 2 of a ZEL93III, ZEL70 or ZEL62, port 4
@@ -23,6 +26,9 @@
 // The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h. --modem puts
 // any model behind a simulated modem on the pty (ModemFront.h); --login then works there too.
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -53,6 +59,8 @@ struct Options {
     std::string save;
     std::string records;
     std::string log;
+    std::optional<std::uint32_t> serial;
+    std::optional<bool> optionBoard;
     bool pty = false;
     std::optional<int> tcpPort;
     std::optional<zel::sim::LoginGate::Config> login;
@@ -65,8 +73,9 @@ int Usage(const char* why) {
     std::cerr << "zelsim: " << why << "\n"
               << "usage: zelsim [--model ZEL93III|ZEL93II|ZEL520|ZEL70|ZEL62]\n"
                  "              [--version MAJOR.MINOR] [--image FILE] [--save FILE]\n"
-                 "              [--records FILE] (--pty | --tcp PORT) [--login USER:PASSWORD]\n"
-                 "              [--log FILE] [--modem [--dial-result CONNECT|BUSY|NO CARRIER|\n"
+                 "              [--records FILE] [--serial NUMBER] [--option-board 0|9]\n"
+                 "              (--pty | --tcp PORT) [--login USER:PASSWORD] [--log FILE]\n"
+                 "              [--modem [--dial-result CONNECT|BUSY|NO CARRIER|\n"
                  "              NO DIALTONE|NO ANSWER|ERROR|SILENT] [--dial-delay MS]\n"
                  "              [--guard-time MS]] [--gsm] [--gps] [--gps-port N]\n";
     return 2;
@@ -118,6 +127,15 @@ int main(int argc, char** argv) {
                 o.save = *v;
             } else if (arg == "--records") {
                 o.records = *v;
+            } else if (arg == "--serial") {
+                std::uint32_t serial = 0;
+                const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), serial);
+                if (ec != std::errc() || end != v->data() + v->size() || v->empty())
+                    return Usage("bad --serial");
+                o.serial = serial;
+            } else if (arg == "--option-board") {
+                if (*v != "0" && *v != "9") return Usage("--option-board wants 0 or 9");
+                o.optionBoard = *v == "9";
             } else if (arg == "--log") {
                 o.log = *v;
             } else if (arg == "--gps-port") {
@@ -162,15 +180,24 @@ int main(int argc, char** argv) {
             o.major = zelsim::kFamily4DefaultMajor;
             o.minor = 0;
         }
+        zel::sim::Family4DeviceOptions options;
+        options.model = o.model;
+        options.major = static_cast<std::uint32_t>(o.major);
+        options.minor = static_cast<std::uint32_t>(o.minor);
+        if (o.serial) options.serialNumber = *o.serial;
+        if (o.optionBoard) options.optionBoard = *o.optionBoard;
+        options.imageFile = o.image;
+        options.recordsFile = o.records;
         std::string error;
-        auto family4 =
-            zelsim::MakeFamily4Model(o.model, o.major, o.minor, o.image, o.records, error);
+        auto family4 = zelsim::MakeFamily4Model(options, error);
         if (!family4) return Usage(error.c_str());
         savedImage = [d = family4.get()]() -> const auto& { return d->ConfigImage(); };
         if (o.gsm) family4->AttachInternalPort(gsmPort, &modem);
         if (o.gps) family4->AttachInternalPort(o.gpsPort, &gps);
         device = std::move(family4);
     } else if (zelsim::IsFamily1Model(o.model)) {
+        if (o.serial || o.optionBoard)
+            return Usage("--serial and --option-board are for ZEL70 and ZEL62");
         std::string error;
         auto family1 =
             zelsim::MakeFamily1Model(o.model, o.major, o.minor, o.image, o.records, error);
