@@ -116,25 +116,13 @@ bool ConfigValues6912(const ParamList& parameters, std::array<std::string, 10>& 
 }  // namespace zel
 
 bool TZelConfigXml::IdentifyDevice6912(TZel6912Interface& link) {
-    std::string type;
-    int major = 0;
-    int minor = 0;
-    LastError = link.GetDeviceType(type, major, minor);
-    if (!LastError.empty()) return false;
-    if (!SetDeviceType(type, major, minor)) {
-        LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE");
-        return false;
-    }
-    return true;
+    return IdentifyByReportedType(link);
 }
 
 bool TZelConfigXml::ReadConfiguration6912(TZel6912Interface& link) {
     const zel::WorkingDocumentScope working(*this);
-    const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
-    if (mask == nullptr) {
-        LastError = zel::Text("DEVICE_CONFIGURATION_VERSION_ERROR");
-        return false;
-    }
+    const TZelDeviceMask* mask = MaskOrVersionError();
+    if (mask == nullptr) return false;
     LastError = zel::Text("SYS_CONFIG_GET_FAILED");
     std::vector<std::string> lines;
     if (!link.ExecuteCommand(std::string(zel::kReadCommand6912), "", lines, zel::kReadLines6912))

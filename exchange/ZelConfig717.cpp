@@ -131,25 +131,13 @@ bool WriteToDevice717(TZelConfigXml& document, const std::string& deviceType, in
 }  // namespace zel
 
 bool TZelConfigXml::IdentifyDevice717(TZel717Interface& link) {
-    std::string type;
-    int major = 0;
-    int minor = 0;
-    LastError = link.GetDeviceType(type, major, minor);
-    if (!LastError.empty()) return false;
-    if (!SetDeviceType(type, major, minor)) {
-        LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE");
-        return false;
-    }
-    return true;
+    return IdentifyByReportedType(link);
 }
 
 bool TZelConfigXml::ReadConfiguration717(TZel717Interface& link) {
     const zel::WorkingDocumentScope working(*this);
-    const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
-    if (mask == nullptr) {
-        LastError = zel::Text("DEVICE_CONFIGURATION_VERSION_ERROR");
-        return false;
-    }
+    const TZelDeviceMask* mask = MaskOrVersionError();
+    if (mask == nullptr) return false;
     // Stays the result of every failure from here on.
     LastError = zel::Text("SYS_CONFIG_GET_FAILED");
     zel::RecordExchange717 exchange(link);

@@ -162,3 +162,22 @@ bool TZelConfigXml::WriteConfigurationToDevice() {
     if (SaveToTempFile(3)) Snapshot3Device = device;
     return true;
 }
+
+bool TZelConfigXml::IdentifyByReportedType(TZelInterface& link) {
+    std::string type;
+    int major = 0;
+    int minor = 0;
+    LastError = link.GetDeviceType(type, major, minor);
+    if (!LastError.empty()) return false;
+    if (!SetDeviceType(type, major, minor)) {
+        LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE");
+        return false;
+    }
+    return true;
+}
+
+const TZelDeviceMask* TZelConfigXml::MaskOrVersionError() {
+    const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
+    if (mask == nullptr) LastError = zel::Text("DEVICE_CONFIGURATION_VERSION_ERROR");
+    return mask;
+}

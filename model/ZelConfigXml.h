@@ -17,6 +17,7 @@
 #include "model/ZelXmlNode.h"
 
 class TZelInterface;
+class TZelDeviceMask;
 class TZelParameters;
 class TZelHardware;
 class TZelSensors;
@@ -190,6 +191,11 @@ public:
     bool WriteConfiguration6912(TZel6912Interface& link);
 
 private:
+    // The device type and version the link reports, through SetDeviceType (families 2 and 3).
+    bool IdentifyByReportedType(TZelInterface& link);
+    // The catalogue's mask for the document's type and version, or null with the version error
+    // in LastError (families 2 and 3).
+    const TZelDeviceMask* MaskOrVersionError();
     // The family 3 halves of ReadConfigurationFromDevice (after the lists were emptied) and
     // WriteConfigurationToDevice (after the device type was asked): the steps, the link's own
     // error text after a failed read or write, snapshot 3 on success.
