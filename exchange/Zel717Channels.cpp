@@ -70,14 +70,6 @@ TZelActuator& AppendActuator(TZelConfigXml& document, std::string_view driver,
     return *document.Actuators->Add(std::move(actuator));
 }
 
-// The id of the first catalogue baud rate named `name`; empty when none is.
-std::string BaudRateNamed(const std::string& name) {
-    if (ProgramXml == nullptr) return {};
-    for (const TZelBaudRate& rate : ProgramXml->BaudRateItems())
-        if (rate.Name == name) return rate.Id;
-    return {};
-}
-
 bool ReadModem(ChannelContext717& context) {
     if (!context.Exchange.Run("INMO", "", 1)) return false;
     const TZelActuatorDriver* definition = context.Mask->FindActuatorDriver(kModemDriver);
@@ -86,7 +78,7 @@ bool ReadModem(ChannelContext717& context) {
     context.Modem =
         &AppendActuator(context.Document, kModemDriver, *definition, std::string(kModemTerminal));
     if (!context.Exchange.Run("INSP", "1,2", 3)) return false;
-    context.Modem->Outputs->First()->BaudRate = BaudRateNamed(context.Exchange.Field(2));
+    context.Modem->Outputs->First()->BaudRate = BaudRateIdNamed717(context.Exchange.Field(2));
     return true;
 }
 
@@ -179,9 +171,7 @@ bool WriteModem(ChannelContext717& context) {
         context.Modem = &actuator;
         const TZelParameter* time = FindParameter(actuator, "TRANSMISSION_TIME");
         context.TransmissionTime = time ? time->Value : "0";
-        const TZelBaudRate* rate = ProgramXml != nullptr && !output->BaudRate.empty()
-                                       ? ProgramXml->FindBaudRate(output->BaudRate)
-                                       : nullptr;
+        const TZelBaudRate* rate = BaudRateWithId717(output->BaudRate);
         if (rate != nullptr && !context.Exchange.Run("INSP", "1,2," + rate->Name, 3)) return false;
         break;
     }
@@ -230,6 +220,17 @@ bool WriteAverageChannels(ChannelContext717& context) {
 }
 
 }  // namespace
+
+std::string BaudRateIdNamed717(const std::string& name) {
+    if (ProgramXml == nullptr) return {};
+    for (const TZelBaudRate& rate : ProgramXml->BaudRateItems())
+        if (rate.Name == name) return rate.Id;
+    return {};
+}
+
+const TZelBaudRate* BaudRateWithId717(const std::string& id) {
+    return ProgramXml != nullptr && !id.empty() ? ProgramXml->FindBaudRate(id) : nullptr;
+}
 
 bool ReadChannels717(TZelConfigXml& document, RecordExchange717& exchange,
                      const Inventory717& inventory, const TZelDeviceMask& mask) {

@@ -14,6 +14,7 @@
 
 class TZel717Interface;
 class TZelActuator;
+class TZelBaudRate;
 class TZelConfigXml;
 class TZelDeviceMask;
 class TZelDeviceParameter;
@@ -78,6 +79,10 @@ bool ReadChannels717(TZelConfigXml& document, RecordExchange717& exchange,
                      const Inventory717& inventory, const TZelDeviceMask& mask);
 bool WriteChannels717(TZelConfigXml& document, RecordExchange717& exchange,
                       const Inventory717& inventory, const TZelDeviceMask* mask);
+// The id of the first catalogue baud rate named `name`; empty when none is.
+std::string BaudRateIdNamed717(const std::string& name);
+// The catalogue's baud rate with this id; null when there is none (or no catalogue).
+const TZelBaudRate* BaudRateWithId717(const std::string& id);
 // The values of the modem, output and average actuators that a write would put into a
 // command line: empty when they all fit, else the failure text (see CheckWrite717).
 std::string CheckChannels717(const TZelConfigXml& document, const TZelDeviceMask* mask);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -161,6 +162,18 @@ inline void SetRichRecords(sim::RecordStore& store) {
     store.Set("OULO B2", "B2,2,1");
     store.Set("OUTY B2", "B2,2");
     store.Set("CHAV 43,7", "43,7,3,900");
+}
+
+// The records of `after` that differ from those of `before`, as the device holds them.
+inline std::map<std::string, std::string> ChangedRecords(const sim::RecordStore::Map& before,
+                                                         const sim::RecordStore::Map& after) {
+    std::map<std::string, std::string> changed;
+    for (const auto& [key, fields] : after) {
+        const auto old = before.find(key);
+        if (old == before.end() || old->second != fields)
+            changed[key] = sim::RecordStore::Join(fields);
+    }
+    return changed;
 }
 
 inline void SetActuatorParameter(TZelActuator& actuator, const std::string& id,
