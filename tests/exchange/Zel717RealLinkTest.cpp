@@ -141,7 +141,8 @@ TEST(Zel717Zelsim, ConfigurationValuesAndDataOverTcp) {
                             "CHTE A1=A1,\"Level\",\"m\",\"note\"\n"
                             "ALAC A1=A1,65\n"
                             "CHSC A1=A1,1.000000,0.000000,0,-5.000000,50.000000\n"));
-    Zelsim zelsim({"--model", "ZEL717", "--version", "2.1", "--tcp", "0", "--state", state},
+    Zelsim zelsim({"--model", "ZEL717", "--version", "2.1", "--unasked-prompt", "--tcp", "0",
+                   "--state", state},
                   folder);
     const std::string banner = zelsim.Banner();
     ASSERT_EQ(banner.rfind("ZEL717 2.1 on ", 0), 0u) << banner;
