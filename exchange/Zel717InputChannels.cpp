@@ -116,36 +116,11 @@ const TZelSensorInput* FirstInput(const TZelSensor& sensor) {
     return sensor.Inputs ? sensor.Inputs->First() : nullptr;
 }
 
-const TZelParameter* FindParameter(const std::unique_ptr<TZelParameters>& list,
-                                   std::string_view id) {
-    if (!list) return nullptr;
-    for (const TZelParameter& parameter : list->Items())
-        if (SameId(parameter.Id, id)) return &parameter;
-    return nullptr;
-}
-
 bool LinksTo(const std::unique_ptr<TZelInternalInputs>& inputs, const std::string& reference) {
     if (!inputs) return false;
     for (const TZelInternalInput& input : inputs->Items())
         if (input.Input == reference) return true;
     return false;
-}
-
-// The modem's transmission time as it goes into "CHTR": a number with '.', else as it stands.
-std::string DeviceTime(const std::string& time) {
-    if (!ReadValue(time)) return time;
-    std::string device = time;
-    std::replace(device.begin(), device.end(), ',', '.');
-    return device;
-}
-
-// The first modem actuator with an output, as the write finds it; null when there is none.
-const TZelActuator* ModemOf(const TZelConfigXml& document) {
-    if (!document.Actuators) return nullptr;
-    for (const TZelActuator& actuator : document.Actuators->Items())
-        if (SameId(actuator.Driver, "E") && actuator.Outputs && actuator.Outputs->First())
-            return &actuator;
-    return nullptr;
 }
 
 // What the write sends of one channel, record by record.
@@ -181,16 +156,17 @@ public:
             if (!Run("CHTY", code + "," + type + "," + Quoted(outputId), 3)) return false;
         }
 
-        const TZelParameter* warmUp = FindParameter(s.Parameters, "WARM_UP");
+        const TZelParameter* warmUp = FindParameter717(s.Parameters.get(), "WARM_UP");
         const std::string warm = warmUp ? DeviceNumber(warmUp->Value, 0) : "0";
         if (!Run("CHIN", code + "," + warm + "," + TruncatedText(s.NormalInterval), 3) ||
             !Run("CHTE", code + "," + Quoted(o.Name) + "," + Quoted(o.Unit) + ",\"\"", 4))
             return false;
 
-        if (FindParameter(o.Parameters, "COEFF_1") != nullptr) {
+        if (FindParameter717(o.Parameters.get(), "COEFF_1") != nullptr) {
             std::string coefficients = code;
             for (int n = 1; n <= 5; ++n) {
-                const TZelParameter* p = FindParameter(o.Parameters, "COEFF_" + std::to_string(n));
+                const TZelParameter* p =
+                    FindParameter717(o.Parameters.get(), "COEFF_" + std::to_string(n));
                 const bool one = n == 4;
                 coefficients += "," + (p ? DeviceNumber(p->Value, one ? 1.0 : 0.0)
                                          : std::string(one ? "1" : "0"));
@@ -231,8 +207,9 @@ public:
         }
         const TZelActuator* modem = context_.Modem;
         if (modem != nullptr && LinksTo(modem->Inputs, reference))
-            return Run("CHTR",
-                       code + "," + outputId + ",S," + DeviceTime(context_.TransmissionTime), 4);
+            return Run(
+                "CHTR",
+                code + "," + outputId + ",S," + DeviceNumberText717(context_.TransmissionTime), 4);
         return Run("CHTR", code + ",\" \",S,0", 4);
     }
 
@@ -316,9 +293,9 @@ std::string CheckInputChannels717(const TZelConfigXml& document, const TZelDevic
                 check(*text);
         }
     }
-    if (const TZelActuator* modem = ModemOf(document)) {
-        const TZelParameter* time = FindParameter(modem->Parameters, "TRANSMISSION_TIME");
-        if (time != nullptr) check(DeviceTime(time->Value));
+    if (const TZelActuator* modem = ModemActuator717(document)) {
+        const TZelParameter* time = FindParameter717(modem->Parameters.get(), "TRANSMISSION_TIME");
+        if (time != nullptr) check(DeviceNumberText717(time->Value));
     }
     return refused ? RefusedValue717(*refused) : std::string();
 }

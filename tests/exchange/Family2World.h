@@ -22,8 +22,10 @@
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelInternalOutputs.h"
 #include "model/ZelParameters.h"
 #include "model/ZelProgramXml.h"
+#include "model/ZelSensors.h"
 #include "platform/Text.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/ScriptedPrompts.h"
@@ -140,6 +142,17 @@ inline TZelActuator& ActuatorWithDriver(TZelConfigXml& doc, const std::string& d
         for (TZelActuator& a : doc.Actuators->Items())
             if (a.Driver == driver) return a;
     throw std::logic_error("no actuator with driver " + driver);
+}
+
+// The sensor holding the output coded `code`, and that output; nulls when there is none.
+inline std::pair<TZelSensor*, TZelInternalOutput*> ChannelOf(const TZelConfigXml& doc,
+                                                             const std::string& code) {
+    if (!doc.Sensors) return {nullptr, nullptr};
+    for (TZelSensor& s : doc.Sensors->Items())
+        if (s.Outputs)
+            for (TZelInternalOutput& o : s.Outputs->Items())
+                if (o.Code == code) return {&s, &o};
+    return {nullptr, nullptr};
 }
 
 // The document as its file would hold it.

@@ -24,17 +24,6 @@ using DeviceSetup = std::function<void(Family2Sim&)>;
 
 std::string Number(double value) { return FormatValue(value); }
 
-// The sensor holding the output coded `code`, and that output; nulls when there is none.
-std::pair<TZelSensor*, TZelInternalOutput*> ChannelOf(const TZelConfigXml& doc,
-                                                      const std::string& code) {
-    if (!doc.Sensors) return {nullptr, nullptr};
-    for (TZelSensor& s : doc.Sensors->Items())
-        if (s.Outputs)
-            for (TZelInternalOutput& o : s.Outputs->Items())
-                if (o.Code == code) return {&s, &o};
-    return {nullptr, nullptr};
-}
-
 // A sensor as one line: driver, input, interval, warm-up, then its outputs.
 std::string Describe(const TZelSensor& s) {
     const TZelSensorInput& i = *s.Inputs->First();

@@ -66,10 +66,8 @@ private:
 };
 
 float FirstOutputValue(const TZelConfigXml& doc, const std::string& code) {
-    for (const TZelSensor& s : doc.Sensors->Items())
-        for (const TZelInternalOutput& o : s.Outputs->Items())
-            if (o.Code == code) return o.Value;
-    return -1;
+    const TZelInternalOutput* output = ChannelOf(doc, code).second;
+    return output ? output->Value : -1;
 }
 
 // What a download of 2 March 2018 from bank 1 writes: the header, then that day's records.

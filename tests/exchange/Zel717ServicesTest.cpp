@@ -21,10 +21,9 @@ using sim::Family2Sim;
 using Fault = sim::TextLineSim::Fault;
 
 TZelInternalOutput& Output(TZelConfigXml& doc, const std::string& code) {
-    for (TZelSensor& s : doc.Sensors->Items())
-        for (TZelInternalOutput& o : s.Outputs->Items())
-            if (o.Code == code) return o;
-    throw std::logic_error("no output " + code);
+    TZelInternalOutput* output = ChannelOf(doc, code).second;
+    if (output == nullptr) throw std::logic_error("no output " + code);
+    return *output;
 }
 
 // The lines sent since the mark.
