@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -49,19 +50,22 @@ bool TZelConfigXml::ReadActualValues717(TZel717Interface& link) {
     if (!zel::ReadInventory717(exchange, inventory)) return false;
     for (const zel::InventoryPair717& pair : inventory) {
         if (!zel::IsInputKind717(pair.Kind)) continue;
-        for (int n = 1; n <= pair.Count; ++n) {
-            const std::string code = pair.Kind + std::to_string(n);
-            // Every output of that code: channels sharing a sensor have an output each.
-            std::vector<TZelInternalOutput*> outputs;
-            if (Sensors) {
-                for (TZelSensor& sensor : Sensors->Items()) {
-                    if (!sensor.Outputs) continue;
-                    for (TZelInternalOutput& output : sensor.Outputs->Items())
-                        if (output.Code == code) outputs.push_back(&output);
+        // The channels of this kind that outputs are coded with, in channel order: the
+        // document, not the device's count, bounds the walk.
+        std::map<int, std::vector<TZelInternalOutput*>> channels;
+        if (Sensors) {
+            for (TZelSensor& sensor : Sensors->Items()) {
+                if (!sensor.Outputs) continue;
+                for (TZelInternalOutput& output : sensor.Outputs->Items()) {
+                    if (!output.Code.starts_with(pair.Kind)) continue;
+                    const int n = zel::ReadInt(std::string_view(output.Code).substr(1), 0);
+                    if (n >= 1 && n <= pair.Count && output.Code == pair.Kind + std::to_string(n))
+                        channels[n].push_back(&output);  // one each for channels sharing a sensor
                 }
             }
-            if (outputs.empty()) continue;
-            if (!exchange.Run("ACVA", code, 3)) return false;
+        }
+        for (const auto& [n, outputs] : channels) {
+            if (!exchange.Run("ACVA", pair.Kind + std::to_string(n), 3)) return false;
             for (TZelInternalOutput* output : outputs) {
                 output->LogId = 0;
                 output->Value = static_cast<float>(zel::ReadLeadingReal(exchange.Field(1)));

@@ -83,6 +83,17 @@ TEST(Zel717ActualValues, KindWithoutChannelsAndFailures) {
     EXPECT_EQ(bench.doc.LastError, Text("ACTUAL_VALUES_GET_FAILED"));
 }
 
+TEST(Zel717ActualValues, InventoryCountsAreBoundedByTheDocument) {
+    Family2Bench bench;
+    ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+    // A huge count asks only the configured channels; a count that is not a number counts 0.
+    bench.device.AddFault("SYSI", Fault::ReplacePayload, -1, "A,2000000000,B,4,C,x,D,0,E,0,P,1");
+    ASSERT_TRUE(bench.Connect()) << bench.doc.LastError;
+    const std::size_t mark = bench.device.Received().size();
+    ASSERT_TRUE(bench.doc.ReadActualValues717(bench.Link())) << bench.doc.LastError;
+    EXPECT_EQ(SentSince(bench.device, mark), (Lines{"SYSI", "ACVA A1", "ACVA A2", "ACVA P1"}));
+}
+
 struct DownloadCase {
     const char* name;
     local_seconds start, end;
