@@ -57,6 +57,25 @@ TZelXmlNode* Chain(const std::unique_ptr<List>& list) {
     return list ? list->Child.get() : nullptr;
 }
 
+// Checks the items in order against the driver chain, each with or without its outputs, until
+// one fails; that one (its text in `text`), or null. No list or no drivers: nothing fails.
+template <class List>
+typename List::ItemType* FirstFailing(const std::unique_ptr<List>& list, TZelXmlNode* drivers,
+                                      bool withoutOutputs, bool trackUse, std::string& text) {
+    if (!list || drivers == nullptr) return nullptr;
+    for (auto& item : list->Items()) {
+        bool ok = true;
+        if (withoutOutputs) {
+            const DetachedOutputs<typename List::ItemType> detached(item);
+            item.ValidateTree(ok, text, nullptr, drivers, trackUse);
+        } else {
+            item.ValidateTree(ok, text, nullptr, drivers, trackUse);
+        }
+        if (!ok) return &item;
+    }
+    return nullptr;
+}
+
 bool FirstInputIsAnalog(const TZelSensor& sensor) {
     return sensor.Inputs && sensor.Inputs->First() != nullptr &&
            sensor.Inputs->First()->TerminalType.starts_with("AIN");
@@ -106,18 +125,12 @@ private:
         TZelXmlNode* drivers = mask_ != nullptr ? Chain(mask_->SensorDrivers) : nullptr;
         if (valid && document_.Sensors && drivers != nullptr) {
             if (in_.Catalogue != nullptr) in_.Catalogue->ClearUsed();
-            for (TZelSensor& sensor : document_.Sensors->Items()) {
-                {
-                    const DetachedOutputs<TZelSensor> detached(sensor);
-                    sensor.ValidateTree(valid, text, nullptr, drivers, true);
-                }
-                if (valid) continue;
-                // An analogue input is completed on the parameter page.
-                if (FirstInputIsAnalog(sensor)) {
-                    Enable(ParameterListBTN);
-                    Mark(ParameterListBTN, StepMark::Red);
-                }
-                break;
+            const TZelSensor* failed = FirstFailing(document_.Sensors, drivers, true, true, text);
+            valid = failed == nullptr;
+            // An analogue input is completed on the parameter page.
+            if (failed != nullptr && FirstInputIsAnalog(*failed)) {
+                Enable(ParameterListBTN);
+                Mark(ParameterListBTN, StepMark::Red);
             }
         }
         if (!valid) return Fail(SensorsBTN, in_.SensorRows > 0, text);
@@ -128,14 +141,9 @@ private:
         Enable(ParameterListBTN);
         bool valid = in_.ParameterRows > 0;
         std::string text;
-        TZelXmlNode* drivers = mask_ != nullptr ? Chain(mask_->CalculationDrivers) : nullptr;
-        if (valid && document_.Calculations && drivers != nullptr) {
-            for (TZelCalculation& calculation : document_.Calculations->Items()) {
-                const DetachedOutputs<TZelCalculation> detached(calculation);
-                calculation.ValidateTree(valid, text, nullptr, drivers, false);
-                if (!valid) break;
-            }
-        }
+        if (valid && mask_ != nullptr)
+            valid = FirstFailing(document_.Calculations, Chain(mask_->CalculationDrivers), true,
+                                 false, text) == nullptr;
         if (!valid) return Fail(ParameterListBTN, in_.ParameterRows > 0, text);
         return true;
     }
@@ -144,22 +152,11 @@ private:
         Enable(TagListBTN);
         bool valid = in_.TagRows > 0;
         std::string text;
-        if (valid && mask_ != nullptr) {
-            if (TZelXmlNode* drivers = Chain(mask_->SensorDrivers);
-                drivers != nullptr && document_.Sensors) {
-                for (TZelSensor& sensor : document_.Sensors->Items()) {
-                    sensor.ValidateTree(valid, text, nullptr, drivers, false);
-                    if (!valid) break;
-                }
-            }
-            if (TZelXmlNode* drivers = Chain(mask_->CalculationDrivers);
-                valid && drivers != nullptr && document_.Calculations) {
-                for (TZelCalculation& calculation : document_.Calculations->Items()) {
-                    calculation.ValidateTree(valid, text, nullptr, drivers, false);
-                    if (!valid) break;
-                }
-            }
-        }
+        if (valid && mask_ != nullptr)
+            valid = FirstFailing(document_.Sensors, Chain(mask_->SensorDrivers), false, false,
+                                 text) == nullptr &&
+                    FirstFailing(document_.Calculations, Chain(mask_->CalculationDrivers), false,
+                                 false, text) == nullptr;
         if (!valid) return Fail(TagListBTN, in_.TagRows > 0, text);
         Mark(TagListBTN, StepMark::Navy);
         return true;

@@ -43,12 +43,24 @@ ParameterGroupPage::ParameterGroupPage(PageId id, std::vector<ParameterListSpec>
     }
 }
 
+QComboBox* ParameterGroupPage::AddHeaderChoice(QLabel* label, const char* comboName) {
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(comboName);
+    combo->setMinimumWidth(240);
+    label->setBuddy(combo);
+    QFormLayout* form = FieldForm();
+    form->addRow(label, combo);
+    header_->addLayout(form);
+    headerFields_.push_back(combo);
+    return combo;
+}
+
 void ParameterGroupPage::LayOut(std::initializer_list<QWidget*> bottom) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(16, 16, 16, 16);
     page->setSpacing(10);
     page->addLayout(header_);
-    std::vector<QWidget*> order;
+    std::vector<QWidget*> order = headerFields_;
     for (const ParameterListSpec& spec : specs_) {
         page->addWidget(lists_[Index(spec.List)], 1);
         order.push_back(lists_[Index(spec.List)]);
@@ -92,17 +104,10 @@ EmailPage::EmailPage(QWidget* parent)
                           {TCPIPSettingsList, "TCP_SETTINGS"}},
                          parent) {
     SelectProviderLBL = MakeLabel("SelectProviderLBL", "SELECT_PROVIDER_DEFAULTS");
-    ProviderCB = new QComboBox(this);
-    ProviderCB->setObjectName("ProviderCB");
-    ProviderCB->setMinimumWidth(240);
-    SelectProviderLBL->setBuddy(ProviderCB);
+    ProviderCB = AddHeaderChoice(SelectProviderLBL, "ProviderCB");
     emailOKBTN = MakeAcceptButton();
     emailCancelBTN = MakeCancelButton();
-    QFormLayout* form = FieldForm();
-    form->addRow(SelectProviderLBL, ProviderCB);
-    Header()->addLayout(form);
     LayOut({emailOKBTN, emailCancelBTN});
-    setTabOrder(ProviderCB, List(GPRSSettingsList));
 }
 
 void EmailPage::FillProviders(const std::vector<CatalogueChoice>& providers) {
@@ -124,17 +129,10 @@ AdvancedPage::AdvancedPage(QWidget* parent)
           PageId::advancedPage,
           {{SysCfgParameterList, "CONFIGURATION"}, {SysInfoParameterList, "SYSTEM_INFO"}}, parent) {
     OptionBoardLBL = MakeLabel("OptionBoardLBL", "OPTION_BOARD");
-    OptionBoard = new QComboBox(this);
-    OptionBoard->setObjectName("OptionBoard");
-    OptionBoard->setMinimumWidth(240);
-    OptionBoardLBL->setBuddy(OptionBoard);
+    OptionBoard = AddHeaderChoice(OptionBoardLBL, "OptionBoard");
     SysParsOKBTN = MakeAcceptButton();
     SysParsCancelBTN = MakeCancelButton();
-    QFormLayout* form = FieldForm();
-    form->addRow(OptionBoardLBL, OptionBoard);
-    Header()->addLayout(form);
     LayOut({SysParsOKBTN, SysParsCancelBTN});
-    setTabOrder(OptionBoard, List(SysCfgParameterList));
 }
 
 void AdvancedPage::FillOptionBoards(const std::vector<CatalogueChoice>& boards, int index,

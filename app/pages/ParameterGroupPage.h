@@ -51,8 +51,8 @@ signals:
     void RowActivated(zel::ParameterListId list, int row);
 
 protected:
-    // Widgets above the lists (a provider choice, an option board).
-    QVBoxLayout* Header() const { return header_; }
+    // A labelled choice above the lists (a provider, an option board), first in the tab order.
+    QComboBox* AddHeaderChoice(QLabel* label, const char* comboName);
     // The page's buttons at the bottom right; pages with more buttons than accept and cancel
     // pass them all.
     void LayOut(std::initializer_list<QWidget*> bottom);
@@ -63,6 +63,7 @@ private:
     std::array<KeyValueList*, ParameterListCount> lists_{};
     std::array<ParameterGroupRows, ParameterListCount> rows_;
     QVBoxLayout* header_;
+    std::vector<QWidget*> headerFields_;
 };
 
 // emailPage: the GPRS, e-mail/FTP and TCP settings and the provider whose presets fill them.
