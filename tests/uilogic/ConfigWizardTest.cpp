@@ -15,6 +15,7 @@
 #include "model/ZelSensors.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/GlobalsGuard.h"
+#include "tests/uilogic/PumpStation.h"
 
 namespace {
 
@@ -31,17 +32,10 @@ std::vector<std::string> Enabled(const zel::WizardState& state) {
     return names;
 }
 
-class Wizard : public testing::Test {
+class Wizard : public zel::test::PumpStation {
 protected:
     void SetUp() override {
-        std::string error;
-        catalogue_ = zel::sim::LoadFixtureCatalogue(&error);
-        ASSERT_NE(catalogue_, nullptr) << error;
-        ProgramXml = catalogue_.get();
-        ConfigXml = &document_;
-        ASSERT_TRUE(document_.LoadFromFile(zel::sim::FixturesDir() + "config_full.xml"))
-            << document_.LastError;
-        CurrentDeviceType = catalogue_->DeviceMaskFor(*catalogue_->FindDeviceType("ZEL717"));
+        OpenPumpStation();
         input_.Document = &document_;
         input_.Mask = CurrentDeviceType;
         input_.Catalogue = catalogue_.get();
@@ -57,9 +51,6 @@ protected:
         return *it;
     }
 
-    zel::sim::GlobalsGuard globals_;
-    std::unique_ptr<TZelProgramXml> catalogue_;
-    TZelConfigXml document_;
     zel::WizardInput input_;
 };
 
@@ -188,12 +179,7 @@ TEST(WizardModem, TheModemNeedsABoardItsDefinitionSupports) {
         SCOPED_TRACE(testing::Message() << c.type << " board " << (c.board ? c.board : "-"));
         TZelConfigXml document;
         document.SetDeviceType(c.type, 1, 0);
-        if (c.board != nullptr) {
-            document.Hardware = std::make_unique<TZelHardware>();
-            auto board = std::make_unique<TZelOptionBoard>();
-            board->Id = c.board;
-            document.Hardware->Add(std::move(board));
-        }
+        if (c.board != nullptr) zel::test::FitOptionBoard(document, c.board);
         zel::WizardInput input;
         input.Document = &document;
         input.Mask = catalogue.DeviceMasks->First();

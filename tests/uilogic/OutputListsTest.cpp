@@ -16,6 +16,7 @@
 #include "platform/Numbers.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/GlobalsGuard.h"
+#include "tests/uilogic/PumpStation.h"
 
 namespace {
 
@@ -25,19 +26,8 @@ std::vector<std::string> Texts(const auto& rows) {
     return texts;
 }
 
-class OutputLists : public testing::Test {
+class OutputLists : public zel::test::PumpStation {
 protected:
-    void SetUp() override {
-        std::string error;
-        catalogue_ = zel::sim::LoadFixtureCatalogue(&error);
-        ASSERT_NE(catalogue_, nullptr) << error;
-        ProgramXml = catalogue_.get();
-        ConfigXml = &document_;
-        ASSERT_TRUE(document_.LoadFromFile(zel::sim::FixturesDir() + "config_full.xml"))
-            << document_.LastError;
-        mask_ = catalogue_->DeviceMaskFor(*catalogue_->FindDeviceType("ZEL717"));
-        CurrentDeviceType = mask_;
-    }
     void TearDown() override { zel::SetDecimalSeparator('.'); }
 
     // A "SYSCFG" group with the two rate parameters.
@@ -48,11 +38,6 @@ protected:
         system->Parameters->Add(std::make_unique<TZelParameter>("ALR", alarm));
         return *document_.Parameters->Add(std::move(system));
     }
-
-    zel::sim::GlobalsGuard globals_;
-    std::unique_ptr<TZelProgramXml> catalogue_;
-    TZelConfigXml document_;
-    TZelDeviceMask* mask_ = nullptr;
 };
 
 TEST_F(OutputLists, RowsNameTheTerminalExceptInFamilyOne) {
@@ -142,12 +127,7 @@ TEST(OutputDrivers, OfferedByTypeExclusionAndBoard) {
                                         << (c.board ? c.board : "-"));
         TZelConfigXml document;
         document.SetDeviceType("ZEL717", 1, 0);
-        if (c.board != nullptr) {
-            document.Hardware = std::make_unique<TZelHardware>();
-            auto board = std::make_unique<TZelOptionBoard>();
-            board->Id = c.board;
-            document.Hardware->Add(std::move(board));
-        }
+        if (c.board != nullptr) zel::test::FitOptionBoard(document, c.board);
         if (c.used != nullptr) {
             document.Actuators = std::make_unique<TZelActuators>();
             auto output = std::make_unique<TZelActuator>();

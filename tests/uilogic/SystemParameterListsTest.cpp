@@ -15,6 +15,7 @@
 #include "model/ZelProgramXml.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/GlobalsGuard.h"
+#include "tests/uilogic/PumpStation.h"
 
 namespace {
 
@@ -91,12 +92,7 @@ protected:
         return zel::FindParameterByPath(document_.Parameters.get(), path);
     }
 
-    void ChooseBoard(const std::string& id) {
-        document_.Hardware = std::make_unique<TZelHardware>();
-        auto board = std::make_unique<TZelOptionBoard>();
-        board->Id = id;
-        document_.Hardware->Add(std::move(board));
-    }
+    void ChooseBoard(const std::string& id) { zel::test::FitOptionBoard(document_, id); }
 
     zel::sim::GlobalsGuard globals_;
     TZelProgramXml catalogue_;
