@@ -14,9 +14,10 @@
 #include "app/MainGlobals.h"
 #include "app/QtText.h"
 #include "app/logic/Navigation.h"
+#include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
-#include "app/pages/EmailPage.h"
 #include "app/pages/MenuPages.h"
+#include "app/pages/ParameterGroupPage.h"
 #include "app/pages/PlaceholderPage.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/StationPage.h"
@@ -108,6 +109,18 @@ void TMainForm::BuildPages() {
     selectPortPage = AddPage<zel::SelectPortPage>();
     stationPage = AddPage<zel::StationPage>();
     emailPage = AddPage<zel::EmailPage>();
+    configPage = AddPage<zel::ConfigPage>();
+    config6912Page = AddPage<zel::Config6912Page>();
+    modemPage = AddPage<zel::ModemPage>();
+    advancedPage = AddPage<zel::AdvancedPage>();
+    dialinPage = AddPage<zel::GroupPage>(zel::PageId::dialinPage);
+    dialoutPage = AddPage<zel::GroupPage>(zel::PageId::dialoutPage);
+    deploymentPage = AddPage<zel::GroupPage>(zel::PageId::deploymentPage);
+    alarmPage = AddPage<zel::GroupPage>(zel::PageId::alarmPage);
+    timeSyncPage = AddPage<zel::GroupPage>(zel::PageId::timeSyncPage);
+    autoUpgradePage = AddPage<zel::GroupPage>(zel::PageId::autoUpgradePage);
+    configPage->AttachStep(zel::WizardStep::DialOutCommunicationBTN,
+                           modemPage->DialOutCommunicationBTN);
     for (const zel::PageInfo& info : zel::AllPages()) {
         if (pages_[Index(info.Id)] == nullptr) AddPage<zel::PlaceholderPage>(info.Id);
     }
@@ -133,6 +146,18 @@ void TMainForm::ConnectHandlers() {
     }
     connect(mainPage->LanguageCB, &QComboBox::activated, this,
             Guard([this] { LanguageCBChange(); }));
+    connect(stationPage->DeviceType, &QComboBox::activated, this,
+            Guard([this] { DeviceTypeChange(); }));
+    connect(stationPage, &zel::StationPage::SystemNameEdited, this,
+            Guard([this] { SystemNameChange(); }));
+    connect(stationPage, &zel::StationPage::SystemIdEdited, this,
+            Guard([this] { SystemIdChange(); }));
+    connect(stationPage, &zel::StationPage::DataSendDelayEdited, this,
+            Guard([this] { DataSendDelayChange(); }));
+    connect(advancedPage->OptionBoard, &QComboBox::activated, this,
+            Guard([this] { OptionBoardChange(); }));
+    connect(emailPage->ProviderCB, &QComboBox::activated, this,
+            Guard([this] { ProviderCBChange(); }));
     connect(waitPage->WaitCancelBTN, &QAbstractButton::clicked, this,
             [this] { CancelRequested = true; });
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/CaptionTable.h"
 #include "app/Guarded.h"
@@ -43,15 +44,21 @@ class TZelSettings;
 class TZelSettingsXml;
 
 namespace zel {
+class AdvancedPage;
 class Banner;
+class Config6912Page;
+class ConfigPage;
 class DataMenuPage;
 class DataPeriodPage;
 class DialogPrompts;
 class EmailPage;
+class GroupPage;
 class LoadPage;
 class MainMenuPage;
 class MaintenancePage;
+class ModemPage;
 class Page;
+class ParameterGroupPage;
 class SavePage;
 class SelectPortPage;
 class StartPage;
@@ -110,12 +117,31 @@ public:
     void ZEL717ConfiguratorBTNClick();
     void ExitProgramBTNClick();
     void SaveCancelBTNClick();
-    // Re-selects the device type of the open configuration in the current catalogue: the
-    // first entry whose device mask the configuration matches, then DeviceTypeChange.
+    // --- The configuration menu and the station (MainFormConfig.cpp) ---
+    // Re-selects the device type of the open configuration in the current catalogue (the
+    // first entry whose device mask the configuration matches; the choice is locked then) and
+    // rebuilds the station page and every list through DeviceTypeChange.
     void SelectConfiguredDeviceType();
-    // The device mask of the chosen device type becomes CurrentDeviceType (the station's
-    // fields come with the configuration menu).
+    // The device mask of the chosen device type becomes CurrentDeviceType; a type the user
+    // chose goes into the document; the station fields the family has are shown and filled;
+    // the option boards offered; OptionBoardChange.
     void DeviceTypeChange();
+    // The chosen option board into the document (none: no hardware element), then the lists.
+    void OptionBoardChange();
+    // The document's parameters rebuilt from the device mask and shown in the twelve lists;
+    // the system id and send delay fields, LoggingAvailable, and a logging data output that
+    // can no longer log removed (the user is told which).
+    void FillSystemParameterLists();
+    // The wizard of the configuration menu (app/logic/ConfigWizard.h) applied to its buttons;
+    // at most one box with the failing step's text.
+    void UpdateConfigPageButtons();
+    // Station fields edited by the user.
+    void SystemNameChange();
+    void SystemIdChange();
+    void DataSendDelayChange();
+    // A provider chosen on the e-mail page: after a Yes its presets go into the document's
+    // communication settings and every list is rebuilt.
+    void ProviderCBChange();
 
     // Replacing the catalogue or the document: every page drops its rows and references into
     // the old one first. Refused (false) while a device call runs.
@@ -197,6 +223,16 @@ public:
     zel::SelectPortPage* selectPortPage = nullptr;
     zel::StationPage* stationPage = nullptr;
     zel::EmailPage* emailPage = nullptr;
+    zel::ConfigPage* configPage = nullptr;
+    zel::Config6912Page* config6912Page = nullptr;
+    zel::ModemPage* modemPage = nullptr;
+    zel::AdvancedPage* advancedPage = nullptr;
+    zel::GroupPage* dialinPage = nullptr;
+    zel::GroupPage* dialoutPage = nullptr;
+    zel::GroupPage* deploymentPage = nullptr;
+    zel::GroupPage* alarmPage = nullptr;
+    zel::GroupPage* timeSyncPage = nullptr;
+    zel::GroupPage* autoUpgradePage = nullptr;
 
 signals:
     // After every caption was set in a new language; a non-modal window of the program
@@ -238,6 +274,11 @@ private:
     bool StartUpFailure(const std::string& text);
 
     void ShowHelp();
+    // The station page's OK: a device type chosen, a system name, and a system id where the
+    // family has one.
+    void ApplyStationButtonRule();
+    // The pages that show system-parameter lists.
+    std::vector<zel::ParameterGroupPage*> ParameterPages() const;
 
     zel::OwnedSeams seams_;
     zel::DeviceActivity activity_;

@@ -15,8 +15,8 @@
 #include "app/logic/HelpPages.h"
 #include "app/logic/LinkChoices.h"
 #include "app/logic/StartUpRules.h"
-#include "app/pages/EmailPage.h"
 #include "app/pages/MenuPages.h"
+#include "app/pages/ParameterGroupPage.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/StationPage.h"
 #include "model/Globals.h"
@@ -116,16 +116,4 @@ void TMainForm::Retranslate() {
     for (zel::Page* page : pages_) page->Retranslate();
     UiSeams().Help->Retranslate();
     emit LanguageChanged();
-}
-
-void TMainForm::SelectConfiguredDeviceType() {
-    const int index =
-        ConfigXml ? zel::ConfiguredDeviceTypeIndex(stationPage->DeviceTypeRefs(), *ConfigXml) : -1;
-    stationPage->SelectDeviceType(index);
-    DeviceTypeChange();
-}
-
-void TMainForm::DeviceTypeChange() {
-    const std::optional<zel::DeviceTypeRef> chosen = stationPage->SelectedDeviceType();
-    CurrentDeviceType = chosen && ProgramXml ? zel::DeviceMaskOf(*ProgramXml, *chosen) : nullptr;
 }

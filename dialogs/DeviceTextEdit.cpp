@@ -25,8 +25,10 @@ private:
 }  // namespace
 
 void LimitToDeviceText(QLineEdit& edit, int size) {
-    // The edit owns its validator.
+    // The edit owns its validator; a limit set again replaces the one before.
+    const QValidator* previous = edit.validator();
     edit.setValidator(new DeviceTextValidator(size, &edit));
+    if (previous != nullptr && previous->parent() == &edit) delete previous;
 }
 
 }  // namespace zel

@@ -1,5 +1,6 @@
 #include "dialogs/KeyValueList.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <utility>
@@ -31,8 +32,14 @@ int KeyValueModel::rowCount(const QModelIndex& parent) const {
 int KeyValueModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
 QVariant KeyValueModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole) return {};
+    if (!index.isValid() || index.row() >= rowCount()) return {};
     const KeyValueRow& row = rows_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::FontRole && row.Heading) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    if (role != Qt::DisplayRole) return {};
     return Q(index.column() == 0 ? row.Key : row.Value);
 }
 
@@ -52,6 +59,8 @@ KeyValueList::KeyValueList(QWidget* parent) : QTableView(parent), model_(new Key
     setTabKeyNavigation(false);
     setWordWrap(false);
     verticalHeader()->hide();
+    // Compact rows: a line of text and a little air.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     horizontalHeader()->setHighlightSections(false);
     connect(this, &QAbstractItemView::activated, this,

@@ -1,9 +1,13 @@
 #pragma once
-// stationPage: the device type of the configuration (and, with the configuration menu, its
-// version, name and system id). The language switch fills the device types from the catalogue;
-// each entry carries the catalogue entry's id and version range, never a pointer into it.
+// stationPage: the device type of the configuration, its version, system name, system id and
+// data send delay. The language switch fills the device types from the catalogue; each entry
+// carries the catalogue entry's id and version range, never a pointer into it.
+//
+// The system id's edits by the user come through SystemIdEdited with the forbidden characters
+// already turned into spaces; text the program sets raises no signal.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/logic/CatalogueChoices.h"
@@ -11,6 +15,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace zel {
@@ -29,10 +34,45 @@ public:
     void SelectDeviceType(int index);
     std::optional<DeviceTypeRef> SelectedDeviceType() const;
 
+    // The version, name and id fields hidden and emptied (no device type usable).
+    void HideFields();
+    // The fields a family shows, with the limits of its device text fields (bytes, the
+    // terminating zero included; 0 or less: none).
+    void ShowFields(bool versionAndName, bool systemId, int systemNameSize, int systemIdSize);
+    // Set by the program: no change signal.
+    void SetVersion(const std::string& text);
+    void SetSystemName(const std::string& text);
+    void SetSystemId(const std::string& text);
+    // None: the send-delay field is hidden and empty.
+    void SetDataSendDelay(const std::optional<std::string>& text);
+
+    std::string SystemNameText() const;
+    std::string SystemIdText() const;
+    std::string DataSendDelayText() const;
+
     QLabel* TypeLoggerLBL;
     QComboBox* DeviceType;
+    QLabel* VersionLBL;
+    QLineEdit* Version;  // read-only: the document's version
+    QLabel* StationNameLBL;
+    QLineEdit* SystemName;
+    QLabel* SystemIdLBL;
+    QLineEdit* SystemId;
+    QLabel* DataSendDelayLBL;
+    QLineEdit* DataSendDelay;
     QPushButton* StationOKBTN;
     QPushButton* StationCancelBTN;
+
+signals:
+    // A user's edit of each field (typed or pasted).
+    void SystemNameEdited();
+    void SystemIdEdited();
+    void DataSendDelayEdited();
+
+private:
+    void FilterSystemId(const QString& edited);
+
+    QString systemIdBefore_;
 };
 
 }  // namespace zel

@@ -12,6 +12,7 @@ namespace zel {
 struct KeyValueRow {
     std::string Key;
     std::string Value;
+    bool Heading = false;  // a group's title row, shown in bold
 };
 
 // The text after the first "=" (all of it when there is none).

@@ -17,7 +17,7 @@
 #include "app/MainGlobals.h"
 #include "app/QtHelpViewer.h"
 #include "app/QtText.h"
-#include "app/pages/EmailPage.h"
+#include "app/pages/ParameterGroupPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/StationPage.h"

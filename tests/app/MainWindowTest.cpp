@@ -1,6 +1,7 @@
 // The window's pages, captions, shared steps, language switch and exception guard.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -51,7 +52,9 @@ private:
             for (auto* button : page->findChildren<QAbstractButton*>()) widgets << button;
             for (auto* label : page->findChildren<QLabel*>()) widgets << label;
             for (QWidget* widget : widgets) {
-                if (StateText(*widget)) continue;
+                // A list's own corner button carries no caption.
+                if (StateText(*widget) || qobject_cast<QAbstractItemView*>(widget->parentWidget()))
+                    continue;
                 const QString text = qobject_cast<QAbstractButton*>(widget)
                                          ? static_cast<QAbstractButton*>(widget)->text()
                                          : static_cast<QLabel*>(widget)->text();
@@ -207,9 +210,13 @@ private slots:
         zel::ShowStepState(button, zel::StepState::Missing, "No sensor configured yet");
         QCOMPARE(button.toolTip(), QStringLiteral("No sensor configured yet"));
         QCOMPARE(button.accessibleDescription(), QStringLiteral("No sensor configured yet"));
-        QVERIFY(!button.styleSheet().isEmpty());
+        QCOMPARE(button.property("stepState").toString(), QStringLiteral("missing"));
+        zel::ShowStepState(button, zel::StepState::Done, "Sensors complete");
+        QCOMPARE(button.property("stepState").toString(), QStringLiteral("done"));
+        QCOMPARE(button.accessibleDescription(), QStringLiteral("Sensors complete"));
         zel::ShowStepState(button, zel::StepState::Open, "");
-        QVERIFY(button.styleSheet().isEmpty());
+        QCOMPARE(button.property("stepState").toString(), QStringLiteral("open"));
+        QVERIFY(button.toolTip().isEmpty());
     }
 };
 

@@ -1,0 +1,209 @@
+// The configuration menu's wizard, the station page's fields, the option board and the
+// system-parameter lists of the configuration pages.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <optional>
+#include <string>
+
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/QtText.h"
+#include "app/logic/CatalogueChoices.h"
+#include "app/logic/ConfigWizard.h"
+#include "app/logic/StationRules.h"
+#include "app/logic/SystemParameterLists.h"
+#include "app/pages/ConfigPage.h"
+#include "app/pages/ParameterGroupPage.h"
+#include "app/pages/StationPage.h"
+#include "dialogs/KeyValueList.h"
+#include "model/Globals.h"
+#include "model/ZelCalculations.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelProgramXml.h"
+#include "model/ZelProvider.h"
+#include "model/ZelSensors.h"
+#include "model/ZelSubStation.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+
+namespace {
+
+// A remembered substation follows the system it holds for remote links and while a new
+// substation is being set up.
+bool StationFollowsDocument() {
+    return CurrentSubStation != nullptr &&
+           (LinkKind != lkDirectCom || OperationMode == omNewSubStation);
+}
+
+template <class List>
+int CountItems(const List* list) {
+    int count = 0;
+    if (list != nullptr)
+        for ([[maybe_unused]] const auto& item : list->Items()) ++count;
+    return count;
+}
+
+// The outputs of the document's sensors and calculations: the tag list's rows.
+int CountTags(const TZelConfigXml& document) {
+    int count = 0;
+    if (document.Sensors)
+        for (const auto& sensor : document.Sensors->Items())
+            count += CountItems(sensor.Outputs.get());
+    if (document.Calculations)
+        for (const auto& calculation : document.Calculations->Items())
+            count += CountItems(calculation.Outputs.get());
+    return count;
+}
+
+}  // namespace
+
+std::vector<zel::ParameterGroupPage*> TMainForm::ParameterPages() const {
+    return {emailPage,      advancedPage, config6912Page, dialinPage,     dialoutPage,
+            deploymentPage, alarmPage,    timeSyncPage,   autoUpgradePage};
+}
+
+void TMainForm::SelectConfiguredDeviceType() {
+    const int index =
+        ConfigXml ? zel::ConfiguredDeviceTypeIndex(stationPage->DeviceTypeRefs(), *ConfigXml) : -1;
+    stationPage->SelectDeviceType(index);
+    DeviceTypeChange();
+}
+
+void TMainForm::DeviceTypeChange() {
+    advancedPage->FillOptionBoards({}, -1, false);
+    stationPage->HideFields();
+    stationPage->SetDataSendDelay(std::nullopt);
+    const std::optional<zel::DeviceTypeRef> chosen = stationPage->SelectedDeviceType();
+    if (!chosen || ConfigXml == nullptr) return;
+    CurrentDeviceType = ProgramXml ? zel::DeviceMaskOf(*ProgramXml, *chosen) : nullptr;
+    const TZelDeviceMask* mask = CurrentDeviceType;
+    if (mask == nullptr) {
+        stationPage->StationOKBTN->setEnabled(false);
+        return;
+    }
+    TZelConfigXml& document = *ConfigXml;
+    // Only a type the user is choosing goes into the document; a known one stays.
+    if (stationPage->DeviceType->isEnabled() &&
+        !document.SetDeviceType(mask->DeviceType, mask->Major, mask->Minor)) {
+        stationPage->StationOKBTN->setEnabled(false);
+        return;
+    }
+    if (StationFollowsDocument()) CurrentSubStation->Protocol = document.DeviceFamily;
+    const int family = document.DeviceFamily;
+    const zel::StationFieldsShown shown = zel::StationFieldsOf(family);
+    stationPage->ShowFields(shown.VersionAndName, shown.SystemId, document.SystemNameSize,
+                            document.SystemIdSize);
+    stationPage->SetVersion(zel::VersionText(document.Major, document.Minor));
+    stationPage->SetSystemName(document.Name);
+    SystemNameChange();
+
+    const std::vector<zel::CatalogueChoice> boards = zel::OptionBoardChoices(mask);
+    advancedPage->FillOptionBoards(boards, zel::OptionBoardIndex(boards, document),
+                                   zel::OptionBoardVisible(static_cast<int>(boards.size()), family,
+                                                           stationPage->DeviceType->isEnabled()));
+    OptionBoardChange();
+
+    if (family == 3 ||
+        zel::StationComplete({true, document.Name, stationPage->SystemIdText()}, family))
+        stationPage->StationOKBTN->setEnabled(true);
+}
+
+void TMainForm::OptionBoardChange() {
+    if (ConfigXml == nullptr) return;
+    const std::optional<zel::CatalogueChoice> board = advancedPage->SelectedOptionBoard();
+    zel::StoreOptionBoard(*ConfigXml, board ? &*board : nullptr);
+    FillSystemParameterLists();
+}
+
+void TMainForm::FillSystemParameterLists() {
+    for (zel::ParameterGroupPage* page : ParameterPages()) page->ResetModels();
+    if (ConfigXml == nullptr) return;
+    zel::SystemParameterBuild build = zel::BuildSystemParameters(*ConfigXml, CurrentDeviceType);
+    if (!build.Rebuilt) return;
+    const std::string removed = zel::InstallSystemParameters(*ConfigXml, build);
+    for (zel::ParameterGroupPage* page : ParameterPages()) page->ShowLists(build);
+    stationPage->SetSystemId(build.SystemId);
+    stationPage->SetDataSendDelay(build.DataSendDelay);
+    LoggingAvailable = build.LoggingAvailable;
+    if (!removed.empty())
+        ShowMessage(zel::FormatText(zel::Text("LOG_OUTPUT_REMOVED"), {removed}),
+                    zel::MessageBoxes::Kind::Warning);
+}
+
+void TMainForm::UpdateConfigPageButtons() {
+    zel::WizardInput input;
+    input.Document = ConfigXml;
+    input.Mask = CurrentDeviceType;
+    input.Catalogue = ProgramXml;
+    input.Station = {stationPage->SelectedDeviceType().has_value(), stationPage->SystemNameText(),
+                     stationPage->SystemIdText()};
+    if (ConfigXml != nullptr) {
+        // The sensor, parameter and tag lists show one row per sensor, per chosen calculation
+        // and per output.
+        input.SensorRows = CountItems(ConfigXml->Sensors.get());
+        input.ParameterRows = CountItems(ConfigXml->Calculations.get());
+        input.TagRows = CountTags(*ConfigXml);
+    }
+    const auto rows = [&](zel::ParameterGroupPage* page, zel::ParameterListId list) {
+        return page->List(list)->RowCount();
+    };
+    using enum zel::ParameterListId;
+    input.TimeSyncRows = rows(timeSyncPage, TimeSyncSettingsList);
+    input.DialOutRows = rows(dialoutPage, DialOutSettingsList);
+    input.TcpIpRows = rows(emailPage, TCPIPSettingsList);
+    input.AutoUpgradeRows = rows(autoUpgradePage, AutoUpgradeSettingsList);
+    input.DeploymentRows = rows(deploymentPage, DeploymentList);
+
+    const zel::WizardState state = zel::UpdateConfigPageButtons(input);
+    configPage->ShowWizard(state);
+    emailPage->List(TCPIPSettingsList)->setVisible(state.TcpIpListVisible);
+    if (state.DisableStationOk) stationPage->StationOKBTN->setEnabled(false);
+    if (state.LockDeviceType) stationPage->DeviceType->setEnabled(false);
+    if (!state.Message.empty()) ShowMessage(state.Message, zel::MessageBoxes::Kind::Warning);
+}
+
+void TMainForm::ApplyStationButtonRule() {
+    const int family = ConfigXml ? ConfigXml->DeviceFamily : 0;
+    stationPage->StationOKBTN->setEnabled(
+        zel::StationComplete({stationPage->SelectedDeviceType().has_value(),
+                              stationPage->SystemNameText(), stationPage->SystemIdText()},
+                             family));
+}
+
+void TMainForm::SystemNameChange() {
+    const std::string name = stationPage->SystemNameText();
+    if (ConfigXml != nullptr) ConfigXml->Name = name;
+    if (StationFollowsDocument()) CurrentSubStation->Name = name;
+    StationCaptionLabel->setText(zel::Q(name));
+    ApplyStationButtonRule();
+}
+
+void TMainForm::SystemIdChange() {
+    if (ConfigXml != nullptr)
+        zel::StoreSystemId(ConfigXml->Parameters.get(), stationPage->SystemIdText());
+    ApplyStationButtonRule();
+}
+
+void TMainForm::DataSendDelayChange() {
+    if (ConfigXml != nullptr)
+        zel::StoreDataSendDelay(ConfigXml->Parameters.get(), stationPage->DataSendDelayText());
+}
+
+void TMainForm::ProviderCBChange() {
+    const std::string id = emailPage->SelectedProvider();
+    const TZelProvider* provider = ProgramXml != nullptr && !id.empty()
+                                       ? zel::FindListItem(ProgramXml->Providers.get(), id)
+                                       : nullptr;
+    if (!zel::ProviderHasPresets(provider)) return;
+    if (!AskYesNo(zel::Text("LOAD_PROVIDER_DEFAULTS"))) {
+        emailPage->ClearProvider();
+        return;
+    }
+    if (ConfigXml != nullptr && zel::ApplyProviderPresets(ConfigXml->Parameters.get(), *provider))
+        SelectConfiguredDeviceType();
+}

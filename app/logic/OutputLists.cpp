@@ -1,0 +1,119 @@
+#include "app/logic/OutputLists.h"
+
+#include <memory>
+
+#include "dialogs/logic/AcceptResult.h"
+#include "dialogs/logic/KeyValueRows.h"
+#include "model/WorkingDocument.h"
+#include "model/ZelActuatorOutputs.h"
+#include "model/ZelActuators.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelHardware.h"
+#include "model/ZelInternalInputs.h"
+#include "model/ZelParameters.h"
+#include "platform/Numbers.h"
+
+namespace zel {
+
+namespace {
+
+// Larger than every rate a device takes: a minimum that stayed here found no rate.
+constexpr double kNoRate = 2147483648.0;
+
+TZelXmlNode* Head(const auto& list) { return list ? list->Child.get() : nullptr; }
+
+void AddAnalogRows(TZelActuator& actuator, const TZelActuatorDriver& driver,
+                   std::vector<AnalogOutputRow>& rows) {
+    for (TZelInternalInput& input : actuator.Inputs->Items()) {
+        std::string text = TextAfterFirstEquals(RunCheck(input, Head(driver.Inputs)).Text) + "; ";
+        if (TZelXmlNode* output = TZelXmlNode::FindById(Head(actuator.Outputs), input.Id))
+            text += TextAfterFirstEquals(RunCheck(*output, Head(driver.Outputs)).Text);
+        rows.push_back({std::move(text), actuator.Id, input.Id});
+    }
+}
+
+std::string DataOutputText(const TZelActuator& actuator, int family) {
+    if (family == 1 || !actuator.Outputs || actuator.Outputs->First() == nullptr ||
+        actuator.Outputs->First()->TerminalName.empty())
+        return actuator.Name;
+    return actuator.Name + "; " + actuator.Outputs->First()->TerminalName;
+}
+
+// The smallest positive normal and alarm rates into "NLR" and "ALR".
+bool UpdateRates(TZelConfigXml& document) {
+    auto* system = document.Parameters ? static_cast<TZelParameter*>(TZelXmlNode::FindById(
+                                             document.Parameters->Child.get(), "SYSCFG"))
+                                       : nullptr;
+    if (system == nullptr || !system->Parameters || system->Parameters->First() == nullptr)
+        return false;
+    double normal = kNoRate;
+    double alarm = kNoRate;
+    if (document.Actuators)
+        for (const TZelActuator& actuator : document.Actuators->Items()) {
+            if (actuator.NormalInterval > 0 && actuator.NormalInterval < normal)
+                normal = actuator.NormalInterval;
+            if (actuator.AlarmInterval > 0 && actuator.AlarmInterval < alarm)
+                alarm = actuator.AlarmInterval;
+        }
+    const auto store = [&](const char* id, double rate) {
+        if (rate == kNoRate) return;
+        if (auto* parameter = static_cast<TZelParameter*>(
+                TZelXmlNode::FindById(system->Parameters->Child.get(), id)))
+            parameter->Value = FormatValue(static_cast<float>(rate));
+    };
+    store("NLR", normal);
+    store("ALR", alarm);
+    return true;
+}
+
+bool Offered(const TZelActuatorDriver& driver, const TZelConfigXml& document,
+             const TZelDeviceMask& mask) {
+    if (driver.Type != "data" && driver.Type != "transponder" && driver.Type != "alarm")
+        return false;
+    if (document.Hardware && document.Hardware->First() != nullptr &&
+        !driver.SupportsOptionBoard(document.Hardware->First()->Id))
+        return false;
+    if (document.Actuators)
+        for (const TZelActuator& actuator : document.Actuators->Items()) {
+            const TZelActuatorDriver* used = mask.FindActuatorDriver(actuator.Driver);
+            if (used != nullptr && used->Excludes(driver.Id)) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+OutputListsBuild BuildOutputLists(TZelConfigXml& document, const TZelDeviceMask* mask) {
+    OutputListsBuild build;
+    const WorkingDocumentScope working(document);
+    TZelXmlNode* drivers = mask != nullptr ? Head(mask->ActuatorDrivers) : nullptr;
+    if (document.Actuators) {
+        int position = 0;
+        for (TZelActuator& actuator : document.Actuators->Items()) {
+            // The check names the terminals of the actuator's outputs.
+            bool ok = true;
+            std::string text;
+            actuator.ValidateTree(ok, text, nullptr, drivers, false);
+            if (actuator.Type == "analog" && actuator.Inputs &&
+                actuator.Inputs->First() != nullptr) {
+                const TZelActuatorDriver* driver =
+                    mask != nullptr ? mask->FindActuatorDriver(actuator.Driver) : nullptr;
+                if (driver != nullptr && Head(driver->Inputs) != nullptr)
+                    AddAnalogRows(actuator, *driver, build.AnalogOutputs);
+            } else {
+                build.DataOutputs.push_back(
+                    {DataOutputText(actuator, document.DeviceFamily), actuator.Id, position});
+            }
+            ++position;
+        }
+    }
+    build.RatesUpdated = UpdateRates(document);
+    if (mask != nullptr)
+        for (const TZelActuatorDriver& driver : ListItems(mask->ActuatorDrivers.get()))
+            if (Offered(driver, document, *mask))
+                build.AvailableDrivers.push_back({driver.Name, driver.Id});
+    return build;
+}
+
+}  // namespace zel

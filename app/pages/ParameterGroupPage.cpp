@@ -1,0 +1,196 @@
+#include "app/pages/ParameterGroupPage.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+#include <utility>
+
+#include "app/pages/ComboFill.h"
+#include "dialogs/KeyValueList.h"
+
+namespace zel {
+
+namespace {
+
+using enum ParameterListId;
+
+std::size_t Index(ParameterListId list) { return static_cast<std::size_t>(list); }
+
+std::vector<KeyValueRow> Shown(const ParameterGroupRows& rows) {
+    std::vector<KeyValueRow> shown;
+    shown.reserve(rows.size());
+    for (const ParameterGroupRow& row : rows) shown.push_back({row.Key, row.Value, row.Heading});
+    return shown;
+}
+
+constexpr std::string_view kValueKey = "VALUE";
+
+}  // namespace
+
+ParameterGroupPage::ParameterGroupPage(PageId id, std::vector<ParameterListSpec> lists,
+                                       QWidget* parent)
+    : Page(id, parent), specs_(std::move(lists)), header_(new QVBoxLayout) {
+    for (const ParameterListSpec& spec : specs_) {
+        auto* list = new KeyValueList(this);
+        list->setObjectName(Q(ParameterListName(spec.List)));
+        list->SetColumnKeys(spec.TitleKey, kValueKey);
+        connect(list, &KeyValueList::RowActivated, this,
+                [this, id = spec.List](int row) { emit RowActivated(id, row); });
+        lists_[Index(spec.List)] = list;
+    }
+}
+
+QComboBox* ParameterGroupPage::AddHeaderChoice(QLabel* label, const char* comboName) {
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(comboName);
+    combo->setMinimumWidth(240);
+    label->setBuddy(combo);
+    QFormLayout* form = FieldForm();
+    form->addRow(label, combo);
+    header_->addLayout(form);
+    headerFields_.push_back(combo);
+    return combo;
+}
+
+void ParameterGroupPage::LayOut(std::initializer_list<QWidget*> bottom) {
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(16, 16, 16, 16);
+    page->setSpacing(10);
+    page->addLayout(header_);
+    std::vector<QWidget*> order = headerFields_;
+    for (const ParameterListSpec& spec : specs_) {
+        page->addWidget(lists_[Index(spec.List)], 1);
+        order.push_back(lists_[Index(spec.List)]);
+    }
+    page->addLayout(BottomRow(bottom));
+    order.insert(order.end(), bottom.begin(), bottom.end());
+    ChainTabOrder(order);
+}
+
+void ParameterGroupPage::ShowLists(const SystemParameterBuild& build) {
+    for (const ParameterListSpec& spec : specs_) {
+        rows_[Index(spec.List)] = build.List(spec.List);
+        lists_[Index(spec.List)]->SetRows(Shown(rows_[Index(spec.List)]));
+    }
+}
+
+void ParameterGroupPage::ResetModels() {
+    for (const ParameterListSpec& spec : specs_) {
+        rows_[Index(spec.List)].clear();
+        lists_[Index(spec.List)]->SetRows({});
+    }
+}
+
+void ParameterGroupPage::Retranslate() {
+    Page::Retranslate();
+    for (const ParameterListSpec& spec : specs_) lists_[Index(spec.List)]->Retranslate();
+}
+
+KeyValueList* ParameterGroupPage::List(ParameterListId list) const { return lists_[Index(list)]; }
+
+const ParameterGroupRow* ParameterGroupPage::Row(ParameterListId list, int row) const {
+    const ParameterGroupRows& rows = rows_[Index(list)];
+    if (row < 0 || row >= static_cast<int>(rows.size())) return nullptr;
+    return &rows[static_cast<std::size_t>(row)];
+}
+
+EmailPage::EmailPage(QWidget* parent)
+    : ParameterGroupPage(PageId::emailPage,
+                         {{GPRSSettingsList, "GPRS_SETTINGS"},
+                          {EmailFTPSettingsList, "EMAIL_FTP_SETTINGS"},
+                          {TCPIPSettingsList, "TCP_SETTINGS"}},
+                         parent) {
+    SelectProviderLBL = MakeLabel("SelectProviderLBL", "SELECT_PROVIDER_DEFAULTS");
+    ProviderCB = AddHeaderChoice(SelectProviderLBL, "ProviderCB");
+    emailOKBTN = MakeAcceptButton();
+    emailCancelBTN = MakeCancelButton();
+    LayOut({emailOKBTN, emailCancelBTN});
+}
+
+void EmailPage::FillProviders(const std::vector<CatalogueChoice>& providers) {
+    FillCombo(*ProviderCB, providers,
+              [](const CatalogueChoice& provider) { return Q(provider.Id); });
+}
+
+std::string EmailPage::SelectedProvider() const {
+    return ProviderCB->currentIndex() < 0 ? std::string() : S(ProviderCB->currentData().toString());
+}
+
+void EmailPage::ClearProvider() {
+    const QSignalBlocker quiet(ProviderCB);
+    ProviderCB->setCurrentIndex(-1);
+}
+
+AdvancedPage::AdvancedPage(QWidget* parent)
+    : ParameterGroupPage(
+          PageId::advancedPage,
+          {{SysCfgParameterList, "CONFIGURATION"}, {SysInfoParameterList, "SYSTEM_INFO"}}, parent) {
+    OptionBoardLBL = MakeLabel("OptionBoardLBL", "OPTION_BOARD");
+    OptionBoard = AddHeaderChoice(OptionBoardLBL, "OptionBoard");
+    SysParsOKBTN = MakeAcceptButton();
+    SysParsCancelBTN = MakeCancelButton();
+    LayOut({SysParsOKBTN, SysParsCancelBTN});
+}
+
+void AdvancedPage::FillOptionBoards(const std::vector<CatalogueChoice>& boards, int index,
+                                    bool visible) {
+    FillCombo(*OptionBoard, boards, [](const CatalogueChoice& board) {
+        return QVariantList{Q(board.Id), Q(board.Text)};
+    });
+    const QSignalBlocker quiet(OptionBoard);
+    OptionBoard->setCurrentIndex(index);
+    OptionBoardLBL->setVisible(visible);
+    OptionBoard->setVisible(visible);
+}
+
+std::optional<CatalogueChoice> AdvancedPage::SelectedOptionBoard() const {
+    if (OptionBoard->currentIndex() < 0) return std::nullopt;
+    const QVariantList data = OptionBoard->currentData().toList();
+    if (data.size() != 2) return std::nullopt;
+    return CatalogueChoice{S(data[1].toString()), S(data[0].toString())};
+}
+
+Config6912Page::Config6912Page(QWidget* parent)
+    : ParameterGroupPage(PageId::config6912Page, {{SysCfg6912List, "CONFIGURATION"}}, parent) {
+    MainMenuConfig6912BTN = MakeButton("MainMenuConfig6912BTN", "MAIN_MENU_BTN");
+    PrintConfig6912BTN = MakeButton("PrintConfig6912BTN", "PRINT_CONFIG_BTN");
+    SaveConfiguration6912BTN = MakeButton("SaveConfiguration6912BTN", "SAVE_CONFIGURATION_BTN");
+    Config6912CancelBTN = MakeCancelButton();
+    LayOut(
+        {PrintConfig6912BTN, SaveConfiguration6912BTN, MainMenuConfig6912BTN, Config6912CancelBTN});
+}
+
+namespace {
+
+struct GroupPageSpec {
+    PageId Page;
+    ParameterListSpec List;
+};
+
+constexpr GroupPageSpec kGroupPages[] = {
+    {PageId::dialinPage, {DialInSettingsList, "DIAL_IN_SETTINGS"}},
+    {PageId::dialoutPage, {DialOutSettingsList, "DIAL_OUT_SETTINGS"}},
+    {PageId::deploymentPage, {DeploymentList, "DEPLOYMENT"}},
+    {PageId::alarmPage, {AlarmSettingsList, "ALARM_HANDLING"}},
+    {PageId::timeSyncPage, {TimeSyncSettingsList, "TIME_SYNC_SETTINGS"}},
+    {PageId::autoUpgradePage, {AutoUpgradeSettingsList, "AUTO_UPGRADE_SETTINGS"}},
+};
+
+const ParameterListSpec& ListOf(PageId id) {
+    for (const GroupPageSpec& spec : kGroupPages)
+        if (spec.Page == id) return spec.List;
+    throw std::logic_error("not a parameter group page");
+}
+
+}  // namespace
+
+GroupPage::GroupPage(PageId id, QWidget* parent) : ParameterGroupPage(id, {ListOf(id)}, parent) {
+    QPushButton* ok = MakeAcceptButton();
+    QPushButton* cancel = MakeCancelButton();
+    LayOut({ok, cancel});
+}
+
+}  // namespace zel

@@ -1,0 +1,199 @@
+// The configuration menu's wizard on its buttons, the station page's fields per family, the
+// system id's filter, the provider presets and the system-parameter lists on their pages.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/QtText.h"
+#include "app/logic/SystemParameterLists.h"
+#include "app/pages/ConfigPage.h"
+#include "app/pages/ParameterGroupPage.h"
+#include "app/pages/StationPage.h"
+#include "dialogs/KeyValueList.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelHardware.h"
+#include "model/ZelParameters.h"
+#include "platform/MessageText.h"
+#include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/StartedWindowTest.h"
+
+using zel::ParameterListId;
+
+namespace {
+
+class ConfigPagesTest : public zel::test::StartedWindowTest {
+    Q_OBJECT
+
+    TZelConfigXml* Open(const char* file) {
+        auto document = std::make_unique<TZelConfigXml>();
+        if (!document->LoadFromFile(zel::test::FixtureFolder::FixtureFile(file))) return nullptr;
+        TZelConfigXml* open = document.get();
+        return form->ReplaceDocument(std::move(document)) ? open : nullptr;
+    }
+
+    // A new, empty configuration whose type the user chooses on the station page.
+    void ChooseType(const QString& name) {
+        QVERIFY(form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
+        form->SelectConfiguredDeviceType();
+        QComboBox& types = *form->stationPage->DeviceType;
+        QVERIFY(types.isEnabled());
+        types.setCurrentIndex(types.findText(name));
+        QVERIFY(types.currentIndex() >= 0);
+        emit types.activated(types.currentIndex());
+    }
+
+    std::string Value(const std::vector<std::string>& path) const {
+        const TZelParameter* parameter =
+            zel::FindParameterByPath(ConfigXml->Parameters.get(), path);
+        return parameter != nullptr ? parameter->Value : "<none>";
+    }
+
+private slots:
+    void aLoadedConfigurationFillsTheStationAndTheLists() {
+        QVERIFY(Open("config_full.xml"));
+        form->SelectConfiguredDeviceType();
+        zel::StationPage& station = *form->stationPage;
+        QVERIFY(!station.DeviceType->isEnabled());
+        QVERIFY(!station.Version->isHidden());
+        QCOMPARE(station.Version->text(), QStringLiteral("V1.2"));
+        QCOMPARE(station.SystemName->text(), QStringLiteral("Pump station North"));
+        QVERIFY(!station.SystemId->isHidden());
+        QVERIFY(station.DataSendDelay->isHidden());
+        QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("Pump station North"));
+        // The mask offers two boards; the document's is selected.
+        QVERIFY(!form->advancedPage->OptionBoard->isHidden());
+        QCOMPARE(form->advancedPage->OptionBoard->currentIndex(), 0);
+        // The communication group has no page of its own here: a heading in the system list.
+        const zel::KeyValueList& system =
+            *form->advancedPage->List(ParameterListId::SysCfgParameterList);
+        QVERIFY(system.RowCount() > 0);
+        bool heading = false;
+        for (const auto& row : system.Rows()) heading = heading || row.Heading;
+        QVERIFY(heading);
+    }
+
+    void choosingTheFamilyFourTypeShowsNoSystemId() {
+        ChooseType(QStringLiteral("ZEL-70"));
+        zel::StationPage& station = *form->stationPage;
+        QCOMPARE(ConfigXml->DeviceFamily, 4);
+        QVERIFY(!station.SystemName->isHidden());
+        QVERIFY(station.SystemIdLBL->isHidden());
+        QVERIFY(station.SystemId->isHidden());
+        QVERIFY(!station.StationOKBTN->isEnabled());
+        // A loaded family-four configuration cannot change its board, a new one can, but a
+        // single board is no choice.
+        QVERIFY(form->advancedPage->OptionBoard->isHidden());
+        QVERIFY(ConfigXml->Hardware != nullptr);
+        QCOMPARE(ConfigXml->Hardware->First()->Id, std::string("IO8"));
+        QTest::keyClicks(station.SystemName, "North");
+        QCOMPARE(ConfigXml->Name, std::string("North"));
+        QVERIFY(station.StationOKBTN->isEnabled());
+        station.SystemName->selectAll();
+        QTest::keyClick(station.SystemName, Qt::Key_Delete);
+        QVERIFY(!station.StationOKBTN->isEnabled());
+    }
+
+    void theSystemIdTurnsForbiddenCharactersIntoSpaces() {
+        ChooseType(QStringLiteral("ZEL-717"));
+        zel::StationPage& station = *form->stationPage;
+        QVERIFY(!station.SystemId->isHidden());
+        QSignalSpy edits(&station, &zel::StationPage::SystemIdEdited);
+        station.SetSystemId("A:B");  // by the program: unfiltered, no signal
+        QCOMPARE(edits.count(), 0);
+        QCOMPARE(station.SystemId->text(), QStringLiteral("A:B"));
+        station.SystemId->setFocus();
+        station.SystemId->end(false);
+        QTest::keyClicks(station.SystemId, ":");
+        QCOMPARE(station.SystemId->text(), QStringLiteral("A:B "));
+        QCOMPARE(station.SystemId->cursorPosition(), 4);
+        station.SystemId->setCursorPosition(1);
+        QTest::keyClicks(station.SystemId, "*");
+        QCOMPARE(station.SystemId->text(), QStringLiteral("A :B "));
+        QCOMPARE(station.SystemId->cursorPosition(), 2);
+        // Pasted text is filtered as well; the field takes what its device field holds.
+        station.SetSystemId("AB");
+        QGuiApplication::clipboard()->setText(QStringLiteral("/:"));
+        station.SystemId->setCursorPosition(1);
+        station.SystemId->paste();
+        QCOMPARE(station.SystemId->text(), QStringLiteral("A  B"));
+        QCOMPARE(edits.count(), 3);
+        QVERIFY(station.StationOKBTN->isEnabled() == !station.SystemName->text().isEmpty());
+    }
+
+    void theSixNineOneTwoTypeShowsNoFieldsAndMayGoOn() {
+        QVERIFY(form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
+        // The test catalogue lists no ZEL-6912 type; a document of that family selects none.
+        ConfigXml->SetDeviceType("ZEL6912", 1, 0);
+        form->SelectConfiguredDeviceType();
+        zel::StationPage& station = *form->stationPage;
+        QVERIFY(station.Version->isHidden());
+        QVERIFY(station.SystemName->isHidden());
+        QVERIFY(station.SystemId->isHidden());
+    }
+
+    void providerPresetsAskFirst() {
+        QVERIFY(Open("config_full.xml"));
+        form->SelectConfiguredDeviceType();
+        QComboBox& providers = *form->emailPage->ProviderCB;
+        const int vodafone = providers.findData(QStringLiteral("VODA"));
+        QVERIFY(vodafone >= 0);
+        app->Boxes.ExpectQuestion(zel::Text("LOAD_PROVIDER_DEFAULTS"), false);
+        providers.setCurrentIndex(vodafone);
+        emit providers.activated(vodafone);
+        QCOMPARE(providers.currentIndex(), -1);
+        QCOMPARE(Value({"COMMSET", "GPRS", "APN"}), std::string("internet"));
+        app->Boxes.ExpectQuestion(zel::Text("LOAD_PROVIDER_DEFAULTS"), true);
+        providers.setCurrentIndex(vodafone);
+        emit providers.activated(vodafone);
+        QCOMPARE(Value({"COMMSET", "GPRS", "APN"}), std::string("web.vodafone.net"));
+        QCOMPARE(Value({"COMMSET", "GPRS", "USER"}), std::string("vodafone"));
+        // The lists were rebuilt with the new values.
+        bool shown = false;
+        for (const auto& row :
+             form->advancedPage->List(ParameterListId::SysCfgParameterList)->Rows())
+            shown = shown || row.Value == "web.vodafone.net";
+        QVERIFY(shown);
+    }
+
+    void theWizardMarksItsStepsInColourAndWords() {
+        QVERIFY(form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
+        form->SelectConfiguredDeviceType();
+        form->UpdateConfigPageButtons();
+        zel::ConfigPage& menu = *form->configPage;
+        QVERIFY(menu.SubstationBTN->isEnabled());
+        QCOMPARE(menu.SubstationBTN->property("stepState").toString(), QStringLiteral("missing"));
+        QCOMPARE(menu.SubstationBTN->toolTip(), zel::KeyText("STEP_TO_CORRECT"));
+        QCOMPARE(menu.SubstationBTN->accessibleDescription(), zel::KeyText("STEP_TO_CORRECT"));
+        for (QPushButton* later : {menu.SensorsBTN, menu.SaveConfigurationBTN, menu.PrintConfigBTN})
+            QVERIFY(!later->isEnabled());
+        QVERIFY(!form->stationPage->StationOKBTN->isEnabled());
+
+        QVERIFY(Open("config_full.xml"));
+        form->SelectConfiguredDeviceType();
+        form->stationPage->SetSystemId("0042");
+        form->UpdateConfigPageButtons();
+        QCOMPARE(menu.SubstationBTN->property("stepState").toString(), QStringLiteral("done"));
+        QCOMPARE(menu.SubstationBTN->toolTip(), zel::KeyText("STEP_COMPLETE"));
+        QVERIFY(menu.SensorsBTN->isEnabled());
+        QVERIFY(menu.SaveConfigurationBTN->isEnabled());
+        QVERIFY(!menu.ModemBTN->isEnabled());
+        QVERIFY(menu.AlarmHandlingBTN->isEnabled());
+        QVERIFY(!form->stationPage->DeviceType->isEnabled());
+    }
+};
+
+}  // namespace
+
+QTEST_MAIN(ConfigPagesTest)
+#include "ConfigPagesTest.moc"

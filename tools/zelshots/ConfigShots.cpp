@@ -1,0 +1,95 @@
+// The configuration menu with its wizard, the station page, and the pages of system
+// parameters (advanced, e-mail, alarm handling, the ZEL-6912 page). The pictures of other
+// configurations come first; the pump station of the walk is open again after the last.
+
+#include <QComboBox>
+#include <memory>
+
+#include "app/pages/ConfigPage.h"
+#include "app/pages/ParameterGroupPage.h"
+#include "app/pages/StationPage.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelProgramXml.h"
+#include "tests/uisupport/FixtureFolder.h"
+#include "tools/zelshots/ShotRegistry.h"
+
+namespace zel::shots {
+
+namespace {
+
+// The pump station of the test files, open with its type selected and its lists filled.
+void OpenPumpStation(Context& c) {
+    auto document = std::make_unique<TZelConfigXml>();
+    document->LoadFromFile(test::FixtureFolder::FixtureFile("config_full.xml"));
+    c.Form.ReplaceDocument(std::move(document));
+    c.Form.SelectConfiguredDeviceType();
+}
+
+// A new configuration of a type with the given mask, its lists built from the definitions.
+void NewOfMask(Context& c, const char* type, int major, int minor, int minorMax) {
+    c.Form.ReplaceDocument(std::make_unique<TZelConfigXml>());
+    ConfigXml->SetDeviceType(type, major, minor);
+    ConfigXml->Name = "Dam";
+    CurrentDeviceType = nullptr;
+    for (TZelDeviceMask& mask : ListItems(ProgramXml->DeviceMasks.get()))
+        if (mask.DeviceType == type && mask.Major == major && mask.Minor == minor &&
+            mask.MinorMax == minorMax && CurrentDeviceType == nullptr)
+            CurrentDeviceType = &mask;
+    c.Form.FillSystemParameterLists();
+}
+
+const Register kConfigNew(200, "config-menu-new", [](Context& c) {
+    c.Form.ReplaceDocument(std::make_unique<TZelConfigXml>());
+    c.Form.SelectConfiguredDeviceType();
+    c.Form.UpdateConfigPageButtons();
+    return ShowPage(c, PageId::configPage, "CONFIGURE_SUBSTATION");
+});
+
+const Register kConfig(220, "config-menu", [](Context& c) {
+    OpenPumpStation(c);
+    c.Form.stationPage->SetSystemId("0042");
+    c.Form.UpdateConfigPageButtons();
+    return ShowPage(c, PageId::configPage, "CONFIGURE_SUBSTATION", "Pump station North");
+});
+
+const Register kStationNew(205, "station-page-new", [](Context& c) {
+    c.Form.ReplaceDocument(std::make_unique<TZelConfigXml>());
+    c.Form.SelectConfiguredDeviceType();
+    return ShowPage(c, PageId::stationPage, "CONFIGURE_SUBSTATION");
+});
+
+const Register kStation(225, "station-page", [](Context& c) {
+    OpenPumpStation(c);
+    c.Form.stationPage->SetSystemId("0042");
+    return ShowPage(c, PageId::stationPage, "CONFIGURE_SUBSTATION", "Pump station North");
+});
+
+const Register kAdvanced(230, "advanced-page", [](Context& c) {
+    OpenPumpStation(c);
+    return ShowPage(c, PageId::advancedPage, "CONFIGURE_SUBSTATION", "Pump station North");
+});
+
+const Register kEmail(235, "email-page", [](Context& c) {
+    OpenPumpStation(c);
+    return ShowPage(c, PageId::emailPage, "CONFIGURE_SUBSTATION", "Pump station North");
+});
+
+const Register kModem(240, "modem-menu", [](Context& c) {
+    OpenPumpStation(c);
+    return ShowPage(c, PageId::modemPage, "CONFIGURE_SUBSTATION", "Pump station North");
+});
+
+const Register kAlarm(210, "alarm-page", [](Context& c) {
+    NewOfMask(c, "ZEL717", 2, 0, 9);
+    return ShowPage(c, PageId::alarmPage, "CONFIGURE_SUBSTATION", "Dam");
+});
+
+const Register kSixNineOneTwo(215, "config-6912-page", [](Context& c) {
+    NewOfMask(c, "ZEL6912", 1, 0, 0);
+    return ShowPage(c, PageId::config6912Page, "CONFIGURE_SUBSTATION", "Dam");
+});
+
+}  // namespace
+
+}  // namespace zel::shots
