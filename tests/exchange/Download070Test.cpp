@@ -142,16 +142,10 @@ TEST(Download070OverTcp, ATableBehindTheLogIn) {
     device.ConfigImage() = sim::CanonicalImage070("ZEL70", 1, 5).Bytes();
     LoadRecords(device);
     device.GetPauses().busyInterval = Millis(5);
-    ScriptedPrompts prompts;
-    prompts.AddLogin(std::pair<std::string, std::string>{"field", "pw-070"});
-    CapturedLog log;
-    DeviceSideHooks hooks;
-    hooks.Prompts = &prompts;
-    hooks.Log = &log.Log();
-    hooks.PrepareLink = [](TZelInterface& link) { link.OpenSettleTime = Millis(0); };
-    SetDeviceSideHooks(hooks);
     TempFolder folder;
     {
+        RealLinkHooks hooks;
+        hooks.prompts.AddLogin(std::pair<std::string, std::string>{"field", "pw-070"});
         sim::LoginGate::Config gate;
         gate.user = "field";
         gate.password = "pw-070";
@@ -166,8 +160,9 @@ TEST(Download070OverTcp, ATableBehindTheLogIn) {
         EXPECT_TRUE(world.doc.DownloadData070(link, folder.File("d.csv"), kFrom, kTo, 1, true))
             << world.doc.LastError;
         world.doc.CloseInterface();
+        EXPECT_EQ(hooks.prompts.LoginsAsked(), 1);
+        EXPECT_EQ(hooks.log.Raw().find("pw-070"), std::string::npos);
     }
-    SetDeviceSideHooks({});
     for (const auto& e : device.Errors()) ADD_FAILURE() << "simulator: " << e;
     EXPECT_EQ(ReadWholeFile(folder.File("d.csv")), kHeader +
                                                        "2018-03-05 00:00:00;1.5;12.5;;3;;;\r\n"

@@ -262,15 +262,9 @@ TEST(Download935xxOverAPseudoTerminal, ADayAsATable) {
     Family1Sim device(Family1Sim::Zel93III(1, 4));
     device.Records().Normal().Fill(records);
     device.SetTagList(sim::MakeFamily1TagList(plan.tags));
-    ScriptedPrompts prompts;
-    CapturedLog log;
-    DeviceSideHooks hooks;
-    hooks.Prompts = &prompts;
-    hooks.Log = &log.Log();
-    hooks.PrepareLink = [](TZelInterface& link) { link.OpenSettleTime = Millis(0); };
-    SetDeviceSideHooks(hooks);
     TempFolder folder;
     {
+        const RealLinkHooks hooks;
         sim::ServedInThread serving(sim::SimServer::OnPty(device));
         ASSERT_TRUE(world.doc.SetDeviceType("ZEL93III", 1, 4));
         AddParameter(AddGroup(world.doc.Parameters, "HARDWARE")->Parameters, "SDCARD", "2");
@@ -285,7 +279,6 @@ TEST(Download935xxOverAPseudoTerminal, ADayAsATable) {
             << world.doc.LastError;
         world.doc.CloseInterface();
     }
-    SetDeviceSideHooks({});
     for (const auto& e : device.Errors()) ADD_FAILURE() << "simulator: " << e;
     EXPECT_EQ(ReadWholeFile(folder.File("day.csv")),
               Table(Window(records, 'd', 2018y / March / 20, 2018y / March / 20)));

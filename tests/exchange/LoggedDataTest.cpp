@@ -54,6 +54,9 @@ TEST(LoggedData070, KindsAreExact) {
     EXPECT_EQ(Records(text, 1, true), std::vector<std::string>{"D;1\n"});
     EXPECT_EQ(Records(text, 2, true), std::vector<std::string>{"S;3\n"});
     EXPECT_EQ(Records(text, 7, true).size(), 5u);
+    // The last Ymodem packet is padded with 0x1A: the records end there.
+    EXPECT_EQ(Records(std::string("D;1\r\nD;2\r\n\x1a\x1a\x1a\x1a", 14), 1, true),
+              (std::vector<std::string>{"D;1\n", "D;2\n"}));
 }
 
 std::vector<std::string> Split(std::string_view text, bool family4) {
