@@ -1,9 +1,9 @@
 // Converting a raw record file of 100 MB into a table, for each family, next to a plain copy
 // of the same bytes: reading in text mode, picking the records of a kind, formatting each row
-// and writing the table aside. The peak resident size is reported to show memory stays flat.
+// and writing the table aside. The resident memory the runs add is reported to show it stays flat.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/CsvWriter.h"
 #include "exchange/LoggedData.h"
 #include "link/Zel935xxInterface.h"
 #include "platform/AtomicFileWriter.h"
@@ -69,29 +70,41 @@ const std::string& Raw070() {
     return path;
 }
 
-void Report(benchmark::State& state, const std::string& path) {
+// Resident memory now, in MiB.
+double ResidentMiB() {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
+// Bytes of raw data per second, and how much resident memory the runs added.
+void Report(benchmark::State& state, const std::string& path, double residentBefore) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(path)));
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["rss_added_MiB"] = ResidentMiB() - residentBefore;
 }
 
 template <class ReadRecord, class FormatRow>
 void Convert(benchmark::State& state, const std::string& raw, ReadRecord readRecord,
              FormatRow formatRow) {
     const std::string table = Folder().File("table.csv");
+    const double resident = ResidentMiB();
     std::string line;
     for (auto _ : state) {
         zel::TextLineReader in(raw);
-        zel::AtomicFileWriter out(table, {.textMode = true});
+        zel::LoggedDataFile out(table);
         while (readRecord(in, line)) {
             const std::string row = formatRow(line);
             if (!row.empty() && !out.Write(row)) return state.SkipWithError("write failed");
         }
         if (!out.Commit()) return state.SkipWithError("commit failed");
     }
-    Report(state, raw);
+    Report(state, raw, resident);
 }
 
 void BM_Convert935xx(benchmark::State& state) {
@@ -121,6 +134,7 @@ void BM_PlainCopy(benchmark::State& state) {
     const std::string& raw = Raw935xx();
     const std::string copy = Folder().File("copy.txt");
     std::vector<char> buffer(64 * 1024);
+    const double resident = ResidentMiB();
     for (auto _ : state) {
         std::FILE* in = std::fopen(raw.c_str(), "rb");
         if (in == nullptr) return state.SkipWithError("open failed");
@@ -130,7 +144,7 @@ void BM_PlainCopy(benchmark::State& state) {
         std::fclose(in);
         if (!out.Commit()) return state.SkipWithError("commit failed");
     }
-    Report(state, raw);
+    Report(state, raw, resident);
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -59,4 +59,21 @@ void AppendCsvTimeStamp(std::string& line, std::chrono::year_month_day day,
     AppendCsvField(line, stamp);
 }
 
+LoggedDataFile::LoggedDataFile(const std::string& path)
+    : out_(path, AtomicFileWriter::Options{.textMode = true}) {}
+
+bool LoggedDataFile::Write(std::string_view text) {
+    if (out_.Failed()) return false;
+    buffer_.append(text);
+    return buffer_.size() < kPiece || Flush();
+}
+
+bool LoggedDataFile::Flush() {
+    const bool ok = out_.Write(buffer_);
+    buffer_.clear();
+    return ok;
+}
+
+bool LoggedDataFile::Commit() { return Flush() && out_.Commit(); }
+
 }  // namespace zel

@@ -5,9 +5,12 @@
 // in text mode, so they reach the disk as CR LF.
 
 #include <chrono>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/AtomicFileWriter.h"
 
 namespace zel {
 
@@ -26,5 +29,28 @@ std::string CsvHeaderLine(std::string_view label, std::span<const std::string> f
 // time of day as the record gives it.
 void AppendCsvTimeStamp(std::string& line, std::chrono::year_month_day day,
                         std::string_view timeOfDay);
+
+// The user's file of a download: written aside in text mode, in large pieces rather than a
+// system call per line, and put in the target's place only by Commit. Until then an old
+// target stays as it was; a file dropped without Commit leaves nothing behind.
+class LoggedDataFile {
+public:
+    explicit LoggedDataFile(const std::string& path);
+
+    bool IsOpen() const { return out_.IsOpen(); }
+    // Appends the text; false once the file has failed.
+    bool Write(std::string_view text);
+    // Nothing written at all.
+    bool Empty() const { return buffer_.empty() && out_.BytesWritten() == 0; }
+    // Flushes what is held; false when the disk refused it.
+    bool Flush();
+    // Flushes and replaces the target; false (target untouched) when anything failed.
+    bool Commit();
+
+private:
+    static constexpr std::size_t kPiece = 256 * 1024;
+    AtomicFileWriter out_;
+    std::string buffer_;
+};
 
 }  // namespace zel

@@ -10,13 +10,13 @@
 #include <string>
 #include <system_error>
 
+#include "exchange/CsvWriter.h"
 #include "exchange/LoggedData.h"
 #include "exchange/ParamTree.h"
 #include "exchange/Zel935xxParams.h"
 #include "link/Zel070Interface.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelConfigXml.h"
-#include "platform/AtomicFileWriter.h"
 #include "platform/MessageText.h"
 #include "platform/TextLineReader.h"
 
@@ -26,7 +26,6 @@ using std::chrono::days;
 using std::chrono::floor;
 using std::chrono::sys_days;
 using std::chrono::sys_seconds;
-using zel::AtomicFileWriter;
 using zel::TextLineReader;
 
 constexpr std::string_view kDataFileError = "Data file error! ";
@@ -43,11 +42,6 @@ std::optional<std::uint32_t> DataAreaBlocks(const std::string& sdCard) {
 
 std::string DataFileError(const std::string& path) { return std::string(kDataFileError) + path; }
 
-// The user's file: text mode, so every line feed reaches the disk as CR LF.
-AtomicFileWriter OpenUserFile(const std::string& fileName) {
-    return AtomicFileWriter(fileName, AtomicFileWriter::Options{.textMode = true});
-}
-
 // A download must never take the previous one's data for its own.
 void RemoveDataFile(const std::string& path) {
     std::error_code ignored;
@@ -57,7 +51,7 @@ void RemoveDataFile(const std::string& path) {
 // Writes one record: its table row (a record without a usable time stamp adds nothing), or
 // the line itself, ended by a line feed. False when the file refused it.
 template <class FormatRow>
-bool WriteRecord(AtomicFileWriter& out, std::string& line, bool createCsv, FormatRow formatRow) {
+bool WriteRecord(zel::LoggedDataFile& out, std::string& line, bool createCsv, FormatRow formatRow) {
     if (createCsv) {
         const std::string row = formatRow(line);
         return row.empty() || out.Write(row);
@@ -67,11 +61,11 @@ bool WriteRecord(AtomicFileWriter& out, std::string& line, bool createCsv, Forma
 }
 
 // The result of a download once every record went out: empty, or what went wrong.
-std::string FinishUserFile(AtomicFileWriter& out, const TextLineReader& in,
+std::string FinishUserFile(zel::LoggedDataFile& out, const TextLineReader& in,
                            const std::string& dataFile, const std::string& fileName) {
     if (in.Failed()) return DataFileError(dataFile);
-    if (out.Failed()) return DataFileError(fileName);
-    if (out.BytesWritten() == 0) return zel::Text("NO_DATA_AVAILABLE");
+    if (!out.Flush()) return DataFileError(fileName);
+    if (out.Empty()) return zel::Text("NO_DATA_AVAILABLE");
     if (!out.Commit()) return DataFileError(fileName);
     return {};
 }
@@ -98,7 +92,7 @@ bool TZelConfigXml::DownloadData935xx(TZel935XXInterface& link, const std::strin
         return false;
     }
     // Checked before the device is asked: a download must not end on a file it cannot write.
-    AtomicFileWriter out = OpenUserFile(fileName);
+    zel::LoggedDataFile out(fileName);
     if (!out.IsOpen()) {
         LastError = DataFileError(fileName);
         return false;
@@ -172,7 +166,7 @@ bool TZelConfigXml::DownloadData935xx(TZel935XXInterface& link, const std::strin
 
 bool TZelConfigXml::DownloadData070(TZel070Interface& link, const std::string& fileName,
                                     sys_seconds start, sys_seconds end, int kind, bool createCsv) {
-    AtomicFileWriter out = OpenUserFile(fileName);
+    zel::LoggedDataFile out(fileName);
     if (!out.IsOpen()) {
         LastError = DataFileError(fileName);
         return false;

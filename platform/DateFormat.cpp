@@ -1,7 +1,9 @@
 #include "platform/DateFormat.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace zel {
@@ -10,6 +12,8 @@ namespace {
 
 std::mutex g_lock;
 std::shared_ptr<const std::string> g_pattern = std::make_shared<const std::string>("yyyy-MM-dd");
+// Counts the changes of the pattern, so that a thread may keep the text of its last day.
+std::atomic<unsigned> g_version{0};
 
 void AppendNumber(std::string& out, int value, int width) {
     std::string digits = std::to_string(value < 0 ? -value : value);
@@ -29,15 +33,26 @@ void SetShortDateFormat(std::string pattern) {
     auto shared = std::make_shared<const std::string>(std::move(pattern));
     const std::lock_guard lock(g_lock);
     g_pattern = std::move(shared);
+    ++g_version;
 }
 
 std::string FormatShortDate(std::chrono::year_month_day day) {
+    // Records come day by day: the text of the day before is most often the one asked for.
+    struct LastDay {
+        std::chrono::year_month_day day;
+        unsigned version = 0;
+        std::string text;
+    };
+    thread_local std::optional<LastDay> last;
+    const unsigned version = g_version.load();
+    if (last && last->day == day && last->version == version) return last->text;
     std::shared_ptr<const std::string> pattern;
     {
         const std::lock_guard lock(g_lock);
         pattern = g_pattern;
     }
-    return FormatDate(day, *pattern);
+    last = LastDay{day, version, FormatDate(day, *pattern)};
+    return last->text;
 }
 
 std::string FormatDate(std::chrono::year_month_day day, std::string_view pattern) {
