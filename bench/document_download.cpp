@@ -49,6 +49,12 @@ struct Family1Setup : zel::bench::Family1OnPty {
     TZelConfigXml document;
 };
 
+// Records the device sent per iteration, probes of the searches included.
+void Records935xx(benchmark::State& state, Family1Setup& s) {
+    state.counters["records_sent"] = static_cast<double>(s.device.Records().RecordsSent()) /
+                                     static_cast<double>(state.iterations());
+}
+
 // Every record of the memory: the window covers the year the plan fills and more.
 const sys_seconds kStart935xx = sys_days{2018y / January / 1};
 const sys_seconds kEnd935xx = sys_days{2030y / January / 1};
@@ -62,6 +68,7 @@ void BM_Document935xxToTable(benchmark::State& state) {
                                           1, true, false))
             return state.SkipWithError(s.document.LastError.c_str());
     }
+    Records935xx(state, s);
     PerKiB(state);
 }
 BENCHMARK(BM_Document935xxToTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -74,6 +81,7 @@ void BM_Transfer935xx(benchmark::State& state) {
         if (!s.link->DownloadData(0, kRecords935xx - 1, false, folder.File("raw.txt")).empty())
             return state.SkipWithError("download failed");
     }
+    Records935xx(state, s);
     PerKiB(state);
 }
 BENCHMARK(BM_Transfer935xx)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
