@@ -65,7 +65,7 @@ LoggedDataFile::LoggedDataFile(const std::string& path)
 bool LoggedDataFile::Write(std::string_view text) {
     if (out_.Failed()) return false;
     buffer_.append(text);
-    return buffer_.size() < kPiece || Flush();
+    return buffer_.size() < kChunk || Flush();
 }
 
 bool LoggedDataFile::Flush() {

@@ -30,7 +30,7 @@ std::string CsvHeaderLine(std::string_view label, std::span<const std::string> f
 void AppendCsvTimeStamp(std::string& line, std::chrono::year_month_day day,
                         std::string_view timeOfDay);
 
-// The user's file of a download: written aside in text mode, in large pieces rather than a
+// The user's file of a download: written aside in text mode, in large chunks rather than a
 // system call per line, and put in the target's place only by Commit. Until then an old
 // target stays as it was; a file dropped without Commit leaves nothing behind.
 class LoggedDataFile {
@@ -48,7 +48,7 @@ public:
     bool Commit();
 
 private:
-    static constexpr std::size_t kPiece = 256 * 1024;
+    static constexpr std::size_t kChunk = 256 * 1024;
     AtomicFileWriter out_;
     std::string buffer_;
 };

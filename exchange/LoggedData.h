@@ -51,7 +51,7 @@ TrimResult TrimRecordFile935xx(const std::string& path, std::chrono::sys_days en
 // --- Family 4. ---
 // Record kinds 1 "D;", 2 "S;" (exact); any other kind takes every line.
 bool ReadDataRecord070(TextLineReader& in, int kind, std::string& line);
-// The ';'-separated pieces, then a non-empty rest.
+// The ';'-separated parts, then a non-empty rest.
 void SplitFields070(std::string_view text, FieldList& fields);
 // The table row of a record line; empty when its twelve date-time characters are not digits,
 // make no calendar date, or are followed by something other than ';' or the line end.
