@@ -49,7 +49,8 @@ TEST(TextLineReader, OverlongLinesArePassedOver) {
     EXPECT_EQ(AllLines(in), (std::vector<std::string>{"ok\n", "fine\n"}));
     EXPECT_EQ(in.SkippedLines(), 2u);
     // A line of exactly the maximum, its line feed included, is kept.
-    TextLineReader exact = TextLineReader::FromText(std::string(15, 'z') + "\n", 16);
+    const std::string fifteen = std::string(15, 'z') + "\n";
+    TextLineReader exact = TextLineReader::FromText(fifteen, 16);
     EXPECT_EQ(AllLines(exact).size(), 1u);
 }
 
