@@ -10,6 +10,7 @@
 #include "app/PortList.h"
 #include "link/CommunicationLog.h"
 #include "platform/DataPaths.h"
+#include "platform/DateFormat.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -37,6 +38,7 @@ int Run(int argc, char** argv) {
 
     QApplication application(argc, argv);
     zel::SetDecimalSeparator(QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.');
+    zel::SetShortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString());
     zel::CommunicationLog::Default().SetPath(zel::DataPaths::LogFile());
 
     zel::SystemPortList ports;

@@ -151,6 +151,14 @@ public:
     // The family 1 configuration image (exchange/Zel935xxConfigReadWrite.cpp).
     bool ReadConfiguration935xx(TZel935XXInterface& link);
     bool WriteConfiguration935xx(TZel935XXInterface& link);
+    // Downloads the records of one kind (1 "d;", 2 "s;", 3 "x;") dated from the start day to
+    // the end day, from the backup memory or the data area the "HARDWARE" group's "SDCARD"
+    // names, into DataFileName, and writes them to `fileName`: as they are, or as a table.
+    // `fileName` is replaced only on success; on failure it stays as it was (LastError says
+    // why, and stays as it was when the document has no "HARDWARE" parameters).
+    bool DownloadData935xx(TZel935XXInterface& link, const std::string& fileName,
+                           std::chrono::sys_seconds start, std::chrono::sys_seconds end,
+                           int kind, bool createCsv, bool fromBackup);
     // --- Family 2 device side (exchange/ZelConfig717.cpp). ---
     // "SYID": the device type and version through SetDeviceType.
     bool IdentifyDevice717(TZel717Interface& link);
@@ -184,6 +192,12 @@ public:
     // The columns of the logged-data download of this connection: from the image read, or the
     // one written, since Connect; empty before that and after a failed read.
     zel::LogColumns070 DownloadColumns070;
+    // Downloads the records of the window (kind 1 "D;", 2 "S;", any other every line) into
+    // DataFileName and writes them to `fileName`: as they are, or as a table whose columns are
+    // DownloadColumns070. `fileName` is replaced only on success.
+    bool DownloadData070(TZel070Interface& link, const std::string& fileName,
+                         std::chrono::sys_seconds start, std::chrono::sys_seconds end, int kind,
+                         bool createCsv);
 
     // The device whose configuration snapshot 3 holds: read from it, or last written to it,
     // in this run of the program. None when snapshot 3 came from a file or from no device. The

@@ -79,9 +79,14 @@ namespace TextModeFile {
 std::string ToDisk(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
+    while (!text.empty()) {
+        const std::size_t feed = text.find('\n');
+        if (feed == std::string_view::npos) {
+            out.append(text);
+            break;
+        }
+        out.append(text.substr(0, feed)).append("\r\n");
+        text.remove_prefix(feed + 1);
     }
     return out;
 }

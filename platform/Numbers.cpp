@@ -35,7 +35,9 @@ int ReadInt(std::string_view text, int fallback) {
     return static_cast<int>(value);
 }
 
-double ReadLeadingReal(std::string_view text) {
+double ReadLeadingReal(std::string_view text) { return LeadingReal(text).value_or(0.0); }
+
+std::optional<double> LeadingReal(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && static_cast<unsigned char>(text[i]) <= 0x20) ++i;
     // Find the longest prefix of the decimal form by hand: from_chars would accept "inf"/"nan".
@@ -52,7 +54,7 @@ double ReadLeadingReal(std::string_view text) {
             digits += fracDigits;
         }
     }
-    if (digits == 0) return 0.0;
+    if (digits == 0) return std::nullopt;
     if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
         std::size_t exp = end + 1;
         if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
@@ -71,7 +73,7 @@ double ReadLeadingReal(std::string_view text) {
         bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
         return tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
     }
-    if (ec != std::errc()) return 0.0;
+    if (ec != std::errc()) return std::nullopt;
     return value;
 }
 

@@ -15,6 +15,8 @@ int ReadInt(std::string_view text, int fallback = 0);
 // Like C's atof: skips leading blanks, reads the longest leading decimal number ('.' point,
 // sign, exponent; no hex, inf or nan); 0 when there is none.
 double ReadLeadingReal(std::string_view text);
+// The same number, or nothing when the text does not start with one.
+std::optional<double> LeadingReal(std::string_view text);
 
 // "%f": six decimals with '.'; never "-0.000000".
 std::string FormatFixed6(double value);

@@ -240,6 +240,25 @@ inline DeviceSideHooks InMemoryHooks(sim::SimPeer& device, VirtualClock& clock,
     return hooks;
 }
 
+// Device-side hooks for a document reaching a device over a real pseudo-terminal or socket:
+// no settle pause after opening, the test's prompts and log. Cleared when the scope ends.
+class RealLinkHooks {
+public:
+    RealLinkHooks() {
+        DeviceSideHooks hooks;
+        hooks.Prompts = &prompts;
+        hooks.Log = &log.Log();
+        hooks.PrepareLink = [](TZelInterface& link) { link.OpenSettleTime = Millis(0); };
+        SetDeviceSideHooks(std::move(hooks));
+    }
+    ~RealLinkHooks() { SetDeviceSideHooks({}); }
+    RealLinkHooks(const RealLinkHooks&) = delete;
+    RealLinkHooks& operator=(const RealLinkHooks&) = delete;
+
+    ScriptedPrompts prompts;
+    CapturedLog log;
+};
+
 // Message keys joined by '\n' as the texts the document reports.
 inline std::string KeysText(const std::string& keys) {
     std::string text;
