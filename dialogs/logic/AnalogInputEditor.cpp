@@ -63,18 +63,10 @@ void AnalogSettingsEditor::ChooseTerminal(int index) {
 void AnalogSettingsEditor::ChooseMode(int index) { Mode.Selected = index; }
 
 void AnalogSettingsEditor::TerminalChanged() {
-    // A list hidden as the dialog opened stays hidden.
-    const bool shown = Mode.State.Shown;
-    Mode = {};
-    Mode.State.Shown = shown;
-    if (type_ == nullptr || !Terminal.HasSelection()) return;
-    const TZelTerminal* terminal = type_->FindTerminal(Terminal.SelectedKey());
-    if (terminal == nullptr) return;
+    if (!Found()) return;
     // The modes of this input's own definition (a sensor may have several analog inputs).
-    Mode = ModeChoices(*type_, analog_.Definition->TerminalModes, terminal,
-                       analog_.Input->TerminalMode);
-    Mode.State.Shown = shown;
-    ApplyComboRule(Mode, kSelectSingle | kDisableBelowTwo);
+    RefillModesForTerminal(Mode, type_, Terminal, analog_.Definition->TerminalModes,
+                           analog_.Input->TerminalMode);
 }
 
 void AnalogSettingsEditor::Reload() {

@@ -108,18 +108,9 @@ void SensorInputEditor::ChooseBaudRate(int index) { BaudRate.Selected = index; }
 void SensorInputEditor::ChooseAddress(int index) { Address.List.Selected = index; }
 
 void SensorInputEditor::TerminalChanged() {
-    // A list hidden as the dialog opened stays hidden.
-    const bool shown = Mode.State.Shown;
-    Mode = {};
-    Mode.State.Shown = shown;
-    if (input_ == nullptr || type_ == nullptr || !type_->Modes ||
-        FirstListItem(type_->Terminals.get()) == nullptr || !Terminal.HasSelection())
-        return;
-    const TZelTerminal* terminal = type_->FindTerminal(Terminal.SelectedKey());
-    if (terminal == nullptr) return;
-    Mode = ModeChoices(*type_, definition_->TerminalModes, terminal, input_->TerminalMode);
-    Mode.State.Shown = shown;
-    ApplyComboRule(Mode, kSelectSingle | kDisableBelowTwo);
+    if (input_ == nullptr) return;
+    RefillModesForTerminal(Mode, type_, Terminal, definition_->TerminalModes,
+                           input_->TerminalMode);
     ModeChanged();
 }
 

@@ -58,6 +58,21 @@ ComboChoices ModeChoices(const TZelTerminalType& type, std::string_view allowed,
     return choices;
 }
 
+void RefillModesForTerminal(ComboChoices& modes, const TZelTerminalType* type,
+                            const ComboChoices& terminals, std::string_view allowed,
+                            std::string_view current) {
+    const bool shown = modes.State.Shown;
+    modes = {};
+    const TZelTerminal* terminal =
+        type != nullptr && terminals.HasSelection() ? type->FindTerminal(terminals.SelectedKey())
+                                                    : nullptr;
+    if (terminal != nullptr) {
+        modes = ModeChoices(*type, allowed, terminal, current);
+        ApplyComboRule(modes, kSelectSingle | kDisableBelowTwo);
+    }
+    modes.State.Shown = shown;
+}
+
 ComboChoices BaudRateChoices(std::string_view allowed, std::string_view current) {
     ComboChoices choices;
     if (ProgramXml == nullptr) return choices;

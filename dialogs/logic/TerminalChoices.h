@@ -39,6 +39,14 @@ ComboChoices TerminalChoices(const TZelTerminalType& type, std::string_view allo
 ComboChoices ModeChoices(const TZelTerminalType& type, std::string_view allowed,
                          const TZelTerminal* terminal, std::string_view current);
 
+// The modes after the user chose a terminal of `terminals`: those of `allowed` the chosen
+// terminal supports, a single one chosen, the list disabled below two entries. The list keeps
+// whether it was shown (one hidden as the dialog opened stays hidden); it is empty without a
+// type or a chosen terminal.
+void RefillModesForTerminal(ComboChoices& modes, const TZelTerminalType* type,
+                            const ComboChoices& terminals, std::string_view allowed,
+                            std::string_view current);
+
 // The catalogue's baud rates named by `allowed`, in catalogue order.
 ComboChoices BaudRateChoices(std::string_view allowed, std::string_view current);
 

@@ -1,19 +1,22 @@
-// The sensor, analog-input, analog-range, analog-output and calculation dialogs, each on an
-// item as a user opens it. The analog ones work on items of their own (the walk's
-// configuration has none wired to the catalogue's analog channels).
+// The sensor, analog-input, analog-range, analog-output, calculation, averaging and data-output
+// dialogs, each on an item as a user opens it. The analog ones work on items of their own (the
+// walk's configuration has none wired to the catalogue's analog channels).
 
 #include <memory>
 #include <stdexcept>
 
+#include "dialogs/ActuatorForm.h"
 #include "dialogs/AnalogOutputForm.h"
 #include "dialogs/AnalogParameterRangeForm.h"
 #include "dialogs/AnalogSettingsForm.h"
 #include "dialogs/CalculationForm.h"
+#include "dialogs/CalculationMiddleForm.h"
 #include "dialogs/SensorForm.h"
 #include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorOutput.h"
 #include "model/ZelActuatorOutputs.h"
+#include "model/ZelActuators.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelInternalOutputs.h"
@@ -125,6 +128,20 @@ const Register kCalculation(870, "calculation", [](Context& c) {
     UseConfiguredMask();
     TZelCalculation& calculation = *std::next(ConfigXml->Calculations->Items().begin());
     return c.Keep(std::make_unique<TCalculationForm>(&c.Form, c.App.AllSeams(), calculation));
+});
+
+// The "Average" calculation: its output ticked, fed by the analog sensor's level.
+const Register kAveraging(875, "averaging-calculation", [](Context& c) {
+    UseConfiguredMask();
+    TZelCalculation& average = *ConfigXml->Calculations->First();
+    return c.Keep(std::make_unique<TCalculationMiddleForm>(&c.Form, c.App.AllSeams(), average));
+});
+
+// The relay data output: rates, its output terminal and code, and its one fixed input.
+const Register kDataOutput(880, "data-output", [](Context& c) {
+    UseConfiguredMask();
+    TZelActuator& relay = *std::next(ConfigXml->Actuators->Items().begin());
+    return c.Keep(std::make_unique<TActuatorForm>(&c.Form, c.App.AllSeams(), relay));
 });
 
 }  // namespace
