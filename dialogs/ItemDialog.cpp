@@ -20,7 +20,8 @@ ItemDialog::ItemDialog(QWidget* parent, const Seams& seams, std::string_view tit
     body_ = new QVBoxLayout;
     layout->addLayout(body_, 1);
 
-    layout->addLayout(MakeOkCancelRow(buttons == Buttons::OkCancel));
+    buttonRow_ = static_cast<QBoxLayout*>(MakeOkCancelRow(buttons == Buttons::OkCancel));
+    layout->addLayout(buttonRow_);
 }
 
 void ItemDialog::Retranslate() {
@@ -36,13 +37,23 @@ void ItemDialog::SetTitleSuffix(std::string suffix) { suffix_ = std::move(suffix
 
 void ItemDialog::SetTabChain(std::initializer_list<QWidget*> controls) {
     std::vector<QWidget*> chain(controls);
-    for (QWidget* button : {static_cast<QWidget*>(HelpBTN()), static_cast<QWidget*>(OKBTN()),
-                            static_cast<QWidget*>(CancelBTN())})
+    chain.push_back(HelpBTN());
+    chain.insert(chain.end(), leftButtons_.begin(), leftButtons_.end());
+    for (QWidget* button : {static_cast<QWidget*>(OKBTN()), static_cast<QWidget*>(CancelBTN())})
         if (button != nullptr) chain.push_back(button);
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void ItemDialog::AddList(KeyValueList* list) { lists_.push_back(list); }
+
+void ItemDialog::AddLeftButton(QPushButton* button) {
+    button->setAutoDefault(false);
+    buttonRow_->insertWidget(
+        buttonRow_->indexOf(HelpBTN()) + 1 + static_cast<int>(leftButtons_.size()), button);
+    leftButtons_.push_back(button);
+}
+
+bool ItemDialog::OkAccepts() { return AcceptEdits(); }
 
 void ItemDialog::reject() {
     if (buttons_ == Buttons::OkOnly) {

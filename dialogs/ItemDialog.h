@@ -23,6 +23,7 @@
 #include "dialogs/ZelDialog.h"
 #include "dialogs/logic/AcceptResult.h"
 
+class QBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -55,6 +56,11 @@ protected:
     void SetTabChain(std::initializer_list<QWidget*> controls);
     // Lists retranslated with the captions.
     void AddList(KeyValueList* list);
+    // A further button at the bottom left, after Help; Return does not press it.
+    void AddLeftButton(QPushButton* button);
+    // OK's decision (TryAccept, a failure shown) for a button that accepts as OK does; the
+    // caller closes the dialog with accept() when it is true.
+    bool OkAccepts();
 
     virtual AcceptResult TryAccept() { return AcceptResult::Accepted(); }
 
@@ -66,6 +72,8 @@ private:
     std::string suffix_;
     Buttons buttons_;
     QVBoxLayout* body_ = nullptr;
+    QBoxLayout* buttonRow_ = nullptr;
+    std::vector<QWidget*> leftButtons_;
     std::vector<KeyValueList*> lists_;
 };
 

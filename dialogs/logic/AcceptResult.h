@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 class TZelXmlNode;
 
@@ -16,6 +17,21 @@ struct CheckOutcome {
     std::string Text;  // the display row on success, what is wrong otherwise
 };
 CheckOutcome RunCheck(TZelXmlNode& item, TZelXmlNode* definitions);
+
+// The check of an item with its lists (ValidateTree), its outputs left out: they are taken
+// off for the check and put back afterwards, whatever happens. The item dialogs edit the
+// item's own rules, parameters and inputs; its outputs have pages of their own.
+template <class Item>
+CheckOutcome RunCheckWithoutOutputs(Item& item, TZelXmlNode* definitions) {
+    struct PutBack {
+        Item& item;
+        decltype(item.Outputs) outputs;
+        ~PutBack() { item.Outputs = std::move(outputs); }
+    } detached{item, std::move(item.Outputs)};
+    CheckOutcome outcome;
+    item.ValidateTree(outcome.Ok, outcome.Text, nullptr, definitions, false);
+    return outcome;
+}
 
 struct AcceptResult {
     enum class Kind { Accepted, Refused, Failed };

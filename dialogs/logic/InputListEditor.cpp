@@ -3,7 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "app/logic/ValueRemoval.h"
 #include "dialogs/logic/AcceptResult.h"
+#include "dialogs/logic/CandidateOutputs.h"
 #include "dialogs/logic/WorkingCopy.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
@@ -35,11 +37,29 @@ TZelXmlNode* InputListEditor::DefinitionChain() const {
     return definitions_ != nullptr ? definitions_->Child.get() : nullptr;
 }
 
+bool InputListEditor::IsOpen() const {
+    const TZelInternalInputDriver* first = FirstListItem(definitions_);
+    return first != nullptr && first->Id == "*";
+}
+
 void InputListEditor::FillInputsList() {
     rows_.clear();
     if (definitions_ == nullptr) return;
     if (!inputs_) inputs_ = std::make_unique<TZelInternalInputs>();
     std::unique_ptr<TZelXmlNode> old = std::move(inputs_->Child);
+    if (IsOpen()) {
+        TZelInternalInputDriver* any = FirstListItem(definitions_);
+        const bool single = old != nullptr && old->Next == nullptr;
+        for (TZelInternalInput& kept : Chain<TZelInternalInput>(old)) {
+            auto input = std::make_unique<TZelInternalInput>();
+            input->Assign(kept);
+            const CheckOutcome outcome = RunCheck(*input, any);
+            if (!outcome.Ok && single) continue;
+            rows_.push_back(RowFromText(outcome.Text));
+            inputs_->Add(std::move(input));
+        }
+        return;
+    }
     for (TZelInternalInputDriver& definition : ListItems(definitions_)) {
         auto input = std::make_unique<TZelInternalInput>();
         auto* kept =
@@ -52,6 +72,42 @@ void InputListEditor::FillInputsList() {
         rows_.push_back(RowFromText(RunCheck(*input, &definition).Text));
         inputs_->Add(std::move(input));
     }
+}
+
+void InputListEditor::AddAllInputs() {
+    if (!IsOpen() || !editable_ || !inputs_) return;
+    const TZelInternalInputDriver& any = *FirstListItem(definitions_);
+    inputs_->Child.reset();
+    int id = 0;
+    for (const ComboEntry& output : CandidateOutputs(any.Inputs, {}, nullptr).Entries) {
+        auto input = std::make_unique<TZelInternalInput>();
+        input->SetFromDriver(any);
+        input->Input = output.Key;
+        input->Id = std::to_string(++id);
+        inputs_->Add(std::move(input));
+    }
+    FillInputsList();
+}
+
+int InputListEditor::AddInput() {
+    if (!IsOpen() || !editable_ || !inputs_) return -1;
+    const TZelInternalInputDriver& any = *FirstListItem(definitions_);
+    auto input = std::make_unique<TZelInternalInput>();
+    input->SetFromDriver(any);
+    // One above every id of the chain, whatever their order.
+    input->Id = std::to_string(rows_.empty() ? 1 : TZelXmlNode::MaxId(inputs_->Child.get()) + 1);
+    TZelInternalInput* added = inputs_->Add(std::move(input));
+    RunCheck(*added, DefinitionChain());
+    rows_.push_back({added->Id, {}});
+    return static_cast<int>(rows_.size()) - 1;
+}
+
+bool InputListEditor::RemoveInput(int row) {
+    if (!IsOpen() || !editable_ || !HasRow(row) || rows_.size() < 2) return false;
+    // The row's own node: ids need not be unique in a hand-made file.
+    UnlinkNode(inputs_->Child, RowInput(row));
+    rows_.erase(rows_.begin() + row);
+    return true;
 }
 
 TZelInternalInput* InputListEditor::RowInput(int row) const {

@@ -7,6 +7,10 @@
 // order (a kept input by id, else a new one on the first output the definition accepts);
 // inputs with other ids are dropped.
 //
+// Open list (a data output whose driver's first input definition has the id "*"): the inputs
+// are the user's, each checked against that definition; the user adds one, adds one for every
+// output the definition accepts, or removes one (never the last).
+//
 //     zel::InputListEditor inputs = zel::InputListEditor::ForCalculation(calculation, driver);
 //     inputs.FillInputsList();
 //
@@ -46,9 +50,22 @@ public:
     static InputListEditor ForDataOutput(TZelActuator& dataOutput,
                                          const TZelActuatorDriver* driver);
 
-    // Fixed list: rebuilds the item's chain from the definitions (see above); each row shows
-    // the input's check text, whether it passes or not.
+    // Rebuilds the item's chain (see above); each row shows the input's check text, whether it
+    // passes or not. In an open list a single input that fails its check gets no row and is
+    // dropped.
     void FillInputsList();
+
+    // Whether the list is open (see above).
+    bool IsOpen() const;
+    // Open list only: replaces the inputs by one per output the definition accepts, numbered
+    // 1, 2, 3 in document order (sensors, then calculations).
+    void AddAllInputs();
+    // Open list only: a new input without a source yet, its id one above the largest of the
+    // list; returns its row (-1 when nothing was added). The dialog then lets the user pick
+    // its source.
+    int AddInput();
+    // Open list only: removes the row and its input, unless it is the last one.
+    bool RemoveInput(int row);
 
     const std::vector<KeyValueRow>& Rows() const { return rows_; }
     bool HasRow(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }

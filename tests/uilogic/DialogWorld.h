@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "model/Globals.h"
+#include "model/ZelCalculationDriver.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceParameter.h"
+#include "model/ZelInternalInputDriver.h"
 #include "model/ZelInternalInputs.h"
+#include "model/ZelInternalOutputDriver.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelParameters.h"
 #include "model/ZelProgramXml.h"
@@ -78,6 +81,29 @@ public:
     static TZelParameter& AddParameter(Item& item, const std::string& id,
                                        const std::string& value) {
         return *Made(item.Parameters)->Add(std::make_unique<TZelParameter>(id, value));
+    }
+
+    // An averaging driver "MID" in the mask: outputs "0" to "3" named "Mean 0" to "Mean 3", in
+    // pairs fed by inputs "1" and "2" on any value.
+    TZelCalculationDriver& AddAveragingDriver() {
+        auto driver = std::make_unique<TZelCalculationDriver>();
+        driver->Id = "MID";
+        driver->Name = "Mean and spread";
+        driver->Type = "middle";
+        for (const char* id : {"1", "2"}) {
+            auto input = std::make_unique<TZelInternalInputDriver>();
+            input->Id = id;
+            input->Name = std::string("Source ") + id;
+            input->Inputs = "*.*.*";
+            Made(driver->Inputs)->Add(std::move(input));
+        }
+        for (const char* id : {"0", "1", "2", "3"}) {
+            auto output = std::make_unique<TZelInternalOutputDriver>();
+            output->Id = id;
+            output->Name = std::string("Mean ") + id;
+            Made(driver->Outputs)->Add(std::move(output));
+        }
+        return *mask->CalculationDrivers->Add(std::move(driver));
     }
 
     // A parameter definition; options are "id:name" pairs of an "option" definition.

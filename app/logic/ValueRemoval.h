@@ -1,0 +1,33 @@
+#pragma once
+// What the document must give up when a sensor or calculation value goes away: whether a
+// calculation still takes it (then it may not go), and the references the data outputs and
+// alarms hold to it. References compare ignoring case, as they resolve.
+//
+//     std::string user;
+//     if (zel::UsedByCalculation("calculation.3.1", &user)) ... refuse, naming `user`
+//     zel::RemoveReferences("calculation.3.1");
+//
+// Both work on the current document (ConfigXml).
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TZelXmlNode;
+
+namespace zel {
+
+// Whether an input of a calculation of the document takes the value; `calculationName`, when
+// given, receives the first such calculation's name.
+bool UsedByCalculation(std::string_view reference, std::string* calculationName = nullptr);
+
+// Removes from every data output its first input on the value (a data output left without
+// inputs goes too; the analog data output also loses the output paired with that input), and
+// removes every alarm whose first input is on the value.
+void RemoveReferences(std::string_view reference);
+
+// Unlinks and destroys `node` (this very node, not another of the same id) from the chain
+// starting at `head`; false when the chain does not hold it.
+bool UnlinkNode(std::unique_ptr<TZelXmlNode>& head, const TZelXmlNode* node);
+
+}  // namespace zel

@@ -1,0 +1,58 @@
+#pragma once
+// TActuatorForm: edits one data output in place: its normal and alarm rates, the terminal,
+// mode, baud rate and code of its output, the inputs whose values it passes on (added and
+// removed here when its driver leaves them open) and its parameters.
+
+#include "dialogs/ItemDialog.h"
+#include "dialogs/logic/DataOutputEditor.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TZelActuator;
+
+namespace zel {
+class KeyValueList;
+class RateEditor;
+}  // namespace zel
+
+class TActuatorForm : public zel::ItemDialog {
+    Q_OBJECT
+public:
+    TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActuator& dataOutput);
+
+    QLabel* NormalRateLBL;
+    QComboBox* NormalRateCB;
+    QComboBox* NormalRateTimeCB;
+    QLabel* AlarmRateLBL;
+    QComboBox* AlarmRateCB;
+    QComboBox* AlarmRateTimeCB;
+    QLabel* TerminalLBL;
+    QComboBox* TerminalCB;
+    QLabel* ModeLBL;
+    QComboBox* ModeCB;
+    QLabel* BaudRateLBL;
+    QComboBox* BaudRateCB;
+    QLabel* CodeLBL;
+    QLineEdit* CodeEdit;
+    zel::KeyValueList* InputsList;
+    QPushButton* AddAllInputsBTN;
+    QPushButton* AddInputBTN;
+    QPushButton* RemoveInputBTN;
+    zel::KeyValueList* ParametersList;
+
+    const zel::DataOutputEditor& Editor() const { return editor_; }
+
+    void AddAllInputsBTNClick();
+    void AddInputBTNClick();
+    void RemoveInputBTNClick();
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
+    void ShowRates(const zel::RateEditor& rate, QComboBox& unit, QComboBox& rates);
+
+    zel::DataOutputEditor editor_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// TAnalogOutputForm: the terminal an analog output drives and its parameter range (the
+// values at the lower and upper end of the analog signal), written into the output in place.
+
+#include <string>
+
+#include "dialogs/ItemDialog.h"
+#include "dialogs/logic/AnalogOutputEditor.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TZelActuator;
+class TZelActuatorOutput;
+
+class TAnalogOutputForm : public zel::ItemDialog {
+    Q_OBJECT
+public:
+    // `rowText`: the output's row in the list, shown in the caption; `actuator`: the analog
+    // actuator the output belongs to.
+    TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
+                      TZelActuatorOutput& output, const TZelActuator& actuator);
+
+    QLabel* OutputLBL;
+    QComboBox* TerminalCB;
+    QLabel* ParameterRangeLBL;
+    QLabel* MinRangeLBL;
+    QLineEdit* MinRangeEdit;
+    QLabel* MaxRangeLBL;
+    QLineEdit* MaxRangeEdit;
+
+    const zel::AnalogOutputEditor& Editor() const { return editor_; }
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
+    zel::AnalogOutputEditor editor_;
+};

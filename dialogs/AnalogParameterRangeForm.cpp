@@ -1,0 +1,76 @@
+#include "dialogs/AnalogParameterRangeForm.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "app/QtText.h"
+
+TAnalogParameterRangeForm::TAnalogParameterRangeForm(QWidget* parent, const zel::Seams& seams,
+                                                     std::string rowText, TZelSensor& sensor,
+                                                     const std::string& outputId)
+    : ItemDialog(parent, seams, "ANALOG_SETTINGS_LBL", "ANALOG_SETTINGS_SCR"),
+      ParameterValueLBL(new QLabel(this)),
+      AnalogValueLBL(new QLabel(this)),
+      MinParameterLBL(new QLabel(this)),
+      MinParameterEdit(new QLineEdit(this)),
+      MinModeLBL(new QLabel(QStringLiteral("="), this)),
+      MinAnalogEdit(new QLineEdit(this)),
+      UnitLBL1(new QLabel(this)),
+      MaxParameterLBL(new QLabel(this)),
+      MaxParameterEdit(new QLineEdit(this)),
+      MaxModeLBL(new QLabel(QStringLiteral("="), this)),
+      MaxAnalogEdit(new QLineEdit(this)),
+      UnitLBL2(new QLabel(this)),
+      editor_(sensor, outputId) {
+    MinParameterEdit->setObjectName("MinParameterEdit");
+    MinAnalogEdit->setObjectName("MinAnalogEdit");
+    MaxParameterEdit->setObjectName("MaxParameterEdit");
+    MaxAnalogEdit->setObjectName("MaxAnalogEdit");
+    UnitLBL1->setObjectName("UnitLBL1");
+    UnitLBL2->setObjectName("UnitLBL2");
+
+    // Two rows "name: parameter = analog unit" under their column heads.
+    auto* grid = new QGridLayout;
+    grid->addWidget(ParameterValueLBL, 0, 1);
+    grid->addWidget(AnalogValueLBL, 0, 3);
+    grid->addWidget(MinParameterLBL, 1, 0);
+    grid->addWidget(MinParameterEdit, 1, 1);
+    grid->addWidget(MinModeLBL, 1, 2);
+    grid->addWidget(MinAnalogEdit, 1, 3);
+    grid->addWidget(UnitLBL1, 1, 4);
+    grid->addWidget(MaxParameterLBL, 2, 0);
+    grid->addWidget(MaxParameterEdit, 2, 1);
+    grid->addWidget(MaxModeLBL, 2, 2);
+    grid->addWidget(MaxAnalogEdit, 2, 3);
+    grid->addWidget(UnitLBL2, 2, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    Body()->addLayout(grid);
+    Body()->addStretch(1);
+    MinParameterLBL->setBuddy(MinParameterEdit);
+    MaxParameterLBL->setBuddy(MaxParameterEdit);
+
+    AddCaption(ParameterValueLBL, "PARAMETER_VALUE");
+    AddCaption(AnalogValueLBL, "ANALOG_VALUE");
+    AddCaption(MinParameterLBL, "MIN");
+    AddCaption(MaxParameterLBL, "MAX");
+
+    MinParameterEdit->setText(zel::Q(editor_.MinParameterText));
+    MaxParameterEdit->setText(zel::Q(editor_.MaxParameterText));
+    MinAnalogEdit->setText(zel::Q(editor_.MinAnalogText));
+    MaxAnalogEdit->setText(zel::Q(editor_.MaxAnalogText));
+    UnitLBL1->setText(zel::Q(editor_.Mode().Unit));
+    UnitLBL2->setText(zel::Q(editor_.Mode().Unit));
+
+    SetTitleSuffix(std::move(rowText));
+    SetTabChain({MinParameterEdit, MinAnalogEdit, MaxParameterEdit, MaxAnalogEdit});
+    Retranslate();
+}
+
+zel::AcceptResult TAnalogParameterRangeForm::TryAccept() {
+    return editor_.Accept(zel::S(MinParameterEdit->text()), zel::S(MaxParameterEdit->text()),
+                          zel::S(MinAnalogEdit->text()), zel::S(MaxAnalogEdit->text()));
+}

@@ -1,0 +1,145 @@
+#include "dialogs/AnalogSettingsForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "app/QtText.h"
+#include "dialogs/AnalogParameterRangeForm.h"
+#include "dialogs/ComboBoxes.h"
+#include "model/ZelInternalOutput.h"
+
+namespace {
+
+QLineEdit* NumberEdit(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMinimumWidth(90);
+    return edit;
+}
+
+}  // namespace
+
+TAnalogSettingsForm::TAnalogSettingsForm(QWidget* parent, const zel::Seams& seams,
+                                         std::string rowText, TZelSensor& sensor,
+                                         const TZelInternalOutput& output)
+    : ItemDialog(parent, seams, "ANALOG_SETTINGS_LBL", "ANALOG_SETTINGS_SCR"),
+      TerminalLBL(new QLabel(this)),
+      TerminalCB(new QComboBox(this)),
+      ModeLBL(new QLabel(this)),
+      ModeCB(new QComboBox(this)),
+      ParameterRangeLBL(new QLabel(this)),
+      CalculateButton(new QPushButton(this)),
+      MinRangeLBL(new QLabel(this)),
+      MinRangeEdit(NumberEdit(this, "MinRangeEdit")),
+      MaxRangeLBL(new QLabel(this)),
+      MaxRangeEdit(NumberEdit(this, "MaxRangeEdit")),
+      AutoCalibrationCB(new QCheckBox(this)),
+      InitialValueLBL(new QLabel(this)),
+      InitialValueEdit(NumberEdit(this, "InitialValueEdit")),
+      rowText_(std::move(rowText)),
+      sensor_(sensor),
+      outputId_(output.Id),
+      editor_(sensor, output.Id) {
+    TerminalCB->setObjectName("TerminalCB");
+    ModeCB->setObjectName("ModeCB");
+    CalculateButton->setObjectName("CalculateButton");
+    AutoCalibrationCB->setObjectName("AutoCalibrationCB");
+    CalculateButton->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(TerminalLBL, 0, 0);
+    grid->addWidget(TerminalCB, 0, 1, 1, 3);
+    grid->addWidget(ModeLBL, 1, 0);
+    grid->addWidget(ModeCB, 1, 1, 1, 3);
+    grid->addWidget(ParameterRangeLBL, 2, 0, 1, 3);
+    grid->addWidget(CalculateButton, 2, 3);
+    grid->addWidget(MinRangeLBL, 3, 0);
+    grid->addWidget(MinRangeEdit, 3, 1);
+    grid->addWidget(MaxRangeLBL, 3, 2);
+    grid->addWidget(MaxRangeEdit, 3, 3);
+    grid->addWidget(AutoCalibrationCB, 4, 0, 1, 2);
+    grid->addWidget(InitialValueLBL, 4, 2);
+    grid->addWidget(InitialValueEdit, 4, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    Body()->addLayout(grid);
+    Body()->addStretch(1);
+    TerminalLBL->setBuddy(TerminalCB);
+    ModeLBL->setBuddy(ModeCB);
+    MinRangeLBL->setBuddy(MinRangeEdit);
+    MaxRangeLBL->setBuddy(MaxRangeEdit);
+    InitialValueLBL->setBuddy(InitialValueEdit);
+
+    AddCaption(TerminalLBL, "INPUT");
+    AddCaption(ModeLBL, "MODE");
+    AddCaption(ParameterRangeLBL, "PARAMETER_RANGE");
+    AddCaption(CalculateButton, "CALCULATE_BTN");
+    AddCaption(MinRangeLBL, "MIN");
+    AddCaption(MaxRangeLBL, "MAX");
+    AddCaption(AutoCalibrationCB, "AUTO_CALIBRATE");
+    AddCaption(InitialValueLBL, "INITIAL_VALUE");
+
+    zel::FillCombo(*TerminalCB, editor_.Terminal);
+    zel::FillCombo(*ModeCB, editor_.Mode, ModeLBL);
+    zel::OnUserChoice(*TerminalCB, this, [this] { TerminalCBChange(); });
+    zel::OnUserChoice(*ModeCB, this, [this] { editor_.ChooseMode(ModeCB->currentIndex()); });
+    connect(CalculateButton, &QPushButton::clicked, this,
+            &TAnalogSettingsForm::CalculateButtonClick);
+    connect(AutoCalibrationCB, &QCheckBox::clicked, this,
+            &TAnalogSettingsForm::AutoCalibrationCBClick);
+
+    ShowRange();
+    InitialValueEdit->setText(zel::Q(editor_.InitialText));
+    AutoCalibrationCB->setChecked(editor_.AutoCalibration);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(MinRangeEdit), static_cast<QWidget*>(MaxRangeEdit),
+          static_cast<QWidget*>(CalculateButton), static_cast<QWidget*>(AutoCalibrationCB)})
+        widget->setEnabled(!editor_.RangeFixed);
+    AutoCalibrationCBClick();
+    for (QWidget* widget :
+         {static_cast<QWidget*>(InitialValueLBL), static_cast<QWidget*>(InitialValueEdit),
+          static_cast<QWidget*>(AutoCalibrationCB)})
+        widget->setHidden(!editor_.CalibrationShown);
+
+    SetTitleSuffix(rowText_);
+    SetTabChain({TerminalCB, ModeCB, CalculateButton, MinRangeEdit, MaxRangeEdit, AutoCalibrationCB,
+                 InitialValueEdit});
+    Retranslate();
+}
+
+void TAnalogSettingsForm::ShowRange() {
+    MinRangeEdit->setText(zel::Q(editor_.MinText));
+    MaxRangeEdit->setText(zel::Q(editor_.MaxText));
+}
+
+void TAnalogSettingsForm::TerminalCBChange() {
+    editor_.ChooseTerminal(TerminalCB->currentIndex());
+    zel::FillCombo(*ModeCB, editor_.Mode, ModeLBL);
+}
+
+void TAnalogSettingsForm::AutoCalibrationCBClick() {
+    const bool on = AutoCalibrationCB->isChecked();
+    if (!on) InitialValueEdit->clear();
+    InitialValueEdit->setEnabled(on);
+    InitialValueLBL->setEnabled(on);
+}
+
+void TAnalogSettingsForm::CalculateButtonClick() {
+    if (!editor_.PrepareCalculate(zel::S(MinRangeEdit->text()), zel::S(MaxRangeEdit->text())))
+        return;
+    TAnalogParameterRangeForm range(this, UiSeams(), rowText_, sensor_, outputId_);
+    if (!UiSeams().Dialogs->Run(range)) return;
+    editor_.Reload();
+    ShowRange();
+}
+
+zel::AcceptResult TAnalogSettingsForm::TryAccept() {
+    return editor_.Accept(zel::S(MinRangeEdit->text()), zel::S(MaxRangeEdit->text()),
+                          zel::S(InitialValueEdit->text()), AutoCalibrationCB->isChecked());
+}

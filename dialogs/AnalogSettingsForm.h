@@ -1,0 +1,57 @@
+#pragma once
+// TAnalogSettingsForm: edits the analog input behind one analog value of a sensor: terminal,
+// mode, parameter range, and the initial value with auto-calibration (not on family 2).
+// Calculate derives the range from two measured points in TAnalogParameterRangeForm. Both
+// write into the sensor input in place (the caller's snapshot undoes a cancelled edit).
+
+#include <string>
+
+#include "dialogs/ItemDialog.h"
+#include "dialogs/logic/AnalogInputEditor.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TZelInternalOutput;
+class TZelSensor;
+
+class TAnalogSettingsForm : public zel::ItemDialog {
+    Q_OBJECT
+public:
+    // `rowText`: the value's row in the list, shown in the caption.
+    TAnalogSettingsForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
+                        TZelSensor& sensor, const TZelInternalOutput& output);
+
+    QLabel* TerminalLBL;
+    QComboBox* TerminalCB;
+    QLabel* ModeLBL;
+    QComboBox* ModeCB;
+    QLabel* ParameterRangeLBL;
+    QPushButton* CalculateButton;
+    QLabel* MinRangeLBL;
+    QLineEdit* MinRangeEdit;
+    QLabel* MaxRangeLBL;
+    QLineEdit* MaxRangeEdit;
+    QCheckBox* AutoCalibrationCB;
+    QLabel* InitialValueLBL;
+    QLineEdit* InitialValueEdit;
+
+    const zel::AnalogSettingsEditor& Editor() const { return editor_; }
+
+    void TerminalCBChange();
+    void AutoCalibrationCBClick();
+    void CalculateButtonClick();
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
+    void ShowRange();
+
+    std::string rowText_;
+    TZelSensor& sensor_;
+    std::string outputId_;
+    zel::AnalogSettingsEditor editor_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// TCalculationForm: edits one calculation in place: which outputs feed its inputs (one per
+// input its driver lists, each edited in the internal-input picker) and its parameters. OK
+// checks the calculation, its outputs left out.
+
+#include "dialogs/ItemDialog.h"
+#include "dialogs/logic/CalculationEditor.h"
+
+class TZelCalculation;
+
+namespace zel {
+class KeyValueList;
+}
+
+class TCalculationForm : public zel::ItemDialog {
+    Q_OBJECT
+public:
+    TCalculationForm(QWidget* parent, const zel::Seams& seams, TZelCalculation& calculation);
+
+    zel::KeyValueList* InputsList;
+    zel::KeyValueList* ParametersList;
+
+    const zel::CalculationEditor& Editor() const { return editor_; }
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
+    zel::CalculationEditor editor_;
+};

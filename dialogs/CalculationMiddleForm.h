@@ -1,0 +1,40 @@
+#pragma once
+// TCalculationMiddleForm: edits an averaging calculation: which of its driver's outputs it
+// computes (ticked in pairs from the top, each pair fed by one input whose source is picked
+// here) and its parameters. With nothing ticked, OK removes the calculation from the document
+// (Removed() tells the caller).
+
+#include "dialogs/ItemDialog.h"
+#include "dialogs/logic/AveragingOutputsEditor.h"
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class TZelCalculation;
+
+namespace zel {
+class KeyValueList;
+}
+
+class TCalculationMiddleForm : public zel::ItemDialog {
+    Q_OBJECT
+public:
+    TCalculationMiddleForm(QWidget* parent, const zel::Seams& seams, TZelCalculation& calculation);
+
+    QLabel* OutputParametersLBL;
+    QListWidget* OutputCLB;
+    zel::KeyValueList* ParametersList;
+
+    bool Removed() const { return editor_.Removed(); }
+
+    void OutputCLBClickCheck(QListWidgetItem* item);
+    void OutputCLBDblClick(int row);
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
+    void ShowRows();
+
+    zel::AveragingOutputsEditor editor_;
+};

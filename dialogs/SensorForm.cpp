@@ -1,0 +1,126 @@
+#include "dialogs/SensorForm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/QtText.h"
+#include "dialogs/ComboBoxes.h"
+#include "dialogs/ItemLists.h"
+#include "dialogs/KeyValueList.h"
+#include "model/ZelSensor.h"
+
+TSensorForm::TSensorForm(QWidget* parent, const zel::Seams& seams, TZelSensor& sensor,
+                         bool* readSensorParameters)
+    : ItemDialog(parent, seams, "SENSOR_LBL", "ADV_SENSOR_SCR"),
+      TerminalLBL(new QLabel(this)),
+      TerminalCB(new QComboBox(this)),
+      ModeLBL(new QLabel(this)),
+      ModeCB(new QComboBox(this)),
+      BaudRateLBL(new QLabel(this)),
+      BaudRateCB(new QComboBox(this)),
+      AddressLBL(new QLabel(this)),
+      AddressCB(new QComboBox(this)),
+      ParametersList(new zel::KeyValueList(this)),
+      SensorParams(new QPushButton(this)),
+      editor_(sensor),
+      readSensorParameters_(readSensorParameters) {
+    TerminalCB->setObjectName("TerminalCB");
+    ModeCB->setObjectName("ModeCB");
+    BaudRateCB->setObjectName("BaudRateCB");
+    AddressCB->setObjectName("AddressCB");
+    ParametersList->setObjectName("ParametersList");
+    SensorParams->setObjectName("SensorParams");
+
+    // Four label-over-list columns in one row, the parameters below.
+    auto* row = new QGridLayout;
+    int column = 0;
+    for (auto [label, box, key] :
+         {std::tuple{TerminalLBL, TerminalCB, "INPUT"}, std::tuple{ModeLBL, ModeCB, "MODE"},
+          std::tuple{BaudRateLBL, BaudRateCB, "BAUDRATE"},
+          std::tuple{AddressLBL, AddressCB, "PROTOCOL_ADDRESS"}}) {
+        AddCaption(label, key);
+        label->setBuddy(box);
+        box->setMinimumWidth(137);
+        row->addWidget(label, 0, column);
+        row->addWidget(box, 1, column);
+        row->setColumnStretch(column, 1);
+        ++column;
+    }
+    Body()->addLayout(row);
+    ParametersList->SetColumnKeys("ATTRIBUTES", "VALUE");
+    ParametersList->setMinimumSize(593, 121);
+    Body()->addWidget(ParametersList, 1);
+    AddList(ParametersList);
+
+    AddCaption(SensorParams, "GET_SENSOR_PARAMETERS");
+    AddLeftButton(SensorParams);
+    SensorParams->setHidden(!editor_.OffersSensorParameters());
+    connect(SensorParams, &QPushButton::clicked, this, &TSensorForm::SensorParamsClick);
+
+    zel::FillCombo(*TerminalCB, editor_.Terminal, TerminalLBL);
+    zel::FillCombo(*BaudRateCB, editor_.BaudRate, BaudRateLBL);
+    ShowModes();
+    zel::OnUserChoice(*TerminalCB, this, [this] { TerminalCBChange(); });
+    zel::OnUserChoice(*ModeCB, this, [this] { ModeCBChange(); });
+    zel::OnUserChoice(*BaudRateCB, this,
+                      [this] { editor_.ChooseBaudRate(BaudRateCB->currentIndex()); });
+    if (!editor_.InputRowShown) {
+        for (QWidget* widget :
+             {static_cast<QWidget*>(TerminalLBL), static_cast<QWidget*>(TerminalCB),
+              static_cast<QWidget*>(ModeLBL), static_cast<QWidget*>(ModeCB),
+              static_cast<QWidget*>(BaudRateLBL), static_cast<QWidget*>(BaudRateCB),
+              static_cast<QWidget*>(AddressLBL), static_cast<QWidget*>(AddressCB)})
+            widget->hide();
+    }
+
+    if (editor_.Parameters) zel::ShowParameterList(*this, *ParametersList, *editor_.Parameters);
+    ParametersList->setHidden(!editor_.ParametersShown());
+    if (!editor_.ParametersShown()) Body()->addStretch(1);
+
+    SetTitleSuffix(sensor.Name);
+    SetTabChain({TerminalCB, ModeCB, BaudRateCB, AddressCB, ParametersList});
+    Retranslate();
+}
+
+void TSensorForm::ShowModes() {
+    zel::FillCombo(*ModeCB, editor_.Mode, ModeLBL);
+    ShowAddress();
+}
+
+void TSensorForm::ShowAddress() {
+    const zel::AddressChoices& address = editor_.Address;
+    {
+        const QSignalBlocker blocker(AddressCB);
+        AddressCB->setEditable(address.Editable);
+        zel::FillCombo(*AddressCB, address.List);
+        if (address.Editable) AddressCB->setEditText(zel::Q(address.Text));
+    }
+    zel::ApplyControlState(*AddressCB, editor_.AddressState, AddressLBL);
+    // The baud rate may follow the mode (an SDI-12 bus).
+    const QSignalBlocker blocker(BaudRateCB);
+    BaudRateCB->setCurrentIndex(editor_.BaudRate.HasSelection() ? editor_.BaudRate.Selected : -1);
+}
+
+void TSensorForm::TerminalCBChange() {
+    editor_.ChooseTerminal(TerminalCB->currentIndex());
+    ShowModes();
+}
+
+void TSensorForm::ModeCBChange() {
+    editor_.ChooseMode(ModeCB->currentIndex());
+    ShowAddress();
+}
+
+zel::AcceptResult TSensorForm::TryAccept() {
+    if (!editor_.Address.Editable) editor_.ChooseAddress(AddressCB->currentIndex());
+    return editor_.Accept(zel::S(AddressCB->currentText()));
+}
+
+void TSensorForm::SensorParamsClick() {
+    if (!OkAccepts()) return;
+    if (readSensorParameters_ != nullptr) *readSensorParameters_ = true;
+    accept();
+}

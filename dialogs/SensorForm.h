@@ -1,0 +1,53 @@
+#pragma once
+// TSensorForm: edits one sensor in place: the terminal, mode, baud rate and bus address of its
+// input, and its parameters. For a few sensors of a few device types it also offers to read
+// the sensor's parameters from the device: that button accepts as OK does and tells the
+// caller through its flag. Return presses OK.
+
+#include "dialogs/ItemDialog.h"
+#include "dialogs/logic/SensorInputEditor.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TZelSensor;
+
+namespace zel {
+class KeyValueList;
+}
+
+class TSensorForm : public zel::ItemDialog {
+    Q_OBJECT
+public:
+    // `readSensorParameters` (may be null) becomes true when the dialog was accepted through
+    // the sensor-parameter button; the caller sets it false before.
+    TSensorForm(QWidget* parent, const zel::Seams& seams, TZelSensor& sensor,
+                bool* readSensorParameters);
+
+    QLabel* TerminalLBL;
+    QComboBox* TerminalCB;
+    QLabel* ModeLBL;
+    QComboBox* ModeCB;
+    QLabel* BaudRateLBL;
+    QComboBox* BaudRateCB;
+    QLabel* AddressLBL;
+    QComboBox* AddressCB;
+    zel::KeyValueList* ParametersList;
+    QPushButton* SensorParams;
+
+    const zel::SensorInputEditor& Editor() const { return editor_; }
+
+    void TerminalCBChange();
+    void ModeCBChange();
+    void SensorParamsClick();
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
+    void ShowModes();
+    void ShowAddress();
+
+    zel::SensorInputEditor editor_;
+    bool* readSensorParameters_;
+};

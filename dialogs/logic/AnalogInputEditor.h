@@ -1,0 +1,97 @@
+#pragma once
+// The rules of the analog-input dialogs without Qt. An analog value of a sensor is an output
+// whose input of the same id has an "AIN..." terminal type; the settings dialog
+// (TAnalogSettingsForm) edits that input's terminal, mode, parameter range, initial value and
+// auto-calibration; the range dialog (TAnalogParameterRangeForm) derives the range from two
+// measured points.
+//
+// Both editors borrow the sensor and the current catalogue for the dialog's life.
+
+#include <string>
+
+#include "dialogs/logic/AcceptResult.h"
+#include "dialogs/logic/AnalogRange.h"
+#include "dialogs/logic/ControlState.h"
+
+class TZelSensor;
+class TZelSensorDriver;
+class TZelSensorInput;
+class TZelSensorInputDriver;
+class TZelTerminalType;
+
+namespace zel {
+
+// The sensor's driver, the analog input with the output's id and its definition; all null
+// unless each one is there (and the input's terminal type begins with "AIN").
+struct AnalogInput {
+    const TZelSensorDriver* Driver = nullptr;
+    TZelSensorInput* Input = nullptr;
+    const TZelSensorInputDriver* Definition = nullptr;
+
+    bool Found() const { return Input != nullptr; }
+};
+AnalogInput FindAnalogInput(TZelSensor& sensor, const std::string& outputId);
+
+class AnalogSettingsEditor {
+public:
+    AnalogSettingsEditor(TZelSensor& sensor, const std::string& outputId);
+
+    // False when the sensor has no such analog input: the lists stay empty and OK fails.
+    bool Found() const { return analog_.Found(); }
+    const AnalogInput& Analog() const { return analog_; }
+
+    ComboChoices Terminal;
+    ComboChoices Mode;
+    std::string MinText, MaxText;  // the parameter range
+    std::string InitialText;       // the initial value; empty while auto-calibration is off
+    bool AutoCalibration = false;
+    // The definition fixes the range: range edits, Calculate and auto-calibration disabled.
+    bool RangeFixed = false;
+    // Family 2 keeps no initial value and no auto-calibration: both hidden.
+    bool CalibrationShown = true;
+
+    // The user's choice (-1: none); a terminal refills the modes.
+    void ChooseTerminal(int index);
+    void ChooseMode(int index);
+
+    // Calculate: false (nothing happens) while a mode is offered and none chosen; otherwise
+    // the chosen mode and the range of the edits are written into the input for the range
+    // dialog. `Reload` shows the range the input holds afterwards.
+    bool PrepareCalculate(const std::string& minText, const std::string& maxText);
+    void Reload();
+
+    // OK: refused without a word while a terminal or a mode is offered and none chosen;
+    // otherwise everything is written into the input and the input is checked.
+    AcceptResult Accept(const std::string& minText, const std::string& maxText,
+                        const std::string& initialText, bool autoCalibration);
+
+private:
+    void TerminalChanged();
+    void WriteChoicesAndRange(const std::string& minText, const std::string& maxText);
+
+    AnalogInput analog_;
+    const TZelTerminalType* type_ = nullptr;
+};
+
+class AnalogRangeEditor {
+public:
+    AnalogRangeEditor(TZelSensor& sensor, const std::string& outputId);
+
+    bool Found() const { return analog_.Found(); }
+    const AnalogMode& Mode() const { return mode_; }
+
+    // Parameter values and the analog values of the input's mode, as the dialog opens.
+    std::string MinParameterText, MaxParameterText;
+    std::string MinAnalogText, MaxAnalogText;
+
+    // OK: the range through the two points becomes the input's; equal analog values or a
+    // result that is not a number fail, leaving the range as it was.
+    AcceptResult Accept(const std::string& minParameter, const std::string& maxParameter,
+                        const std::string& minAnalog, const std::string& maxAnalog);
+
+private:
+    AnalogInput analog_;
+    AnalogMode mode_;
+};
+
+}  // namespace zel

@@ -1,0 +1,157 @@
+#include "dialogs/logic/SensorInputEditor.h"
+
+#include <array>
+#include <iterator>
+#include <string_view>
+
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelSensor.h"
+#include "model/ZelSensorDriver.h"
+#include "model/ZelSensorInput.h"
+#include "model/ZelSensorInputs.h"
+#include "model/ZelTerminalType.h"
+
+namespace zel {
+
+namespace {
+
+std::string DeviceTypeKey() { return ConfigXml != nullptr ? ConfigXml->DeviceType : std::string(); }
+
+// The device types and sensor drivers whose parameters the program can read from the device.
+bool ReadsSensorParameters(std::string_view deviceType, std::string_view driverId) {
+    struct Pair {
+        std::string_view DeviceType;
+        std::string_view Driver;
+    };
+    static constexpr std::array kPairs{
+        Pair{"ZEL93II", "11"},  Pair{"ZEL93III", "11"}, Pair{"ZEL93III", "44"},
+        Pair{"ZEL93III", "48"}, Pair{"ZEL70", "31"},    Pair{"ZEL70", "45"},
+        Pair{"ZEL62", "31"},    Pair{"ZEL62", "45"},
+    };
+    for (const Pair& pair : kPairs)
+        if (pair.DeviceType == deviceType && pair.Driver == driverId) return true;
+    return false;
+}
+
+// An SDI-12 bus: mode "4" of the 070 family's serial terminals.
+bool IsSdi12Mode(std::string_view modeId) {
+    const std::string type = DeviceTypeKey();
+    return (type == "ZEL70" || type == "ZEL62") && modeId == "4";
+}
+
+const TZelSensorInputDriver* OnlyInputDefinition(const TZelSensorDriver* driver) {
+    if (driver == nullptr) return nullptr;
+    const auto definitions = ListItems(driver->Inputs.get());
+    if (definitions.empty() || std::next(definitions.begin()) != definitions.end()) return nullptr;
+    return &*definitions.begin();
+}
+
+}  // namespace
+
+SensorInputEditor::SensorInputEditor(TZelSensor& sensor) : sensor_(sensor) {
+    driver_ =
+        CurrentDeviceType != nullptr ? CurrentDeviceType->FindSensorDriver(sensor.Driver) : nullptr;
+    offersSensorParameters_ =
+        driver_ != nullptr && ReadsSensorParameters(DeviceTypeKey(), driver_->Id);
+
+    definition_ = OnlyInputDefinition(driver_);
+    if (definition_ != nullptr) {
+        if (!sensor.Inputs) sensor.Inputs = std::make_unique<TZelSensorInputs>();
+        input_ = sensor.Inputs->First();
+        if (input_ == nullptr) {
+            input_ = sensor.Inputs->Add(std::make_unique<TZelSensorInput>());
+            input_->SetFromDriver(*definition_);
+        }
+        BaudRate = BaudRateChoices(definition_->BaudRates, input_->BaudRate);
+        type_ = CurrentTerminalType(input_->TerminalType);
+        if (type_ != nullptr) {
+            Terminal = TerminalChoices(*type_, definition_->Terminals, input_->Terminal,
+                                       {DocumentOptionBoard(), {}});
+            if (Terminal.HasSelection()) {
+                TerminalChanged();
+            } else if (type_->Modes) {
+                Mode =
+                    ModeChoices(*type_, definition_->TerminalModes, nullptr, input_->TerminalMode);
+                ModeChanged();
+            }
+        }
+    }
+    for (ComboChoices* list : {&Terminal, &Mode, &BaudRate})
+        ApplyComboRule(*list, kComboCommonRule);
+    ShowAddress();
+    InputRowShown = Terminal.State.Enabled || Mode.State.Enabled || BaudRate.State.Enabled ||
+                    AddressState.Enabled;
+
+    if (driver_ == nullptr || FirstListItem(driver_->Parameters.get()) == nullptr) {
+        sensor.Parameters.reset();
+    } else {
+        Parameters.emplace(ParameterListEditor::For(sensor, driver_));
+        Parameters->FillParametersList();
+    }
+}
+
+void SensorInputEditor::ChooseTerminal(int index) {
+    Terminal.Selected = index;
+    TerminalChanged();
+}
+
+void SensorInputEditor::ChooseMode(int index) {
+    Mode.Selected = index;
+    ModeChanged();
+}
+
+void SensorInputEditor::ChooseBaudRate(int index) { BaudRate.Selected = index; }
+
+void SensorInputEditor::ChooseAddress(int index) { Address.List.Selected = index; }
+
+void SensorInputEditor::TerminalChanged() {
+    if (input_ == nullptr) return;
+    RefillModesForTerminal(Mode, type_, Terminal, definition_->TerminalModes,
+                           input_->TerminalMode);
+    ModeChanged();
+}
+
+void SensorInputEditor::ModeChanged() {
+    if (input_ == nullptr || !Mode.HasSelection()) return;
+    if (IsSdi12Mode(Mode.SelectedKey())) {
+        input_->Protocol = "SDI12";
+        for (std::size_t i = 0; i < BaudRate.Entries.size(); ++i) {
+            if (BaudRate.Entries[i].Key == "3") {
+                BaudRate.Selected = static_cast<int>(i);
+                break;
+            }
+        }
+        Address = Sdi12Addresses(input_->Address);
+    } else {
+        input_->Protocol = TZelXmlNode::FirstListItem(definition_->Protocols);
+        Address = ProtocolAddresses(input_->Protocol, input_->Address);
+    }
+    ShowAddress();
+}
+
+void SensorInputEditor::ShowAddress() {
+    AddressState.Shown = AddressState.Enabled = Address.HasValue();
+}
+
+AcceptResult SensorInputEditor::Accept(const std::string& addressText) {
+    if (input_ != nullptr) {
+        for (const ComboChoices* list : {&Terminal, &Mode, &BaudRate})
+            if (!list->Entries.empty() && !list->HasSelection()) return AcceptResult::Refused();
+        if (Address.Editable) Address.Text = addressText;
+        if (AddressState.Shown && Address.Value().empty()) return AcceptResult::Refused();
+
+        if (Terminal.HasSelection()) input_->Terminal = Terminal.SelectedKey();
+        if (Mode.HasSelection()) input_->TerminalMode = Mode.SelectedKey();
+        if (BaudRate.HasSelection()) input_->BaudRate = BaudRate.SelectedKey();
+        input_->Address = AddressState.Shown ? Address.Value() : std::string();
+    }
+    TZelXmlNode* drivers = CurrentDeviceType != nullptr && CurrentDeviceType->SensorDrivers
+                               ? CurrentDeviceType->SensorDrivers->Child.get()
+                               : nullptr;
+    return AcceptResult::FromCheck(RunCheckWithoutOutputs(sensor_, drivers), sensor_.Driver);
+}
+
+}  // namespace zel

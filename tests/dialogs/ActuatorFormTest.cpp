@@ -1,0 +1,108 @@
+// The data-output dialog: rates chosen through unit and rate lists, the open inputs list with
+// its buttons, and OK.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "dialogs/ActuatorForm.h"
+#include "dialogs/InternalInputForm.h"
+#include "dialogs/KeyValueList.h"
+#include "model/ZelActuator.h"
+#include "model/ZelActuatorDriver.h"
+#include "model/ZelActuators.h"
+#include "model/ZelInternalInputDriver.h"
+#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/uilogic/DialogWorld.h"
+
+using zel::test::DialogSeams;
+using zel::test::DialogWorld;
+
+class ActuatorFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DialogWorld> world_;
+    TZelActuator* transfer_ = nullptr;
+
+private slots:
+    // A tank sensor and a data output of an open-list driver "T" (first input "*").
+    void init() {
+        world_ = std::make_unique<DialogWorld>();
+        TZelSensor& tank = world_->AddSensor("1", "A", "Tank");
+        DialogWorld::AddSensorInput(tank, "1", "AI", "AI1");
+        DialogWorld::AddOutput(tank, "1", "Level");
+        DialogWorld::AddOutput(tank, "2", "Temp");
+        auto open = std::make_unique<TZelActuatorDriver>();
+        open->Id = "T";
+        open->Name = "Transfer";
+        open->NormalInterval = 60;
+        open->AlarmInterval = 10;
+        open->Inputs = std::make_unique<TZelInternalInputDrivers>();
+        auto any = std::make_unique<TZelInternalInputDriver>();
+        any->Id = "*";
+        any->Inputs = "*.*.*";
+        open->Inputs->Add(std::move(any));
+        world_->mask->ActuatorDrivers->Add(std::move(open));
+        world_->document.Actuators = std::make_unique<TZelActuators>();
+        auto item = std::make_unique<TZelActuator>();
+        item->Id = "1";
+        item->Driver = "T";
+        item->Name = "Transfer";
+        item->NormalInterval = 900;
+        item->AlarmInterval = 30;
+        transfer_ = world_->document.Actuators->Add(std::move(item));
+        DialogWorld::AddInput(*transfer_, "1", "sensor.1.2");
+    }
+    void cleanup() { world_.reset(); }
+
+    void ratesInputsAndOk() {
+        DialogSeams seams;
+        TActuatorForm form(nullptr, seams.Get(), *transfer_);
+        QCOMPARE(form.windowTitle(), QStringLiteral("DATA_OUTPUT_LBL: Transfer"));
+        QCOMPARE(form.NormalRateTimeCB->currentText(), QStringLiteral("MINUTES"));
+        QCOMPARE(form.NormalRateCB->currentText(), QStringLiteral("15"));
+        QCOMPARE(form.AlarmRateTimeCB->currentText(), QStringLiteral("SECONDS"));
+        QCOMPARE(form.AlarmRateCB->currentText(), QStringLiteral("30"));
+        QCOMPARE(form.AlarmRateTimeCB->count(), 3);  // no "NONE" on family 2
+        QVERIFY(form.TerminalCB->isHidden() && form.CodeEdit->isHidden());
+        QVERIFY(!form.AddInputBTN->isHidden());
+        QCOMPARE(form.InputsList->RowCount(), 1);
+        QVERIFY(zel::test::ShowActive(form));
+
+        // Add: the picker opens on the new row.
+        seams.Dialogs.Expect("TInternalInputForm", [](QDialog& shown) {
+            auto& picker = static_cast<TInternalInputForm&>(shown);
+            picker.InputCB->setCurrentIndex(0);
+            picker.OKBTN()->click();
+        });
+        form.AddInputBTN->click();
+        QCOMPARE(form.InputsList->RowCount(), 2);
+        form.InputsList->selectRow(0);
+        form.RemoveInputBTN->click();
+        QCOMPARE(form.InputsList->RowCount(), 1);
+        QCOMPARE(transfer_->Inputs->First()->Id, std::string("2"));
+        form.RemoveInputBTN->click();  // the last one stays
+        QCOMPARE(form.InputsList->RowCount(), 1);
+
+        // An hour of normal rate; a unit change without a rate is refused, its choice cleared.
+        form.NormalRateTimeCB->setFocus();
+        QTest::keyClick(form.NormalRateTimeCB, Qt::Key_Down);
+        QCOMPARE(form.NormalRateTimeCB->currentText(), QStringLiteral("HOURS"));
+        QCOMPARE(form.NormalRateCB->currentIndex(), -1);
+        form.OKBTN()->click();
+        QVERIFY(form.isVisible());
+        form.NormalRateCB->setFocus();
+        QTest::keyClick(form.NormalRateCB, Qt::Key_Down);
+        QCOMPARE(form.NormalRateCB->currentText(), QStringLiteral("1"));
+        form.OKBTN()->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(transfer_->NormalInterval, 3600.0f);
+        QCOMPARE(transfer_->AlarmInterval, 30.0f);
+        QVERIFY(seams.Done());
+    }
+};
+
+QTEST_MAIN(ActuatorFormTest)
+#include "ActuatorFormTest.moc"

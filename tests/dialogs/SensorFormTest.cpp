@@ -1,0 +1,158 @@
+// The sensor dialog: the input row and the parameters as the sensor's driver has them, the
+// user's choices cascading from terminal to mode to address, Return as OK, and the
+// sensor-parameter button that accepts like OK and tells the caller.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "dialogs/KeyValueList.h"
+#include "dialogs/SensorForm.h"
+#include "model/ZelSensorDriver.h"
+#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/uilogic/DialogWorld.h"
+
+using zel::test::DialogSeams;
+using zel::test::DialogWorld;
+
+class SensorFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DialogWorld> world_;
+
+    // A Modbus meter (driver M) on COM1: two terminals, one mode, two rates, addresses 1..247.
+    TZelSensor& Meter() {
+        TZelSensor& meter = world_->AddSensor("1", "M", "Meter");
+        TZelSensorInput& input = DialogWorld::AddSensorInput(meter, "1", "COM", "COM1");
+        input.TerminalMode = "RS485";
+        input.BaudRate = "B9600";
+        input.Address = "17";
+        return meter;
+    }
+
+private slots:
+    void init() { world_ = std::make_unique<DialogWorld>(); }
+    void cleanup() { world_.reset(); }
+
+    void theInputRowShowsTheSensorsWiring() {
+        DialogSeams seams;
+        TZelSensor& meter = Meter();
+        TSensorForm form(nullptr, seams.Get(), meter, nullptr);
+        QCOMPARE(form.windowTitle(), QStringLiteral("SENSOR_LBL: Meter"));
+        QCOMPARE(form.TerminalLBL->text(), QStringLiteral("INPUT"));
+        QCOMPARE(form.AddressLBL->text(), QStringLiteral("PROTOCOL_ADDRESS"));
+        QCOMPARE(form.TerminalCB->count(), 2);
+        QCOMPARE(form.TerminalCB->currentText(), QStringLiteral("COM 1"));
+        QCOMPARE(form.ModeCB->currentText(), QStringLiteral("RS-485"));
+        QVERIFY(!form.ModeCB->isEnabled());
+        QCOMPARE(form.BaudRateCB->currentText(), QStringLiteral("9600"));
+        QCOMPARE(form.AddressCB->count(), 247);
+        QCOMPARE(form.AddressCB->currentText(), QStringLiteral("17"));
+        QVERIFY(!form.AddressCB->isEditable());
+        QVERIFY(form.SensorParams->isHidden());
+        QCOMPARE(form.ParametersList->RowCount(), 1);
+
+        // The user's choices reach the sensor on OK; Return presses OK.
+        QVERIFY(zel::test::ShowActive(form));
+        form.TerminalCB->setFocus();
+        QTest::keyClick(form.TerminalCB, Qt::Key_Down);
+        QCOMPARE(form.TerminalCB->currentText(), QStringLiteral("COM 2"));
+        QCOMPARE(form.ModeCB->currentText(), QStringLiteral("RS-485"));
+        form.BaudRateCB->setFocus();
+        QTest::keyClick(form.BaudRateCB, Qt::Key_Down);
+        QTest::keyClick(form.BaudRateCB, Qt::Key_Return);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        const TZelSensorInput& input = *meter.Inputs->First();
+        QCOMPARE(input.Terminal, std::string("COM2"));
+        QCOMPARE(input.BaudRate, std::string("B19200"));
+        QCOMPARE(input.Address, std::string("17"));
+        QCOMPARE(input.Protocol, std::string("MODBUS"));
+        QVERIFY(seams.Done());
+    }
+
+    void tabFollowsTheLayout() {
+        DialogSeams seams;
+        TSensorForm form(nullptr, seams.Get(), Meter(), nullptr);
+        QVERIFY(zel::test::ShowActive(form));
+        form.TerminalCB->setFocus();
+        QString why;
+        // Terminal, baud rate, address, the list, Help, OK, Cancel (the mode list is disabled).
+        QVERIFY2(zel::test::TabChainFollowsLayout(form, 7, &why), qPrintable(why));
+    }
+
+    void aDriverWithSeveralInputsHasNoInputRow() {
+        DialogSeams seams;
+        TZelSensor& pair = world_->AddSensor("1", "N", "Pair");
+        TSensorForm form(nullptr, seams.Get(), pair, nullptr);
+        for (QWidget* widget :
+             {static_cast<QWidget*>(form.TerminalCB), static_cast<QWidget*>(form.ModeCB),
+              static_cast<QWidget*>(form.BaudRateCB), static_cast<QWidget*>(form.AddressCB),
+              static_cast<QWidget*>(form.TerminalLBL), static_cast<QWidget*>(form.AddressLBL)})
+            QVERIFY(widget->isHidden());
+        QVERIFY(!form.ParametersList->isHidden());
+        QCOMPARE(pair.Inputs, nullptr);
+    }
+
+    void aFreeAddressMustNotBeEmpty() {
+        DialogSeams seams;
+        world_->catalogue->FindProtocol("MODBUS")->MinAddr = -1;
+        TZelSensor& meter = Meter();
+        TSensorForm form(nullptr, seams.Get(), meter, nullptr);
+        QVERIFY(form.AddressCB->isEditable());
+        QCOMPARE(form.AddressCB->currentText(), QStringLiteral("17"));
+        QVERIFY(zel::test::ShowActive(form));
+        form.AddressCB->lineEdit()->clear();
+        form.OKBTN()->click();
+        QVERIFY(form.isVisible());  // refused without a word
+        QVERIFY(seams.Boxes.Calls().empty());
+        QTest::keyClicks(form.AddressCB->lineEdit(), "42");
+        form.OKBTN()->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(meter.Inputs->First()->Address, std::string("42"));
+    }
+
+    void theSensorParameterButtonAcceptsOnlyWhenTheCheckPasses() {
+        auto driver = std::make_unique<TZelSensorDriver>();
+        driver->Id = "11";
+        driver->Name = "Probe";
+        auto parameters = std::make_unique<TZelDeviceParameters>();
+        DialogWorld::Define(*parameters, "RANGE", "Range", "number", "1");
+        TZelDeviceParameter& range = *parameters->First();
+        range.MinRange = 1;
+        range.MaxRange = 5;
+        range.HasMinRange = range.HasMaxRange = true;
+        driver->Parameters = std::move(parameters);
+        world_->mask->SensorDrivers->Add(std::move(driver));
+        world_->document.DeviceType = "ZEL93II";
+        TZelSensor& probe = world_->AddSensor("1", "11", "Probe");
+        DialogWorld::AddParameter(probe, "RANGE", "9");
+
+        DialogSeams seams;
+        bool readParameters = false;
+        {
+            TSensorForm form(nullptr, seams.Get(), probe, &readParameters);
+            QVERIFY(!form.SensorParams->isHidden());
+            QCOMPARE(form.SensorParams->text(), QStringLiteral("GET_SENSOR_PARAMETERS"));
+            QVERIFY(!form.SensorParams->autoDefault() && !form.SensorParams->isDefault());
+            QVERIFY(zel::test::ShowActive(form));
+            seams.Boxes.ExpectMessage("Range=9");
+            form.SensorParams->click();
+            QVERIFY(form.isVisible());
+            QVERIFY(!readParameters);
+
+            probe.Parameters->First()->Value = "3";
+            form.SensorParams->click();
+            QVERIFY(!form.isVisible());
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QVERIFY(readParameters);
+            QVERIFY(seams.Done());
+        }
+    }
+};
+
+QTEST_MAIN(SensorFormTest)
+#include "SensorFormTest.moc"
