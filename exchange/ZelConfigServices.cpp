@@ -2,6 +2,11 @@
 // the family or device type where the service depends on it, one call, and the link's text
 // as the document's result.
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "link/Zel070Interface.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelConfigXml.h"
@@ -18,24 +23,18 @@ bool BndDialect(const std::string& deviceType) {
     return deviceType == "ZEL70" || deviceType == "ZEL62";
 }
 
-template <class Link, class Operation>
-std::optional<std::string> OnFamilyLink(TZelInterface& link, Operation operation) {
-    auto* family = dynamic_cast<Link*>(&link);
-    if (family == nullptr) return std::nullopt;
-    return operation(*family);
-}
-
 // A test transmission of the family's link; nothing for a family without it.
 using Test935xx = std::string (TZel935XXInterface::*)();
 using Test070 = std::string (TZel070Interface::*)();
 std::optional<std::string> RunTest(int family, TZelInterface& link, Test935xx test935xx,
                                    Test070 test070) {
-    if (family == 1 && test935xx != nullptr)
-        return OnFamilyLink<TZel935XXInterface>(
-            link, [test935xx](TZel935XXInterface& l) { return (l.*test935xx)(); });
-    if (family == 4 && test070 != nullptr)
-        return OnFamilyLink<TZel070Interface>(
-            link, [test070](TZel070Interface& l) { return (l.*test070)(); });
+    if (family == 1 && test935xx != nullptr) {
+        if (auto* family1 = dynamic_cast<TZel935XXInterface*>(&link))
+            return (family1->*test935xx)();
+    }
+    if (family == 4 && test070 != nullptr) {
+        if (auto* family4 = dynamic_cast<TZel070Interface*>(&link)) return (family4->*test070)();
+    }
     return std::nullopt;
 }
 
@@ -117,47 +116,32 @@ bool TZelConfigXml::SetFrequencyBand(const std::string& band) {
         [&](TZelInterface& link) { return TakeText(LastError, link.SetFrequencyBand(band, bnd)); });
 }
 
-bool TZelConfigXml::GsmTestSms() {
-    return RunExchange([this](TZelInterface& link) {
-        return TakeText(LastError, RunTest(DeviceFamily, link, &TZel935XXInterface::TestSms,
-                                           &TZel070Interface::TestSms));
+bool TZelConfigXml::GsmTest(std::string (TZel935XXInterface::*test935xx)(),
+                            std::string (TZel070Interface::*test070)()) {
+    return RunExchange([&](TZelInterface& link) {
+        return TakeText(LastError, RunTest(DeviceFamily, link, test935xx, test070));
     });
+}
+
+bool TZelConfigXml::GsmTestSms() {
+    return GsmTest(&TZel935XXInterface::TestSms, &TZel070Interface::TestSms);
 }
 
 bool TZelConfigXml::GsmTestApnLogin() {
-    return RunExchange([this](TZelInterface& link) {
-        return TakeText(LastError, RunTest(DeviceFamily, link, &TZel935XXInterface::TestApnLogin,
-                                           &TZel070Interface::TestApnLogin));
-    });
+    return GsmTest(&TZel935XXInterface::TestApnLogin, &TZel070Interface::TestApnLogin);
 }
 
 bool TZelConfigXml::GsmTestEmail() {
-    return RunExchange([this](TZelInterface& link) {
-        return TakeText(LastError, RunTest(DeviceFamily, link, &TZel935XXInterface::TestEmail,
-                                           &TZel070Interface::TestEmail));
-    });
+    return GsmTest(&TZel935XXInterface::TestEmail, &TZel070Interface::TestEmail);
 }
 
 bool TZelConfigXml::GsmTestFtp() {
-    return RunExchange([this](TZelInterface& link) {
-        return TakeText(LastError, RunTest(DeviceFamily, link, &TZel935XXInterface::TestFtp,
-                                           &TZel070Interface::TestFtp));
-    });
+    return GsmTest(&TZel935XXInterface::TestFtp, &TZel070Interface::TestFtp);
 }
 
-bool TZelConfigXml::GsmTestTcp() {
-    return RunExchange([this](TZelInterface& link) {
-        return TakeText(LastError,
-                        RunTest(DeviceFamily, link, nullptr, &TZel070Interface::TestTcp));
-    });
-}
+bool TZelConfigXml::GsmTestTcp() { return GsmTest(nullptr, &TZel070Interface::TestTcp); }
 
-bool TZelConfigXml::GsmTestNtp() {
-    return RunExchange([this](TZelInterface& link) {
-        return TakeText(LastError,
-                        RunTest(DeviceFamily, link, nullptr, &TZel070Interface::TestNtp));
-    });
-}
+bool TZelConfigXml::GsmTestNtp() { return GsmTest(nullptr, &TZel070Interface::TestNtp); }
 
 bool TZelConfigXml::GetGpsInfo(int port, double& latitude, double& longitude, int& satellites) {
     return RunExchange([&](TZelInterface& link) {

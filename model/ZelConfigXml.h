@@ -256,6 +256,10 @@ private:
     // Runs `call` on the link as the document's one device exchange; false without a link
     // or while another exchange runs, else the call's result.
     bool RunExchange(const std::function<bool(TZelInterface&)>& call);
+    // A test transmission of the family's link; a family whose link has none (null) is not
+    // served.
+    bool GsmTest(std::string (TZel935XXInterface::*test935xx)(),
+                 std::string (TZel070Interface::*test070)());
     // The link-side halves of the layout initialisers (exchange/); called only with a link.
     void ApplyLayout935xx();
     void ApplyLayout070();
