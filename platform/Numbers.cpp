@@ -106,8 +106,7 @@ float ReadLeadingFloat(std::string_view text) {
 std::string FormatFixed6(double value) {
     if (!std::isfinite(value)) return value != value ? "nan" : (value < 0 ? "-inf" : "inf");
     char buffer[400];
-    auto [ptr, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     if (ec != std::errc()) return "0.000000";
     std::string out(buffer, ptr);
     if (out == "-0.000000") out.erase(0, 1);
