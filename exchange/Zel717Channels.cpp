@@ -38,10 +38,7 @@ const TZelActuatorOutput* FirstOutput(const TZelActuator& actuator) {
 }
 
 const TZelParameter* FindParameter(const TZelActuator& actuator, std::string_view id) {
-    if (!actuator.Parameters) return nullptr;
-    for (const TZelParameter& parameter : actuator.Parameters->Items())
-        if (SameId(parameter.Id, id)) return &parameter;
-    return nullptr;
+    return FindParameter717(actuator.Parameters.get(), id);
 }
 
 // The actuators of the document's list (none when it has none).
@@ -70,14 +67,6 @@ TZelActuator& AppendActuator(TZelConfigXml& document, std::string_view driver,
     return *document.Actuators->Add(std::move(actuator));
 }
 
-// The id of the first catalogue baud rate named `name`; empty when none is.
-std::string BaudRateNamed(const std::string& name) {
-    if (ProgramXml == nullptr) return {};
-    for (const TZelBaudRate& rate : ProgramXml->BaudRateItems())
-        if (rate.Name == name) return rate.Id;
-    return {};
-}
-
 bool ReadModem(ChannelContext717& context) {
     if (!context.Exchange.Run("INMO", "", 1)) return false;
     const TZelActuatorDriver* definition = context.Mask->FindActuatorDriver(kModemDriver);
@@ -86,7 +75,7 @@ bool ReadModem(ChannelContext717& context) {
     context.Modem =
         &AppendActuator(context.Document, kModemDriver, *definition, std::string(kModemTerminal));
     if (!context.Exchange.Run("INSP", "1,2", 3)) return false;
-    context.Modem->Outputs->First()->BaudRate = BaudRateNamed(context.Exchange.Field(2));
+    context.Modem->Outputs->First()->BaudRate = BaudRateIdNamed717(context.Exchange.Field(2));
     return true;
 }
 
@@ -171,21 +160,15 @@ std::array<AverageWrite, kLastAverage - kFirstAverage + 1> PlanAverages(
 }
 
 bool WriteModem(ChannelContext717& context) {
-    std::string flag = "0";
-    for (TZelActuator& actuator : Actuators(context.Document)) {
-        const TZelActuatorOutput* output = FirstOutput(actuator);
-        if (!SameId(actuator.Driver, kModemDriver) || output == nullptr) continue;
-        flag = "1";
-        context.Modem = &actuator;
-        const TZelParameter* time = FindParameter(actuator, "TRANSMISSION_TIME");
+    TZelActuator* modem = ModemActuator717(context.Document);
+    if (modem != nullptr) {
+        context.Modem = modem;
+        const TZelParameter* time = FindParameter(*modem, "TRANSMISSION_TIME");
         context.TransmissionTime = time ? time->Value : "0";
-        const TZelBaudRate* rate = ProgramXml != nullptr && !output->BaudRate.empty()
-                                       ? ProgramXml->FindBaudRate(output->BaudRate)
-                                       : nullptr;
+        const TZelBaudRate* rate = BaudRateWithId717(FirstOutput(*modem)->BaudRate);
         if (rate != nullptr && !context.Exchange.Run("INSP", "1,2," + rate->Name, 3)) return false;
-        break;
     }
-    return context.Exchange.Run("INMO", flag, 1);
+    return context.Exchange.Run("INMO", modem != nullptr ? "1" : "0", 1);
 }
 
 bool WriteOutputChannels(ChannelContext717& context, int count) {
@@ -230,6 +213,24 @@ bool WriteAverageChannels(ChannelContext717& context) {
 }
 
 }  // namespace
+
+std::string BaudRateIdNamed717(const std::string& name) {
+    if (ProgramXml == nullptr) return {};
+    for (const TZelBaudRate& rate : ProgramXml->BaudRateItems())
+        if (rate.Name == name) return rate.Id;
+    return {};
+}
+
+const TZelBaudRate* BaudRateWithId717(const std::string& id) {
+    return ProgramXml != nullptr && !id.empty() ? ProgramXml->FindBaudRate(id) : nullptr;
+}
+
+TZelActuator* ModemActuator717(const TZelConfigXml& document) {
+    for (TZelActuator& actuator : Actuators(document))
+        if (SameId(actuator.Driver, kModemDriver) && FirstOutput(actuator) != nullptr)
+            return &actuator;
+    return nullptr;
+}
 
 bool ReadChannels717(TZelConfigXml& document, RecordExchange717& exchange,
                      const Inventory717& inventory, const TZelDeviceMask& mask) {

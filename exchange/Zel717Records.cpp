@@ -6,6 +6,7 @@
 #include "exchange/ZelConfig717.h"
 #include "link/Zel717Interface.h"
 #include "model/ZelDeviceParameter.h"
+#include "model/ZelParameters.h"
 #include "platform/Files.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
@@ -61,11 +62,23 @@ std::string RefusedValue717(std::string_view value) {
     return Text("SYS_CONFIG_UPDATE_FAILED") + "\n" + std::string(value);
 }
 
-std::string DeviceValue717(const std::string& value, const TZelDeviceParameter* definition) {
-    if (definition == nullptr || definition->Type != "number" || !ReadValue(value)) return value;
+std::string DeviceNumberText717(const std::string& value) {
+    if (!ReadValue(value)) return value;
     std::string device = value;
     std::replace(device.begin(), device.end(), ',', '.');
     return device;
+}
+
+std::string DeviceValue717(const std::string& value, const TZelDeviceParameter* definition) {
+    if (definition == nullptr || definition->Type != "number") return value;
+    return DeviceNumberText717(value);
+}
+
+const TZelParameter* FindParameter717(const TZelParameters* list, std::string_view id) {
+    if (list == nullptr) return nullptr;
+    for (const TZelParameter& parameter : list->Items())
+        if (SameId(parameter.Id, id)) return &parameter;
+    return nullptr;
 }
 
 std::pair<std::string, std::string> CutTerminal717(std::string_view terminal) {

@@ -14,9 +14,12 @@
 
 class TZel717Interface;
 class TZelActuator;
+class TZelBaudRate;
 class TZelConfigXml;
 class TZelDeviceMask;
 class TZelDeviceParameter;
+class TZelParameter;
+class TZelParameters;
 
 namespace zel {
 
@@ -78,6 +81,10 @@ bool ReadChannels717(TZelConfigXml& document, RecordExchange717& exchange,
                      const Inventory717& inventory, const TZelDeviceMask& mask);
 bool WriteChannels717(TZelConfigXml& document, RecordExchange717& exchange,
                       const Inventory717& inventory, const TZelDeviceMask* mask);
+// The id of the first catalogue baud rate named `name`; empty when none is.
+std::string BaudRateIdNamed717(const std::string& name);
+// The catalogue's baud rate with this id; null when there is none (or no catalogue).
+const TZelBaudRate* BaudRateWithId717(const std::string& id);
 // The values of the modem, output and average actuators that a write would put into a
 // command line: empty when they all fit, else the failure text (see CheckWrite717).
 std::string CheckChannels717(const TZelConfigXml& document, const TZelDeviceMask* mask);
@@ -110,6 +117,13 @@ std::string RefusedValue717(std::string_view value);
 // reads as a number with '.' or ',' goes with '.', whatever the user's separator; anything
 // else as it stands.
 std::string DeviceValue717(const std::string& value, const TZelDeviceParameter* definition);
+// A value that reads as a number with '.' or ',' as it goes to the device: with '.'; anything
+// else as it stands.
+std::string DeviceNumberText717(const std::string& value);
+// The parameter `id` of a list (ids compared ignoring case); null when there is none.
+const TZelParameter* FindParameter717(const TZelParameters* list, std::string_view id);
+// The modem actuator of a write: the first actuator of driver "E" that has an output.
+TZelActuator* ModemActuator717(const TZelConfigXml& document);
 // A terminal cut into its two record parts: below 200 (read as a whole number, 0 when it is
 // not one) the first character and the rest, otherwise all but the last character and the
 // last character ("13" -> "1", "3"; "2051" -> "205", "1").

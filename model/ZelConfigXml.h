@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -161,6 +162,16 @@ public:
     // The pre-flight, then the system records, the inventory and the channels to the device.
     // Changes nothing in the document (LastError aside).
     bool WriteConfiguration717(TZel717Interface& link);
+    // The actual value and status of every output whose code is a channel of the inventory
+    // ("ACVA"); on failure LastError holds "ACTUAL_VALUES_GET_FAILED" and the outputs filled
+    // so far keep their new values (exchange/Zel717Services.cpp).
+    bool ReadActualValues717(TZel717Interface& link);
+    // The logged data of bank `bank` from the start day up to the day after the end day into
+    // `fileName`: the bank's range ("GERA") narrowed by the device's addresses of those days
+    // ("SEST"). LastError is the download's text, empty on success.
+    bool DownloadData717(TZel717Interface& link, const std::string& fileName,
+                         std::chrono::local_seconds start, std::chrono::local_seconds end,
+                         std::int32_t bank);
 
     // --- Family 4 device side (exchange/ZelConfig070.cpp). ---
     // Identifies the device from its information file: type and version, "SYSINFO" and the

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -21,8 +22,10 @@
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelInternalOutputs.h"
 #include "model/ZelParameters.h"
 #include "model/ZelProgramXml.h"
+#include "model/ZelSensors.h"
 #include "platform/Text.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/ScriptedPrompts.h"
@@ -141,6 +144,17 @@ inline TZelActuator& ActuatorWithDriver(TZelConfigXml& doc, const std::string& d
     throw std::logic_error("no actuator with driver " + driver);
 }
 
+// The sensor holding the output coded `code`, and that output; nulls when there is none.
+inline std::pair<TZelSensor*, TZelInternalOutput*> ChannelOf(const TZelConfigXml& doc,
+                                                             const std::string& code) {
+    if (!doc.Sensors) return {nullptr, nullptr};
+    for (TZelSensor& s : doc.Sensors->Items())
+        if (s.Outputs)
+            for (TZelInternalOutput& o : s.Outputs->Items())
+                if (o.Code == code) return {&s, &o};
+    return {nullptr, nullptr};
+}
+
 // The document as its file would hold it.
 inline std::string SavedText(TZelConfigXml& doc) {
     const std::string path = sim::WriteTempFile("", ".xml");
@@ -161,6 +175,18 @@ inline void SetRichRecords(sim::RecordStore& store) {
     store.Set("OULO B2", "B2,2,1");
     store.Set("OUTY B2", "B2,2");
     store.Set("CHAV 43,7", "43,7,3,900");
+}
+
+// The records of `after` that differ from those of `before`, as the device holds them.
+inline std::map<std::string, std::string> ChangedRecords(const sim::RecordStore::Map& before,
+                                                         const sim::RecordStore::Map& after) {
+    std::map<std::string, std::string> changed;
+    for (const auto& [key, fields] : after) {
+        const auto old = before.find(key);
+        if (old == before.end() || old->second != fields)
+            changed[key] = sim::RecordStore::Join(fields);
+    }
+    return changed;
 }
 
 inline void SetActuatorParameter(TZelActuator& actuator, const std::string& id,

@@ -16,6 +16,19 @@ using sim::Family2Sim;
 using Fault = sim::TextLineSim::Fault;
 using DeviceSetup = std::function<void(Family2Sim&)>;
 
+// The lines of the modem, output and average channels: the input channels' records left out.
+Lines ModemOutputAverage(const Lines& lines) {
+    Lines kept;
+    for (const std::string& line : lines) {
+        const std::string command = line.substr(0, 4);
+        const bool input = (command == "INSP" && !line.starts_with("INSP 1,2")) ||
+                           (command != "INSP" && command != "INMO" && command != "OULO" &&
+                            command != "OUTY" && command != "CHAV");
+        if (!input) kept.push_back(line);
+    }
+    return kept;
+}
+
 const ActuatorView kModem{"E", "1", "MODEM", "12", "", "", "B9600", ""};
 const ActuatorView kOutput1{"B", "1", "DOUT", "13", "B1", "1", "", ""};
 const ActuatorView kAverage40{"CHAV", "1", "AVG", "407", "", "1", "", "60"};
@@ -73,7 +86,7 @@ TEST(Zel717Channels, ReadTable) {
         row.setup(bench.device);
         ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
         EXPECT_EQ(ActuatorsOf(bench.doc), row.actuators);
-        EXPECT_EQ(bench.SentBetween("SYSI", "CHAV"), row.sentAfterInventory);
+        EXPECT_EQ(ModemOutputAverage(bench.SentBetween("SYSI", "CHAV")), row.sentAfterInventory);
         // Ids follow the list: "1", "2", ...
         int id = 0;
         for (const TZelActuator& a : bench.doc.Actuators->Items())
@@ -202,7 +215,7 @@ TEST(Zel717Channels, WriteTable) {
         row.edit(bench.doc);
         row.setup(bench.device);
         EXPECT_EQ(bench.Write(), row.ok) << bench.doc.LastError;
-        EXPECT_EQ(bench.SentBetween("SYSI", "no such line"), row.lines);
+        EXPECT_EQ(ModemOutputAverage(bench.SentBetween("SYSI", "no such line")), row.lines);
         if (row.ok) {
             EXPECT_EQ(bench.doc.LastError, "");
             EXPECT_TRUE(bench.log.Has("CONFIG data written"));

@@ -23,12 +23,33 @@ TEST(Zel717Identification, AcceptedDeviceIsReadInTheOrderOfItsRecords) {
     EXPECT_EQ(bench.doc.DeviceFamily, 2);
     EXPECT_EQ(bench.doc.SystemNameSize, 26);
     EXPECT_EQ(bench.doc.LastError, "");
-    const Lines expected = {
-        "SYID",      "SYTE",      "SYIN",      "BUSI",      "BURE P",    "BURE Q",    "BURE R",
-        "BURE S",    "SYTI",      "TEIN",      "TEPR 1",    "TENU 1",    "TENU 2",    "SYSI",
-        "INMO",      "INSP 1,2",  "OULO B1",   "OUTY B1",   "OULO B2",   "OULO B3",   "OULO B4",
-        "CHAV 40,7", "CHAV 41,7", "CHAV 42,7", "CHAV 43,7", "CHAV 44,7", "CHAV 45,7", "CHAV 46,7",
-        "CHAV 47,7", "CHAV 48,7", "CHAV 49,7"};
+    // One input channel's records, in the order they are asked for.
+    const auto channel = [](const std::string& code, const Lines& records) {
+        Lines lines;
+        for (const std::string& record : records)
+            lines.push_back(record.starts_with("INSP") ? record : record + " " + code);
+        return lines;
+    };
+    const Lines tail = {"CHEX", "ALAC", "CHSC", "CHRE", "CHTR"};
+    const auto join = [](std::initializer_list<Lines> parts) {
+        Lines all;
+        for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const Lines expected = join({
+        {"SYID", "SYTE", "SYIN", "BUSI", "BURE P", "BURE Q", "BURE R", "BURE S", "SYTI", "TEIN",
+         "TEPR 1", "TENU 1", "TENU 2", "SYSI", "INMO", "INSP 1,2"},
+        channel("A1", join({{"CHLO", "CHTY", "CHTE", "CHIN", "CHCO"}, tail})),
+        channel("A2", join({{"CHLO", "CHTY", "CHTE", "CHIN", "CHCO"}, tail})),
+        {"OULO B1", "OUTY B1", "OULO B2", "OULO B3", "OULO B4"},
+        channel("C1", join({{"CHLO", "CHTY", "CHTE", "CHIN", "INSP 6,2"}, tail})),
+        channel("C2", join({{"CHLO", "CHTY", "CHTE"}, tail})),  // shares C1's sensor
+        channel("D1", join({{"CHLO", "CHTY", "CHTE", "CHIN"}, tail})),
+        channel("E1", join({{"CHLO", "CHTY", "CHTE", "CHIN", "INSP 1,1", "CHCO"}, tail})),
+        channel("P1", join({{"CHLO", "CHTE", "CHIN"}, tail})),
+        {"CHAV 40,7", "CHAV 41,7", "CHAV 42,7", "CHAV 43,7", "CHAV 44,7", "CHAV 45,7", "CHAV 46,7",
+         "CHAV 47,7", "CHAV 48,7", "CHAV 49,7"},
+    });
     EXPECT_EQ(bench.Sent(), expected);
     for (const char* line :
          {"SYSCFG data processed", "COMMSET data processed", "CONFIG data processed"})

@@ -40,9 +40,9 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
         {"log-in answered 4", "4", kSamePassword, none, {"ENSY \"1234\""}, "", "1234"},
         {"wrong password",
          "3",
-         Passwords{{"9999", "9999"}},
+         Passwords{{"Wr0ng", "Wr0ng"}},
          none,
-         {"ENSY \"9999\""},
+         {"ENSY \"Wr0ng\""},
          "LOGIN_FAILED",
          "1234"},
         {"log-in answered something else",
@@ -106,7 +106,7 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
         }
         EXPECT_EQ(bench.device.Store().Find("PAMA")->front(), "\"" + row.passwordAfter + "\"");
         // Neither password reaches the log.
-        for (const std::string secret : {"1234", "9999", "Sluice"})
+        for (const std::string secret : {"1234", "Wr0ng", "Sluice"})
             EXPECT_EQ(bench.log.Raw().find(secret), std::string::npos) << secret;
         EXPECT_EQ(bench.prompts.PasswordsAsked(), 1);
     }

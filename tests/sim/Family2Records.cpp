@@ -184,11 +184,24 @@ struct ConfiguredInput {
     const char* code;
     const char* terminal;  // the two "CHLO" parts
     const char* type;      // "CHTY" field 1
-    const char* texts;     // "CHTE" tag and unit
-    const char* value;     // "ACVA" value and status
+    const char* tag;
+    const char* unit;
+    const char* warmUp;  // "CHIN" field 1
+    const char* scale;   // "CHSC" fields 1 to 5
+    const char* value;   // "ACVA" value and status
 };
 
+constexpr const char* kCoefficients = "0.000000,1.000000,0.000000,1.000000,0.000000";
+
 }  // namespace
+
+void SetInputChannel(RecordStore& store, const std::string& code, const std::string& terminal,
+                     const std::string& type, const std::string& tag, const std::string& unit) {
+    store.Set("CHLO " + code, code + "," + terminal);
+    if (code[0] != 'P') store.Set("CHTY " + code, code + "," + type + ",\" \"");
+    store.Set("CHTE " + code, code + ",\"" + tag + "\",\"" + unit + "\",\"\"");
+    store.Set("CHEX " + code, code + ",0.000000,100.000000");
+}
 
 RecordStore DefaultRecords(const Family2Model& model) {
     RecordStore store;
@@ -231,22 +244,24 @@ RecordStore DefaultRecords(const Family2Model& model) {
     // A few configured channels: an analog input on terminal 13 and one on 105, two serial
     // values sharing port 6 line 2, a digital, a counter-like "E" and a "P" input, one
     // output channel and one average channel.
+    // Their records hold what the program writes back after reading them.
     const ConfiguredInput inputs[] = {
-        {"A1", "1,3", "0", "\"Level\",\"m\"", "1.25,0"},
-        {"A2", "1,05", "0", "\"Pressure\",\"bar\"", "2.5,0"},
-        {"C1", "6,12", "2", "\"Wind\",\"m/s\"", "4.75,0"},
-        {"C2", "6,13", "2", "\"Gust\",\"m/s\"", "7.5,0"},
-        {"D1", "2,1", "0", "\"Door\",\"\"", "1,0"},
-        {"E1", "1,7", "1", "\"Flow\",\"l/s\"", "12.5,3"},
-        {"P1", "3,1", "", "\"Rain\",\"mm\"", "0.2,0"},
+        {"A1", "1,3", "0", "Level", "m", "0.000000", "1.000000,0.000000,0,-99999,99999", "1.25,0"},
+        {"A2", "1,05", "0", "Pressure", "bar", "0.000000", "1.000000,0.000000,0,-99999,99999",
+         "2.5,0"},
+        {"C1", "6,12", "2", "Wind", "m/s", "0.000000", "1,0,0,-99999,99999", "4.75,0"},
+        {"C2", "6,13", "2", "Gust", "m/s", "0.000000", "1,0,0,-99999,99999", "7.5,0"},
+        {"D1", "2,1", "0", "Door", "", "0", "1,0,0,-0.01,1.01", "1,0"},
+        {"E1", "1,7", "1", "Flow", "l/s", "0", "1,0,0,-99999,99999", "12.5,3"},
+        {"P1", "3,1", "", "Rain", "mm", "0", "1,0,0,-99999,99999", "0.2,0"},
     };
     for (const auto& in : inputs) {
         const std::string code = in.code;
         if (!store.Find("CHLO " + code)) continue;  // a model without that channel
-        store.Set("CHLO " + code, code + "," + in.terminal);
-        if (code[0] != 'P') store.Set("CHTY " + code, code + "," + in.type + ",\" \"");
-        store.Set("CHTE " + code, code + "," + in.texts + ",\"\"");
-        store.Set("CHEX " + code, code + ",0,100");
+        SetInputChannel(store, code, in.terminal, in.type, in.tag, in.unit);
+        store.Set("CHIN " + code, code + "," + in.warmUp + ",60");
+        store.Set("CHSC " + code, code + "," + in.scale);
+        if (code[0] == 'A' || code[0] == 'E') store.Set("CHCO " + code, code + "," + kCoefficients);
         store.Set("ACVA " + code, code + "," + in.value);
     }
     if (store.Find("OULO B1")) {

@@ -64,6 +64,11 @@ bool HasType(char type, std::string_view value);
 // "PAMA": the device password.
 inline constexpr std::string_view kPasswordKey = "PAMA";
 
+// Configures input channel `code` (an existing one): "CHLO" parts ("6,12"), "CHTY" type field
+// (none for "P"), tag and unit, boundaries 0 and 100; its other records keep what they hold.
+void SetInputChannel(RecordStore& store, const std::string& code, const std::string& terminal,
+                     const std::string& type, const std::string& tag, const std::string& unit);
+
 // A device as delivered: a handful of configured channels, every other one cleared.
 RecordStore DefaultRecords(const Family2Model& model);
 
