@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/Zel070Interface.h"
+#include "link/Zel717Interface.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelConfigXml.h"
 
@@ -191,8 +192,10 @@ bool TZelConfigXml::ReadActualValues() {
             auto* family = dynamic_cast<TZel070Interface*>(&link);
             return family != nullptr && ReadActualValues070(*family);
         }
-        // FAMILY 2 ROW: ReadActualValues717 comes with the family 2 channels; until then a
-        // family 2 document has no actual values here.
+        if (DeviceFamily == 2) {
+            auto* family = dynamic_cast<TZel717Interface*>(&link);
+            return family != nullptr && ReadActualValues717(*family);
+        }
         return false;
     });
 }

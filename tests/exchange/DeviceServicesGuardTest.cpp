@@ -197,8 +197,7 @@ std::vector<Operation> Operations() {
          },
          0,
          {1, 4}},
-        // Family 2 is served once its actual values are read.
-        {"ReadActualValues", [](D& d) { return int{d.ReadActualValues()}; }, 0, {1, 4}},
+        {"ReadActualValues", [](D& d) { return int{d.ReadActualValues()}; }, 0, {1, 2, 4}},
     };
     return ops;
 }
@@ -233,9 +232,7 @@ TEST(DeviceServices, AFamilyGateFailsQuietlyAndSendsNothing) {
     for (const Operation& op : Operations()) {
         if (op.families.empty()) continue;
         for (int family = 1; family <= 4; ++family) {
-            if (op.families.count(family) != 0 ||
-                (family == 2 && op.name == std::string("ReadActualValues")))
-                continue;
+            if (op.families.count(family) != 0) continue;
             SCOPED_TRACE(std::string(op.name) + " on family " + std::to_string(family));
             ServicesBench bench(kOneTypePerFamily[family - 1]);
             EXPECT_EQ(op.call(bench.doc), op.failure);
