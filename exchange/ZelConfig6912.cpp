@@ -15,15 +15,12 @@
 #include "model/ZelDeviceMask.h"
 #include "model/ZelParameters.h"
 #include "platform/MessageText.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 namespace zel {
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
@@ -56,22 +53,11 @@ TZelDeviceParameter* RateDefinition6912(const TZelDeviceMask& mask) {
 }
 
 std::int32_t LeadingInt6912(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && IsBlank(text[at])) ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    // Counted in 64 bits and given up as soon as it leaves the 32-bit range.
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t value = 0;
-    bool anyDigit = false;
-    for (; at < text.size() && IsDigitChar(text[at]); ++at) {
-        anyDigit = true;
-        value = value * 10 + (text[at] - '0');
-        if (value > kLimit) return 0;
-    }
-    if (!anyDigit) return 0;
-    if (negative) value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max()) return 0;
+    // A number beyond the 32-bit range counts as no number.
+    const std::int64_t value = ReadLeadingInteger(text);
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        return 0;
     return static_cast<std::int32_t>(value);
 }
 

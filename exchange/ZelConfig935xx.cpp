@@ -116,6 +116,8 @@ bool TZelConfigXml::WriteSystemInfo935xx(TZel935XXInterface& link) {
 }
 
 bool TZelConfigXml::WriteSystemInfo() {
+    const ExchangeClaim exchange(*this);
+    if (!exchange) return false;
     if (!DeviceInterface) {
         LastError = zel::Text("SYS_INFO_UPDATE_FAILED");
         return false;

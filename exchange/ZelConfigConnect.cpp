@@ -16,6 +16,9 @@
 
 bool TZelConfigXml::Connect(int linkKind, const std::string& port, int baudRate,
                             const std::string& number, std::atomic<bool>* abortFlag) {
+    // A connect would pull the link from under the exchange that runs.
+    const ExchangeClaim exchange(*this);
+    if (!exchange) return false;
     if (abortFlag != nullptr) *abortFlag = false;
     CloseInterface();
     // What a read of an earlier connection saw need not be what this one reaches.

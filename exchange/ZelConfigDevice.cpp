@@ -33,6 +33,8 @@ bool TZelConfigXml::UpgradeConfiguration(int /*major*/, int /*minor*/) {
 }
 
 bool TZelConfigXml::ReadConfigurationFromDevice() {
+    const ExchangeClaim exchange(*this);
+    if (!exchange) return false;
     Parameters.reset();
     Hardware.reset();
     Sensors.reset();
@@ -77,6 +79,8 @@ bool TZelConfigXml::ReadConfigurationFromDevice() {
 }
 
 bool TZelConfigXml::WriteConfigurationToDevice() {
+    const ExchangeClaim exchange(*this);
+    if (!exchange) return false;
     if (!DeviceInterface) return false;
     std::string type;
     int major = 0;

@@ -10,9 +10,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/LogColumns070.h"
 #include "model/ZelXmlNode.h"
@@ -215,6 +217,56 @@ public:
     // a direct link the port follows the device to its new rate after "#BD".
     bool WriteConfiguration6912(TZel6912Interface& link);
 
+    // --- Device services (exchange/ZelConfigServices.cpp). Each checks the open link, picks
+    // the family or the device type where the service depends on it, and makes one call.
+    // Without a link each returns false (TerminalRead 0, the counters -1) and changes nothing;
+    // otherwise the link's text becomes LastError and the result is true when it is empty. A
+    // family the service is not for gives false with LastError unchanged. Only one device
+    // exchange runs at a time: a call that arrives while one runs (through the event pump of
+    // its waits) returns its failure result at once, touching neither link nor LastError. ---
+    // Upgrades the firmware; a "ZEL93III" takes the file by Ymodem.
+    bool UpgradeFirmware(const std::string& fileName);
+    bool OpenInternalCom(int port, int setting1, int setting2);
+    bool CloseInternalCom();
+    bool DeleteSysConfig();
+    // The GSM modem: on internal port 2 for "ZEL93III", "ZEL70" and "ZEL62", else port 4;
+    // "ZEL70" and "ZEL62" speak the "#BND" dialect. The outputs start as 0, 7, empty and -1
+    // (signal, bit-error class, operator, band), also when nothing else happens.
+    bool GetGsmInfo(int& signal, int& bitErrorRate, std::string& provider, bool& automatic,
+                    int& band);
+    bool GetProviders(std::vector<std::string>& names, std::vector<std::string>& codes);
+    bool SetProvider(const std::string& provider);
+    bool GetFrequencyBands(std::string& bands);
+    bool SetFrequencyBand(const std::string& band);
+    // The device's own test transmissions: families 1 and 4; TCP and NTP family 4 only.
+    bool GsmTestSms();
+    bool GsmTestApnLogin();
+    bool GsmTestEmail();
+    bool GsmTestFtp();
+    bool GsmTestTcp();
+    bool GsmTestNtp();
+    bool GetGpsInfo(int port, double& latitude, double& longitude, int& satellites);
+    // The terminal: raw bytes, never waiting for the device. A write keeps what has already
+    // arrived. While an exchange runs neither sends nor takes anything.
+    bool TerminalWrite(const std::uint8_t* buffer, int length);
+    int TerminalRead(std::uint8_t* buffer, int capacity);
+    // Progress of the running transfer, also while an exchange runs; -1 without a link.
+    int GetBytesTransferred() const;
+    int GetBytesTotal() const;
+    // How full the device's card is: percent and used kilobytes (families 1 and 4).
+    bool GetSdCardFilling(int& percent, int& size);
+    // The current values, status and log identifiers into the outputs of the document's
+    // sensors (and, family 1, calculations) (families 1, 2 and 4).
+    bool ReadActualValues();
+    // Whether a device exchange is running on this document.
+    bool ExchangeRunning() const { return exchangeRunning_; }
+
+    // --- Actual values and SD-card filling (exchange/ZelConfigActualValues.cpp). ---
+    bool ReadActualValues935xx(TZel935XXInterface& link);
+    bool ReadActualValues070(TZel070Interface& link);
+    bool GetSdCardFilling935xx(TZel935XXInterface& link, int& percent, int& size);
+    bool GetSdCardFilling070(TZel070Interface& link, int& percent, int& size);
+
 private:
     // The device type and version the link reports, through SetDeviceType (families 2 and 3).
     bool IdentifyByReportedType(TZelInterface& link);
@@ -226,6 +278,13 @@ private:
     // error text after a failed read or write, snapshot 3 on success.
     bool ReadFromDevice6912();
     bool WriteToDevice6912();
+    // Runs `call` on the link as the document's one device exchange; false without a link
+    // or while another exchange runs, else the call's result.
+    bool RunExchange(const std::function<bool(TZelInterface&)>& call);
+    // A test transmission of the family's link; a family whose link has none (null) is not
+    // served.
+    bool GsmTest(std::string (TZel935XXInterface::*test935xx)(),
+                 std::string (TZel070Interface::*test070)());
     // The link-side halves of the layout initialisers (exchange/); called only with a link.
     void ApplyLayout935xx();
     void ApplyLayout070();
@@ -241,6 +300,26 @@ private:
     struct ScratchTag {};
     TZelConfigXml(ScratchTag, std::string tag);
     bool ownsFiles_ = true;
+    bool exchangeRunning_ = false;
+
+    // Marks one device exchange for its scope; false when another one already runs.
+    class ExchangeClaim {
+    public:
+        explicit ExchangeClaim(TZelConfigXml& document)
+            : document_(document), claimed_(!document.exchangeRunning_) {
+            document_.exchangeRunning_ = true;
+        }
+        ~ExchangeClaim() {
+            if (claimed_) document_.exchangeRunning_ = false;
+        }
+        ExchangeClaim(const ExchangeClaim&) = delete;
+        ExchangeClaim& operator=(const ExchangeClaim&) = delete;
+        explicit operator bool() const { return claimed_; }
+
+    private:
+        TZelConfigXml& document_;
+        bool claimed_;
+    };
 };
 
 namespace zel {

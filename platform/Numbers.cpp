@@ -1,8 +1,10 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "platform/Text.h"
 
@@ -75,6 +77,32 @@ std::optional<double> LeadingReal(std::string_view text) {
     }
     if (ec != std::errc()) return std::nullopt;
     return value;
+}
+
+std::int64_t ReadLeadingInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Accumulated as a negative number, whose range holds the 64-bit minimum.
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        const int digit = text[i] - '0';
+        if (value < (kMin + digit) / 10) {
+            value = kMin;
+            while (i < text.size() && IsDigit(text[i])) ++i;
+            break;
+        }
+        value = value * 10 - digit;
+    }
+    if (negative) return value;
+    return value == kMin ? std::numeric_limits<std::int64_t>::max() : -value;
+}
+
+float ReadLeadingFloat(std::string_view text) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(ReadLeadingReal(text), -kMax, kMax));
 }
 
 std::string FormatFixed6(double value) {

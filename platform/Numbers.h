@@ -2,6 +2,7 @@
 // Locale-free number conversion. Qt sets the C locale from the user's, so printf/strtod
 // would read and write ',' on some machines: everything here uses from_chars/to_chars.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,13 @@ int ReadInt(std::string_view text, int fallback = 0);
 double ReadLeadingReal(std::string_view text);
 // The same number, or nothing when the text does not start with one.
 std::optional<double> LeadingReal(std::string_view text);
+
+// Like C's strtoll: skips leading blanks, reads an optional sign and the leading decimal
+// digits; 0 when there are none; beyond the 64-bit range it saturates.
+std::int64_t ReadLeadingInteger(std::string_view text);
+
+// ReadLeadingReal as a 32-bit float, values beyond its range clamped to the largest finite one.
+float ReadLeadingFloat(std::string_view text);
 
 // "%f": six decimals with '.'; never "-0.000000".
 std::string FormatFixed6(double value);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace zel {
 namespace {
 
@@ -21,6 +24,27 @@ TEST(ReadLeadingReal, LongestDecimalPrefix) {
         {"-", 0}, {".", 0}, {"2E-2", 0.02},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadLeadingReal(c.in), c.out) << c.in;
+}
+
+TEST(ReadLeadingInteger, LeadingDigitsSaturatingAt64Bits) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case { const char* in; std::int64_t out; } cases[] = {
+        {"42", 42}, {"  -17;", -17}, {"+8x", 8}, {"\t\n5", 5}, {"", 0}, {"-", 0}, {"x1", 0},
+        {"1.9", 1}, {"0x10", 0}, {"9223372036854775807", kMax}, {"9223372036854775808", kMax},
+        {"-9223372036854775808", kMin}, {"-99999999999999999999", kMin},
+        {"123456789012345678901234567890", kMax},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadLeadingInteger(c.in), c.out) << c.in;
+}
+
+TEST(ReadLeadingFloat, ClampedToTheFloatRange) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    EXPECT_FLOAT_EQ(ReadLeadingFloat("7.5*B"), 7.5F);
+    EXPECT_EQ(ReadLeadingFloat("1e39"), kMax);
+    EXPECT_EQ(ReadLeadingFloat("-1e400"), -kMax);
+    EXPECT_EQ(ReadLeadingFloat("1e-400"), 0.0F);
+    EXPECT_EQ(ReadLeadingFloat("nan"), 0.0F);
 }
 
 TEST(FormatFixed6, SixDecimalsNeverNegativeZero) {

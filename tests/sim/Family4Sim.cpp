@@ -209,6 +209,8 @@ void Family4Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
         }
         case kActualValues: {
             const std::string text = ActualValuesText();
+            // Nothing to report yet: a plain ACK.
+            if (text.empty()) return Answer(kAck, code, at);
             return SendData(std::vector<std::uint8_t>(text.begin(), text.end()), at);
         }
         case kSdFilling: {

@@ -113,7 +113,7 @@ public:
     Pauses& GetPauses() { return pauses_; }
     void SetTest(std::uint32_t testCode, TestPlan plan) { tests_[testCode] = plan; }
     // The actual-values text (without SOH and EOT). Unset: the newest "D;" record of the store,
-    // or "D;000101000000;" when there is none.
+    // or "D;000101000000;" when there is none. An empty text: a plain ACK.
     void SetActualValues(std::optional<std::string> text) { actualValues_ = std::move(text); }
     // The SD filling answer: percent and size in KiB (1024 puts a 0x04 byte into the answer).
     void SetSdFilling(std::uint32_t percent, std::uint32_t kib) { sdFilling_ = {percent, kib}; }
