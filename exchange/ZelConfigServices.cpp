@@ -200,4 +200,28 @@ bool TZelConfigXml::ReadActualValues() {
     });
 }
 
-// DOWNLOAD ROW: DownloadData (families 1, 2 and 4) comes with the logged-data downloads.
+bool TZelConfigXml::DownloadData(const std::string& fileName, std::chrono::sys_seconds start,
+                                 std::chrono::sys_seconds end, int source, bool createCsv,
+                                 bool fromBackup) {
+    return RunExchange([&](TZelInterface& link) {
+        if (DeviceFamily == 1) {
+            auto* family = dynamic_cast<TZel935XXInterface*>(&link);
+            return family != nullptr &&
+                   DownloadData935xx(*family, fileName, start, end, source, createCsv, fromBackup);
+        }
+        if (DeviceFamily == 4) {
+            auto* family = dynamic_cast<TZel070Interface*>(&link);
+            return family != nullptr &&
+                   DownloadData070(*family, fileName, start, end, source, createCsv);
+        }
+        if (DeviceFamily == 2) {
+            // Family 2 counts days on the device's own calendar: the same wall-clock times.
+            auto* family = dynamic_cast<TZel717Interface*>(&link);
+            return family != nullptr &&
+                   DownloadData717(*family, fileName,
+                                   std::chrono::local_seconds{start.time_since_epoch()},
+                                   std::chrono::local_seconds{end.time_since_epoch()}, source);
+        }
+        return false;
+    });
+}

@@ -258,6 +258,12 @@ public:
     // The current values, status and log identifiers into the outputs of the document's
     // sensors (and, family 1, calculations) (families 1, 2 and 4).
     bool ReadActualValues();
+    // The logged data dated from `start` to `end` into `fileName`, by the family's download
+    // (families 1, 2 and 4). The times are the device's wall-clock times; `source` is the
+    // record kind (families 1 and 4) or the bank (family 2); family 1 alone reads the backup.
+    bool DownloadData(const std::string& fileName, std::chrono::sys_seconds start,
+                      std::chrono::sys_seconds end, int source, bool createCsv,
+                      bool fromBackup);
     // Whether a device exchange is running on this document.
     bool ExchangeRunning() const { return exchangeRunning_; }
 

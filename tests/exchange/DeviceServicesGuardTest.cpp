@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
@@ -198,6 +199,13 @@ std::vector<Operation> Operations() {
          0,
          {1, 4}},
         {"ReadActualValues", [](D& d) { return int{d.ReadActualValues()}; }, 0, {1, 2, 4}},
+        {"DownloadData",
+         [](D& d) {
+             const std::chrono::sys_seconds day{std::chrono::days{17000}};
+             return int{d.DownloadData("unused.csv", day, day, 1, true, false)};
+         },
+         0,
+         {1, 2, 4}},
     };
     return ops;
 }
