@@ -6,11 +6,11 @@ namespace zel {
 
 namespace {
 
-std::optional<QString> Run(QWidget* owner, const FileDialogSpec& spec, bool save) {
-    QFileDialog dialog(owner, spec.Title, QString(), spec.Filter);
+std::optional<QString> Run(QWidget* owner, const FileDialogSetup& setup, bool save) {
+    QFileDialog dialog(owner, setup.Title, QString(), setup.Filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(spec.DefaultSuffix);
+    dialog.setDefaultSuffix(setup.DefaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -19,12 +19,12 @@ std::optional<QString> Run(QWidget* owner, const FileDialogSpec& spec, bool save
 
 }  // namespace
 
-std::optional<QString> QtFileChooser::OpenFile(QWidget* owner, const FileDialogSpec& spec) {
-    return Run(owner, spec, false);
+std::optional<QString> QtFileChooser::OpenFile(QWidget* owner, const FileDialogSetup& setup) {
+    return Run(owner, setup, false);
 }
 
-std::optional<QString> QtFileChooser::SaveFile(QWidget* owner, const FileDialogSpec& spec) {
-    return Run(owner, spec, true);
+std::optional<QString> QtFileChooser::SaveFile(QWidget* owner, const FileDialogSetup& setup) {
+    return Run(owner, setup, true);
 }
 
 }  // namespace zel

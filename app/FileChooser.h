@@ -9,7 +9,7 @@ class QWidget;
 
 namespace zel {
 
-struct FileDialogSpec {
+struct FileDialogSetup {
     QString Title;
     QString Filter;         // "Config (*.xml)"
     QString DefaultSuffix;  // "xml": added to a name typed without one
@@ -19,15 +19,15 @@ class FileChooser {
 public:
     virtual ~FileChooser() = default;
     // An existing file to read; nullopt when the user cancels.
-    virtual std::optional<QString> OpenFile(QWidget* owner, const FileDialogSpec& spec) = 0;
+    virtual std::optional<QString> OpenFile(QWidget* owner, const FileDialogSetup& setup) = 0;
     // A file to write. An existing file is replaced only after the user confirmed it.
-    virtual std::optional<QString> SaveFile(QWidget* owner, const FileDialogSpec& spec) = 0;
+    virtual std::optional<QString> SaveFile(QWidget* owner, const FileDialogSetup& setup) = 0;
 };
 
 class QtFileChooser final : public FileChooser {
 public:
-    std::optional<QString> OpenFile(QWidget* owner, const FileDialogSpec& spec) override;
-    std::optional<QString> SaveFile(QWidget* owner, const FileDialogSpec& spec) override;
+    std::optional<QString> OpenFile(QWidget* owner, const FileDialogSetup& setup) override;
+    std::optional<QString> SaveFile(QWidget* owner, const FileDialogSetup& setup) override;
 };
 
 }  // namespace zel

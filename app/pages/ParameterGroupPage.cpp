@@ -30,16 +30,16 @@ constexpr std::string_view kValueKey = "VALUE";
 
 }  // namespace
 
-ParameterGroupPage::ParameterGroupPage(PageId id, std::vector<ParameterListSpec> lists,
+ParameterGroupPage::ParameterGroupPage(PageId id, std::vector<ParameterListSetup> lists,
                                        QWidget* parent)
-    : Page(id, parent), specs_(std::move(lists)), header_(new QVBoxLayout) {
-    for (const ParameterListSpec& spec : specs_) {
+    : Page(id, parent), setups_(std::move(lists)), header_(new QVBoxLayout) {
+    for (const ParameterListSetup& setup : setups_) {
         auto* list = new KeyValueList(this);
-        list->setObjectName(Q(ParameterListName(spec.List)));
-        list->SetColumnKeys(spec.TitleKey, kValueKey);
+        list->setObjectName(Q(ParameterListName(setup.List)));
+        list->SetColumnKeys(setup.TitleKey, kValueKey);
         connect(list, &KeyValueList::RowActivated, this,
-                [this, id = spec.List](int row) { emit RowActivated(id, row); });
-        lists_[Index(spec.List)] = list;
+                [this, id = setup.List](int row) { emit RowActivated(id, row); });
+        lists_[Index(setup.List)] = list;
     }
 }
 
@@ -61,9 +61,9 @@ void ParameterGroupPage::LayOut(std::initializer_list<QWidget*> bottom) {
     page->setSpacing(10);
     page->addLayout(header_);
     std::vector<QWidget*> order = headerFields_;
-    for (const ParameterListSpec& spec : specs_) {
-        page->addWidget(lists_[Index(spec.List)], 1);
-        order.push_back(lists_[Index(spec.List)]);
+    for (const ParameterListSetup& setup : setups_) {
+        page->addWidget(lists_[Index(setup.List)], 1);
+        order.push_back(lists_[Index(setup.List)]);
     }
     page->addLayout(BottomRow(bottom));
     order.insert(order.end(), bottom.begin(), bottom.end());
@@ -71,22 +71,22 @@ void ParameterGroupPage::LayOut(std::initializer_list<QWidget*> bottom) {
 }
 
 void ParameterGroupPage::ShowLists(const SystemParameterBuild& build) {
-    for (const ParameterListSpec& spec : specs_) {
-        rows_[Index(spec.List)] = build.List(spec.List);
-        lists_[Index(spec.List)]->SetRows(Shown(rows_[Index(spec.List)]));
+    for (const ParameterListSetup& setup : setups_) {
+        rows_[Index(setup.List)] = build.List(setup.List);
+        lists_[Index(setup.List)]->SetRows(Shown(rows_[Index(setup.List)]));
     }
 }
 
 void ParameterGroupPage::ResetModels() {
-    for (const ParameterListSpec& spec : specs_) {
-        rows_[Index(spec.List)].clear();
-        lists_[Index(spec.List)]->SetRows({});
+    for (const ParameterListSetup& setup : setups_) {
+        rows_[Index(setup.List)].clear();
+        lists_[Index(setup.List)]->SetRows({});
     }
 }
 
 void ParameterGroupPage::Retranslate() {
     Page::Retranslate();
-    for (const ParameterListSpec& spec : specs_) lists_[Index(spec.List)]->Retranslate();
+    for (const ParameterListSetup& setup : setups_) lists_[Index(setup.List)]->Retranslate();
 }
 
 KeyValueList* ParameterGroupPage::List(ParameterListId list) const { return lists_[Index(list)]; }
@@ -165,12 +165,12 @@ Config6912Page::Config6912Page(QWidget* parent)
 
 namespace {
 
-struct GroupPageSpec {
+struct GroupPageSetup {
     PageId Page;
-    ParameterListSpec List;
+    ParameterListSetup List;
 };
 
-constexpr GroupPageSpec kGroupPages[] = {
+constexpr GroupPageSetup kGroupPages[] = {
     {PageId::dialinPage, {DialInSettingsList, "DIAL_IN_SETTINGS"}},
     {PageId::dialoutPage, {DialOutSettingsList, "DIAL_OUT_SETTINGS"}},
     {PageId::deploymentPage, {DeploymentList, "DEPLOYMENT"}},
@@ -179,9 +179,9 @@ constexpr GroupPageSpec kGroupPages[] = {
     {PageId::autoUpgradePage, {AutoUpgradeSettingsList, "AUTO_UPGRADE_SETTINGS"}},
 };
 
-const ParameterListSpec& ListOf(PageId id) {
-    for (const GroupPageSpec& spec : kGroupPages)
-        if (spec.Page == id) return spec.List;
+const ParameterListSetup& ListOf(PageId id) {
+    for (const GroupPageSetup& setup : kGroupPages)
+        if (setup.Page == id) return setup.List;
     throw std::logic_error("not a parameter group page");
 }
 

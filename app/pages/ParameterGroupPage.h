@@ -26,7 +26,7 @@ namespace zel {
 
 class KeyValueList;
 
-struct ParameterListSpec {
+struct ParameterListSetup {
     ParameterListId List;
     std::string_view TitleKey;  // the title of the name column
 };
@@ -34,7 +34,7 @@ struct ParameterListSpec {
 class ParameterGroupPage : public Page {
     Q_OBJECT
 public:
-    ParameterGroupPage(PageId id, std::vector<ParameterListSpec> lists, QWidget* parent = nullptr);
+    ParameterGroupPage(PageId id, std::vector<ParameterListSetup> lists, QWidget* parent = nullptr);
 
     // The rows of this page's lists from the build.
     void ShowLists(const SystemParameterBuild& build);
@@ -56,10 +56,10 @@ protected:
     // The page's buttons at the bottom right; pages with more buttons than accept and cancel
     // pass them all.
     void LayOut(std::initializer_list<QWidget*> bottom);
-    const std::vector<ParameterListSpec>& Specs() const { return specs_; }
+    const std::vector<ParameterListSetup>& Setups() const { return setups_; }
 
 private:
-    std::vector<ParameterListSpec> specs_;
+    std::vector<ParameterListSetup> setups_;
     std::array<KeyValueList*, ParameterListCount> lists_{};
     std::array<ParameterGroupRows, ParameterListCount> rows_;
     QVBoxLayout* header_;

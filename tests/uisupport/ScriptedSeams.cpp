@@ -69,11 +69,11 @@ void ScriptedFileChooser::ExpectSave(std::optional<QString> path) {
     expected_.push_back({true, path.has_value(), path.value_or(QString())});
 }
 
-std::optional<QString> ScriptedFileChooser::Take(bool save, const FileDialogSpec& spec) {
-    calls_.push_back(spec);
+std::optional<QString> ScriptedFileChooser::Take(bool save, const FileDialogSetup& setup) {
+    calls_.push_back(setup);
     const char* kind = save ? "save" : "open";
     if (expected_.empty() || expected_.front().Save != save) {
-        ReportUnexpected(std::string("unexpected ") + kind + " dialog: " + S(spec.Title));
+        ReportUnexpected(std::string("unexpected ") + kind + " dialog: " + S(setup.Title));
         return std::nullopt;
     }
     const Expected next = expected_.front();
@@ -82,12 +82,12 @@ std::optional<QString> ScriptedFileChooser::Take(bool save, const FileDialogSpec
     return next.Path;
 }
 
-std::optional<QString> ScriptedFileChooser::OpenFile(QWidget*, const FileDialogSpec& spec) {
-    return Take(false, spec);
+std::optional<QString> ScriptedFileChooser::OpenFile(QWidget*, const FileDialogSetup& setup) {
+    return Take(false, setup);
 }
 
-std::optional<QString> ScriptedFileChooser::SaveFile(QWidget*, const FileDialogSpec& spec) {
-    return Take(true, spec);
+std::optional<QString> ScriptedFileChooser::SaveFile(QWidget*, const FileDialogSetup& setup) {
+    return Take(true, setup);
 }
 
 void ScriptedDialogRunner::Expect(std::string className, Act act) {

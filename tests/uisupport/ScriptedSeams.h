@@ -62,20 +62,20 @@ public:
     void ExpectOpen(std::optional<QString> path);
     void ExpectSave(std::optional<QString> path);
     bool Done() const { return expected_.empty(); }
-    const std::vector<FileDialogSpec>& Calls() const { return calls_; }
+    const std::vector<FileDialogSetup>& Calls() const { return calls_; }
 
-    std::optional<QString> OpenFile(QWidget* owner, const FileDialogSpec& spec) override;
-    std::optional<QString> SaveFile(QWidget* owner, const FileDialogSpec& spec) override;
+    std::optional<QString> OpenFile(QWidget* owner, const FileDialogSetup& setup) override;
+    std::optional<QString> SaveFile(QWidget* owner, const FileDialogSetup& setup) override;
 
 private:
-    std::optional<QString> Take(bool save, const FileDialogSpec& spec);
+    std::optional<QString> Take(bool save, const FileDialogSetup& setup);
     struct Expected {
         bool Save;
         bool Chosen;  // false: the user cancels
         QString Path;
     };
     std::deque<Expected> expected_;
-    std::vector<FileDialogSpec> calls_;
+    std::vector<FileDialogSetup> calls_;
 };
 
 // Shows the dialog without a nested event loop and lets the script act as the user: fill the
