@@ -56,7 +56,8 @@ public:
     }
     bool Download(const std::string& name, int kind, bool csv, sys_seconds from = kFrom,
                   sys_seconds to = kTo) {
-        return bench.doc.DownloadData070(*bench.Link(), folder.File(name), from, to, kind, csv);
+        // Through the document's own download, as the window asks it.
+        return bench.doc.DownloadData(folder.File(name), from, to, kind, csv, false);
     }
     std::string Read(const std::string& name) const { return ReadWholeFile(folder.File(name)); }
     std::vector<std::string> Files() const {

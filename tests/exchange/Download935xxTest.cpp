@@ -99,13 +99,10 @@ public:
         TZelParameter* hardware = AddGroup(bench.doc.Parameters, "HARDWARE");
         AddParameter(hardware->Parameters, "SDCARD", value);
     }
-    TZel935XXInterface& Link() {
-        return dynamic_cast<TZel935XXInterface&>(*bench.doc.DeviceInterface);
-    }
     bool Download(const std::string& name, sys_seconds start, sys_seconds end, int kind, bool csv,
                   bool backup = false) {
-        return bench.doc.DownloadData935xx(Link(), folder.File(name), start, end, kind, csv,
-                                           backup);
+        // Through the document's own download, as the window asks it.
+        return bench.doc.DownloadData(folder.File(name), start, end, kind, csv, backup);
     }
     std::string Read(const std::string& name) const { return ReadWholeFile(folder.File(name)); }
     // The folder holds exactly these files: nothing half written stays behind.
