@@ -61,7 +61,9 @@ const Register kStationNew(205, "station-page-new", [](Context& c) {
 
 const Register kStation(225, "station-page", [](Context& c) {
     OpenPumpStation(c);
+    // The test file has no id: given as the user would, so the page's rule sees it.
     c.Form.stationPage->SetSystemId("0042");
+    c.Form.SystemIdChange();
     return ShowPage(c, PageId::stationPage, "CONFIGURE_SUBSTATION", "Pump station North");
 });
 
