@@ -132,6 +132,13 @@ public:
     // the system id and send delay fields, LoggingAvailable, and a logging data output that
     // can no longer log removed (the user is told which).
     void FillSystemParameterLists();
+    // --- The sensor, parameter, tag and output lists (MainFormLists.cpp) ---
+    // The sensor lists of the sensors page, then FillTagLists.
+    void FillSensorLists();
+    // The parameter lists, the analog page's parameter list, the tag and actual-value tables.
+    void FillTagLists();
+    // The data-output and analog-output lists; keeps "NLR"/"ALR" at the smallest rates.
+    void FillOutputLists();
     // The wizard of the configuration menu (app/logic/ConfigWizard.h) applied to its buttons;
     // at most one box with the failing step's text.
     void UpdateConfigPageButtons();

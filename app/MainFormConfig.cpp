@@ -118,6 +118,8 @@ void TMainForm::OptionBoardChange() {
     const std::optional<zel::CatalogueChoice> board = advancedPage->SelectedOptionBoard();
     zel::StoreOptionBoard(*ConfigXml, board ? &*board : nullptr);
     FillSystemParameterLists();
+    FillSensorLists();
+    FillOutputLists();
 }
 
 void TMainForm::FillSystemParameterLists() {
