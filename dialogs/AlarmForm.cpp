@@ -11,9 +11,8 @@
 
 using zel::AlarmEditor;
 
-TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
-                       bool isSensor, TZelXmlNode& item, TZelInternalOutput& output,
-                       bool smsAllowed)
+TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string rowText, bool isSensor,
+                       TZelXmlNode& item, TZelInternalOutput& output, bool smsAllowed)
     : ItemDialog(parent, seams, "ALARM_LBL", "ALARM_SETTINGS_SCR"),
       AlarmPulsLowLowCB(new QCheckBox(this)),
       AlarmPulsLowCB(new QCheckBox(this)),
@@ -42,9 +41,8 @@ TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string row
               AlarmLogCB,        AlarmSMSCB,     AlarmFastCB,     AlarmLogQCB,
               AlarmBoundaryCB,   AlarmDigitalCB};
     edits_ = {LowLowEdit, LowEdit, HighEdit, HighHighEdit, AlarmDelayEdit, HysteresisEdit};
-    const std::array<QLabel*, AlarmEditor::EditCount> labels{LowLowLBL,     LowLBL,
-                                                             HighLBL,       HighHighLBL,
-                                                             AlarmDelayLBL, HysteresisLB};
+    const std::array<QLabel*, AlarmEditor::EditCount> labels{
+        LowLowLBL, LowLBL, HighLBL, HighHighLBL, AlarmDelayLBL, HysteresisLB};
     for (auto [widget, name] :
          {std::pair<QWidget*, const char*>{AlarmPulsLowLowCB, "AlarmPulsLowLowCB"},
           {AlarmPulsLowCB, "AlarmPulsLowCB"},
@@ -76,8 +74,8 @@ TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string row
     grid->addWidget(AlarmPulsLowCB, 0, 1);
     grid->addWidget(AlarmPulsHighCB, 0, 2);
     grid->addWidget(AlarmPulsHighHighCB, 0, 3);
-    for (int edit : {AlarmEditor::LowLow, AlarmEditor::Low, AlarmEditor::High,
-                     AlarmEditor::HighHigh}) {
+    for (int edit :
+         {AlarmEditor::LowLow, AlarmEditor::Low, AlarmEditor::High, AlarmEditor::HighHigh}) {
         grid->addWidget(labels[edit], 1, edit);
         grid->addWidget(edits_[edit], 2, edit);
     }
@@ -107,8 +105,8 @@ TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string row
         AddCaption(labels[edit], view.CaptionKey);
         labels[edit]->setBuddy(edits_[edit]);
         edits_[edit]->setText(zel::Q(view.Text));
-        for (QWidget* widget : {static_cast<QWidget*>(labels[edit]),
-                                static_cast<QWidget*>(edits_[edit])}) {
+        for (QWidget* widget :
+             {static_cast<QWidget*>(labels[edit]), static_cast<QWidget*>(edits_[edit])}) {
             widget->setEnabled(view.State.Enabled);
             widget->setHidden(!view.State.Shown);
         }

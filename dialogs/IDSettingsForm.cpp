@@ -71,44 +71,46 @@ TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::
         grid->setColumnMinimumWidth(column, 160);
         grid->setColumnStretch(column, 1);
     }
+    // Each label over its control, a little space below the pair.
     const auto pair = [grid](int row, int column, QLabel* label, QWidget* control) {
         if (label != nullptr) grid->addWidget(label, row, column);
         grid->addWidget(control, row + 1, column);
+        grid->setRowMinimumHeight(row + 2, 6);
     };
     grid->addWidget(TagNameLBL, 0, 0, 1, 2);
     grid->addWidget(TagNameEdit, 1, 0, 1, 2);
-    pair(2, 0, CodeLBL, CodeEdit);
-    pair(2, 1, UnitLBL, UnitEdit);
-    pair(4, 0, DecimalsLBL, DecimalsEdit);
-    pair(4, 1, IdentifierLBL, IdentifierEdit);
-    pair(6, 0, NormalRateLBL, NormalRateEdit);
-    pair(6, 0, nullptr, NormalRateCB);
-    pair(6, 1, nullptr, NormalRateTimeCB);
-    pair(8, 0, AlarmRateLBL, AlarmRateCB);
-    pair(8, 1, nullptr, AlarmRateTimeCB);
-    pair(8, 0, LowBoundaryLBL, LowBoundaryEdit);
-    pair(8, 1, HighBoundaryLBL, HighBoundaryEdit);
-    pair(10, 0, ValueFactorLBL, ValueFactorEdit);
-    pair(10, 1, ValueOffsetLBL, ValueOffsetEdit);
-    grid->setRowMinimumHeight(12, 8);
-    grid->addWidget(LogParameterCB, 13, 0);
-    grid->addWidget(AttributesButton, 13, 1, Qt::AlignLeft);
+    grid->setRowMinimumHeight(2, 6);
+    pair(3, 0, CodeLBL, CodeEdit);
+    pair(3, 1, UnitLBL, UnitEdit);
+    pair(6, 0, DecimalsLBL, DecimalsEdit);
+    pair(6, 1, IdentifierLBL, IdentifierEdit);
+    pair(9, 0, NormalRateLBL, NormalRateEdit);
+    pair(9, 0, nullptr, NormalRateCB);
+    pair(9, 1, nullptr, NormalRateTimeCB);
+    grid->setRowMinimumHeight(11, 12);  // drop-down lists stand closer to what follows
+    pair(12, 0, AlarmRateLBL, AlarmRateCB);
+    pair(12, 1, nullptr, AlarmRateTimeCB);
+    pair(12, 0, LowBoundaryLBL, LowBoundaryEdit);
+    pair(12, 1, HighBoundaryLBL, HighBoundaryEdit);
+    pair(15, 0, ValueFactorLBL, ValueFactorEdit);
+    pair(15, 1, ValueOffsetLBL, ValueOffsetEdit);
+    grid->addWidget(LogParameterCB, 18, 0);
+    grid->addWidget(AttributesButton, 18, 1, Qt::AlignLeft);
     Body()->addLayout(grid);
     Body()->addStretch(1);
 
-    for (auto [widget, key] :
-         {std::pair<QWidget*, const char*>{TagNameLBL, "TAG_NAME"},
-          {CodeLBL, "CODE"},
-          {UnitLBL, "UNIT"},
-          {IdentifierLBL, "OUTPUT_IDENTIFIER"},
-          {DecimalsLBL, "DECIMALS"},
-          {AlarmRateLBL, "ALARM_SAMPLE_RATE"},
-          {ValueFactorLBL, "VALUE_FACTOR"},
-          {ValueOffsetLBL, "VALUE_OFFSET"},
-          {LogParameterCB, "LOG_PARAMETER"},
-          {AttributesButton, "ATTRIBUTES"},
-          {LowBoundaryLBL, "LOW_MEASUREMENT_BOUNDARY"},
-          {HighBoundaryLBL, "HIGH_MEASUREMENT_BOUNDARY"}})
+    for (auto [widget, key] : {std::pair<QWidget*, const char*>{TagNameLBL, "TAG_NAME"},
+                               {CodeLBL, "CODE"},
+                               {UnitLBL, "UNIT"},
+                               {IdentifierLBL, "OUTPUT_IDENTIFIER"},
+                               {DecimalsLBL, "DECIMALS"},
+                               {AlarmRateLBL, "ALARM_SAMPLE_RATE"},
+                               {ValueFactorLBL, "VALUE_FACTOR"},
+                               {ValueOffsetLBL, "VALUE_OFFSET"},
+                               {LogParameterCB, "LOG_PARAMETER"},
+                               {AttributesButton, "ATTRIBUTES"},
+                               {LowBoundaryLBL, "LOW_MEASUREMENT_BOUNDARY"},
+                               {HighBoundaryLBL, "HIGH_MEASUREMENT_BOUNDARY"}})
         AddCaption(widget, key);
     AddCaption(NormalRateLBL, editor_.NormalRateCaptionKey);
     for (auto [label, control] : {std::pair<QLabel*, QWidget*>{TagNameLBL, TagNameEdit},
@@ -146,21 +148,19 @@ TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::
     ShowRates();
     zel::OnUserChoice(*NormalRateTimeCB, this, [this] { NormalRateTimeCBChange(); });
     zel::OnUserChoice(*AlarmRateTimeCB, this, [this] { AlarmRateTimeCBChange(); });
-    zel::OnUserChoice(*NormalRateCB, this, [this] {
-        editor_.NormalRate.ChooseRate(NormalRateCB->currentIndex());
-    });
-    zel::OnUserChoice(*AlarmRateCB, this, [this] {
-        editor_.AlarmRate.ChooseRate(AlarmRateCB->currentIndex());
-    });
-    for (QWidget* widget : {static_cast<QWidget*>(LowBoundaryLBL), static_cast<QWidget*>(LowBoundaryEdit),
-                            static_cast<QWidget*>(HighBoundaryLBL),
-                            static_cast<QWidget*>(HighBoundaryEdit)})
+    zel::OnUserChoice(*NormalRateCB, this,
+                      [this] { editor_.NormalRate.ChooseRate(NormalRateCB->currentIndex()); });
+    zel::OnUserChoice(*AlarmRateCB, this,
+                      [this] { editor_.AlarmRate.ChooseRate(AlarmRateCB->currentIndex()); });
+    for (QWidget* widget :
+         {static_cast<QWidget*>(LowBoundaryLBL), static_cast<QWidget*>(LowBoundaryEdit),
+          static_cast<QWidget*>(HighBoundaryLBL), static_cast<QWidget*>(HighBoundaryEdit)})
         widget->setHidden(!editor_.BoundariesShown);
     LowBoundaryEdit->setText(zel::Q(editor_.LowBoundary));
     HighBoundaryEdit->setText(zel::Q(editor_.HighBoundary));
-    for (QWidget* widget : {static_cast<QWidget*>(ValueFactorLBL), static_cast<QWidget*>(ValueFactorEdit),
-                            static_cast<QWidget*>(ValueOffsetLBL),
-                            static_cast<QWidget*>(ValueOffsetEdit)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(ValueFactorLBL), static_cast<QWidget*>(ValueFactorEdit),
+          static_cast<QWidget*>(ValueOffsetLBL), static_cast<QWidget*>(ValueOffsetEdit)})
         widget->setHidden(!editor_.FactorShown);
     ValueFactorEdit->setText(zel::Q(editor_.Factor));
     ValueOffsetEdit->setText(zel::Q(editor_.Offset));
@@ -170,8 +170,7 @@ TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::
     LogParameterCB->setHidden(!editor_.LogShown);
     AttributesButton->setHidden(!editor_.AttributesShown);
     AttributesButton->setAutoDefault(false);
-    connect(AttributesButton, &QPushButton::clicked, this,
-            &TIDSettingsForm::AttributesButtonClick);
+    connect(AttributesButton, &QPushButton::clicked, this, &TIDSettingsForm::AttributesButtonClick);
 
     SetTitleSuffix(rowText_);
     SetTabChain({TagNameEdit, CodeEdit, UnitEdit, DecimalsEdit, IdentifierEdit, NormalRateEdit,

@@ -17,8 +17,8 @@
 #include "model/ZelParameters.h"
 #include "model/ZelSensor.h"
 #include "model/ZelSensorInputs.h"
-#include "platform/Numbers.h"
 #include "model/ZelValidation.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 namespace zel {
@@ -30,9 +30,8 @@ constexpr std::int32_t kFastBit = 0x100;
 // Whether family 4 drives the module power as an alarm output ("SYSCFG" setting).
 bool ModulePowerIsAlarmOutput(const TZelConfigXml& document) {
     if (!document.Parameters) return false;
-    const auto* group =
-        static_cast<const TZelParameter*>(TZelXmlNode::FindById(document.Parameters->Child.get(),
-                                                                "SYSCFG"));
+    const auto* group = static_cast<const TZelParameter*>(
+        TZelXmlNode::FindById(document.Parameters->Child.get(), "SYSCFG"));
     if (group == nullptr || !group->Parameters || !group->Parameters->Child) return false;
     return ReadInt(TZelParameters::GetValue(group->Parameters->Child.get(),
                                             "USE_MODULE_POWER_AS_ALARM_OUTPUT")) != 0;
@@ -83,9 +82,9 @@ AlarmEditor::AlarmEditor(TZelXmlNode& item, bool isSensor, TZelInternalOutput& o
 
     // The ZEL-717 has only the outer limits and a fixed hysteresis.
     if (document_.DeviceType == "ZEL717")
-        for (ControlState* state : {&Boxes[PulsLow].State, &Boxes[PulsHigh].State,
-                                    &Edits[Low].State, &Edits[High].State,
-                                    &Edits[Hysteresis].State})
+        for (ControlState* state :
+             {&Boxes[PulsLow].State, &Boxes[PulsHigh].State, &Edits[Low].State, &Edits[High].State,
+              &Edits[Hysteresis].State})
             state->Enabled = false;
 
     if (family2) {
@@ -122,7 +121,9 @@ AlarmEditor::AlarmEditor(TZelXmlNode& item, bool isSensor, TZelInternalOutput& o
     fill(Hysteresis, alarm_->Hysteresis);
     if (Edits[Delay].State.Enabled) Edits[Delay].Text = std::to_string(alarm_->AlarmDelay);
 
-    const auto load = [this](Box box) { Boxes[box].Checked = (alarm_->AlarmModes & Boxes[box].Bit) != 0; };
+    const auto load = [this](Box box) {
+        Boxes[box].Checked = (alarm_->AlarmModes & Boxes[box].Bit) != 0;
+    };
     for (Box box : {PulsLowLow, PulsLow, PulsHigh, PulsHighHigh})
         if (Boxes[box].State.Shown) load(box);
     for (Box box : {Fast, Boundary, Digital}) load(box);
@@ -149,9 +150,8 @@ void AlarmEditor::FindOrMakeAlarm() {
         }
     }
     auto made = std::make_unique<TZelAlarm>();
-    if (const TZelAlarmDriver* driver = CurrentDeviceType != nullptr
-                                            ? CurrentDeviceType->FirstAlarmDriver()
-                                            : nullptr)
+    if (const TZelAlarmDriver* driver =
+            CurrentDeviceType != nullptr ? CurrentDeviceType->FirstAlarmDriver() : nullptr)
         made->SetDriver(*driver);
     made->Id = std::to_string(TZelXmlNode::MaxId(alarms.Child.get()) + 1);
     made->Inputs = std::make_unique<TZelInternalInputs>();
@@ -166,9 +166,8 @@ void AlarmEditor::MarkBatteryAlarm(TZelXmlNode& item, const TZelInternalOutput& 
     auto& sensor = static_cast<TZelSensor&>(item);
     const TZelSensorInput* first = sensor.Inputs ? sensor.Inputs->First() : nullptr;
     if (first == nullptr) return;
-    const auto* input =
-        static_cast<const TZelSensorInput*>(TZelXmlNode::FindById(sensor.Inputs->Child.get(),
-                                                                  output.Id));
+    const auto* input = static_cast<const TZelSensorInput*>(
+        TZelXmlNode::FindById(sensor.Inputs->Child.get(), output.Id));
     if (input != nullptr && BeginsWith(input->TerminalType, "AIN") && input->Name == "V_BATT") {
         alarm_->Id = "0";
         MoveToFront(document_.Alarms->Child, alarm_);
@@ -179,9 +178,8 @@ void AlarmEditor::MarkBatteryAlarm(TZelXmlNode& item, const TZelInternalOutput& 
 
 AcceptResult AlarmEditor::Accept() {
     TZelAlarm& alarm = *alarm_;
-    alarm.Hysteresis = Edits[Hysteresis].State.Enabled
-                           ? FloatFromText(Edits[Hysteresis].Text)
-                           : 1.0F;
+    alarm.Hysteresis =
+        Edits[Hysteresis].State.Enabled ? FloatFromText(Edits[Hysteresis].Text) : 1.0F;
     // Read whether shown or not: family 2's hidden edit is empty, so it stores 0.
     alarm.AlarmDelay = ReadInt(Trim(Edits[Delay].Text));
     alarm.LowLowLimit = alarm.LowLimit = FloatFromText(Edits[LowLow].Text);

@@ -95,9 +95,9 @@ IdSettingsEditor::IdSettingsEditor(TZelXmlNode& item, bool isSensor, TZelInterna
     if (isSensor) {
         auto& sensor = static_cast<TZelSensor&>(item);
         driverId_ = sensor.Driver;
-        const TZelSensorDriver* driver =
-            CurrentDeviceType != nullptr ? CurrentDeviceType->FindSensorDriver(sensor.Driver)
-                                         : nullptr;
+        const TZelSensorDriver* driver = CurrentDeviceType != nullptr
+                                             ? CurrentDeviceType->FindSensorDriver(sensor.Driver)
+                                             : nullptr;
         if (driver != nullptr && driver->Outputs) outputDefinitions_ = driver->Outputs->Child.get();
         OpenWith(NormalRate, OpeningUnit(sensor.NormalInterval, family != 2, family == 4));
         OpenWith(AlarmRate, OpeningUnit(sensor.AlarmInterval, true, family == 4));
@@ -158,8 +158,8 @@ IdSettingsEditor::IdSettingsEditor(TZelXmlNode& item, bool isSensor, TZelInterna
     for (ComboChoices* units : {&NormalRate.Unit, &AlarmRate.Unit})
         ApplyComboRule(*units, kDisableBelowTwo);
     if (!RatesEditable)
-        for (ComboChoices* list : {&NormalRate.Unit, &NormalRate.Rate, &AlarmRate.Unit,
-                                   &AlarmRate.Rate})
+        for (ComboChoices* list :
+             {&NormalRate.Unit, &NormalRate.Rate, &AlarmRate.Unit, &AlarmRate.Rate})
             list->State.Enabled = false;
 }
 
@@ -176,9 +176,9 @@ void IdSettingsEditor::JoinLog() {
         if (empty == nullptr) empty = &dataOutput;
     }
     if (logOutput_ == nullptr)
-        logOutput_ =
-            empty != nullptr ? empty
-                             : &AppendDataOutput(document_, "log", FirstActuatorDriverOfType("log"));
+        logOutput_ = empty != nullptr
+                         ? empty
+                         : &AppendDataOutput(document_, "log", FirstActuatorDriverOfType("log"));
     if (!logOutput_->Inputs) logOutput_->Inputs = std::make_unique<TZelInternalInputs>();
     for (TZelInternalInput& input : logOutput_->Inputs->Items()) {
         if (SameId(Trim(input.Input), reference_)) {
@@ -219,8 +219,8 @@ AcceptResult IdSettingsEditor::Accept() {
         alarm = calculation.AlarmInterval;
         calculation.CalculationInterval = 0;
     } else {
-        const bool alarmUnitIsNone = AlarmRate.Unit.HasSelection() &&
-                                     AlarmRate.ChosenUnit() == RateUnit::None;
+        const bool alarmUnitIsNone =
+            AlarmRate.Unit.HasSelection() && AlarmRate.ChosenUnit() == RateUnit::None;
         if (NormalRateTyped)
             normal = NormalRate.Unit.HasSelection() ? NumberFromText(NormalRateText) : 0;
         else
@@ -256,10 +256,10 @@ AcceptResult IdSettingsEditor::Accept() {
         if (!isSensor_ && CurrentDeviceType->CalculationDrivers)
             drivers = CurrentDeviceType->CalculationDrivers->Child.get();
     }
-    outcome = isSensor_ ? RunCheckWithOutputs(static_cast<TZelSensor&>(item_), drivers,
-                                              std::move(alone))
-                        : RunCheckWithOutputs(static_cast<TZelCalculation&>(item_), drivers,
-                                              std::move(alone));
+    outcome =
+        isSensor_
+            ? RunCheckWithOutputs(static_cast<TZelSensor&>(item_), drivers, std::move(alone))
+            : RunCheckWithOutputs(static_cast<TZelCalculation&>(item_), drivers, std::move(alone));
     if (!outcome.Ok) return AcceptResult::Failed(std::move(outcome.Text), driverId_);
 
     if (Logged)
@@ -289,7 +289,8 @@ void IdSettingsEditor::RaiseLogRates(double normal, double alarm) {
                 1)
             return;
     }
-    if (normal > logOutput_->NormalInterval) logOutput_->NormalInterval = static_cast<float>(normal);
+    if (normal > logOutput_->NormalInterval)
+        logOutput_->NormalInterval = static_cast<float>(normal);
     if (alarm > logOutput_->AlarmInterval) logOutput_->AlarmInterval = static_cast<float>(alarm);
 }
 

@@ -96,10 +96,10 @@ private slots:
         QCOMPARE(form.AlarmDelayLBL->text(), QStringLiteral("ALARM_DELAY"));
         QCOMPARE(form.AlarmDelayEdit->text(), QStringLiteral("5"));
         QVERIFY(!form.AlarmDelayEdit->isHidden());
-        for (QWidget* hidden : {static_cast<QWidget*>(form.AlarmFastCB),
-                                static_cast<QWidget*>(form.AlarmLogQCB),
-                                static_cast<QWidget*>(form.AlarmBoundaryCB),
-                                static_cast<QWidget*>(form.AlarmDigitalCB)})
+        for (QWidget* hidden :
+             {static_cast<QWidget*>(form.AlarmFastCB), static_cast<QWidget*>(form.AlarmLogQCB),
+              static_cast<QWidget*>(form.AlarmBoundaryCB),
+              static_cast<QWidget*>(form.AlarmDigitalCB)})
             QVERIFY(hidden->isHidden());
         QVERIFY(zel::test::ShowActive(form));
         QString why;

@@ -21,8 +21,9 @@ using zel::AlarmConditions;
 using zel::AlarmEditor;
 using zel::test::DialogWorld;
 
-constexpr const char* kBoxNames[] = {"PulsLowLow", "PulsLow", "PulsHigh", "PulsHighHigh", "Log",
-                                     "Sms",        "Fast",    "LogQ",     "Boundary",     "Digital"};
+constexpr const char* kBoxNames[] = {"PulsLowLow", "PulsLow", "PulsHigh", "PulsHighHigh",
+                                     "Log",        "Sms",     "Fast",     "LogQ",
+                                     "Boundary",   "Digital"};
 constexpr const char* kEditNames[] = {"LowLow", "Low", "High", "HighHigh", "Delay", "Hysteresis"};
 
 // The shown boxes and edits as "name=caption", "!" after a disabled one.

@@ -22,7 +22,8 @@ using zel::test::DialogWorld;
 
 std::string Entries(const zel::ComboChoices& choices) {
     std::string text;
-    for (const zel::ComboEntry& entry : choices.Entries) text += (text.empty() ? "" : " ") + entry.Text;
+    for (const zel::ComboEntry& entry : choices.Entries)
+        text += (text.empty() ? "" : " ") + entry.Text;
     return text;
 }
 
@@ -41,8 +42,9 @@ std::vector<std::string> DataOutputs(const TZelConfigXml& document) {
     std::vector<std::string> rows;
     if (!document.Actuators) return rows;
     for (const TZelActuator& item : document.Actuators->Items()) {
-        std::string row = item.Id + ":" + item.Type + ":" + std::to_string(int(item.NormalInterval)) +
-                          "/" + std::to_string(int(item.AlarmInterval)) + "[";
+        std::string row = item.Id + ":" + item.Type + ":" +
+                          std::to_string(int(item.NormalInterval)) + "/" +
+                          std::to_string(int(item.AlarmInterval)) + "[";
         if (item.Inputs)
             for (const TZelInternalInput& input : item.Inputs->Items())
                 row += input.Id + "=" + input.Input + ";";
@@ -176,7 +178,8 @@ TEST_F(IdSettingsEditorTest, Family2TypesTheNormalRateInSeconds) {
     again.NormalRateText = "90";
     result = again.Accept();
     EXPECT_EQ(result.Outcome, AcceptResult::Kind::Failed);
-    EXPECT_NE(result.Text.find("WRONG_SAMPLE_INTERVAL_RANGE_717"), std::string::npos) << result.Text;
+    EXPECT_NE(result.Text.find("WRONG_SAMPLE_INTERVAL_RANGE_717"), std::string::npos)
+        << result.Text;
     // The boundaries are written and checked with the output.
     again.NormalRateText = "30";
     again.LowBoundary = "20";
@@ -243,8 +246,7 @@ TEST_F(IdSettingsEditorTest, MembershipGoesToTheLogDataOutputWithInputs) {
     world.document.Actuators.reset();
     AddLog("4", 60);
     IdSettingsEditor alone(*tank, true, *level, true);
-    EXPECT_EQ(DataOutputs(world.document),
-              (std::vector<std::string>{"4:log:60/0[1=sensor.1.1;]"}));
+    EXPECT_EQ(DataOutputs(world.document), (std::vector<std::string>{"4:log:60/0[1=sensor.1.1;]"}));
 }
 
 TEST_F(IdSettingsEditorTest, TheLogRatesRiseToTheTagsUnlessTheSensorLogsOnItsOwn) {
@@ -270,7 +272,8 @@ TEST_F(IdSettingsEditorTest, TheLogRatesRiseToTheTagsUnlessTheSensorLogsOnItsOwn
         tank->NormalInterval = 600;
         tank->AlarmInterval = 60;
         tank->Parameters.reset();
-        if (c.independent != nullptr) DialogWorld::AddParameter(*tank, "INDEPENDENTLOG", c.independent);
+        if (c.independent != nullptr)
+            DialogWorld::AddParameter(*tank, "INDEPENDENTLOG", c.independent);
         world.document.Actuators.reset();
         TZelActuator& log = AddLog("1", c.logRate, {"sensor.1.1"});
         IdSettingsEditor editor(*tank, true, *level, true);

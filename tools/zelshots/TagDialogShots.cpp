@@ -27,8 +27,7 @@ namespace {
 // Makes a document and its device mask current until the scope ends.
 class CurrentFor {
 public:
-    explicit CurrentFor(TZelConfigXml& document)
-        : document_(ConfigXml), mask_(CurrentDeviceType) {
+    explicit CurrentFor(TZelConfigXml& document) : document_(ConfigXml), mask_(CurrentDeviceType) {
         const TZelDeviceType* type = ProgramXml->FindDeviceType(document.DeviceType);
         CurrentDeviceType = type != nullptr ? ProgramXml->DeviceMaskFor(*type) : nullptr;
         if (CurrentDeviceType == nullptr) throw std::runtime_error("no device mask for a tag shot");
@@ -157,15 +156,12 @@ const Register kAlarm2(891, "alarm-family2",
                        [](Context& c) { return ShowTag<TAlarmForm>(c, Family2()); });
 const Register kAlarm4(892, "alarm-family4",
                        [](Context& c) { return ShowTag<TAlarmForm>(c, Family4()); });
-const Register kIdSettings1(895, "id-settings-family1", [](Context& c) {
-    return ShowTag<TIDSettingsForm>(c, Family1());
-});
-const Register kIdSettings2(896, "id-settings-family2", [](Context& c) {
-    return ShowTag<TIDSettingsForm>(c, Family2());
-});
-const Register kIdSettings4(897, "id-settings-family4", [](Context& c) {
-    return ShowTag<TIDSettingsForm>(c, Family4());
-});
+const Register kIdSettings1(895, "id-settings-family1",
+                            [](Context& c) { return ShowTag<TIDSettingsForm>(c, Family1()); });
+const Register kIdSettings2(896, "id-settings-family2",
+                            [](Context& c) { return ShowTag<TIDSettingsForm>(c, Family2()); });
+const Register kIdSettings4(897, "id-settings-family4",
+                            [](Context& c) { return ShowTag<TIDSettingsForm>(c, Family4()); });
 
 }  // namespace
 
