@@ -177,6 +177,7 @@ void AlarmEditor::MarkBatteryAlarm(TZelXmlNode& item, const TZelInternalOutput& 
 }
 
 AcceptResult AlarmEditor::Accept() {
+    if (removed_) return AcceptResult::Accepted();
     TZelAlarm& alarm = *alarm_;
     alarm.Hysteresis =
         Edits[Hysteresis].State.Enabled ? FloatFromText(Edits[Hysteresis].Text) : 1.0F;

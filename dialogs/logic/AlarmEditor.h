@@ -69,6 +69,7 @@ public:
     std::array<BoxView, BoxCount> Boxes;
     std::array<EditView, EditCount> Edits;
 
+    // The alarm edited; not after Removed().
     const TZelAlarm& Alarm() const { return *alarm_; }
     const std::string& Reference() const { return reference_; }
 

@@ -284,6 +284,37 @@ TEST_F(AlarmEditorTest, TheBatteryAlarmIsNumberedZeroAndComesFirst) {
     EXPECT_EQ(AlarmIds(world.document), (std::vector<std::string>{"0", "1", "2"}));
 }
 
+TEST_F(AlarmEditorTest, ADigitalInputOfFamily2EnablesTheDigitalAlarm) {
+    struct Case {
+        const char* type;
+        int major;
+        const char* terminalType;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"ZEL8140", 2, "DIN", true},
+        {"ZEL8140", 2, "DI", false},
+        {"ZEL93II", 3, "DIN", false},
+    };
+    TZelSensor& counter = world.AddSensor("2", "D", "Counter");
+    TZelSensorInput& input = DialogWorld::AddSensorInput(counter, "1", "", "DI1");
+    TZelInternalOutput& count = DialogWorld::AddOutput(counter, "1", "Count");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.terminalType);
+        UseDevice(c.type, c.major, 0);
+        input.TerminalType = c.terminalType;
+        AlarmEditor editor(counter, true, count, AlarmConditions{});
+        EXPECT_EQ(editor.Boxes[AlarmEditor::Digital].State.Enabled, c.enabled);
+    }
+    // A calculation's tag never has it.
+    UseDevice("ZEL8140", 2, 0);
+    TZelCalculation& sum = world.AddCalculation("1", "S", "Sum");
+    TZelInternalOutput& total = DialogWorld::AddOutput(sum, "1", "Total");
+    AlarmEditor editor(sum, false, total, AlarmConditions{});
+    EXPECT_FALSE(editor.Boxes[AlarmEditor::Digital].State.Enabled);
+    EXPECT_EQ(editor.Reference(), "calculation.1.1");
+}
+
 TEST_F(AlarmEditorTest, TheCheckReportsTheFirstFault) {
     UseDevice("ZEL8140", 2, 0);
     struct Case {
