@@ -33,9 +33,8 @@ private slots:
     // A tank sensor on the ZEL717 document of the dialogs' world.
     void init() {
         world_ = std::make_unique<DialogWorld>();
-        tank_ = &world_->AddSensor("1", "A", "Tank");
-        DialogWorld::AddSensorInput(*tank_, "1", "AI", "AI1").TerminalMode = "MA";
-        level_ = &DialogWorld::AddOutput(*tank_, "1", "Level");
+        tank_ = &world_->AddTank();
+        level_ = tank_->Outputs->First();
     }
     void cleanup() { world_.reset(); }
 

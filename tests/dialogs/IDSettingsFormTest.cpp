@@ -29,13 +29,8 @@ private slots:
     // A tank sensor (900 s, alarm 30 s) whose output "Level" has the attribute "SCALE".
     void init() {
         world_ = std::make_unique<DialogWorld>();
-        tank_ = &world_->AddSensor("1", "A", "Tank");
-        tank_->NormalInterval = 900;
-        tank_->AlarmInterval = 30;
-        DialogWorld::AddSensorInput(*tank_, "1", "AI", "AI1").TerminalMode = "MA";
-        level_ = &DialogWorld::AddOutput(*tank_, "1", "Level");
-        level_->Code = "A1";
-        level_->HighBoundary = 10;
+        tank_ = &world_->AddTank();
+        level_ = tank_->Outputs->First();
         DialogWorld::AddParameter(*level_, "SCALE", "1");
         world_->document.SetDeviceType("ZEL93II", 3, 0);
     }

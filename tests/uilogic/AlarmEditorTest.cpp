@@ -69,11 +69,9 @@ int AlarmDataOutputs(const TZelConfigXml& document) {
 class AlarmEditorTest : public ::testing::Test {
 protected:
     AlarmEditorTest() {
-        tank = &world.AddSensor("1", "A", "Tank");
-        TZelSensorInput& input = DialogWorld::AddSensorInput(*tank, "1", "AI", "AI1");
-        input.TerminalMode = "MA";
-        level = &DialogWorld::AddOutput(*tank, "1", "Level");
-        temperature = &DialogWorld::AddOutput(*tank, "2", "Temp");
+        tank = &world.AddTank();
+        level = tank->Outputs->First();
+        temperature = static_cast<TZelInternalOutput*>(level->Next.get());
     }
 
     void UseDevice(const char* type, int major, int minor) {

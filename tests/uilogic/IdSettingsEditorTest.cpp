@@ -53,21 +53,13 @@ std::vector<std::string> DataOutputs(const TZelConfigXml& document) {
     return rows;
 }
 
-// A tank (sensor 1, driver A: input on AI1, outputs "Level" A1 and "Temp" A2) on the test
-// catalogue's ZEL717 mask, whose "log" driver G has a normal rate of 60 s.
+// The dialogs' tank on the test catalogue's ZEL717 mask (whose "log" driver G has a normal
+// rate of 60 s), in a family 1 document.
 class IdSettingsEditorTest : public ::testing::Test {
 protected:
     IdSettingsEditorTest() {
-        tank = &world.AddSensor("1", "A", "Tank");
-        tank->NormalInterval = 900;
-        tank->AlarmInterval = 30;
-        TZelSensorInput& input = DialogWorld::AddSensorInput(*tank, "1", "AI", "AI1");
-        input.TerminalMode = "MA";
-        level = &DialogWorld::AddOutput(*tank, "1", "Level");
-        level->Code = "A1";
-        level->OutputId = "1";
-        level->HighBoundary = 10;
-        DialogWorld::AddOutput(*tank, "2", "Temp").Code = "A2";
+        tank = &world.AddTank();
+        level = tank->Outputs->First();
         UseDevice("ZEL93II", 3, 0);
     }
 
