@@ -18,19 +18,27 @@ struct CheckOutcome {
 };
 CheckOutcome RunCheck(TZelXmlNode& item, TZelXmlNode* definitions);
 
-// The check of an item with its lists (ValidateTree), its outputs left out: they are taken
-// off for the check and put back afterwards, whatever happens. The item dialogs edit the
-// item's own rules, parameters and inputs; its outputs have pages of their own.
+// The check of an item with its lists (ValidateTree), its own outputs replaced by `outputs`
+// (none when null) for the check and put back afterwards, whatever happens.
 template <class Item>
-CheckOutcome RunCheckWithoutOutputs(Item& item, TZelXmlNode* definitions) {
+CheckOutcome RunCheckWithOutputs(Item& item, TZelXmlNode* definitions,
+                                 decltype(Item::Outputs) outputs) {
     struct PutBack {
         Item& item;
         decltype(item.Outputs) outputs;
         ~PutBack() { item.Outputs = std::move(outputs); }
     } detached{item, std::move(item.Outputs)};
+    item.Outputs = std::move(outputs);
     CheckOutcome outcome;
     item.ValidateTree(outcome.Ok, outcome.Text, nullptr, definitions, false);
     return outcome;
+}
+
+// The same with the outputs left out: the item dialogs edit the item's own rules, parameters
+// and inputs; its outputs have pages of their own.
+template <class Item>
+CheckOutcome RunCheckWithoutOutputs(Item& item, TZelXmlNode* definitions) {
+    return RunCheckWithOutputs(item, definitions, nullptr);
 }
 
 struct AcceptResult {

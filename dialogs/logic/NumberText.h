@@ -10,5 +10,7 @@ namespace zel {
 
 std::string NumberText(double value);
 double NumberFromText(std::string_view text, double fallback = 0);
+// The same for a 32-bit field: a number beyond its range is clamped to the largest finite one.
+float FloatFromText(std::string_view text, float fallback = 0);
 
 }  // namespace zel

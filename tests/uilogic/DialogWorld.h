@@ -46,6 +46,21 @@ public:
                           const std::string& name) {
         return AddItem(*document.Sensors, id, driver, name);
     }
+    // A tank the tag dialogs work on: sensor "1" of driver "A", 900 s and alarm 30 s, its input
+    // on AI1 (4..20 mA), outputs "1" "Level" (code "A1", output id "1", 0..10) and "2" "Temp"
+    // (code "A2").
+    TZelSensor& AddTank() {
+        TZelSensor& tank = AddSensor("1", "A", "Tank");
+        tank.NormalInterval = 900;
+        tank.AlarmInterval = 30;
+        AddSensorInput(tank, "1", "AI", "AI1").TerminalMode = "MA";
+        TZelInternalOutput& level = AddOutput(tank, "1", "Level");
+        level.Code = "A1";
+        level.OutputId = "1";
+        level.HighBoundary = 10;
+        AddOutput(tank, "2", "Temp").Code = "A2";
+        return tank;
+    }
     TZelCalculation& AddCalculation(const std::string& id, const std::string& driver,
                                     const std::string& name) {
         return AddItem(*document.Calculations, id, driver, name);

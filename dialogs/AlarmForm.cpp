@@ -1,0 +1,131 @@
+#include "dialogs/AlarmForm.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <utility>
+
+#include "app/MainGlobals.h"
+#include "app/QtText.h"
+
+using zel::AlarmEditor;
+
+TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string rowText, bool isSensor,
+                       TZelXmlNode& item, TZelInternalOutput& output, bool smsAllowed)
+    : ItemDialog(parent, seams, "ALARM_LBL", "ALARM_SETTINGS_SCR"),
+      AlarmPulsLowLowCB(new QCheckBox(this)),
+      AlarmPulsLowCB(new QCheckBox(this)),
+      AlarmPulsHighCB(new QCheckBox(this)),
+      AlarmPulsHighHighCB(new QCheckBox(this)),
+      LowLowLBL(new QLabel(this)),
+      LowLowEdit(new QLineEdit(this)),
+      LowLBL(new QLabel(this)),
+      LowEdit(new QLineEdit(this)),
+      HighLBL(new QLabel(this)),
+      HighEdit(new QLineEdit(this)),
+      HighHighLBL(new QLabel(this)),
+      HighHighEdit(new QLineEdit(this)),
+      AlarmLogCB(new QCheckBox(this)),
+      AlarmSMSCB(new QCheckBox(this)),
+      AlarmDelayLBL(new QLabel(this)),
+      AlarmDelayEdit(new QLineEdit(this)),
+      AlarmFastCB(new QCheckBox(this)),
+      HysteresisLB(new QLabel(this)),
+      HysteresisEdit(new QLineEdit(this)),
+      AlarmLogQCB(new QCheckBox(this)),
+      AlarmBoundaryCB(new QCheckBox(this)),
+      AlarmDigitalCB(new QCheckBox(this)),
+      editor_(item, isSensor, output, {LoggingAvailable, smsAllowed}) {
+    boxes_ = {AlarmPulsLowLowCB, AlarmPulsLowCB, AlarmPulsHighCB, AlarmPulsHighHighCB,
+              AlarmLogCB,        AlarmSMSCB,     AlarmFastCB,     AlarmLogQCB,
+              AlarmBoundaryCB,   AlarmDigitalCB};
+    edits_ = {LowLowEdit, LowEdit, HighEdit, HighHighEdit, AlarmDelayEdit, HysteresisEdit};
+    const std::array<QLabel*, AlarmEditor::EditCount> labels{
+        LowLowLBL, LowLBL, HighLBL, HighHighLBL, AlarmDelayLBL, HysteresisLB};
+    for (auto [widget, name] :
+         {std::pair<QWidget*, const char*>{AlarmPulsLowLowCB, "AlarmPulsLowLowCB"},
+          {AlarmPulsLowCB, "AlarmPulsLowCB"},
+          {AlarmPulsHighCB, "AlarmPulsHighCB"},
+          {AlarmPulsHighHighCB, "AlarmPulsHighHighCB"},
+          {LowLowEdit, "LowLowEdit"},
+          {LowEdit, "LowEdit"},
+          {HighEdit, "HighEdit"},
+          {HighHighEdit, "HighHighEdit"},
+          {AlarmLogCB, "AlarmLogCB"},
+          {AlarmSMSCB, "AlarmSMSCB"},
+          {AlarmDelayEdit, "AlarmDelayEdit"},
+          {AlarmFastCB, "AlarmFastCB"},
+          {HysteresisEdit, "HysteresisEdit"},
+          {AlarmLogQCB, "AlarmLogQCB"},
+          {AlarmBoundaryCB, "AlarmBoundaryCB"},
+          {AlarmDigitalCB, "AlarmDigitalCB"}})
+        widget->setObjectName(name);
+
+    // Four columns: the boxes of the limits over their edits, then the logging, SMS, delay
+    // (or fast alarm) and hysteresis row, then family 2's fourth row.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    for (int column = 0; column < 4; ++column) {
+        grid->setColumnMinimumWidth(column, 160);
+        grid->setColumnStretch(column, 1);
+    }
+    grid->addWidget(AlarmPulsLowLowCB, 0, 0);
+    grid->addWidget(AlarmPulsLowCB, 0, 1);
+    grid->addWidget(AlarmPulsHighCB, 0, 2);
+    grid->addWidget(AlarmPulsHighHighCB, 0, 3);
+    for (int edit :
+         {AlarmEditor::LowLow, AlarmEditor::Low, AlarmEditor::High, AlarmEditor::HighHigh}) {
+        grid->addWidget(labels[edit], 1, edit);
+        grid->addWidget(edits_[edit], 2, edit);
+    }
+    grid->setRowMinimumHeight(3, 8);
+    grid->addWidget(AlarmDelayLBL, 4, 2);
+    grid->addWidget(HysteresisLB, 4, 3);
+    grid->addWidget(AlarmLogCB, 5, 0);
+    grid->addWidget(AlarmSMSCB, 5, 1);
+    grid->addWidget(AlarmDelayEdit, 5, 2);
+    grid->addWidget(AlarmFastCB, 5, 2);
+    grid->addWidget(HysteresisEdit, 5, 3);
+    grid->addWidget(AlarmLogQCB, 6, 0);
+    grid->addWidget(AlarmBoundaryCB, 6, 1);
+    grid->addWidget(AlarmDigitalCB, 6, 2);
+    Body()->addLayout(grid);
+    Body()->addStretch(1);
+
+    for (int box = 0; box < AlarmEditor::BoxCount; ++box) {
+        const AlarmEditor::BoxView& view = editor_.Boxes[box];
+        AddCaption(boxes_[box], view.CaptionKey);
+        boxes_[box]->setChecked(view.Checked);
+        boxes_[box]->setEnabled(view.State.Enabled);
+        boxes_[box]->setHidden(!view.State.Shown);
+    }
+    for (int edit = 0; edit < AlarmEditor::EditCount; ++edit) {
+        const AlarmEditor::EditView& view = editor_.Edits[edit];
+        AddCaption(labels[edit], view.CaptionKey);
+        labels[edit]->setBuddy(edits_[edit]);
+        edits_[edit]->setText(zel::Q(view.Text));
+        for (QWidget* widget :
+             {static_cast<QWidget*>(labels[edit]), static_cast<QWidget*>(edits_[edit])}) {
+            widget->setEnabled(view.State.Enabled);
+            widget->setHidden(!view.State.Shown);
+        }
+    }
+    // The delay and the fast alarm share a place: the delay belongs to every family but 2.
+    AlarmFastCB->setHidden(!editor_.Boxes[AlarmEditor::Fast].State.Shown);
+
+    SetTitleSuffix(std::move(rowText));
+    SetTabChain({AlarmPulsLowLowCB, AlarmPulsLowCB, AlarmPulsHighCB, AlarmPulsHighHighCB,
+                 LowLowEdit, LowEdit, HighEdit, HighHighEdit, AlarmLogCB, AlarmSMSCB,
+                 AlarmDelayEdit, AlarmFastCB, HysteresisEdit, AlarmLogQCB, AlarmBoundaryCB,
+                 AlarmDigitalCB});
+    Retranslate();
+}
+
+zel::AcceptResult TAlarmForm::TryAccept() {
+    for (int box = 0; box < AlarmEditor::BoxCount; ++box)
+        editor_.Boxes[box].Checked = boxes_[box]->isChecked();
+    for (int edit = 0; edit < AlarmEditor::EditCount; ++edit)
+        editor_.Edits[edit].Text = zel::S(edits_[edit]->text());
+    return editor_.Accept();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// TIDSettingsForm: edits the identification of one tag (an output of a sensor or
+// calculation): tag name, code, unit, output id, decimals, factor and offset or boundaries
+// where the family has them, the rates of its sensor or averaging calculation, and whether the
+// tag is logged. The attributes button opens the output's attributes. Opening already makes
+// the tag a member of the "log" data output; the caller's snapshot undoes that on Cancel.
+
+#include <string>
+
+#include "dialogs/ItemDialog.h"
+#include "dialogs/logic/IdSettingsEditor.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TZelInternalOutput;
+class TZelXmlNode;
+
+class TIDSettingsForm : public zel::ItemDialog {
+    Q_OBJECT
+public:
+    // `rowText`: the tag's text in the caption.
+    TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::string rowText, bool isSensor,
+                    TZelXmlNode& item, TZelInternalOutput& output);
+
+    QLabel* TagNameLBL;
+    QLineEdit* TagNameEdit;
+    QLabel* CodeLBL;
+    QLineEdit* CodeEdit;
+    QLabel* UnitLBL;
+    QLineEdit* UnitEdit;
+    QLabel* DecimalsLBL;
+    QLineEdit* DecimalsEdit;
+    QLabel* IdentifierLBL;
+    QLineEdit* IdentifierEdit;
+    QLabel* NormalRateLBL;
+    QLineEdit* NormalRateEdit;
+    QComboBox* NormalRateCB;
+    QComboBox* NormalRateTimeCB;
+    QLabel* AlarmRateLBL;
+    QComboBox* AlarmRateCB;
+    QComboBox* AlarmRateTimeCB;
+    QLabel* LowBoundaryLBL;
+    QLineEdit* LowBoundaryEdit;
+    QLabel* HighBoundaryLBL;
+    QLineEdit* HighBoundaryEdit;
+    QLabel* ValueFactorLBL;
+    QLineEdit* ValueFactorEdit;
+    QLabel* ValueOffsetLBL;
+    QLineEdit* ValueOffsetEdit;
+    QCheckBox* LogParameterCB;
+    QPushButton* AttributesButton;
+
+    const zel::IdSettingsEditor& Editor() const { return editor_; }
+
+    void NormalRateTimeCBChange();
+    void AlarmRateTimeCBChange();
+    void AttributesButtonClick();
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
+    void ShowRates();
+
+    zel::IdSettingsEditor editor_;
+    std::string rowText_;
+};

@@ -1,0 +1,297 @@
+#include "dialogs/logic/IdSettingsEditor.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/logic/ValueRemoval.h"
+#include "dialogs/logic/NumberText.h"
+#include "dialogs/logic/TagItems.h"
+#include "dialogs/logic/TextLimits.h"
+#include "model/Globals.h"
+#include "model/ZelActuators.h"
+#include "model/ZelCalculation.h"
+#include "model/ZelCalculationDriver.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelInternalInputs.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelParameters.h"
+#include "model/ZelSensor.h"
+#include "model/ZelSensorDriver.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace zel {
+
+namespace {
+
+int Family() { return CurrentDocument().DeviceFamily; }
+
+// Family 4 may run a sensor without a normal rate from version 1.8 on.
+bool NormalRateMayBeNone() {
+    const TZelConfigXml& document = CurrentDocument();
+    return document.DeviceFamily == 4 && (document.Major > 1 || document.Minor >= 8);
+}
+
+bool IsAveraging(const std::string& type) { return type == "average" || type == "middle"; }
+
+std::vector<RateUnit> UnitsFor(bool withNone) {
+    if (Family() == 2) return {RateUnit::Seconds};
+    return RateEditor::Units(withNone);
+}
+
+// The unit a stored rate opens with: hours and minutes where `bigUnits`, "none" for 0 where
+// `noneForZero`, else seconds.
+RateUnit OpeningUnit(double seconds, bool bigUnits, bool noneForZero) {
+    if (bigUnits && seconds >= 3600) return RateUnit::Hours;
+    if (bigUnits && seconds >= 60) return RateUnit::Minutes;
+    if (noneForZero && seconds == 0) return RateUnit::None;
+    return RateUnit::Seconds;
+}
+
+// Chooses `unit` in the rate's list; a unit the list does not hold leaves none chosen.
+void OpenWith(RateEditor& rate, std::optional<RateUnit> unit) {
+    int index = -1;
+    for (std::size_t i = 0; unit && i < rate.Unit.Entries.size(); ++i)
+        if (ReadInt(rate.Unit.Entries[i].Key, -1) == static_cast<int>(*unit))
+            index = static_cast<int>(i);
+    rate.ChooseUnit(index);
+}
+
+double StoredNormalRate(const TZelXmlNode& item, bool isSensor) {
+    if (isSensor) return static_cast<const TZelSensor&>(item).NormalInterval;
+    const auto& calculation = static_cast<const TZelCalculation&>(item);
+    return IsAveraging(calculation.Type) ? calculation.CalculationInterval
+                                         : calculation.NormalInterval;
+}
+
+double StoredAlarmRate(const TZelXmlNode& item, bool isSensor) {
+    return isSensor ? static_cast<const TZelSensor&>(item).AlarmInterval
+                    : static_cast<const TZelCalculation&>(item).AlarmInterval;
+}
+
+// The first character of a text (a whole UTF-8 sequence).
+std::string FirstCharacter(const std::string& text) {
+    std::size_t length = text.empty() ? 0 : 1;
+    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        ++length;
+    return text.substr(0, length);
+}
+
+}  // namespace
+
+IdSettingsEditor::IdSettingsEditor(TZelXmlNode& item, bool isSensor, TZelInternalOutput& output,
+                                   bool loggingAvailable)
+    : NormalRate(UnitsFor(NormalRateMayBeNone()), StoredNormalRate(item, isSensor)),
+      AlarmRate(UnitsFor(Family() == 4), StoredAlarmRate(item, isSensor)),
+      document_(CurrentDocument()),
+      item_(item),
+      isSensor_(isSensor),
+      output_(output),
+      reference_(TagReference(isSensor, item, output)) {
+    const int family = document_.DeviceFamily;
+    if (isSensor) {
+        auto& sensor = static_cast<TZelSensor&>(item);
+        driverId_ = sensor.Driver;
+        const TZelSensorDriver* driver = CurrentDeviceType != nullptr
+                                             ? CurrentDeviceType->FindSensorDriver(sensor.Driver)
+                                             : nullptr;
+        if (driver != nullptr && driver->Outputs) outputDefinitions_ = driver->Outputs->Child.get();
+        OpenWith(NormalRate, OpeningUnit(sensor.NormalInterval, family != 2, family == 4));
+        OpenWith(AlarmRate, OpeningUnit(sensor.AlarmInterval, true, family == 4));
+    } else {
+        auto& calculation = static_cast<TZelCalculation&>(item);
+        driverId_ = calculation.Driver;
+        const TZelCalculationDriver* driver =
+            CurrentDeviceType != nullptr
+                ? CurrentDeviceType->FindCalculationDriver(calculation.Driver)
+                : nullptr;
+        if (driver != nullptr && driver->Outputs) outputDefinitions_ = driver->Outputs->Child.get();
+        if (IsAveraging(calculation.Type)) {
+            NormalRateCaptionKey = "CALCULATION_RATE";
+            AlarmRateShown = false;
+            OpenWith(NormalRate, OpeningUnit(calculation.CalculationInterval, true, false));
+            OpenWith(AlarmRate, std::nullopt);
+        } else {
+            RatesEditable = false;
+            OpenWith(NormalRate, OpeningUnit(calculation.NormalInterval, true, false));
+            OpenWith(AlarmRate, OpeningUnit(calculation.AlarmInterval, true, false));
+        }
+    }
+    AttributesShown =
+        output.Parameters && output.Parameters->Child && outputDefinitions_ != nullptr;
+
+    TagNameSize = document_.TagNameSize;
+    CodeSize = document_.CodeSize;
+    UnitSize = document_.UnitSize;
+    TagName = CutToTextLimit(output.Name, TagNameSize);
+    Code = CutToTextLimit(output.Code, CodeSize);
+    Unit = CutToTextLimit(output.Unit, UnitSize);
+    Identifier = FirstCharacter(output.OutputId);
+    Decimals = std::to_string(output.Decimals);
+
+    JoinLog();
+
+    if (family == 2) {
+        // The normal rate is typed in seconds; the boundaries take the alarm rate's row.
+        NormalRateTyped = true;
+        NormalRateText = FormatValue(StoredNormalRate(item, isSensor));
+        AlarmRateShown = false;
+        BoundariesShown = true;
+        LowBoundary = NumberText(output.LowBoundary);
+        HighBoundary = NumberText(output.HighBoundary);
+    }
+    if (family == 4) {
+        IdentifierShown = false;
+        if (document_.Major > 1 || document_.Minor >= 8) {
+            FactorShown = true;
+            Factor = NumberText(output.Factor);
+            Offset = NumberText(output.Offset);
+        }
+    }
+    if (!loggingAvailable || family == 2) LogShown = Logged = false;
+
+    NormalRate.Rate.State.Shown = !NormalRateTyped;
+    AlarmRate.Unit.State.Shown = AlarmRate.Rate.State.Shown = AlarmRateShown;
+    for (ComboChoices* units : {&NormalRate.Unit, &AlarmRate.Unit})
+        ApplyComboRule(*units, kDisableBelowTwo);
+    if (!RatesEditable)
+        for (ComboChoices* list :
+             {&NormalRate.Unit, &NormalRate.Rate, &AlarmRate.Unit, &AlarmRate.Rate})
+            list->State.Enabled = false;
+}
+
+void IdSettingsEditor::JoinLog() {
+    // The first "log" data output with inputs holds the logged tags; an empty one is reused
+    // before a second is made.
+    TZelActuator* empty = nullptr;
+    for (TZelActuator& dataOutput : DataOutputsOf(document_).Items()) {
+        if (dataOutput.Type != "log") continue;
+        if (dataOutput.Inputs && dataOutput.Inputs->Child) {
+            logOutput_ = &dataOutput;
+            break;
+        }
+        if (empty == nullptr) empty = &dataOutput;
+    }
+    if (logOutput_ == nullptr)
+        logOutput_ = empty != nullptr
+                         ? empty
+                         : &AppendDataOutput(document_, "log", FirstActuatorDriverOfType("log"));
+    if (!logOutput_->Inputs) logOutput_->Inputs = std::make_unique<TZelInternalInputs>();
+    for (TZelInternalInput& input : logOutput_->Inputs->Items()) {
+        if (SameId(Trim(input.Input), reference_)) {
+            logInput_ = &input;
+            Logged = true;
+            return;
+        }
+    }
+    auto made = std::make_unique<TZelInternalInput>();
+    made->Id = std::to_string(TZelXmlNode::MaxId(logOutput_->Inputs->Child.get()) + 1);
+    made->Input = reference_;
+    logInput_ = logOutput_->Inputs->Add(std::move(made));
+}
+
+AcceptResult IdSettingsEditor::Accept() {
+    output_.Name = CutToTextLimit(TagName, TagNameSize);
+    output_.Code = CutToTextLimit(Code, CodeSize);
+    output_.Unit = CutToTextLimit(Unit, UnitSize);
+    output_.OutputId = FirstCharacter(Identifier);
+    output_.Decimals = ReadInt(Trim(Decimals));
+    if (FactorShown) {
+        output_.Factor = FloatFromText(Factor, 1.0F);
+        output_.Offset = FloatFromText(Offset);
+    }
+    if (BoundariesShown) {
+        output_.LowBoundary = FloatFromText(LowBoundary);
+        output_.HighBoundary = FloatFromText(HighBoundary);
+    }
+    CheckOutcome outcome = RunCheck(output_, outputDefinitions_);
+    if (!outcome.Ok) return AcceptResult::Failed(std::move(outcome.Text), driverId_);
+
+    double normal = 0;
+    double alarm = 0;
+    if (!RatesEditable) {
+        // Shown, not edited: the calculation keeps its rates.
+        auto& calculation = static_cast<TZelCalculation&>(item_);
+        normal = calculation.NormalInterval;
+        alarm = calculation.AlarmInterval;
+        calculation.CalculationInterval = 0;
+    } else {
+        const bool alarmUnitIsNone =
+            AlarmRate.Unit.HasSelection() && AlarmRate.ChosenUnit() == RateUnit::None;
+        if (NormalRateTyped)
+            normal = NormalRate.Unit.HasSelection() ? NumberFromText(NormalRateText) : 0;
+        else
+            normal = NormalRate.Seconds().value_or(0);
+        if (!(normal > 0) && !alarmUnitIsNone) {
+            NormalRateText = "1";
+            NormalRate.ClearRate();
+            return AcceptResult::Refused();
+        }
+        if (AlarmRateShown) {
+            alarm = AlarmRate.Seconds().value_or(0);
+            if (!(alarm > 0) && !alarmUnitIsNone) {
+                AlarmRate.ClearRate();
+                return AcceptResult::Refused();
+            }
+        }
+        if (isSensor_) {
+            auto& sensor = static_cast<TZelSensor&>(item_);
+            sensor.NormalInterval = static_cast<float>(normal);
+            sensor.AlarmInterval = static_cast<float>(alarm);
+        } else {
+            static_cast<TZelCalculation&>(item_).CalculationInterval = static_cast<float>(normal);
+        }
+    }
+
+    // The item with this output alone: the other outputs' faults belong to their own rows.
+    auto alone = std::make_unique<TZelInternalOutputs>();
+    alone->Add(std::make_unique<TZelInternalOutput>())->Assign(output_);
+    TZelXmlNode* drivers = nullptr;
+    if (CurrentDeviceType != nullptr) {
+        if (isSensor_ && CurrentDeviceType->SensorDrivers)
+            drivers = CurrentDeviceType->SensorDrivers->Child.get();
+        if (!isSensor_ && CurrentDeviceType->CalculationDrivers)
+            drivers = CurrentDeviceType->CalculationDrivers->Child.get();
+    }
+    outcome =
+        isSensor_
+            ? RunCheckWithOutputs(static_cast<TZelSensor&>(item_), drivers, std::move(alone))
+            : RunCheckWithOutputs(static_cast<TZelCalculation&>(item_), drivers, std::move(alone));
+    if (!outcome.Ok) return AcceptResult::Failed(std::move(outcome.Text), driverId_);
+
+    if (Logged)
+        RaiseLogRates(normal, alarm);
+    else
+        LeaveLog();
+    return AcceptResult::Accepted();
+}
+
+void IdSettingsEditor::LeaveLog() {
+    if (logOutput_ == nullptr || logInput_ == nullptr || !logOutput_->Inputs) return;
+    UnlinkNode(logOutput_->Inputs->Child, logInput_);
+    logInput_ = nullptr;
+    if (!logOutput_->Inputs->Child && document_.Actuators) {
+        UnlinkNode(document_.Actuators->Child, logOutput_);
+        logOutput_ = nullptr;
+    }
+}
+
+void IdSettingsEditor::RaiseLogRates(double normal, double alarm) {
+    if (logOutput_ == nullptr) return;
+    if (isSensor_ && document_.DeviceFamily == 4) {
+        // A family 4 sensor that logs on its own schedule leaves the data output's rates alone.
+        const auto& sensor = static_cast<const TZelSensor&>(item_);
+        if (sensor.Parameters && sensor.Parameters->Child &&
+            ReadInt(TZelParameters::GetValue(sensor.Parameters->Child.get(), "INDEPENDENTLOG")) ==
+                1)
+            return;
+    }
+    if (normal > logOutput_->NormalInterval)
+        logOutput_->NormalInterval = static_cast<float>(normal);
+    if (alarm > logOutput_->AlarmInterval) logOutput_->AlarmInterval = static_cast<float>(alarm);
+}
+
+}  // namespace zel

@@ -1,0 +1,122 @@
+// The ID-settings dialog: rates chosen by unit and rate, family 2's typed rate and its
+// check, OK's silent refusal, the log box, the attributes button, and Tab along the layout.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "dialogs/IDAttributesForm.h"
+#include "dialogs/IDSettingsForm.h"
+#include "model/ZelActuators.h"
+#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/uilogic/DialogWorld.h"
+
+using zel::test::DialogSeams;
+using zel::test::DialogWorld;
+
+class IDSettingsFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DialogWorld> world_;
+    TZelSensor* tank_ = nullptr;
+    TZelInternalOutput* level_ = nullptr;
+
+private slots:
+    // A tank sensor (900 s, alarm 30 s) whose output "Level" has the attribute "SCALE".
+    void init() {
+        world_ = std::make_unique<DialogWorld>();
+        tank_ = &world_->AddTank();
+        level_ = tank_->Outputs->First();
+        DialogWorld::AddParameter(*level_, "SCALE", "1");
+        world_->document.SetDeviceType("ZEL93II", 3, 0);
+    }
+    void cleanup() { world_.reset(); }
+
+    void ratesLogAndOk() {
+        DialogSeams seams;
+        TIDSettingsForm form(nullptr, seams.Get(), "Level", true, *tank_, *level_);
+        QCOMPARE(form.windowTitle(), QStringLiteral("ID_SETTINGS_LBL: Level"));
+        QCOMPARE(form.NormalRateTimeCB->currentText(), QStringLiteral("MINUTES"));
+        QCOMPARE(form.NormalRateCB->currentText(), QStringLiteral("15"));
+        QCOMPARE(form.AlarmRateTimeCB->currentText(), QStringLiteral("SECONDS"));
+        QCOMPARE(form.AlarmRateCB->currentText(), QStringLiteral("30"));
+        QVERIFY(form.NormalRateEdit->isHidden() && form.LowBoundaryEdit->isHidden());
+        QVERIFY(form.ValueFactorEdit->isHidden());
+        QVERIFY(!form.LogParameterCB->isHidden() && !form.LogParameterCB->isChecked());
+        QVERIFY(!form.AttributesButton->isHidden());
+        QVERIFY(zel::test::ShowActive(form));
+
+        // Five edits, four lists, the log box and the attributes; Help, OK and Cancel.
+        QString why;
+        QVERIFY2(zel::test::TabChainFollowsLayout(form, 14, &why), qPrintable(why));
+
+        // The attributes open on the output.
+        seams.Dialogs.Expect("TIDAttributesForm", [](QDialog& shown) {
+            QCOMPARE(shown.windowTitle(), QStringLiteral("ID_ATTRIBUTES_LBL: Level"));
+            shown.accept();
+        });
+        form.AttributesButton->click();
+
+        // Hours: the stored rate is none of them, so OK is refused without a word.
+        form.NormalRateTimeCB->setFocus();
+        QTest::keyClick(form.NormalRateTimeCB, Qt::Key_Down);
+        QCOMPARE(form.NormalRateTimeCB->currentText(), QStringLiteral("HOURS"));
+        QCOMPARE(form.NormalRateCB->currentIndex(), -1);
+        form.OKBTN()->click();
+        QVERIFY(form.isVisible());
+        form.NormalRateCB->setFocus();
+        QTest::keyClick(form.NormalRateCB, Qt::Key_Down);
+        QCOMPARE(form.NormalRateCB->currentText(), QStringLiteral("1"));
+        form.LogParameterCB->click();
+        form.OKBTN()->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(tank_->NormalInterval, 3600.0F);
+        QCOMPARE(tank_->AlarmInterval, 30.0F);
+        const TZelActuator& log = *world_->document.Actuators->First();
+        QCOMPARE(log.Type, std::string("log"));
+        QCOMPARE(log.NormalInterval, 3600.0F);
+        QVERIFY(seams.Done());
+    }
+
+    void family2TypesTheRateAndShowsTheBoundaries() {
+        world_->document.SetDeviceType("ZEL717", 1, 2);
+        tank_->NormalInterval = 40;
+        DialogSeams seams;
+        TIDSettingsForm form(nullptr, seams.Get(), "Level", true, *tank_, *level_);
+        QVERIFY(!form.NormalRateEdit->isHidden() && form.NormalRateCB->isHidden());
+        QCOMPARE(form.NormalRateEdit->text(), QStringLiteral("40"));
+        QCOMPARE(form.NormalRateTimeCB->count(), 1);
+        QVERIFY(!form.NormalRateTimeCB->isEnabled());
+        QVERIFY(form.AlarmRateCB->isHidden() && form.AlarmRateLBL->isHidden());
+        QCOMPARE(form.HighBoundaryEdit->text(), QStringLiteral("10"));
+        QVERIFY(form.LogParameterCB->isHidden());
+        QVERIFY(zel::test::ShowActive(form));
+        QString why;
+        QVERIFY2(zel::test::TabChainFollowsLayout(form, 12, &why), qPrintable(why));
+
+        form.NormalRateEdit->setFocus();
+        form.NormalRateEdit->selectAll();
+        QTest::keyClicks(form.NormalRateEdit, QStringLiteral("90"));
+        seams.Boxes.ExpectMessage("WRONG_SAMPLE_INTERVAL_RANGE_717");
+        form.OKBTN()->click();
+        QVERIFY(form.isVisible());
+        // Nothing typed: the edit shows "1" and the dialog stays open without a box.
+        form.NormalRateEdit->clear();
+        form.OKBTN()->click();
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.NormalRateEdit->text(), QStringLiteral("1"));
+        form.OKBTN()->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(tank_->NormalInterval, 1.0F);
+        // Not logged on family 2: the "log" data output made on opening is gone again.
+        QVERIFY(!world_->document.Actuators->Child);
+        QVERIFY(seams.Done());
+    }
+};
+
+QTEST_MAIN(IDSettingsFormTest)
+#include "IDSettingsFormTest.moc"
