@@ -127,6 +127,15 @@ Item* Append(std::unique_ptr<List>& list, std::unique_ptr<Item> item) {
     return list->Add(std::move(item));
 }
 
+// A new item of `list` (id "0") made from `driver`, as the window adds one.
+template <class List, class Driver>
+typename List::ItemType* MadeFromDriver(std::unique_ptr<List>& list, const Driver& driver) {
+    auto item = std::make_unique<typename List::ItemType>();
+    item->Id = "0";
+    item->CreateFromDriver(driver);
+    return Append(list, std::move(item));
+}
+
 // Inputs left without a source (a "*" definition leaves the choice to the user) watch the
 // sensor's first output.
 inline void ChooseOpenSources(TZelInternalInputs* inputs, const TZelConfigXml& doc) {
@@ -154,26 +163,12 @@ inline void BuildDocument(TZelConfigXml& doc, const TZelDeviceMask& mask,
         }
     const WorkingDocumentScope working(doc);
     const MaskDrivers drivers(mask);
-    if (const TZelSensorDriver* driver = InTurn(drivers.Sensors, round)) {
-        auto sensor = std::make_unique<TZelSensor>();
-        sensor->Id = "0";
-        sensor->CreateFromDriver(*driver);
-        Append(doc.Sensors, std::move(sensor));
-    }
-    if (const TZelCalculationDriver* driver = InTurn(drivers.Calculations, round)) {
-        auto calculation = std::make_unique<TZelCalculation>();
-        calculation->Id = "0";
-        calculation->CreateFromDriver(*driver);
-        ChooseOpenSources(calculation->Inputs.get(), doc);
-        Append(doc.Calculations, std::move(calculation));
-    }
-    if (const TZelActuatorDriver* driver = InTurn(drivers.Actuators, round)) {
-        auto actuator = std::make_unique<TZelActuator>();
-        actuator->Id = "0";
-        actuator->CreateFromDriver(*driver);
-        ChooseOpenSources(actuator->Inputs.get(), doc);
-        Append(doc.Actuators, std::move(actuator));
-    }
+    if (const TZelSensorDriver* driver = InTurn(drivers.Sensors, round))
+        MadeFromDriver(doc.Sensors, *driver);
+    if (const TZelCalculationDriver* driver = InTurn(drivers.Calculations, round))
+        ChooseOpenSources(MadeFromDriver(doc.Calculations, *driver)->Inputs.get(), doc);
+    if (const TZelActuatorDriver* driver = InTurn(drivers.Actuators, round))
+        ChooseOpenSources(MadeFromDriver(doc.Actuators, *driver)->Inputs.get(), doc);
     if (const TZelAlarmDriver* driver = InTurn(drivers.Alarms, round)) {
         auto alarm = std::make_unique<TZelAlarm>();
         alarm->Id = "0";

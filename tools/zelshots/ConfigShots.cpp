@@ -101,28 +101,27 @@ const Register kSixNineOneTwo(215, "config-6912-page", [](Context& c) {
     return ShowPage(c, PageId::config6912Page, "CONFIGURE_SUBSTATION", "Dam");
 });
 
-// A new configuration on the catalogue the program ships with: the station page offers its
-// device types by name. The test catalogue is back for the pictures that follow.
-const Register kStationShipped(890, "station-page-shipped", [](Context& c) {
+// A new configuration of the device type named `typeName` on the catalogue the program ships
+// with, chosen on the station page; the test catalogue is back for the pictures that follow.
+void NewOnShippedCatalogue(Context& c, const QString& typeName) {
     UseCatalogue(c, test::FixtureFolder::ShippedFile("zelprogrammer.xml"));
     c.After = [&c] { UseCatalogue(c, test::FixtureFolder::FixtureFile("zelprogrammer.xml")); };
     c.Form.ReplaceDocument(std::make_unique<TZelConfigXml>());
     c.Form.SelectConfiguredDeviceType();
     QComboBox& types = *c.Form.stationPage->DeviceType;
-    types.setCurrentIndex(types.findText(QStringLiteral("ZEL-93 III 1.0-1.99")));
+    types.setCurrentIndex(types.findText(typeName));
     emit types.activated(types.currentIndex());
+}
+
+// The station page offers the shipped device types by name.
+const Register kStationShipped(890, "station-page-shipped", [](Context& c) {
+    NewOnShippedCatalogue(c, QStringLiteral("ZEL-93 III 1.0-1.99"));
     return ShowPage(c, PageId::stationPage, "CONFIGURE_SUBSTATION");
 });
 
-// Its system parameters: the group names come from the shipped language file.
+// The system parameters of a shipped mask: group names come from the shipped language file.
 const Register kAdvancedShipped(891, "advanced-page-shipped", [](Context& c) {
-    UseCatalogue(c, test::FixtureFolder::ShippedFile("zelprogrammer.xml"));
-    c.After = [&c] { UseCatalogue(c, test::FixtureFolder::FixtureFile("zelprogrammer.xml")); };
-    c.Form.ReplaceDocument(std::make_unique<TZelConfigXml>());
-    c.Form.SelectConfiguredDeviceType();
-    QComboBox& types = *c.Form.stationPage->DeviceType;
-    types.setCurrentIndex(types.findText(QStringLiteral("ZEL-070 2.x")));
-    emit types.activated(types.currentIndex());
+    NewOnShippedCatalogue(c, QStringLiteral("ZEL-070 2.x"));
     return ShowPage(c, PageId::advancedPage, "CONFIGURE_SUBSTATION");
 });
 
