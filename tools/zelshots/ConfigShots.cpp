@@ -115,7 +115,7 @@ void NewOnShippedCatalogue(Context& c, const QString& typeName) {
 
 // The station page offers the shipped device types by name.
 const Register kStationShipped(890, "station-page-shipped", [](Context& c) {
-    NewOnShippedCatalogue(c, QStringLiteral("ZEL-93 III 1.0-1.99"));
+    NewOnShippedCatalogue(c, QStringLiteral("ZEL-93 III 1.x"));
     return ShowPage(c, PageId::stationPage, "CONFIGURE_SUBSTATION");
 });
 
