@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensors.h"
 #include "platform/DataPaths.h"
+#include "platform/Numbers.h"
 
 namespace zel::test {
 
@@ -147,14 +149,91 @@ inline void ChooseOpenSources(TZelInternalInputs* inputs, const TZelConfigXml& d
             input.Input = "sensor." + sensor.Id + "." + sensor.Outputs->First()->Id;
 }
 
+// Which values a document's parameters hold.
+enum class Values { Defaults, Highest, Lowest };
+
+inline std::string Describe(Values values) {
+    switch (values) {
+        case Values::Defaults:
+            return "defaults";
+        case Values::Highest:
+            return "highest values, longest texts";
+        case Values::Lowest:
+            return "lowest values, shortest texts";
+    }
+    return {};
+}
+
+// Sets every parameter the user may edit to the end of its definition's limits that `values`
+// names: numbers to their lowest or highest value, texts to their shortest or longest length
+// (a run of '7'). Options and read-only parameters keep their values.
+inline void SetToLimits(TZelParameters* list, const TZelDeviceParameters* definitions,
+                        Values values) {
+    if (list == nullptr || definitions == nullptr || values == Values::Defaults) return;
+    for (TZelParameter& parameter : list->Items()) {
+        const auto* definition = static_cast<const TZelDeviceParameter*>(
+            TZelXmlNode::FindById(definitions->Child.get(), parameter.Id));
+        if (definition == nullptr || definition->ReadOnly) continue;
+        const bool highest = values == Values::Highest;
+        if (definition->Type == "group") {
+            SetToLimits(parameter.Parameters.get(), definition->Parameters.get(), values);
+        } else if (definition->Type == "string") {
+            parameter.Value.assign(
+                static_cast<std::size_t>(highest ? definition->MaxLen : definition->MinLen), '7');
+        } else if (definition->Type == "number" &&
+                   (highest ? definition->HasMaxRange : definition->HasMinRange)) {
+            parameter.Value = FormatValue(highest ? definition->MaxRange : definition->MinRange);
+        }
+    }
+}
+
+// Path ("SYSCFG/SYSID") and value of every parameter the user may edit, groups left out.
+inline std::map<std::string, std::string> EditableValues(const TZelParameters* list,
+                                                         const TZelDeviceParameters* definitions,
+                                                         const std::string& prefix = {}) {
+    std::map<std::string, std::string> values;
+    if (list == nullptr || definitions == nullptr) return values;
+    for (const TZelParameter& parameter : list->Items()) {
+        const auto* definition = static_cast<const TZelDeviceParameter*>(
+            TZelXmlNode::FindById(definitions->Child.get(), parameter.Id));
+        if (definition == nullptr || definition->ReadOnly) continue;
+        const std::string path = prefix + parameter.Id;
+        if (definition->Type == "group") {
+            values.merge(EditableValues(parameter.Parameters.get(), definition->Parameters.get(),
+                                        path + "/"));
+        } else {
+            values[path] = parameter.Value;
+        }
+    }
+    return values;
+}
+
+// The editable values of `written` that `read` does not hold alike. A number 0 may be missing
+// from `read`: some readers make no parameter for a field that holds 0.
+inline std::map<std::string, std::string> LostValues(const TZelConfigXml& written,
+                                                     const TZelConfigXml& read,
+                                                     const TZelDeviceMask& mask) {
+    const auto before = EditableValues(written.Parameters.get(), mask.Parameters.get());
+    const auto after = EditableValues(read.Parameters.get(), mask.Parameters.get());
+    std::map<std::string, std::string> lost;
+    for (const auto& [path, value] : before) {
+        const auto found = after.find(path);
+        if (found == after.end() ? value != "0" : found->second != value)
+            lost[path] = value + " read as " + (found == after.end() ? "nothing" : found->second);
+    }
+    return lost;
+}
+
 // A document of the entry's type and version, made as the user would make it in the window from
-// `mask`: every parameter group at its defaults, the mask's first option board, and one sensor,
-// calculation, data output and alarm made from the drivers of round `round`. The alarm watches
-// the sensor's first output and alarms when it goes high.
+// `mask`: every parameter group at its defaults (or at the limits `values` names), the mask's
+// first option board, and one sensor, calculation, data output and alarm made from the drivers
+// of round `round`. The alarm watches the sensor's first output and alarms when it goes high.
 inline void BuildDocument(TZelConfigXml& doc, const TZelDeviceMask& mask,
-                          const CatalogueEntry& entry, std::size_t round) {
+                          const CatalogueEntry& entry, std::size_t round,
+                          Values values = Values::Defaults) {
     ASSERT_TRUE(doc.SetDeviceType(entry.Key, entry.Major, entry.Minor));
     AddDefaultParameters(doc.Parameters, mask.Parameters.get());
+    SetToLimits(doc.Parameters.get(), mask.Parameters.get(), values);
     if (const TZelDeviceHardware* hardware = mask.FirstHardware())
         if (const TZelOptionBoard* board = hardware->FirstOptionBoard()) {
             auto fitted = std::make_unique<TZelOptionBoard>();

@@ -2,7 +2,9 @@
 // documents built from the entry's mask (parameter groups at their defaults, one item of each
 // kind from the drivers in turn until every driver has been used) validate clean, are written
 // to the simulated device, read back into a new document that validates clean and holds as
-// many items, and written again; the device then holds what the first write left.
+// many items and the same parameter values, and written again; the device then holds what the
+// first write left. The parameters at their defaults first, then at either end of their limits:
+// whatever validates fits the device.
 
 #include <gtest/gtest.h>
 
@@ -34,8 +36,9 @@ protected:
         ASSERT_NE(catalogue, nullptr) << error;
     }
 
-    // Runs `body` with every entry of `family` and every round its mask's drivers need; each
-    // of `keys` has an entry.
+    // Runs `body` with every entry of `family` and every round its mask's drivers need, the
+    // parameters at their defaults, then once more with them at either end of their limits;
+    // each of `keys` has an entry.
     template <class Body>
     void ForEveryRound(int family, std::initializer_list<const char*> keys, Body body) {
         const std::vector<CatalogueEntry> entries = EntriesOfFamily(*catalogue, family);
@@ -50,7 +53,11 @@ protected:
             const std::size_t rounds = MaskDrivers(*mask).Rounds();
             for (std::size_t round = 0; round < rounds; ++round) {
                 SCOPED_TRACE("round " + std::to_string(round));
-                body(entry, round);
+                body(entry, round, Values::Defaults);
+            }
+            for (const Values values : {Values::Highest, Values::Lowest}) {
+                SCOPED_TRACE(Describe(values));
+                body(entry, 0, values);
             }
         }
     }
@@ -61,11 +68,12 @@ protected:
 // The round's document written to the bench's device of a family that keeps its configuration
 // as one image (families 1 and 4), read back and written again: the image is the same.
 template <class Bench>
-void WriteReadWriteImage(Bench& bench, const CatalogueEntry& entry, std::size_t round) {
+void WriteReadWriteImage(Bench& bench, const CatalogueEntry& entry, std::size_t round,
+                         Values values) {
     ASSERT_TRUE(bench.program.LoadFromFile(DataPaths::CatalogueFile()));
     TZelDeviceMask* mask = MaskOfEntry(bench.program, entry);
     ASSERT_NE(mask, nullptr);
-    BuildDocument(bench.doc, *mask, entry, round);
+    BuildDocument(bench.doc, *mask, entry, round, values);
     ASSERT_EQ(ValidationFailure(bench.doc, mask), "");
 
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
@@ -79,6 +87,7 @@ void WriteReadWriteImage(Bench& bench, const CatalogueEntry& entry, std::size_t 
     ASSERT_TRUE(back.ReadConfigurationFromDevice()) << back.LastError;
     ASSERT_EQ(ValidationFailure(back, mask), "");
     EXPECT_EQ(ItemCounts(back), ItemCounts(bench.doc));
+    EXPECT_EQ(LostValues(bench.doc, back, *mask), (std::map<std::string, std::string>{}));
     // The read may have closed the link.
     ASSERT_TRUE(back.DeviceInterface != nullptr || bench.Connect(back)) << back.LastError;
     ASSERT_TRUE(back.WriteConfigurationToDevice()) << back.LastError;
@@ -96,9 +105,9 @@ Family1Sim::Model Family1Model(const CatalogueEntry& entry) {
 
 TEST_F(ShippedCatalogue, Family1EntriesWriteReadAndWriteTheSameImage) {
     ForEveryRound(1, {"ZEL93II", "ZEL93III", "ZEL520"},
-                  [](const CatalogueEntry& entry, std::size_t round) {
+                  [](const CatalogueEntry& entry, std::size_t round, Values values) {
                       Family1Bench bench(Family1Model(entry));
-                      WriteReadWriteImage(bench, entry, round);
+                      WriteReadWriteImage(bench, entry, round, values);
                   });
 }
 
@@ -109,11 +118,12 @@ Family4Sim::Model Family4Model(const CatalogueEntry& entry) {
 }
 
 TEST_F(ShippedCatalogue, Family4EntriesWriteReadAndWriteTheSameImage) {
-    ForEveryRound(4, {"ZEL70", "ZEL62"}, [](const CatalogueEntry& entry, std::size_t round) {
-        Family4Bench bench(Family4Model(entry));
-        bench.LoadCanonical(entry.Key, entry.Major, entry.Minor);
-        WriteReadWriteImage(bench, entry, round);
-    });
+    ForEveryRound(4, {"ZEL70", "ZEL62"},
+                  [](const CatalogueEntry& entry, std::size_t round, Values values) {
+                      Family4Bench bench(Family4Model(entry));
+                      bench.LoadCanonical(entry.Key, entry.Major, entry.Minor);
+                      WriteReadWriteImage(bench, entry, round, values);
+                  });
 }
 
 Family2Sim::Model Family2Model(const CatalogueEntry& entry) {
@@ -135,61 +145,66 @@ bool OnDevice(Family2Bench& bench, TZelConfigXml& doc, Operation operation) {
 }
 
 TEST_F(ShippedCatalogue, Family2EntriesWriteReadAndWriteTheSameRecords) {
-    ForEveryRound(2, {"ZEL717", "ZEL8140"}, [](const CatalogueEntry& entry, std::size_t round) {
-        Family2Bench bench(Family2Model(entry));
-        bench.program = LoadShippedCatalogue();
-        ASSERT_NE(bench.program, nullptr);
-        ProgramXml = bench.program.get();
-        TZelDeviceMask* mask = MaskOfEntry(*bench.program, entry);
-        ASSERT_NE(mask, nullptr);
-        BuildDocument(bench.doc, *mask, entry, round);
-        ASSERT_EQ(ValidationFailure(bench.doc, mask), "");
+    ForEveryRound(
+        2, {"ZEL717", "ZEL8140"},
+        [](const CatalogueEntry& entry, std::size_t round, Values values) {
+            Family2Bench bench(Family2Model(entry));
+            bench.program = LoadShippedCatalogue();
+            ASSERT_NE(bench.program, nullptr);
+            ProgramXml = bench.program.get();
+            TZelDeviceMask* mask = MaskOfEntry(*bench.program, entry);
+            ASSERT_NE(mask, nullptr);
+            BuildDocument(bench.doc, *mask, entry, round, values);
+            ASSERT_EQ(ValidationFailure(bench.doc, mask), "");
 
-        bench.prompts.AddDevicePassword(kSamePassword);
-        ASSERT_TRUE(OnDevice(bench, bench.doc, [&] {
-            return bench.doc.WriteConfigurationToDevice();
-        })) << bench.doc.LastError;
-        const sim::RecordStore::Map written = bench.device.Store().All();
+            bench.prompts.AddDevicePassword(kSamePassword);
+            ASSERT_TRUE(OnDevice(bench, bench.doc, [&] {
+                return bench.doc.WriteConfigurationToDevice();
+            })) << bench.doc.LastError;
+            const sim::RecordStore::Map written = bench.device.Store().All();
 
-        TZelConfigXml back;
-        ASSERT_TRUE(back.SetDeviceType(entry.Key, entry.Major, entry.Minor));
-        ASSERT_TRUE(OnDevice(bench, back, [&] { return back.ReadConfigurationFromDevice(); }))
-            << back.LastError;
-        ASSERT_EQ(ValidationFailure(back, mask), "");
-        EXPECT_EQ(ItemCounts(back), ItemCounts(bench.doc));
-        bench.prompts.AddDevicePassword(kSamePassword);
-        ASSERT_TRUE(OnDevice(bench, back, [&] { return back.WriteConfigurationToDevice(); }))
-            << back.LastError;
-        EXPECT_EQ(ChangedRecords(written, bench.device.Store().All()),
-                  (std::map<std::string, std::string>{}));
-    });
+            TZelConfigXml back;
+            ASSERT_TRUE(back.SetDeviceType(entry.Key, entry.Major, entry.Minor));
+            ASSERT_TRUE(OnDevice(bench, back, [&] { return back.ReadConfigurationFromDevice(); }))
+                << back.LastError;
+            ASSERT_EQ(ValidationFailure(back, mask), "");
+            EXPECT_EQ(ItemCounts(back), ItemCounts(bench.doc));
+            EXPECT_EQ(LostValues(bench.doc, back, *mask), (std::map<std::string, std::string>{}));
+            EXPECT_EQ(LostValues(bench.doc, back, *mask), (std::map<std::string, std::string>{}));
+            bench.prompts.AddDevicePassword(kSamePassword);
+            ASSERT_TRUE(OnDevice(bench, back, [&] { return back.WriteConfigurationToDevice(); }))
+                << back.LastError;
+            EXPECT_EQ(ChangedRecords(written, bench.device.Store().All()),
+                      (std::map<std::string, std::string>{}));
+        });
 }
 
 TEST_F(ShippedCatalogue, Family3EntriesWriteReadAndWriteTheSameValues) {
-    ForEveryRound(3, {"ZEL6912"}, [](const CatalogueEntry& entry, std::size_t round) {
-        Family3World world;
-        world.UseCatalogue(LoadShippedCatalogue());
-        TZelDeviceMask* mask = MaskOfEntry(*world.program, entry);
-        ASSERT_NE(mask, nullptr);
-        BuildDocument(world.doc, *mask, entry, round);
-        ASSERT_EQ(ValidationFailure(world.doc, mask), "");
+    ForEveryRound(
+        3, {"ZEL6912"}, [](const CatalogueEntry& entry, std::size_t round, Values values) {
+            Family3World world;
+            world.UseCatalogue(LoadShippedCatalogue());
+            TZelDeviceMask* mask = MaskOfEntry(*world.program, entry);
+            ASSERT_NE(mask, nullptr);
+            BuildDocument(world.doc, *mask, entry, round, values);
+            ASSERT_EQ(ValidationFailure(world.doc, mask), "");
 
-        ASSERT_TRUE(world.ConnectSerial(world.doc)) << world.doc.LastError;
-        ASSERT_TRUE(world.doc.WriteConfigurationToDevice()) << world.doc.LastError;
-        const sim::RecordStore::Map written = world.device.Store().All();
-        const int rate = world.device.DeviceRate();
-        world.doc.CloseInterface();
+            ASSERT_TRUE(world.ConnectSerial(world.doc)) << world.doc.LastError;
+            ASSERT_TRUE(world.doc.WriteConfigurationToDevice()) << world.doc.LastError;
+            const sim::RecordStore::Map written = world.device.Store().All();
+            const int rate = world.device.DeviceRate();
+            world.doc.CloseInterface();
 
-        // The device now talks at the rate the document set.
-        TZelConfigXml back;
-        ASSERT_TRUE(world.ConnectSerial(back, rate)) << back.LastError;
-        ASSERT_TRUE(back.ReadConfigurationFromDevice()) << back.LastError;
-        ASSERT_EQ(ValidationFailure(back, mask), "");
-        EXPECT_EQ(SysCfgOf(back), SysCfgOf(world.doc));
-        ASSERT_TRUE(back.WriteConfigurationToDevice()) << back.LastError;
-        EXPECT_EQ(world.device.Store().All(), written);
-        back.CloseInterface();
-    });
+            // The device now talks at the rate the document set.
+            TZelConfigXml back;
+            ASSERT_TRUE(world.ConnectSerial(back, rate)) << back.LastError;
+            ASSERT_TRUE(back.ReadConfigurationFromDevice()) << back.LastError;
+            ASSERT_EQ(ValidationFailure(back, mask), "");
+            EXPECT_EQ(LostValues(world.doc, back, *mask), (std::map<std::string, std::string>{}));
+            ASSERT_TRUE(back.WriteConfigurationToDevice()) << back.LastError;
+            EXPECT_EQ(world.device.Store().All(), written);
+            back.CloseInterface();
+        });
 }
 
 }  // namespace
