@@ -227,7 +227,8 @@ inline std::map<std::string, std::string> LostValues(const TZelConfigXml& writte
 // A document of the entry's type and version, made as the user would make it in the window from
 // `mask`: every parameter group at its defaults (or at the limits `values` names), the mask's
 // first option board, and one sensor, calculation, data output and alarm made from the drivers
-// of round `round`. The alarm watches the sensor's first output and alarms when it goes high.
+// of round `round`. Inputs take the first output their definition accepts; the alarm has
+// mode 1, since a family 4 device keeps no alarm without a mode.
 inline void BuildDocument(TZelConfigXml& doc, const TZelDeviceMask& mask,
                           const CatalogueEntry& entry, std::size_t round,
                           Values values = Values::Defaults) {
