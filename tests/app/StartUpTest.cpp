@@ -13,14 +13,31 @@
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "app/pages/MenuPages.h"
+#include "app/pages/StationPage.h"
 #include "model/Globals.h"
+#include "model/ZelDefinitionList.h"
+#include "model/ZelDeviceHardware.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelDeviceParameter.h"
+#include "model/ZelDeviceType.h"
+#include "model/ZelInternalOutputDriver.h"
+#include "model/ZelOptionBoard.h"
+#include "model/ZelProgramXml.h"
+#include "model/ZelSensorDriver.h"
 #include "model/ZelSettingsXml.h"
+#include "model/ZelTerminalType.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
 
 namespace {
 
 using zel::PageId;
+
+// A name that is still a language key ("GROUP_SYSCFG"): capitals, digits and underscores.
+bool LooksLikeKey(const std::string& name) {
+    return name.find('_') != std::string::npos &&
+           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+}
 
 struct StartCase {
     const char* name;
@@ -171,6 +188,44 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->TarnwickInterfaceLBL->text(),
                  QString::fromStdString(zel::Text("TARNWICK_INTERFACE")) + " V2.1.7");
+    }
+
+    // The files the program ships with start it: the station page offers every device type of
+    // the shipped catalogue by its name, and the names the catalogue gives as language keys
+    // read as texts.
+    void shippedFilesStartTheProgram() {
+        zel::test::AppFixture app(zel::test::FixtureFolder::Language::AsShipped);
+        std::unique_ptr<TMainForm> form = app.StartedForm();
+        QVERIFY(form);
+        TZelProgramXml shipped;
+        QVERIFY(shipped.LoadFromFile(zel::test::FixtureFolder::ShippedFile("zelprogrammer.xml")));
+        QStringList expected;
+        for (const TZelDeviceType& entry : shipped.DeviceTypeItems())
+            expected << QString::fromStdString(entry.Name);
+        QVERIFY(expected.size() >= 8);
+        const QComboBox& types = *form->stationPage->DeviceType;
+        QStringList offered;
+        for (int i = 0; i < types.count(); ++i) offered << types.itemText(i);
+        QCOMPARE(offered, expected);
+
+        QStringList bare;
+        const auto check = [&bare](const std::string& name) {
+            if (LooksLikeKey(name)) bare << QString::fromStdString(name);
+        };
+        for (const TZelDeviceMask& mask : ProgramXml->DeviceMaskItems()) {
+            for (const TZelDeviceParameter& group : zel::ListItems(mask.Parameters.get()))
+                check(group.Name);
+            if (const TZelDeviceHardware* hardware = mask.FirstHardware()) {
+                for (const TZelOptionBoard& board : zel::ListItems(hardware->OptionBoards.get()))
+                    check(board.Name);
+                for (const TZelTerminalType& type : zel::ListItems(hardware->TerminalTypes.get()))
+                    check(type.Name);
+            }
+            for (const TZelSensorDriver& driver : zel::ListItems(mask.SensorDrivers.get()))
+                for (const TZelInternalOutputDriver& output : zel::ListItems(driver.Outputs.get()))
+                    check(output.Type);
+        }
+        QVERIFY2(bare.isEmpty(), qPrintable(bare.join(", ")));
     }
 
     void commandLine() {

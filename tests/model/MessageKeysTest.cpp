@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Text.h"
@@ -87,6 +89,78 @@ TEST(MessageKeys, EveryKeyTheSourcesUseHasAnEnglishText) {
             missing += "\n  " + key + " (" + place + ")";
     }
     EXPECT_TRUE(missing.empty()) << "data/zellanguage.xml has no English text for:" << missing;
+}
+
+// The language keys the catalogue names its items by ("nameid", "typeid"), each with where it
+// stands.
+std::map<std::string, std::string> CatalogueNameKeys(const fs::path& file) {
+    std::map<std::string, std::string> keys;
+    XmlDocument document;
+    EXPECT_TRUE(document.Load(file.string())) << file;
+    for (const XmlNode& element : document.GetElementsByTagName("*")) {
+        for (const char* attribute : {"nameid", "typeid"}) {
+            const std::string key = GetAttribute(element, attribute);
+            if (!key.empty())
+                keys.emplace(key, element.NodeName() + " " + GetAttribute(element, "id"));
+        }
+    }
+    return keys;
+}
+
+TEST(MessageKeys, EveryCatalogueNameKeyHasAnEnglishText) {
+    const fs::path root = SourceRoot();
+    const std::map<std::string, std::string> keys =
+        CatalogueNameKeys(root / "data" / "zelprogrammer.xml");
+    ASSERT_FALSE(keys.empty());
+    const std::map<std::string, std::string> texts =
+        EnglishTexts(root / "data" / "zellanguage.xml");
+    std::string missing;
+    for (const auto& [key, place] : keys) {
+        const auto text = texts.find(key);
+        if (text == texts.end() || text->second.empty())
+            missing += "\n  " + key + " (" + place + ")";
+    }
+    EXPECT_TRUE(missing.empty()) << "data/zellanguage.xml has no English text for:" << missing;
+}
+
+// Where a text would go wrong as a format text: a '%' that does not begin "%s" (the only
+// conversion the program substitutes); empty when there is none.
+std::string FormatFault(std::string_view text) {
+    for (std::size_t at = text.find('%'); at != std::string_view::npos;
+         at = text.find('%', at + 2)) {
+        if (at + 1 >= text.size() || text[at + 1] != 's') return std::string(text.substr(at, 2));
+    }
+    return {};
+}
+
+TEST(MessageKeys, LanguageFileHasEachKeyOnceAndFormatsOnlyTexts) {
+    XmlDocument document;
+    const fs::path file = SourceRoot() / "data" / "zellanguage.xml";
+    ASSERT_TRUE(document.Load(file.string())) << file;
+    std::map<std::string, int> seen;
+    std::string twice;
+    std::string faults;
+    for (const XmlNode& text : document.GetElementsByTagName("text")) {
+        const std::string key = GetAttribute(text, "id");
+        if (++seen[key] == 2) twice += "\n  " + key;
+        for (const XmlNode& language : text.ChildNodes()) {
+            if (!language.IsElement()) continue;
+            const std::string fault = FormatFault(language.Text());
+            if (!fault.empty())
+                faults += "\n  " + key + " " + language.NodeName() + ": \"" + fault + "\"";
+        }
+    }
+    EXPECT_GT(seen.size(), 100u);
+    EXPECT_TRUE(twice.empty()) << "keys defined more than once:" << twice;
+    EXPECT_TRUE(faults.empty()) << "texts with a conversion other than %s:" << faults;
+}
+
+TEST(MessageKeys, FormatFaultFindsEveryConversionButText) {
+    for (const char* good : {"", "plain", "File %s is not a valid %s file!", "%s"})
+        EXPECT_EQ(FormatFault(good), "") << good;
+    const std::pair<const char*, const char*> bad[] = {
+        {"%d items", "%d"}, {"100 %", "%"}, {"%s of %i", "%i"}, {"50%% done", "%%"}, {"%S", "%S"}};
+    for (const auto& [text, fault] : bad) EXPECT_EQ(FormatFault(text), fault) << text;
 }
 
 // --- The scan itself, on small sources. ---

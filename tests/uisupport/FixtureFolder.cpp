@@ -80,6 +80,10 @@ std::string FixtureFolder::FixtureFile(const std::string& name) {
     return (kFixtures / name).string();
 }
 
+std::string FixtureFolder::ShippedFile(const std::string& name) {
+    return (kShipped / name).string();
+}
+
 std::string FixtureFolder::Dir() const { return folder_.path().toStdString() + "/"; }
 
 std::string FixtureFolder::File(const std::string& name) const { return Dir() + name; }

@@ -37,6 +37,8 @@ public:
 
     // A file of tests/fixtures (a configuration to open, say).
     static std::string FixtureFile(const std::string& name);
+    // A file the program ships with (data/ of the source tree).
+    static std::string ShippedFile(const std::string& name);
 
     // The marked text of a language text.
     static std::string Marked(const std::string& englishText) { return "[TST] " + englishText; }

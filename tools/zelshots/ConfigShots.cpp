@@ -3,7 +3,9 @@
 // configurations come first; the pump station of the walk is open again after the last.
 
 #include <QComboBox>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ParameterGroupPage.h"
@@ -37,6 +39,13 @@ void NewOfMask(Context& c, const char* type, int major, int minor, int minorMax)
             mask.MinorMax == minorMax && CurrentDeviceType == nullptr)
             CurrentDeviceType = &mask;
     c.Form.FillSystemParameterLists();
+}
+
+// The window reads `catalogue` as its catalogue, as at a language switch.
+void UseCatalogue(Context& c, const std::string& catalogue) {
+    std::filesystem::copy_file(catalogue, c.App.Folder.File("zelprogrammer.xml"),
+                               std::filesystem::copy_options::overwrite_existing);
+    c.Form.LanguageCBChange();
 }
 
 const Register kConfigNew(200, "config-menu-new", [](Context& c) {
@@ -90,6 +99,30 @@ const Register kAlarm(210, "alarm-page", [](Context& c) {
 const Register kSixNineOneTwo(215, "config-6912-page", [](Context& c) {
     NewOfMask(c, "ZEL6912", 1, 0, 0);
     return ShowPage(c, PageId::config6912Page, "CONFIGURE_SUBSTATION", "Dam");
+});
+
+// A new configuration of the device type named `typeName` on the catalogue the program ships
+// with, chosen on the station page; the test catalogue is back for the pictures that follow.
+void NewOnShippedCatalogue(Context& c, const QString& typeName) {
+    UseCatalogue(c, test::FixtureFolder::ShippedFile("zelprogrammer.xml"));
+    c.After = [&c] { UseCatalogue(c, test::FixtureFolder::FixtureFile("zelprogrammer.xml")); };
+    c.Form.ReplaceDocument(std::make_unique<TZelConfigXml>());
+    c.Form.SelectConfiguredDeviceType();
+    QComboBox& types = *c.Form.stationPage->DeviceType;
+    types.setCurrentIndex(types.findText(typeName));
+    emit types.activated(types.currentIndex());
+}
+
+// The station page offers the shipped device types by name.
+const Register kStationShipped(890, "station-page-shipped", [](Context& c) {
+    NewOnShippedCatalogue(c, QStringLiteral("ZEL-93 III 1.x"));
+    return ShowPage(c, PageId::stationPage, "CONFIGURE_SUBSTATION");
+});
+
+// The system parameters of a shipped mask: group names come from the shipped language file.
+const Register kAdvancedShipped(891, "advanced-page-shipped", [](Context& c) {
+    NewOnShippedCatalogue(c, QStringLiteral("ZEL-070 2.x"));
+    return ShowPage(c, PageId::advancedPage, "CONFIGURE_SUBSTATION");
 });
 
 }  // namespace

@@ -27,6 +27,8 @@ struct Context {
     TMainForm& Form;
     test::AppFixture& App;
     std::unique_ptr<QWidget> Kept;
+    // Run once the picture is taken, to put back what the entry changed for the next ones.
+    std::function<void()> After;
 
     // Keeps a dialog (or other window) alive until its picture is taken; returns it.
     template <class W>

@@ -72,8 +72,9 @@ int Run(int argc, char** argv, const QString& out) {
                                  .arg(i + 1, 2, 10, QLatin1Char('0'))
                                  .arg(QString::fromStdString(entries[i].Name));
         QFile::remove(file);
-        zel::shots::Context context{*form, app, nullptr};
+        zel::shots::Context context{*form, app, nullptr, {}};
         const std::string error = Take(entries[i], context, file);
+        if (context.After) context.After();
         if (!error.empty()) {
             std::cerr << "zelshots: " << entries[i].Name << ": " << error << '\n';
             ++failures;
