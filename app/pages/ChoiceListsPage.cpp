@@ -66,6 +66,7 @@ ChoiceListsPage::ChoiceListsPage(const ChoiceListsSetup& setup, QWidget* parent)
     addRow->addWidget(AddButton);
     addRow->addStretch(1);
     auto* editRow = new QHBoxLayout;
+    editRow->setSpacing(8);
     editRow->addWidget(ChangeButton);
     editRow->addWidget(RemoveButton);
     editRow->addStretch(1);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/pages/TagTables.h"
@@ -23,7 +24,11 @@ TagPage::TagPage(QWidget* parent) : Page(PageId::tagPage, parent), TagList(new T
 
 void TagPage::ShowRows(const TagListsBuild& build) { TagList->SetRows(build.Tags, build.Columns); }
 
-void TagPage::ResetModels() { TagList->SetRows({}, TagList->Model()->Setup()); }
+void TagPage::ResetModels() {
+    TagList->SetRows({}, TagList->Model()->Setup());
+    // Another document starts at the left edge.
+    TagList->horizontalScrollBar()->setValue(0);
+}
 
 void TagPage::Retranslate() {
     Page::Retranslate();

@@ -156,6 +156,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
     connect(this, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { emit CellActivated(index.row(), index.column()); });
 }
@@ -254,14 +255,18 @@ QModelIndex TagTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
 }
 
 void TagTable::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    // The band never scrolls sideways: a cell of the band only brings its row into view, by
-    // the column showing just right of the band.
-    if (index.column() >= FrozenTagColumns || !index.isValid()) {
-        GridView::scrollTo(index, hint);
+    const int across = horizontalScrollBar()->value();
+    GridView::scrollTo(index, hint);
+    if (!index.isValid()) return;
+    if (index.column() < FrozenTagColumns) {
+        // A cell of the band is always in sight sideways: only its row comes into view.
+        horizontalScrollBar()->setValue(across);
         return;
     }
-    const int beside = columnAt(FrozenWidth() + 1);
-    if (beside >= FrozenTagColumns) GridView::scrollTo(index.siblingAtColumn(beside), hint);
+    // Another cell comes out from under the band.
+    const int left = visualRect(index).left();
+    if (left < FrozenWidth())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - FrozenWidth());
 }
 
 ActualValueTable::ActualValueTable(QWidget* parent)
@@ -270,7 +275,14 @@ ActualValueTable::ActualValueTable(QWidget* parent)
 }
 
 void ActualValueTable::SetRows(std::vector<ActualValueRow> rows, const TagColumnSetup& setup) {
-    if (model_->SetRows(std::move(rows), setup)) return;
+    if (model_->SetRows(std::move(rows), setup)) {
+        // New values may be wider than the old; the columns only ever widen here, so nothing
+        // jumps under the user's eyes.
+        for (const int column : {actualValueListLogID, actualValueListStatus, actualValueListValue})
+            if (sizeHintForColumn(column) > columnWidth(column))
+                setColumnWidth(column, sizeHintForColumn(column));
+        return;
+    }
     ApplyHidden(*this, ActualValueColumnCount,
                 [&](int column) { return setup.ActualHidden[column]; });
     FitColumns(*this, ActualValueColumnCount);

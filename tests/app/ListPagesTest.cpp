@@ -113,8 +113,28 @@ private slots:
         QVERIFY(table.horizontalScrollBar()->value() > 0);
         QCOMPARE(band.pos(), at);
         QCOMPARE(band.horizontalHeader()->offset(), 0);
-        table.selectRow(3);
+        // Choosing a row by its band leaves the other columns where they are.
+        const int across = table.horizontalScrollBar()->value();
+        table.setCurrentIndex(table.model()->index(3, zel::tagListTagName));
         QCOMPARE(band.selectionModel()->selectedRows().front().row(), 3);
+        QCOMPARE(table.horizontalScrollBar()->value(), across);
+        // A cell under the band comes out at the band's edge.
+        const int under = table.columnAt(band.width() - 1);
+        QVERIFY(under >= zel::FrozenTagColumns);
+        table.setCurrentIndex(table.model()->index(3, under));
+        QCOMPARE(table.columnViewportPosition(under), band.width());
+        // Another document starts at the left edge, its cells under their captions.
+        {
+            auto other = std::make_unique<TZelConfigXml>();
+            QVERIFY(
+                other->LoadFromFile(zel::test::FixtureFolder::FixtureFile("config_family4.xml")));
+            QVERIFY(form->ReplaceDocument(std::move(other)));
+            form->SelectConfiguredDeviceType();
+            QCoreApplication::processEvents();
+            QCOMPARE(table.horizontalScrollBar()->value(), 0);
+            QCOMPARE(table.horizontalHeader()->offset(), 0);
+        }
+        QVERIFY(OpenPumpStation());
         // Captions are texts, never bare keys; family 2 shows no log column.
         const QString caption =
             table.model()->headerData(zel::tagListTagName, Qt::Horizontal).toString();

@@ -1,6 +1,7 @@
 // The sensor, parameter, tag, actual-value and output pages of the walk's pump station, and
 // the tag table of a ZEL-70 whose module power serves as the alarm output.
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <memory>
 
@@ -50,9 +51,11 @@ const Register kTags(260, "tag-page", [](Context& c) {
 const Register kTagsScrolled(262, "tag-page-scrolled", [](Context& c) {
     OpenFile(c, "config_full.xml");
     QWidget* shown = ShowPage(c, PageId::tagPage, "CONFIGURE_SUBSTATION", kStation);
+    QCoreApplication::processEvents();
     QScrollBar* bar = c.Form.tagPage->TagList->horizontalScrollBar();
     bar->setValue(bar->maximum());
-    c.Form.tagPage->TagList->selectRow(1);
+    c.Form.tagPage->TagList->setCurrentIndex(
+        c.Form.tagPage->TagList->model()->index(1, tagListParameter));
     return shown;
 });
 
