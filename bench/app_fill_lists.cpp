@@ -6,10 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "app/MainForm.h"
+#include "bench/AppBenchMain.h"
 #include "bench/GeneratedConfig.h"
 #include "model/ZelConfigXml.h"
 #include "tests/uisupport/AppFixture.h"
@@ -37,11 +37,4 @@ BENCHMARK(BM_SelectConfiguredDeviceType)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zel::bench::RunWindowBenchmarks(argc, argv); }

@@ -1,9 +1,9 @@
 #include "app/pages/ItemList.h"
 
-#include <QKeyEvent>
 #include <utility>
 
 #include "app/QtText.h"
+#include "dialogs/ViewKeys.h"
 
 namespace zel {
 
@@ -49,14 +49,7 @@ int ItemList::SelectedRow() const {
 }
 
 void ItemList::keyPressEvent(QKeyEvent* event) {
-    // Enter edits the current row and never also presses the page's accept button.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && currentIndex().isValid()) {
-        emit activated(currentIndex());
-        event->accept();
-        return;
-    }
-    QListView::keyPressEvent(event);
+    if (!ActivateCurrentOnEnter(*this, event)) QListView::keyPressEvent(event);
 }
 
 }  // namespace zel

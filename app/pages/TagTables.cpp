@@ -1,12 +1,12 @@
 #include "app/pages/TagTables.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <utility>
 
 #include "app/QtText.h"
+#include "dialogs/ViewKeys.h"
 
 namespace zel {
 
@@ -162,13 +162,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && currentIndex().isValid()) {
-        emit activated(currentIndex());
-        event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(event);
+    if (!ActivateCurrentOnEnter(*this, event)) QTableView::keyPressEvent(event);
 }
 
 TagTable::TagTable(QWidget* parent)
