@@ -35,44 +35,6 @@ enum AlarmMode : int {
     kEventLogQ = 0x200,
 };
 
-constexpr std::array<std::string_view, TagColumnCount> kTagCaptionKeys = {
-    "PARAMETER",
-    "TAG_NAME",
-    "CODE",
-    "UNIT",
-    "DECIMALS",
-    "OUTPUT_IDENTIFIER",
-    "LOG_PARAMETER",
-    "NORMAL_SAMPLE_RATE",
-    "ALARM_SAMPLE_RATE",
-    "LOW_MEASUREMENT_BOUNDARY",
-    "HIGH_MEASUREMENT_BOUNDARY",
-    "ALARM_PULS_LOW_LOW",
-    "LOW_LOW_LIMIT",
-    "ALARM_PULS_LOW",
-    "LOW_LIMIT",
-    "ALARM_PULS_HIGH",
-    "HIGH_LIMIT",
-    "ALARM_PULS_HIGH_HIGH",
-    "HIGH_HIGH_LIMIT",
-    "ALARM_DELAY",
-    "HYSTERESIS",
-    "SMS_ALARM",
-    "FAST_ALARM",
-    "ALARM_EVENT_LOGGING",
-    "BOUNDARY_ALARM",
-    "DIGITAL_ALARM",
-    "MIN_RANGE",
-    "MAX_RANGE",
-    "AUTO_CALIBRATE",
-    "INITIAL_VALUE",
-};
-
-constexpr std::array<std::string_view, ActualValueColumnCount> kActualCaptionKeys = {
-    "PARAMETER", "TAG_NAME",      "CODE",      "LOG_ID",     "STATUS",          "VALUE",
-    "UNIT",      "LOW_LOW_LIMIT", "LOW_LIMIT", "HIGH_LIMIT", "HIGH_HIGH_LIMIT",
-};
-
 bool RefersTo(const TZelInternalInput& input, std::string_view reference) {
     return SameId(Trim(input.Input), reference);
 }
@@ -173,8 +135,6 @@ bool IsCheckColumn(int column) {
 
 TagColumnSetup TagColumnsFor(const TZelConfigXml& document, bool loggingAvailable, bool smsColumn) {
     TagColumnSetup setup;
-    setup.TagCaptionKeys = kTagCaptionKeys;
-    setup.ActualCaptionKeys = kActualCaptionKeys;
     auto& hidden = setup.TagHidden;
     const auto hide = [&](std::initializer_list<int> columns, bool doHide = true) {
         for (const int column : columns) hidden[column] = doHide;

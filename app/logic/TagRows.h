@@ -84,12 +84,51 @@ struct ActualValueRow {
     bool operator==(const ActualValueRow&) const = default;
 };
 
-// The columns a document shows and the caption keys of the tag table's columns.
+// The caption keys of the columns before a family changes some of them.
+inline constexpr std::array<std::string_view, TagColumnCount> kTagCaptionKeys = {
+    "PARAMETER",
+    "TAG_NAME",
+    "CODE",
+    "UNIT",
+    "DECIMALS",
+    "OUTPUT_IDENTIFIER",
+    "LOG_PARAMETER",
+    "NORMAL_SAMPLE_RATE",
+    "ALARM_SAMPLE_RATE",
+    "LOW_MEASUREMENT_BOUNDARY",
+    "HIGH_MEASUREMENT_BOUNDARY",
+    "ALARM_PULS_LOW_LOW",
+    "LOW_LOW_LIMIT",
+    "ALARM_PULS_LOW",
+    "LOW_LIMIT",
+    "ALARM_PULS_HIGH",
+    "HIGH_LIMIT",
+    "ALARM_PULS_HIGH_HIGH",
+    "HIGH_HIGH_LIMIT",
+    "ALARM_DELAY",
+    "HYSTERESIS",
+    "SMS_ALARM",
+    "FAST_ALARM",
+    "ALARM_EVENT_LOGGING",
+    "BOUNDARY_ALARM",
+    "DIGITAL_ALARM",
+    "MIN_RANGE",
+    "MAX_RANGE",
+    "AUTO_CALIBRATE",
+    "INITIAL_VALUE",
+};
+
+inline constexpr std::array<std::string_view, ActualValueColumnCount> kActualCaptionKeys = {
+    "PARAMETER", "TAG_NAME",      "CODE",      "LOG_ID",     "STATUS",          "VALUE",
+    "UNIT",      "LOW_LOW_LIMIT", "LOW_LIMIT", "HIGH_LIMIT", "HIGH_HIGH_LIMIT",
+};
+
+// The columns a document shows and the caption keys of the tables' columns.
 struct TagColumnSetup {
     std::bitset<TagColumnCount> TagHidden;
     std::bitset<ActualValueColumnCount> ActualHidden;
-    std::array<std::string_view, TagColumnCount> TagCaptionKeys{};
-    std::array<std::string_view, ActualValueColumnCount> ActualCaptionKeys{};
+    std::array<std::string_view, TagColumnCount> TagCaptionKeys = kTagCaptionKeys;
+    std::array<std::string_view, ActualValueColumnCount> ActualCaptionKeys = kActualCaptionKeys;
     bool operator==(const TagColumnSetup&) const = default;
 };
 
