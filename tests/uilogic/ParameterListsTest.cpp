@@ -114,6 +114,28 @@ TEST_F(ParameterLists, TwoInputDriversShowNoTerminal) {
     EXPECT_EQ(resolved.Output, pair.Outputs->First());
 }
 
+TEST_F(ParameterLists, AnEntryResolvesByPositionAndIdOrNotAtAll) {
+    // Two sensors with the same id, as a hand-made file may hold them.
+    Sensor("1", "A");
+    TZelSensor& twin = Sensor("1", "N");
+    const zel::TagListsBuild tags = Tags();
+    const zel::TParameterListEntry& second = tags.Chosen.back();
+    ASSERT_EQ(second.OwnerPosition, 1);
+    EXPECT_EQ(zel::Resolve(second, world_.document, world_.mask).Owner, &twin);
+    // The definition behind a value that may be added.
+    const zel::TParameterListEntry& addable = tags.Available.front();
+    const zel::ResolvedEntry definition = zel::Resolve(addable, world_.document, world_.mask);
+    ASSERT_NE(definition.Output, nullptr);
+    EXPECT_EQ(definition.Output->Id, addable.OutputId);
+    // Once the sensor is gone, or another stands in its place, the entry names nothing.
+    twin.Id = "2";
+    EXPECT_EQ(zel::Resolve(second, world_.document, world_.mask).Owner, nullptr);
+    world_.document.Sensors = std::make_unique<TZelSensors>();
+    const zel::ResolvedEntry gone = zel::Resolve(second, world_.document, world_.mask);
+    EXPECT_EQ(gone.Owner, nullptr);
+    EXPECT_EQ(gone.Output, nullptr);
+}
+
 TEST_F(ParameterLists, CalculationsAreGroupedByDriverThenOutputThenDocumentOrder) {
     Sensor("1", "A");
     Sensor("2", "D");
