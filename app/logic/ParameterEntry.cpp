@@ -19,8 +19,6 @@ Node* At(TZelXmlNode* head, int position, const std::string& id) {
     return node != nullptr && node->Id == id ? static_cast<Node*>(node) : nullptr;
 }
 
-TZelXmlNode* Head(const auto& list) { return list ? list->Child.get() : nullptr; }
-
 }  // namespace
 
 std::string TParameterListEntry::Reference() const {
@@ -31,34 +29,36 @@ ResolvedEntry Resolve(const TParameterListEntry& entry, TZelConfigXml& document,
                       const TZelDeviceMask* mask) {
     ResolvedEntry found;
     if (entry.Kind == kSensorEntry) {
-        auto* sensor = At<TZelSensor>(Head(document.Sensors), entry.OwnerPosition, entry.OwnerId);
+        auto* sensor = At<TZelSensor>(FirstListItem(document.Sensors.get()), entry.OwnerPosition,
+                                      entry.OwnerId);
         found.Owner = sensor;
         if (sensor == nullptr) return found;
         if (entry.InUse) {
-            found.Output =
-                At<TZelXmlNode>(Head(sensor->Outputs), entry.OutputPosition, entry.OutputId);
+            found.Output = At<TZelXmlNode>(FirstListItem(sensor->Outputs.get()),
+                                           entry.OutputPosition, entry.OutputId);
         } else if (mask != nullptr) {
             if (const TZelSensorDriver* driver = mask->FindSensorDriver(sensor->Driver))
-                found.Output =
-                    At<TZelXmlNode>(Head(driver->Outputs), entry.OutputPosition, entry.OutputId);
+                found.Output = At<TZelXmlNode>(FirstListItem(driver->Outputs.get()),
+                                               entry.OutputPosition, entry.OutputId);
         }
         return found;
     }
     if (entry.InUse) {
-        auto* calculation =
-            At<TZelCalculation>(Head(document.Calculations), entry.OwnerPosition, entry.OwnerId);
+        auto* calculation = At<TZelCalculation>(FirstListItem(document.Calculations.get()),
+                                                entry.OwnerPosition, entry.OwnerId);
         found.Owner = calculation;
         if (calculation != nullptr)
-            found.Output =
-                At<TZelXmlNode>(Head(calculation->Outputs), entry.OutputPosition, entry.OutputId);
+            found.Output = At<TZelXmlNode>(FirstListItem(calculation->Outputs.get()),
+                                           entry.OutputPosition, entry.OutputId);
         return found;
     }
     if (mask == nullptr) return found;
-    auto* driver = At<TZelCalculationDriver>(Head(mask->CalculationDrivers), entry.OwnerPosition,
-                                             entry.OwnerId);
+    auto* driver = At<TZelCalculationDriver>(FirstListItem(mask->CalculationDrivers.get()),
+                                             entry.OwnerPosition, entry.OwnerId);
     found.Owner = driver;
     if (driver != nullptr)
-        found.Output = At<TZelXmlNode>(Head(driver->Outputs), entry.OutputPosition, entry.OutputId);
+        found.Output = At<TZelXmlNode>(FirstListItem(driver->Outputs.get()), entry.OutputPosition,
+                                       entry.OutputId);
     return found;
 }
 

@@ -20,8 +20,6 @@ namespace zel {
 
 namespace {
 
-TZelXmlNode* Head(const auto& list) { return list ? list->Child.get() : nullptr; }
-
 template <class List>
 int CountOf(const List* list) {
     int count = 0;
@@ -82,7 +80,8 @@ public:
     void Calculations() {
         int driverPosition = 0;
         for (const TZelCalculationDriver& driver : ListItems(mask_.CalculationDrivers.get())) {
-            if (Head(driver.Outputs) != nullptr) Calculations(driver, driverPosition);
+            if (FirstListItem(driver.Outputs.get()) != nullptr)
+                Calculations(driver, driverPosition);
             ++driverPosition;
         }
     }
@@ -92,12 +91,12 @@ private:
         int definitionPosition = 0;
         for (const TZelInternalOutputDriver& definition : ListItems(driver.Outputs.get())) {
             int outputPosition = -1;
-            auto* output = FindWithPosition<TZelInternalOutput>(Head(sensor.Outputs), definition.Id,
-                                                                outputPosition);
+            auto* output = FindWithPosition<TZelInternalOutput>(FirstListItem(sensor.Outputs.get()),
+                                                                definition.Id, outputPosition);
             TParameterListEntry entry{
                 kSensorEntry, output != nullptr, sensor.Id, sensorPosition, {}, -1, {}};
             if (output != nullptr) {
-                RunCheck(*output, Head(driver.Outputs));  // copies the type text
+                RunCheck(*output, FirstListItem(driver.Outputs.get()));  // copies the type text
                 entry.OutputId = output->Id;
                 entry.OutputPosition = outputPosition;
                 entry.Label =
@@ -128,7 +127,8 @@ private:
             if (document_.Calculations) {
                 int calculationPosition = 0;
                 for (TZelCalculation& calculation : document_.Calculations->Items()) {
-                    if (calculation.Driver == driver.Id && Head(calculation.Outputs) != nullptr)
+                    if (calculation.Driver == driver.Id &&
+                        FirstListItem(calculation.Outputs.get()) != nullptr)
                         inUse |= ChosenCalculationOutput(calculation, calculationPosition, driver,
                                                          definition);
                     ++calculationPosition;
@@ -145,10 +145,10 @@ private:
                                  const TZelCalculationDriver& driver,
                                  const TZelInternalOutputDriver& definition) {
         int outputPosition = -1;
-        auto* output = FindWithPosition<TZelInternalOutput>(Head(calculation.Outputs),
-                                                            definition.Id, outputPosition);
+        auto* output = FindWithPosition<TZelInternalOutput>(
+            FirstListItem(calculation.Outputs.get()), definition.Id, outputPosition);
         if (output == nullptr) return false;
-        RunCheck(*output, Head(driver.Outputs));  // copies the type text
+        RunCheck(*output, FirstListItem(driver.Outputs.get()));  // copies the type text
         AddChosen({kCalculationEntry, true, calculation.Id, calculationPosition, output->Id,
                    outputPosition, CalculationLabel(calculation, driver, *output)},
                   *output, nullptr, &calculation);
@@ -161,12 +161,14 @@ private:
                                         const TZelCalculationDriver& driver,
                                         const TZelInternalOutput& output) {
         std::string label = output.Type.empty() ? output.Name : output.Type + "; " + output.Name;
-        if (driver.Type != "middle" || Head(calculation.Inputs) == nullptr ||
-            Head(driver.Inputs) == nullptr)
+        if (driver.Type != "middle" || FirstListItem(calculation.Inputs.get()) == nullptr ||
+            FirstListItem(driver.Inputs.get()) == nullptr)
             return label;
         const std::string inputId = std::to_string(ReadInt(output.Id) / 2 + 1);
-        if (TZelXmlNode* input = TZelXmlNode::FindById(Head(calculation.Inputs), inputId))
-            label += "; " + TextAfterFirstEquals(RunCheck(*input, Head(driver.Inputs)).Text);
+        if (TZelXmlNode* input =
+                TZelXmlNode::FindById(FirstListItem(calculation.Inputs.get()), inputId))
+            label += "; " + TextAfterFirstEquals(
+                                RunCheck(*input, FirstListItem(driver.Inputs.get())).Text);
         return label;
     }
 
@@ -194,7 +196,7 @@ private:
 SensorListsBuild BuildSensorLists(TZelConfigXml& document, const TZelDeviceMask* mask) {
     SensorListsBuild build;
     const WorkingDocumentScope working(document);
-    TZelXmlNode* drivers = mask != nullptr ? Head(mask->SensorDrivers) : nullptr;
+    TZelXmlNode* drivers = mask != nullptr ? FirstListItem(mask->SensorDrivers.get()) : nullptr;
     if (document.Sensors) {
         int position = 0;
         for (TZelSensor& sensor : document.Sensors->Items()) {
