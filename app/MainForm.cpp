@@ -14,6 +14,7 @@
 #include "app/MainGlobals.h"
 #include "app/QtText.h"
 #include "app/logic/Navigation.h"
+#include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
@@ -21,6 +22,7 @@
 #include "app/pages/PlaceholderPage.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/StationPage.h"
+#include "app/pages/TagPages.h"
 #include "app/pages/TerminalPage.h"
 #include "app/pages/WaitPage.h"
 #include "model/Globals.h"
@@ -119,6 +121,13 @@ void TMainForm::BuildPages() {
     alarmPage = AddPage<zel::GroupPage>(zel::PageId::alarmPage);
     timeSyncPage = AddPage<zel::GroupPage>(zel::PageId::timeSyncPage);
     autoUpgradePage = AddPage<zel::GroupPage>(zel::PageId::autoUpgradePage);
+    // The sensor, parameter, tag, actual-value and output pages.
+    sensorsPage = AddPage<zel::SensorsPage>();
+    parameterPage = AddPage<zel::ParameterPage>();
+    tagPage = AddPage<zel::TagPage>();
+    actualPage = AddPage<zel::ActualPage>();
+    dataOutputPage = AddPage<zel::DataOutputPage>();
+    analogOutputPage = AddPage<zel::AnalogOutputPage>();
     configPage->AttachStep(zel::WizardStep::DialOutCommunicationBTN,
                            modemPage->DialOutCommunicationBTN);
     for (const zel::PageInfo& info : zel::AllPages()) {

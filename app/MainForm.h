@@ -59,6 +59,13 @@ class MaintenancePage;
 class ModemPage;
 class Page;
 class ParameterGroupPage;
+// The sensor, parameter, tag, actual-value and output pages.
+class ActualPage;
+class AnalogOutputPage;
+class DataOutputPage;
+class ParameterPage;
+class SensorsPage;
+class TagPage;
 class SavePage;
 class SelectPortPage;
 class StartPage;
@@ -240,6 +247,13 @@ public:
     zel::GroupPage* alarmPage = nullptr;
     zel::GroupPage* timeSyncPage = nullptr;
     zel::GroupPage* autoUpgradePage = nullptr;
+    // The sensor, parameter, tag, actual-value and output pages.
+    zel::SensorsPage* sensorsPage = nullptr;
+    zel::ParameterPage* parameterPage = nullptr;
+    zel::TagPage* tagPage = nullptr;
+    zel::ActualPage* actualPage = nullptr;
+    zel::DataOutputPage* dataOutputPage = nullptr;
+    zel::AnalogOutputPage* analogOutputPage = nullptr;
 
 signals:
     // After every caption was set in a new language; a non-modal window of the program

@@ -15,9 +15,13 @@
 #include "app/logic/ConfigWizard.h"
 #include "app/logic/StationRules.h"
 #include "app/logic/SystemParameterLists.h"
+#include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
+#include "app/pages/ItemList.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/StationPage.h"
+#include "app/pages/TagPages.h"
+#include "app/pages/TagTables.h"
 #include "dialogs/KeyValueList.h"
 #include "model/Globals.h"
 #include "model/ZelCalculations.h"
@@ -38,26 +42,6 @@ namespace {
 bool StationFollowsDocument() {
     return CurrentSubStation != nullptr &&
            (LinkKind != lkDirectCom || OperationMode == omNewSubStation);
-}
-
-template <class List>
-int CountItems(const List* list) {
-    int count = 0;
-    if (list != nullptr)
-        for ([[maybe_unused]] const auto& item : list->Items()) ++count;
-    return count;
-}
-
-// The outputs of the document's sensors and calculations: the tag list's rows.
-int CountTags(const TZelConfigXml& document) {
-    int count = 0;
-    if (document.Sensors)
-        for (const auto& sensor : document.Sensors->Items())
-            count += CountItems(sensor.Outputs.get());
-    if (document.Calculations)
-        for (const auto& calculation : document.Calculations->Items())
-            count += CountItems(calculation.Outputs.get());
-    return count;
 }
 
 }  // namespace
@@ -144,13 +128,9 @@ void TMainForm::UpdateConfigPageButtons() {
     input.Catalogue = ProgramXml;
     input.Station = {stationPage->SelectedDeviceType().has_value(), stationPage->SystemNameText(),
                      stationPage->SystemIdText()};
-    if (ConfigXml != nullptr) {
-        // The sensor, parameter and tag lists show one row per sensor, per chosen calculation
-        // and per output.
-        input.SensorRows = CountItems(ConfigXml->Sensors.get());
-        input.ParameterRows = CountItems(ConfigXml->Calculations.get());
-        input.TagRows = CountTags(*ConfigXml);
-    }
+    input.SensorRows = sensorsPage->SensorList->RowCount();
+    input.ParameterRows = parameterPage->ParameterList->RowCount();
+    input.TagRows = tagPage->TagList->Model()->rowCount();
     const auto rows = [&](zel::ParameterGroupPage* page, zel::ParameterListId list) {
         return page->List(list)->RowCount();
     };

@@ -1,10 +1,54 @@
-// The sensor, parameter, tag and output lists of the configuration pages. They are filled in
-// as their pages are built; until then a fill leaves nothing behind.
+// The sensor, parameter, tag and output lists of the configuration pages, rebuilt from the
+// document and the current device mask on every call. The pages keep rows as values; any
+// selection is lost and the change buttons wait for a new choice.
+
+#include <QPushButton>
 
 #include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/logic/OutputLists.h"
+#include "app/logic/ParameterLists.h"
+#include "app/pages/ChoiceListsPage.h"
+#include "app/pages/ConfigPage.h"
+#include "app/pages/TagPages.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
 
-void TMainForm::FillSensorLists() { FillTagLists(); }
+void TMainForm::FillSensorLists() {
+    if (ConfigXml == nullptr)
+        sensorsPage->ResetModels();
+    else
+        sensorsPage->ShowLists(zel::BuildSensorLists(*ConfigXml, CurrentDeviceType));
+    FillTagLists();
+}
 
-void TMainForm::FillTagLists() {}
+void TMainForm::FillTagLists() {
+    if (ConfigXml == nullptr) {
+        parameterPage->ResetModels();
+        tagPage->ResetModels();
+        actualPage->ResetModels();
+        analogOutputPage->ShowParameters({});
+        return;
+    }
+    // The SMS column follows the alarm step as the menu's last update left it.
+    const zel::TagListsBuild build =
+        zel::BuildTagLists(*ConfigXml, CurrentDeviceType,
+                           {LoggingAvailable, configPage->AlarmHandlingBTN->isEnabled()});
+    parameterPage->ShowLists(build);
+    tagPage->ShowRows(build);
+    actualPage->ShowRows(build);
+    analogOutputPage->ShowParameters(build.Chosen);
+}
 
-void TMainForm::FillOutputLists() {}
+void TMainForm::FillOutputLists() {
+    if (ConfigXml == nullptr) {
+        dataOutputPage->ResetModels();
+        analogOutputPage->ShowOutputs({});
+        return;
+    }
+    const zel::OutputListsBuild build = zel::BuildOutputLists(*ConfigXml, CurrentDeviceType);
+    dataOutputPage->ShowLists(build);
+    analogOutputPage->ShowOutputs(build.AnalogOutputs);
+    // "NLR" and "ALR" may have changed: the system lists show them.
+    if (build.RatesUpdated) FillSystemParameterLists();
+}

@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "app/MainForm.h"
+#include "bench/AppBenchMain.h"
 #include "tests/uisupport/AppFixture.h"
 
 namespace {
@@ -28,11 +28,4 @@ BENCHMARK(BM_FirstWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zel::bench::RunWindowBenchmarks(argc, argv); }

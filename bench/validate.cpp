@@ -5,11 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/GeneratedConfig.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
@@ -18,74 +17,6 @@
 #include "tests/sim/CatalogueFixture.h"
 
 namespace {
-
-std::string Generate(int scale) {
-    const int sensors = 250 * scale;
-    const int calculations = 100 * scale;
-    const int actuators = 50 * scale;
-    const int alarms = 100 * scale;
-    std::string xml = "<zelconfig name=\"Bench\" devicetype=\"ZEL717\" major=\"1\" minor=\"2\">\n";
-    int outputId = 0;
-    xml += "<sensors>\n";
-    for (int i = 1; i <= sensors; ++i) {
-        const std::string id = std::to_string(i);
-        // Bus sensors share the multiuse port with one protocol setting.
-        xml += "<sensor id=\"" + id +
-               "\" driver=\"M\" normalinterval=\"60\" alarminterval=\"60\">"
-               "<parameters><parameter id=\"REGISTER\" value=\"" +
-               id +
-               "\"/></parameters>"
-               "<inputs><input id=\"1\" terminal=\"COM1\" terminalmode=\"RS485\" "
-               "baudrate=\"B9600\" protocol=\"SDI12\" address=\"" +
-               id + "\"/></inputs><outputs>";
-        for (int o = 1; o <= 2; ++o) {
-            const std::string n = std::to_string(2 * i - 2 + o);
-            xml += "<output id=\"" + std::to_string(o) + "\" name=\"Tag " + n + "\" code=\"M" + n +
-                   "\" outputid=\"" + std::to_string(++outputId) +
-                   "\" lowboundary=\"0\" highboundary=\"100\"/>";
-        }
-        xml += "</outputs></sensor>\n";
-    }
-    xml += "</sensors>\n<calculations>\n";
-    for (int i = 1; i <= calculations; ++i) {
-        const std::string id = std::to_string(i);
-        xml += "<calculation id=\"" + id +
-               "\" driver=\"S\"><parameters><parameter id=\"FACTOR\" value=\"2\"/></parameters>"
-               "<inputs><input id=\"1\" input=\"sensor." +
-               id + ".1\"/><input id=\"2\" input=\"sensor." + std::to_string(i + 1) +
-               ".2\"/></inputs><outputs><output id=\"1\" name=\"Sum " + id + "\" code=\"S" + id +
-               "\" outputid=\"" + std::to_string(++outputId) +
-               "\" lowboundary=\"0\" highboundary=\"100\"/></outputs></calculation>\n";
-    }
-    xml += "</calculations>\n<actuators>\n";
-    for (int i = 1; i <= actuators; ++i) {
-        const std::string id = std::to_string(i);
-        xml += "<actuator id=\"" + id +
-               "\" driver=\"G\" normalinterval=\"120\"><inputs><input id=\"1\" input=\"sensor." +
-               id + ".1\"/><input id=\"2\" input=\"calculation." + id +
-               ".1\"/></inputs></actuator>\n";
-    }
-    xml += "</actuators>\n<alarms>\n";
-    for (int i = 1; i <= alarms; ++i) {
-        const std::string id = std::to_string(i);
-        xml += "<alarm id=\"" + id +
-               "\" driver=\"L\" lowlowlimit=\"0\" lowlimit=\"10\" highlimit=\"90\" "
-               "highhighlimit=\"100\" hysteresis=\"1\"><inputs><input id=\"1\" input=\"sensor." +
-               id + ".1\"/></inputs></alarm>\n";
-    }
-    xml += "</alarms>\n</zelconfig>\n";
-    return xml;
-}
-
-const std::string& DocumentPath(int scale) {
-    static std::map<int, std::string> paths;
-    std::string& path = paths[scale];
-    if (path.empty()) {
-        path = zel::PrivateTempDir::UniqueName("bench", ".xml");
-        std::ofstream(path, std::ios::binary) << Generate(scale);
-    }
-    return path;
-}
 
 // The catalogue and a document loaded into the globals, as the program holds them.
 struct World {
@@ -99,7 +30,7 @@ struct World {
         ProgramXml = catalogue.get();
         config = std::make_unique<TZelConfigXml>();
         ConfigXml = config.get();
-        if (!config->LoadFromFile(DocumentPath(scale))) {
+        if (!config->LoadFromFile(zel::bench::GeneratedConfigPath(scale))) {
             error = config->LastError;
             return;
         }
@@ -114,12 +45,10 @@ struct World {
     World& operator=(const World&) = delete;
 };
 
-int Items(int scale) { return (250 + 100 + 50 + 100) * scale; }
-
 // The bare parse of the catalogue and the document, without building any object.
 void BM_ParseOnly(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
-    const std::string& path = DocumentPath(scale);
+    const std::string& path = zel::bench::GeneratedConfigPath(scale);
     const std::string catalogue = zel::sim::FixtureCataloguePath();
     for (auto _ : state) {
         zel::XmlDocument program;
@@ -127,7 +56,7 @@ void BM_ParseOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(program.Load(catalogue));
         benchmark::DoNotOptimize(document.Load(path));
     }
-    state.SetComplexityN(Items(scale));
+    state.SetComplexityN(zel::bench::GeneratedItems(scale));
 }
 BENCHMARK(BM_ParseOnly)->RangeMultiplier(2)->Range(1, 4)->Complexity();
 
@@ -158,7 +87,7 @@ void BM_LoadAndValidate(benchmark::State& state) {
         World world(scale);
         if (!Loaded(state, world) || !Validated(state, world)) return;
     }
-    state.SetComplexityN(Items(scale));
+    state.SetComplexityN(zel::bench::GeneratedItems(scale));
 }
 BENCHMARK(BM_LoadAndValidate)->Apply(Scaled);
 
@@ -170,7 +99,7 @@ void BM_ValidateAll(benchmark::State& state) {
     for (auto _ : state) {
         if (!Validated(state, world)) return;
     }
-    state.SetComplexityN(Items(scale));
+    state.SetComplexityN(zel::bench::GeneratedItems(scale));
 }
 BENCHMARK(BM_ValidateAll)->Apply(Scaled);
 

@@ -2,10 +2,10 @@
 
 #include <QFont>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <utility>
 
 #include "app/QtText.h"
+#include "dialogs/ViewKeys.h"
 
 namespace zel {
 
@@ -78,13 +78,7 @@ void KeyValueList::SetRows(std::vector<KeyValueRow> rows) {
 }
 
 void KeyValueList::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && currentIndex().isValid()) {
-        emit activated(currentIndex());
-        event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(event);
+    if (!ActivateCurrentOnEnter(*this, event)) QTableView::keyPressEvent(event);
 }
 
 }  // namespace zel

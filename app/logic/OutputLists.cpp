@@ -21,14 +21,15 @@ namespace {
 // Larger than every rate a device takes: a minimum that stayed here found no rate.
 constexpr double kNoRate = 2147483648.0;
 
-TZelXmlNode* Head(const auto& list) { return list ? list->Child.get() : nullptr; }
-
 void AddAnalogRows(TZelActuator& actuator, const TZelActuatorDriver& driver,
                    std::vector<AnalogOutputRow>& rows) {
     for (TZelInternalInput& input : actuator.Inputs->Items()) {
-        std::string text = TextAfterFirstEquals(RunCheck(input, Head(driver.Inputs)).Text) + "; ";
-        if (TZelXmlNode* output = TZelXmlNode::FindById(Head(actuator.Outputs), input.Id))
-            text += TextAfterFirstEquals(RunCheck(*output, Head(driver.Outputs)).Text);
+        std::string text =
+            TextAfterFirstEquals(RunCheck(input, FirstListItem(driver.Inputs.get())).Text) + "; ";
+        if (TZelXmlNode* output =
+                TZelXmlNode::FindById(FirstListItem(actuator.Outputs.get()), input.Id))
+            text +=
+                TextAfterFirstEquals(RunCheck(*output, FirstListItem(driver.Outputs.get())).Text);
         rows.push_back({std::move(text), actuator.Id, input.Id});
     }
 }
@@ -87,7 +88,7 @@ bool Offered(const TZelActuatorDriver& driver, const TZelConfigXml& document,
 OutputListsBuild BuildOutputLists(TZelConfigXml& document, const TZelDeviceMask* mask) {
     OutputListsBuild build;
     const WorkingDocumentScope working(document);
-    TZelXmlNode* drivers = mask != nullptr ? Head(mask->ActuatorDrivers) : nullptr;
+    TZelXmlNode* drivers = mask != nullptr ? FirstListItem(mask->ActuatorDrivers.get()) : nullptr;
     if (document.Actuators) {
         int position = 0;
         for (TZelActuator& actuator : document.Actuators->Items()) {
@@ -99,7 +100,7 @@ OutputListsBuild BuildOutputLists(TZelConfigXml& document, const TZelDeviceMask*
                 actuator.Inputs->First() != nullptr) {
                 const TZelActuatorDriver* driver =
                     mask != nullptr ? mask->FindActuatorDriver(actuator.Driver) : nullptr;
-                if (driver != nullptr && Head(driver->Inputs) != nullptr)
+                if (driver != nullptr && FirstListItem(driver->Inputs.get()) != nullptr)
                     AddAnalogRows(actuator, *driver, build.AnalogOutputs);
             } else {
                 build.DataOutputs.push_back(

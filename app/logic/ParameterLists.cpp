@@ -1,0 +1,232 @@
+#include "app/logic/ParameterLists.h"
+
+#include <string_view>
+
+#include "dialogs/logic/AcceptResult.h"
+#include "dialogs/logic/KeyValueRows.h"
+#include "model/WorkingDocument.h"
+#include "model/ZelCalculations.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelHardware.h"
+#include "model/ZelInternalInputs.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelSensorInputs.h"
+#include "model/ZelSensors.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace zel {
+
+namespace {
+
+template <class List>
+int CountOf(const List* list) {
+    int count = 0;
+    for ([[maybe_unused]] const auto& item : ListItems(list)) ++count;
+    return count;
+}
+
+// The first node of a chain with the id (ignoring case) and its position; null when none.
+template <class Item>
+Item* FindWithPosition(TZelXmlNode* head, std::string_view id, int& position) {
+    position = 0;
+    for (TZelXmlNode* node = head; node != nullptr; node = node->Next.get(), ++position)
+        if (SameId(node->Id, id)) return static_cast<Item*>(node);
+    position = -1;
+    return nullptr;
+}
+
+// A sensor as its lists name it: its name and, when its driver has exactly one input and the
+// sensor an input, "; " and that input's terminal, and its bus address when asked and set.
+std::string SensorText(const TZelSensor& sensor, const TZelSensorDriver* driver, bool withAddress) {
+    std::string text = sensor.Name;
+    if (driver == nullptr || CountOf(driver->Inputs.get()) != 1 || !sensor.Inputs ||
+        sensor.Inputs->First() == nullptr)
+        return text;
+    const TZelSensorInput& input = *sensor.Inputs->First();
+    text += "; " + input.TerminalName;
+    if (withAddress && !input.Address.empty()) text += " (" + input.Address + ")";
+    return text;
+}
+
+bool SensorDriverOffered(const TZelSensorDriver& driver, const TZelConfigXml& document,
+                         const TZelDeviceMask& mask) {
+    if (document.Sensors)
+        for (const TZelSensor& sensor : document.Sensors->Items()) {
+            const TZelSensorDriver* used = mask.FindSensorDriver(sensor.Driver);
+            if (used != nullptr && used->Excludes(driver.Id)) return false;
+        }
+    return !document.Hardware || document.Hardware->First() == nullptr ||
+           driver.SupportsOptionBoard(document.Hardware->First()->Id);
+}
+
+// The walk that builds the value lists and the table rows.
+class TagListWalk {
+public:
+    TagListWalk(TZelConfigXml& document, const TZelDeviceMask& mask, TagListsBuild& build)
+        : document_(document), mask_(mask), build_(build) {}
+
+    void SensorOutputs() {
+        if (!document_.Sensors) return;
+        int sensorPosition = 0;
+        for (TZelSensor& sensor : document_.Sensors->Items()) {
+            const TZelSensorDriver* driver = mask_.FindSensorDriver(sensor.Driver);
+            if (driver != nullptr) SensorOutputs(sensor, sensorPosition, *driver);
+            ++sensorPosition;
+        }
+    }
+
+    void Calculations() {
+        int driverPosition = 0;
+        for (const TZelCalculationDriver& driver : ListItems(mask_.CalculationDrivers.get())) {
+            if (FirstListItem(driver.Outputs.get()) != nullptr)
+                Calculations(driver, driverPosition);
+            ++driverPosition;
+        }
+    }
+
+private:
+    void SensorOutputs(TZelSensor& sensor, int sensorPosition, const TZelSensorDriver& driver) {
+        int definitionPosition = 0;
+        for (const TZelInternalOutputDriver& definition : ListItems(driver.Outputs.get())) {
+            int outputPosition = -1;
+            auto* output = FindWithPosition<TZelInternalOutput>(FirstListItem(sensor.Outputs.get()),
+                                                                definition.Id, outputPosition);
+            TParameterListEntry entry{
+                kSensorEntry, output != nullptr, sensor.Id, sensorPosition, {}, -1, {}};
+            if (output != nullptr) {
+                RunCheck(*output, FirstListItem(driver.Outputs.get()));  // copies the type text
+                entry.OutputId = output->Id;
+                entry.OutputPosition = outputPosition;
+                entry.Label =
+                    (output->Type.empty() ? SensorText(sensor, &driver, true) : output->Type) +
+                    "; " + output->Name;
+                AddChosen(std::move(entry), *output, &sensor, nullptr);
+            } else {
+                entry.OutputId = definition.Id;
+                entry.OutputPosition = definitionPosition;
+                entry.Label = (definition.Type.empty() ? SensorText(sensor, &driver, false)
+                                                       : definition.Type) +
+                              "; " + (definition.Name.empty() ? definition.Id : definition.Name);
+                build_.Available.push_back(std::move(entry));
+            }
+            ++definitionPosition;
+        }
+    }
+
+    void Calculations(const TZelCalculationDriver& driver, int driverPosition) {
+        const bool averaging = driver.Type == "middle";
+        // An averaging calculation is added as a whole, never output by output.
+        if (averaging)
+            build_.Available.push_back(
+                {kCalculationEntry, false, driver.Id, driverPosition, {}, -1, driver.Name});
+        int definitionPosition = 0;
+        for (const TZelInternalOutputDriver& definition : ListItems(driver.Outputs.get())) {
+            bool inUse = false;
+            if (document_.Calculations) {
+                int calculationPosition = 0;
+                for (TZelCalculation& calculation : document_.Calculations->Items()) {
+                    if (calculation.Driver == driver.Id &&
+                        FirstListItem(calculation.Outputs.get()) != nullptr)
+                        inUse |= ChosenCalculationOutput(calculation, calculationPosition, driver,
+                                                         definition);
+                    ++calculationPosition;
+                }
+            }
+            if (!inUse && !averaging && EveryInputServed(driver))
+                build_.Available.push_back({kCalculationEntry, false, driver.Id, driverPosition,
+                                            definition.Id, definitionPosition, definition.Name});
+            ++definitionPosition;
+        }
+    }
+
+    bool ChosenCalculationOutput(TZelCalculation& calculation, int calculationPosition,
+                                 const TZelCalculationDriver& driver,
+                                 const TZelInternalOutputDriver& definition) {
+        int outputPosition = -1;
+        auto* output = FindWithPosition<TZelInternalOutput>(
+            FirstListItem(calculation.Outputs.get()), definition.Id, outputPosition);
+        if (output == nullptr) return false;
+        RunCheck(*output, FirstListItem(driver.Outputs.get()));  // copies the type text
+        AddChosen({kCalculationEntry, true, calculation.Id, calculationPosition, output->Id,
+                   outputPosition, CalculationLabel(calculation, driver, *output)},
+                  *output, nullptr, &calculation);
+        return true;
+    }
+
+    // Type text and name; an averaging calculation adds the input the output averages (outputs
+    // 0 and 1 belong to input 1, 2 and 3 to input 2, ...).
+    static std::string CalculationLabel(TZelCalculation& calculation,
+                                        const TZelCalculationDriver& driver,
+                                        const TZelInternalOutput& output) {
+        std::string label = output.Type.empty() ? output.Name : output.Type + "; " + output.Name;
+        if (driver.Type != "middle" || FirstListItem(calculation.Inputs.get()) == nullptr ||
+            FirstListItem(driver.Inputs.get()) == nullptr)
+            return label;
+        const std::string inputId = std::to_string(ReadInt(output.Id) / 2 + 1);
+        if (TZelXmlNode* input =
+                TZelXmlNode::FindById(FirstListItem(calculation.Inputs.get()), inputId))
+            label += "; " + TextAfterFirstEquals(
+                                RunCheck(*input, FirstListItem(driver.Inputs.get())).Text);
+        return label;
+    }
+
+    static bool EveryInputServed(const TZelCalculationDriver& driver) {
+        for (const TZelInternalInputDriver& input : ListItems(driver.Inputs.get()))
+            if (input.CountAvailableInputs() == 0) return false;
+        return true;
+    }
+
+    void AddChosen(TParameterListEntry entry, const TZelInternalOutput& output,
+                   const TZelSensor* sensor, const TZelCalculation* calculation) {
+        TagRowPair rows = MakeTagRows(document_, entry, output, sensor, calculation);
+        build_.Tags.push_back(std::move(rows.Tag));
+        build_.ActualValues.push_back(std::move(rows.Actual));
+        build_.Chosen.push_back(std::move(entry));
+    }
+
+    TZelConfigXml& document_;
+    const TZelDeviceMask& mask_;
+    TagListsBuild& build_;
+};
+
+}  // namespace
+
+SensorListsBuild BuildSensorLists(TZelConfigXml& document, const TZelDeviceMask* mask) {
+    SensorListsBuild build;
+    const WorkingDocumentScope working(document);
+    TZelXmlNode* drivers = mask != nullptr ? FirstListItem(mask->SensorDrivers.get()) : nullptr;
+    if (document.Sensors) {
+        int position = 0;
+        for (TZelSensor& sensor : document.Sensors->Items()) {
+            // The check names the terminals of the sensor's inputs; its verdict is the
+            // configuration menu's to show.
+            bool ok = true;
+            std::string text;
+            sensor.ValidateTree(ok, text, nullptr, drivers, false);
+            const TZelSensorDriver* driver =
+                mask != nullptr ? mask->FindSensorDriver(sensor.Driver) : nullptr;
+            build.Sensors.push_back({SensorText(sensor, driver, true), sensor.Id, position++});
+        }
+    }
+    if (mask != nullptr)
+        for (const TZelSensorDriver& driver : ListItems(mask->SensorDrivers.get()))
+            if (SensorDriverOffered(driver, document, *mask))
+                build.AvailableDrivers.push_back({driver.Name, driver.Id});
+    return build;
+}
+
+TagListsBuild BuildTagLists(TZelConfigXml& document, const TZelDeviceMask* mask,
+                            const TagListOptions& options) {
+    TagListsBuild build;
+    const WorkingDocumentScope working(document);
+    build.Columns = TagColumnsFor(document, options.LoggingAvailable, options.SmsColumn);
+    if (mask == nullptr) return build;
+    TagListWalk walk(document, *mask, build);
+    walk.SensorOutputs();
+    walk.Calculations();
+    return build;
+}
+
+}  // namespace zel

@@ -1,0 +1,221 @@
+#include "app/logic/TagRows.h"
+
+#include <optional>
+
+#include "app/logic/SystemParameterLists.h"
+#include "app/logic/TagCells.h"
+#include "model/ZelActuators.h"
+#include "model/ZelAlarms.h"
+#include "model/ZelCalculation.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelInternalInputs.h"
+#include "model/ZelInternalOutput.h"
+#include "model/ZelSensor.h"
+#include "model/ZelSensorInputs.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+
+namespace zel {
+
+namespace {
+
+constexpr std::string_view kNoRange = "---";
+
+// Alarm-mode bits as the alarm dialog sets them.
+enum AlarmMode : int {
+    kEventLog = 0x01,
+    kSms = 0x02,
+    kBoundary = 0x04,
+    kHigh = 0x08,
+    kLowLow = 0x10,
+    kHighHigh = 0x20,
+    kLow = 0x40,
+    kDigital = 0x80,
+    kFast = 0x100,
+    kEventLogQ = 0x200,
+};
+
+bool RefersTo(const TZelInternalInput& input, std::string_view reference) {
+    return SameId(Trim(input.Input), reference);
+}
+
+// Whether the first "log" data output that has inputs logs the value.
+bool Logged(const TZelConfigXml& document, std::string_view reference) {
+    if (!document.Actuators) return false;
+    for (const TZelActuator& actuator : document.Actuators->Items()) {
+        if (actuator.Type != "log" || !actuator.Inputs || actuator.Inputs->First() == nullptr)
+            continue;
+        for (const TZelInternalInput& input : actuator.Inputs->Items())
+            if (RefersTo(input, reference)) return true;
+        return false;
+    }
+    return false;
+}
+
+// The first alarm watching the value with its first input.
+const TZelAlarm* AlarmOn(const TZelConfigXml& document, std::string_view reference) {
+    if (!document.Alarms) return nullptr;
+    for (const TZelAlarm& alarm : document.Alarms->Items())
+        if (alarm.Inputs && alarm.Inputs->First() != nullptr &&
+            RefersTo(*alarm.Inputs->First(), reference))
+            return &alarm;
+    return nullptr;
+}
+
+std::string Number(float value) { return FormatValue(value); }
+
+void FillAlarmCells(TagRow& row, ActualValueRow& actual, const TZelAlarm& alarm, bool sensor) {
+    const int modes = alarm.AlarmModes;
+    const auto tick = [&](int column, bool set) { row.Checked[column] = set; };
+    tick(tagListAlarmLowLow, (modes & kLowLow) != 0);
+    tick(tagListAlarmLow, (modes & kLow) != 0);
+    tick(tagListAlarmHigh, (modes & kHigh) != 0);
+    tick(tagListAlarmHighHigh, (modes & kHighHigh) != 0);
+    tick(tagListAlarmSMS, (modes & kSms) != 0);
+    // Calculations log alarm events only as plain records and know no fast, boundary or
+    // digital alarms.
+    tick(tagListAlarmLog, (modes & (sensor ? kEventLog | kEventLogQ : kEventLog)) != 0);
+    if (sensor) {
+        tick(tagListAlarmFast, (modes & kFast) != 0);
+        tick(tagListAlarmBoundary, (modes & kBoundary) != 0);
+        tick(tagListAlarmDigital, (modes & kDigital) != 0);
+    }
+    row.Text[tagListLowLowLimit] = Number(alarm.LowLowLimit);
+    row.Text[tagListLowLimit] = Number(alarm.LowLimit);
+    row.Text[tagListHighLimit] = Number(alarm.HighLimit);
+    row.Text[tagListHighHighLimit] = Number(alarm.HighHighLimit);
+    row.Text[tagListHysteresis] = Number(alarm.Hysteresis);
+    row.Text[tagListAlarmDelay] = std::to_string(alarm.AlarmDelay);
+    actual.Text[actualValueListLowLowLimit] = row.Text[tagListLowLowLimit];
+    actual.Text[actualValueListLowLimit] = row.Text[tagListLowLimit];
+    actual.Text[actualValueListHighLimit] = row.Text[tagListHighLimit];
+    actual.Text[actualValueListHighHighLimit] = row.Text[tagListHighHighLimit];
+}
+
+// The analog input of the sensor that measures the output, if any.
+const TZelSensorInput* AnalogInputOf(const TZelSensor& sensor, const TZelInternalOutput& output) {
+    if (!sensor.Inputs) return nullptr;
+    const auto* input = static_cast<const TZelSensorInput*>(
+        TZelXmlNode::FindById(sensor.Inputs->Child.get(), output.Id));
+    return input != nullptr && input->IsAnalog() ? input : nullptr;
+}
+
+void FillRangeCells(TagRow& row, const TZelSensorInput* input) {
+    if (input == nullptr) {
+        row.Text[tagListMinRange] = row.Text[tagListMaxRange] = kNoRange;
+        row.Text[tagListInitialValue] = kNoRange;
+        return;
+    }
+    row.Text[tagListMinRange] = Number(input->MinRange);
+    row.Text[tagListMaxRange] = Number(input->MaxRange);
+    row.Checked[tagListAutoCalibration] = input->AutoCalibration;
+    row.Text[tagListInitialValue] = Number(input->InitialValue);
+}
+
+}  // namespace
+
+bool IsCheckColumn(int column) {
+    switch (column) {
+        case tagListLog:
+        case tagListAlarmLowLow:
+        case tagListAlarmLow:
+        case tagListAlarmHigh:
+        case tagListAlarmHighHigh:
+        case tagListAlarmSMS:
+        case tagListAlarmFast:
+        case tagListAlarmLog:
+        case tagListAlarmBoundary:
+        case tagListAlarmDigital:
+        case tagListAutoCalibration:
+            return true;
+        default:
+            return false;
+    }
+}
+
+TagColumnSetup TagColumnsFor(const TZelConfigXml& document, bool loggingAvailable, bool smsColumn) {
+    TagColumnSetup setup;
+    auto& hidden = setup.TagHidden;
+    const auto hide = [&](std::initializer_list<int> columns, bool doHide = true) {
+        for (const int column : columns) hidden[column] = doHide;
+    };
+    if (document.DeviceFamily == 2) {
+        hide({tagListLog, tagListAlarmDelay, tagListAlarmRate, tagListAutoCalibration,
+              tagListInitialValue});
+        setup.ActualHidden[actualValueListLogID] = true;
+        setup.TagCaptionKeys[tagListAlarmLowLow] = "ALARM_LOW_LOW";
+        setup.TagCaptionKeys[tagListAlarmLow] = "ALARM_LOW";
+        setup.TagCaptionKeys[tagListAlarmHigh] = "ALARM_HIGH";
+        setup.TagCaptionKeys[tagListAlarmHighHigh] = "ALARM_HIGH_HIGH";
+    } else {
+        hide({tagListLog, tagListAlarmLog}, !loggingAvailable);
+        hide({tagListAlarmFast, tagListAlarmDigital, tagListAlarmBoundary, tagListLowBoundary,
+              tagListHighBoundary});
+    }
+    if (document.DeviceType == "ZEL717") {
+        hide({tagListLowLimit, tagListHighLimit, tagListAlarmLow, tagListAlarmHigh,
+              tagListHysteresis});
+        setup.ActualHidden[actualValueListLowLimit] = true;
+        setup.ActualHidden[actualValueListHighLimit] = true;
+    }
+    if (document.DeviceFamily == 4) {
+        hide({tagListOutputID, tagListAlarmLowLow, tagListAlarmHighHigh});
+        setup.ActualHidden[actualValueListLogID] = true;
+        setup.TagCaptionKeys[tagListAlarmDelay] = "ALARM_SAMPLES";
+        setup.TagCaptionKeys[tagListAlarmLow] = "ALARM_OUTPUT_LOW";
+        setup.TagCaptionKeys[tagListAlarmHigh] = "ALARM_OUTPUT_HIGH";
+        // The module's power switch serves as the alarm output only when the device is told so.
+        const std::optional<std::string> power = GroupMemberValue(
+            document.Parameters.get(), "SYSCFG", "USE_MODULE_POWER_AS_ALARM_OUTPUT");
+        hide({tagListAlarmLow, tagListAlarmHigh}, !power || ReadInt(*power) == 0);
+    }
+    hidden[tagListAlarmSMS] = !smsColumn;
+    return setup;
+}
+
+TagRowPair MakeTagRows(const TZelConfigXml& document, const TParameterListEntry& entry,
+                       const TZelInternalOutput& output, const TZelSensor* sensor,
+                       const TZelCalculation* calculation) {
+    TagRowPair rows;
+    TagRow& row = rows.Tag;
+    ActualValueRow& actual = rows.Actual;
+    row.Entry = actual.Entry = entry;
+    row.Text[tagListParameter] = entry.Label;
+    row.Text[tagListTagName] = output.Name;
+    row.Text[tagListCode] = output.Code;
+    row.Text[tagListUnit] = output.Unit;
+    row.Text[tagListOutputID] = output.OutputId;
+    row.Text[tagListDecimals] = std::to_string(output.Decimals);
+
+    const std::string reference = entry.Reference();
+    row.Checked[tagListLog] = Logged(document, reference);
+    if (sensor != nullptr) {
+        row.Text[tagListNormalRate] = RateText(sensor->NormalInterval, true);
+        row.Text[tagListAlarmRate] = RateText(sensor->AlarmInterval, true);
+        row.Text[tagListLowBoundary] = Number(output.LowBoundary);
+        row.Text[tagListHighBoundary] = Number(output.HighBoundary);
+        FillRangeCells(row, AnalogInputOf(*sensor, output));
+    } else if (calculation != nullptr) {
+        if (calculation->Type == "average" || calculation->Type == "middle") {
+            row.Text[tagListNormalRate] = RateText(calculation->CalculationInterval, false);
+            row.Text[tagListAlarmRate] = kNoRange;
+        } else {
+            row.Text[tagListNormalRate] = RateText(calculation->NormalInterval, false);
+            row.Text[tagListAlarmRate] = RateText(calculation->AlarmInterval, false);
+        }
+        FillRangeCells(row, nullptr);
+    }
+    if (const TZelAlarm* alarm = AlarmOn(document, reference))
+        FillAlarmCells(row, actual, *alarm, sensor != nullptr);
+
+    actual.Text[actualValueListParameter] = entry.Label;
+    actual.Text[actualValueListTagName] = output.Name;
+    actual.Text[actualValueListCode] = output.Code;
+    actual.Text[actualValueListLogID] = std::to_string(output.LogId);
+    actual.Text[actualValueListStatus] = FormatValueStatus(output.Status, document.DeviceFamily);
+    actual.Text[actualValueListValue] = ActualValueText(output.Value, output.Decimals);
+    actual.Text[actualValueListUnit] = output.Unit;
+    return rows;
+}
+
+}  // namespace zel

@@ -1,0 +1,79 @@
+#include "app/pages/TagPages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/pages/TagTables.h"
+
+namespace zel {
+
+TagPage::TagPage(QWidget* parent) : Page(PageId::tagPage, parent), TagList(new TagTable(this)) {
+    TagList->setObjectName("TagList");
+    TagsOKBTN = MakeAcceptButton();
+    TagsCancelBTN = MakeCancelButton();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(16, 16, 16, 16);
+    page->setSpacing(10);
+    page->addWidget(TagList, 1);
+    page->addLayout(BottomRow({TagsOKBTN, TagsCancelBTN}));
+    ChainTabOrder({TagList, TagsOKBTN, TagsCancelBTN});
+}
+
+void TagPage::ShowRows(const TagListsBuild& build) { TagList->SetRows(build.Tags, build.Columns); }
+
+void TagPage::ResetModels() {
+    TagList->SetRows({}, TagList->Model()->Setup());
+    // Another document starts at the left edge.
+    TagList->horizontalScrollBar()->setValue(0);
+}
+
+void TagPage::Retranslate() {
+    Page::Retranslate();
+    TagList->Model()->Retranslate();
+}
+
+ActualPage::ActualPage(QWidget* parent)
+    : Page(PageId::actualPage, parent), ActualValueList(new ActualValueTable(this)) {
+    ActualValueList->setObjectName("ActualValueList");
+    ActualValuesConnectToggleBTN = new QPushButton(this);
+    ActualValuesConnectToggleBTN->setObjectName("ActualValuesConnectToggleBTN");
+    ActualValuesStatusLBL = new QLabel(this);
+    ActualValuesStatusLBL->setObjectName("ActualValuesStatusLBL");
+    MainMenuActualValuesBTN = MakeButton("MainMenuActualValuesBTN", "MAIN_MENU_BTN");
+    CancelActualBTN = MakeCancelButton();
+    ShowConnected(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(ActualValuesConnectToggleBTN);
+    top->addWidget(ActualValuesStatusLBL, 1);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(16, 16, 16, 16);
+    page->setSpacing(10);
+    page->addLayout(top);
+    page->addWidget(ActualValueList, 1);
+    page->addLayout(BottomRow({MainMenuActualValuesBTN, CancelActualBTN}));
+    ChainTabOrder(
+        {ActualValuesConnectToggleBTN, ActualValueList, MainMenuActualValuesBTN, CancelActualBTN});
+}
+
+void ActualPage::ShowRows(const TagListsBuild& build) {
+    ActualValueList->SetRows(build.ActualValues, build.Columns);
+}
+
+void ActualPage::ResetModels() { ActualValueList->SetRows({}, ActualValueList->Model()->Setup()); }
+
+void ActualPage::Retranslate() {
+    Page::Retranslate();
+    ActualValueList->Model()->Retranslate();
+}
+
+void ActualPage::ShowConnected(bool connected) {
+    SetCaption(ActualValuesConnectToggleBTN, connected ? "DISCONNECT_BTN" : "CONNECT_BTN");
+    SetCaption(ActualValuesStatusLBL,
+               connected ? "CONNECTED_STATUS_LBL" : "DISCONNECTED_STATUS_LBL");
+}
+
+}  // namespace zel

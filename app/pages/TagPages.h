@@ -1,0 +1,51 @@
+#pragma once
+// tagPage, the table of every value in use with its identification, logging, rates, alarm
+// and range settings; and actualPage, the same values with the last actual values read from
+// the substation. The rows come from the tag-list build; the handlers of their buttons (the
+// dialogs of a tag, the link of the actual values) are the window's.
+
+#include "app/logic/ParameterLists.h"
+#include "app/pages/Page.h"
+
+class QLabel;
+class QPushButton;
+
+namespace zel {
+
+class ActualValueTable;
+class TagTable;
+
+class TagPage final : public Page {
+    Q_OBJECT
+public:
+    explicit TagPage(QWidget* parent = nullptr);
+
+    void ShowRows(const TagListsBuild& build);
+    void ResetModels() override;
+    void Retranslate() override;
+
+    TagTable* TagList;
+    QPushButton* TagsOKBTN;
+    QPushButton* TagsCancelBTN;
+};
+
+class ActualPage final : public Page {
+    Q_OBJECT
+public:
+    explicit ActualPage(QWidget* parent = nullptr);
+
+    // New values: in place when only values, status and log ids changed.
+    void ShowRows(const TagListsBuild& build);
+    void ResetModels() override;
+    void Retranslate() override;
+    // The toggle and the status text of a connected or disconnected link.
+    void ShowConnected(bool connected);
+
+    QPushButton* ActualValuesConnectToggleBTN;
+    QLabel* ActualValuesStatusLBL;
+    ActualValueTable* ActualValueList;
+    QPushButton* CancelActualBTN;
+    QPushButton* MainMenuActualValuesBTN;
+};
+
+}  // namespace zel

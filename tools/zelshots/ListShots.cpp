@@ -1,0 +1,95 @@
+// The sensor, parameter, tag, actual-value and output pages of the walk's pump station, and
+// the tag table of a ZEL-70 whose module power serves as the alarm output.
+
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <memory>
+
+#include "app/pages/TagPages.h"
+#include "app/pages/TagTables.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelSensors.h"
+#include "tests/uisupport/FixtureFolder.h"
+#include "tools/zelshots/ShotRegistry.h"
+
+namespace zel::shots {
+
+namespace {
+
+constexpr const char* kStation = "Pump station North";
+
+// A test file open with its lists filled; the configuration menu's check, when asked for,
+// decides the SMS column as it does after the menu was shown.
+void OpenFile(Context& c, const char* file, bool runMenuCheck = true) {
+    auto document = std::make_unique<TZelConfigXml>();
+    document->LoadFromFile(test::FixtureFolder::FixtureFile(file));
+    c.Form.ReplaceDocument(std::move(document));
+    c.Form.SelectConfiguredDeviceType();
+    if (!runMenuCheck) return;
+    c.Form.UpdateConfigPageButtons();
+    c.Form.FillTagLists();
+}
+
+const Register kSensors(250, "sensors-page", [](Context& c) {
+    OpenFile(c, "config_full.xml");
+    return ShowPage(c, PageId::sensorsPage, "CONFIGURE_SUBSTATION", kStation);
+});
+
+const Register kParameters(255, "parameter-page", [](Context& c) {
+    OpenFile(c, "config_full.xml");
+    return ShowPage(c, PageId::parameterPage, "CONFIGURE_SUBSTATION", kStation);
+});
+
+const Register kTags(260, "tag-page", [](Context& c) {
+    OpenFile(c, "config_full.xml");
+    return ShowPage(c, PageId::tagPage, "CONFIGURE_SUBSTATION", kStation);
+});
+
+// The same table scrolled to its far right: the band stays.
+const Register kTagsScrolled(262, "tag-page-scrolled", [](Context& c) {
+    OpenFile(c, "config_full.xml");
+    QWidget* shown = ShowPage(c, PageId::tagPage, "CONFIGURE_SUBSTATION", kStation);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = c.Form.tagPage->TagList->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    c.Form.tagPage->TagList->setCurrentIndex(
+        c.Form.tagPage->TagList->model()->index(1, tagListParameter));
+    return shown;
+});
+
+const Register kTags70(265, "tag-page-zel70", [](Context& c) {
+    OpenFile(c, "config_family4.xml", false);
+    return ShowPage(c, PageId::tagPage, "CONFIGURE_SUBSTATION", ConfigXml->Name.c_str());
+});
+
+const Register kActual(270, "actual-page", [](Context& c) {
+    OpenFile(c, "config_full.xml");
+    // Values as a reading would leave them.
+    float value = 1.25F;
+    for (TZelSensor& sensor : ConfigXml->Sensors->Items())
+        for (TZelInternalOutput& output : sensor.Outputs->Items()) {
+            output.Value = value;
+            output.LogId = static_cast<int>(value * 8);
+            value *= 3.1F;
+        }
+    ConfigXml->Sensors->First()->Outputs->First()->Status = 0x20;
+    c.Form.FillTagLists();
+    c.Form.actualPage->ShowConnected(true);
+    return ShowPage(c, PageId::actualPage, "READ_ACTUAL_VALUES_BTN", kStation);
+});
+
+const Register kDataOutputs(275, "data-output-page", [](Context& c) {
+    OpenFile(c, "config_full.xml");
+    return ShowPage(c, PageId::dataOutputPage, "CONFIGURE_SUBSTATION", kStation);
+});
+
+const Register kAnalogOutputs(280, "analog-output-page", [](Context& c) {
+    OpenFile(c, "config_full.xml");
+    return ShowPage(c, PageId::analogOutputPage, "CONFIGURE_SUBSTATION", kStation);
+});
+
+}  // namespace
+
+}  // namespace zel::shots
