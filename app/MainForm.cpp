@@ -19,6 +19,7 @@
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/PlaceholderPage.h"
+#include "app/pages/ReviewPage.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/StationPage.h"
 #include "app/pages/TerminalPage.h"
@@ -119,6 +120,7 @@ void TMainForm::BuildPages() {
     alarmPage = AddPage<zel::GroupPage>(zel::PageId::alarmPage);
     timeSyncPage = AddPage<zel::GroupPage>(zel::PageId::timeSyncPage);
     autoUpgradePage = AddPage<zel::GroupPage>(zel::PageId::autoUpgradePage);
+    reviewPage = AddPage<zel::ReviewPage>();
     configPage->AttachStep(zel::WizardStep::DialOutCommunicationBTN,
                            modemPage->DialOutCommunicationBTN);
     for (const zel::PageInfo& info : zel::AllPages()) {
@@ -160,6 +162,8 @@ void TMainForm::ConnectHandlers() {
             Guard([this] { ProviderCBChange(); }));
     connect(waitPage->WaitCancelBTN, &QAbstractButton::clicked, this,
             [this] { CancelRequested = true; });
+    ConnectNavigation();
+    ConnectFiles();
 }
 
 void TMainForm::AddWindowKeys() {
