@@ -30,15 +30,20 @@ TPasswordForm::TPasswordForm(int& accessLevel, const zel::AccessPasswords& passw
       boxes_(boxes) {
     setObjectName("PasswordForm");
     accessLevel_ = 0;
+    PasswordLBL = new QLabel(this);
+    PasswordLBL->setObjectName("PasswordLBL");
+    AddCaption(PasswordLBL, "PASSWORD_LBL");
     PasswordEdit = new QLineEdit(this);
     PasswordEdit->setObjectName("PasswordEdit");
     PasswordEdit->setEchoMode(QLineEdit::Password);
+    PasswordLBL->setBuddy(PasswordEdit);
     NotConfiguredLBL = zel::MakeReasonLabel(this);
     NotConfiguredLBL->setObjectName("NotConfiguredLBL");
     AddCaption(NotConfiguredLBL, kNotConfiguredKey);
     NotConfiguredLBL->setVisible(!AnyLevelConfigured(passwords_));
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PasswordLBL);
     layout->addWidget(PasswordEdit);
     layout->addWidget(NotConfiguredLBL);
     layout->addStretch(1);

@@ -20,6 +20,7 @@ public:
     TPasswordForm(int& accessLevel, const zel::AccessPasswords& passwords, zel::MessageBoxes& boxes,
                   QWidget* parent);
 
+    QLabel* PasswordLBL;
     QLineEdit* PasswordEdit;
     // Says that no access password is set up, and how to set one; hidden when one is.
     QLabel* NotConfiguredLBL;
