@@ -180,6 +180,7 @@ public:
     void SaveConfigurationBTNClick();
     void ConfigureSubstationBTNClick();
     void MainMenuTerminalBTNClick();
+    void CancelPeriodBTNClick();
     // --- Configuration files and the print preview (MainFormFiles.cpp) ---
     void ReadConfigurationFromFileBTNClick();
     void EmptyConfigurationBTNClick();

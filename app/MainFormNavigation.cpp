@@ -16,6 +16,7 @@
 #include "app/logic/Navigation.h"
 #include "app/logic/SubPages.h"
 #include "app/pages/ConfigPage.h"
+#include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
 #include "app/pages/ParameterGroupPage.h"
@@ -61,6 +62,7 @@ void TMainForm::ConnectNavigation() {
     on(configPage->SaveConfigurationBTN, [this] { SaveConfigurationBTNClick(); });
     on(config6912Page->SaveConfiguration6912BTN, [this] { SaveConfigurationBTNClick(); });
     on(terminalPage->MainMenuTerminalBTN, [this] { MainMenuTerminalBTNClick(); });
+    on(dataPeriodPage->CancelPeriodBTN, [this] { CancelPeriodBTNClick(); });
 }
 
 bool TMainForm::TakeSnapshot(int level) {
@@ -232,4 +234,14 @@ void TMainForm::MainMenuTerminalBTNClick() {
         }
         LeaveDevicePage([this] { MainMenuReturn(); });
     });
+}
+
+void TMainForm::CancelPeriodBTNClick() {
+    // A direct cable goes back to the port; a remote substation to its download menu.
+    if (LinkKind == lkDirectCom) {
+        StationCaptionLabel->clear();
+        ShowPage(zel::PageId::selectPortPage);
+    } else {
+        ShowPage(zel::PageId::dataPage);
+    }
 }

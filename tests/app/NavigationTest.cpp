@@ -15,9 +15,11 @@
 #include "app/MainGlobals.h"
 #include "app/logic/SystemParameterLists.h"
 #include "app/pages/ConfigPage.h"
+#include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/StationPage.h"
+#include "app/pages/TerminalPage.h"
 #include "dialogs/KeyValueList.h"
 #include "dialogs/PasswordForm.h"
 #include "model/Globals.h"
@@ -308,6 +310,22 @@ private slots:
         form->ShowPage(PageId::config6912Page);
         form->config6912Page->SaveConfiguration6912BTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
+    }
+
+    void theTerminalsMainMenuAndThePeriodsCancel() {
+        form->ShowPage(PageId::terminalPage);
+        form->terminalPage->MainMenuTerminalBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
+        QCOMPARE(form->MenuCaptionLabel->text(), QString::fromStdString(zel::Text("MAIN_MENU")));
+        for (int link : {int(lkDirectCom), int(lkModem), int(lkTcpIp)}) {
+            LinkKind = link;
+            form->StationCaptionLabel->setText(QStringLiteral("Dam"));
+            form->ShowPage(PageId::dataPeriodPage);
+            form->dataPeriodPage->CancelPeriodBTN->click();
+            QCOMPARE(form->CurrentPageId(),
+                     link == lkDirectCom ? PageId::selectPortPage : PageId::dataPage);
+            QCOMPARE(form->StationCaptionLabel->text().isEmpty(), link == lkDirectCom);
+        }
     }
 
     void configureSubstationOpensTheLoadPage() {
