@@ -33,9 +33,7 @@ TPasswordForm::TPasswordForm(int& accessLevel, const zel::AccessPasswords& passw
     PasswordLBL = new QLabel(this);
     PasswordLBL->setObjectName("PasswordLBL");
     AddCaption(PasswordLBL, "PASSWORD_LBL");
-    PasswordEdit = new QLineEdit(this);
-    PasswordEdit->setObjectName("PasswordEdit");
-    PasswordEdit->setEchoMode(QLineEdit::Password);
+    PasswordEdit = zel::MakePasswordEdit(this, "PasswordEdit");
     PasswordLBL->setBuddy(PasswordEdit);
     NotConfiguredLBL = zel::MakeReasonLabel(this);
     NotConfiguredLBL->setObjectName("NotConfiguredLBL");
@@ -48,11 +46,7 @@ TPasswordForm::TPasswordForm(int& accessLevel, const zel::AccessPasswords& passw
     layout->addWidget(NotConfiguredLBL);
     layout->addStretch(1);
     layout->addLayout(MakeOkCancelRow());
-    OKBTN()->setObjectName("OKButton");
-    CancelBTN()->setObjectName("CancelButton");
-    setTabOrder(PasswordEdit, OKBTN());
-    setTabOrder(OKBTN(), CancelBTN());
-    setTabOrder(CancelBTN(), HelpBTN());
+    zel::ChainEditsToButtons(*this, {PasswordEdit});
     setMinimumWidth(369);
     Retranslate();
     PasswordEdit->setFocus();
