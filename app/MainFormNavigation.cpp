@@ -33,6 +33,7 @@
 namespace {
 
 constexpr const char* kSystemInfoId = "SYSINFO";
+constexpr int k6912Family = 3;
 constexpr const char* k6912NamePrefix = "ZEL-6912 ID-";
 
 }  // namespace
@@ -128,7 +129,7 @@ void TMainForm::CancelSubPage(zel::PageId page) {
 
 void TMainForm::StationOKBTNClick() {
     FillSystemParameterLists();
-    if (ConfigXml && ConfigXml->DeviceFamily == 3) {
+    if (ConfigXml && ConfigXml->DeviceFamily == k6912Family) {
         stationPage->SystemName->setText(QString::fromUtf8(k6912NamePrefix) +
                                          stationPage->SystemId->text());
         SystemNameChange();

@@ -33,10 +33,12 @@ private:
     bool active_ = false;
 };
 
-// Wipes the secret when the scope ends, however it ends.
+// Wipes a typed secret when the scope ends, however it ends.
 struct Wiped {
-    std::string& secret;
-    ~Wiped() { WipeSecret(secret); }
+    std::optional<std::string>& secret;
+    ~Wiped() {
+        if (secret) WipeSecret(*secret);
+    }
 };
 
 }  // namespace
@@ -90,25 +92,21 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
         }
     }
     const std::string levelText = std::to_string(level);
-    std::optional<std::string> first =
+    std::optional<std::string> typed =
         input.ReadPassword("New access password of level " + levelText + ": ");
-    std::optional<std::string> second =
-        first ? input.ReadPassword("Repeat the password: ") : std::nullopt;
-    std::string typed = first.value_or("");
-    std::string again = second.value_or("");
-    Wiped wipeTyped{typed};
-    Wiped wipeAgain{again};
-    if (first) WipeSecret(*first);
-    if (second) WipeSecret(*second);
-    if (!second) {
+    const Wiped wipeTyped{typed};
+    std::optional<std::string> again =
+        typed ? input.ReadPassword("Repeat the password: ") : std::nullopt;
+    const Wiped wipeAgain{again};
+    if (!again) {
         err << "No password was given.\n";
         return 1;
     }
-    if (typed != again) {
+    if (*typed != *again) {
         err << "The two passwords differ; nothing was changed.\n";
         return 1;
     }
-    if (const std::string error = passwords.Set(level, typed, limits); !error.empty()) {
+    if (const std::string error = passwords.Set(level, *typed, limits); !error.empty()) {
         err << error << " Nothing was changed.\n";
         return 1;
     }
