@@ -21,9 +21,22 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("Also offers PATH as a serial port, such as the pseudo-terminal of a "
                        "simulated substation. May be given more than once."),
         QStringLiteral("PATH"));
+    const QCommandLineOption setAccess(
+        "set-access-password",
+        QStringLiteral("Sets the access password of LEVEL (1: maintenance, 2: also the system "
+                       "information), asked twice from the terminal (one line each from a "
+                       "pipe), and exits. Needs no display."),
+        QStringLiteral("LEVEL"));
+    const QCommandLineOption accessFile(
+        "access-file",
+        QStringLiteral("With --set-access-password: the file to write instead of zelaccess.xml "
+                       "in the program folder (or in /etc/zelprogrammer/ as root)."),
+        QStringLiteral("PATH"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(extraPort);
+    parser.addOption(setAccess);
+    parser.addOption(accessFile);
 
     CommandLine line;
     if (!parser.parse(arguments)) {
@@ -37,6 +50,18 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.Help = parser.isSet(help);
     line.Version = parser.isSet(version);
     for (const QString& port : parser.values(extraPort)) line.ExtraPorts.push_back(S(port));
+    if (parser.isSet(setAccess)) {
+        const QString level = parser.value(setAccess);
+        if (level != QStringLiteral("1") && level != QStringLiteral("2")) {
+            line.Error = "The access level must be 1 or 2, not '" + S(level) + "'.";
+            return line;
+        }
+        line.SetAccessPasswordLevel = level.toInt();
+        line.AccessFile = S(parser.value(accessFile));
+    } else if (parser.isSet(accessFile)) {
+        line.Error = "--access-file only goes with --set-access-password.";
+        return line;
+    }
     // Without an application object the parser does not know the program's name.
     QString text = parser.helpText();
     const QString usage = QStringLiteral("Usage: ");

@@ -12,6 +12,8 @@ struct CommandLine {
     bool Help = false;
     bool Version = false;
     std::vector<std::string> ExtraPorts;  // --extra-port PATH, repeatable
+    int SetAccessPasswordLevel = 0;       // --set-access-password 1|2; 0: not asked
+    std::string AccessFile;               // --access-file PATH, with the above only
     std::string Error;                    // not empty: the arguments were not understood
     std::string HelpText;
 };

@@ -11,6 +11,9 @@ std::optional<QString> Run(QWidget* owner, const FileDialogSetup& setup, bool sa
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(setup.DefaultSuffix);
+    // Every save dialog asks before it replaces an existing file: a slip of the mouse must not
+    // cost a configuration, a download or an export.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

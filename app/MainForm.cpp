@@ -20,6 +20,7 @@
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/PlaceholderPage.h"
+#include "app/pages/ReviewPage.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/StationPage.h"
 #include "app/pages/TagPages.h"
@@ -128,6 +129,7 @@ void TMainForm::BuildPages() {
     actualPage = AddPage<zel::ActualPage>();
     dataOutputPage = AddPage<zel::DataOutputPage>();
     analogOutputPage = AddPage<zel::AnalogOutputPage>();
+    reviewPage = AddPage<zel::ReviewPage>();
     configPage->AttachStep(zel::WizardStep::DialOutCommunicationBTN,
                            modemPage->DialOutCommunicationBTN);
     for (const zel::PageInfo& info : zel::AllPages()) {
@@ -169,6 +171,8 @@ void TMainForm::ConnectHandlers() {
             Guard([this] { ProviderCBChange(); }));
     connect(waitPage->WaitCancelBTN, &QAbstractButton::clicked, this,
             [this] { CancelRequested = true; });
+    ConnectNavigation();
+    ConnectFiles();
 }
 
 void TMainForm::AddWindowKeys() {

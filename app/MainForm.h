@@ -66,6 +66,7 @@ class DataOutputPage;
 class ParameterPage;
 class SensorsPage;
 class TagPage;
+class ReviewPage;
 class SavePage;
 class SelectPortPage;
 class StartPage;
@@ -156,6 +157,45 @@ public:
     // A provider chosen on the e-mail page: after a Yes its presets go into the document's
     // communication settings and every list is rebuilt.
     void ProviderCBChange();
+
+    // --- Page navigation, undo and the access gates (MainFormNavigation.cpp) ---
+    // Saves snapshot `level` of the document. False (the document's text shown) when it cannot
+    // be saved: the page or dialog it would guard must not open then.
+    bool TakeSnapshot(int level);
+    // Restores snapshot `level` (a failure is shown and the document stays as it was), then
+    // SelectConfiguredDeviceType.
+    void RestoreSnapshot(int level);
+    // A sub-page of the configuration or modem menu (app/logic/SubPages.h): entered with its
+    // snapshot, left by OK with the edits or by Cancel without them.
+    void EnterSubPage(zel::PageId page);
+    void AcceptSubPage(zel::PageId page);
+    void CancelSubPage(zel::PageId page);
+    void StationOKBTNClick();
+    void StationCancelBTNClick();
+    void ParametersOKBTNlick();
+    void RemoveSensorsWithoutOutputs();
+    // The advanced page behind the access gate (none for family 4), its system-information
+    // list enabled and shown by the access level and the configuration's origin.
+    void AdvancedConfigBTNClick();
+    void MaintenanceBTNClick();
+    // Asks for the access password while AccessLevel is 0; whether a level is granted.
+    bool AskAccessLevel();
+    // Leaving the configuration; only the configuration page's own buttons ask whether to
+    // save first (`fromConfigPage`), never the ZEL-6912 page's.
+    void MainMenuConfigBTNClick(bool fromConfigPage);
+    void ConfigCancelBTNClick(bool fromConfigPage);
+    void SaveConfigurationBTNClick();
+    void ConfigureSubstationBTNClick();
+    void MainMenuTerminalBTNClick();
+    void CancelPeriodBTNClick();
+    // --- Configuration files and the print preview (MainFormFiles.cpp) ---
+    void ReadConfigurationFromFileBTNClick();
+    void EmptyConfigurationBTNClick();
+    void SaveConfigurationToFileBTNClick();
+    void PrintConfigBTNClick();
+    void PrintReviewBTNClick();
+    void ExportReviewPdfBTNClick();
+    void PrintReviewCancelBTNClick();
 
     // Replacing the catalogue or the document: every page drops its rows and references into
     // the old one first. Refused (false) while a device call runs.
@@ -254,6 +294,7 @@ public:
     zel::ActualPage* actualPage = nullptr;
     zel::DataOutputPage* dataOutputPage = nullptr;
     zel::AnalogOutputPage* analogOutputPage = nullptr;
+    zel::ReviewPage* reviewPage = nullptr;
 
 signals:
     // After every caption was set in a new language; a non-modal window of the program
@@ -267,6 +308,10 @@ private:
     void BuildWindow();
     void BuildPages();
     void ConnectHandlers();
+    void ConnectNavigation();
+    void ConnectFiles();
+    // Yes to "SAVE_CONFIG_CHANGES" on leaving the configuration: the save page is shown.
+    bool SaveBeforeLeaving(bool fromConfigPage);
     void AddWindowKeys();
     template <class P, class... Args>
     P* AddPage(Args&&... args);

@@ -1,5 +1,7 @@
 // ZEL-Programmer: the command line, then the application, the main window and its event loop.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLocale>
 #include <exception>
@@ -8,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "app/PortList.h"
+#include "app/logic/AccessPasswordCommand.h"
 #include "link/CommunicationLog.h"
 #include "platform/DataPaths.h"
 #include "platform/DateFormat.h"
@@ -34,6 +37,16 @@ int Run(int argc, char** argv) {
     if (line.Version) {
         std::cout << zel::VersionText() << '\n';
         return 0;
+    }
+    if (line.SetAccessPasswordLevel != 0) {
+        zel::AccessFileSetting setting;
+        setting.ExplicitFile = line.AccessFile;
+        setting.ProgramDir = zel::DataPaths::ProgramDir();
+        setting.ProgramDirWritable = ::access(setting.ProgramDir.c_str(), W_OK) == 0;
+        setting.Root = ::geteuid() == 0;
+        zel::StdinPasswordInput input(std::cerr);
+        return zel::SetAccessPassword(line.SetAccessPasswordLevel, setting, input, std::cout,
+                                      std::cerr);
     }
 
     QApplication application(argc, argv);

@@ -12,17 +12,6 @@
 #include "dialogs/LoginReason.h"
 #include "platform/Text.h"
 
-namespace {
-
-QLineEdit* MakePasswordEdit(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setEchoMode(QLineEdit::Password);
-    return edit;
-}
-
-}  // namespace
-
 TLogin717Form::TLogin717Form(std::string& password, std::string& newPassword, QWidget* parent)
     : ZelDialog("LOGIN_LBL", "LOGIN_717_SCR", parent),
       password_(password),
@@ -35,11 +24,11 @@ TLogin717Form::TLogin717Form(std::string& password, std::string& newPassword, QW
         AddCaption(made, key);
         return made;
     };
-    PasswordEdit = MakePasswordEdit(this, "PasswordEdit");
+    PasswordEdit = zel::MakePasswordEdit(this, "PasswordEdit");
     PasswordLBL = label("PasswordLBL", "PASSWORD_LBL", PasswordEdit);
-    NewPasswordEdit = MakePasswordEdit(this, "NewPasswordEdit");
+    NewPasswordEdit = zel::MakePasswordEdit(this, "NewPasswordEdit");
     NewPasswordLBL = label("NewPasswordLBL", "NEW_PASSWORD_LBL", NewPasswordEdit);
-    ConfirmPasswordEdit = MakePasswordEdit(this, "ConfirmPasswordEdit");
+    ConfirmPasswordEdit = zel::MakePasswordEdit(this, "ConfirmPasswordEdit");
     ConfirmPasswordLBL = label("ConfirmPasswordLBL", "CONFIRM_PASSWORD_LBL", ConfirmPasswordEdit);
     ChangeButton = new QPushButton(this);
     ChangeButton->setObjectName("ChangeButton");
@@ -66,12 +55,8 @@ TLogin717Form::TLogin717Form(std::string& password, std::string& newPassword, QW
     layout->addWidget(ConfirmPasswordEdit);
     layout->addWidget(ReasonLBL);
     layout->addLayout(changeRow);
-    OKBTN()->setObjectName("OKButton");
-    CancelBTN()->setObjectName("CancelButton");
     ChangeButton->setAutoDefault(false);
-    setTabOrder(PasswordEdit, OKBTN());
-    setTabOrder(OKBTN(), CancelBTN());
-    setTabOrder(CancelBTN(), HelpBTN());
+    zel::ChainEditsToButtons(*this, {PasswordEdit});
     setTabOrder(HelpBTN(), NewPasswordEdit);
     setTabOrder(NewPasswordEdit, ConfirmPasswordEdit);
     setTabOrder(ConfirmPasswordEdit, ChangeButton);

@@ -23,9 +23,7 @@ TModemLoginForm::TModemLoginForm(std::string& userName, std::string& password, Q
     PasswordLBL = new QLabel(this);
     PasswordLBL->setObjectName("PasswordLBL");
     AddCaption(PasswordLBL, "PASSWORD_LBL");
-    PasswordEdit = new QLineEdit(this);
-    PasswordEdit->setObjectName("PasswordEdit");
-    PasswordEdit->setEchoMode(QLineEdit::Password);
+    PasswordEdit = zel::MakePasswordEdit(this, "PasswordEdit");
     PasswordLBL->setBuddy(PasswordEdit);
     ReasonLBL = zel::MakeReasonLabel(this);
 
@@ -38,12 +36,7 @@ TModemLoginForm::TModemLoginForm(std::string& userName, std::string& password, Q
     layout->addWidget(ReasonLBL);
     layout->addStretch(1);
     layout->addLayout(MakeOkCancelRow());
-    OKBTN()->setObjectName("OKButton");
-    CancelBTN()->setObjectName("CancelButton");
-    setTabOrder(UserEdit, PasswordEdit);
-    setTabOrder(PasswordEdit, OKBTN());
-    setTabOrder(OKBTN(), CancelBTN());
-    setTabOrder(CancelBTN(), HelpBTN());
+    zel::ChainEditsToButtons(*this, {UserEdit, PasswordEdit});
     setMinimumWidth(369);
     Retranslate();
     UserEdit->setFocus();

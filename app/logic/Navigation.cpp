@@ -14,8 +14,10 @@ ReturnStep LinkChoiceReturn(int linkKind, bool familyFixedByStation) {
             linkKind == kDirectCom};
 }
 
-PageId SaveCancelPage(int deviceFamily) {
+PageId ConfigMenuPage(int deviceFamily) {
     return deviceFamily == kFamily6912 ? PageId::config6912Page : PageId::configPage;
 }
+
+PageId SaveCancelPage(int deviceFamily) { return ConfigMenuPage(deviceFamily); }
 
 }  // namespace zel

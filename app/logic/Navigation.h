@@ -16,6 +16,10 @@ struct ReturnStep {
 // link to the port page.
 ReturnStep LinkChoiceReturn(int linkKind, bool familyFixedByStation);
 
+// The configuration menu of a device family: the ZEL-6912 page for family 3, else the
+// configuration page.
+PageId ConfigMenuPage(int deviceFamily);
+
 // The save page's Cancel: the configuration menu of the document's device family.
 PageId SaveCancelPage(int deviceFamily);
 

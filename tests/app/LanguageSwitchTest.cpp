@@ -21,7 +21,9 @@
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/StationPage.h"
+#include "app/logic/AccessPasswords.h"
 #include "dialogs/Login717Form.h"
+#include "dialogs/PasswordForm.h"
 #include "dialogs/ModemLoginForm.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
@@ -35,9 +37,10 @@ namespace {
 const QString kMark = QStringLiteral("[TST] ");
 
 // Texts that are data or fixed, not captions: the station's name, the loading line shown
-// before any language is loaded, and the modem page's fixed "OK".
+// before any language is loaded, the modem page's fixed "OK" and the print preview's text.
 bool NotACaption(const QWidget& widget) {
-    static const QStringList names = {"StationCaptionLabel", "LoadingLabel", "ModenOKBTN"};
+    static const QStringList names = {"StationCaptionLabel", "LoadingLabel", "ModenOKBTN",
+                                      "ReviewList"};
     return names.contains(widget.objectName());
 }
 
@@ -121,7 +124,11 @@ private:
         std::string password, newPassword, user;
         TModemLoginForm login(user, password, form.get());
         TLogin717Form login717(password, newPassword, form.get());
-        QList<QWidget*> roots = {form->TitlePanel, &login, &login717};
+        // Without access passwords, so its line on setting them up shows too.
+        const zel::AccessPasswords noPasswords;
+        int level = 0;
+        TPasswordForm access(level, noPasswords, *form->UiSeams().Boxes, form.get());
+        QList<QWidget*> roots = {form->TitlePanel, &login, &login717, &access};
         if (help->Window()) roots << help->Window();
         for (const zel::PageInfo& info : zel::AllPages()) roots << form->PageOf(info.Id);
         int checked = 0;

@@ -243,6 +243,19 @@ private slots:
         QVERIFY(!zel::ParseCommandLine({"zelprogrammer", "--platform", "x"}).Error.empty());
         QVERIFY(!zel::ParseCommandLine({"zelprogrammer", "stray"}).Error.empty());
         QVERIFY(!zel::ParseCommandLine({"zelprogrammer", "--extra-port"}).Error.empty());
+
+        const zel::CommandLine access = zel::ParseCommandLine(
+            {"zelprogrammer", "--set-access-password", "2", "--access-file", "/tmp/a.xml"});
+        QVERIFY(access.Error.empty());
+        QCOMPARE(access.SetAccessPasswordLevel, 2);
+        QCOMPARE(access.AccessFile, std::string("/tmp/a.xml"));
+        QCOMPARE(zel::ParseCommandLine({"zelprogrammer"}).SetAccessPasswordLevel, 0);
+        for (const QStringList& wrong :
+             {QStringList{"zelprogrammer", "--set-access-password", "3"},
+              QStringList{"zelprogrammer", "--set-access-password", "one"},
+              QStringList{"zelprogrammer", "--access-file", "/tmp/a.xml"}}) {
+            QVERIFY2(!zel::ParseCommandLine(wrong).Error.empty(), qPrintable(wrong.join(' ')));
+        }
     }
 };
 

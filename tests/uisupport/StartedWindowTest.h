@@ -10,9 +10,12 @@
 
 #include <QObject>
 #include <memory>
+#include <string>
 
 #include "app/MainForm.h"
 #include "tests/uisupport/AppFixture.h"
+
+class TZelConfigXml;
 
 namespace zel::test {
 
@@ -20,6 +23,10 @@ class StartedWindowTest : public QObject {
     Q_OBJECT
 
 protected:
+    // A configuration file of tests/fixtures as the window's document, its device type
+    // selected; null on failure.
+    TZelConfigXml* OpenFixture(const std::string& file);
+
     std::unique_ptr<AppFixture> app;
     std::unique_ptr<TMainForm> form;
 

@@ -1,0 +1,172 @@
+// Configurations without a device: read from a file, start empty, save to a file after
+// validation; and the print preview with printing and the PDF export.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ConfigPreview.h"
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/QtText.h"
+#include "app/logic/Navigation.h"
+#include "app/pages/ConfigPage.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/ParameterGroupPage.h"
+#include "app/pages/ReviewPage.h"
+#include "app/pages/StationPage.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelParameters.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr const char* kSystemInfoId = "SYSINFO";
+
+zel::FileDialogSetup ConfigFileDialog(std::string_view titleKey) {
+    return {zel::KeyText(titleKey), QStringLiteral("Config (*.xml)"), QStringLiteral("xml")};
+}
+
+// Prints `page` into the PDF file `path` through a temporary file in the same folder, so a
+// failed export never leaves half a file in place of an existing one.
+bool WritePdf(const zel::ReviewPage& page, const QString& path) {
+    QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/.zelpdf-XXXXXX"));
+    if (!temporary.open()) return false;
+    temporary.close();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(temporary.fileName());
+        page.PrintOn(printer);
+    }
+    QFile written(temporary.fileName());
+    if (!written.open(QIODevice::ReadOnly) || !written.read(4).startsWith("%PDF")) return false;
+    written.close();
+    written.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    std::error_code error;
+    std::filesystem::rename(temporary.fileName().toStdString(), path.toStdString(), error);
+    if (error) return false;
+    temporary.setAutoRemove(false);
+    return true;
+}
+
+}  // namespace
+
+void TMainForm::ConnectFiles() {
+    const auto on = [this](QAbstractButton* button, auto action) {
+        connect(button, &QAbstractButton::clicked, this, Guard(action));
+    };
+    on(loadPage->ReadConfigurationFromFileBTN, [this] { ReadConfigurationFromFileBTNClick(); });
+    on(loadPage->EmptyConfigurationBTN, [this] { EmptyConfigurationBTNClick(); });
+    on(savePage->SaveConfigurationToFileBTN, [this] { SaveConfigurationToFileBTNClick(); });
+    on(configPage->PrintConfigBTN, [this] { PrintConfigBTNClick(); });
+    on(config6912Page->PrintConfig6912BTN, [this] { PrintConfigBTNClick(); });
+    on(reviewPage->PrintReviewBTN, [this] { PrintReviewBTNClick(); });
+    on(reviewPage->ExportPdfBTN, [this] { ExportReviewPdfBTNClick(); });
+    on(reviewPage->PrintReviewCancelBTN, [this] { PrintReviewCancelBTNClick(); });
+}
+
+void TMainForm::ReadConfigurationFromFileBTNClick() {
+    if (ConfigXml == nullptr || activity_.Busy()) return;
+    const std::optional<QString> path =
+        UiSeams().Files->OpenFile(this, ConfigFileDialog("LOAD_FROM_FILE"));
+    if (!path) return;
+    // A failed load leaves the document as it was; the load page stays.
+    if (!ConfigXml->LoadFromFile(zel::S(*path))) {
+        ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+        return;
+    }
+    for (zel::Page* page : pages_) page->ResetModels();
+    // The device's own system information is never taken over from a file.
+    if (ConfigXml->Parameters && ConfigXml->Parameters->Child) {
+        TZelXmlNode::RemoveById(kSystemInfoId, ConfigXml->Parameters->Child);
+    }
+    if (!ConfigXml->SaveToTempFile(3)) {
+        ShowMessage(
+            zel::FormatText(zel::Text("SNAPSHOT_AFTER_LOAD_FAILED"), {ConfigXml->LastError}),
+            zel::MessageBoxes::Kind::Warning);
+    }
+    OperationMode = omWriteConfiguration;
+    LinkKind = lkDirectCom;
+    SelectConfiguredDeviceType();
+    UpdateConfigPageButtons();
+    ShowPage(zel::ConfigMenuPage(ConfigXml->DeviceFamily));
+}
+
+void TMainForm::EmptyConfigurationBTNClick() {
+    if (!ReplaceDocument(std::make_unique<TZelConfigXml>("zelconfig"))) return;
+    LinkKind = lkDirectCom;
+    OperationMode = omWriteConfiguration;
+    stationPage->SystemName->clear();
+    SelectConfiguredDeviceType();
+    UpdateConfigPageButtons();
+    ShowPage(zel::PageId::stationPage);
+}
+
+void TMainForm::SaveConfigurationToFileBTNClick() {
+    if (ConfigXml == nullptr) return;
+    bool valid = false;
+    const std::string error = ConfigXml->ValidateAll(valid);
+    if (!valid) {
+        ShowMessage(zel::FormatText(zel::Text("VALIDATION_ERROR"), {error}),
+                    zel::MessageBoxes::Kind::Warning);
+        return;
+    }
+    const std::optional<QString> path =
+        UiSeams().Files->SaveFile(this, ConfigFileDialog("SAVE_TO_FILE"));
+    if (!path) return;
+    if (!ConfigXml->SaveToFile(zel::S(*path))) {
+        ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+    }
+}
+
+void TMainForm::PrintConfigBTNClick() {
+    if (ConfigXml == nullptr) return;
+    if (!ConfigXml->SaveToTempFile(0)) {
+        reviewPage->ShowFailure(zel::Q(ConfigXml->LastError));
+        ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+    } else {
+        const zel::PreviewText preview = zel::ConfigPreviewText(zel::Q(ConfigXml->TempFileName(0)));
+        if (preview.Ok) {
+            reviewPage->ShowPreview(preview.Text);
+        } else {
+            reviewPage->ShowFailure(zel::KeyText("PREVIEW_FAILED"));
+        }
+    }
+    ShowPage(zel::PageId::reviewPage);
+}
+
+void TMainForm::PrintReviewBTNClick() {
+    QPrintPreviewDialog preview(this);
+    preview.setObjectName("PrintPreviewDialog");
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer) { reviewPage->PrintOn(*printer); });
+    UiSeams().Dialogs->Run(preview);
+}
+
+void TMainForm::ExportReviewPdfBTNClick() {
+    const std::optional<QString> path = UiSeams().Files->SaveFile(
+        this,
+        {zel::KeyText("EXPORT_PDF_BTN"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")});
+    if (!path) return;
+    if (!WritePdf(*reviewPage, *path)) {
+        ShowMessage(zel::FormatText(zel::Text("EXPORT_PDF_FAILED"), {zel::S(*path)}),
+                    zel::MessageBoxes::Kind::Error);
+    }
+}
+
+void TMainForm::PrintReviewCancelBTNClick() {
+    ShowPage(zel::ConfigMenuPage(ConfigXml ? ConfigXml->DeviceFamily : 0));
+}

@@ -1,0 +1,248 @@
+// Moving between the configuration pages: entering a sub-page saves a snapshot of the
+// document, its Cancel restores it, its OK keeps the edits; the access gates in front of the
+// advanced page and the maintenance menu; leaving the configuration with the question whether
+// to save it; the main-menu buttons.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <string>
+
+#include "app/BusyCursor.h"
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/logic/AccessPasswords.h"
+#include "app/logic/Navigation.h"
+#include "app/logic/SubPages.h"
+#include "app/pages/ConfigPage.h"
+#include "app/pages/DataPeriodPage.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/Page.h"
+#include "app/pages/ParameterGroupPage.h"
+#include "app/pages/StationPage.h"
+#include "app/pages/TerminalPage.h"
+#include "dialogs/KeyValueList.h"
+#include "dialogs/PasswordForm.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelParameters.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr const char* kSystemInfoId = "SYSINFO";
+constexpr int k6912Family = 3;
+constexpr const char* k6912NamePrefix = "ZEL-6912 ID-";
+
+}  // namespace
+
+void TMainForm::ConnectNavigation() {
+    const auto on = [this](QAbstractButton* button, auto action) {
+        if (button != nullptr) connect(button, &QAbstractButton::clicked, this, Guard(action));
+    };
+    for (const zel::SubPage& row : zel::SubPages()) {
+        const zel::PageId page = row.Page;
+        if (row.Gated) {
+            on(configPage->AdvancedConfigBTN, [this] { AdvancedConfigBTNClick(); });
+        } else {
+            on(findChild<QPushButton*>(QString::fromUtf8(row.EnterButton)),
+               [this, page] { EnterSubPage(page); });
+        }
+        // Whatever page class stands there, its table buttons are its OK and Cancel.
+        on(PageOf(page)->AcceptButton(), [this, page] { AcceptSubPage(page); });
+        on(PageOf(page)->CancelButton(), [this, page] { CancelSubPage(page); });
+    }
+    on(mainPage->ConfigureSubstationBTN, [this] { ConfigureSubstationBTNClick(); });
+    on(mainPage->MaintenanceBTN, [this] { MaintenanceBTNClick(); });
+    on(configPage->MainMenuConfigBTN, [this] { MainMenuConfigBTNClick(true); });
+    on(config6912Page->MainMenuConfig6912BTN, [this] { MainMenuConfigBTNClick(false); });
+    on(configPage->ConfigCancelBTN, [this] { ConfigCancelBTNClick(true); });
+    on(config6912Page->Config6912CancelBTN, [this] { ConfigCancelBTNClick(false); });
+    on(configPage->SaveConfigurationBTN, [this] { SaveConfigurationBTNClick(); });
+    on(config6912Page->SaveConfiguration6912BTN, [this] { SaveConfigurationBTNClick(); });
+    on(terminalPage->MainMenuTerminalBTN, [this] { MainMenuTerminalBTNClick(); });
+    on(dataPeriodPage->CancelPeriodBTN, [this] { CancelPeriodBTNClick(); });
+}
+
+bool TMainForm::TakeSnapshot(int level) {
+    if (ConfigXml == nullptr) return false;
+    if (ConfigXml->SaveToTempFile(level)) return true;
+    ShowMessage(zel::FormatText(zel::Text("SNAPSHOT_SAVE_FAILED"), {ConfigXml->LastError}),
+                zel::MessageBoxes::Kind::Error);
+    return false;
+}
+
+void TMainForm::RestoreSnapshot(int level) {
+    if (ConfigXml == nullptr) return;
+    // The load replaces every item object; no page may keep rows of the old ones.
+    for (zel::Page* page : pages_) page->ResetModels();
+    if (!ConfigXml->LoadFromTempFile(level)) {
+        ShowMessage(zel::FormatText(zel::Text("SNAPSHOT_RESTORE_FAILED"), {ConfigXml->LastError}),
+                    zel::MessageBoxes::Kind::Error);
+    }
+    SelectConfiguredDeviceType();
+}
+
+void TMainForm::EnterSubPage(zel::PageId page) {
+    const zel::SubPage* row = zel::SubPageOf(page);
+    if (row == nullptr || !TakeSnapshot(row->Level)) return;
+    ShowPage(page);
+}
+
+void TMainForm::AcceptSubPage(zel::PageId page) {
+    const zel::SubPage* row = zel::SubPageOf(page);
+    if (row == nullptr) return;
+    switch (row->Ok) {
+        case zel::SubPageOk::Station:
+            StationOKBTNClick();
+            return;
+        case zel::SubPageOk::Parameters:
+            ParametersOKBTNlick();
+            return;
+        case zel::SubPageOk::Modem:
+            emailPage->ClearProvider();
+            break;
+        case zel::SubPageOk::SystemParameters:
+            FillSystemParameterLists();
+            break;
+        case zel::SubPageOk::Refresh:
+        case zel::SubPageOk::NoRefresh:
+            break;
+    }
+    ShowPage(row->Parent);
+    if (row->Ok != zel::SubPageOk::NoRefresh) UpdateConfigPageButtons();
+}
+
+void TMainForm::CancelSubPage(zel::PageId page) {
+    const zel::SubPage* row = zel::SubPageOf(page);
+    if (row == nullptr) return;
+    if (row->Cancel == zel::SubPageCancel::Station) {
+        StationCancelBTNClick();
+        return;
+    }
+    if (row->Cancel == zel::SubPageCancel::ClearProvider) emailPage->ClearProvider();
+    RestoreSnapshot(row->Level);
+    ShowPage(row->Parent);
+}
+
+void TMainForm::StationOKBTNClick() {
+    FillSystemParameterLists();
+    if (ConfigXml && ConfigXml->DeviceFamily == k6912Family) {
+        stationPage->SystemName->setText(QString::fromUtf8(k6912NamePrefix) +
+                                         stationPage->SystemId->text());
+        SystemNameChange();
+    }
+    ShowPage(zel::ConfigMenuPage(ConfigXml ? ConfigXml->DeviceFamily : 0));
+    UpdateConfigPageButtons();
+}
+
+void TMainForm::StationCancelBTNClick() {
+    // The type is still to be chosen (an empty configuration): back to the load page as it is.
+    if (stationPage->DeviceType->isEnabled()) {
+        ShowPage(zel::PageId::loadPage);
+        return;
+    }
+    RestoreSnapshot(1);
+    ShowPage(zel::PageId::configPage);
+}
+
+void TMainForm::RemoveSensorsWithoutOutputs() {
+    if (ConfigXml) zel::RemoveSensorsWithoutOutputs(*ConfigXml);
+}
+
+void TMainForm::ParametersOKBTNlick() {
+    RemoveSensorsWithoutOutputs();
+    FillSensorLists();
+    ShowPage(zel::PageId::configPage);
+    UpdateConfigPageButtons();
+}
+
+bool TMainForm::AskAccessLevel() {
+    if (AccessLevel == 0) {
+        // Read at every ask: an administrator may have set a password meanwhile.
+        const zel::AccessPasswords passwords = zel::AccessPasswords::Installed();
+        TPasswordForm dialog(AccessLevel, passwords, *UiSeams().Boxes, this);
+        UiSeams().Dialogs->Run(dialog);
+    }
+    return AccessLevel > 0;
+}
+
+void TMainForm::AdvancedConfigBTNClick() {
+    if (ConfigXml == nullptr) return;
+    const int family = ConfigXml->DeviceFamily;
+    if (zel::AdvancedPageAsksPassword(family, AccessLevel) && !AskAccessLevel()) return;
+    const bool hasSystemInfo =
+        ConfigXml->Parameters &&
+        TZelXmlNode::FindById(ConfigXml->Parameters->Child.get(), kSystemInfoId) != nullptr;
+    const zel::SystemInfoListState state =
+        zel::SystemInfoListFor(family, AccessLevel, hasSystemInfo, OperationMode);
+    zel::KeyValueList* list = advancedPage->List(zel::ParameterListId::SysInfoParameterList);
+    list->setEnabled(state.Enabled);
+    list->setVisible(state.Visible);
+    EnterSubPage(zel::PageId::advancedPage);
+}
+
+void TMainForm::MaintenanceBTNClick() {
+    if (!AskAccessLevel()) return;
+    SetMenuCaption("MAINTENANCE");
+    ShowPage(zel::PageId::settingsPage);
+}
+
+bool TMainForm::SaveBeforeLeaving(bool fromConfigPage) {
+    if (!zel::AskSaveOnLeaving(fromConfigPage, configPage->SaveConfigurationBTN->isEnabled()) ||
+        !AskYesNo(zel::Text("SAVE_CONFIG_CHANGES"))) {
+        return false;
+    }
+    ShowPage(zel::PageId::savePage);
+    return true;
+}
+
+void TMainForm::MainMenuConfigBTNClick(bool fromConfigPage) {
+    if (!SaveBeforeLeaving(fromConfigPage)) MainMenuReturn();
+}
+
+void TMainForm::ConfigCancelBTNClick(bool fromConfigPage) {
+    if (SaveBeforeLeaving(fromConfigPage)) return;
+    StationCaptionLabel->clear();
+    ShowPage(zel::PageId::loadPage);
+}
+
+void TMainForm::SaveConfigurationBTNClick() { ShowPage(zel::PageId::savePage); }
+
+void TMainForm::ConfigureSubstationBTNClick() {
+    SetMenuCaption("CONFIGURE_SUBSTATION");
+    // The substation list offers deletion only on the way to configuring a substation.
+    if (auto* remove = findChild<QWidget*>(QStringLiteral("DeleteSubstationBTN"))) remove->show();
+    CurrentDeviceType = nullptr;
+    ShowPage(zel::PageId::loadPage);
+}
+
+void TMainForm::MainMenuTerminalBTNClick() {
+    TerminalThread.Stop();
+    // The internal port is closed by an exchange of its own, after any running one.
+    if (activity_.Busy()) CancelRequested = true;
+    WhenDeviceIdle([this] {
+        if (ConfigXml && ConfigXml->DeviceInterface) {
+            bool closed = false;
+            {
+                zel::BusyCursor busy;
+                zel::DeviceBusy call(activity_);
+                closed = ConfigXml->CloseInternalCom();
+            }
+            if (!closed) ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+        }
+        LeaveDevicePage([this] { MainMenuReturn(); });
+    });
+}
+
+void TMainForm::CancelPeriodBTNClick() {
+    // A direct cable goes back to the port; a remote substation to its download menu.
+    if (LinkKind == lkDirectCom) {
+        StationCaptionLabel->clear();
+        ShowPage(zel::PageId::selectPortPage);
+    } else {
+        ShowPage(zel::PageId::dataPage);
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// reviewPage: the print preview of the configuration as read-only text, with Print (a print
+// preview dialog from which the user prints), an export to PDF and the way back.
+
+#include <QString>
+
+#include "app/pages/Page.h"
+
+class QPrinter;
+class QPushButton;
+class QTextBrowser;
+
+namespace zel {
+
+class ReviewPage : public Page {
+    Q_OBJECT
+public:
+    explicit ReviewPage(QWidget* parent = nullptr);
+
+    // The preview text; Print and the export offered.
+    void ShowPreview(const QString& text);
+    // Why there is no preview; Print and the export withheld.
+    void ShowFailure(const QString& text);
+    // Renders the shown preview on `printer` (a paper printer or a PDF file).
+    void PrintOn(QPrinter& printer) const;
+
+    QTextBrowser* ReviewList;
+    QPushButton* PrintReviewBTN;
+    QPushButton* ExportPdfBTN;
+    QPushButton* PrintReviewCancelBTN;
+};
+
+}  // namespace zel

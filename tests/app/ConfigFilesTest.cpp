@@ -1,0 +1,211 @@
+// Configurations without a device: a file read (system information dropped, the page of the
+// family, a failure that changes nothing), an empty configuration, a save after validation;
+// and the print preview with its masked secrets, the PDF export and the way back.
+
+#include <QDialog>
+#include <QFile>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/QtText.h"
+#include "app/pages/ConfigPage.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/ParameterGroupPage.h"
+#include "app/pages/ReviewPage.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelParameters.h"
+#include "model/ZelSensors.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+#include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/StartedWindowTest.h"
+
+using zel::PageId;
+
+namespace {
+
+std::string FixtureText(const std::string& name) {
+    QFile file(QString::fromStdString(zel::test::FixtureFolder::FixtureFile(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// The pump station with `group` as its first parameter.
+std::string PumpStationWith(const std::string& group) {
+    std::string text = FixtureText("config_full.xml");
+    const std::size_t at = text.find("<parameters>");
+    return at == std::string::npos ? text : text.insert(at + 12, group);
+}
+
+std::string ReadFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// The part of a format text before its "%s".
+std::string FormatHead(const char* key) {
+    const std::string text = zel::Text(key);
+    return text.substr(0, text.find("%s"));
+}
+
+}  // namespace
+
+class ConfigFilesTest : public zel::test::StartedWindowTest {
+    Q_OBJECT
+
+    void Read(const std::string& name) {
+        form->ShowPage(PageId::loadPage);
+        app->Files.ExpectOpen(QString::fromStdString(app->Folder.File(name)));
+        form->loadPage->ReadConfigurationFromFileBTN->click();
+    }
+
+private slots:
+    void aFileReadDropsTheSystemInformation() {
+        app->Folder.Write("with-info.xml",
+                          PumpStationWith("<parameter id=\"SYSINFO\" name=\"Info\"><parameters>"
+                                          "<parameter id=\"SERIAL\" value=\"77\"/></parameters>"
+                                          "</parameter>"));
+        OperationMode = omReadConfiguration;
+        LinkKind = lkModem;
+        Read("with-info.xml");
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        QCOMPARE(ConfigXml->Name, std::string("Pump station North"));
+        QCOMPARE(OperationMode, int(omWriteConfiguration));
+        QCOMPARE(LinkKind, int(lkDirectCom));
+        // The loaded state, as undo keeps it, has no system information.
+        const std::string loaded = ReadFile(ConfigXml->TempFileName(3));
+        QVERIFY(loaded.find("Pump station North") != std::string::npos);
+        QVERIFY(loaded.find("SYSINFO") == std::string::npos);
+        const auto& setup = app->Files.Calls().back();
+        QCOMPARE(setup.Filter, QStringLiteral("Config (*.xml)"));
+        QCOMPARE(setup.DefaultSuffix, QStringLiteral("xml"));
+        QCOMPARE(setup.Title, zel::KeyText("LOAD_FROM_FILE"));
+    }
+
+    void aFileWithAnEmptyParameterListLoads() {
+        std::string text = FixtureText("config_full.xml");
+        const std::size_t from = text.find("<parameters>");
+        const std::size_t to = text.find("<hardware");
+        text.replace(from, to - from, "<parameters/>\n\t");
+        app->Folder.Write("empty-parameters.xml", text);
+        Read("empty-parameters.xml");
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+    }
+
+    void aZel6912FileLandsOnItsPageAndThePreviewGoesBackThere() {
+        app->Folder.Write("zel6912.xml",
+                          "<zelconfig name=\"Gauge\" devicetype=\"ZEL6912\" major=\"1\" "
+                          "minor=\"0\"></zelconfig>");
+        Read("zel6912.xml");
+        QCOMPARE(ConfigXml->DeviceFamily, 3);
+        QCOMPARE(form->CurrentPageId(), PageId::config6912Page);
+        form->config6912Page->PrintConfig6912BTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
+        form->reviewPage->PrintReviewCancelBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::config6912Page);
+    }
+
+    void aFailedReadKeepsTheDocumentAndThePage() {
+        QVERIFY(OpenFixture("config_full.xml"));
+        const TZelConfigXml* before = ConfigXml;
+        app->Folder.Write("broken.xml", "<zelconfig devicetype=\"NOSUCH\" major=\"1\"");
+        app->Boxes.ExpectMessage("");
+        Read("broken.xml");
+        QCOMPARE(form->CurrentPageId(), PageId::loadPage);
+        QCOMPARE(ConfigXml, before);
+        QCOMPARE(ConfigXml->Name, std::string("Pump station North"));
+        QCOMPARE(ConfigXml->DeviceType, std::string("ZEL717"));
+        // A cancelled dialog does nothing at all.
+        app->Files.ExpectOpen(std::nullopt);
+        form->loadPage->ReadConfigurationFromFileBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::loadPage);
+    }
+
+    void anInvalidConfigurationIsNotSavedAndNoDialogOpens() {
+        QVERIFY(OpenFixture("config_full.xml"));
+        ConfigXml->Sensors->First()->Driver = "NO-SUCH-DRIVER";
+        form->ShowPage(PageId::savePage);
+        app->Boxes.ExpectMessage(FormatHead("VALIDATION_ERROR"));
+        form->savePage->SaveConfigurationToFileBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::savePage);
+        // The first error follows the text.
+        QVERIFY(app->Boxes.Calls().back().Text.size() >
+                zel::Q(FormatHead("VALIDATION_ERROR")).size());
+        QVERIFY(app->Files.Calls().empty());
+    }
+
+    void aValidConfigurationIsSavedWhereTheUserChose() {
+        QVERIFY(OpenFixture("config_full.xml"));
+        form->ShowPage(PageId::savePage);
+        const std::string path = app->Folder.File("saved.xml");
+        app->Files.ExpectSave(QString::fromStdString(path));
+        form->savePage->SaveConfigurationToFileBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::savePage);
+        QVERIFY(ReadFile(path).find("Pump station North") != std::string::npos);
+        QCOMPARE(app->Files.Calls().back().Title, zel::KeyText("SAVE_TO_FILE"));
+    }
+
+    void theEmptyConfigurationStartsOnTheStationPage() {
+        QVERIFY(OpenFixture("config_full.xml"));
+        form->ShowPage(PageId::loadPage);
+        form->loadPage->EmptyConfigurationBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::stationPage);
+        QVERIFY(ConfigXml->DeviceType.empty());
+        QVERIFY(!ConfigXml->Sensors);
+    }
+
+    void thePreviewMasksSecretsAndExportsAPdf() {
+        app->Folder.Write("secret.xml", PumpStationWith("<parameter id=\"PSWRD\" name=\"Password\" "
+                                                        "value=\"s3cret-Value\"/>"));
+        Read("secret.xml");
+        // The window rebuilds the parameters from the device mask; the secret stands in the
+        // document as a device would have it.
+        auto secret = std::make_unique<TZelParameter>();
+        secret->Id = "PSWRD";
+        secret->Value = "s3cret-Value";
+        ConfigXml->Parameters->Add(std::move(secret));
+        // The wizard's rules are tested elsewhere.
+        form->configPage->PrintConfigBTN->setEnabled(true);
+        form->configPage->PrintConfigBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
+        const QString shown = form->reviewPage->ReviewList->toPlainText();
+        QVERIFY(shown.contains(QStringLiteral("Pump station North")));
+        QVERIFY(shown.contains(QStringLiteral("PSWRD")));
+        QVERIFY(!shown.contains(QStringLiteral("s3cret-Value")));
+        // The file itself keeps it.
+        QVERIFY(ReadFile(ConfigXml->TempFileName(0)).find("s3cret-Value") != std::string::npos);
+
+        const std::string pdf = app->Folder.File("preview.pdf");
+        app->Files.ExpectSave(QString::fromStdString(pdf));
+        form->reviewPage->ExportPdfBTN->click();
+        const std::string written = ReadFile(pdf);
+        QVERIFY(written.rfind("%PDF", 0) == 0);
+        QVERIFY(written.find("s3cret-Value") == std::string::npos);
+        QCOMPARE(app->Files.Calls().back().Filter, QStringLiteral("PDF (*.pdf)"));
+
+        app->Dialogs.Expect("QPrintPreviewDialog", [](QDialog& shown) { shown.reject(); });
+        form->reviewPage->PrintReviewBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
+        form->reviewPage->PrintReviewCancelBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+    }
+
+    void aPreviewThatCannotBeWrittenSaysSo() {
+        QVERIFY(OpenFixture("config_full.xml"));
+        ConfigXml->TempFileNames[0] = app->Folder.File("missing-folder/preview.xml");
+        app->Boxes.ExpectMessage("");
+        form->configPage->PrintConfigBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
+        QVERIFY(!form->reviewPage->PrintReviewBTN->isEnabled());
+        QVERIFY(!form->reviewPage->ExportPdfBTN->isEnabled());
+        QVERIFY(!form->reviewPage->ReviewList->toPlainText().isEmpty());
+    }
+};
+
+QTEST_MAIN(ConfigFilesTest)
+#include "ConfigFilesTest.moc"

@@ -1,0 +1,342 @@
+// Moving through the configuration pages: what each sub-page's Cancel undoes (nested
+// snapshots included), what OK refreshes, the station page's and the parameters page's own
+// rules, a snapshot that cannot be saved; the access gates of the advanced page and the
+// maintenance menu; leaving the configuration with and without the question to save.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/logic/SystemParameterLists.h"
+#include "app/pages/ConfigPage.h"
+#include "app/pages/DataPeriodPage.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/ParameterGroupPage.h"
+#include "app/pages/StationPage.h"
+#include "app/pages/TerminalPage.h"
+#include "dialogs/KeyValueList.h"
+#include "dialogs/PasswordForm.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelParameters.h"
+#include "model/ZelSensorInput.h"
+#include "model/ZelSensorInputs.h"
+#include "model/ZelSensors.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+#include "tests/uisupport/StartedWindowTest.h"
+
+using zel::PageId;
+
+namespace {
+
+TZelSensor& SensorAt(int index) {
+    int i = 0;
+    for (TZelSensor& sensor : ConfigXml->Sensors->Items())
+        if (i++ == index) return sensor;
+    throw std::out_of_range("no such sensor");
+}
+
+int SensorCount() {
+    int count = 0;
+    for ([[maybe_unused]] const TZelSensor& sensor : ConfigXml->Sensors->Items()) ++count;
+    return count;
+}
+
+// The device's system information as a device read appends it.
+void AddSystemInfo() {
+    if (!ConfigXml->Parameters) ConfigXml->Parameters = std::make_unique<TZelParameters>();
+    auto group = std::make_unique<TZelParameter>();
+    group->Id = "SYSINFO";
+    group->Name = "System information";
+    ConfigXml->Parameters->Add(std::move(group));
+}
+
+zel::test::ScriptedDialogRunner::Act TypePassword(const char* typed) {
+    return [typed](QDialog& shown) {
+        auto& dialog = static_cast<TPasswordForm&>(shown);
+        dialog.PasswordEdit->setText(QString::fromUtf8(typed));
+        dialog.OKBTN()->click();
+    };
+}
+
+}  // namespace
+
+class NavigationTest : public zel::test::StartedWindowTest {
+    Q_OBJECT
+
+    // The wizard's rules are tested elsewhere; here every step is open.
+    static void Press(QAbstractButton* button) {
+        button->setEnabled(true);
+        button->click();
+    }
+    void Ok(PageId page) { Press(form->PageOf(page)->AcceptButton()); }
+    void Cancel(PageId page) { Press(form->PageOf(page)->CancelButton()); }
+
+    void OpenPumpStation() {
+        QVERIFY(OpenFixture("config_full.xml"));
+        form->ShowPage(PageId::configPage);
+    }
+
+    zel::KeyValueList& SystemInfoList() const {
+        return *form->advancedPage->List(zel::ParameterListId::SysInfoParameterList);
+    }
+
+private slots:
+    void cancellingThePageUndoesADialogKeptInsideIt() {
+        OpenPumpStation();
+        Press(form->configPage->SensorsBTN);
+        QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
+        SensorAt(0).Name = "renamed on the page";
+        // A dialog on an existing item, accepted: its level-2 snapshot is left unused.
+        QVERIFY(form->TakeSnapshot(2));
+        SensorAt(0).Name = "renamed in the dialog";
+        Cancel(PageId::sensorsPage);
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        QCOMPARE(SensorAt(0).Name, std::string("Analog sensor"));
+    }
+
+    void aModemSubPageUndoesToTheModemPageAndTheModemPageToTheMenu() {
+        OpenPumpStation();
+        const std::string original = ConfigXml->Name;
+        Press(form->configPage->ModemBTN);
+        QCOMPARE(form->CurrentPageId(), PageId::modemPage);
+        ConfigXml->Name = "on the modem page";
+        Press(form->modemPage->EmailFTPBTN);
+        QCOMPARE(form->CurrentPageId(), PageId::emailPage);
+        ConfigXml->Name = "on the e-mail page";
+        Cancel(PageId::emailPage);
+        QCOMPARE(form->CurrentPageId(), PageId::modemPage);
+        QCOMPARE(ConfigXml->Name, std::string("on the modem page"));
+        Cancel(PageId::modemPage);
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        QCOMPARE(ConfigXml->Name, original);
+        // OK keeps the edits.
+        Press(form->modemPage->DialInCommunicationBTN);
+        ConfigXml->Name = "kept";
+        Ok(PageId::dialinPage);
+        QCOMPARE(form->CurrentPageId(), PageId::modemPage);
+        QCOMPARE(ConfigXml->Name, std::string("kept"));
+    }
+
+    void timeSyncAndAutoUpgradeOkLeaveTheMenuAsItWas() {
+        OpenPumpStation();
+        form->UpdateConfigPageButtons();
+        QPushButton& station = *form->configPage->SubstationBTN;
+        QVERIFY(station.isEnabled());
+        for (QPushButton* enter :
+             {form->configPage->TimeSyncSettingsBTN, form->configPage->AutoUpgradeSettingsBTN}) {
+            Press(enter);
+            station.setEnabled(false);  // a mark the refresh would undo
+            Ok(form->CurrentPageId());
+            QCOMPARE(form->CurrentPageId(), PageId::configPage);
+            QVERIFY(!station.isEnabled());
+        }
+        Press(form->configPage->AlarmHandlingBTN);
+        Ok(PageId::alarmPage);
+        QVERIFY(station.isEnabled());
+    }
+
+    void theStationPagesCancelBeforeATypeIsChosenReturnsToTheLoadPage() {
+        form->ShowPage(PageId::loadPage);
+        form->loadPage->EmptyConfigurationBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::stationPage);
+        QVERIFY(form->stationPage->DeviceType->isEnabled());
+        QCOMPARE(OperationMode, int(omWriteConfiguration));
+        const TZelConfigXml* empty = ConfigXml;
+        Cancel(PageId::stationPage);
+        QCOMPARE(form->CurrentPageId(), PageId::loadPage);
+        QCOMPARE(ConfigXml, empty);
+        QVERIFY(ConfigXml->DeviceType.empty());
+    }
+
+    void theStationPagesCancelOfAChosenTypeRestoresTheDocument() {
+        OpenPumpStation();
+        Press(form->configPage->SubstationBTN);
+        QVERIFY(!form->stationPage->DeviceType->isEnabled());
+        ConfigXml->Name = "changed";
+        Cancel(PageId::stationPage);
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        QCOMPARE(ConfigXml->Name, std::string("Pump station North"));
+    }
+
+    void theParametersPagesOkRemovesASensorLeftWithoutOutputs() {
+        OpenPumpStation();
+        QCOMPARE(SensorCount(), 3);
+        Press(form->configPage->ParameterListBTN);
+        QCOMPARE(form->CurrentPageId(), PageId::parameterPage);
+        SensorAt(1).Outputs->Child.reset();
+        Ok(PageId::parameterPage);
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        QCOMPARE(SensorCount(), 2);
+        QCOMPARE(SensorAt(1).Name, std::string("Digital counter"));
+    }
+
+    void aSnapshotThatCannotBeSavedKeepsThePageClosed() {
+        OpenPumpStation();
+        ConfigXml->TempFileNames[1] = app->Folder.File("missing-folder/snapshot.xml");
+        app->Boxes.ExpectMessage(zel::FormatText(zel::Text("SNAPSHOT_SAVE_FAILED"), {""}));
+        Press(form->configPage->SensorsBTN);
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+    }
+
+    void theCalibrationOfAnAnalogInputSurvivesACancel() {
+        OpenPumpStation();
+        TZelSensorInput* input = SensorAt(0).Inputs->First();
+        QVERIFY(input != nullptr);
+        input->InitialValue = 12.5f;
+        input->AutoCalibration = true;
+        Press(form->configPage->SensorsBTN);
+        input = SensorAt(0).Inputs->First();
+        input->InitialValue = 0;
+        input->AutoCalibration = false;
+        Cancel(PageId::sensorsPage);
+        input = SensorAt(0).Inputs->First();
+        QCOMPARE(input->InitialValue, 12.5f);
+        QVERIFY(input->AutoCalibration);
+    }
+
+    // --- the gates ---
+
+    void familyFourAsksNoPasswordAndShowsTheListReadOnly() {
+        QVERIFY(OpenFixture("config_family4.xml"));
+        AddSystemInfo();
+        form->ShowPage(PageId::configPage);
+        OperationMode = omReadConfiguration;
+        Press(form->configPage->AdvancedConfigBTN);
+        QCOMPARE(form->CurrentPageId(), PageId::advancedPage);
+        QCOMPARE(AccessLevel, 0);
+        QVERIFY(!SystemInfoList().isEnabled());
+        QVERIFY(!SystemInfoList().isHidden());
+        Cancel(PageId::advancedPage);
+        OperationMode = omWriteConfiguration;
+        Press(form->configPage->AdvancedConfigBTN);
+        QVERIFY(SystemInfoList().isHidden());
+    }
+
+    void theAccessLevelDecidesTheSystemInformation_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("level");
+        QTest::newRow("level 1: read-only") << "maint-one" << 1;
+        QTest::newRow("level 2: editable") << "admin-two" << 2;
+    }
+    void theAccessLevelDecidesTheSystemInformation() {
+        QFETCH(QString, typed);
+        QFETCH(int, level);
+        OpenPumpStation();
+        AddSystemInfo();
+        OperationMode = omReadConfiguration;
+        const std::string password = typed.toStdString();
+        app->Dialogs.Expect("TPasswordForm", TypePassword(password.c_str()));
+        Press(form->configPage->AdvancedConfigBTN);
+        QCOMPARE(form->CurrentPageId(), PageId::advancedPage);
+        QCOMPARE(AccessLevel, level);
+        QCOMPARE(SystemInfoList().isEnabled(), level == 2);
+        QVERIFY(!SystemInfoList().isHidden());
+    }
+
+    void aWrongOrCancelledPasswordKeepsTheMenu() {
+        OpenPumpStation();
+        app->Dialogs.Expect("TPasswordForm", [](QDialog& shown) {
+            auto& dialog = static_cast<TPasswordForm&>(shown);
+            dialog.PasswordEdit->setText(QStringLiteral("Maint-One"));
+            dialog.OKBTN()->click();
+            dialog.CancelBTN()->click();
+        });
+        app->Boxes.ExpectMessage(zel::Text("WRONG_PASSWORD"));
+        Press(form->configPage->AdvancedConfigBTN);
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        QCOMPARE(AccessLevel, 0);
+    }
+
+    void theMaintenanceMenuAsksOnlyOnce() {
+        form->MainMenuReturn();
+        app->Dialogs.Expect("TPasswordForm", TypePassword("maint-one"));
+        form->mainPage->MaintenanceBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
+        QCOMPARE(form->MenuCaptionLabel->text(), QString::fromStdString(zel::Text("MAINTENANCE")));
+        form->settingsPage->MainMenuBTN4->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
+        form->mainPage->MaintenanceBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
+        QCOMPARE(AccessLevel, 1);
+    }
+
+    void leavingTheConfigurationAsksOnlyWhenThereIsSomethingToSave() {
+        OpenPumpStation();
+        QPushButton& save = *form->configPage->SaveConfigurationBTN;
+        save.setEnabled(false);
+        form->configPage->MainMenuConfigBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
+
+        save.setEnabled(true);
+        const std::string question = zel::Text("SAVE_CONFIG_CHANGES");
+        struct Step {
+            QPushButton* button;
+            bool yes;
+            PageId next;
+        };
+        const Step steps[] = {
+            {form->configPage->MainMenuConfigBTN, false, PageId::mainPage},
+            {form->configPage->MainMenuConfigBTN, true, PageId::savePage},
+            {form->configPage->ConfigCancelBTN, false, PageId::loadPage},
+            {form->configPage->ConfigCancelBTN, true, PageId::savePage},
+        };
+        for (const Step& step : steps) {
+            form->ShowPage(PageId::configPage);
+            app->Boxes.ExpectQuestion(question, step.yes);
+            step.button->click();
+            QCOMPARE(form->CurrentPageId(), step.next);
+            QCOMPARE(ConfigXml->Name, std::string("Pump station North"));
+        }
+    }
+
+    void theZel6912PageNeverAsks() {
+        OpenPumpStation();
+        form->configPage->SaveConfigurationBTN->setEnabled(true);
+        form->ShowPage(PageId::config6912Page);
+        form->config6912Page->MainMenuConfig6912BTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
+        form->ShowPage(PageId::config6912Page);
+        form->config6912Page->Config6912CancelBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::loadPage);
+        form->ShowPage(PageId::config6912Page);
+        form->config6912Page->SaveConfiguration6912BTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::savePage);
+    }
+
+    void theTerminalsMainMenuAndThePeriodsCancel() {
+        form->ShowPage(PageId::terminalPage);
+        form->terminalPage->MainMenuTerminalBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
+        QCOMPARE(form->MenuCaptionLabel->text(), QString::fromStdString(zel::Text("MAIN_MENU")));
+        for (int link : {int(lkDirectCom), int(lkModem), int(lkTcpIp)}) {
+            LinkKind = link;
+            form->StationCaptionLabel->setText(QStringLiteral("Dam"));
+            form->ShowPage(PageId::dataPeriodPage);
+            form->dataPeriodPage->CancelPeriodBTN->click();
+            QCOMPARE(form->CurrentPageId(),
+                     link == lkDirectCom ? PageId::selectPortPage : PageId::dataPage);
+            QCOMPARE(form->StationCaptionLabel->text().isEmpty(), link == lkDirectCom);
+        }
+    }
+
+    void configureSubstationOpensTheLoadPage() {
+        form->MainMenuReturn();
+        form->mainPage->ConfigureSubstationBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::loadPage);
+        QCOMPARE(form->MenuCaptionLabel->text(),
+                 QString::fromStdString(zel::Text("CONFIGURE_SUBSTATION")));
+        QVERIFY(CurrentDeviceType == nullptr);
+    }
+};
+
+QTEST_MAIN(NavigationTest)
+#include "NavigationTest.moc"

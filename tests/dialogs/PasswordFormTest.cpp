@@ -1,0 +1,105 @@
+// The access-password dialog: which level each text grants, what a wrong or unconfigured
+// password says, and that the typed text does not stay in the edit.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <string>
+
+#include "app/logic/AccessPasswords.h"
+#include "dialogs/PasswordForm.h"
+#include "platform/MessageText.h"
+#include "tests/uisupport/ScriptedSeams.h"
+
+namespace {
+
+std::string Bracketed(std::string_view key) { return "<" + std::string(key) + ">"; }
+
+zel::AccessPasswords TwoLevels() {
+    zel::AccessPasswords passwords;
+    passwords.Set(1, "maint-one", zel::MinimumHashLimits());
+    passwords.Set(2, "admin-two", zel::MinimumHashLimits());
+    return passwords;
+}
+
+}  // namespace
+
+class PasswordFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void captionsAndALevelSetToZeroAtTheStart() {
+        const zel::ScopedTextLookup texts(Bracketed);
+        const zel::AccessPasswords passwords = TwoLevels();
+        zel::test::ScriptedMessageBoxes boxes;
+        int level = 2;
+        TPasswordForm dialog(level, passwords, boxes, nullptr);
+        QCOMPARE(level, 0);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("<PASSWORD_LBL>"));
+        QCOMPARE(dialog.OKBTN()->text(), QStringLiteral("<OK_BTN>"));
+        QCOMPARE(dialog.PasswordEdit->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog.HelpKeyword(), std::string("PASSWORD_SCR"));
+        QVERIFY(dialog.OKBTN()->isDefault());
+        QVERIFY(dialog.NotConfiguredLBL->isHidden());
+    }
+
+    void eachTextGrantsItsLevel_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("level");
+        QTest::newRow("level 1") << "maint-one" << 1;
+        QTest::newRow("level 2") << "admin-two" << 2;
+        QTest::newRow("other letter case") << "Admin-Two" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void eachTextGrantsItsLevel() {
+        QFETCH(QString, typed);
+        QFETCH(int, level);
+        const zel::ScopedTextLookup texts(Bracketed);
+        const zel::AccessPasswords passwords = TwoLevels();
+        zel::test::ScriptedMessageBoxes boxes;
+        if (level == 0) boxes.ExpectMessage("<WRONG_PASSWORD>");
+        int granted = -1;
+        TPasswordForm dialog(granted, passwords, boxes, nullptr);
+        dialog.show();
+        dialog.PasswordEdit->setText(typed);
+        dialog.OKBTN()->click();
+        QCOMPARE(granted, level);
+        QCOMPARE(dialog.isVisible(), level == 0);
+        QVERIFY(dialog.PasswordEdit->text().isEmpty());
+        QVERIFY(boxes.Done());
+    }
+
+    void cancelLeavesLevelZero() {
+        const zel::AccessPasswords passwords = TwoLevels();
+        zel::test::ScriptedMessageBoxes boxes;
+        int level = 1;
+        TPasswordForm dialog(level, passwords, boxes, nullptr);
+        dialog.show();
+        dialog.PasswordEdit->setText("maint-one");
+        dialog.CancelBTN()->click();
+        QCOMPARE(level, 0);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void anUnconfiguredPasswordSaysSoAndGrantsNothing() {
+        const zel::ScopedTextLookup texts(Bracketed);
+        const zel::AccessPasswords none;
+        zel::test::ScriptedMessageBoxes boxes;
+        boxes.ExpectMessage("<ACCESS_PASSWORD_NOT_CONFIGURED>");
+        int level = 0;
+        TPasswordForm dialog(level, none, boxes, nullptr);
+        dialog.show();
+        QVERIFY(dialog.NotConfiguredLBL->isVisible());
+        QCOMPARE(dialog.NotConfiguredLBL->text(),
+                 QStringLiteral("<ACCESS_PASSWORD_NOT_CONFIGURED>"));
+        dialog.PasswordEdit->setText("");
+        dialog.OKBTN()->click();
+        QCOMPARE(level, 0);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(boxes.Done());
+    }
+};
+
+QTEST_MAIN(PasswordFormTest)
+#include "PasswordFormTest.moc"
