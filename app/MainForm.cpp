@@ -16,6 +16,7 @@
 #include "app/logic/Navigation.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
+#include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/PlaceholderPage.h"
@@ -108,6 +109,8 @@ void TMainForm::BuildPages() {
     dataPeriodPage = AddPage<zel::DataPeriodPage>();
     waitPage = AddPage<zel::WaitPage>();
     selectPortPage = AddPage<zel::SelectPortPage>();
+    selectModemPage = AddPage<zel::SelectModemPage>();
+    selectStationPage = AddPage<zel::SelectStationPage>();
     stationPage = AddPage<zel::StationPage>();
     emailPage = AddPage<zel::EmailPage>();
     configPage = AddPage<zel::ConfigPage>();
@@ -164,6 +167,7 @@ void TMainForm::ConnectHandlers() {
             [this] { CancelRequested = true; });
     ConnectNavigation();
     ConnectFiles();
+    ConnectLinkPages();
 }
 
 void TMainForm::AddWindowKeys() {
