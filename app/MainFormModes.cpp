@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,9 +123,8 @@ void TMainForm::UseDirectCommunicationBTNClick() {
     zel::FamilyFixedByStation = false;
     zel::SelectPortPage& page = *selectPortPage;
     page.SetPortListKind("SELECT_COM_PORT");
-    for (QWidget* shown :
-         {static_cast<QWidget*>(page.BaudRateLBL), static_cast<QWidget*>(page.BaudRateCB),
-          static_cast<QWidget*>(page.SelectComPortLBL), static_cast<QWidget*>(page.ComPortLB)}) {
+    for (QWidget* shown : std::initializer_list<QWidget*>{page.BaudRateLBL, page.BaudRateCB,
+                                                          page.SelectComPortLBL, page.ComPortLB}) {
         shown->show();
     }
     OfferNames(*page.ComPortLB, UiSeams().Ports->SerialPorts(), CurrentSettings().ComPort);
