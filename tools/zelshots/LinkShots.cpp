@@ -23,6 +23,8 @@ namespace {
 TZelSubStation station;
 
 void RememberStations() {
+    // The entries it pointed into go.
+    CurrentSubStation = nullptr;
     SettingsXml->Substations = std::make_unique<TZelSubStations>();
     const struct {
         const char* name;
