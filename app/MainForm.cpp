@@ -17,6 +17,7 @@
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
+#include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/PlaceholderPage.h"
@@ -110,6 +111,8 @@ void TMainForm::BuildPages() {
     dataPeriodPage = AddPage<zel::DataPeriodPage>();
     waitPage = AddPage<zel::WaitPage>();
     selectPortPage = AddPage<zel::SelectPortPage>();
+    selectModemPage = AddPage<zel::SelectModemPage>();
+    selectStationPage = AddPage<zel::SelectStationPage>();
     stationPage = AddPage<zel::StationPage>();
     emailPage = AddPage<zel::EmailPage>();
     configPage = AddPage<zel::ConfigPage>();
@@ -173,6 +176,7 @@ void TMainForm::ConnectHandlers() {
             [this] { CancelRequested = true; });
     ConnectNavigation();
     ConnectFiles();
+    ConnectLinkPages();
 }
 
 void TMainForm::AddWindowKeys() {

@@ -42,6 +42,7 @@ class TZelLanguageXml;
 class TZelProgramXml;
 class TZelSettings;
 class TZelSettingsXml;
+class TZelSubStation;
 
 namespace zel {
 class AdvancedPage;
@@ -68,7 +69,9 @@ class SensorsPage;
 class TagPage;
 class ReviewPage;
 class SavePage;
+class SelectModemPage;
 class SelectPortPage;
+class SelectStationPage;
 class StartPage;
 class StationPage;
 class TerminalPage;
@@ -197,6 +200,32 @@ public:
     void ExportReviewPdfBTNClick();
     void PrintReviewCancelBTNClick();
 
+    // --- Operation modes, link pages and the dispatcher (MainFormModes.cpp,
+    // MainFormDispatcher.cpp) ---
+    // An operation button (app/logic/LinkChoice.h OperationStartOf): the pending operation, the
+    // menu caption, then the link-kind page (or the port page of a direct link).
+    void StartOperation(int mode);
+    // A new substation entry ("NEW"), read over the direct cable.
+    void ConfigureNewSubstationBTNClick();
+    void UseDirectCommunicationBTNClick();
+    void UseRemoteCommunicationBTNClick();
+    void SelectStationOKBTNClick();
+    void SelectStationCancelBTNClick();
+    void SelectModemCancelBTNClick();
+    void SelectPortCancelBTNClick();
+    void CommunicationProtocolCBChange();
+    // Takes the port page's choices, then runs the pending operation.
+    void SelectPortOKBTNClick();
+    // The substation list from the settings (a container made when they have none), the row
+    // of CurrentSubStation current.
+    void FillSubStationsList();
+    void EditRemoteNumberBTNClick();
+    void DeleteSubstationBTNClick();
+    // The dispatcher's branch of an operation whose page another part of the window builds.
+    // The branch of omWriteConfiguration is the save page's write; it runs with the mode
+    // set to omReadConfiguration, as after a read.
+    void SetOperationBranch(int mode, std::function<void()> branch);
+
     // Replacing the catalogue or the document: every page drops its rows and references into
     // the old one first. Refused (false) while a device call runs.
     bool ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue);
@@ -275,6 +304,8 @@ public:
     zel::DataPeriodPage* dataPeriodPage = nullptr;
     zel::WaitPage* waitPage = nullptr;
     zel::SelectPortPage* selectPortPage = nullptr;
+    zel::SelectModemPage* selectModemPage = nullptr;
+    zel::SelectStationPage* selectStationPage = nullptr;
     zel::StationPage* stationPage = nullptr;
     zel::EmailPage* emailPage = nullptr;
     zel::ConfigPage* configPage = nullptr;
@@ -310,6 +341,12 @@ private:
     void ConnectHandlers();
     void ConnectNavigation();
     void ConnectFiles();
+    void ConnectLinkPages();
+    // The pending operation, after the family check.
+    void RunOperation();
+    void ReadConfigurationFromDevice();
+    // The entry of the substation list's current row; null when there is none.
+    TZelSubStation* SelectedSubStation() const;
     // Yes to "SAVE_CONFIG_CHANGES" on leaving the configuration: the save page is shown.
     bool SaveBeforeLeaving(bool fromConfigPage);
     void AddWindowKeys();
@@ -358,6 +395,7 @@ private:
     std::unique_ptr<TZelConfigXml> configXml_;
 
     std::array<zel::Page*, zel::PageCount> pages_{};
+    std::array<std::function<void()>, 11> operationBranches_;
     std::array<std::string, 2> toolPaths_;  // found at start-up; empty: not found
     bool startingUp_ = false;
     bool closePending_ = false;   // the close waits for the running device call

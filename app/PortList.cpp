@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "link/ModemLink.h"
 #include "link/SerialPorts.h"
 
 namespace zel {
@@ -20,6 +21,15 @@ std::vector<std::string> SystemPortList::SerialPorts() {
         if (std::find(ports.begin(), ports.end(), port) == ports.end()) ports.push_back(port);
     }
     return ports;
+}
+
+std::vector<std::string> SystemPortList::ModemNames() {
+    std::vector<std::string> names;
+    TModemLink modems;
+    modems.InitTapi();
+    modems.GetDeviceNames(names, true);
+    modems.Shutdown();
+    return names;
 }
 
 }  // namespace zel

@@ -112,7 +112,9 @@ private:
 class FixedPortList final : public PortList {
 public:
     std::vector<std::string> Ports;
+    std::vector<std::string> Modems;
     std::vector<std::string> SerialPorts() override { return Ports; }
+    std::vector<std::string> ModemNames() override { return Modems; }
 };
 
 }  // namespace zel::test

@@ -1,0 +1,265 @@
+// Starting a device operation: the operation buttons, the link-kind page, the remembered
+// substations (choosing, editing the number, deleting) and the port page's choices.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/QtText.h"
+#include "app/logic/LinkChoice.h"
+#include "app/logic/LinkChoices.h"
+#include "app/pages/ComboFill.h"
+#include "app/pages/LinkPages.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/SelectPortPage.h"
+#include "dialogs/KeyValueList.h"
+#include "dialogs/SubStationForm.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelSettings.h"
+#include "model/ZelSettingsXml.h"
+#include "model/ZelSubStation.h"
+#include "model/ZelSubStations.h"
+#include "platform/MessageText.h"
+
+namespace {
+
+// The settings' substation list, made when the settings have none.
+TZelSubStations& SubStations() {
+    if (!SettingsXml->Substations) SettingsXml->Substations = std::make_unique<TZelSubStations>();
+    return *SettingsXml->Substations;
+}
+
+// Fills the port page's list with `names` (it sorts them) and preselects `remembered`, or the
+// only entry.
+void OfferNames(QListWidget& list, const std::vector<std::string>& names,
+                const std::string& remembered) {
+    list.clear();
+    for (const std::string& name : names) list.addItem(zel::Q(name));
+    if (list.count() == 1) {
+        list.setCurrentRow(0);
+        return;
+    }
+    const QList<QListWidgetItem*> found = list.findItems(zel::Q(remembered), Qt::MatchExactly);
+    if (!remembered.empty() && !found.isEmpty()) list.setCurrentItem(found.front());
+}
+
+void ShowFamilyChoice(zel::SelectPortPage& page, bool shown) {
+    page.CommunicationProtocolLBL->setVisible(shown);
+    page.CommunicationProtocolCB->setVisible(shown);
+}
+
+}  // namespace
+
+void TMainForm::ConnectLinkPages() {
+    const auto on = [this](QAbstractButton* button, auto action) {
+        connect(button, &QAbstractButton::clicked, this, Guard(action));
+    };
+    on(loadPage->ConfigureNewSubstationBTN, [this] { ConfigureNewSubstationBTNClick(); });
+    on(loadPage->ReadConfigurationFromSubstationBTN,
+       [this] { StartOperation(omReadConfiguration); });
+    on(mainPage->DownloadDataBTN, [this] { StartOperation(omDownloadData); });
+    on(mainPage->ReadActualValuesBTN, [this] { StartOperation(omActualValues); });
+    on(settingsPage->UpgradeFirmwareSubstationBTN, [this] { StartOperation(omFirmwareUpgrade); });
+    on(selectModemPage->UseDirectCommunicationBTN, [this] { UseDirectCommunicationBTNClick(); });
+    on(selectModemPage->UseRemoteCommunicationBTN, [this] { UseRemoteCommunicationBTNClick(); });
+    on(selectModemPage->SelectModemCancelBTN, [this] { SelectModemCancelBTNClick(); });
+    on(selectStationPage->SelectStationOKBTN, [this] { SelectStationOKBTNClick(); });
+    on(selectStationPage->SelectStationCancelBTN, [this] { SelectStationCancelBTNClick(); });
+    on(selectStationPage->EditRemoteNumberBTN, [this] { EditRemoteNumberBTNClick(); });
+    on(selectStationPage->DeleteSubstationBTN, [this] { DeleteSubstationBTNClick(); });
+    on(selectPortPage->SelectPortOKBTN, [this] { SelectPortOKBTNClick(); });
+    on(selectPortPage->SelectPortCancelBTN, [this] { SelectPortCancelBTNClick(); });
+    for (QAbstractButton* mainMenu :
+         {selectModemPage->MainMenuBTN2, selectStationPage->MainMenuBTN1,
+          selectPortPage->MainMenuBTN3}) {
+        on(mainMenu, [this] { MainMenuReturn(); });
+    }
+    connect(selectStationPage->SubStationsList, &zel::KeyValueList::RowActivated, this,
+            Guard([this] { SelectStationOKBTNClick(); }));
+    connect(selectPortPage->ComPortLB, &QListWidget::itemActivated, this,
+            Guard([this] { SelectPortOKBTNClick(); }));
+    connect(selectPortPage->CommunicationProtocolCB, &QComboBox::activated, this,
+            Guard([this] { CommunicationProtocolCBChange(); }));
+}
+
+void TMainForm::StartOperation(int mode) {
+    const zel::OperationStart* start = zel::OperationStartOf(mode);
+    if (start == nullptr) return;
+    OperationMode = mode;
+    if (!start->MenuCaptionKey.empty()) SetMenuCaption(start->MenuCaptionKey);
+    if (start->HideDeleteSubstation) selectStationPage->DeleteSubstationBTN->hide();
+    if (start->ClearDeviceType) CurrentDeviceType = nullptr;
+    if (start->First == zel::FirstLinkPage::DirectPort) {
+        UseDirectCommunicationBTNClick();
+    } else {
+        ShowPage(zel::PageId::selectModemPage);
+    }
+}
+
+void TMainForm::ConfigureNewSubstationBTNClick() {
+    OperationMode = omNewSubStation;
+    TZelSubStations& stations = SubStations();
+    auto entry = std::make_unique<TZelSubStation>();
+    entry->Name = zel::Text("NEW");
+    entry->Id = std::to_string(TZelXmlNode::MaxId(stations.Child.get()) + 1);
+    entry->Protocol = 0;
+    CurrentSubStation = stations.Add(std::move(entry));
+    LinkKind = lkDirectCom;
+    StationCaptionLabel->setText(zel::Q(CurrentSubStation->Name));
+    // A new substation is always read over the direct cable.
+    UseDirectCommunicationBTNClick();
+}
+
+void TMainForm::UseDirectCommunicationBTNClick() {
+    LinkKind = lkDirectCom;
+    zel::FamilyFixedByStation = false;
+    zel::SelectPortPage& page = *selectPortPage;
+    page.SetPortListKind("SELECT_COM_PORT");
+    for (QWidget* shown : std::initializer_list<QWidget*>{page.BaudRateLBL, page.BaudRateCB,
+                                                          page.SelectComPortLBL, page.ComPortLB}) {
+        shown->show();
+    }
+    OfferNames(*page.ComPortLB, UiSeams().Ports->SerialPorts(), CurrentSettings().ComPort);
+    // A loaded configuration's device type fixes the family.
+    ShowFamilyChoice(page, CurrentDeviceType == nullptr);
+    ShowPage(zel::PageId::selectPortPage);
+}
+
+void TMainForm::UseRemoteCommunicationBTNClick() {
+    LinkKind = lkModem;
+    FillSubStationsList();
+    selectStationPage->EditRemoteNumberBTN->show();
+    ShowPage(zel::PageId::selectStationPage);
+}
+
+void TMainForm::FillSubStationsList() {
+    std::vector<zel::KeyValueRow> rows;
+    int current = -1;
+    for (const TZelSubStation& entry : SubStations().Items()) {
+        if (CurrentSubStation != nullptr && CurrentSubStation->Id == entry.Id) {
+            current = static_cast<int>(rows.size());
+        }
+        // Name and number stay apart: a name holding '=' stays in its column.
+        rows.push_back({entry.Name, entry.PortNbr});
+    }
+    selectStationPage->ShowStations(std::move(rows), current);
+}
+
+TZelSubStation* TMainForm::SelectedSubStation() const {
+    int row = selectStationPage->CurrentRow();
+    if (row < 0 || !SettingsXml->Substations) return nullptr;
+    for (TZelSubStation& entry : SettingsXml->Substations->Items()) {
+        if (row-- == 0) return &entry;
+    }
+    return nullptr;
+}
+
+void TMainForm::EditRemoteNumberBTNClick() {
+    TZelSubStation* entry = SelectedSubStation();
+    if (entry == nullptr) return;
+    const int row = selectStationPage->CurrentRow();
+    TSubStationForm dialog(*entry, this);
+    if (UiSeams().Dialogs->Run(dialog)) selectStationPage->SetNumberOfRow(row, entry->PortNbr);
+}
+
+void TMainForm::DeleteSubstationBTNClick() {
+    TZelSubStation* entry = SelectedSubStation();
+    if (entry == nullptr) return;
+    const std::string id = entry->Id;
+    TZelXmlNode::RemoveById(id, SettingsXml->Substations->Child);
+    CurrentSubStation = nullptr;
+    FillSubStationsList();
+}
+
+void TMainForm::SelectStationCancelBTNClick() { ShowPage(zel::PageId::selectModemPage); }
+
+void TMainForm::SelectStationOKBTNClick() {
+    zel::SelectPortPage& page = *selectPortPage;
+    page.ComPortLB->clear();
+    TZelSubStation* entry = SelectedSubStation();
+    if (entry == nullptr) return;
+    CurrentSubStation = entry;
+    LinkNumber = entry->PortNbr;
+    if (entry->PortNbr.empty()) {
+        // The user presses OK again once the entry has a number.
+        EditRemoteNumberBTNClick();
+        return;
+    }
+    const zel::StationLink link = zel::StationLinkOf(entry->PortNbr);
+    LinkKind = link.Kind;
+    if (CurrentDeviceType != nullptr && ConfigXml != nullptr) {
+        // A loaded configuration (write, sensor probe) names the substation it goes to.
+        entry->Protocol = ConfigXml->DeviceFamily;
+        entry->Name = ConfigXml->Name;
+        FillSubStationsList();
+    }
+    if (ConfigXml != nullptr) ConfigXml->DeviceFamily = entry->Protocol;
+    zel::FamilyFixedByStation = zel::FamilyKnown(entry->Protocol);
+    if (zel::FamilyFixedByStation) CurrentSettings().Protocol = entry->Protocol;
+    ShowFamilyChoice(page, !zel::FamilyFixedByStation);
+    if (LinkKind == lkModem) {
+        page.SetPortListKind("SELECT_MODEM");
+        page.SelectComPortLBL->show();
+        page.ComPortLB->show();
+        OfferNames(*page.ComPortLB, UiSeams().Ports->ModemNames(), CurrentSettings().Modem);
+    } else {
+        LinkTarget = link.Target;
+        LinkNumber = link.Number;
+        page.SelectComPortLBL->hide();
+        page.ComPortLB->hide();
+    }
+    // The baud rate belongs to direct links only.
+    page.BaudRateLBL->hide();
+    page.BaudRateCB->hide();
+    StationCaptionLabel->setText(zel::Q(entry->Name));
+    ShowPage(zel::PageId::selectPortPage);
+    if (zel::RunsAtOnce(LinkKind, zel::FamilyFixedByStation)) SelectPortOKBTNClick();
+}
+
+void TMainForm::SelectModemCancelBTNClick() {
+    const zel::BackStep step = zel::LinkKindCancel(OperationMode);
+    if (!step.MenuCaptionKey.empty()) SetMenuCaption(step.MenuCaptionKey);
+    ShowPage(step.Page);
+}
+
+void TMainForm::SelectPortCancelBTNClick() {
+    const zel::BackStep step = zel::PortCancel(OperationMode, LinkKind);
+    if (!step.MenuCaptionKey.empty()) SetMenuCaption(step.MenuCaptionKey);
+    ShowPage(step.Page);
+    if (step.ClearStationCaption) StationCaptionLabel->clear();
+}
+
+void TMainForm::CommunicationProtocolCBChange() {
+    const int family = selectPortPage->SelectedFamily();
+    if (family == 0) return;
+    zel::SelectComboText(*selectPortPage->BaudRateCB, zel::Q(zel::DefaultBaudText(family)));
+}
+
+void TMainForm::SelectPortOKBTNClick() {
+    const zel::SelectPortPage& page = *selectPortPage;
+    // Hidden is what the link pages decided; visibility would also depend on the window.
+    if (!page.CommunicationProtocolCB->isHidden()) {
+        const int family = page.SelectedFamily();
+        if (family == 0) return;
+        CurrentSettings().Protocol = family;
+        if (ConfigXml != nullptr) ConfigXml->DeviceFamily = family;
+    }
+    if (!page.ComPortLB->isHidden()) {
+        const QListWidgetItem* chosen = page.ComPortLB->currentItem();
+        if (chosen == nullptr || !chosen->isSelected()) return;
+        LinkTarget = zel::S(chosen->text());
+        if (LinkKind == lkModem) CurrentSettings().Modem = LinkTarget;
+        if (LinkKind == lkDirectCom) CurrentSettings().ComPort = LinkTarget;
+    }
+    BaudRate = zel::BaudRateOf(!page.BaudRateCB->isHidden(), page.BaudRateCB->currentIndex(),
+                               zel::S(page.BaudRateCB->currentText()));
+    RunOperation();
+}

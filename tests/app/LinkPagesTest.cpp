@@ -1,0 +1,364 @@
+// Choosing the link of a device operation: the operation buttons, the link-kind page, the
+// remembered substations (fill, edit, delete, an entry without number), the port page's
+// choices and ways back, and the dispatcher's family check.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/pages/LinkPages.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/SelectPortPage.h"
+#include "dialogs/KeyValueList.h"
+#include "dialogs/SubStationForm.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelSettings.h"
+#include "model/ZelSettingsXml.h"
+#include "model/ZelSubStations.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+#include "tests/uisupport/StartedWindowTest.h"
+
+using zel::PageId;
+
+namespace {
+
+TZelSubStation* AddStation(const std::string& id, const std::string& name,
+                           const std::string& number, int protocol) {
+    if (!SettingsXml->Substations) SettingsXml->Substations = std::make_unique<TZelSubStations>();
+    auto entry = std::make_unique<TZelSubStation>();
+    entry->Id = id;
+    entry->Name = name;
+    entry->PortNbr = number;
+    entry->Protocol = protocol;
+    return SettingsXml->Substations->Add(std::move(entry));
+}
+
+int StationCount() {
+    int count = 0;
+    if (SettingsXml->Substations) {
+        for ([[maybe_unused]] const TZelSubStation& entry : SettingsXml->Substations->Items())
+            ++count;
+    }
+    return count;
+}
+
+// The user types `number` into the number dialog and presses OK (or Cancel).
+zel::test::ScriptedDialogRunner::Act TypeNumber(QString number, bool ok = true) {
+    return [number, ok](QDialog& shown) {
+        auto& dialog = static_cast<TSubStationForm&>(shown);
+        dialog.PortNbrEdit->setText(number);
+        (ok ? dialog.OKBTN() : dialog.CancelBTN())->click();
+    };
+}
+
+}  // namespace
+
+class LinkPagesTest : public zel::test::StartedWindowTest {
+    Q_OBJECT
+
+    zel::SelectPortPage& Port() { return *form->selectPortPage; }
+    zel::SelectStationPage& Stations() { return *form->selectStationPage; }
+
+    void ChooseRow(int row) {
+        Stations().SubStationsList->setCurrentIndex(
+            Stations().SubStationsList->model()->index(row, 0));
+    }
+
+    // Read configuration from a remembered substation, up to the substation list.
+    void ToTheStationList() {
+        form->ShowPage(PageId::loadPage);
+        form->loadPage->ReadConfigurationFromSubstationBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
+        form->selectModemPage->UseRemoteCommunicationBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
+    }
+
+private slots:
+    void theOnlyListedPortIsChosenWhateverTheSettingsName() {
+        SettingsXml->Settings->ComPort = "/dev/ttyS9";
+        app->Ports.Ports = {"/dev/ttyUSB0"};
+        form->ShowPage(PageId::loadPage);
+        form->loadPage->ReadConfigurationFromSubstationBTN->click();
+        form->selectModemPage->UseDirectCommunicationBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        QCOMPARE(Port().ComPortLB->count(), 1);
+        QVERIFY(Port().ComPortLB->currentItem()->isSelected());
+        QVERIFY(!Port().BaudRateCB->isHidden());
+        // No configuration fixes the family.
+        QVERIFY(!Port().CommunicationProtocolCB->isHidden());
+    }
+
+    void portsAreSortedAndTheRememberedOneChosen() {
+        SettingsXml->Settings->ComPort = "/dev/ttyS1";
+        app->Ports.Ports = {"/dev/ttyUSB0", "/dev/ttyS1", "/dev/ttyACM0"};
+        form->ShowPage(PageId::loadPage);
+        form->loadPage->ReadConfigurationFromSubstationBTN->click();
+        form->selectModemPage->UseDirectCommunicationBTN->click();
+        QCOMPARE(Port().ComPortLB->item(0)->text(), QStringLiteral("/dev/ttyACM0"));
+        QCOMPARE(Port().ComPortLB->currentItem()->text(), QStringLiteral("/dev/ttyS1"));
+    }
+
+    void withoutAChosenPortOkDoesNothing() {
+        SettingsXml->Settings->ComPort = "/dev/gone";
+        app->Ports.Ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+        form->ShowPage(PageId::loadPage);
+        form->loadPage->ReadConfigurationFromSubstationBTN->click();
+        form->selectModemPage->UseDirectCommunicationBTN->click();
+        QVERIFY(Port().ComPortLB->selectedItems().isEmpty());
+        LinkTarget = "untouched";
+        Port().SelectPortOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        QCOMPARE(LinkTarget, std::string("untouched"));
+        QCOMPARE(SettingsXml->Settings->ComPort, std::string("/dev/gone"));
+    }
+
+    void theFamilyPresetsTheBaudRate() {
+        const struct {
+            int family;
+            const char* baud;
+        } cases[] = {{2, "9600"}, {1, "19200"}, {3, "19200"}, {4, ""}};  // no 115200 listed
+        for (const auto& c : cases) {
+            Port().CommunicationProtocolCB->setCurrentIndex(
+                Port().CommunicationProtocolCB->findData(c.family));
+            form->CommunicationProtocolCBChange();
+            QCOMPARE(Port().BaudRateCB->currentText(), QString::fromUtf8(c.baud));
+        }
+    }
+
+    void everyNewSubstationAddsAnEntryReadOverTheCable() {
+        SettingsXml->Substations.reset();
+        app->Ports.Ports = {};
+        form->ShowPage(PageId::loadPage);
+        for (int press = 1; press <= 2; ++press) {
+            form->loadPage->ConfigureNewSubstationBTN->click();
+            QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+            QCOMPARE(StationCount(), press);
+            QVERIFY(CurrentSubStation != nullptr);
+            QCOMPARE(CurrentSubStation->Name, zel::Text("NEW"));
+            QCOMPARE(CurrentSubStation->Id, std::to_string(press));
+            QCOMPARE(form->StationCaptionLabel->text(), QString::fromStdString(zel::Text("NEW")));
+            // Cancel goes back to the load page; the entry stays.
+            Port().SelectPortCancelBTN->click();
+            QCOMPARE(form->CurrentPageId(), PageId::loadPage);
+            QVERIFY(form->StationCaptionLabel->text().isEmpty());
+        }
+        QCOMPARE(OperationMode, int(omNewSubStation));
+        QCOMPARE(LinkKind, int(lkDirectCom));
+    }
+
+    void theWaysBackByOperation() {
+        // GSM information comes straight to the port page and goes back to maintenance.
+        OperationMode = omGsmInfo;
+        form->UseDirectCommunicationBTNClick();
+        Port().SelectPortCancelBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
+        // The port page of a write keeps the configuration's name.
+        OperationMode = omWriteConfiguration;
+        form->StationCaptionLabel->setText("North");
+        form->UseDirectCommunicationBTNClick();
+        Port().SelectPortCancelBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
+        QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("North"));
+        form->selectModemPage->SelectModemCancelBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::savePage);
+        // A download goes back to the main menu.
+        form->ShowPage(PageId::mainPage);
+        form->mainPage->DownloadDataBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
+        QVERIFY(Stations().DeleteSubstationBTN->isHidden());
+        form->selectModemPage->SelectModemCancelBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
+        // The substation list goes back to the link kinds.
+        form->selectModemPage->UseRemoteCommunicationBTN->click();
+        Stations().SelectStationCancelBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
+    }
+
+    void emptySettingsGetAnEmptyList() {
+        SettingsXml->Substations.reset();
+        ToTheStationList();
+        QVERIFY(SettingsXml->Substations != nullptr);
+        QCOMPARE(Stations().SubStationsList->RowCount(), 0);
+        // Nothing chosen: edit, delete and OK do nothing.
+        Stations().EditRemoteNumberBTN->click();
+        Stations().DeleteSubstationBTN->click();
+        Stations().SelectStationOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
+    }
+
+    void theCurrentSubstationIsTheCurrentRow() {
+        SettingsXml->Substations.reset();
+        AddStation("1", "North", "5551", 1);
+        TZelSubStation* middle = AddStation("2", "Mid", "5552", 1);
+        AddStation("3", "South", "5553", 1);
+        CurrentSubStation = middle;
+        ToTheStationList();
+        QCOMPARE(Stations().SubStationsList->RowCount(), 3);
+        QCOMPARE(Stations().CurrentRow(), 1);
+        QCOMPARE(Stations().SubStationsList->Rows()[2].Key, std::string("South"));
+        QCOMPARE(Stations().SubStationsList->Rows()[2].Value, std::string("5553"));
+    }
+
+    void deleteRemovesTheEntryAndTheCurrentSubstation() {
+        SettingsXml->Substations.reset();
+        AddStation("1", "North", "5551", 1);
+        CurrentSubStation = AddStation("2", "South", "5553", 1);
+        ToTheStationList();
+        ChooseRow(0);
+        Stations().DeleteSubstationBTN->click();
+        QVERIFY(CurrentSubStation == nullptr);
+        QCOMPARE(StationCount(), 1);
+        QCOMPARE(Stations().SubStationsList->RowCount(), 1);
+        QCOMPARE(Stations().SubStationsList->Rows()[0].Key, std::string("South"));
+        QCOMPARE(Stations().CurrentRow(), -1);
+    }
+
+    void anEditChangesTheNumberCellOnly() {
+        SettingsXml->Substations.reset();
+        AddStation("1", "Pump=2", "5551", 1);
+        AddStation("2", "South", "5553", 1);
+        ToTheStationList();
+        ChooseRow(0);
+        app->Dialogs.Expect("TSubStationForm", [](QDialog& shown) {
+            auto& dialog = static_cast<TSubStationForm&>(shown);
+            QCOMPARE(dialog.PortNbrEdit->text(), QStringLiteral("5551"));
+            QVERIFY(dialog.windowTitle().endsWith(QStringLiteral(": Pump=2")));
+            dialog.PortNbrEdit->setText(" 10.0.0.9:4001");
+            dialog.OKBTN()->click();
+        });
+        Stations().EditRemoteNumberBTN->click();
+        QCOMPARE(SettingsXml->Substations->First()->PortNbr, std::string(" 10.0.0.9:4001"));
+        const std::vector<zel::KeyValueRow>& rows = Stations().SubStationsList->Rows();
+        QCOMPARE(rows[0].Key, std::string("Pump=2"));
+        QCOMPARE(rows[0].Value, std::string(" 10.0.0.9:4001"));
+        QCOMPARE(rows[1].Value, std::string("5553"));
+        // Cancel leaves the number as it was.
+        app->Dialogs.Expect("TSubStationForm", TypeNumber("typed", false));
+        Stations().EditRemoteNumberBTN->click();
+        QCOMPARE(SettingsXml->Substations->First()->PortNbr, std::string(" 10.0.0.9:4001"));
+    }
+
+    void anEntryWithoutNumberOpensTheDialog() {
+        SettingsXml->Substations.reset();
+        AddStation("1", "North", "", 1);
+        ToTheStationList();
+        ChooseRow(0);
+        app->Dialogs.Expect("TSubStationForm", TypeNumber("5551"));
+        Stations().SelectStationOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
+        QCOMPARE(CurrentSubStation->PortNbr, std::string("5551"));
+        QCOMPARE(Stations().SubStationsList->Rows()[0].Value, std::string("5551"));
+    }
+
+    void aModemStationOffersTheModems() {
+        SettingsXml->Substations.reset();
+        app->Ports.Modems = {"/dev/ttyS0", "/dev/ttyUSB3"};
+        SettingsXml->Settings->Modem = "/dev/ttyUSB3";
+        AddStation("1", "North", "5551", 2);
+        ToTheStationList();
+        ChooseRow(0);
+        Stations().SelectStationOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        QCOMPARE(LinkKind, int(lkModem));
+        QCOMPARE(LinkNumber, std::string("5551"));
+        QCOMPARE(Port().SelectComPortLBL->text(),
+                 QString::fromStdString(zel::Text("SELECT_MODEM")));
+        QCOMPARE(Port().ComPortLB->currentItem()->text(), QStringLiteral("/dev/ttyUSB3"));
+        QVERIFY(Port().BaudRateCB->isHidden());
+        QVERIFY(Port().CommunicationProtocolCB->isHidden());
+        QCOMPARE(SettingsXml->Settings->Protocol, 2);
+        QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("North"));
+    }
+
+    void aTcpStationOfUnknownFamilyAsksOnlyTheFamily() {
+        SettingsXml->Substations.reset();
+        AddStation("1", "North", "127.0.0.1:1", 0);
+        ToTheStationList();
+        ChooseRow(0);
+        Stations().SelectStationOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        QCOMPARE(LinkKind, int(lkTcpIp));
+        QCOMPARE(LinkTarget, std::string("127.0.0.1"));
+        QCOMPARE(LinkNumber, std::string("1"));
+        QVERIFY(Port().ComPortLB->isHidden());
+        QVERIFY(Port().BaudRateCB->isHidden());
+        QVERIFY(!Port().CommunicationProtocolCB->isHidden());
+    }
+
+    void aTcpStationOfKnownFamilyRunsAtOnce() {
+        SettingsXml->Substations.reset();
+        // Port 1 of the loopback refuses: the read runs and fails at once.
+        AddStation("1", "North", "127.0.0.1:1", 1);
+        ToTheStationList();
+        ChooseRow(0);
+        app->Boxes.ExpectMessage("");
+        Stations().SelectStationOKBTN->click();
+        QCOMPARE(app->Boxes.Calls().size(), std::size_t(1));
+        // The failure goes back to the substation list, the name still shown.
+        QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
+        QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("North"));
+        QCOMPARE(BaudRate, 19200);
+    }
+
+    void aBadTcpAddressIsNeverConnected() {
+        SettingsXml->Substations.reset();
+        AddStation("1", "North", "127.0.0.1:99999", 1);
+        ToTheStationList();
+        ChooseRow(0);
+        app->Boxes.ExpectMessage(
+            zel::FormatText(zel::Text("TCP_ADDRESS_INVALID"), {"127.0.0.1:99999"}));
+        Stations().SelectStationOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+    }
+
+    void aRefusedFamilyConnectsNothing() {
+        SettingsXml->Substations.reset();
+        // Downloads are not offered for family 3; the port page stays.
+        AddStation("1", "Mast", "127.0.0.1:1", 3);
+        form->ShowPage(PageId::mainPage);
+        form->mainPage->DownloadDataBTN->click();
+        form->selectModemPage->UseRemoteCommunicationBTN->click();
+        ChooseRow(0);
+        bool ran = false;
+        form->SetOperationBranch(omDownloadData, [&ran] { ran = true; });
+        app->Boxes.ExpectMessage(zel::Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE"));
+        Stations().SelectStationOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        QVERIFY(!ran);
+        QVERIFY(!ConfigXml->DeviceInterface);
+        // Family 1 runs the download's branch.
+        SettingsXml->Substations->First()->Protocol = 1;
+        form->ShowPage(PageId::selectStationPage);
+        ChooseRow(0);
+        Stations().SelectStationOKBTN->click();
+        QVERIFY(ran);
+    }
+
+    void theWriteRunsAsAfterARead() {
+        app->Ports.Ports = {"/dev/ttyUSB0"};
+        int modeSeen = -1;
+        form->SetOperationBranch(omWriteConfiguration, [&modeSeen] { modeSeen = OperationMode; });
+        OperationMode = omWriteConfiguration;
+        form->UseDirectCommunicationBTNClick();
+        Port().BaudRateCB->setCurrentIndex(Port().BaudRateCB->findText("9600"));
+        Port().SelectPortOKBTN->click();
+        QCOMPARE(modeSeen, int(omReadConfiguration));
+        QCOMPARE(OperationMode, int(omWriteConfiguration));
+        QCOMPARE(LinkTarget, std::string("/dev/ttyUSB0"));
+        QCOMPARE(SettingsXml->Settings->ComPort, std::string("/dev/ttyUSB0"));
+        QCOMPARE(BaudRate, Port().BaudRateCB->currentIndex() > 0 ? 9600 : 19200);
+    }
+};
+
+QTEST_MAIN(LinkPagesTest)
+#include "LinkPagesTest.moc"
