@@ -191,6 +191,9 @@ private slots:
         OpenPumpStation();
         TZelSensorInput* input = SensorAt(0).Inputs->First();
         QVERIFY(input != nullptr);
+        // The test catalogue gives this input the terminal type "AI", which the list fill copies
+        // in; calibration belongs to "AIN" inputs only, so the input is made one here.
+        input->TerminalType = "AIN";
         input->InitialValue = 12.5f;
         input->AutoCalibration = true;
         Press(form->configPage->SensorsBTN);
