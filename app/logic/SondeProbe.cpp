@@ -248,18 +248,23 @@ std::optional<std::string> SondeProbe::CommandDialogue(bool selectSonde, int add
 }
 
 bool SondeProbe::ReadSondeParameters(TZelConfigXml& connection, TZelSensor& sensor) {
+    // The pass-through's own calls set the document's text too: the failure is set last.
+    const auto fail = [&connection] {
+        connection.LastError = Text(kFailedKey);
+        return false;
+    };
     connection.LastError = Text(kFailedKey);
     const TZelSensorDriver* driver =
         CurrentDeviceType != nullptr
             ? FindListItem<TZelSensorDrivers>(CurrentDeviceType->SensorDrivers.get(), sensor.Driver)
             : nullptr;
-    if (driver == nullptr || driver->FirstOutput() == nullptr) return false;
+    if (driver == nullptr || driver->FirstOutput() == nullptr) return fail();
     const std::string configType = ConfigXml != nullptr ? ConfigXml->DeviceType : std::string();
     std::unique_ptr<TZelInternalOutputs> outputs;
     switch (SondeDialectOf(connection.DeviceType, configType, driver->Id)) {
         case SondeDialect::Menu: {
             const std::optional<std::string> answer = MenuDialogue();
-            if (!answer) return false;
+            if (!answer) return fail();
             outputs = MenuOutputs(*driver, ParseMenuAnswer(*answer));
             break;
         }
@@ -267,15 +272,15 @@ bool SondeProbe::ReadSondeParameters(TZelConfigXml& connection, TZelSensor& sens
             const TZelSensorInput* input = sensor.Inputs ? sensor.Inputs->First() : nullptr;
             const int address = input != nullptr ? ReadInt(input->Address) : 0;
             const std::optional<std::string> answer = CommandDialogue(driver->Id == "48", address);
-            if (!answer) return false;
+            if (!answer) return fail();
             outputs = CommandOutputs(*driver, ParseCommandAnswer(*answer));
             break;
         }
         case SondeDialect::None:
-            return false;
+            return fail();
     }
     // Nothing matched: the sensor stays as it was.
-    if (!outputs) return false;
+    if (!outputs) return fail();
     std::string refusal;
     if (!ReplaceSensorOutputs(sensor, std::move(outputs), refusal)) {
         connection.LastError = refusal;

@@ -95,7 +95,12 @@ public:
         waiting_.erase(0, static_cast<std::size_t>(n));
         return n;
     }
-    void Close() override { ++closes; }
+    // The document's pass-through calls leave their own (empty) text, as the real ones do.
+    void Close() override {
+        ++closes;
+        if (document != nullptr) document->LastError.clear();
+    }
+    TZelConfigXml* document = nullptr;
 
     std::vector<std::string> Commands() const {
         std::vector<std::string> commands;
@@ -122,6 +127,7 @@ protected:
         AddDriver("48", {{"1", "Temperature", "C"}, {"3", "Conductivity", "mS/cm"}});
         world.document.DeviceType = "ZEL93III";
         connection.DeviceType = "ZEL93III";
+        sonde.document = &connection;
         sonde.answers["6"] =
             "Report setup\r\n1-(*)Temp C \r\n2-( )Depth m \r\n3-(*)Cond mS/cm \r\n";
         sonde.answers["Para\r"] = "Para\r\n3 1 77\r\n3\r\n";
