@@ -70,7 +70,7 @@ class SensorsPage;
 class TagPage;
 class ReviewPage;
 class SavePage;
-class SdCardPage;  // SD card and sensor probe
+class SdCardPage;
 class SelectModemPage;
 class SelectPortPage;
 class SelectStationPage;

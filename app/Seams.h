@@ -1,9 +1,8 @@
 #pragma once
 // Everything through which the window reaches the user's desktop and the system: boxes, file
 // dialogs, modal dialogs, the external tools, help, the serial-port list and the removable
-// drives. The program uses
-// the Qt/Linux implementations; a test hands in its scripted doubles (which must outlive the
-// window) and leaves the rest null.
+// drives. The program uses the Qt/Linux implementations; a test hands in its scripted doubles
+// (which must outlive the window) and leaves the rest null.
 
 #include <memory>
 
