@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "app/pages/MenuPages.h"
 #include "app/pages/SdCardPage.h"
 #include "app/pages/SelectPortPage.h"
+#include "app/pages/WaitPage.h"
 #include "dialogs/SDCardForm.h"
 #include "exchange/DeviceSideHooks.h"
 #include "link/ZelInterface.h"
@@ -111,6 +113,25 @@ private slots:
         QCOMPARE(asked.Title, QString::fromStdString(zel::Text("SAVE_TO_FILE")));
         QCOMPARE(asked.Filter, QString("Data (*.txt)"));
         QCOMPARE(asked.DefaultSuffix, QString("txt"));
+    }
+
+    void cancelOnTheWaitPageKeepsWhatWasCopied() {
+        // A long log: the Cancel pressed while the first chunk is saved ends the copy there.
+        std::string log = "ZEL log\r\n";
+        while (log.size() < 300000) log += "d;24/1/1 10:00;1.5\r\n";
+        InsertCard(log);
+        app->Dialogs.Expect("TSDCardForm", PickFirstDrive());
+        app->Files.ExpectSave(QString::fromStdString(app->Folder.File("saved.txt")));
+        bool saving = false;
+        QTimer::singleShot(0, form.get(), [this, &saving] {
+            saving = form->CurrentPageId() == PageId::waitPage &&
+                     form->waitPage->WaitLabel->text().contains("(64 KB)");
+            form->waitPage->WaitCancelBTN->click();
+        });
+        form->mainPage->ReadSDCardBTN->click();
+        QVERIFY(saving);
+        QCOMPARE(app->Folder.Read("saved.txt"), log.substr(0, 65535));
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 
     void aCardWithoutLogFileIsReadRawOrSaysWhyNot() {

@@ -2,7 +2,10 @@
 // first internal port, the dispatcher's branch for the probe, and the sensor it rebuilds.
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <memory>
@@ -13,6 +16,7 @@
 #include "app/MainGlobals.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/SelectPortPage.h"
+#include "app/pages/WaitPage.h"
 #include "exchange/DeviceSideHooks.h"
 #include "link/ZelInterface.h"
 #include "model/Globals.h"
@@ -28,6 +32,7 @@
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family4Images.h"
 #include "tests/sim/Family4Sim.h"
+#include "tests/sim/Family4Wire.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/SondeSim.h"
 #include "tests/uisupport/StartedWindowTest.h"
@@ -165,6 +170,39 @@ private slots:
         runner->Stop();
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
         QCOMPARE(Outputs(), (std::vector<std::string>{"1 Old 1 []", "5 Old 5 []"}));
+    }
+
+    void cancelDuringAPauseClosesThePassThrough() {
+        PrepareWorld();
+        form->ProbeTimings.menuStart = milliseconds(60000);
+        Device device;
+        auto runner = zel::sim::SimPeerRunner::OnPty(device.sim);
+        // Cancel once the probe waits for the sonde.
+        bool probing = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, form.get(), [this, &probing, &watch] {
+            if (form->CurrentPageId() != PageId::waitPage ||
+                form->waitPage->WaitLabel->text() != QString::fromStdString(zel::Text("SEARCHING")))
+                return;
+            probing = form->waitPage->WaitCancelBTN->isEnabled();
+            watch.stop();
+            form->waitPage->WaitCancelBTN->click();
+        });
+        watch.start(10);
+        app->Boxes.ExpectMessage(zel::Text("GET_SENSOR_PARAMETERS_FAILED"));
+        QElapsedTimer took;
+        took.start();
+        Probe("9", runner->SlaveName());
+        runner->Stop();
+        QVERIFY(probing);
+        QVERIFY(took.elapsed() < 20000);
+        QVERIFY(device.sonde.Commands().empty());
+        // The pass-through was open and the probe closed it.
+        QVERIFY(device.sim.LastRedirect().has_value());
+        QCOMPARE(device.sim.Count(zel::sim::family4::kCloseDirect), 1);
+        QVERIFY(!device.sim.PassThrough().has_value());
+        QCOMPARE(Outputs(), (std::vector<std::string>{"1 Old 1 []", "5 Old 5 []"}));
+        QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
     }
 
     void aSensorThatIsGoneConnectsNothing() {
