@@ -22,6 +22,7 @@
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/PlaceholderPage.h"
 #include "app/pages/ReviewPage.h"
+#include "app/pages/SdCardPage.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/StationPage.h"
 #include "app/pages/TagPages.h"
@@ -133,6 +134,7 @@ void TMainForm::BuildPages() {
     dataOutputPage = AddPage<zel::DataOutputPage>();
     analogOutputPage = AddPage<zel::AnalogOutputPage>();
     reviewPage = AddPage<zel::ReviewPage>();
+    sdcardPage = AddPage<zel::SdCardPage>();
     configPage->AttachStep(zel::WizardStep::DialOutCommunicationBTN,
                            modemPage->DialOutCommunicationBTN);
     for (const zel::PageInfo& info : zel::AllPages()) {
@@ -177,6 +179,7 @@ void TMainForm::ConnectHandlers() {
     ConnectNavigation();
     ConnectFiles();
     ConnectLinkPages();
+    ConnectSdCardAndProbe();
 }
 
 void TMainForm::AddWindowKeys() {

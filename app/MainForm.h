@@ -32,6 +32,7 @@
 #include "app/Seams.h"
 #include "app/logic/DeviceActivity.h"
 #include "app/logic/PageId.h"
+#include "app/logic/SondeProbe.h"
 #include "platform/Clock.h"
 
 class QFrame;
@@ -69,6 +70,7 @@ class SensorsPage;
 class TagPage;
 class ReviewPage;
 class SavePage;
+class SdCardPage;
 class SelectModemPage;
 class SelectPortPage;
 class SelectStationPage;
@@ -327,6 +329,15 @@ public:
     zel::AnalogOutputPage* analogOutputPage = nullptr;
     zel::ReviewPage* reviewPage = nullptr;
 
+    // --- SD card and the sensor parameter probe (MainFormSdCard.cpp, MainFormProbe.cpp) ---
+    // The data log of a card in a card reader of the PC into a file of the user's choice.
+    void ReadSDCardBTNClick();
+    void SDCardCancelBTNClick();
+    void MainMenuSDCardBTNClick();
+    // The pauses of the probe's dialogues with the sonde.
+    zel::SondeProbe::Timings ProbeTimings;
+    zel::SdCardPage* sdcardPage = nullptr;
+
 signals:
     // After every caption was set in a new language; a non-modal window of the program
     // retranslates itself here.
@@ -342,6 +353,10 @@ private:
     void ConnectNavigation();
     void ConnectFiles();
     void ConnectLinkPages();
+    // SD card and sensor probe: the buttons and the branches of modes 9 and 10.
+    void ConnectSdCardAndProbe();
+    void SdCardFillingBranch();
+    void SensorParametersBranch();
     // The pending operation, after the family check.
     void RunOperation();
     void ReadConfigurationFromDevice();

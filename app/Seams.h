@@ -1,8 +1,8 @@
 #pragma once
 // Everything through which the window reaches the user's desktop and the system: boxes, file
-// dialogs, modal dialogs, the external tools, help and the serial-port list. The program uses
-// the Qt/Linux implementations; a test hands in its scripted doubles (which must outlive the
-// window) and leaves the rest null.
+// dialogs, modal dialogs, the external tools, help, the serial-port list and the removable
+// drives. The program uses the Qt/Linux implementations; a test hands in its scripted doubles
+// (which must outlive the window) and leaves the rest null.
 
 #include <memory>
 
@@ -12,6 +12,7 @@
 #include "app/MessageBoxes.h"
 #include "app/PortList.h"
 #include "app/ToolLauncher.h"
+#include "app/logic/RemovableDrives.h"
 
 namespace zel {
 
@@ -22,6 +23,7 @@ struct Seams {
     ToolLauncher* Tools = nullptr;
     HelpViewer* Help = nullptr;
     PortList* Ports = nullptr;
+    RemovableDrives* Drives = nullptr;
 };
 
 // The given seams, with the program's own implementation in place of each one left null.
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<DialogRunner> dialogs_;
     std::unique_ptr<ToolLauncher> tools_;
     std::unique_ptr<PortList> ports_;
+    std::unique_ptr<RemovableDrives> drives_;
 };
 
 }  // namespace zel

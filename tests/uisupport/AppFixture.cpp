@@ -12,6 +12,7 @@ Seams AppFixture::AllSeams() {
     seams.Dialogs = &Dialogs;
     seams.Tools = &Tools;
     seams.Help = &Help;
+    seams.Drives = &Drives;
     seams.Ports = &Ports;
     return seams;
 }

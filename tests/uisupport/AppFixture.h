@@ -12,6 +12,7 @@
 
 #include "app/MainForm.h"
 #include "app/ToolLauncher.h"
+#include "app/logic/RemovableDrives.h"
 #include "tests/uisupport/FixtureFolder.h"
 #include "tests/uisupport/ScriptedSeams.h"
 
@@ -29,6 +30,8 @@ public:
     ScriptedHelpViewer Help;
     FixedPortList Ports;
     ProcessToolLauncher Tools;
+    // Removable drives as the folder's "sys" and "mountinfo" describe them (none at first).
+    RemovableDrives Drives{Folder.File("sys"), Folder.File("mountinfo")};
 
     Seams AllSeams();
     // The window, not started.
