@@ -177,6 +177,7 @@ void TMainForm::ConnectHandlers() {
     ConnectNavigation();
     ConnectFiles();
     ConnectLinkPages();
+    ConnectEditing();
 }
 
 void TMainForm::AddWindowKeys() {
