@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 
+#include "app/EditDialogs.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
 #include "app/logic/ItemEditing.h"
@@ -23,8 +24,6 @@
 #include "model/ZelDeviceMask.h"
 
 namespace {
-
-constexpr int kItemSnapshot = 2;
 
 TZelActuator* ChosenDataOutput(const zel::DataOutputPage& page) {
     const zel::DataOutputRow* row = page.SelectedDataOutput();
@@ -70,16 +69,10 @@ void TMainForm::AddDataOutputBtnClick() {
 void TMainForm::ChangeDataOutputBtnClick() {
     if (!dataOutputPage->ChangeDataOutputBtn->isEnabled()) return;
     TZelActuator* dataOutput = ChosenDataOutput(*dataOutputPage);
-    if (dataOutput == nullptr || !TakeSnapshot(kItemSnapshot)) return;
-    bool accepted = false;
-    {
-        TActuatorForm dialog(this, UiSeams(), *dataOutput);
-        accepted = UiSeams().Dialogs->Run(dialog);
-    }
-    if (accepted)
+    if (dataOutput == nullptr) return;
+    if (zel::EditUnderSnapshot(
+            *this, [&] { return std::make_unique<TActuatorForm>(this, UiSeams(), *dataOutput); }))
         FillOutputLists();
-    else
-        RestoreSnapshot(kItemSnapshot);
 }
 
 void TMainForm::RemoveDataOutputBtnClick() {
@@ -123,17 +116,12 @@ void TMainForm::AddAnalogOutputBtnClick() {
 void TMainForm::ChangeAnalogOutputBtnClick() {
     if (!analogOutputPage->ChangeAnalogOutputBTN->isEnabled()) return;
     const std::optional<ChosenAnalog> chosen = ChosenAnalogOutput(*analogOutputPage);
-    if (!chosen || chosen->Output == nullptr || !TakeSnapshot(kItemSnapshot)) return;
-    bool accepted = false;
-    {
-        TAnalogOutputForm dialog(this, UiSeams(), chosen->Row->Text, *chosen->Output,
-                                 *chosen->DataOutput);
-        accepted = UiSeams().Dialogs->Run(dialog);
-    }
-    if (accepted)
+    if (!chosen || chosen->Output == nullptr) return;
+    if (zel::EditUnderSnapshot(*this, [&] {
+            return std::make_unique<TAnalogOutputForm>(this, UiSeams(), chosen->Row->Text,
+                                                       *chosen->Output, *chosen->DataOutput);
+        }))
         FillOutputLists();
-    else
-        RestoreSnapshot(kItemSnapshot);
 }
 
 void TMainForm::RemoveAnalogOutputBtnClick() {

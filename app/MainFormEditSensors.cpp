@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 
+#include "app/EditDialogs.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
 #include "app/logic/ItemEditing.h"
@@ -31,8 +32,13 @@
 
 namespace {
 
-constexpr int kItemSnapshot = 2;
 constexpr std::string_view kAveragingType = "middle";
+
+bool EditAveraging(TMainForm& form, TZelCalculation& calculation) {
+    return zel::EditUnderSnapshot(form, [&] {
+        return std::make_unique<TCalculationMiddleForm>(&form, form.UiSeams(), calculation);
+    });
+}
 
 // The configured sensor of the sensor list's chosen row; null when none.
 TZelSensor* ChosenSensor(const zel::SensorsPage& page) {
@@ -73,8 +79,12 @@ void TMainForm::AddSensorBtnClick() {
     TZelSensor& sensor = zel::AppendSensor(*ConfigXml, *driver);
     bool readParameters = false;
     if (!zel::CheckSensor(sensor, CurrentDeviceType, false).Ok) {
-        TSensorForm dialog(this, UiSeams(), sensor, &readParameters);
-        if (!UiSeams().Dialogs->Run(dialog)) {
+        bool accepted = false;
+        {
+            TSensorForm dialog(this, UiSeams(), sensor, &readParameters);
+            accepted = UiSeams().Dialogs->Run(dialog);
+        }
+        if (!accepted) {
             zel::RemoveSensor(*ConfigXml, sensor);
             return;
         }
@@ -86,18 +96,13 @@ void TMainForm::AddSensorBtnClick() {
 void TMainForm::ChangeSensorBtnClick() {
     if (!sensorsPage->ChangeSensorBtn->isEnabled()) return;
     TZelSensor* sensor = ChosenSensor(*sensorsPage);
-    if (sensor == nullptr || !TakeSnapshot(kItemSnapshot)) return;
+    if (sensor == nullptr) return;
     const std::string sensorId = sensor->Id;
     bool readParameters = false;
-    bool accepted = false;
-    {
-        TSensorForm dialog(this, UiSeams(), *sensor, &readParameters);
-        accepted = UiSeams().Dialogs->Run(dialog);
-    }
-    if (!accepted) {
-        RestoreSnapshot(kItemSnapshot);
+    if (!zel::EditUnderSnapshot(*this, [&] {
+            return std::make_unique<TSensorForm>(this, UiSeams(), *sensor, &readParameters);
+        }))
         return;
-    }
     if (readParameters) StartSensorProbe(sensorId);
     FillSensorLists();
 }
@@ -160,17 +165,8 @@ void TMainForm::AddParametersBtnClick() {
                 if (!removed) zel::RemoveCalculation(*ConfigXml, made);
                 return;
             }
-        } else {
-            if (!TakeSnapshot(kItemSnapshot)) return;
-            bool accepted = false;
-            {
-                TCalculationMiddleForm dialog(this, UiSeams(), *existing);
-                accepted = UiSeams().Dialogs->Run(dialog);
-            }
-            if (!accepted) {
-                RestoreSnapshot(kItemSnapshot);
-                return;
-            }
+        } else if (!EditAveraging(*this, *existing)) {
+            return;
         }
         FillTagLists();
         return;
@@ -198,24 +194,23 @@ void TMainForm::AddParametersBtnClick() {
 void TMainForm::ChangeCalculationBtnClick() {
     if (!parameterPage->ChangeCalculationBtn->isEnabled()) return;
     const std::optional<ChosenValue> value = Chosen(parameterPage->SelectedParameter());
-    if (!value || !TakeSnapshot(kItemSnapshot)) return;
+    if (!value) return;
     bool accepted = false;
     if (value->Sensor != nullptr) {
+        // Of a sensor's values only the analog ones have settings of their own.
         if (zel::AnalogInputOf(*value->Sensor, value->Output->Id) == nullptr) return;
-        TAnalogSettingsForm dialog(this, UiSeams(), value->Entry.Label, *value->Sensor,
-                                   *value->Output);
-        accepted = UiSeams().Dialogs->Run(dialog);
+        accepted = zel::EditUnderSnapshot(*this, [&] {
+            return std::make_unique<TAnalogSettingsForm>(this, UiSeams(), value->Entry.Label,
+                                                         *value->Sensor, *value->Output);
+        });
     } else if (value->Calculation->Type == kAveragingType) {
-        TCalculationMiddleForm dialog(this, UiSeams(), *value->Calculation);
-        accepted = UiSeams().Dialogs->Run(dialog);
+        accepted = EditAveraging(*this, *value->Calculation);
     } else {
-        TCalculationForm dialog(this, UiSeams(), *value->Calculation);
-        accepted = UiSeams().Dialogs->Run(dialog);
+        accepted = zel::EditUnderSnapshot(*this, [&] {
+            return std::make_unique<TCalculationForm>(this, UiSeams(), *value->Calculation);
+        });
     }
-    if (accepted)
-        FillTagLists();
-    else
-        RestoreSnapshot(kItemSnapshot);
+    if (accepted) FillTagLists();
 }
 
 void TMainForm::ParameterListClick() {
@@ -238,16 +233,7 @@ void TMainForm::RemoveParametersBtnClick() {
     if (!value) return;
     if (value->Calculation != nullptr && value->Calculation->Type == kAveragingType) {
         // The averaging dialog removes its outputs itself.
-        if (!TakeSnapshot(kItemSnapshot)) return;
-        bool accepted = false;
-        {
-            TCalculationMiddleForm dialog(this, UiSeams(), *value->Calculation);
-            accepted = UiSeams().Dialogs->Run(dialog);
-        }
-        if (accepted)
-            FillTagLists();
-        else
-            RestoreSnapshot(kItemSnapshot);
+        if (EditAveraging(*this, *value->Calculation)) FillTagLists();
         return;
     }
     const zel::RemovalOutcome outcome =

@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 
+#include "app/EditDialogs.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
 #include "app/QtText.h"
@@ -65,25 +66,19 @@ void TMainForm::TagListDblClick(int row, int column) {
     const std::string parameterText = tag.Text[zel::tagListParameter];
     const bool isSensor = tag.Entry.Kind == zel::kSensorEntry;
     auto& output = static_cast<TZelInternalOutput&>(*found.Output);
-    // Taken for every column, the analog ones too, as the page's undo expects.
-    if (!TakeSnapshot(kItemSnapshot)) return;
-    bool accepted = false;
-    switch (zel::GroupOfTagColumn(column)) {
-        case zel::TagColumnGroup::Analog:
-            return;
-        case zel::TagColumnGroup::Identification: {
-            TIDSettingsForm dialog(this, UiSeams(), parameterText, isSensor, *found.Owner, output);
-            accepted = UiSeams().Dialogs->Run(dialog);
-            break;
-        }
-        case zel::TagColumnGroup::Alarm: {
-            TAlarmForm dialog(this, UiSeams(), parameterText, isSensor, *found.Owner, output,
-                              configPage->AlarmHandlingBTN->isEnabled());
-            accepted = UiSeams().Dialogs->Run(dialog);
-            break;
-        }
+    const zel::TagColumnGroup group = zel::GroupOfTagColumn(column);
+    if (group == zel::TagColumnGroup::Analog) {
+        // The snapshot is taken for these columns too, though nothing follows.
+        TakeSnapshot(kItemSnapshot);
+        return;
     }
-    if (!accepted) RestoreSnapshot(kItemSnapshot);
+    zel::EditUnderSnapshot(*this, [&]() -> std::unique_ptr<QDialog> {
+        if (group == zel::TagColumnGroup::Identification)
+            return std::make_unique<TIDSettingsForm>(this, UiSeams(), parameterText, isSensor,
+                                                     *found.Owner, output);
+        return std::make_unique<TAlarmForm>(this, UiSeams(), parameterText, isSensor, *found.Owner,
+                                            output, configPage->AlarmHandlingBTN->isEnabled());
+    });
     FillOutputLists();
     FillTagLists();
 }

@@ -1,8 +1,10 @@
-// The editing handlers of the configuration pages connected to their buttons and lists. A
-// double-click, or Enter, on a list row acts like the button beside it.
+// The editing handlers of the configuration pages connected to their buttons and lists (a
+// double-click, or Enter, on a list row acts like the button beside it), and the item dialog
+// under snapshot 2 that they share.
 
 #include <QPushButton>
 
+#include "app/EditDialogs.h"
 #include "app/MainForm.h"
 #include "app/logic/SystemParameterLists.h"
 #include "app/pages/ChoiceListsPage.h"
@@ -10,6 +12,22 @@
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/TagPages.h"
 #include "app/pages/TagTables.h"
+
+namespace zel {
+
+bool EditUnderSnapshot(TMainForm& form, const std::function<std::unique_ptr<QDialog>()>& make) {
+    constexpr int kItemSnapshot = 2;
+    if (!form.TakeSnapshot(kItemSnapshot)) return false;
+    bool accepted = false;
+    {
+        const std::unique_ptr<QDialog> dialog = make();
+        accepted = form.UiSeams().Dialogs->Run(*dialog);
+    }
+    if (!accepted) form.RestoreSnapshot(kItemSnapshot);
+    return accepted;
+}
+
+}  // namespace zel
 
 void TMainForm::ConnectEditing() {
     const auto on = [this](QAbstractButton* button, void (TMainForm::*handler)()) {
