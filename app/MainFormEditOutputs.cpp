@@ -57,11 +57,11 @@ void TMainForm::AddDataOutputBtnClick() {
     const TZelActuatorDriver* driver = CurrentDeviceType->FindActuatorDriver(choice->Id);
     if (driver == nullptr) return;
     std::unique_ptr<TZelActuator> dataOutput = zel::DataOutputFromDriver(*driver);
-    if (!zel::CheckDataOutput(*dataOutput, CurrentDeviceType).Ok) {
-        // Outside the document and without id until accepted.
-        TActuatorForm dialog(this, UiSeams(), *dataOutput);
-        if (!UiSeams().Dialogs->Run(dialog)) return;
-    }
+    // Outside the document and without id until accepted.
+    if (!zel::NewItemAccepted(*this, zel::CheckDataOutput(*dataOutput, CurrentDeviceType).Ok, [&] {
+            return std::make_unique<TActuatorForm>(this, UiSeams(), *dataOutput);
+        }))
+        return;
     zel::AppendDataOutputItem(*ConfigXml, std::move(dataOutput));
     FillOutputLists();
 }
@@ -98,16 +98,13 @@ void TMainForm::AddAnalogOutputBtnClick() {
     std::optional<zel::AnalogOutputAdd> add =
         zel::BeginAnalogOutput(*ConfigXml, *driver, value->Reference());
     if (!add) return;
-    if (!zel::CheckDataOutput(*add->DataOutput, CurrentDeviceType).Ok) {
-        bool accepted = false;
-        {
-            TAnalogOutputForm dialog(this, UiSeams(), value->Label, *add->Output, *add->DataOutput);
-            accepted = UiSeams().Dialogs->Run(dialog);
-        }
-        if (!accepted) {
-            zel::UndoAnalogOutput(*add);
-            return;
-        }
+    if (!zel::NewItemAccepted(
+            *this, zel::CheckDataOutput(*add->DataOutput, CurrentDeviceType).Ok, [&] {
+                return std::make_unique<TAnalogOutputForm>(this, UiSeams(), value->Label,
+                                                           *add->Output, *add->DataOutput);
+            })) {
+        zel::UndoAnalogOutput(*add);
+        return;
     }
     zel::FinishAnalogOutput(*ConfigXml, *add);
     FillOutputLists();

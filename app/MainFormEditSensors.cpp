@@ -78,16 +78,11 @@ void TMainForm::AddSensorBtnClick() {
     if (driver == nullptr) return;
     TZelSensor& sensor = zel::AppendSensor(*ConfigXml, *driver);
     bool readParameters = false;
-    if (!zel::CheckSensor(sensor, CurrentDeviceType, false).Ok) {
-        bool accepted = false;
-        {
-            TSensorForm dialog(this, UiSeams(), sensor, &readParameters);
-            accepted = UiSeams().Dialogs->Run(dialog);
-        }
-        if (!accepted) {
-            zel::RemoveSensor(*ConfigXml, sensor);
-            return;
-        }
+    if (!zel::NewItemAccepted(*this, zel::CheckSensor(sensor, CurrentDeviceType, false).Ok, [&] {
+            return std::make_unique<TSensorForm>(this, UiSeams(), sensor, &readParameters);
+        })) {
+        zel::RemoveSensor(*ConfigXml, sensor);
+        return;
     }
     if (readParameters) StartSensorProbe(sensor.Id);
     FillSensorLists();
@@ -182,11 +177,11 @@ void TMainForm::AddParametersBtnClick() {
     std::unique_ptr<TZelCalculation> calculation = zel::CalculationFromDriver(*driver, true);
     const bool valid = zel::CheckCalculation(*calculation, CurrentDeviceType).Ok;
     zel::InsertOutput(*calculation, std::move(output));
-    if (!valid) {
-        // Outside the document and without id until accepted.
-        TCalculationForm dialog(this, UiSeams(), *calculation);
-        if (!UiSeams().Dialogs->Run(dialog)) return;
-    }
+    // Outside the document and without id until accepted.
+    if (!zel::NewItemAccepted(*this, valid, [&] {
+            return std::make_unique<TCalculationForm>(this, UiSeams(), *calculation);
+        }))
+        return;
     zel::AppendCalculation(*ConfigXml, std::move(calculation));
     FillTagLists();
 }

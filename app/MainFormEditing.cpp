@@ -27,6 +27,13 @@ bool EditUnderSnapshot(TMainForm& form, const std::function<std::unique_ptr<QDia
     return accepted;
 }
 
+bool NewItemAccepted(TMainForm& form, bool validAsCreated,
+                     const std::function<std::unique_ptr<QDialog>()>& make) {
+    if (validAsCreated) return true;
+    const std::unique_ptr<QDialog> dialog = make();
+    return form.UiSeams().Dialogs->Run(*dialog);
+}
+
 }  // namespace zel
 
 void TMainForm::ConnectEditing() {
