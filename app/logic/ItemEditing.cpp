@@ -158,8 +158,10 @@ RemovalOutcome RemoveSensorWithOutputs(TZelConfigXml& document, TZelSensor& sens
         if (UsedByCalculation(Reference("sensor", sensor, output), &user))
             return {false, UsedByCalculationText(user)};
     }
-    while (sensor.Outputs && sensor.Outputs->Child)
-        RemoveValue(document, &sensor, nullptr, *sensor.Outputs->First());
+    while (sensor.Outputs && sensor.Outputs->Child) {
+        RemovalOutcome removed = RemoveValue(document, &sensor, nullptr, *sensor.Outputs->First());
+        if (!removed.Removed) return removed;
+    }
     RemoveSensor(document, sensor);
     return {true, {}};
 }
