@@ -132,16 +132,16 @@ private slots:
         QVERIFY(Choose(page.AvailableSensorList, "Analog sensor"));
         page.AddSensorBtn->click();
         QCOMPARE(SensorIds(), Ids{"1"});
-        ConfigXml->Sensors->First()->Id = "7";
         QVERIFY(Choose(page.AvailableSensorList, "Serial sensor"));
         page.AddSensorBtn->click();
-        ConfigXml->Sensors->First()->Id = "1";
+        QCOMPARE(SensorIds(), (Ids{"1", "2"}));
+        ConfigXml->Sensors->First()->Next->Id = "7";
         form->FillSensorLists();
         // The counter's rate does not suit the family: its dialog opens.
         app->Dialogs.Expect("TSensorForm", Accept);
         QVERIFY(Choose(page.AvailableSensorList, "Digital counter"));
         page.AddSensorBtn->click();
-        QCOMPARE(SensorIds(), (Ids{"1", "8", "9"}));
+        QCOMPARE(SensorIds(), (Ids{"1", "7", "8"}));
     }
 
     void aCancelledNewSensorLeavesTheListAsItWas() {
