@@ -463,8 +463,13 @@ private slots:
         QVERIFY(Choose(page.AvailableDataOutputList, "Transmission"));
         page.AddDataOutputBtn->click();
         QCOMPARE(IdsOf(ConfigXml->Actuators.get()), (Ids{"1", "2", "3"}));
+        // A disabled Change button gates Enter (a double-click) too.
+        QVERIFY(Choose(page.DataOutputList, "Transmission"));
+        page.ChangeDataOutputBtn->setEnabled(false);
+        QTest::keyClick(page.DataOutputList, Qt::Key_Return);
         QVERIFY(Choose(page.DataOutputList, "Relay output"));
-        page.ChangeDataOutputBtn->setEnabled(true);
+        // Its terminal is a choice: something to change.
+        QVERIFY(page.ChangeDataOutputBtn->isEnabled());
         app->Dialogs.Expect("TActuatorForm", [](QDialog& dialog) {
             ConfigXml->Actuators->Child->Next->Name = "Changed";
             dialog.reject();
