@@ -180,6 +180,7 @@ void TMainForm::ConnectHandlers() {
     ConnectFiles();
     ConnectLinkPages();
     ConnectSdCardAndProbe();
+    ConnectEditing();
 }
 
 void TMainForm::AddWindowKeys() {

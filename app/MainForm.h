@@ -61,6 +61,7 @@ class MaintenancePage;
 class ModemPage;
 class Page;
 class ParameterGroupPage;
+enum class ParameterListId : int;
 // The sensor, parameter, tag, actual-value and output pages.
 class ActualPage;
 class AnalogOutputPage;
@@ -228,6 +229,35 @@ public:
     // set to omReadConfiguration, as after a read.
     void SetOperationBranch(int mode, std::function<void()> branch);
 
+    // --- Editing from the configuration pages (MainFormEditSensors.cpp,
+    // MainFormEditTags.cpp, MainFormEditOutputs.cpp, connected in MainFormEditing.cpp); every dialog runs through the
+    // DialogRunner seam, a dialog on an existing item under snapshot 2 ---
+    void AddSensorBtnClick();
+    void ChangeSensorBtnClick();
+    void RemoveSensorBtnClick();
+    // The chosen sensor's check decides whether ChangeSensorBtn is offered.
+    void SensorListClick();
+    void AddParametersBtnClick();
+    void ChangeCalculationBtnClick();
+    void RemoveParametersBtnClick();
+    void ParameterListClick();
+    // The parameters of sensor `sensorId` are to be read from the device: operation mode 10,
+    // started through the link pages.
+    void StartSensorProbe(const std::string& sensorId);
+    // A cell of the tag table: its column group opens the ID-settings or the alarm dialog.
+    void TagListDblClick(int row, int column);
+    // A row of a parameter-group list (the ZEL-6912 list has its own handler).
+    void SysParameterListDblClick(zel::ParameterGroupPage& page, zel::ParameterListId list,
+                                  int row);
+    void SysCfg6912ListDblClick(int row);
+    void AddDataOutputBtnClick();
+    void ChangeDataOutputBtnClick();
+    void RemoveDataOutputBtnClick();
+    void DataOutputListClick();
+    void AddAnalogOutputBtnClick();
+    void ChangeAnalogOutputBtnClick();
+    void RemoveAnalogOutputBtnClick();
+
     // Replacing the catalogue or the document: every page drops its rows and references into
     // the old one first. Refused (false) while a device call runs.
     bool ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue);
@@ -357,6 +387,8 @@ private:
     void ConnectSdCardAndProbe();
     void SdCardFillingBranch();
     void SensorParametersBranch();
+    // The editing handlers of the sensor, parameter, tag, parameter-group and output pages.
+    void ConnectEditing();
     // The pending operation, after the family check.
     void RunOperation();
     void ReadConfigurationFromDevice();

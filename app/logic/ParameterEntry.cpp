@@ -10,16 +10,19 @@ namespace zel {
 
 namespace {
 
-// The node at `position` of the chain when it still carries `id`.
 template <class Node>
 Node* At(TZelXmlNode* head, int position, const std::string& id) {
-    if (position < 0) return nullptr;
-    TZelXmlNode* node = head;
-    for (int index = 0; node != nullptr && index < position; ++index) node = node->Next.get();
-    return node != nullptr && node->Id == id ? static_cast<Node*>(node) : nullptr;
+    return static_cast<Node*>(NodeAt(head, position, id));
 }
 
 }  // namespace
+
+TZelXmlNode* NodeAt(TZelXmlNode* head, int position, std::string_view id) {
+    if (position < 0) return nullptr;
+    TZelXmlNode* node = head;
+    for (int index = 0; node != nullptr && index < position; ++index) node = node->Next.get();
+    return node != nullptr && node->Id == id ? node : nullptr;
+}
 
 std::string TParameterListEntry::Reference() const {
     return (Kind == kSensorEntry ? "sensor." : "calculation.") + OwnerId + "." + OutputId;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TZelConfigXml;
 class TZelDeviceMask;
@@ -44,6 +45,9 @@ struct ResolvedEntry {
     TZelXmlNode* Owner = nullptr;   // TZelSensor, TZelCalculation or TZelCalculationDriver
     TZelXmlNode* Output = nullptr;  // TZelInternalOutput or TZelInternalOutputDriver
 };
+// The node at `position` (from 0) of the chain when it still carries `id`; null otherwise.
+TZelXmlNode* NodeAt(TZelXmlNode* head, int position, std::string_view id);
+
 ResolvedEntry Resolve(const TParameterListEntry& entry, TZelConfigXml& document,
                       const TZelDeviceMask* mask);
 

@@ -224,6 +224,20 @@ TZelParameter* FindParameterByPath(const TZelParameters* parameters,
     return found;
 }
 
+ParameterDefinitionAt FindDefinitionByPath(const TZelDeviceParameters* definitions,
+                                           const std::vector<std::string>& path) {
+    ParameterDefinitionAt found;
+    for (const std::string& id : path) {
+        if (definitions == nullptr) return {};
+        found.Chain = definitions->Child.get();
+        found.Definition =
+            static_cast<TZelDeviceParameter*>(TZelXmlNode::FindById(found.Chain, id));
+        if (found.Definition == nullptr) return {};
+        definitions = found.Definition->Parameters.get();
+    }
+    return found;
+}
+
 std::optional<std::string> GroupMemberValue(const TZelParameters* parameters,
                                             std::string_view groupId, std::string_view memberId) {
     const TZelParameters* members = MembersOf(parameters, groupId);

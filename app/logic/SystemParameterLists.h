@@ -17,8 +17,11 @@
 
 class TZelConfigXml;
 class TZelDeviceMask;
+class TZelDeviceParameter;
+class TZelDeviceParameters;
 class TZelParameter;
 class TZelParameters;
+class TZelXmlNode;
 
 namespace zel {
 
@@ -89,6 +92,16 @@ std::string InstallSystemParameters(TZelConfigXml& document, SystemParameterBuil
 // The parameter a row's path names; null when there is none.
 TZelParameter* FindParameterByPath(const TZelParameters* parameters,
                                    const std::vector<std::string>& path);
+
+// The definition of the parameter at `path` among the mask's parameter definitions, with the
+// head of the chain that holds it (the parameter's check runs against that chain); nulls when
+// the path leads nowhere.
+struct ParameterDefinitionAt {
+    TZelDeviceParameter* Definition = nullptr;
+    TZelXmlNode* Chain = nullptr;
+};
+ParameterDefinitionAt FindDefinitionByPath(const TZelDeviceParameters* definitions,
+                                           const std::vector<std::string>& path);
 
 // The value of the member `memberId` of the top-level group `groupId`; none when either is
 // missing.

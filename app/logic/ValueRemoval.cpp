@@ -10,6 +10,7 @@
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelInternalInputs.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 
 namespace zel {
@@ -43,6 +44,11 @@ bool UsedByCalculation(std::string_view reference, std::string* calculationName)
         return true;
     }
     return false;
+}
+
+std::string UsedByCalculationText(const std::string& calculationName) {
+    return Text("PARAMETER_IS_USED_BY_CALCULATION") + " " + calculationName + ". " +
+           Text("CORRECT_THAT_FIRST");
 }
 
 void RemoveReferences(std::string_view reference) {

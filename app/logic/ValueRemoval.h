@@ -21,6 +21,10 @@ namespace zel {
 // given, receives the first such calculation's name.
 bool UsedByCalculation(std::string_view reference, std::string* calculationName = nullptr);
 
+// The refusal to remove a value a calculation takes: "PARAMETER_IS_USED_BY_CALCULATION", the
+// calculation's name, ". " and "CORRECT_THAT_FIRST" in the current language.
+std::string UsedByCalculationText(const std::string& calculationName);
+
 // Removes from every data output its first input on the value (a data output left without
 // inputs goes too; the analog data output also loses the output paired with that input), and
 // removes every alarm whose first input is on the value.

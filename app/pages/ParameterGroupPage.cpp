@@ -97,6 +97,13 @@ const ParameterGroupRow* ParameterGroupPage::Row(ParameterListId list, int row) 
     return &rows[static_cast<std::size_t>(row)];
 }
 
+void ParameterGroupPage::SetRowValue(ParameterListId list, int row, std::string value) {
+    ParameterGroupRows& rows = rows_[Index(list)];
+    if (row < 0 || row >= static_cast<int>(rows.size()) || lists_[Index(list)] == nullptr) return;
+    rows[static_cast<std::size_t>(row)].Value = std::move(value);
+    lists_[Index(list)]->SetRows(Shown(rows));
+}
+
 EmailPage::EmailPage(QWidget* parent)
     : ParameterGroupPage(PageId::emailPage,
                          {{GPRSSettingsList, "GPRS_SETTINGS"},

@@ -45,6 +45,8 @@ public:
     KeyValueList* List(ParameterListId list) const;
     // The row behind a list's row; null when there is none.
     const ParameterGroupRow* Row(ParameterListId list, int row) const;
+    // Shows `value` in the value cell of one row (after an edit of that parameter alone).
+    void SetRowValue(ParameterListId list, int row, std::string value);
 
 signals:
     // A double click, or Enter, on a row.

@@ -136,10 +136,7 @@ AveragingOutputsEditor::Toggle AveragingOutputsEditor::SetChecked(int row, bool 
     const std::string reference = "calculation." + calculation_.Id + "." + output.Id;
     std::string user;
     if (UsedByCalculation(reference, &user))
-        return {false,
-                Text("PARAMETER_IS_USED_BY_CALCULATION") + " " + user + ". " +
-                    Text("CORRECT_THAT_FIRST"),
-                false};
+        return {false, UsedByCalculationText(user), false};
     const int mate = row ^ 1;
     const bool mateChecked = mate < count && rows_[static_cast<std::size_t>(mate)].Checked;
     if (!mateChecked) {

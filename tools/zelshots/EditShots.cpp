@@ -1,0 +1,71 @@
+// The sensors, parameter and analog-output pages of the walk's pump station right after an
+// item was added from the list on the left, the new row chosen.
+
+#include <QPushButton>
+#include <memory>
+#include <string>
+
+#include "app/pages/ChoiceListsPage.h"
+#include "app/pages/ItemList.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "tests/uisupport/FixtureFolder.h"
+#include "tools/zelshots/ShotRegistry.h"
+
+namespace zel::shots {
+
+namespace {
+
+constexpr const char* kStation = "Pump station North";
+
+void OpenPumpStation(Context& c) {
+    auto document = std::make_unique<TZelConfigXml>();
+    document->LoadFromFile(test::FixtureFolder::FixtureFile("config_full.xml"));
+    c.Form.ReplaceDocument(std::move(document));
+    c.Form.SelectConfiguredDeviceType();
+    c.Form.UpdateConfigPageButtons();
+}
+
+// Makes the first row holding `text` current (which runs the page's row click).
+void Choose(ItemList* list, const std::string& text) {
+    for (int row = 0; row < list->RowCount(); ++row)
+        if (list->Texts()[static_cast<std::size_t>(row)].find(text) != std::string::npos) {
+            list->setCurrentIndex(list->model()->index(row, 0));
+            return;
+        }
+}
+
+// Each item added here is valid as created, so no dialog opens.
+const Register kSensorAdded(252, "sensors-page-after-add", [](Context& c) {
+    OpenPumpStation(c);
+    SensorsPage& page = *c.Form.sensorsPage;
+    Choose(page.AvailableSensorList, "Analog pair");
+    page.AddSensorBtn->click();
+    Choose(page.SensorList, "Analog pair");
+    return ShowPage(c, PageId::sensorsPage, "CONFIGURE_SUBSTATION", kStation);
+});
+
+const Register kParameterAdded(257, "parameter-page-after-add", [](Context& c) {
+    OpenPumpStation(c);
+    ParameterPage& page = *c.Form.parameterPage;
+    Choose(page.AvailableParameterList, "Mean");
+    page.AddParametersBtn->click();
+    Choose(page.ParameterList, "Mean");
+    return ShowPage(c, PageId::parameterPage, "CONFIGURE_SUBSTATION", kStation);
+});
+
+const Register kAnalogOutputAdded(282, "analog-output-page-after-add", [](Context& c) {
+    OpenPumpStation(c);
+    AnalogOutputPage& page = *c.Form.analogOutputPage;
+    // The file's analog output goes, then one is added afresh.
+    page.AnalogOutputList->setCurrentIndex(page.AnalogOutputList->model()->index(0, 0));
+    page.RemoveAnalogOutputBTN->click();
+    Choose(page.ParameterAnalogList, "Water temperature");
+    page.AddAnalogOutputBTN->click();
+    page.AnalogOutputList->setCurrentIndex(page.AnalogOutputList->model()->index(0, 0));
+    return ShowPage(c, PageId::analogOutputPage, "CONFIGURE_SUBSTATION", kStation);
+});
+
+}  // namespace
+
+}  // namespace zel::shots
