@@ -17,6 +17,7 @@
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
+#include "app/pages/GsmGpsPages.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
@@ -135,6 +136,9 @@ void TMainForm::BuildPages() {
     reviewPage = AddPage<zel::ReviewPage>();
     configPage->AttachStep(zel::WizardStep::DialOutCommunicationBTN,
                            modemPage->DialOutCommunicationBTN);
+    GSMPage = AddPage<zel::GsmPage>();
+    signalStrengthPage = AddPage<zel::SignalStrengthPage>();
+    gpsinfoPage = AddPage<zel::GpsInfoPage>();
     for (const zel::PageInfo& info : zel::AllPages()) {
         if (pages_[Index(info.Id)] == nullptr) AddPage<zel::PlaceholderPage>(info.Id);
     }
@@ -177,6 +181,7 @@ void TMainForm::ConnectHandlers() {
     ConnectNavigation();
     ConnectFiles();
     ConnectLinkPages();
+    ConnectDevicePages();
 }
 
 void TMainForm::AddWindowKeys() {

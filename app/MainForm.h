@@ -76,6 +76,10 @@ class StartPage;
 class StationPage;
 class TerminalPage;
 class WaitPage;
+// The GSM and GPS pages.
+class GpsInfoPage;
+class GsmPage;
+class SignalStrengthPage;
 }  // namespace zel
 
 class TMainForm : public QMainWindow {
@@ -226,6 +230,55 @@ public:
     // set to omReadConfiguration, as after a read.
     void SetOperationBranch(int mode, std::function<void()> branch);
 
+    // --- Device pages: actual values, terminal, GSM and GPS (MainFormActualValues.cpp,
+    // MainFormTerminal.cpp, MainFormGsm.cpp, MainFormGps.cpp) ---
+    // The branch of operation mode 2: connect, read the configuration, then the actual-value
+    // page, refreshing while the link stays open.
+    void ActualValuesBranch();
+    void ActualValuesConnectToggleBTNClick();
+    // One refresh: the values read over the open link and shown in place; a failure is shown
+    // once and the page drops to disconnected.
+    void UpdateActualValues();
+    void CancelActualBTNClick();
+    void MainMenuActualValuesBTNClick();
+    // The branch of operation mode 5: connect, read the configuration where the device has
+    // internal ports and list them, then the terminal page with its worker.
+    void TerminalBranch();
+    // One terminal step: what the device sent, shown through the echo filter.
+    void ReadTerminalInput();
+    void InternalComPortCBChange();
+    void OpenComChannelBTNClick();
+    void CloseComChannelBTNClick();
+    void TerminalCancelBTNClick();
+    // The branch of operation mode 7: connect, read the configuration, the GSM menu page.
+    void GsmInfoBranch();
+    void GSMSignalFreqProviderBTNClick();
+    // One GSM step: signal, quality, operator and band; the band and operator lists when
+    // they are empty.
+    void UpdateGsmInfo();
+    void SelectProviderBTNClick();
+    void SelectFreqBandBTNClick();
+    void SignalStrengthCancelBTNClick();
+    void MainMenuSignalStrengthBTNClick();
+    void GSMInfoCancelBTNClick();
+    void MainMenuGSMInfoBTNClick();
+    // One of the device's test transmissions on the wait page, then its result in a box.
+    void RunGsmTest(std::string_view waitKey, bool (TZelConfigXml::*test)(),
+                    std::string_view successKey);
+    // The branch of operation mode 8: connect, read the configuration, the GPS page refreshing.
+    void GpsInfoBranch();
+    void UpdateGpsInfo();
+    void GPSInfoCancelBTNClick();
+    void MainMenuGPSInfoBTNClick();
+    // The pause before a GSM or GPS reading and the one around an operator or band selection;
+    // the window stays responsive during both.
+    std::chrono::milliseconds GsmReadPause{500};
+    std::chrono::milliseconds GsmSelectPause{1000};
+    zel::GsmPage* GSMPage = nullptr;
+    zel::SignalStrengthPage* signalStrengthPage = nullptr;
+    zel::GpsInfoPage* gpsinfoPage = nullptr;
+    // --- end of the device pages ---
+
     // Replacing the catalogue or the document: every page drops its rows and references into
     // the old one first. Refused (false) while a device call runs.
     bool ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue);
@@ -342,6 +395,15 @@ private:
     void ConnectNavigation();
     void ConnectFiles();
     void ConnectLinkPages();
+    void ConnectDevicePages();  // the device pages' buttons and branches
+    // Leaving the terminal page: the worker stopped, the pass-through closed (a failure shown),
+    // the link closed, then `leave`.
+    void LeaveTerminal(std::function<void()> leave);
+    // Waits `pause` with the window responsive; false when `worker` was stopped meanwhile.
+    bool PauseWithPump(std::chrono::milliseconds pause, const zel::Metronome* worker);
+    // A failing band or operator query is shown once per visit of the signal page.
+    bool gsmBandErrorShown_ = false;
+    bool gsmProviderErrorShown_ = false;
     // The pending operation, after the family check.
     void RunOperation();
     void ReadConfigurationFromDevice();
