@@ -82,7 +82,8 @@ void TMainForm::ActualValuesConnectToggleBTNClick() {
 }
 
 void TMainForm::UpdateActualValues() {
-    if (ConfigXml == nullptr) return;
+    // Another exchange is under way (its waits pump events): this step is skipped.
+    if (ConfigXml == nullptr || activity_.Busy()) return;
     bool ok = false;
     bool left = false;
     {

@@ -48,7 +48,8 @@ void TMainForm::GpsInfoBranch() {
 }
 
 void TMainForm::UpdateGpsInfo() {
-    if (ConfigXml == nullptr) return;
+    // Another exchange is under way (its waits pump events): this step is skipped.
+    if (ConfigXml == nullptr || activity_.Busy()) return;
     zel::BusyCursor busy;
     if (!PauseWithPump(GsmReadPause, &GpsInfoThread)) return;
     const int port = zel::GpsReceiverPort(*ConfigXml);

@@ -80,7 +80,8 @@ void TMainForm::GSMSignalFreqProviderBTNClick() {
 }
 
 void TMainForm::UpdateGsmInfo() {
-    if (ConfigXml == nullptr) return;
+    // Another exchange is under way (its waits pump events): this step is skipped.
+    if (ConfigXml == nullptr || activity_.Busy()) return;
     zel::BusyCursor busy;
     if (!PauseWithPump(GsmReadPause, &GsmInfoThread)) return;
     int level = 0;
