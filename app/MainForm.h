@@ -399,6 +399,21 @@ private:
     // Leaving the terminal page: the worker stopped, the pass-through closed (a failure shown),
     // the link closed, then `leave`.
     void LeaveTerminal(std::function<void()> leave);
+    // How the connect of a device page went; the link stays open whatever happened.
+    struct DevicePageLink {
+        bool Connected = false;
+        bool Read = false;  // the configuration was read (or no read was asked for)
+        bool Left = false;  // the user left the page meanwhile
+    };
+    // On the wait page: connects the document and, with `readConfiguration`, reads its
+    // configuration from the device (every page's rows dropped first).
+    DevicePageLink ConnectDevicePage(bool readConfiguration);
+    // A device page that did not open (`opened` false) or was left: the link closed, the
+    // document's last error shown (unless left) and the link choice again. True then.
+    bool DevicePageRefused(bool opened, bool left);
+    // A selection on the signal page: the worker paused around `send`, its failure shown,
+    // both lists emptied for the next step to fill.
+    void RunGsmSelection(const std::function<bool()>& send);
     // Waits `pause` with the window responsive; false when `worker` was stopped meanwhile.
     bool PauseWithPump(std::chrono::milliseconds pause, const zel::Metronome* worker);
     // A failing band or operator query is shown once per visit of the signal page.

@@ -13,37 +13,14 @@
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 
-namespace {
-
-struct ReadOutcome {
-    bool Ok = false;
-    bool Left = false;  // the user left the page meanwhile
-};
-
-// Connects the document and reads its configuration from the device, on the wait page. A
-// failed connect leaves its text as the document's last error. The link stays open.
-ReadOutcome ConnectAndRead(TMainForm& form) {
-    // The read replaces every item of the document; no page may keep rows of the old ones.
-    for (const zel::PageInfo& info : zel::AllPages()) form.PageOf(info.Id)->ResetModels();
-    ReadOutcome outcome;
-    zel::DeviceOperation operation(form, "CONNECTING");
-    if (ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &form.CancelRequested)) {
-        operation.Status("READING");
-        outcome.Ok = ConfigXml->ReadConfigurationFromDevice();
-    }
-    outcome.Left = operation.Abandoned();
-    return outcome;
-}
-
-}  // namespace
-
 void TMainForm::ActualValuesBranch() {
-    const ReadOutcome read = ConnectAndRead(*this);
+    // A failed connect leaves its text as the document's last error.
+    const DevicePageLink read = ConnectDevicePage(true);
     if (read.Left) {
         ConfigXml->CloseInterface();
         return;
     }
-    if (!read.Ok) {
+    if (!read.Read) {
         ConfigXml->CloseInterface();
         actualPage->ShowConnected(false);
         actualPage->ResetModels();
@@ -64,12 +41,12 @@ void TMainForm::ActualValuesConnectToggleBTNClick() {
         LeaveDevicePage([this] { actualPage->ShowConnected(false); });
         return;
     }
-    const ReadOutcome read = ConnectAndRead(*this);
+    const DevicePageLink read = ConnectDevicePage(true);
     if (read.Left) {
         ConfigXml->CloseInterface();
         return;
     }
-    if (!read.Ok) {
+    if (!read.Read) {
         actualPage->ResetModels();
         ConfigXml->CloseInterface();
         ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);

@@ -6,15 +6,42 @@
 #include <QPushButton>
 #include <cstdint>
 
+#include "app/DeviceOperation.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
 #include "app/TerminalWidget.h"
 #include "app/pages/GsmGpsPages.h"
 #include "app/pages/MenuPages.h"
+#include "app/pages/Page.h"
 #include "app/pages/TagPages.h"
 #include "app/pages/TerminalPage.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
+
+TMainForm::DevicePageLink TMainForm::ConnectDevicePage(bool readConfiguration) {
+    DevicePageLink link;
+    zel::DeviceOperation operation(*this, "CONNECTING");
+    link.Connected =
+        ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested);
+    link.Read = link.Connected;
+    if (link.Connected && readConfiguration) {
+        operation.Status("READING");
+        // The read replaces every item of the document; no page may keep rows of the old ones.
+        for (zel::Page* page : pages_) page->ResetModels();
+        link.Read = ConfigXml->ReadConfigurationFromDevice();
+    }
+    link.Left = operation.Abandoned();
+    return link;
+}
+
+bool TMainForm::DevicePageRefused(bool opened, bool left) {
+    if (opened && !left) return false;
+    ConfigXml->CloseInterface();
+    if (left) return true;
+    ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+    LinkChoiceReturn();
+    return true;
+}
 
 void TMainForm::ConnectDevicePages() {
     const auto on = [this](QAbstractButton* button, auto handler) {

@@ -19,29 +19,15 @@
 void TMainForm::GpsInfoBranch() {
     gpsinfoPage->LatitudePos->clear();
     gpsinfoPage->LongitudePos->clear();
-    bool ok = false;
-    bool left = false;
-    {
-        zel::DeviceOperation operation(*this, "CONNECTING");
-        if (ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested)) {
-            operation.Status("READING");
-            for (const zel::PageInfo& info : zel::AllPages()) PageOf(info.Id)->ResetModels();
-            ok = ConfigXml->ReadConfigurationFromDevice();
-        }
-        left = operation.Abandoned();
-    }
+    const DevicePageLink link = ConnectDevicePage(true);
+    bool ok = link.Read;
+    const bool left = link.Left;
     // A ZEL-070 has its receiver only as a configured sensor.
     if (ok && ConfigXml->DeviceFamily == 4 && !zel::HasGpsSensor(*ConfigXml)) {
         ConfigXml->LastError = zel::Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE");
         ok = false;
     }
-    if (left || !ok) {
-        ConfigXml->CloseInterface();
-        if (left) return;
-        ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-        LinkChoiceReturn();
-        return;
-    }
+    if (DevicePageRefused(ok, left)) return;
     StationCaptionLabel->setText(zel::Q(ConfigXml->Name));
     GpsInfoThread.Start(Guard([this] { UpdateGpsInfo(); }));
     ShowPage(zel::PageId::gpsinfoPage);

@@ -49,24 +49,8 @@ void TMainForm::GsmInfoBranch() {
     GSMPage->GSMTestTCPBTN->setEnabled(family4);
     GSMPage->GSMTestNTPBTN->setEnabled(family4);
     signalStrengthPage->ClearAll();
-    bool ok = false;
-    bool left = false;
-    {
-        zel::DeviceOperation operation(*this, "CONNECTING");
-        if (ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested)) {
-            operation.Status("READING");
-            for (const zel::PageInfo& info : zel::AllPages()) PageOf(info.Id)->ResetModels();
-            ok = ConfigXml->ReadConfigurationFromDevice();
-        }
-        left = operation.Abandoned();
-    }
-    if (left || !ok) {
-        ConfigXml->CloseInterface();
-        if (left) return;
-        ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-        LinkChoiceReturn();
-        return;
-    }
+    const DevicePageLink link = ConnectDevicePage(true);
+    if (DevicePageRefused(link.Read, link.Left)) return;
     StationCaptionLabel->setText(zel::Q(ConfigXml->Name));
     // The link stays open for the GSM pages.
     ShowPage(zel::PageId::GSMPage);
@@ -169,37 +153,31 @@ void TMainForm::SelectProviderBTNClick() {
     for (int i = 0; i < list.count(); ++i)
         entries.push_back({zel::S(list.item(i)->text()), list.item(i)->data(Qt::UserRole).toInt()});
     const std::string command = zel::ProviderCommand(entries, row);
-    GsmInfoThread.Pause();
-    if (!PauseWithPump(GsmSelectPause, &GsmInfoThread)) return;
-    bool ok = false;
-    {
-        zel::BusyCursor busy;
-        zel::DeviceCall call(*this);
-        ok = ConfigXml->SetProvider(command);
-    }
-    if (!GsmInfoThread.Running()) return;
-    if (!ok) ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-    // The next step fills both lists anew.
-    signalStrengthPage->AvailableProvidersLB->clear();
-    signalStrengthPage->AvailableFreqBandsLB->clear();
-    GsmInfoThread.Resume();
+    RunGsmSelection([command] { return ConfigXml->SetProvider(command); });
 }
 
 void TMainForm::SelectFreqBandBTNClick() {
     QListWidget& list = *signalStrengthPage->AvailableFreqBandsLB;
     const int row = SelectedRow(list);
     if (row < 0) return;
-    const int band = list.item(row)->data(Qt::UserRole).toInt();
+    const std::string band = std::to_string(list.item(row)->data(Qt::UserRole).toInt());
+    RunGsmSelection([band] { return ConfigXml->SetFrequencyBand(band); });
+}
+
+void TMainForm::RunGsmSelection(const std::function<bool()>& send) {
+    // No step may talk to the modem meanwhile; one under way ends during the pause.
     GsmInfoThread.Pause();
     if (!PauseWithPump(GsmSelectPause, &GsmInfoThread)) return;
     bool ok = false;
     {
         zel::BusyCursor busy;
         zel::DeviceCall call(*this);
-        ok = ConfigXml->SetFrequencyBand(std::to_string(band));
+        ok = send();
     }
+    // The page was left while the device answered.
     if (!GsmInfoThread.Running()) return;
     if (!ok) ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+    // The next step fills both lists anew.
     signalStrengthPage->AvailableProvidersLB->clear();
     signalStrengthPage->AvailableFreqBandsLB->clear();
     GsmInfoThread.Resume();

@@ -32,30 +32,12 @@ constexpr int kMostBytesPerStep = 4096;
 
 void TMainForm::TerminalBranch() {
     terminalPage->TerminalWND->clear();
-    bool connected = false;
-    bool read = true;
-    bool left = false;
-    {
-        zel::DeviceOperation operation(*this, "CONNECTING");
-        connected =
-            ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested);
-        // The 717 and 6912 families have no internal ports: nothing to read.
-        if (connected && ConfigXml->DeviceFamily != 2 && ConfigXml->DeviceFamily != 3) {
-            operation.Status("READING");
-            for (const zel::PageInfo& info : zel::AllPages()) PageOf(info.Id)->ResetModels();
-            read = ConfigXml->ReadConfigurationFromDevice();
-        }
-        left = operation.Abandoned();
-    }
-    if (left || !connected) {
-        ConfigXml->CloseInterface();
-        if (left) return;
-        ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-        LinkChoiceReturn();
-        return;
-    }
+    // The 717 and 6912 families have no internal ports: nothing to read.
+    const bool hasPorts = ConfigXml->DeviceFamily != 2 && ConfigXml->DeviceFamily != 3;
+    const DevicePageLink link = ConnectDevicePage(hasPorts);
+    if (DevicePageRefused(link.Connected, link.Left)) return;
     zel::InternalPortList ports;
-    if (read && ConfigXml->DeviceFamily != 2 && ConfigXml->DeviceFamily != 3) {
+    if (hasPorts && link.Read) {
         SelectConfiguredDeviceType();
         ports = zel::BuildInternalPorts(*ConfigXml, zel::ComPortType(CurrentDeviceType),
                                         LinkKind == lkModem);
@@ -63,7 +45,7 @@ void TMainForm::TerminalBranch() {
     terminalPage->ShowPorts(ports);
     // The link stays open, also after a failed read: the terminal still works.
     ShowPage(zel::PageId::terminalPage);
-    if (!read) ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+    if (!link.Read) ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
     terminalPage->TerminalWND->setFocus();
     TerminalThread.Start(Guard([this] { ReadTerminalInput(); }));
 }

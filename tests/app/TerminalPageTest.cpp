@@ -21,6 +21,7 @@
 #include "model/ZelBaudRate.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
+#include "tests/sim/BaudRates.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimPeer.h"
 #include "tests/sim/SimPeerRunner.h"
@@ -73,14 +74,7 @@ class TerminalPageTest : public zel::test::StartedWindowTest {
         runner = zel::sim::SimPeerRunner::OnPty(*device);
         app->Ports.Ports = {runner->SlaveName()};
         // The rates the ports' defaults name.
-        ProgramXml->BaudRates = std::make_unique<TZelBaudRates>();
-        for (const auto& [id, name] :
-             {std::pair{"5", "9600"}, std::pair{"6", "19200"}, std::pair{"7", "38400"}}) {
-            auto rate = std::make_unique<TZelBaudRate>();
-            rate->Id = id;
-            rate->Name = name;
-            ProgramXml->BaudRates->Add(std::move(rate));
-        }
+        zel::sim::GiveBaudRates(*ProgramXml);
     }
 
     void ChoosePort(const QString& id) {
@@ -172,7 +166,7 @@ private slots:
             dialog.OKBTN()->click();
         });
         Page().OpenComChannelBTN->click();
-        QCOMPARE(offered, QString("2 modes, 9600 at 3"));
+        QCOMPARE(offered, QString("2 modes, 9600 at 4"));
         QVERIFY(InPassThrough(3));
 
         // Cancel closes the pass-through and the link.

@@ -11,6 +11,7 @@
 #include "model/ZelDeviceMask.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelTerminalType.h"
+#include "tests/sim/BaudRates.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/GlobalsGuard.h"
 
@@ -18,21 +19,14 @@ namespace zel {
 namespace {
 
 // The family 1 catalogue's ZEL93III mask current ("COMPORT" modes 1 RS-232 and 2 RS-485),
-// with baud rates 5, 6 and 7.
+// with baud rates 4 to 7.
 class DirectBaudrateChoicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         catalogue_ = std::make_unique<TZelProgramXml>();
         ASSERT_TRUE(catalogue_->LoadFromFile(sim::FixturesDir() + "catalogue_family1.xml"))
             << catalogue_->LastError;
-        catalogue_->BaudRates = std::make_unique<TZelBaudRates>();
-        for (const auto& [id, name] :
-             {std::pair{"5", "9600"}, std::pair{"6", "19200"}, std::pair{"7", "38400"}}) {
-            auto rate = std::make_unique<TZelBaudRate>();
-            rate->Id = id;
-            rate->Name = name;
-            catalogue_->BaudRates->Add(std::move(rate));
-        }
+        sim::GiveBaudRates(*catalogue_);
         ProgramXml = catalogue_.get();
         CurrentDeviceType = catalogue_->DeviceMaskFor(*catalogue_->FindDeviceType("ZEL93III"));
         ASSERT_NE(CurrentDeviceType, nullptr);
@@ -59,7 +53,7 @@ TEST_F(DirectBaudrateChoicesTest, OffersThePortsModesAndEveryRate) {
         std::string chosenRate;
     } cases[] = {
         {"", "6", {"1", "2"}, "6"}, {"*", "7", {"1", "2"}, "7"},   {"2", "5", {"2"}, "5"},
-        {"2", "", {"2"}, "5"},      {"1,2", "9", {"1", "2"}, "5"},  // a default the catalogue
+        {"2", "", {"2"}, "4"},      {"1,2", "9", {"1", "2"}, "4"},  // a default the catalogue
                                                                     // lacks: the first rate
     };
     for (const auto& c : cases) {
@@ -70,7 +64,7 @@ TEST_F(DirectBaudrateChoicesTest, OffersThePortsModesAndEveryRate) {
         const DirectBaudrateChoices choices = DirectLinkChoices("3");
         EXPECT_EQ(Keys(choices.Modes), c.offeredModes);
         EXPECT_EQ(choices.Modes.Selected, 0);
-        EXPECT_EQ(Keys(choices.BaudRates), (std::vector<std::string>{"5", "6", "7"}));
+        EXPECT_EQ(Keys(choices.BaudRates), (std::vector<std::string>{"4", "5", "6", "7"}));
         EXPECT_EQ(choices.BaudRates.SelectedKey(), c.chosenRate);
     }
 }
@@ -78,7 +72,7 @@ TEST_F(DirectBaudrateChoicesTest, OffersThePortsModesAndEveryRate) {
 TEST_F(DirectBaudrateChoicesTest, HandsBackTheCatalogueIds) {
     DirectBaudrateChoices choices = DirectLinkChoices("3");
     choices.Modes.Selected = 1;
-    choices.BaudRates.Selected = 2;
+    choices.BaudRates.Selected = 3;
     const auto ids = ChosenIds(choices);
     ASSERT_TRUE(ids.has_value());
     EXPECT_EQ(ids->Mode, 2);

@@ -20,6 +20,7 @@
 #include "model/ZelDeviceMask.h"
 #include "model/ZelProgramXml.h"
 #include "platform/MessageText.h"
+#include "tests/sim/BaudRates.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tools/zelshots/ShotRegistry.h"
 
@@ -78,14 +79,7 @@ const Register kBaudrate(287, "communication-settings", [](Context& c) {
         catalogue = std::make_unique<TZelProgramXml>();
         if (!catalogue->LoadFromFile(sim::FixturesDir() + "catalogue_family1.xml"))
             throw std::runtime_error("family 1 catalogue: " + catalogue->LastError);
-        catalogue->BaudRates = std::make_unique<TZelBaudRates>();
-        for (const auto& [id, name] : {std::pair{"4", "4800"}, std::pair{"5", "9600"},
-                                       std::pair{"6", "19200"}, std::pair{"7", "38400"}}) {
-            auto rate = std::make_unique<TZelBaudRate>();
-            rate->Id = id;
-            rate->Name = name;
-            catalogue->BaudRates->Add(std::move(rate));
-        }
+        sim::GiveBaudRates(*catalogue);
     }
     TZelProgramXml* const walkCatalogue = ProgramXml;
     TZelDeviceMask* const walkMask = CurrentDeviceType;
