@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -26,7 +27,7 @@
 namespace {
 
 // A device that never stops sending still lets the window breathe between steps.
-constexpr int kMostBytesPerStep = 4096;
+constexpr std::size_t kMostBytesPerStep = 4096;
 
 }  // namespace
 
