@@ -96,12 +96,12 @@ TerminalWidget::TerminalWidget(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setMaximumBlockCount(kKeptLines);
-    setTabStopDistance(8 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(13);
     setFont(font);
+    setTabStopDistance(8 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     QPalette colours = palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         colours.setColor(group, QPalette::Base, QColor(0, 0, 160));
