@@ -17,6 +17,7 @@
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
+#include "app/pages/GsmGpsPages.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
@@ -137,6 +138,9 @@ void TMainForm::BuildPages() {
     sdcardPage = AddPage<zel::SdCardPage>();
     configPage->AttachStep(zel::WizardStep::DialOutCommunicationBTN,
                            modemPage->DialOutCommunicationBTN);
+    GSMPage = AddPage<zel::GsmPage>();
+    signalStrengthPage = AddPage<zel::SignalStrengthPage>();
+    gpsinfoPage = AddPage<zel::GpsInfoPage>();
     for (const zel::PageInfo& info : zel::AllPages()) {
         if (pages_[Index(info.Id)] == nullptr) AddPage<zel::PlaceholderPage>(info.Id);
     }
@@ -181,6 +185,7 @@ void TMainForm::ConnectHandlers() {
     ConnectLinkPages();
     ConnectSdCardAndProbe();
     ConnectEditing();
+    ConnectDevicePages();
 }
 
 void TMainForm::AddWindowKeys() {

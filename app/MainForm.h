@@ -79,6 +79,10 @@ class StartPage;
 class StationPage;
 class TerminalPage;
 class WaitPage;
+// The GSM and GPS pages.
+class GpsInfoPage;
+class GsmPage;
+class SignalStrengthPage;
 }  // namespace zel
 
 class TMainForm : public QMainWindow {
@@ -257,6 +261,54 @@ public:
     void AddAnalogOutputBtnClick();
     void ChangeAnalogOutputBtnClick();
     void RemoveAnalogOutputBtnClick();
+    // --- Device pages: actual values, terminal, GSM and GPS (MainFormActualValues.cpp,
+    // MainFormTerminal.cpp, MainFormGsm.cpp, MainFormGps.cpp) ---
+    // The branch of operation mode 2: connect, read the configuration, then the actual-value
+    // page, refreshing while the link stays open.
+    void ActualValuesBranch();
+    void ActualValuesConnectToggleBTNClick();
+    // One refresh: the values read over the open link and shown in place; a failure is shown
+    // once and the page drops to disconnected.
+    void UpdateActualValues();
+    void CancelActualBTNClick();
+    void MainMenuActualValuesBTNClick();
+    // The branch of operation mode 5: connect, read the configuration where the device has
+    // internal ports and list them, then the terminal page with its worker.
+    void TerminalBranch();
+    // One terminal step: what the device sent, shown through the echo filter.
+    void ReadTerminalInput();
+    void InternalComPortCBChange();
+    void OpenComChannelBTNClick();
+    void CloseComChannelBTNClick();
+    void TerminalCancelBTNClick();
+    // The branch of operation mode 7: connect, read the configuration, the GSM menu page.
+    void GsmInfoBranch();
+    void GSMSignalFreqProviderBTNClick();
+    // One GSM step: signal, quality, operator and band; the band and operator lists when
+    // they are empty.
+    void UpdateGsmInfo();
+    void SelectProviderBTNClick();
+    void SelectFreqBandBTNClick();
+    void SignalStrengthCancelBTNClick();
+    void MainMenuSignalStrengthBTNClick();
+    void GSMInfoCancelBTNClick();
+    void MainMenuGSMInfoBTNClick();
+    // One of the device's test transmissions on the wait page, then its result in a box.
+    void RunGsmTest(std::string_view waitKey, bool (TZelConfigXml::*test)(),
+                    std::string_view successKey);
+    // The branch of operation mode 8: connect, read the configuration, the GPS page refreshing.
+    void GpsInfoBranch();
+    void UpdateGpsInfo();
+    void GPSInfoCancelBTNClick();
+    void MainMenuGPSInfoBTNClick();
+    // The pause before a GSM or GPS reading and the one around an operator or band selection;
+    // the window stays responsive during both.
+    std::chrono::milliseconds GsmReadPause{500};
+    std::chrono::milliseconds GsmSelectPause{1000};
+    zel::GsmPage* GSMPage = nullptr;
+    zel::SignalStrengthPage* signalStrengthPage = nullptr;
+    zel::GpsInfoPage* gpsinfoPage = nullptr;
+    // --- end of the device pages ---
 
     // Replacing the catalogue or the document: every page drops its rows and references into
     // the old one first. Refused (false) while a device call runs.
@@ -389,6 +441,30 @@ private:
     void SensorParametersBranch();
     // The editing handlers of the sensor, parameter, tag, parameter-group and output pages.
     void ConnectEditing();
+    void ConnectDevicePages();  // the device pages' buttons and branches
+    // Leaving the terminal page: the worker stopped, the pass-through closed (a failure shown),
+    // the link closed, then `leave`.
+    void LeaveTerminal(std::function<void()> leave);
+    // How the connect of a device page went; the link stays open whatever happened.
+    struct DevicePageLink {
+        bool Connected = false;
+        bool Read = false;  // the configuration was read (or no read was asked for)
+        bool Left = false;  // the user left the page meanwhile
+    };
+    // On the wait page: connects the document and, with `readConfiguration`, reads its
+    // configuration from the device (every page's rows dropped first).
+    DevicePageLink ConnectDevicePage(bool readConfiguration);
+    // A device page that did not open (`opened` false) or was left: the link closed, the
+    // document's last error shown (unless left) and the link choice again. True then.
+    bool DevicePageRefused(bool opened, bool left);
+    // A selection on the signal page: the worker paused around `send`, its failure shown,
+    // both lists emptied for the next step to fill.
+    void RunGsmSelection(const std::function<bool()>& send);
+    // Waits `pause` with the window responsive; false when `worker` was stopped meanwhile.
+    bool PauseWithPump(std::chrono::milliseconds pause, const zel::Metronome* worker);
+    // A failing band or operator query is shown once per visit of the signal page.
+    bool gsmBandErrorShown_ = false;
+    bool gsmProviderErrorShown_ = false;
     // The pending operation, after the family check.
     void RunOperation();
     void ReadConfigurationFromDevice();

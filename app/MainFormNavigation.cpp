@@ -220,21 +220,7 @@ void TMainForm::ConfigureSubstationBTNClick() {
 }
 
 void TMainForm::MainMenuTerminalBTNClick() {
-    TerminalThread.Stop();
-    // The internal port is closed by an exchange of its own, after any running one.
-    if (activity_.Busy()) CancelRequested = true;
-    WhenDeviceIdle([this] {
-        if (ConfigXml && ConfigXml->DeviceInterface) {
-            bool closed = false;
-            {
-                zel::BusyCursor busy;
-                zel::DeviceBusy call(activity_);
-                closed = ConfigXml->CloseInternalCom();
-            }
-            if (!closed) ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-        }
-        LeaveDevicePage([this] { MainMenuReturn(); });
-    });
+    LeaveTerminal([this] { MainMenuReturn(); });
 }
 
 void TMainForm::CancelPeriodBTNClick() {

@@ -1,21 +1,55 @@
 #include "app/pages/TerminalPage.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/QtText.h"
 #include "app/TerminalWidget.h"
 
 namespace zel {
 
 TerminalPage::TerminalPage(QWidget* parent) : Page(PageId::terminalPage, parent) {
     TerminalWND = new TerminalWidget(this);
+    InternalComPortCB = new QComboBox(this);
+    InternalComPortCB->setObjectName("InternalComPortCB");
+    InternalComPortCB->setMaxVisibleItems(12);
+    InternalComPortCB->setMinimumContentsLength(24);
+    InternalComPortCB->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    OpenComChannelBTN = MakeButton("OpenComChannelBTN", "OPEN_SENSOR_COM_BTN");
+    CloseComChannelBTN = MakeButton("CloseComChannelBTN", "CLOSE_SENSOR_COM_BTN");
     TerminalCancelBTN = MakeCancelButton();
     MainMenuTerminalBTN = MakeButton("MainMenuTerminalBTN", "MAIN_MENU_BTN");
+    ShowPorts({});
+
+    auto* ports = new QHBoxLayout;
+    ports->addWidget(InternalComPortCB);
+    ports->addWidget(OpenComChannelBTN);
+    ports->addWidget(CloseComChannelBTN);
+    ports->addStretch(1);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(12, 12, 12, 12);
     page->addWidget(TerminalWND, 1);
+    page->addLayout(ports);
     page->addLayout(BottomRow({TerminalCancelBTN, MainMenuTerminalBTN}));
-    ChainTabOrder({TerminalWND, TerminalCancelBTN, MainMenuTerminalBTN});
+    ChainTabOrder({TerminalWND, InternalComPortCB, OpenComChannelBTN, CloseComChannelBTN,
+                   TerminalCancelBTN, MainMenuTerminalBTN});
+}
+
+void TerminalPage::ShowPorts(const InternalPortList& ports) {
+    const QSignalBlocker quiet(InternalComPortCB);
+    InternalComPortCB->clear();
+    for (const InternalPortEntry& entry : ports.Entries)
+        InternalComPortCB->addItem(Q(entry.Text), Q(entry.Id));
+    InternalComPortCB->setCurrentIndex(ports.Selected);
+    OpenComChannelBTN->setEnabled(ports.Selected > 0);
+    CloseComChannelBTN->setEnabled(false);
+}
+
+std::string TerminalPage::ChosenPort() const {
+    return S(InternalComPortCB->currentData().toString());
 }
 
 }  // namespace zel

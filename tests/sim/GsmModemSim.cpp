@@ -64,7 +64,8 @@ void GsmModemSim::OnLine(const std::string& line) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    if (reply_ == Reply::CmeError)
+    const bool failing = !failing_.empty() && line.find(failing_) != std::string::npos;
+    if (reply_ == Reply::CmeError || failing)
         answer += "\r\n+CME ERROR: " + std::to_string(cmeCode_) + "\r\n";
     else if (reply_ == Reply::PlainError)
         answer += "\r\nERROR\r\n";

@@ -51,6 +51,9 @@ public:
     void SetAnswerDelay(Millis delay) { delay_ = delay; }
     // The next `count` command lines go unanswered (the modem was busy).
     void IgnoreCommands(int count) { ignore_ = count; }
+    // Every line holding `command` (e.g. "+WMBS=?") answers "+CME ERROR: <n>" while the
+    // others answer as set; empty: none.
+    void FailCommand(std::string command) { failing_ = std::move(command); }
     // Commands are echoed (as a modem does after reset) unless switched off.
     void SetEcho(bool echo) { echo_ = echo; }
 
@@ -85,6 +88,7 @@ private:
     std::string partial_;
     std::vector<std::string> lines_;
     int saves_ = 0;
+    std::string failing_;
 };
 
 }  // namespace zel::sim

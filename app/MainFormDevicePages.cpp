@@ -1,0 +1,101 @@
+// The buttons of the device pages (actual values, terminal, GSM, GPS) and the dispatcher's
+// branches that open them.
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <cstdint>
+
+#include "app/DeviceOperation.h"
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/TerminalWidget.h"
+#include "app/pages/GsmGpsPages.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/Page.h"
+#include "app/pages/TagPages.h"
+#include "app/pages/TerminalPage.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+
+TMainForm::DevicePageLink TMainForm::ConnectDevicePage(bool readConfiguration) {
+    DevicePageLink link;
+    zel::DeviceOperation operation(*this, "CONNECTING");
+    link.Connected =
+        ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested);
+    link.Read = link.Connected;
+    if (link.Connected && readConfiguration) {
+        operation.Status("READING");
+        // The read replaces every item of the document; no page may keep rows of the old ones.
+        for (zel::Page* page : pages_) page->ResetModels();
+        link.Read = ConfigXml->ReadConfigurationFromDevice();
+    }
+    link.Left = operation.Abandoned();
+    return link;
+}
+
+bool TMainForm::DevicePageRefused(bool opened, bool left) {
+    if (opened && !left) return false;
+    ConfigXml->CloseInterface();
+    if (left) return true;
+    ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+    LinkChoiceReturn();
+    return true;
+}
+
+void TMainForm::ConnectDevicePages() {
+    const auto on = [this](QAbstractButton* button, auto handler) {
+        connect(button, &QAbstractButton::clicked, this, Guard(handler));
+    };
+    SetOperationBranch(omActualValues, [this] { ActualValuesBranch(); });
+    on(actualPage->ActualValuesConnectToggleBTN, [this] { ActualValuesConnectToggleBTNClick(); });
+    on(actualPage->CancelActualBTN, [this] { CancelActualBTNClick(); });
+    on(actualPage->MainMenuActualValuesBTN, [this] { MainMenuActualValuesBTNClick(); });
+
+    SetOperationBranch(omTerminal, [this] { TerminalBranch(); });
+    on(settingsPage->TerminalWindowSubstationBTN, [this] { StartOperation(omTerminal); });
+    terminalPage->TerminalWND->SetSender([](std::uint8_t byte) {
+        if (ConfigXml != nullptr) ConfigXml->TerminalWrite(&byte, 1);
+    });
+    connect(terminalPage->InternalComPortCB, &QComboBox::activated, this,
+            Guard([this] { InternalComPortCBChange(); }));
+    on(terminalPage->OpenComChannelBTN, [this] { OpenComChannelBTNClick(); });
+    on(terminalPage->CloseComChannelBTN, [this] { CloseComChannelBTNClick(); });
+    on(terminalPage->TerminalCancelBTN, [this] { TerminalCancelBTNClick(); });
+
+    SetOperationBranch(omGsmInfo, [this] { GsmInfoBranch(); });
+    on(settingsPage->GSMInfoSubstationBTN, [this] { StartOperation(omGsmInfo); });
+    on(GSMPage->GSMSignalFreqProviderBTN, [this] { GSMSignalFreqProviderBTNClick(); });
+    const struct {
+        QAbstractButton* button;
+        const char* waitKey;
+        bool (TZelConfigXml::*test)();
+        const char* successKey;
+    } tests[] = {
+        {GSMPage->GSMTestSMSBTN, "SENDING", &TZelConfigXml::GsmTestSms, "TEST_SMS_SENDED"},
+        {GSMPage->GSMTestAPNLoginBTN, "CONNECTING", &TZelConfigXml::GsmTestApnLogin,
+         "APN_LOGIN_OK"},
+        {GSMPage->GSMTestEmailBTN, "SENDING", &TZelConfigXml::GsmTestEmail, "TEST_EMAIL_SENDED"},
+        {GSMPage->GSMTestFTPBTN, "SENDING", &TZelConfigXml::GsmTestFtp, "TEST_FTP_SENDED"},
+        {GSMPage->GSMTestTCPBTN, "SENDING", &TZelConfigXml::GsmTestTcp, "TEST_TCP_SENDED"},
+        {GSMPage->GSMTestNTPBTN, "SENDING", &TZelConfigXml::GsmTestNtp, "TEST_NTP_SENDED"},
+    };
+    for (const auto& test : tests) {
+        on(test.button, [this, test] { RunGsmTest(test.waitKey, test.test, test.successKey); });
+    }
+    on(GSMPage->GSMInfoCancelBTN, [this] { GSMInfoCancelBTNClick(); });
+    on(GSMPage->MainMenuGSMInfoBTN, [this] { MainMenuGSMInfoBTNClick(); });
+    on(signalStrengthPage->SelectProviderBTN, [this] { SelectProviderBTNClick(); });
+    on(signalStrengthPage->SelectFreqBandBTN, [this] { SelectFreqBandBTNClick(); });
+    connect(signalStrengthPage->AvailableProvidersLB, &QListWidget::itemActivated, this,
+            Guard([this] { SelectProviderBTNClick(); }));
+    connect(signalStrengthPage->AvailableFreqBandsLB, &QListWidget::itemActivated, this,
+            Guard([this] { SelectFreqBandBTNClick(); }));
+    on(signalStrengthPage->SignalStrengthCancelBTN, [this] { SignalStrengthCancelBTNClick(); });
+    on(signalStrengthPage->MainMenuSignalStrengthBTN, [this] { MainMenuSignalStrengthBTNClick(); });
+
+    SetOperationBranch(omGpsInfo, [this] { GpsInfoBranch(); });
+    on(settingsPage->GPSInfoSubstationBTN, [this] { StartOperation(omGpsInfo); });
+    on(gpsinfoPage->GPSInfoCancelBTN, [this] { GPSInfoCancelBTNClick(); });
+    on(gpsinfoPage->MainMenuGPSInfoBTN, [this] { MainMenuGPSInfoBTNClick(); });
+}

@@ -1,0 +1,194 @@
+// The actual-value page against the family 1 simulator over a pseudo-terminal: the operation
+// button, the link pages, the dispatcher's branch, refreshes changing the values in place, the
+// toggle, a failing refresh and the ways out.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/MainForm.h"
+#include "app/logic/TagRows.h"
+#include "app/pages/LinkPages.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/SelectPortPage.h"
+#include "app/pages/TagPages.h"
+#include "app/pages/TagTables.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelSensors.h"
+#include "platform/MessageText.h"
+#include "tests/sim/Family1Sim.h"
+#include "tests/sim/SimPeerRunner.h"
+#include "tests/uisupport/DeviceWorld.h"
+#include "tests/uisupport/StartedWindowTest.h"
+
+using zel::PageId;
+
+namespace {
+
+constexpr const char* kFirstValues = "D;14/12/26 10:00:00;11;1.5;0;12;-2.25;0;";
+constexpr const char* kSecondValues = "D;14/12/26 10:00:05;13;7.75;0;14;3;0;";
+
+}  // namespace
+
+class ActualValuesTest : public zel::test::StartedWindowTest {
+    Q_OBJECT
+
+    std::unique_ptr<zel::sim::Family1Sim> device;
+    std::unique_ptr<zel::sim::SimPeerRunner> runner;
+
+    // A device holding the known configuration, served on a pseudo-terminal.
+    void StartDevice(std::optional<std::string> values) {
+        runner.reset();
+        const std::string prepared = zel::test::PrepareFamily1World(*form);
+        QVERIFY2(prepared.empty(), prepared.c_str());
+        device = std::make_unique<zel::sim::Family1Sim>(zel::sim::Family1Sim::Zel93III(1, 4));
+        const std::string seeded = zel::test::SeedFamily1(*device);
+        QVERIFY2(seeded.empty(), seeded.c_str());
+        device->SetActualValues(std::move(values));
+        runner = zel::sim::SimPeerRunner::OnPty(*device);
+        app->Ports.Ports = {runner->SlaveName()};
+    }
+
+    void SetValues(std::optional<std::string> values) {
+        runner->Locked([&] { device->SetActualValues(std::move(values)); });
+    }
+
+    // The main menu's button, the direct cable, OK on the port page.
+    void ReadActualValues() {
+        form->ShowPage(PageId::mainPage);
+        form->mainPage->ReadActualValuesBTN->click();
+        form->selectModemPage->UseDirectCommunicationBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        form->selectPortPage->SelectPortOKBTN->click();
+    }
+
+    // The value cells of the table, top to bottom.
+    QStringList ValueCells() const {
+        QStringList cells;
+        const zel::ActualValueModel& model = *form->actualPage->ActualValueList->Model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            cells << model.index(row, zel::actualValueListValue).data().toString();
+        return cells;
+    }
+
+    bool Connected() const {
+        return form->ActualValuesThread.Running() && ConfigXml->DeviceInterface != nullptr &&
+               form->actualPage->ActualValuesConnectToggleBTN->text() ==
+                   QString::fromStdString(zel::Text("DISCONNECT_BTN"));
+    }
+
+    bool Disconnected() const {
+        return !form->ActualValuesThread.Running() && ConfigXml->DeviceInterface == nullptr &&
+               form->actualPage->ActualValuesConnectToggleBTN->text() ==
+                   QString::fromStdString(zel::Text("CONNECT_BTN")) &&
+               form->actualPage->ActualValuesStatusLBL->text() ==
+                   QString::fromStdString(zel::Text("DISCONNECTED_STATUS_LBL"));
+    }
+
+    static int SensorCount() {
+        int count = 0;
+        if (ConfigXml->Sensors) {
+            for ([[maybe_unused]] const TZelSensor& sensor : ConfigXml->Sensors->Items()) ++count;
+        }
+        return count;
+    }
+
+    void StopDevice() {
+        if (!runner) return;
+        runner->Stop();
+        for (const std::string& error : device->Errors()) QFAIL(error.c_str());
+    }
+
+private slots:
+    void refreshesChangeTheValuesInPlace() {
+        StartDevice(kFirstValues);
+        ReadActualValues();
+        QCOMPARE(form->CurrentPageId(), PageId::actualPage);
+        QVERIFY(Connected());
+        QCOMPARE(form->actualPage->ActualValuesStatusLBL->text(),
+                 QString::fromStdString(zel::Text("CONNECTED_STATUS_LBL")));
+        QCOMPARE(ConfigXml->Name, std::string("Riverside"));
+        QVERIFY(!ValueCells().isEmpty());
+
+        form->UpdateActualValues();
+        const QStringList first = ValueCells();
+        QCOMPARE(first, (QStringList{"1.5", "-2.25"}));
+        SetValues(kSecondValues);
+        form->UpdateActualValues();
+        const QStringList second = ValueCells();
+        QCOMPARE(second, (QStringList{"7.75", "3"}));
+        QVERIFY(Connected());
+        StopDevice();
+    }
+
+    void toggleTwiceKeepsTheConfigurationAndClosesTheLink() {
+        StartDevice(kFirstValues);
+        ReadActualValues();
+        QVERIFY(Connected());
+        form->actualPage->ActualValuesConnectToggleBTN->click();
+        QVERIFY(Disconnected());
+        QCOMPARE(form->CurrentPageId(), PageId::actualPage);
+        // Connect again (a new read), then disconnect.
+        form->actualPage->ActualValuesConnectToggleBTN->click();
+        QVERIFY(Connected());
+        QCOMPARE(form->CurrentPageId(), PageId::actualPage);
+        form->actualPage->ActualValuesConnectToggleBTN->click();
+        QVERIFY(Disconnected());
+        QCOMPARE(SensorCount(), 1);
+        QCOMPARE(ConfigXml->Name, std::string("Riverside"));
+        StopDevice();
+    }
+
+    void aFailingRefreshShowsOneBoxAndStops() {
+        StartDevice(kFirstValues);
+        ReadActualValues();
+        QVERIFY(Connected());
+        SetValues(std::nullopt);  // the device refuses the request
+        app->Boxes.ExpectMessage(zel::Text("ACTUAL_VALUES_GET_FAILED"));
+        form->UpdateActualValues();
+        QVERIFY(app->Boxes.Done());
+        QVERIFY(Disconnected());
+        QCOMPARE(form->CurrentPageId(), PageId::actualPage);
+        StopDevice();
+    }
+
+    void anUnreachablePortLeavesThePageDisconnectedAndEmpty() {
+        const std::string prepared = zel::test::PrepareFamily1World(*form);
+        QVERIFY2(prepared.empty(), prepared.c_str());
+        app->Ports.Ports = {"/dev/zel-no-such-port"};
+        app->Boxes.ExpectMessage("");
+        ReadActualValues();
+        QCOMPARE(form->CurrentPageId(), PageId::actualPage);
+        QVERIFY(Disconnected());
+        QVERIFY(ValueCells().isEmpty());
+    }
+
+    void cancelAndMainMenuCloseTheLink() {
+        StartDevice(kFirstValues);
+        ReadActualValues();
+        QVERIFY(Connected());
+        form->actualPage->MainMenuActualValuesBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
+        QVERIFY(!form->ActualValuesThread.Running());
+        QVERIFY(ConfigXml->DeviceInterface == nullptr);
+
+        ReadActualValues();
+        QVERIFY(Connected());
+        form->actualPage->CancelActualBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        QVERIFY(!form->ActualValuesThread.Running());
+        QVERIFY(ConfigXml->DeviceInterface == nullptr);
+        // Main Menu while disconnected only returns.
+        form->ShowPage(PageId::actualPage);
+        form->actualPage->MainMenuActualValuesBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
+        StopDevice();
+    }
+};
+
+QTEST_MAIN(ActualValuesTest)
+#include "ActualValuesTest.moc"

@@ -1,0 +1,232 @@
+// The GSM and GPS pages against a family 1 device over a pseudo-terminal, its GSM modem on
+// internal port 2 and its GPS receiver on port 1: the maintenance buttons, the link pages,
+// the dispatcher's branches, the refresh steps, the operator and band selections, a failing
+// band query, the device's tests and the ways out.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/MainForm.h"
+#include "app/pages/GsmGpsPages.h"
+#include "app/pages/LinkPages.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/SelectPortPage.h"
+#include "exchange/DeviceSideHooks.h"
+#include "link/Zel935xxFrames.h"
+#include "link/ZelInterface.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
+#include "tests/sim/Family1Sim.h"
+#include "tests/sim/GpsSim.h"
+#include "tests/sim/GsmModemSim.h"
+#include "tests/sim/SimPeerRunner.h"
+#include "tests/uisupport/DeviceWorld.h"
+#include "tests/uisupport/StartedWindowTest.h"
+
+using std::chrono::milliseconds;
+using zel::PageId;
+
+class GsmGpsPagesTest : public zel::test::StartedWindowTest {
+    Q_OBJECT
+
+    std::unique_ptr<zel::sim::Family1Sim> device;
+    std::unique_ptr<zel::sim::GsmModemSim> modem;
+    std::unique_ptr<zel::sim::GpsSim> gps;
+    std::unique_ptr<zel::sim::SimPeerRunner> runner;
+
+    void StartDevice() {
+        runner.reset();
+        const std::string prepared = zel::test::PrepareFamily1World(*form);
+        QVERIFY2(prepared.empty(), prepared.c_str());
+        zel::DeviceSideHooks hooks = zel::GetDeviceSideHooks();
+        hooks.PrepareLink = [prepare = hooks.PrepareLink](TZelInterface& link) {
+            prepare(link);
+            link.GsmSettleTime = milliseconds(20);
+            link.GsmCommandPause = milliseconds(20);
+        };
+        zel::SetDeviceSideHooks(hooks);
+        form->GsmReadPause = milliseconds(0);
+        form->GsmSelectPause = milliseconds(0);
+
+        device = std::make_unique<zel::sim::Family1Sim>(zel::sim::Family1Sim::Zel93III(1, 4));
+        const std::string seeded = zel::test::SeedFamily1(*device);
+        QVERIFY2(seeded.empty(), seeded.c_str());
+        modem = std::make_unique<zel::sim::GsmModemSim>();
+        modem->SetAnswerDelay(milliseconds(2));
+        modem->SetSignal(20, 1);
+        modem->SetOperators({{1, "Telco One", "T1", "26201"}, {2, "Other Net", "ON", "26202"}});
+        gps = std::make_unique<zel::sim::GpsSim>();
+        gps->SetInterval(milliseconds(40));
+        gps->SetPosition("5230.000", 'N', "01323.400", 'W', 7);
+        device->AttachInternalPort(2, modem.get());
+        device->AttachInternalPort(1, gps.get());
+        runner = zel::sim::SimPeerRunner::OnPty(*device);
+        app->Ports.Ports = {runner->SlaveName()};
+    }
+
+    void StopDevice() {
+        runner->Stop();
+        for (const std::string& error : device->Errors()) QFAIL(error.c_str());
+        for (const std::string& error : modem->Errors()) QFAIL(error.c_str());
+        for (const std::string& error : gps->Errors()) QFAIL(error.c_str());
+    }
+
+    zel::SignalStrengthPage& Signal() const { return *form->signalStrengthPage; }
+
+    void OpenGsm() {
+        form->ShowPage(PageId::settingsPage);
+        form->settingsPage->GSMInfoSubstationBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        form->selectPortPage->SelectPortOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
+    }
+
+    static QStringList Entries(const QListWidget& list) {
+        QStringList entries;
+        for (int i = 0; i < list.count(); ++i) entries << list.item(i)->text();
+        return entries;
+    }
+
+private slots:
+    void theSignalPageShowsTheModemAndSelects() {
+        StartDevice();
+        OpenGsm();
+        QCOMPARE(form->StationCaptionLabel->text(), QString("Riverside"));
+        QVERIFY(!form->GSMPage->GSMTestTCPBTN->isEnabled());
+        QVERIFY(!form->GSMPage->GSMTestNTPBTN->isEnabled());
+        QVERIFY(form->GSMPage->GSMTestSMSBTN->isEnabled());
+
+        form->GSMPage->GSMSignalFreqProviderBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::signalStrengthPage);
+        QVERIFY(form->GsmInfoThread.Running());
+        form->UpdateGsmInfo();
+        QCOMPARE(Signal().SignalStrengthBAR->value(), 64);
+        QCOMPARE(Signal().SignalStrengthBAR->property("barColour").toString(), QString("#00ff00"));
+        QCOMPARE(Signal().SignalQualityBAR->value(), 85);
+        QCOMPARE(Signal().SignalProviderTXT->text(), QString("Telco"));
+        QCOMPARE(Signal().FreqBandTXT->text(), QString("mono-band mode 1800 MHz"));
+        QCOMPARE(Entries(*Signal().AvailableFreqBandsLB),
+                 (QStringList{"mono-band mode 850 MHz", "mono-band mode 1800 MHz",
+                              "dual-band mode 900E (extended) / 1800 MHz"}));
+        QCOMPARE(Signal().AvailableFreqBandsLB->currentRow(), 1);  // band 2, by its number
+        QCOMPARE(Entries(*Signal().AvailableProvidersLB),
+                 (QStringList{QString::fromStdString(zel::Text("AUTOMATIC")), "Telco One",
+                              "Other Net"}));
+        QCOMPARE(Signal().AvailableProvidersLB->currentRow(), 0);
+
+        // The band list's third entry is band 5.
+        Signal().AvailableFreqBandsLB->setCurrentRow(2);
+        Signal().SelectFreqBandBTN->click();
+        QCOMPARE(runner->Locked([&] { return modem->Band(); }), 5);
+        QCOMPARE(Signal().AvailableFreqBandsLB->count(), 0);
+        QVERIFY(!form->GsmInfoThread.Paused());
+        form->UpdateGsmInfo();
+        QCOMPARE(Signal().AvailableFreqBandsLB->currentRow(), 2);
+
+        Signal().AvailableProvidersLB->setCurrentRow(2);
+        Signal().SelectProviderBTN->click();
+        QCOMPARE(runner->Locked([&] { return modem->Mode(); }), 1);
+        const bool sentNumber = runner->Locked([&] {
+            for (const std::string& line : modem->Lines())
+                if (line.find("1,2,26202") != std::string::npos) return true;
+            return false;
+        });
+        QVERIFY(sentNumber);
+
+        Signal().SignalStrengthCancelBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
+        QVERIFY(!form->GsmInfoThread.Running());
+        QVERIFY(ConfigXml->DeviceInterface != nullptr);
+        form->GSMPage->MainMenuGSMInfoBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
+        QVERIFY(ConfigXml->DeviceInterface == nullptr);
+        StopDevice();
+    }
+
+    void aFailingBandQueryIsShownOncePerVisit() {
+        StartDevice();
+        runner->Locked([&] { modem->FailCommand("+WMBS=?"); });
+        OpenGsm();
+        form->GSMPage->GSMSignalFreqProviderBTN->click();
+        app->Boxes.ExpectMessage("");
+        form->UpdateGsmInfo();
+        QVERIFY(app->Boxes.Done());
+        QCOMPARE(Signal().AvailableFreqBandsLB->count(), 0);
+        form->UpdateGsmInfo();  // tried again, silently
+        QCOMPARE(Signal().AvailableFreqBandsLB->count(), 0);
+        QVERIFY(form->GsmInfoThread.Running());
+
+        // A new visit shows it again.
+        Signal().SignalStrengthCancelBTN->click();
+        form->GSMPage->GSMSignalFreqProviderBTN->click();
+        app->Boxes.ExpectMessage("");
+        form->UpdateGsmInfo();
+        QVERIFY(app->Boxes.Done());
+        Signal().MainMenuSignalStrengthBTN->click();
+        StopDevice();
+    }
+
+    void aDeviceTestShowsItsResult() {
+        StartDevice();
+        runner->Locked([&] {
+            device->SetTest(zel::code935xx::SendTestSms,
+                            {zel::sim::Family1Sim::TestOutcome::Pass, 1});
+        });
+        OpenGsm();
+        app->Boxes.ExpectMessage(zel::Text("TEST_SMS_SENDED"));
+        form->GSMPage->GSMTestSMSBTN->click();
+        QVERIFY(app->Boxes.Done());
+        QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
+        form->GSMPage->GSMInfoCancelBTN->click();
+        QVERIFY(ConfigXml->DeviceInterface == nullptr);
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        StopDevice();
+    }
+
+    void theGpsPageShowsThePosition() {
+        StartDevice();
+        form->ShowPage(PageId::settingsPage);
+        form->settingsPage->GPSInfoSubstationBTN->click();
+        form->selectModemPage->UseDirectCommunicationBTN->click();
+        form->selectPortPage->SelectPortOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
+        QVERIFY(form->GpsInfoThread.Running());
+        form->UpdateGpsInfo();
+        QCOMPARE(form->gpsinfoPage->LatitudePos->text(), QString("52.5"));
+        QCOMPARE(form->gpsinfoPage->LongitudePos->text(), QString("-13.39"));
+        QCOMPARE(form->gpsinfoPage->SatelliteCount->text(), QString("7"));
+        form->gpsinfoPage->GPSInfoCancelBTN->click();
+        QVERIFY(!form->GpsInfoThread.Running());
+        QVERIFY(ConfigXml->DeviceInterface == nullptr);
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        StopDevice();
+    }
+
+    void aFailingGpsReadingLeavesThePage() {
+        StartDevice();
+        runner->Locked([&] { gps->SetFault(zel::sim::GpsSim::Fault::Silent); });
+        form->ShowPage(PageId::settingsPage);
+        form->settingsPage->GPSInfoSubstationBTN->click();
+        form->selectModemPage->UseDirectCommunicationBTN->click();
+        form->selectPortPage->SelectPortOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
+        app->Boxes.ExpectMessage(zel::Text("GET_GPS_INFO_FAILED"));
+        form->UpdateGpsInfo();  // the receiver stays silent through its three windows
+        QVERIFY(app->Boxes.Done());
+        QVERIFY(!form->GpsInfoThread.Running());
+        QVERIFY(ConfigXml->DeviceInterface == nullptr);
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        StopDevice();
+    }
+};
+
+QTEST_MAIN(GsmGpsPagesTest)
+#include "GsmGpsPagesTest.moc"

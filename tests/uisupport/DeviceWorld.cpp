@@ -1,0 +1,112 @@
+#include "tests/uisupport/DeviceWorld.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include "app/MainForm.h"
+#include "app/logic/CatalogueChoices.h"
+#include "app/pages/StationPage.h"
+#include "exchange/DeviceSideHooks.h"
+#include "link/ZelInterface.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelParameters.h"
+#include "model/ZelProgramXml.h"
+#include "model/ZelSensorInputs.h"
+#include "model/ZelSensors.h"
+#include "tests/sim/CatalogueFixture.h"
+#include "tests/sim/Family1Sim.h"
+#include "tests/sim/SimPeerRunner.h"
+
+namespace zel::test {
+
+std::string PrepareFamily1World(TMainForm& form) {
+    auto catalogue = std::make_unique<TZelProgramXml>();
+    if (!catalogue->LoadFromFile(zel::sim::FixturesDir() + "catalogue_family1.xml"))
+        return catalogue->LastError;
+    if (!form.ReplaceCatalogue(std::move(catalogue))) return "catalogue refused";
+    // The device types the window matches a configuration read from a device against.
+    form.stationPage->FillDeviceTypes(zel::DeviceTypeChoices(*ProgramXml));
+    zel::DeviceSideHooks hooks = zel::GetDeviceSideHooks();
+    hooks.PrepareLink = [prepare = hooks.PrepareLink](TZelInterface& link) {
+        if (prepare) prepare(link);
+        link.OpenSettleTime = std::chrono::milliseconds(0);
+        link.RestartPause = std::chrono::milliseconds(60);
+    };
+    zel::SetDeviceSideHooks(hooks);
+    return {};
+}
+
+void FillFamily1Configuration(TZelConfigXml& doc) {
+    doc.Name = "Riverside";
+    doc.Parameters = std::make_unique<TZelParameters>();
+    TZelParameter* system = doc.Parameters->Add(std::make_unique<TZelParameter>("SYSCFG", ""));
+    system->Parameters = std::make_unique<TZelParameters>();
+    for (const auto& [id, value] :
+         {std::pair{"SYSID", "ST-01"}, std::pair{"TYPE", "River gauge"}, std::pair{"TZ", "-2"},
+          std::pair{"NLR", "60"}, std::pair{"ALR", "0.5"}}) {
+        system->Parameters->Add(std::make_unique<TZelParameter>(id, value));
+    }
+    doc.Sensors = std::make_unique<TZelSensors>();
+    auto sensor = std::make_unique<TZelSensor>();
+    sensor->Id = "3";
+    sensor->Driver = "10";
+    sensor->NormalInterval = 60;
+    sensor->AlarmInterval = 10;
+    sensor->Outputs = std::make_unique<TZelInternalOutputs>();
+    const struct {
+        const char* id;
+        const char* name;
+        const char* code;
+        int decimals;
+    } outputs[] = {{"1", "Level", "LV", 2}, {"2", "Flow", "FL", 3}};
+    for (const auto& made : outputs) {
+        auto output = std::make_unique<TZelInternalOutput>();
+        output->Id = made.id;
+        output->Name = made.name;
+        output->Code = made.code;
+        output->Unit = "m";
+        output->Decimals = made.decimals;
+        sensor->Outputs->Add(std::move(output));
+    }
+    sensor->Inputs = std::make_unique<TZelSensorInputs>();
+    const struct {
+        const char* id;
+        const char* terminal;
+        const char* mode;
+        float min;
+        float max;
+    } inputs[] = {{"1", "5", "2", -10, 30}, {"2", "0", "1", 0, 2.5F}};
+    for (const auto& made : inputs) {
+        auto input = std::make_unique<TZelSensorInput>();
+        input->Id = made.id;
+        input->TerminalType = "AIN1";
+        input->Terminal = made.terminal;
+        input->TerminalMode = made.mode;
+        input->MinRange = made.min;
+        input->MaxRange = made.max;
+        sensor->Inputs->Add(std::move(input));
+    }
+    doc.Sensors->Add(std::move(sensor));
+}
+
+std::string SeedFamily1(zel::sim::Family1Sim& device) {
+    auto runner = zel::sim::SimPeerRunner::OnPty(device);
+    TZelConfigXml seed;
+    if (!seed.SetDeviceType("ZEL93III", 1, 4)) return seed.LastError;
+    FillFamily1Configuration(seed);
+    std::atomic<bool> cancel{false};
+    std::string error;
+    if (!seed.Connect(TZelInterface::kLinkSerial, runner->SlaveName(), 115200, "", &cancel) ||
+        !seed.WriteConfigurationToDevice()) {
+        error = seed.LastError.empty() ? "seeding failed" : seed.LastError;
+    }
+    seed.CloseInterface();
+    runner->Stop();
+    return error;
+}
+
+}  // namespace zel::test
