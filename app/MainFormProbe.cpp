@@ -47,7 +47,7 @@ void TMainForm::SensorParametersBranch() {
         }
         TZelSensor* sensor = ok ? ProbedSensor() : nullptr;
         if (sensor != nullptr) {
-            const zel::PassThroughSettings settings =
+            const zel::SondePortSettings settings =
                 zel::ProbePassThrough(*sensor, connection->DeviceType, *ConfigXml, ProgramXml);
             ok = connection->OpenInternalCom(settings.Terminal, settings.Baud, settings.Mode);
         } else if (ok) {

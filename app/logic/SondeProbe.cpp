@@ -150,9 +150,9 @@ bool ReplaceSensorOutputs(TZelSensor& sensor, std::unique_ptr<TZelInternalOutput
     return true;
 }
 
-PassThroughSettings ProbePassThrough(const TZelSensor& sensor, std::string_view connectedType,
+SondePortSettings ProbePassThrough(const TZelSensor& sensor, std::string_view connectedType,
                                      const TZelConfigXml& config, const TZelProgramXml* catalogue) {
-    PassThroughSettings settings;
+    SondePortSettings settings;
     const TZelSensorInput* input = sensor.Inputs ? sensor.Inputs->First() : nullptr;
     if (input != nullptr) {
         settings.Terminal = ReadInt(input->Terminal);

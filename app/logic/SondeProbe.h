@@ -89,13 +89,13 @@ bool ReplaceSensorOutputs(TZelSensor& sensor, std::unique_ptr<TZelInternalOutput
 // the sensor's first input. A ZEL-93 II opens its ports with mode and rate 0; a ZEL-070/062
 // configuration names the rate by a catalogue id, which becomes the rate itself (and an old
 // firmware takes no mode above 255).
-struct PassThroughSettings {
+struct SondePortSettings {
     int Terminal = 0;
     int Mode = 0;
     int Baud = 0;
-    bool operator==(const PassThroughSettings&) const = default;
+    bool operator==(const SondePortSettings&) const = default;
 };
-PassThroughSettings ProbePassThrough(const TZelSensor& sensor, std::string_view connectedType,
+SondePortSettings ProbePassThrough(const TZelSensor& sensor, std::string_view connectedType,
                                      const TZelConfigXml& config, const TZelProgramXml* catalogue);
 
 class SondeProbe {

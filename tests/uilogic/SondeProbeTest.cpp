@@ -336,7 +336,7 @@ TEST(ProbePassThrough, TerminalModeAndRateOfTheFirstInput) {
         const char* connected;
         const char* mode;
         const char* baud;
-        zel::PassThroughSettings settings;
+        zel::SondePortSettings settings;
     } cases[] = {
         {"ZEL93III", 1, 4, "ZEL93III", "2", "19200", {3, 2, 19200}},
         {"ZEL93III", 1, 4, "ZEL93II", "2", "19200", {3, 0, 0}},  // mode and rate 0
