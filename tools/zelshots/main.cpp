@@ -65,13 +65,20 @@ int Run(int argc, char** argv, const QString& out) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.Order < b.Order; });
     QDir().mkpath(out);
+    // Pictures of an earlier walk go first: the numbers shift when entries are added, and a
+    // stale picture would be taken for a current one.
+    QDir folder(out);
+    for (const QString& stale : folder.entryList({QStringLiteral("[0-9][0-9]-*.png"),
+                                                  QStringLiteral("[0-9][0-9][0-9]-*.png")},
+                                                 QDir::Files)) {
+        folder.remove(stale);
+    }
     int failures = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const QString file = QStringLiteral("%1/%2-%3.png")
                                  .arg(out)
                                  .arg(i + 1, 2, 10, QLatin1Char('0'))
                                  .arg(QString::fromStdString(entries[i].Name));
-        QFile::remove(file);
         zel::shots::Context context{*form, app, nullptr, {}};
         const std::string error = Take(entries[i], context, file);
         if (context.After) context.After();
