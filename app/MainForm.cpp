@@ -177,6 +177,7 @@ void TMainForm::ConnectHandlers() {
     ConnectNavigation();
     ConnectFiles();
     ConnectLinkPages();
+    ConnectDownloadAndUpgrade();
 }
 
 void TMainForm::AddWindowKeys() {

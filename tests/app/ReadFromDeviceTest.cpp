@@ -33,6 +33,7 @@
 #include "model/ZelSensors.h"
 #include "model/ZelSettingsXml.h"
 #include "model/ZelSubStations.h"
+#include "tests/app/Family1Window.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/LoginGate.h"
@@ -43,60 +44,6 @@ using std::chrono::milliseconds;
 using zel::PageId;
 
 namespace {
-
-// A family 1 configuration with one analog sensor of two outputs, as the device keeps it.
-void FillConfiguration(TZelConfigXml& doc) {
-    doc.Name = "Riverside";
-    doc.Parameters = std::make_unique<TZelParameters>();
-    TZelParameter* system = doc.Parameters->Add(std::make_unique<TZelParameter>("SYSCFG", ""));
-    system->Parameters = std::make_unique<TZelParameters>();
-    for (const auto& [id, value] :
-         {std::pair{"SYSID", "ST-01"}, std::pair{"TYPE", "River gauge"}, std::pair{"TZ", "-2"},
-          std::pair{"NLR", "60"}, std::pair{"ALR", "0.5"}}) {
-        system->Parameters->Add(std::make_unique<TZelParameter>(id, value));
-    }
-    doc.Sensors = std::make_unique<TZelSensors>();
-    auto sensor = std::make_unique<TZelSensor>();
-    sensor->Id = "3";
-    sensor->Driver = "10";
-    sensor->NormalInterval = 60;
-    sensor->AlarmInterval = 10;
-    sensor->Outputs = std::make_unique<TZelInternalOutputs>();
-    const struct {
-        const char* id;
-        const char* name;
-        const char* code;
-        int decimals;
-    } outputs[] = {{"1", "Level", "LV", 2}, {"2", "Flow", "FL", 3}};
-    for (const auto& made : outputs) {
-        auto output = std::make_unique<TZelInternalOutput>();
-        output->Id = made.id;
-        output->Name = made.name;
-        output->Code = made.code;
-        output->Unit = "m";
-        output->Decimals = made.decimals;
-        sensor->Outputs->Add(std::move(output));
-    }
-    sensor->Inputs = std::make_unique<TZelSensorInputs>();
-    const struct {
-        const char* id;
-        const char* terminal;
-        const char* mode;
-        float min;
-        float max;
-    } inputs[] = {{"1", "5", "2", -10, 30}, {"2", "0", "1", 0, 2.5F}};
-    for (const auto& made : inputs) {
-        auto input = std::make_unique<TZelSensorInput>();
-        input->Id = made.id;
-        input->TerminalType = "AIN1";
-        input->Terminal = made.terminal;
-        input->TerminalMode = made.mode;
-        input->MinRange = made.min;
-        input->MaxRange = made.max;
-        sensor->Inputs->Add(std::move(input));
-    }
-    doc.Sensors->Add(std::move(sensor));
-}
 
 // The user logs in with `user` and `password`.
 zel::test::ScriptedDialogRunner::Act LogIn(QString user, QString password) {
@@ -113,34 +60,10 @@ zel::test::ScriptedDialogRunner::Act LogIn(QString user, QString password) {
 class ReadFromDeviceTest : public zel::test::StartedWindowTest {
     Q_OBJECT
 
-    // The family 1 catalogue, and links that neither settle nor wait for a restart long.
-    void PrepareWorld() {
-        std::string error;
-        auto catalogue = std::make_unique<TZelProgramXml>();
-        QVERIFY2(catalogue->LoadFromFile(zel::sim::FixturesDir() + "catalogue_family1.xml"),
-                 catalogue->LastError.c_str());
-        QVERIFY(form->ReplaceCatalogue(std::move(catalogue)));
-        zel::DeviceSideHooks hooks = zel::GetDeviceSideHooks();
-        hooks.PrepareLink = [prepare = hooks.PrepareLink](TZelInterface& link) {
-            prepare(link);
-            link.OpenSettleTime = milliseconds(0);
-            link.RestartPause = milliseconds(60);
-        };
-        zel::SetDeviceSideHooks(hooks);
-    }
+    void PrepareWorld() { zel::test::UseFamily1World(*form, app->Folder); }
 
-    // The device gets its configuration from a document of its own, over the direct cable.
     void Seed(zel::sim::Family1Sim& device) {
-        auto runner = zel::sim::SimPeerRunner::OnPty(device);
-        TZelConfigXml seed;
-        QVERIFY(seed.SetDeviceType("ZEL93III", 1, 4));
-        FillConfiguration(seed);
-        std::atomic<bool> cancel{false};
-        QVERIFY2(seed.Connect(TZelInterface::kLinkSerial, runner->SlaveName(), 115200, "", &cancel),
-                 seed.LastError.c_str());
-        QVERIFY2(seed.WriteConfigurationToDevice(), seed.LastError.c_str());
-        seed.CloseInterface();
-        runner->Stop();
+        zel::test::SeedFamily1Device(device, "ZEL93III", 1, 4);
     }
 
     TZelSubStation* RememberStation(const std::string& address) {
