@@ -41,4 +41,12 @@ bool QtMessageBoxes::AskYesNo(QWidget* owner, const QString& question) {
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtMessageBoxes::AskOkCancel(QWidget* owner, const QString& question) {
+    ArrowCursor arrow;
+    QMessageBox box(QMessageBox::Question, BoxTitle(owner), question,
+                    QMessageBox::Ok | QMessageBox::Cancel, owner);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
 }  // namespace zel
