@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "app/DeviceOperation.h"
+#include "app/DocumentStep.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
 #include "app/QtText.h"
@@ -164,28 +165,24 @@ TMainForm::DownloadResult TMainForm::RunDownload(year_month_day start, year_mont
     // The configuration read replaces every item of the document.
     for (zel::Page* page : pages_) page->ResetModels();
     TZelConfigXml& document = *ConfigXml;
-    // Each step starts without the text of an earlier one.
-    const auto step = [&document](auto operation) {
-        document.LastError.clear();
-        return operation();
-    };
     bool ok = false;
     bool left = false;
     {
         zel::DeviceOperation operation(*this, "CONNECTING");
-        ok = step([&] {
+        ok = zel::DocumentStep(document, [&] {
             return document.Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested);
         });
         if (ok) {
             operation.Status("SEARCHING");
             // Family 2 needs no configuration for its download.
             if (document.DeviceFamily != 2)
-                ok = step([&] { return document.ReadConfigurationFromDevice(); });
+                ok = zel::DocumentStep(document,
+                                       [&] { return document.ReadConfigurationFromDevice(); });
         }
         if (ok) {
             StationCaptionLabel->setText(zel::Q(document.Name));
             StartTransferProgress();
-            ok = step([&] {
+            ok = zel::DocumentStep(document, [&] {
                 return document.DownloadData(zel::S(*path), Midnight(start), Midnight(end), source,
                                              createCsv, fromBackup);
             });

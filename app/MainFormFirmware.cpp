@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/DeviceOperation.h"
+#include "app/DocumentStep.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
 #include "app/QtText.h"
@@ -24,8 +25,7 @@ void TMainForm::FirmwareBranch() {
     std::optional<zel::DeviceOperation> operation;
     // A document operation starts without an earlier step's text.
     const auto run = [&document](auto call) {
-        document.LastError.clear();
-        const bool ok = call();
+        const bool ok = zel::DocumentStep(document, call);
         return zel::StepResult{ok, ok ? std::string() : zel::FailureText(document.LastError)};
     };
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/DeviceOperation.h"
+#include "app/DocumentStep.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
 #include "app/logic/FirmwareSequence.h"
@@ -23,10 +24,6 @@ void TMainForm::WriteConfigurationToSubstationBTNClick() {
         return;
     }
     TZelConfigXml& document = *ConfigXml;
-    const auto step = [&document](auto operation) {
-        document.LastError.clear();
-        return operation();
-    };
     bool valid = false;
     bool failed = false;
     bool written = false;
@@ -37,7 +34,7 @@ void TMainForm::WriteConfigurationToSubstationBTNClick() {
         validation = document.ValidateAll(valid);
         if (valid) {
             operation.Status("CONNECTING");
-            failed = !step([&] {
+            failed = !zel::DocumentStep(document, [&] {
                 return document.Connect(LinkKind, LinkTarget, BaudRate, LinkNumber,
                                         &CancelRequested);
             });
@@ -48,10 +45,12 @@ void TMainForm::WriteConfigurationToSubstationBTNClick() {
                 CancelRequested = false;
                 if (AccessLevel == 2 && document.DeviceFamily == 1 &&
                     AskYesNo(zel::Text("OVERWRITE_SYSINFO"))) {
-                    failed = !step([&] { return document.WriteSystemInfo(); });
+                    failed =
+                        !zel::DocumentStep(document, [&] { return document.WriteSystemInfo(); });
                 }
                 if (!failed) {
-                    failed = !step([&] { return document.WriteConfigurationToDevice(); });
+                    failed = !zel::DocumentStep(
+                        document, [&] { return document.WriteConfigurationToDevice(); });
                     written = true;
                 }
             }

@@ -37,14 +37,14 @@ struct StepResult {
 
 // The steps, each called when the sequence needs it.
 struct FirmwareSteps {
-    // A question with OK and Cancel; true for OK.
-    std::function<bool(std::string_view questionKey)> Confirm;
+    // A question with OK and Cancel, the text of a message key; true for OK.
+    std::function<bool(std::string_view)> Confirm;
     // A box with OK.
     std::function<void(const std::string& text)> Tell;
     std::function<std::optional<std::string>()> ChooseFirmwareFile;
     std::function<std::optional<std::string>()> ChooseSafetyFile;
-    // The wait page's status; the first call shows the wait page.
-    std::function<void(std::string_view statusKey)> Status;
+    // The wait page's status, a message key; the first call shows the wait page.
+    std::function<void(std::string_view)> Status;
     std::function<StepResult()> Connect;
     std::function<StepResult()> ReadConfiguration;
     std::function<StepResult(const std::string& fileName)> SaveConfiguration;

@@ -75,12 +75,18 @@ class DownloadTest : public zel::test::StartedWindowTest {
         form->selectPortPage->SelectPortOKBTN->click();
     }
 
-    // A records device of family 1 (March 2018, every quarter hour) with its configuration.
-    static void PrepareRecords(zel::sim::Family1Sim& device) {
-        zel::test::SeedFamily1Device(device, "ZEL93III", 1, 4, "1");
+    // The family 1 world on the day `today`, and a device of family 1 with its configuration
+    // and records (March 2018, every quarter hour).
+    std::unique_ptr<zel::sim::Family1Sim> RecordsDevice(year_month_day today) {
+        zel::test::UseFamily1World(*form, app->Folder);
+        form->SetClock(clock);
+        clock.SetWallNow(NoonOf(today));
+        auto device = std::make_unique<zel::sim::Family1Sim>(zel::sim::Family1Sim::Zel93III(1, 4));
+        zel::test::SeedFamily1Device(*device, "ZEL93III", 1, 4, "1");
         zel::sim::Family1RecordPlan plan;
-        device.Records().Normal().Fill(zel::sim::MakeFamily1RecordText(plan));
-        device.SetTagList(zel::sim::MakeFamily1TagList(plan.tags));
+        device->Records().Normal().Fill(zel::sim::MakeFamily1RecordText(plan));
+        device->SetTagList(zel::sim::MakeFamily1TagList(plan.tags));
+        return device;
     }
 
     void SetWindow(year_month_day start, year_month_day end) {
@@ -168,11 +174,8 @@ private slots:
     }
 
     void downloadsOverAPseudoTerminalAndAFailureKeepsTheFile() {
-        zel::test::UseFamily1World(*form, app->Folder);
-        form->SetClock(clock);
-        clock.SetWallNow(NoonOf(2018y / April / 2));
-        zel::sim::Family1Sim device(zel::sim::Family1Sim::Zel93III(1, 4));
-        PrepareRecords(device);
+        auto made = RecordsDevice(2018y / April / 2);
+        zel::sim::Family1Sim& device = *made;
         auto runner = zel::sim::SimPeerRunner::OnPty(device);
         zel::test::TempFolder folder;
         const std::string target = folder.File("march.csv");
@@ -215,17 +218,13 @@ private slots:
     }
 
     void sinceLastOverTcpRemembersTheEnd() {
-        zel::test::UseFamily1World(*form, app->Folder);
-        form->SetClock(clock);
-        clock.SetWallNow(NoonOf(2018y / March / 8));
-        zel::sim::Family1Sim device(zel::sim::Family1Sim::Zel93III(1, 4));
-        PrepareRecords(device);
+        auto made = RecordsDevice(2018y / March / 8);
+        zel::sim::Family1Sim& device = *made;
         zel::sim::LoginGate::Config config;
         config.user = "field";
         config.password = "pw-9";
         zel::sim::LoginGate gate(device, config);
         auto runner = zel::sim::SimPeerRunner::OnLoopbackTcp(gate);
-        // Written before in a legacy short date form.
         TZelSubStation* station =
             RememberStation("127.0.0.1:" + std::to_string(runner->Port()), "2018-03-04");
         zel::test::TempFolder folder;
@@ -247,12 +246,7 @@ private slots:
 
         Period().CreateCSVFileCB->setChecked(false);
         app->Files.ExpectSave(QString::fromStdString(folder.File("since.txt")));
-        app->Dialogs.Expect("TModemLoginForm", [](QDialog& shown) {
-            auto& dialog = static_cast<TModemLoginForm&>(shown);
-            dialog.UserEdit->setText("field");
-            dialog.PasswordEdit->setText("pw-9");
-            dialog.OKBTN()->click();
-        });
+        app->Dialogs.Expect("TModemLoginForm", zel::test::LogIn("field", "pw-9"));
         app->Boxes.ExpectMessage(zel::Text("DOWNLOAD_DATA_OK"));
         Period().SelectPeriodOKBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
@@ -295,21 +289,20 @@ private slots:
     }
 
     void cancelDuringTheDownloadEndsOnThePeriodPage() {
-        zel::test::UseFamily1World(*form, app->Folder);
-        form->SetClock(clock);
-        clock.SetWallNow(NoonOf(2018y / April / 2));
-        zel::sim::Family1Sim device(zel::sim::Family1Sim::Zel93III(1, 4));
-        PrepareRecords(device);
+        auto made = RecordsDevice(2018y / April / 2);
+        zel::sim::Family1Sim& device = *made;
         auto runner = zel::sim::SimPeerRunner::OnPty(device);
         zel::test::TempFolder folder;
         ChooseCable(runner->SlaveName(), 1);
         SetWindow(2018y / March / 1, 2018y / March / 30);
         // Slow records, so the transfer is still running when Cancel comes.
-        device.SetAnswerDelay(zel::Millis(5));
+        device.SetAnswerDelay(zel::Millis(10));
         bool pressed = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, form.get(), [&] {
-            if (pressed || ConfigXml->GetBytesTransferred() <= 0) return;
+            // The records are moving (not the configuration read before them).
+            if (pressed || !form->waitPage->WaitLabel->text().contains(zel::KeyText("SAVING")))
+                return;
             pressed = true;
             form->waitPage->WaitCancelBTN->click();
         });

@@ -3,6 +3,8 @@
 // nor wait long for a restart, and a device whose configuration was written into it by a
 // document of its own over the direct cable.
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 #include <atomic>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <utility>
 
 #include "app/MainForm.h"
+#include "dialogs/ModemLoginForm.h"
 #include "exchange/DeviceSideHooks.h"
 #include "link/ZelInterface.h"
 #include "model/ZelConfigXml.h"
@@ -24,6 +27,7 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/ScriptedSeams.h"
 
 namespace zel::test {
 
@@ -102,6 +106,16 @@ inline void UseFamily1World(TMainForm& form, const FixtureFolder& folder) {
         link.RestartPause = std::chrono::milliseconds(60);
     };
     zel::SetDeviceSideHooks(hooks);
+}
+
+// The user logs in with `user` and `password` in the log-in dialog.
+inline zel::test::ScriptedDialogRunner::Act LogIn(QString user, QString password) {
+    return [user, password](QDialog& shown) {
+        auto& dialog = static_cast<TModemLoginForm&>(shown);
+        dialog.UserEdit->setText(user);
+        dialog.PasswordEdit->setText(password);
+        dialog.OKBTN()->click();
+    };
 }
 
 // The device gets the configuration of FillFamily1Configuration from a document of its own,

@@ -40,22 +40,9 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
-using std::chrono::milliseconds;
 using zel::PageId;
 
-namespace {
-
-// The user logs in with `user` and `password`.
-zel::test::ScriptedDialogRunner::Act LogIn(QString user, QString password) {
-    return [user, password](QDialog& shown) {
-        auto& dialog = static_cast<TModemLoginForm&>(shown);
-        dialog.UserEdit->setText(user);
-        dialog.PasswordEdit->setText(password);
-        dialog.OKBTN()->click();
-    };
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class ReadFromDeviceTest : public zel::test::StartedWindowTest {
     Q_OBJECT
@@ -128,7 +115,7 @@ private slots:
         zel::sim::LoginGate gate(device, config);
         auto runner = zel::sim::SimPeerRunner::OnLoopbackTcp(gate);
         RememberStation("127.0.0.1:" + std::to_string(runner->Port()));
-        app->Dialogs.Expect("TModemLoginForm", LogIn("field", "pw-9"));
+        app->Dialogs.Expect("TModemLoginForm", zel::test::LogIn("field", "pw-9"));
         ChooseTheStation();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QCOMPARE(SensorCount(), 1);

@@ -14,33 +14,29 @@ namespace zel::shots {
 
 namespace {
 
-// The branch of mode 1 for a family 1 device over a modem, then the since-last window of a
-// substation never downloaded.
-const Register kSinceLast(162, "download-period-since-last", [](Context& c) {
-    const int family = ConfigXml->DeviceFamily;
-    const int link = LinkKind;
-    ConfigXml->DeviceFamily = 1;
-    LinkKind = lkModem;
+// The branch of mode 1 for a device family over a link; the globals are put back afterwards.
+void RunDownloadBranch(Context& c, int family, int link) {
+    const int oldFamily = ConfigXml->DeviceFamily;
+    const int oldLink = LinkKind;
+    ConfigXml->DeviceFamily = family;
+    LinkKind = link;
     c.Form.DownloadBranch();
-    c.Form.DownloadDataSinceLastBTNClick();
-    c.After = [family, link] {
-        ConfigXml->DeviceFamily = family;
-        LinkKind = link;
+    c.After = [oldFamily, oldLink] {
+        ConfigXml->DeviceFamily = oldFamily;
+        LinkKind = oldLink;
     };
+}
+
+// A family 1 device over a modem: the since-last window of a substation never downloaded.
+const Register kSinceLast(162, "download-period-since-last", [](Context& c) {
+    RunDownloadBranch(c, 1, lkModem);
+    c.Form.DownloadDataSinceLastBTNClick();
     return ShowPage(c, PageId::dataPeriodPage, "DOWNLOAD_DATA", "Dam");
 });
 
-// A family 2 device: two data buffers, no CSV or backup box.
+// A family 2 device over the cable: two data buffers, no CSV or backup box.
 const Register kFamily2(164, "download-period-family-2", [](Context& c) {
-    const int family = ConfigXml->DeviceFamily;
-    const int link = LinkKind;
-    ConfigXml->DeviceFamily = 2;
-    LinkKind = lkDirectCom;
-    c.Form.DownloadBranch();
-    c.After = [family, link] {
-        ConfigXml->DeviceFamily = family;
-        LinkKind = link;
-    };
+    RunDownloadBranch(c, 2, lkDirectCom);
     return ShowPage(c, PageId::dataPeriodPage, "DOWNLOAD_DATA", "");
 });
 
