@@ -94,17 +94,6 @@ class DownloadTest : public zel::test::StartedWindowTest {
         Period().DateTimeEndPicker->setDate(Day(end));
     }
 
-    TZelSubStation* RememberStation(const std::string& address, const std::string& last) {
-        SettingsXml->Substations = std::make_unique<TZelSubStations>();
-        auto entry = std::make_unique<TZelSubStation>();
-        entry->Id = "1";
-        entry->Name = "Riverside";
-        entry->PortNbr = address;
-        entry->Protocol = 1;
-        entry->LastDownload = last;
-        return SettingsXml->Substations->Add(std::move(entry));
-    }
-
     zel::VirtualClock clock;
 
 private slots:
@@ -225,8 +214,8 @@ private slots:
         config.password = "pw-9";
         zel::sim::LoginGate gate(device, config);
         auto runner = zel::sim::SimPeerRunner::OnLoopbackTcp(gate);
-        TZelSubStation* station =
-            RememberStation("127.0.0.1:" + std::to_string(runner->Port()), "2018-03-04");
+        TZelSubStation* station = zel::test::RememberFamily1Station(
+            "127.0.0.1:" + std::to_string(runner->Port()), "2018-03-04");
         zel::test::TempFolder folder;
 
         form->ShowPage(PageId::mainPage);
@@ -262,7 +251,7 @@ private slots:
         form->SetClock(clock);
         clock.SetWallNow(NoonOf(2018y / March / 8));
         ChooseCable("/nonexistent/ttyZEL", 1);
-        TZelSubStation* station = RememberStation("5551234", "2018-03-01");
+        TZelSubStation* station = zel::test::RememberFamily1Station("5551234", "2018-03-01");
         CurrentSubStation = station;
         app->Files.ExpectSave(QString("/tmp/never.csv"));
         app->Boxes.ExpectMessage("");

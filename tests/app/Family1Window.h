@@ -16,12 +16,15 @@
 #include "dialogs/ModemLoginForm.h"
 #include "exchange/DeviceSideHooks.h"
 #include "link/ZelInterface.h"
+#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelParameters.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
+#include "model/ZelSettingsXml.h"
+#include "model/ZelSubStations.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimPeerRunner.h"
@@ -106,6 +109,20 @@ inline void UseFamily1World(TMainForm& form, const FixtureFolder& folder) {
         link.RestartPause = std::chrono::milliseconds(60);
     };
     zel::SetDeviceSideHooks(hooks);
+}
+
+// The settings remember one family 1 substation, "Riverside" at `address`, last downloaded
+// on `lastDownload`.
+inline TZelSubStation* RememberFamily1Station(const std::string& address,
+                                              const std::string& lastDownload = "") {
+    SettingsXml->Substations = std::make_unique<TZelSubStations>();
+    auto entry = std::make_unique<TZelSubStation>();
+    entry->Id = "1";
+    entry->Name = "Riverside";
+    entry->PortNbr = address;
+    entry->Protocol = 1;
+    entry->LastDownload = lastDownload;
+    return SettingsXml->Substations->Add(std::move(entry));
 }
 
 // The user logs in with `user` and `password` in the log-in dialog.

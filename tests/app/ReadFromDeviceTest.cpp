@@ -53,16 +53,6 @@ class ReadFromDeviceTest : public zel::test::StartedWindowTest {
         zel::test::SeedFamily1Device(device, "ZEL93III", 1, 4);
     }
 
-    TZelSubStation* RememberStation(const std::string& address) {
-        SettingsXml->Substations = std::make_unique<TZelSubStations>();
-        auto entry = std::make_unique<TZelSubStation>();
-        entry->Id = "1";
-        entry->Name = "Riverside";
-        entry->PortNbr = address;
-        entry->Protocol = 1;
-        return SettingsXml->Substations->Add(std::move(entry));
-    }
-
     void ReadOverTheCable(const std::string& port) {
         app->Ports.Ports = {port};
         form->ShowPage(PageId::loadPage);
@@ -114,7 +104,7 @@ private slots:
         config.password = "pw-9";
         zel::sim::LoginGate gate(device, config);
         auto runner = zel::sim::SimPeerRunner::OnLoopbackTcp(gate);
-        RememberStation("127.0.0.1:" + std::to_string(runner->Port()));
+        zel::test::RememberFamily1Station("127.0.0.1:" + std::to_string(runner->Port()));
         app->Dialogs.Expect("TModemLoginForm", zel::test::LogIn("field", "pw-9"));
         ChooseTheStation();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
@@ -142,7 +132,7 @@ private slots:
         config.mode = zel::sim::LoginGate::Mode::Silent;
         zel::sim::LoginGate gate(device, config);
         auto runner = zel::sim::SimPeerRunner::OnLoopbackTcp(gate);
-        RememberStation("127.0.0.1:" + std::to_string(runner->Port()));
+        zel::test::RememberFamily1Station("127.0.0.1:" + std::to_string(runner->Port()));
         // Cancel on the wait page while the connect waits for the log-in.
         bool waited = false;
         QTimer::singleShot(300, form.get(), [this, &waited] {
