@@ -186,6 +186,7 @@ void TMainForm::ConnectHandlers() {
     ConnectSdCardAndProbe();
     ConnectEditing();
     ConnectDevicePages();
+    ConnectDownloadAndUpgrade();
 }
 
 void TMainForm::AddWindowKeys() {

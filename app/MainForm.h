@@ -309,6 +309,24 @@ public:
     zel::SignalStrengthPage* signalStrengthPage = nullptr;
     zel::GpsInfoPage* gpsinfoPage = nullptr;
     // --- end of the device pages ---
+    // --- Logged-data download, writing to a substation and the firmware upgrade
+    // (MainFormDownload.cpp, MainFormWrite.cpp, MainFormFirmware.cpp) ---
+    // The dispatcher's branch of mode 1: the family's data sources on the period page, then
+    // the download menu (the period page at once over the direct cable).
+    void DownloadBranch();
+    void DownloadDataSinceLastBTNClick();
+    void SelectDownloadPeriodBTNClick();
+    void CancelDownloadMenuBTNClick();
+    void DataSourceLBChange();
+    void SelectPeriodOKBTNClick();
+    // Asks for the target file, connects, reads the configuration (not on family 2) and
+    // downloads the window's records into the file; the result is shown in a box. True on
+    // success.
+    bool DownloadData(std::chrono::year_month_day start, std::chrono::year_month_day end,
+                      int source, bool createCsv, bool fromBackup);
+    // The save page's write: in mode 4 the link pages first (the dispatcher comes back here).
+    void WriteConfigurationToSubstationBTNClick();
+    // --- end of the download, write and firmware block ---
 
     // Replacing the catalogue or the document: every page drops its rows and references into
     // the old one first. Refused (false) while a device call runs.
@@ -505,6 +523,18 @@ private:
     void ApplyStationButtonRule();
     // The pages that show system-parameter lists.
     std::vector<zel::ParameterGroupPage*> ParameterPages() const;
+
+    // --- Download, write and firmware (MainFormDownload.cpp, MainFormFirmware.cpp) ---
+    enum class DownloadResult { Done, Failed, NoFile, Abandoned };
+    void ConnectDownloadAndUpgrade();
+    DownloadResult RunDownload(std::chrono::year_month_day start, std::chrono::year_month_day end,
+                               int source, bool createCsv, bool fromBackup);
+    void FirmwareBranch();
+    // Today's date on the window's clock, in local time.
+    std::chrono::year_month_day Today() const;
+    // The period page was opened for a download since the last one.
+    bool downloadSinceLast_ = false;
+    // --- end of the download, write and firmware block ---
 
     zel::OwnedSeams seams_;
     zel::DeviceActivity activity_;

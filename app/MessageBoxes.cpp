@@ -21,6 +21,15 @@ QMessageBox::Icon IconOf(MessageBoxes::Kind kind) {
     return QMessageBox::Information;
 }
 
+// A question whose safe answer is the default.
+bool Ask(QWidget* owner, const QString& question, QMessageBox::StandardButton agree,
+         QMessageBox::StandardButton refuse) {
+    ArrowCursor arrow;
+    QMessageBox box(QMessageBox::Question, BoxTitle(owner), question, agree | refuse, owner);
+    box.setDefaultButton(refuse);
+    return box.exec() == agree;
+}
+
 }  // namespace
 
 QString BoxTitle(const QWidget* owner) {
@@ -34,11 +43,11 @@ void QtMessageBoxes::Show(QWidget* owner, const QString& text, Kind kind) {
 }
 
 bool QtMessageBoxes::AskYesNo(QWidget* owner, const QString& question) {
-    ArrowCursor arrow;
-    QMessageBox box(QMessageBox::Question, BoxTitle(owner), question,
-                    QMessageBox::Yes | QMessageBox::No, owner);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return Ask(owner, question, QMessageBox::Yes, QMessageBox::No);
+}
+
+bool QtMessageBoxes::AskOkCancel(QWidget* owner, const QString& question) {
+    return Ask(owner, question, QMessageBox::Ok, QMessageBox::Cancel);
 }
 
 }  // namespace zel

@@ -17,6 +17,10 @@ public:
     virtual void Show(QWidget* owner, const QString& text, Kind kind) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool AskYesNo(QWidget* owner, const QString& question) = 0;
+    // A question with OK and Cancel; true for OK. Doubles answer it as a Yes/No question.
+    virtual bool AskOkCancel(QWidget* owner, const QString& question) {
+        return AskYesNo(owner, question);
+    }
 };
 
 // QMessageBox, with the ordinary arrow cursor while it is open (the box may come up during a
@@ -25,6 +29,7 @@ class QtMessageBoxes final : public MessageBoxes {
 public:
     void Show(QWidget* owner, const QString& text, Kind kind) override;
     bool AskYesNo(QWidget* owner, const QString& question) override;
+    bool AskOkCancel(QWidget* owner, const QString& question) override;
 };
 
 // The caption a box over `owner` carries: the caption of its window.

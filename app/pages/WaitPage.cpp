@@ -26,6 +26,10 @@ WaitPage::WaitPage(QWidget* parent) : Page(PageId::waitPage, parent) {
     EstimatedLabel = new QLabel(this);
     EstimatedLabel->setObjectName("EstimatedLabel");
     EstimatedLabel->setAlignment(Qt::AlignCenter);
+    NoCancelLabel = new QLabel(this);
+    NoCancelLabel->setObjectName("NoCancelLabel");
+    NoCancelLabel->setAlignment(Qt::AlignCenter);
+    NoCancelLabel->setWordWrap(true);
     WaitProgressBar = new QProgressBar(this);
     WaitProgressBar->setObjectName("WaitProgressBar");
     WaitProgressBar->setFixedWidth(kBarWidth);
@@ -44,6 +48,8 @@ WaitPage::WaitPage(QWidget* parent) : Page(PageId::waitPage, parent) {
     page->addLayout(bar);
     page->addSpacing(8);
     page->addWidget(EstimatedLabel);
+    page->addSpacing(8);
+    page->addWidget(NoCancelLabel);
     page->addStretch(3);
     page->addLayout(BottomRow({WaitCancelBTN}));
     Begin(NoCaptionKey);
@@ -54,6 +60,14 @@ void WaitPage::Begin(std::string_view statusKey) {
     SetCaption(EstimatedLabel, NoCaptionKey);
     WaitProgressBar->setRange(0, 0);
     WaitCancelBTN->setEnabled(true);
+    SetCaption(NoCancelLabel, NoCaptionKey);
+    NoCancelLabel->hide();
+}
+
+void WaitPage::DisableCancel(std::string_view reasonKey) {
+    WaitCancelBTN->setEnabled(false);
+    SetCaption(NoCancelLabel, reasonKey);
+    NoCancelLabel->show();
 }
 
 void WaitPage::SetStatus(std::string_view statusKey) { SetCaption(WaitLabel, statusKey); }
@@ -68,7 +82,8 @@ ProgressTexts WaitPage::ShowProgress(double done, double total, std::chrono::sec
     }
     const ProgressTexts texts = ProgressText(done, total, elapsed, mode);
     if (!texts.Moving) return texts;
-    if (texts.DisableCancel) WaitCancelBTN->setEnabled(false);
+    if (texts.DisableCancel && WaitCancelBTN->isEnabled())
+        DisableCancel("FIRMWARE_CANNOT_BE_CANCELLED");
     // The texts are made again from the same figures when the language changes.
     const auto again = [=] { return ProgressText(done, total, elapsed, mode); };
     if (texts.Status) SetCaptionSource(WaitLabel, [again] { return Q(again().Status.value()); });

@@ -30,9 +30,13 @@ public:
     // One progress step of a transfer (zel::ProgressText): the share done on the bar, busy
     // while the size is unknown, and the texts once data moves. Returns what the step showed.
     ProgressTexts ShowProgress(double done, double total, std::chrono::seconds elapsed, int mode);
+    // Cancel unusable for the rest of the operation; the page says why (the text of
+    // `reasonKey`).
+    void DisableCancel(std::string_view reasonKey);
 
     QLabel* WaitLabel;
     QLabel* EstimatedLabel;
+    QLabel* NoCancelLabel;  // why Cancel is disabled
     QProgressBar* WaitProgressBar;
     QPushButton* WaitCancelBTN;
 };

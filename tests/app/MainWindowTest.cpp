@@ -33,7 +33,8 @@ QString T(const char* key) { return QString::fromStdString(zel::Text(key)); }
 
 // Captions that the running operation or the start-up set, not the language switch.
 bool StateText(const QWidget& widget) {
-    static const QStringList names = {"WaitLabel", "EstimatedLabel", "LoadingLabel", "ModenOKBTN"};
+    static const QStringList names = {"WaitLabel", "EstimatedLabel", "NoCancelLabel",
+                                      "LoadingLabel", "ModenOKBTN"};
     return names.contains(widget.objectName());
 }
 

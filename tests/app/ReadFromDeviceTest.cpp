@@ -33,52 +33,24 @@
 #include "model/ZelSensors.h"
 #include "model/ZelSettingsXml.h"
 #include "model/ZelSubStations.h"
+#include "tests/app/Family1Window.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeerRunner.h"
-#include "tests/uisupport/DeviceWorld.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::PageId;
 
-namespace {
-
-// The user logs in with `user` and `password`.
-zel::test::ScriptedDialogRunner::Act LogIn(QString user, QString password) {
-    return [user, password](QDialog& shown) {
-        auto& dialog = static_cast<TModemLoginForm&>(shown);
-        dialog.UserEdit->setText(user);
-        dialog.PasswordEdit->setText(password);
-        dialog.OKBTN()->click();
-    };
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class ReadFromDeviceTest : public zel::test::StartedWindowTest {
     Q_OBJECT
 
-    // The family 1 catalogue, and links that neither settle nor wait for a restart long.
-    void PrepareWorld() {
-        const std::string error = zel::test::PrepareFamily1World(*form);
-        QVERIFY2(error.empty(), error.c_str());
-    }
+    void PrepareWorld() { zel::test::UseFamily1World(*form, app->Folder); }
 
-    // The device gets its configuration from a document of its own, over the direct cable.
     void Seed(zel::sim::Family1Sim& device) {
-        const std::string error = zel::test::SeedFamily1(device);
-        QVERIFY2(error.empty(), error.c_str());
-    }
-
-    TZelSubStation* RememberStation(const std::string& address) {
-        SettingsXml->Substations = std::make_unique<TZelSubStations>();
-        auto entry = std::make_unique<TZelSubStation>();
-        entry->Id = "1";
-        entry->Name = "Riverside";
-        entry->PortNbr = address;
-        entry->Protocol = 1;
-        return SettingsXml->Substations->Add(std::move(entry));
+        zel::test::SeedFamily1Device(device, "ZEL93III", 1, 4);
     }
 
     void ReadOverTheCable(const std::string& port) {
@@ -132,8 +104,8 @@ private slots:
         config.password = "pw-9";
         zel::sim::LoginGate gate(device, config);
         auto runner = zel::sim::SimPeerRunner::OnLoopbackTcp(gate);
-        RememberStation("127.0.0.1:" + std::to_string(runner->Port()));
-        app->Dialogs.Expect("TModemLoginForm", LogIn("field", "pw-9"));
+        zel::test::RememberFamily1Station("127.0.0.1:" + std::to_string(runner->Port()));
+        app->Dialogs.Expect("TModemLoginForm", zel::test::LogIn("field", "pw-9"));
         ChooseTheStation();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QCOMPARE(SensorCount(), 1);
@@ -160,7 +132,7 @@ private slots:
         config.mode = zel::sim::LoginGate::Mode::Silent;
         zel::sim::LoginGate gate(device, config);
         auto runner = zel::sim::SimPeerRunner::OnLoopbackTcp(gate);
-        RememberStation("127.0.0.1:" + std::to_string(runner->Port()));
+        zel::test::RememberFamily1Station("127.0.0.1:" + std::to_string(runner->Port()));
         // Cancel on the wait page while the connect waits for the log-in.
         bool waited = false;
         QTimer::singleShot(300, form.get(), [this, &waited] {

@@ -430,6 +430,7 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
                 return SendCode(passed ? kDone : kNak, answerDelay_);
             }
         case 204:
+            ++configDeletes_;
             config_.clear();
             return SendCode(kAck, answerDelay_);
         default:

@@ -111,6 +111,7 @@ public:
     int Resets() const { return resets_; }
     int Starts() const { return starts_; }
     int ConfigCommits() const { return configCommits_; }
+    int ConfigDeletes() const { return configDeletes_; }
     int SysCommits() const { return sysCommits_; }
     bool Disconnected() const { return dropped_; }
 
@@ -185,6 +186,7 @@ private:
     int resets_ = 0;
     int starts_ = 0;
     int configCommits_ = 0;
+    int configDeletes_ = 0;
     int sysCommits_ = 0;
     bool dropped_ = false;
 };

@@ -1,0 +1,206 @@
+// The logged-data download: the dispatcher's branch, the download menu, the period page and
+// the download itself.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/DeviceOperation.h"
+#include "app/DocumentStep.h"
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/QtText.h"
+#include "app/logic/DownloadPeriod.h"
+#include "app/logic/FirmwareSequence.h"
+#include "app/pages/DataPeriodPage.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/Page.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelSubStation.h"
+#include "platform/DateFormat.h"
+#include "platform/MessageText.h"
+
+namespace {
+
+using std::chrono::year_month_day;
+
+QDate ToQDate(year_month_day day) {
+    return QDate(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
+                 static_cast<int>(static_cast<unsigned>(day.day())));
+}
+
+year_month_day FromQDate(const QDate& date) {
+    return std::chrono::year{date.year()} / date.month() / date.day();
+}
+
+// Midnight of the day, on the device's wall clock.
+std::chrono::sys_seconds Midnight(year_month_day day) {
+    return std::chrono::sys_seconds{std::chrono::sys_days{day}};
+}
+
+}  // namespace
+
+void TMainForm::ConnectDownloadAndUpgrade() {
+    const auto on = [this](QAbstractButton* button, auto action) {
+        connect(button, &QAbstractButton::clicked, this, Guard(action));
+    };
+    on(dataPage->DownloadDataSinceLastBTN, [this] { DownloadDataSinceLastBTNClick(); });
+    on(dataPage->SelectDownloadPeriodBTN, [this] { SelectDownloadPeriodBTNClick(); });
+    on(dataPage->CancelDownloadMenuBTN, [this] { CancelDownloadMenuBTNClick(); });
+    on(dataPeriodPage->SelectPeriodOKBTN, [this] { SelectPeriodOKBTNClick(); });
+    connect(dataPeriodPage->DataSourceLB, &QComboBox::activated, this,
+            Guard([this] { DataSourceLBChange(); }));
+    on(savePage->WriteConfigurationToSubstationBTN,
+       [this] { WriteConfigurationToSubstationBTNClick(); });
+    SetOperationBranch(omDownloadData, [this] { DownloadBranch(); });
+    SetOperationBranch(omWriteConfiguration, [this] { WriteConfigurationToSubstationBTNClick(); });
+    SetOperationBranch(omFirmwareUpgrade, [this] { FirmwareBranch(); });
+}
+
+year_month_day TMainForm::Today() const {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock_->WallNow().time_since_epoch());
+    return FromQDate(QDateTime::fromMSecsSinceEpoch(now.count()).date());
+}
+
+void TMainForm::DownloadBranch() {
+    // The sources of the family; no link is opened yet.
+    const zel::DataSourceChoice choice = zel::DataSourcesOf(ConfigXml->DeviceFamily);
+    zel::DataPeriodPage& page = *dataPeriodPage;
+    page.DataSourceLB->clear();
+    for (const zel::DataSource& source : choice.Sources)
+        page.DataSourceLB->addItem(zel::KeyText(source.Key), source.Id);
+    page.DataSourceLB->setCurrentIndex(choice.Sources.empty() ? -1 : 0);
+    page.DataSourceLB->setHidden(!choice.ListShown);
+    page.DataSourceLBL->setHidden(!choice.ListShown);
+    page.CreateCSVFileCB->setHidden(!choice.CsvShown);
+    page.DataFromBackupCB->setHidden(!choice.BackupShown);
+    // A direct cable has no remembered substation: no download since the last one.
+    if (LinkKind == lkDirectCom) {
+        SelectDownloadPeriodBTNClick();
+    } else {
+        ShowPage(zel::PageId::dataPage);
+    }
+}
+
+namespace {
+
+void ShowWindow(zel::DataPeriodPage& page, const zel::DownloadWindow& window) {
+    page.DateTimeStartPicker->setDate(ToQDate(window.Start));
+    page.DateTimeStartPicker->setEnabled(window.StartEditable);
+    page.DateTimeEndPicker->setDate(ToQDate(window.End));
+    page.DateTimeEndPicker->setEnabled(window.EndEditable);
+}
+
+}  // namespace
+
+void TMainForm::DownloadDataSinceLastBTNClick() {
+    const std::string last = CurrentSubStation ? CurrentSubStation->LastDownload : std::string();
+    const zel::DownloadWindow window = zel::SinceLastWindow(last, Today(), zel::ShortDateFormat());
+    ShowWindow(*dataPeriodPage, window);
+    downloadSinceLast_ = window.SinceLast;
+    ShowPage(zel::PageId::dataPeriodPage);
+}
+
+void TMainForm::SelectDownloadPeriodBTNClick() {
+    const zel::DownloadWindow window = zel::ByHandWindow(Today());
+    ShowWindow(*dataPeriodPage, window);
+    downloadSinceLast_ = window.SinceLast;
+    ShowPage(zel::PageId::dataPeriodPage);
+}
+
+void TMainForm::CancelDownloadMenuBTNClick() {
+    // Back to the link choice: the substation list when the station fixed the family.
+    LinkChoiceReturn();
+}
+
+void TMainForm::DataSourceLBChange() {
+    const zel::DataPeriodPage& page = *dataPeriodPage;
+    const int source = page.DataSourceLB->currentData().toInt();
+    page.CreateCSVFileCB->setHidden(!zel::CsvBoxShown(ConfigXml->DeviceFamily, source));
+}
+
+void TMainForm::SelectPeriodOKBTNClick() {
+    // The page belongs to a pending download; the mode-1 branch filled it.
+    if (OperationMode != omDownloadData) return;
+    const zel::DataPeriodPage& page = *dataPeriodPage;
+    const year_month_day start = FromQDate(page.DateTimeStartPicker->date());
+    const year_month_day end = FromQDate(page.DateTimeEndPicker->date());
+    // No message: the page stays.
+    if (!zel::WindowAccepted(start, end, Today())) return;
+    const int source = page.DataSourceLB->isHidden() ? 0 : page.DataSourceLB->currentData().toInt();
+    const bool createCsv = !page.CreateCSVFileCB->isHidden() && page.CreateCSVFileCB->isChecked();
+    const bool fromBackup =
+        !page.DataFromBackupCB->isHidden() && page.DataFromBackupCB->isChecked();
+    switch (RunDownload(start, end, source, createCsv, fromBackup)) {
+        case DownloadResult::Done:
+            MainMenuReturn();
+            return;
+        case DownloadResult::Failed:
+            ShowPage(zel::PageId::dataPeriodPage);
+            return;
+        case DownloadResult::NoFile:
+        case DownloadResult::Abandoned:
+            return;
+    }
+}
+
+bool TMainForm::DownloadData(year_month_day start, year_month_day end, int source, bool createCsv,
+                             bool fromBackup) {
+    return RunDownload(start, end, source, createCsv, fromBackup) == DownloadResult::Done;
+}
+
+TMainForm::DownloadResult TMainForm::RunDownload(year_month_day start, year_month_day end,
+                                                 int source, bool createCsv, bool fromBackup) {
+    if (ConfigXml == nullptr || activity_.Busy()) return DownloadResult::Abandoned;
+    const zel::DataFileType type = zel::DataFileTypeOf(createCsv);
+    const std::optional<QString> path = UiSeams().Files->SaveFile(
+        this, {zel::KeyText("SAVE_TO_FILE"), zel::Q(type.Filter), zel::Q(type.Suffix)});
+    if (!path) return DownloadResult::NoFile;
+
+    // The configuration read replaces every item of the document.
+    for (zel::Page* page : pages_) page->ResetModels();
+    TZelConfigXml& document = *ConfigXml;
+    bool ok = false;
+    bool left = false;
+    {
+        zel::DeviceOperation operation(*this, "CONNECTING");
+        ok = zel::DocumentStep(document, [&] {
+            return document.Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested);
+        });
+        if (ok) {
+            operation.Status("SEARCHING");
+            // Family 2 needs no configuration for its download.
+            if (document.DeviceFamily != 2)
+                ok = zel::DocumentStep(document,
+                                       [&] { return document.ReadConfigurationFromDevice(); });
+        }
+        if (ok) {
+            StationCaptionLabel->setText(zel::Q(document.Name));
+            StartTransferProgress();
+            ok = zel::DocumentStep(document, [&] {
+                return document.DownloadData(zel::S(*path), Midnight(start), Midnight(end), source,
+                                             createCsv, fromBackup);
+            });
+            StopTransferProgress();
+            // The final counts.
+            UpdateTransferProgress();
+        }
+        document.CloseInterface();
+        left = operation.Abandoned();
+    }
+    if (left) return DownloadResult::Abandoned;
+    if (!ok) {
+        ShowMessage(zel::FailureText(document.LastError), zel::MessageBoxes::Kind::Error);
+    } else {
+        ShowMessage(zel::Text("DOWNLOAD_DATA_OK"));
+        if (zel::RemembersLastDownload(downloadSinceLast_, LinkKind) && CurrentSubStation)
+            CurrentSubStation->LastDownload = zel::LastDownloadText(end);
+    }
+    StationCaptionLabel->clear();
+    return ok ? DownloadResult::Done : DownloadResult::Failed;
+}

@@ -1,0 +1,155 @@
+#include "app/logic/FirmwareSequence.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <vector>
+
+#include "link/FirmwareFile.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+
+namespace zel {
+
+namespace {
+
+constexpr std::string_view kUpgradeOkKey = "FIRMWARE_UPGRADE_OK";
+constexpr std::string_view kUpgradeFailedKey = "FIRMWARE_UPGRADE_FAILED";
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+FirmwareOutcome Ended(std::string message, bool succeeded = false, bool goToConfiguration = false) {
+    FirmwareOutcome outcome;
+    outcome.Ran = true;
+    outcome.Succeeded = succeeded;
+    outcome.Message = std::move(message);
+    outcome.GoToConfiguration = goToConfiguration;
+    return outcome;
+}
+
+FirmwareOutcome Stopped() { return {}; }
+
+// The transfer of the short paths, and of a device whose configuration could not be read.
+FirmwareOutcome TransferOnly(const std::string& file, const FirmwareSteps& steps) {
+    steps.Status("WRITING");
+    const StepResult upgrade = steps.Upgrade(file);
+    if (!upgrade.Ok) return Ended(Text(kUpgradeFailedKey));
+    return Ended(Text(kUpgradeOkKey), true);
+}
+
+// Family 1 after its configuration was read: the safety copy, the transfer and, for the types
+// that lose their configuration, the write back and its checks.
+FirmwareOutcome UpgradeKeepingConfiguration(const std::string& file, const FirmwareSteps& steps) {
+    steps.Status("READING");
+    steps.Tell(Text("SAVE_TO_FILE_FOR_SAFETY"));
+    const std::optional<std::string> safety = steps.ChooseSafetyFile();
+    if (!safety) return Ended(Text(kUpgradeFailedKey));
+    steps.Status("WRITING");
+    if (const StepResult saved = steps.SaveConfiguration(*safety); !saved.Ok)
+        return Ended(saved.Text);
+
+    const std::string deviceType = steps.DeviceType();
+    // Checked while nothing is deleted yet: a file the device cannot take would otherwise
+    // leave it without its configuration.
+    if (std::string problem = steps.CheckFile(file, deviceType == "ZEL93III"); !problem.empty())
+        return Ended(std::move(problem));
+    if (TakesShortFirmwarePath(deviceType)) {
+        const StepResult upgrade = steps.Upgrade(file);
+        if (!upgrade.Ok) return Ended(Text(kUpgradeFailedKey));
+        return Ended(Text(kUpgradeOkKey), true);
+    }
+
+    steps.DeleteConfiguration();
+    const StepResult upgrade = steps.Upgrade(file);
+    if (!upgrade.Ok) {
+        // The device has lost its configuration; the document still holds it.
+        return Ended(
+            upgrade.Text + "\n" + FormatText(Text("FIRMWARE_CONFIGURATION_DELETED"), {*safety}),
+            false, true);
+    }
+    steps.DeleteConfiguration();
+    bool goToConfiguration = false;
+    bool succeeded = true;
+    std::string message;
+    if (const StepResult write = steps.WriteConfiguration(); write.Ok) {
+        message = Text(kUpgradeOkKey);
+    } else {
+        goToConfiguration = true;
+        succeeded = false;
+        message = write.Text + "\n" + Text("CHECK_CONFIGURATION");
+    }
+    if (!steps.SelectDeviceType()) {
+        goToConfiguration = false;
+        succeeded = false;
+        message += "\n" + Text("CONFIGURATION_NOT_COMPATIBLE");
+    } else if (const StepResult valid = steps.Validate(); !valid.Ok) {
+        goToConfiguration = true;
+        succeeded = false;
+        message += "\n" + FormatText(Text("VALIDATION_ERROR"), {valid.Text});
+    }
+    return Ended(std::move(message), succeeded, goToConfiguration);
+}
+
+}  // namespace
+
+FirmwareFileKind FirmwareFileKindOf(std::string_view fileName) {
+    if (EndsWithIgnoringCase(fileName, ".hex")) return FirmwareFileKind::Hex;
+    if (EndsWithIgnoringCase(fileName, ".bin")) return FirmwareFileKind::Bin;
+    return FirmwareFileKind::Other;
+}
+
+bool TakesShortFirmwarePath(std::string_view deviceType) {
+    return deviceType == "ZEL93III" || deviceType == "ZEL70" || deviceType == "ZEL62";
+}
+
+std::string FirmwareFileProblem(const std::string& fileName, bool ymodem) {
+    const FirmwareFileKind wanted = ymodem ? FirmwareFileKind::Bin : FirmwareFileKind::Hex;
+    if (FirmwareFileKindOf(fileName) != wanted)
+        return FormatText(Text("FIRMWARE_FILE_WRONG_KIND"), {fileName, ymodem ? ".bin" : ".hex"});
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!ReadFirmwareFile(fileName, !ymodem, bytes, why))
+        return FormatText(Text("FIRMWARE_FILE_UNUSABLE"), {fileName, why});
+    return {};
+}
+
+std::string FailureText(const std::string& text) {
+    return text.empty() ? Text("OPERATION_FAILED") : text;
+}
+
+FirmwareOutcome RunFirmwareUpgrade(int family, const FirmwareSteps& steps) {
+    if (family != 1 && family != 4) return Stopped();
+    if (!steps.Confirm("DOWNLOAD_TAKES_MINUTES")) return Stopped();
+    const std::optional<std::string> file = steps.ChooseFirmwareFile();
+    if (!file) return Stopped();
+    const FirmwareFileKind kind = FirmwareFileKindOf(*file);
+    if (kind == FirmwareFileKind::Other) {
+        steps.Tell(FormatText(Text("FIRMWARE_FILE_REFUSED"), {*file}));
+        return Stopped();
+    }
+
+    steps.Status("CONNECTING");
+    if (const StepResult connected = steps.Connect(); !connected.Ok) return Ended(connected.Text);
+    if (family == 4) return TransferOnly(*file, steps);
+
+    const StepResult read = steps.ReadConfiguration();
+    if (read.Ok) return UpgradeKeepingConfiguration(*file, steps);
+
+    steps.Tell(read.Text);
+    if (!steps.Confirm("FIRMWARE_UPGRADE_WITHOUT_CONFIGURATION"))
+        return Ended(Text(kUpgradeFailedKey));
+    // The device type chooses the way the file is sent.
+    if (kind == FirmwareFileKind::Bin) steps.SetDeviceType("ZEL93III");
+    if (std::string problem = steps.CheckFile(*file, steps.DeviceType() == "ZEL93III");
+        !problem.empty())
+        return Ended(std::move(problem));
+    return TransferOnly(*file, steps);
+}
+
+}  // namespace zel

@@ -1,0 +1,188 @@
+// The firmware upgrade of the window (mode 6) against the family 1 simulator over a
+// pseudo-terminal: the ZEL-93 III's Ymodem path with its safety copy and the progress on the
+// wait page, the ZEL-93 II's path that deletes the configuration and writes it back, a file
+// that does not fit refused before anything is deleted, an upgrade failing after the delete,
+// and a file of another kind refused before anything is connected.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/QtText.h"
+#include "app/logic/LinkChoices.h"
+#include "app/pages/LinkPages.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/SelectPortPage.h"
+#include "app/pages/WaitPage.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+#include "tests/app/Family1Window.h"
+#include "tests/sim/Family1Sim.h"
+#include "tests/sim/HexFixtures.h"
+#include "tests/sim/SimPeerRunner.h"
+#include "tests/sim/TempFolder.h"
+#include "tests/uisupport/StartedWindowTest.h"
+
+using zel::PageId;
+
+class FirmwareTest : public zel::test::StartedWindowTest {
+    Q_OBJECT
+
+    // A device of this model with its configuration, on a pseudo-terminal.
+    void StartDevice(zel::sim::Family1Sim::Model model, const std::string& type) {
+        device = std::make_unique<zel::sim::Family1Sim>(model);
+        zel::test::UseFamily1World(*form, app->Folder);
+        zel::test::SeedFamily1Device(*device, type, 1, 4);
+        runner = zel::sim::SimPeerRunner::OnPty(*device);
+        app->Ports.Ports = {runner->SlaveName()};
+    }
+
+    // The maintenance menu's upgrade over the cable to a family 1 device; the user agrees that
+    // it takes minutes and picks `firmware`.
+    void StartUpgrade(const std::string& firmware) {
+        form->ShowPage(PageId::settingsPage);
+        form->settingsPage->UpgradeFirmwareSubstationBTN->click();
+        form->selectModemPage->UseDirectCommunicationBTN->click();
+        form->selectPortPage->CommunicationProtocolCB->setCurrentIndex(zel::FamilyChoiceIndex(1));
+        app->Boxes.ExpectQuestion(zel::Text("DOWNLOAD_TAKES_MINUTES"), true);
+        app->Files.ExpectOpen(QString::fromStdString(firmware));
+    }
+
+    // The safety copy is asked for and named.
+    void ExpectSafetyCopy() {
+        app->Boxes.ExpectMessage(zel::Text("SAVE_TO_FILE_FOR_SAFETY"));
+        app->Files.ExpectSave(QString::fromStdString(folder.File("safe.xml")));
+    }
+
+    void Run() { form->selectPortPage->SelectPortOKBTN->click(); }
+
+    std::string HexFile() {
+        std::string why;
+        const std::optional<std::string> text = zel::sim::MakeHexFileOfSize(
+            zel::sim::HexFormat::IntelHex, 40000, zel::sim::LineEnd::Lf, why);
+        if (!text) return {};
+        folder.Write("fw.hex", *text);
+        return folder.File("fw.hex");
+    }
+
+    void Finish() {
+        runner->Stop();
+        for (const std::string& error : device->Errors()) QFAIL(error.c_str());
+        QVERIFY(!ConfigXml->DeviceInterface);
+        QVERIFY(form->waitPage->WaitCancelBTN->isEnabled());
+    }
+
+    zel::test::TempFolder folder;
+    std::unique_ptr<zel::sim::Family1Sim> device;
+    std::unique_ptr<zel::sim::SimPeerRunner> runner;
+
+private slots:
+    void aZel93IIITakesABinFileByYmodemAndKeepsItsConfiguration() {
+        StartDevice(zel::sim::Family1Sim::Zel93III(1, 4), "ZEL93III");
+        std::string image(256 * 1024, '\0');
+        for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7 + 3);
+        folder.Write("FW.BIN", image);
+        StartUpgrade(folder.File("FW.BIN"));
+        ExpectSafetyCopy();
+        app->Boxes.ExpectMessage(zel::Text("FIRMWARE_UPGRADE_OK"));
+        // What the wait page shows while the file moves.
+        bool moving = false;
+        bool cancelDisabled = false;
+        bool saysWhy = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, form.get(), [&] {
+            if (!form->waitPage->WaitLabel->text().contains(zel::KeyText("UPGRADING"))) return;
+            moving = true;
+            cancelDisabled = !form->waitPage->WaitCancelBTN->isEnabled();
+            saysWhy = !form->waitPage->NoCancelLabel->isHidden() &&
+                      form->waitPage->NoCancelLabel->text() ==
+                          zel::KeyText("FIRMWARE_CANNOT_BE_CANCELLED");
+        });
+        watch.start(5);
+        Run();
+        watch.stop();
+        QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
+        QVERIFY(moving);
+        QVERIFY(cancelDisabled);
+        QVERIFY(saysWhy);
+        const auto& firmware = device->BootLoader().Firmware();
+        QCOMPARE(std::string(firmware.begin(), firmware.end()), image);
+        QCOMPARE(device->ConfigDeletes(), 0);
+        QVERIFY(zel::test::ReadWholeFile(folder.File("safe.xml")).find("Riverside") !=
+                std::string::npos);
+        Finish();
+    }
+
+    void aZel93IIDeletesUpgradesAndWritesItsConfigurationBack() {
+        StartDevice(zel::sim::Family1Sim::Zel93II(1, 4), "ZEL93II");
+        const std::string hex = HexFile();
+        if (hex.empty()) QSKIP("srec_cat made no hex file");
+        const int commits = device->ConfigCommits();
+        StartUpgrade(hex);
+        ExpectSafetyCopy();
+        app->Boxes.ExpectMessage(zel::Text("FIRMWARE_UPGRADE_OK"));
+        Run();
+        QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
+        QCOMPARE(device->ConfigDeletes(), 2);
+        QCOMPARE(device->ConfigCommits(), commits + 1);
+        QCOMPARE(device->BootLoader().FirmwareInstalls(), 1);
+        Finish();
+    }
+
+    void aBinFileForAZel93IIIsRefusedBeforeTheDelete() {
+        StartDevice(zel::sim::Family1Sim::Zel93II(1, 4), "ZEL93II");
+        folder.Write("fw.bin", std::string(4096, '\x5a'));
+        StartUpgrade(folder.File("fw.bin"));
+        ExpectSafetyCopy();
+        app->Boxes.ExpectMessage(folder.File("fw.bin"));
+        Run();
+        QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
+        QCOMPARE(device->ConfigDeletes(), 0);
+        QVERIFY(device->BootLoader().Commands().empty());
+        Finish();
+    }
+
+    void anUpgradeFailingAfterTheDeleteLeadsToTheConfigurationPage() {
+        StartDevice(zel::sim::Family1Sim::Zel93II(1, 4), "ZEL93II");
+        const std::string hex = HexFile();
+        if (hex.empty()) QSKIP("srec_cat made no hex file");
+        device->BootLoader().GetFaults().erase = zel::sim::Family1BootLoader::Reply::Refused;
+        StartUpgrade(hex);
+        ExpectSafetyCopy();
+        app->Boxes.ExpectMessage(folder.File("safe.xml"));
+        Run();
+        QCOMPARE(device->ConfigDeletes(), 1);
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        QCOMPARE(form->MenuCaptionLabel->text(), zel::KeyText("CONFIGURE_SUBSTATION"));
+        // The document still holds what was read, ready to be written back.
+        QCOMPARE(ConfigXml->Name, std::string("Riverside"));
+        QVERIFY(ConfigXml->Sensors && ConfigXml->Sensors->First() != nullptr);
+        Finish();
+    }
+
+    void aFileOfAnotherKindIsRefusedBeforeAnythingIsConnected() {
+        form->ShowPage(PageId::settingsPage);
+        app->Ports.Ports = {"/nonexistent/ttyZEL"};
+        StartUpgrade("/home/user/notes.txt");
+        app->Boxes.ExpectMessage("notes.txt");
+        Run();
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        QVERIFY(!ConfigXml->DeviceInterface);
+    }
+};
+
+QTEST_MAIN(FirmwareTest)
+#include "FirmwareTest.moc"

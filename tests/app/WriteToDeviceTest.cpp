@@ -1,0 +1,153 @@
+// Writing the configuration to a substation from the save page, against the family 1 simulator
+// over a pseudo-terminal: through the link pages in mode 4, the validation that keeps the device
+// untouched, the overwrite question at access level 2, and a failure that returns to the
+// configuration page.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "app/MainForm.h"
+#include "app/MainGlobals.h"
+#include "app/QtText.h"
+#include "app/pages/LinkPages.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/SelectPortPage.h"
+#include "app/pages/WaitPage.h"
+#include "link/ZelInterface.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelSensors.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+#include "tests/app/Family1Window.h"
+#include "tests/sim/Family1Sim.h"
+#include "tests/sim/SimPeerRunner.h"
+#include "tests/uisupport/StartedWindowTest.h"
+
+using zel::PageId;
+
+class WriteToDeviceTest : public zel::test::StartedWindowTest {
+    Q_OBJECT
+
+    // The device with its configuration, on a pseudo-terminal, and that configuration read
+    // into the window over the cable.
+    void ReadDevice() {
+        device = std::make_unique<zel::sim::Family1Sim>(zel::sim::Family1Sim::Zel93III(1, 4));
+        zel::test::UseFamily1World(*form, app->Folder);
+        zel::test::SeedFamily1Device(*device, "ZEL93III", 1, 4);
+        runner = zel::sim::SimPeerRunner::OnPty(*device);
+        app->Ports.Ports = {runner->SlaveName()};
+        form->ShowPage(PageId::loadPage);
+        form->loadPage->ReadConfigurationFromSubstationBTN->click();
+        form->selectModemPage->UseDirectCommunicationBTN->click();
+        form->selectPortPage->SelectPortOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        QVERIFY(!ConfigXml->DeviceInterface);
+    }
+
+    // The save page's write over the cable chosen before.
+    void Write() {
+        form->ShowPage(PageId::savePage);
+        form->savePage->WriteConfigurationToSubstationBTN->click();
+    }
+
+    // What the device holds now, read by a document of its own.
+    std::string NameOnTheDevice() {
+        TZelConfigXml back;
+        std::atomic<bool> cancel{false};
+        back.DeviceFamily = 1;
+        if (!back.Connect(TZelInterface::kLinkSerial, runner->SlaveName(), 115200, "", &cancel))
+            return "connect: " + back.LastError;
+        const bool read = back.ReadConfigurationFromDevice();
+        back.CloseInterface();
+        return read ? back.Name : "read: " + back.LastError;
+    }
+
+    // The device heard nothing it should not have.
+    void Finish() {
+        runner->Stop();
+        for (const std::string& error : device->Errors()) QFAIL(error.c_str());
+    }
+
+    std::unique_ptr<zel::sim::Family1Sim> device;
+    std::unique_ptr<zel::sim::SimPeerRunner> runner;
+
+private slots:
+    void aConfigurationWithoutALinkGoesThroughTheLinkPages() {
+        ReadDevice();
+        ConfigXml->Name = "Lakeside";
+        // As after loading a file: no link chosen for it yet.
+        OperationMode = omWriteConfiguration;
+        Write();
+        QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
+        form->selectModemPage->UseDirectCommunicationBTN->click();
+        app->Boxes.ExpectMessage(zel::Text("DEVICE_WRITE_OK"));
+        form->selectPortPage->SelectPortOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::savePage);
+        QCOMPARE(OperationMode, int(omWriteConfiguration));
+        QVERIFY(!ConfigXml->DeviceInterface);
+        QVERIFY(form->waitPage->WaitCancelBTN->isEnabled());
+        QCOMPARE(NameOnTheDevice(), std::string("Lakeside"));
+        Finish();
+    }
+
+    void anInvalidConfigurationSendsNothing() {
+        ReadDevice();
+        // A sensor whose driver the device type does not know.
+        ConfigXml->Sensors->First()->Driver = "9999";
+        const std::size_t frames = device->Received().size();
+        app->Boxes.ExpectMessage(zel::FormatText(zel::Text("VALIDATION_ERROR"), {""}));
+        Write();
+        QCOMPARE(form->CurrentPageId(), PageId::savePage);
+        QCOMPARE(device->Received().size(), frames);
+        const QString shown = app->Boxes.Calls().back().Text;
+        // The validation's own text follows the formatted lead.
+        QVERIFY2(zel::S(shown).size() > zel::FormatText(zel::Text("VALIDATION_ERROR"), {""}).size(),
+                 qPrintable(shown));
+        QVERIFY(!shown.contains("%s"));
+        Finish();
+    }
+
+    void atLevelTwoNoWritesTheConfigurationOnly() {
+        ReadDevice();
+        AccessLevel = 2;
+        const int configs = device->ConfigCommits();
+        app->Boxes.ExpectQuestion(zel::Text("OVERWRITE_SYSINFO"), false);
+        app->Boxes.ExpectMessage(zel::Text("DEVICE_WRITE_OK"));
+        Write();
+        QCOMPARE(device->SysCommits(), 0);
+        QCOMPARE(device->ConfigCommits(), configs + 1);
+        // Yes: the system information goes first, and its failure (this device's information
+        // names no serial number) ends the write before the configuration.
+        app->Boxes.ExpectQuestion(zel::Text("OVERWRITE_SYSINFO"), true);
+        app->Boxes.ExpectMessage("");
+        Write();
+        QCOMPARE(device->SysCommits(), 0);
+        QCOMPARE(device->ConfigCommits(), configs + 1);
+        QVERIFY(!app->Boxes.Calls().back().Text.isEmpty());
+        QVERIFY(app->Boxes.Calls().back().Text != zel::KeyText("DEVICE_WRITE_OK"));
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        Finish();
+    }
+
+    void aFailedConnectAsksNothingAndReturnsToTheConfiguration() {
+        ReadDevice();
+        AccessLevel = 2;
+        LinkTarget = "/nonexistent/ttyZEL";
+        app->Boxes.ExpectMessage("");  // no overwrite question before a connect
+        Write();
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        QVERIFY(!app->Boxes.Calls().back().Text.isEmpty());
+        QVERIFY(form->waitPage->WaitCancelBTN->isEnabled());
+        Finish();
+    }
+};
+
+QTEST_MAIN(WriteToDeviceTest)
+#include "WriteToDeviceTest.moc"

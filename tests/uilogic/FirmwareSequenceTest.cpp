@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/logic/FirmwareSequence.h"
+#include "tests/sim/TempFolder.h"
+#include "tests/sim/TestNames.h"
+
+namespace {
+
+// What the scripted steps answer.
+struct Script {
+    bool takesMinutes = true;  // OK to "DOWNLOAD_TAKES_MINUTES"
+    std::optional<std::string> firmware = "fw.hex";
+    bool connects = true;
+    bool reads = true;
+    std::string readType = "ZEL93II";
+    bool withoutConfiguration = true;  // OK to "FIRMWARE_UPGRADE_WITHOUT_CONFIGURATION"
+    std::optional<std::string> safety = "/home/user/safe.xml";
+    bool saves = true;
+    bool fileFits = true;
+    bool upgrades = true;
+    bool writesBack = true;
+    bool typeKnown = true;
+    bool valid = true;
+};
+
+// The steps as a script: each call is logged, each answer comes from the script. The file
+// check is the real rule of the suffix (the file's content is checked elsewhere).
+struct ScriptedSteps {
+    Script script;
+    std::vector<std::string> log;
+    std::string deviceType;
+
+    zel::FirmwareSteps Table() {
+        zel::FirmwareSteps steps;
+        steps.Confirm = [this](std::string_view key) {
+            log.push_back("ask " + std::string(key));
+            return key == "DOWNLOAD_TAKES_MINUTES" ? script.takesMinutes
+                                                   : script.withoutConfiguration;
+        };
+        steps.Tell = [this](const std::string& text) { log.push_back("tell " + text); };
+        steps.ChooseFirmwareFile = [this] {
+            log.push_back("choose firmware");
+            return script.firmware;
+        };
+        steps.ChooseSafetyFile = [this] {
+            log.push_back("choose safety");
+            return script.safety;
+        };
+        steps.Status = [this](std::string_view key) {
+            log.push_back("status " + std::string(key));
+        };
+        steps.Connect = [this] {
+            log.push_back("connect");
+            return Result(script.connects, "no link");
+        };
+        steps.ReadConfiguration = [this] {
+            log.push_back("read");
+            deviceType = script.readType;
+            return Result(script.reads, "read failed");
+        };
+        steps.SaveConfiguration = [this](const std::string& file) {
+            log.push_back("save " + file);
+            return Result(script.saves, "disk full");
+        };
+        steps.DeviceType = [this] { return deviceType; };
+        steps.SetDeviceType = [this](const std::string& type) {
+            log.push_back("type " + type);
+            deviceType = type;
+        };
+        steps.CheckFile = [this](const std::string& file, bool ymodem) {
+            log.push_back(std::string("check ") + (ymodem ? "ymodem" : "hex"));
+            const zel::FirmwareFileKind wanted =
+                ymodem ? zel::FirmwareFileKind::Bin : zel::FirmwareFileKind::Hex;
+            if (zel::FirmwareFileKindOf(file) != wanted || !script.fileFits)
+                return std::string("does not fit");
+            return std::string();
+        };
+        steps.DeleteConfiguration = [this] {
+            log.push_back("delete");
+            return Result(true, "");
+        };
+        steps.Upgrade = [this](const std::string& file) {
+            log.push_back("upgrade " + file);
+            return Result(script.upgrades, "link lost");
+        };
+        steps.WriteConfiguration = [this] {
+            log.push_back("write");
+            return Result(script.writesBack, "write failed");
+        };
+        steps.SelectDeviceType = [this] {
+            log.push_back("select");
+            return script.typeKnown;
+        };
+        steps.Validate = [this] {
+            log.push_back("validate");
+            return Result(script.valid, "bad sensor");
+        };
+        return steps;
+    }
+
+    static zel::StepResult Result(bool ok, const char* failure) {
+        return {ok, ok ? std::string() : std::string(failure)};
+    }
+};
+
+struct Case {
+    const char* name;
+    int family;
+    Script script;
+    std::vector<std::string> log;
+    bool ran;
+    bool succeeded;
+    std::string message;
+    bool goToConfiguration;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+const std::vector<std::string> kStart = {"ask DOWNLOAD_TAKES_MINUTES", "choose firmware",
+                                         "status CONNECTING", "connect"};
+
+std::vector<std::string> Then(std::vector<std::string> more) {
+    std::vector<std::string> log = kStart;
+    log.insert(log.end(), more.begin(), more.end());
+    return log;
+}
+
+const std::vector<std::string> kSafetyCopy = {
+    "read",          "status READING", "tell SAVE_TO_FILE_FOR_SAFETY",
+    "choose safety", "status WRITING", "save /home/user/safe.xml"};
+
+std::vector<std::string> AfterSafetyCopy(std::vector<std::string> more) {
+    std::vector<std::string> log = Then(kSafetyCopy);
+    log.insert(log.end(), more.begin(), more.end());
+    return log;
+}
+
+Script With(auto change) {
+    Script script;
+    change(script);
+    return script;
+}
+
+const Case kCases[] = {
+    {"ZEL93III short path", 1, With([](Script& s) {
+         s.readType = "ZEL93III";
+         s.firmware = "fw.bin";
+     }),
+     AfterSafetyCopy({"check ymodem", "upgrade fw.bin"}), true, true, "FIRMWARE_UPGRADE_OK", false},
+    {"ZEL93II delete upgrade delete write back", 1, Script{},
+     AfterSafetyCopy(
+         {"check hex", "delete", "upgrade fw.hex", "delete", "write", "select", "validate"}),
+     true, true, "FIRMWARE_UPGRADE_OK", false},
+    {"write back failure checks the configuration", 1,
+     With([](Script& s) { s.writesBack = false; }),
+     AfterSafetyCopy(
+         {"check hex", "delete", "upgrade fw.hex", "delete", "write", "select", "validate"}),
+     true, false, "write failed\nCHECK_CONFIGURATION", true},
+    {"written back but invalid", 1, With([](Script& s) { s.valid = false; }),
+     AfterSafetyCopy(
+         {"check hex", "delete", "upgrade fw.hex", "delete", "write", "select", "validate"}),
+     true, false, "FIRMWARE_UPGRADE_OK\nVALIDATION_ERROR", true},
+    {"written back to a type the catalogue lacks", 1, With([](Script& s) {
+         s.writesBack = false;
+         s.typeKnown = false;
+     }),
+     AfterSafetyCopy({"check hex", "delete", "upgrade fw.hex", "delete", "write", "select"}), true,
+     false, "write failed\nCHECK_CONFIGURATION\nCONFIGURATION_NOT_COMPATIBLE", false},
+    {"upgrade failure after the delete keeps the configuration", 1,
+     With([](Script& s) { s.upgrades = false; }),
+     AfterSafetyCopy({"check hex", "delete", "upgrade fw.hex"}), true, false,
+     "link lost\nFIRMWARE_CONFIGURATION_DELETED", true},
+    {"ZEL93III upgrade failure", 1, With([](Script& s) {
+         s.readType = "ZEL93III";
+         s.firmware = "FW.BIN";
+         s.upgrades = false;
+     }),
+     AfterSafetyCopy({"check ymodem", "upgrade FW.BIN"}), true, false, "FIRMWARE_UPGRADE_FAILED",
+     false},
+    {"bin file for a ZEL93II refused before the delete", 1,
+     With([](Script& s) { s.firmware = "fw.bin"; }), AfterSafetyCopy({"check hex"}), true, false,
+     "does not fit", false},
+    {"unusable hex file refused before the delete", 1, With([](Script& s) { s.fileFits = false; }),
+     AfterSafetyCopy({"check hex"}), true, false, "does not fit", false},
+    {"safety dialog cancelled deletes nothing", 1, With([](Script& s) { s.safety = std::nullopt; }),
+     Then({"read", "status READING", "tell SAVE_TO_FILE_FOR_SAFETY", "choose safety"}), true, false,
+     "FIRMWARE_UPGRADE_FAILED", false},
+    {"safety copy not saved", 1, With([](Script& s) { s.saves = false; }), Then(kSafetyCopy), true,
+     false, "disk full", false},
+    {"unreadable configuration confirmed with FW.BIN", 1, With([](Script& s) {
+         s.reads = false;
+         s.firmware = "FW.BIN";
+     }),
+     Then({"read", "tell read failed", "ask FIRMWARE_UPGRADE_WITHOUT_CONFIGURATION",
+           "type ZEL93III", "check ymodem", "status WRITING", "upgrade FW.BIN"}),
+     true, true, "FIRMWARE_UPGRADE_OK", false},
+    {"unreadable configuration with x.bin.hex goes to the boot loader", 1, With([](Script& s) {
+         s.reads = false;
+         s.firmware = "x.bin.hex";
+     }),
+     Then({"read", "tell read failed", "ask FIRMWARE_UPGRADE_WITHOUT_CONFIGURATION", "check hex",
+           "status WRITING", "upgrade x.bin.hex"}),
+     true, true, "FIRMWARE_UPGRADE_OK", false},
+    {"unreadable configuration not confirmed", 1, With([](Script& s) {
+         s.reads = false;
+         s.withoutConfiguration = false;
+     }),
+     Then({"read", "tell read failed", "ask FIRMWARE_UPGRADE_WITHOUT_CONFIGURATION"}), true, false,
+     "FIRMWARE_UPGRADE_FAILED", false},
+    {"family 4 sends the file alone", 4, With([](Script& s) { s.firmware = "FW070.BIN"; }),
+     Then({"status WRITING", "upgrade FW070.BIN"}), true, true, "FIRMWARE_UPGRADE_OK", false},
+    {"family 4 failure", 4, With([](Script& s) { s.upgrades = false; }),
+     Then({"status WRITING", "upgrade fw.hex"}), true, false, "FIRMWARE_UPGRADE_FAILED", false},
+    {"connect failure", 1, With([](Script& s) { s.connects = false; }), kStart, true, false,
+     "no link", false},
+    {"a txt file is refused",
+     1,
+     With([](Script& s) { s.firmware = "notes.txt"; }),
+     {"ask DOWNLOAD_TAKES_MINUTES", "choose firmware", "tell FIRMWARE_FILE_REFUSED"},
+     false,
+     false,
+     "",
+     false},
+    {"takes minutes refused",
+     1,
+     With([](Script& s) { s.takesMinutes = false; }),
+     {"ask DOWNLOAD_TAKES_MINUTES"},
+     false,
+     false,
+     "",
+     false},
+    {"file choice cancelled",
+     1,
+     With([](Script& s) { s.firmware = std::nullopt; }),
+     {"ask DOWNLOAD_TAKES_MINUTES", "choose firmware"},
+     false,
+     false,
+     "",
+     false},
+    {"family 2 is not upgraded", 2, Script{}, {}, false, false, "", false},
+};
+
+class FirmwareSequence : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FirmwareSequence, StepsAndOutcome) {
+    const Case& c = GetParam();
+    ScriptedSteps steps{c.script, {}, ""};
+    const zel::FirmwareOutcome outcome = zel::RunFirmwareUpgrade(c.family, steps.Table());
+    EXPECT_EQ(steps.log, c.log);
+    EXPECT_EQ(outcome.Ran, c.ran);
+    EXPECT_EQ(outcome.Succeeded, c.succeeded);
+    EXPECT_EQ(outcome.Message, c.message);
+    EXPECT_EQ(outcome.GoToConfiguration, c.goToConfiguration);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FirmwareSequence, ::testing::ValuesIn(kCases),
+                         zel::test::PrintedName());
+
+TEST(FirmwareFile, KindIsTheSuffixIgnoringCase) {
+    EXPECT_EQ(zel::FirmwareFileKindOf("a/FW.BIN"), zel::FirmwareFileKind::Bin);
+    EXPECT_EQ(zel::FirmwareFileKindOf("fw.Hex"), zel::FirmwareFileKind::Hex);
+    EXPECT_EQ(zel::FirmwareFileKindOf("x.bin.hex"), zel::FirmwareFileKind::Hex);
+    EXPECT_EQ(zel::FirmwareFileKindOf("x.hex.bin"), zel::FirmwareFileKind::Bin);
+    for (const char* other : {"fw.txt", "fwbin", "bin", "", ".hexa", "fw.bin "})
+        EXPECT_EQ(zel::FirmwareFileKindOf(other), zel::FirmwareFileKind::Other) << other;
+}
+
+TEST(FirmwareFile, ProblemUsesTheLinksCheckForThePath) {
+    zel::test::TempFolder folder;
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(folder.File(name), std::ios::binary) << bytes;
+        return folder.File(name);
+    };
+    const std::string hex = write("fw.hex", ":0100000000FF\r\n:00000001FF\r\n");
+    const std::string brokenHex = write("broken.hex", ":0100000000FE\r\n:00000001FF\r\n");
+    const std::string bin = write("FW.BIN", std::string("\x7f\x01\x02\x00", 4));
+    const std::string empty = write("empty.bin", "");
+    EXPECT_EQ(zel::FirmwareFileProblem(hex, false), "");
+    EXPECT_EQ(zel::FirmwareFileProblem(bin, true), "");
+    // The wrong kind for the path, a hex text that fails its check, an empty or missing file.
+    EXPECT_NE(zel::FirmwareFileProblem(bin, false), "");
+    EXPECT_NE(zel::FirmwareFileProblem(hex, true), "");
+    EXPECT_NE(zel::FirmwareFileProblem(brokenHex, false), "");
+    EXPECT_NE(zel::FirmwareFileProblem(empty, true), "");
+    EXPECT_NE(zel::FirmwareFileProblem(folder.File("missing.hex"), false), "");
+    EXPECT_EQ(zel::FailureText(""), "OPERATION_FAILED");
+    EXPECT_EQ(zel::FailureText("link lost"), "link lost");
+}
+
+}  // namespace

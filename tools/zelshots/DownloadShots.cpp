@@ -1,0 +1,60 @@
+// The period page as the download fills it, and the wait page of a write and of a firmware
+// transfer, when Cancel is no longer offered.
+
+#include <QLabel>
+#include <chrono>
+
+#include "app/MainGlobals.h"
+#include "app/pages/WaitPage.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "tools/zelshots/ShotRegistry.h"
+
+namespace zel::shots {
+
+namespace {
+
+// The branch of mode 1 for a device family over a link; the globals are put back afterwards.
+void RunDownloadBranch(Context& c, int family, int link) {
+    const int oldFamily = ConfigXml->DeviceFamily;
+    const int oldLink = LinkKind;
+    ConfigXml->DeviceFamily = family;
+    LinkKind = link;
+    c.Form.DownloadBranch();
+    c.After = [oldFamily, oldLink] {
+        ConfigXml->DeviceFamily = oldFamily;
+        LinkKind = oldLink;
+    };
+}
+
+// A family 1 device over a modem: the since-last window of a substation never downloaded.
+const Register kSinceLast(162, "download-period-since-last", [](Context& c) {
+    RunDownloadBranch(c, 1, lkModem);
+    c.Form.DownloadDataSinceLastBTNClick();
+    return ShowPage(c, PageId::dataPeriodPage, "DOWNLOAD_DATA", "Dam");
+});
+
+// A family 2 device over the cable: two data buffers, no CSV or backup box.
+const Register kFamily2(164, "download-period-family-2", [](Context& c) {
+    RunDownloadBranch(c, 2, lkDirectCom);
+    return ShowPage(c, PageId::dataPeriodPage, "DOWNLOAD_DATA", "");
+});
+
+const Register kWaitWrite(176, "wait-page-writing", [](Context& c) {
+    c.Form.waitPage->Begin("WRITING");
+    c.Form.waitPage->DisableCancel("WRITE_CANNOT_BE_CANCELLED");
+    c.After = [&c] { c.Form.waitPage->Begin(NoCaptionKey); };
+    return ShowPage(c, PageId::waitPage, "CONFIGURE_SUBSTATION", "Pump station North");
+});
+
+const Register kWaitFirmware(177, "wait-page-firmware", [](Context& c) {
+    c.Form.waitPage->Begin("WRITING");
+    c.Form.waitPage->ShowProgress(96.0 * 1024, 256.0 * 1024, std::chrono::seconds(12),
+                                  omFirmwareUpgrade);
+    c.After = [&c] { c.Form.waitPage->Begin(NoCaptionKey); };
+    return ShowPage(c, PageId::waitPage, "MAINTENANCE", "");
+});
+
+}  // namespace
+
+}  // namespace zel::shots
