@@ -229,6 +229,7 @@ void TZelInterface::ReleaseModem() {
 // --- Moving bytes. ---
 
 bool TZelInterface::PumpMessages() {
+    lastPump_ = clock_->Now();
     if (pump_) pump_();
     return AbortFlag != nullptr && AbortFlag->load();
 }
@@ -330,6 +331,12 @@ bool TZelInterface::ReceiveFramedAnswer(const std::function<int(bool quiet)>& ch
 
 TZelInterface::WaitResult TZelInterface::WaitForInput(zel::SteadyTime deadline, WaitMode mode) {
     for (;;) {
+        // A device that always answers within the slice would otherwise starve the window and
+        // hide a Cancel for as long as it keeps sending.
+        if (mode != WaitMode::NoPump && clock_->Now() - lastPump_ >= kPollSlice) {
+            const bool cancel = PumpMessages();
+            if (cancel && mode == WaitMode::PumpAndCancel) return WaitResult::Cancelled;
+        }
         if (!received_.Empty()) return WaitResult::Ready;
         zel::Transport* t = ActiveTransport();
         if (t == nullptr || linkLost_) return WaitResult::LinkLost;

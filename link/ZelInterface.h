@@ -292,6 +292,7 @@ private:
 
     zel::ReceiveBuffer received_;
     zel::SteadyTime lastArrival_{};
+    zel::SteadyTime lastPump_{};  // when the window was last served during a wait
     zel::TransportFactory factory_;
     zel::Clock* clock_;
     std::function<void()> pump_;

@@ -43,6 +43,7 @@ class FirmwareTest : public zel::test::StartedWindowTest {
 
     // A device of this model with its configuration, on a pseudo-terminal.
     void StartDevice(zel::sim::Family1Sim::Model model, const std::string& type) {
+        runner.reset();  // the old device goes only after its runner
         device = std::make_unique<zel::sim::Family1Sim>(model);
         zel::test::UseFamily1World(*form, app->Folder);
         zel::test::SeedFamily1Device(*device, type, 1, 4);
@@ -111,7 +112,7 @@ private slots:
                       form->waitPage->NoCancelLabel->text() ==
                           zel::KeyText("FIRMWARE_CANNOT_BE_CANCELLED");
         });
-        watch.start(5);
+        watch.start(0);  // every pass of the event loop, the last progress step included
         Run();
         watch.stop();
         QCOMPARE(form->CurrentPageId(), PageId::settingsPage);

@@ -174,7 +174,9 @@ TEST_P(GsmGpsTest, CancelEndsTheOperatorSearch) {
 }
 
 TEST_P(GsmGpsTest, CancelDuringTheSettleTimeClosesThePassThrough) {
-    pump = [&] { cancel = true; };
+    pump = [&] {
+        if (link->InternalComOpen) cancel = true;
+    };
     EXPECT_EQ(GsmInfo(), Text("GET_GSM_INFO_FAILED"));
     EXPECT_TRUE(rig.modem.Lines().empty());
     cancel = false;
