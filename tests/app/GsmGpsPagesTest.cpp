@@ -56,6 +56,7 @@ class GsmGpsPagesTest : public zel::test::StartedWindowTest {
         form->GsmReadPause = milliseconds(0);
         form->GsmSelectPause = milliseconds(0);
 
+        runner.reset();  // the old device goes only after its runner
         device = std::make_unique<zel::sim::Family1Sim>(zel::sim::Family1Sim::Zel93III(1, 4));
         const std::string seeded = zel::test::SeedFamily1(*device);
         QVERIFY2(seeded.empty(), seeded.c_str());

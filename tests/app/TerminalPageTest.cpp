@@ -68,6 +68,7 @@ class TerminalPageTest : public zel::test::StartedWindowTest {
     void StartFamily1Device() {
         const std::string prepared = zel::test::PrepareFamily1World(*form);
         QVERIFY2(prepared.empty(), prepared.c_str());
+        runner.reset();  // the old device goes only after its runner
         device = std::make_unique<zel::sim::Family1Sim>(zel::sim::Family1Sim::Zel93III(1, 4));
         const std::string seeded = zel::test::SeedFamily1(*device);
         QVERIFY2(seeded.empty(), seeded.c_str());

@@ -38,6 +38,7 @@ class WriteToDeviceTest : public zel::test::StartedWindowTest {
     // The device with its configuration, on a pseudo-terminal, and that configuration read
     // into the window over the cable.
     void ReadDevice() {
+        runner.reset();  // the old device goes only after its runner
         device = std::make_unique<zel::sim::Family1Sim>(zel::sim::Family1Sim::Zel93III(1, 4));
         zel::test::UseFamily1World(*form, app->Folder);
         zel::test::SeedFamily1Device(*device, "ZEL93III", 1, 4);

@@ -30,6 +30,11 @@ std::string PrepareFamily1World(TMainForm& form) {
     if (!form.ReplaceCatalogue(std::move(catalogue))) return "catalogue refused";
     // The device types the window matches a configuration read from a device against.
     form.stationPage->FillDeviceTypes(zel::DeviceTypeChoices(*ProgramXml));
+    ShortenLinkPauses();
+    return {};
+}
+
+void ShortenLinkPauses() {
     zel::DeviceSideHooks hooks = zel::GetDeviceSideHooks();
     hooks.PrepareLink = [prepare = hooks.PrepareLink](TZelInterface& link) {
         if (prepare) prepare(link);
@@ -37,10 +42,9 @@ std::string PrepareFamily1World(TMainForm& form) {
         link.RestartPause = std::chrono::milliseconds(60);
     };
     zel::SetDeviceSideHooks(hooks);
-    return {};
 }
 
-void FillFamily1Configuration(TZelConfigXml& doc) {
+void FillFamily1Configuration(TZelConfigXml& doc, const char* sdCard) {
     doc.Name = "Riverside";
     doc.Parameters = std::make_unique<TZelParameters>();
     TZelParameter* system = doc.Parameters->Add(std::make_unique<TZelParameter>("SYSCFG", ""));
@@ -49,6 +53,12 @@ void FillFamily1Configuration(TZelConfigXml& doc) {
          {std::pair{"SYSID", "ST-01"}, std::pair{"TYPE", "River gauge"}, std::pair{"TZ", "-2"},
           std::pair{"NLR", "60"}, std::pair{"ALR", "0.5"}}) {
         system->Parameters->Add(std::make_unique<TZelParameter>(id, value));
+    }
+    if (sdCard != nullptr) {
+        TZelParameter* hardware =
+            doc.Parameters->Add(std::make_unique<TZelParameter>("HARDWARE", ""));
+        hardware->Parameters = std::make_unique<TZelParameters>();
+        hardware->Parameters->Add(std::make_unique<TZelParameter>("SDCARD", sdCard));
     }
     doc.Sensors = std::make_unique<TZelSensors>();
     auto sensor = std::make_unique<TZelSensor>();
@@ -93,11 +103,12 @@ void FillFamily1Configuration(TZelConfigXml& doc) {
     doc.Sensors->Add(std::move(sensor));
 }
 
-std::string SeedFamily1(zel::sim::Family1Sim& device) {
+std::string SeedFamily1(zel::sim::Family1Sim& device, const std::string& deviceType, int major,
+                        int minor, const char* sdCard) {
     auto runner = zel::sim::SimPeerRunner::OnPty(device);
     TZelConfigXml seed;
-    if (!seed.SetDeviceType("ZEL93III", 1, 4)) return seed.LastError;
-    FillFamily1Configuration(seed);
+    if (!seed.SetDeviceType(deviceType, major, minor)) return seed.LastError;
+    FillFamily1Configuration(seed, sdCard);
     std::atomic<bool> cancel{false};
     std::string error;
     if (!seed.Connect(TZelInterface::kLinkSerial, runner->SlaveName(), 115200, "", &cancel) ||

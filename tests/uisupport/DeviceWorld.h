@@ -18,10 +18,16 @@ namespace zel::test {
 // else what went wrong.
 std::string PrepareFamily1World(TMainForm& form);
 
-// The configuration the device keeps.
-void FillFamily1Configuration(TZelConfigXml& doc);
+// Links that neither settle nor wait long for a restart.
+void ShortenLinkPauses();
 
-// Writes that configuration into the device over a pseudo-terminal. Empty on success.
-std::string SeedFamily1(zel::sim::Family1Sim& device);
+// The configuration the device keeps; with `sdCard` also the "HARDWARE" group naming the data
+// card the records are logged on.
+void FillFamily1Configuration(TZelConfigXml& doc, const char* sdCard = nullptr);
+
+// Writes that configuration into the device over a pseudo-terminal, as a document of device
+// type `deviceType` and version `major`.`minor`. Empty on success.
+std::string SeedFamily1(zel::sim::Family1Sim& device, const std::string& deviceType = "ZEL93III",
+                        int major = 1, int minor = 4, const char* sdCard = nullptr);
 
 }  // namespace zel::test
