@@ -52,6 +52,7 @@ class Config6912Page;
 class ConfigPage;
 class DataMenuPage;
 class DataPeriodPage;
+class DeviceOperation;
 class DialogPrompts;
 class EmailPage;
 class GroupPage;
@@ -486,6 +487,9 @@ private:
     // The pending operation, after the family check.
     void RunOperation();
     void ReadConfigurationFromDevice();
+    // Connects the document over the chosen link and reads its configuration, every page's
+    // rows dropped first; `operation` names each step on the wait page. The link stays open.
+    bool ConnectAndReadConfiguration(zel::DeviceOperation& operation);
     // The entry of the substation list's current row; null when there is none.
     TZelSubStation* SelectedSubStation() const;
     // Yes to "SAVE_CONFIG_CHANGES" on leaving the configuration: the save page is shown.

@@ -57,18 +57,22 @@ void TMainForm::RunOperation() {
     }
 }
 
-void TMainForm::ReadConfigurationFromDevice() {
+bool TMainForm::ConnectAndReadConfiguration(zel::DeviceOperation& operation) {
     // The read replaces every item of the document; no page may keep rows of the old ones.
     for (zel::Page* page : pages_) page->ResetModels();
+    operation.Status("CONNECTING");
+    if (!ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested))
+        return false;
+    operation.Status("READING");
+    return ConfigXml->ReadConfigurationFromDevice();
+}
+
+void TMainForm::ReadConfigurationFromDevice() {
     bool ok = false;
     bool left = false;
     {
         zel::DeviceOperation operation(*this, "CONNECTING");
-        ok = ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested);
-        if (ok) {
-            operation.Status("READING");
-            ok = ConfigXml->ReadConfigurationFromDevice();
-        }
+        ok = ConnectAndReadConfiguration(operation);
         ConfigXml->CloseInterface();
         left = operation.Abandoned();
     }

@@ -45,19 +45,13 @@ void TMainForm::ConnectSdCardAndProbe() {
 }
 
 void TMainForm::SdCardFillingBranch() {
-    // The read replaces every item of the document; no page may keep rows of the old ones.
-    for (zel::Page* page : pages_) page->ResetModels();
     bool ok = false;
     bool left = false;
     int percent = 0;
     int kilobytes = 0;
     {
         zel::DeviceOperation operation(*this, "CONNECTING");
-        ok = ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested);
-        if (ok) {
-            operation.Status("READING");
-            ok = ConfigXml->ReadConfigurationFromDevice();
-        }
+        ok = ConnectAndReadConfiguration(operation);
         if (ok) {
             operation.Status("SEARCHING");
             ok = ConfigXml->GetSdCardFilling(percent, kilobytes);

@@ -21,7 +21,7 @@
 
 namespace zel {
 
-// The date of the first record of a piece of log text, as a day number counted from
+// The date of the first record of a stretch of log text, as a day number counted from
 // 1899-12-30 (so every date of this century is far above 0); 0 when there is none.
 //
 // Only lines after a line feed count: a record line is one character of any kind, ';' and a
