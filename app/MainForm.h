@@ -473,7 +473,7 @@ private:
     // On the wait page: connects the document and, with `readConfiguration`, reads its
     // configuration from the device (every page's rows dropped first).
     DevicePageLink ConnectDevicePage(bool readConfiguration);
-    // A device page that did not open (`opened` false) or was left: the link closed, the
+    // A device operation that failed (`opened` false) or whose page was left: the link closed, the
     // document's last error shown (unless left) and the link choice again. True then.
     bool DevicePageRefused(bool opened, bool left);
     // A selection on the signal page: the worker paused around `send`, its failure shown,

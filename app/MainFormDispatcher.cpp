@@ -77,12 +77,7 @@ void TMainForm::ReadConfigurationFromDevice() {
         left = operation.Abandoned();
     }
     // A page the user went to meanwhile stays.
-    if (left) return;
-    if (!ok) {
-        ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-        LinkChoiceReturn();
-        return;
-    }
+    if (DevicePageRefused(ok, left)) return;
     SelectConfiguredDeviceType();
     ShowPage(zel::ConfigMenuPage(ConfigXml->DeviceFamily));
     UpdateConfigPageButtons();

@@ -59,12 +59,7 @@ void TMainForm::SdCardFillingBranch() {
         ConfigXml->CloseInterface();
         left = operation.Abandoned();
     }
-    if (left) return;
-    if (!ok) {
-        ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-        LinkChoiceReturn();
-        return;
-    }
+    if (DevicePageRefused(ok, left)) return;
     sdcardPage->ShowFilling(zel::SdCardFillingOf(percent, kilobytes));
     StationCaptionLabel->setText(zel::Q(ConfigXml->Name));
     ShowPage(zel::PageId::sdcardPage);
