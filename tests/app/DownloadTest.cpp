@@ -253,12 +253,13 @@ private slots:
         ChooseCable("/nonexistent/ttyZEL", 1);
         TZelSubStation* station = zel::test::RememberFamily1Station("5551234", "2018-03-01");
         CurrentSubStation = station;
-        app->Files.ExpectSave(QString("/tmp/never.csv"));
+        zel::test::TempFolder folder;
+        app->Files.ExpectSave(QString::fromStdString(folder.File("never.csv")));
         app->Boxes.ExpectMessage("");
         Period().SelectPeriodOKBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
         QCOMPARE(station->LastDownload, std::string("2018-03-01"));
-        QVERIFY(!std::filesystem::exists("/tmp/never.csv"));
+        QVERIFY(!std::filesystem::exists(folder.File("never.csv")));
     }
 
     void theDownloadMenuGoesBackToTheLinkChoice() {

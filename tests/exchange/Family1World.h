@@ -28,6 +28,7 @@
 #include "platform/MessageText.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/ScriptedPrompts.h"
+#include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/GlobalsGuard.h"
 #include "tests/sim/InMemoryLink.h"
@@ -35,8 +36,7 @@
 namespace zel::test {
 
 inline std::string Family1Fixture(const std::string& name) {
-    const char* dir = std::getenv("ZEL_FIXTURES_DIR");
-    return std::string(dir != nullptr ? dir : ZEL_FIXTURES_DIR) + "/" + name;
+    return zel::sim::FixturesDir() + name;
 }
 
 // --- Item builders. ---

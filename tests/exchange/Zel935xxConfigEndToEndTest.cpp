@@ -6,8 +6,10 @@
 
 #include "exchange/Zel935xxImageLayout.h"
 #include "link/Zel935xxFrames.h"
+#include "platform/DataPaths.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family1World.h"
+#include "tests/sim/TempFolder.h"
 
 namespace zel::test {
 namespace {
@@ -320,6 +322,9 @@ TEST(Family1Device, RestoreSkippedWhenNothingWasSent) {
 
 TEST(Family1Device, ConnectFailuresLeaveNoLink) {
     sim::GlobalsGuard guard;
+    // The failed open is logged: into this test's own folder, not the shared program folder.
+    TempFolder folder;
+    ScopedDataPaths paths(folder.Path().string());
     TZelConfigXml doc;
     std::atomic<bool> cancel{true};
     EXPECT_FALSE(doc.Connect(0, "ttyS0", 19200, "", &cancel));

@@ -5,11 +5,12 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "tests/sim/CatalogueFixture.h"
+
 namespace zel::test {
 
 std::string FixturePath(const std::string& name) {
-    const char* dir = std::getenv("ZEL_FIXTURES_DIR");
-    return std::string(dir != nullptr ? dir : ZEL_FIXTURES_DIR) + "/" + name;
+    return zel::sim::FixturesDir() + name;
 }
 
 namespace {

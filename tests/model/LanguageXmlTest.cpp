@@ -15,13 +15,14 @@
 #include "platform/MessageText.h"
 #include "platform/XmlDom.h"
 #include "platform/XmlHelpers.h"
+#include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/GlobalsGuard.h"
 #include "tests/sim/TempFolder.h"
 
 namespace {
 
 std::string Fixture(const std::string& name) {
-    return zel::test::ReadWholeFile(std::string(ZEL_FIXTURES_DIR) + "/" + name);
+    return zel::test::ReadWholeFile(zel::sim::FixturesDir() + name);
 }
 
 // A rewrite replaces the file (atomic save), so its inode tells whether it was saved.

@@ -9,12 +9,14 @@
 #include "platform/DataPaths.h"
 #include "platform/XmlDom.h"
 #include "platform/XmlHelpers.h"
+#include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/TempFolder.h"
+
 
 namespace {
 
 std::string Fixture(const std::string& name) {
-    return zel::test::ReadWholeFile(std::string(ZEL_FIXTURES_DIR) + "/" + name);
+    return zel::test::ReadWholeFile(zel::sim::FixturesDir() + name);
 }
 
 struct Station {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/sim/SourcePaths.h"
 #include "tests/sim/TestNames.h"
 
 namespace zel::test {
@@ -46,7 +47,7 @@ std::size_t CountArguments(const std::string& s, std::size_t open) {
 }
 
 TEST(TestNames, EveryParameterisedTestNamesItsCases) {
-    const fs::path tests = fs::path(ZEL_FIXTURES_DIR).parent_path();
+    const fs::path tests = fs::path(zel::sim::SourceFixturesDir()).parent_path();
     const std::string macro = "INSTANTIATE_TEST_SUITE_P(";
     std::vector<std::string> unnamed;
     int seen = 0;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/Files.h"
+#include "tests/sim/SourcePaths.h"
 
 namespace zel::sim {
 
@@ -12,7 +13,7 @@ std::string FixturesDir() {
     if (const char* env = std::getenv("ZEL_FIXTURES_DIR"); env != nullptr && *env != '\0')
         dir = env;
     else
-        dir = (std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures").string();
+        dir = SourceFixturesDir();
     if (dir.back() != '/') dir += '/';
     return dir;
 }

@@ -10,8 +10,8 @@
 
 namespace zel::sim {
 
-// Folder of the test fixtures, with its trailing '/' ($ZEL_FIXTURES_DIR, else next to the
-// test sources).
+// Folder of the test fixtures, with its trailing '/' ($ZEL_FIXTURES_DIR, else the source
+// tree's).
 std::string FixturesDir();
 
 // Path of the test catalogue.

@@ -31,6 +31,7 @@
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/GlobalsGuard.h"
 #include "tests/sim/ReadFile.h"
+#include "tests/sim/TempFolder.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ protected:
             TZelXmlNode::FindById(item.Outputs->Child.get(), id));
     }
     std::string Saved() {
-        const std::string path = testing::TempDir() + "/item_editing_saved.xml";
+        const std::string path = folder.File("saved.xml");
         EXPECT_TRUE(document.SaveToFile(path));
         std::string text;
         EXPECT_TRUE(zel::sim::ReadFileInto(path, text));
@@ -76,6 +77,7 @@ protected:
     }
 
     zel::sim::GlobalsGuard globals;
+    zel::test::TempFolder folder;
     std::unique_ptr<TZelProgramXml> catalogue;
     TZelDeviceMask* mask = nullptr;
     TZelConfigXml document;

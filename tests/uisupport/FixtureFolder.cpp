@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/XmlDom.h"
+#include "tests/sim/SourcePaths.h"
 #include "tests/sim/TempFolder.h"
 
 namespace zel::test {
@@ -13,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = ZEL_FIXTURES_DIR;
-const fs::path kShipped = ZEL_SHIPPED_DATA_DIR;
+const fs::path kFixtures = zel::sim::SourceFixturesDir();
+const fs::path kShipped = zel::sim::SourceDataDir();
 
 std::string Checked(const QTemporaryDir& folder) {
     if (!folder.isValid()) throw std::runtime_error("no temporary folder for the fixture");

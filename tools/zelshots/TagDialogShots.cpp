@@ -19,6 +19,7 @@
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
 #include "tools/zelshots/ShotRegistry.h"
+#include "tests/sim/SourcePaths.h"
 
 namespace zel::shots {
 
@@ -129,7 +130,7 @@ TZelConfigXml& Family4() {
 TZelConfigXml& Family2() {
     static const std::unique_ptr<TZelConfigXml> document = [] {
         auto loaded = std::make_unique<TZelConfigXml>();
-        if (!loaded->LoadFromFile(std::string(ZEL_FIXTURES_DIR) + "/config_full.xml"))
+        if (!loaded->LoadFromFile(zel::sim::SourceFixturesDir() + "/config_full.xml"))
             throw std::runtime_error("tag shots: " + loaded->LastError);
         return loaded;
     }();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "model/ZelConfigXml.h"
+#include "tests/sim/SourcePaths.h"
 #include "tests/uisupport/ScriptedSeams.h"
 #include "tools/zelshots/ShotRegistry.h"
 
@@ -54,7 +55,7 @@ int Run(int argc, char** argv, const QString& out) {
     std::unique_ptr<TMainForm> form = app.StartedForm();
     if (!form) return 1;
     auto document = std::make_unique<TZelConfigXml>();
-    if (!document->LoadFromFile(std::string(ZEL_FIXTURES_DIR) + "/config_full.xml")) {
+    if (!document->LoadFromFile(zel::sim::SourceFixturesDir() + "/config_full.xml")) {
         std::cerr << "zelshots: " << document->LastError << '\n';
         return 1;
     }
