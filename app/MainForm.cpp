@@ -201,7 +201,15 @@ void TMainForm::AddWindowKeys() {
     addAction(quit);
 }
 
-void TMainForm::ShowPage(zel::PageId id) { navControl->setCurrentWidget(pages_[Index(id)]); }
+void TMainForm::ShowPage(zel::PageId id) {
+    zel::Page* page = pages_[Index(id)];
+    const bool changed = navControl->currentWidget() != page;
+    navControl->setCurrentWidget(page);
+    // The keyboard follows the page: the focus must not stay on a control now hidden. The wait
+    // page is left alone: a key still arriving from the button that started the operation must
+    // not land on its Cancel.
+    if (changed && id != zel::PageId::waitPage) page->FocusFirstControl();
+}
 
 zel::PageId TMainForm::CurrentPageId() const {
     return static_cast<zel::Page*>(navControl->currentWidget())->Id();

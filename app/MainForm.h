@@ -476,9 +476,10 @@ private:
     // A device operation that failed (`opened` false) or whose page was left: the link closed, the
     // document's last error shown (unless left) and the link choice again. True then.
     bool DevicePageRefused(bool opened, bool left);
-    // A selection on the signal page: the worker paused around `send`, its failure shown,
-    // both lists emptied for the next step to fill.
+    // A selection on the signal page: the worker paused around `send` (sent once a step's
+    // exchange has returned), its failure shown, both lists emptied for the next step to fill.
     void RunGsmSelection(const std::function<bool()>& send);
+    void SendGsmSelection(const std::function<bool()>& send);
     // Waits `pause` with the window responsive; false when `worker` was stopped meanwhile.
     bool PauseWithPump(std::chrono::milliseconds pause, const zel::Metronome* worker);
     // A failing band or operator query is shown once per visit of the signal page.

@@ -172,8 +172,10 @@ void TMainForm::SystemIdChange() {
 }
 
 void TMainForm::DataSendDelayChange() {
-    if (ConfigXml != nullptr)
-        zel::StoreDataSendDelay(ConfigXml->Parameters.get(), stationPage->DataSendDelayText());
+    // Only a number the delay takes is stored; the page's OK names what is wrong with another.
+    const std::string text = stationPage->DataSendDelayText();
+    if (ConfigXml != nullptr && zel::DataSendDelayRefusal(CurrentDeviceType, text).empty())
+        zel::StoreDataSendDelay(ConfigXml->Parameters.get(), text);
 }
 
 void TMainForm::ProviderCBChange() {

@@ -8,6 +8,7 @@
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
 #include "app/logic/ItemEditing.h"
+#include "app/logic/NewItems.h"
 #include "app/logic/ParameterEntry.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ItemList.h"
@@ -57,6 +58,14 @@ void TMainForm::AddDataOutputBtnClick() {
     const TZelActuatorDriver* driver = CurrentDeviceType->FindActuatorDriver(choice->Id);
     if (driver == nullptr) return;
     std::unique_ptr<TZelActuator> dataOutput = zel::DataOutputFromDriver(*driver);
+    if (TZelActuatorOutput* output = zel::FirstListItem(dataOutput->Outputs.get())) {
+        const std::string refusal = zel::PlaceNewActuatorOutput(*ConfigXml, *CurrentDeviceType,
+                                                                *dataOutput, *output, driver->Name);
+        if (!refusal.empty()) {
+            ShowMessage(refusal, zel::MessageBoxes::Kind::Warning);
+            return;
+        }
+    }
     // Outside the document and without id until accepted.
     if (!zel::NewItemAccepted(*this, zel::CheckDataOutput(*dataOutput, CurrentDeviceType).Ok, [&] {
             return std::make_unique<TActuatorForm>(this, UiSeams(), *dataOutput);
@@ -98,6 +107,16 @@ void TMainForm::AddAnalogOutputBtnClick() {
     std::optional<zel::AnalogOutputAdd> add =
         zel::BeginAnalogOutput(*ConfigXml, *driver, value->Reference());
     if (!add) return;
+    // The first free analog output, or none added.
+    if (CurrentDeviceType != nullptr) {
+        const std::string refusal = zel::PlaceNewActuatorOutput(
+            *ConfigXml, *CurrentDeviceType, *add->DataOutput, *add->Output, value->Label);
+        if (!refusal.empty()) {
+            zel::UndoAnalogOutput(*add);
+            ShowMessage(refusal, zel::MessageBoxes::Kind::Warning);
+            return;
+        }
+    }
     if (!zel::NewItemAccepted(
             *this, zel::CheckDataOutput(*add->DataOutput, CurrentDeviceType).Ok, [&] {
                 return std::make_unique<TAnalogOutputForm>(this, UiSeams(), value->Label,

@@ -10,6 +10,7 @@
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
 #include "app/logic/ItemEditing.h"
+#include "app/logic/NewItems.h"
 #include "app/logic/ParameterEntry.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ItemList.h"
@@ -76,7 +77,14 @@ void TMainForm::AddSensorBtnClick() {
     if (choice == nullptr || ConfigXml == nullptr || CurrentDeviceType == nullptr) return;
     const TZelSensorDriver* driver = CurrentDeviceType->FindSensorDriver(choice->Id);
     if (driver == nullptr) return;
-    TZelSensor& sensor = zel::AppendSensor(*ConfigXml, *driver);
+    // Made valid: free terminals and unused names, or not added at all.
+    TZelSensor* added = nullptr;
+    const std::string refusal = zel::AddNewSensor(*ConfigXml, *CurrentDeviceType, *driver, added);
+    if (added == nullptr) {
+        ShowMessage(refusal, zel::MessageBoxes::Kind::Warning);
+        return;
+    }
+    TZelSensor& sensor = *added;
     bool readParameters = false;
     if (!zel::NewItemAccepted(*this, zel::CheckSensor(sensor, CurrentDeviceType, false).Ok, [&] {
             return std::make_unique<TSensorForm>(this, UiSeams(), sensor, &readParameters);
@@ -136,9 +144,12 @@ void TMainForm::AddParametersBtnClick() {
     const zel::ResolvedEntry found = zel::Resolve(entry, *ConfigXml, CurrentDeviceType);
     if (entry.Kind == zel::kSensorEntry) {
         // An output whose sensor has gone adds nothing; the lists are refreshed all the same.
-        if (found.Owner != nullptr && found.Output != nullptr)
-            zel::AddSensorOutput(CurrentDeviceType, static_cast<TZelSensor&>(*found.Owner),
-                                 static_cast<TZelInternalOutputDriver&>(*found.Output));
+        std::string refusal;
+        if (found.Owner != nullptr && found.Output != nullptr && CurrentDeviceType != nullptr)
+            refusal = zel::AddNewSensorOutput(
+                *ConfigXml, *CurrentDeviceType, static_cast<TZelSensor&>(*found.Owner),
+                static_cast<TZelInternalOutputDriver&>(*found.Output));
+        if (!refusal.empty()) ShowMessage(refusal, zel::MessageBoxes::Kind::Warning);
         FillTagLists();
         return;
     }
@@ -168,6 +179,7 @@ void TMainForm::AddParametersBtnClick() {
     }
     if (found.Output == nullptr) return;
     auto output = zel::OutputFromDefinition(static_cast<TZelInternalOutputDriver&>(*found.Output));
+    zel::GiveUnusedNames(*ConfigXml, *output);
     // One calculation per driver: a further output of the driver extends it.
     if (TZelCalculation* existing = zel::CalculationOfDriver(*ConfigXml, driver->Id)) {
         zel::InsertOutput(*existing, std::move(output));
@@ -175,7 +187,9 @@ void TMainForm::AddParametersBtnClick() {
         return;
     }
     std::unique_ptr<TZelCalculation> calculation = zel::CalculationFromDriver(*driver, true);
-    const bool valid = zel::CheckCalculation(*calculation, CurrentDeviceType).Ok;
+    // A difference of a value with itself is shown first, as an invalid calculation is.
+    const bool valid = zel::CheckCalculation(*calculation, CurrentDeviceType).Ok &&
+                       !zel::DifferenceOfOneValue(*calculation);
     zel::InsertOutput(*calculation, std::move(output));
     // Outside the document and without id until accepted.
     if (!zel::NewItemAccepted(*this, valid, [&] {

@@ -22,9 +22,10 @@ void TMainForm::GpsInfoBranch() {
     const DevicePageLink link = ConnectDevicePage(true);
     bool ok = link.Read;
     const bool left = link.Left;
-    // A ZEL-070 has its receiver only as a configured sensor.
+    // A ZEL-070 has its receiver only as a configured sensor; without one there is nothing to
+    // read, which the user is told as such.
     if (ok && ConfigXml->DeviceFamily == 4 && !zel::HasGpsSensor(*ConfigXml)) {
-        ConfigXml->LastError = zel::Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE");
+        ConfigXml->LastError = zel::Text("NO_GPS_SENSOR_CONFIGURED");
         ok = false;
     }
     if (DevicePageRefused(ok, left)) return;

@@ -68,6 +68,8 @@ void TMainForm::UpdateGsmInfo() {
     if (ConfigXml == nullptr || activity_.Busy()) return;
     zel::BusyCursor busy;
     if (!PauseWithPump(GsmReadPause, &GsmInfoThread)) return;
+    // A selection came in during the pause: the modem is its own now.
+    if (GsmInfoThread.Paused()) return;
     int level = 0;
     int bitErrorClass = 7;
     std::string operatorName;
@@ -165,18 +167,30 @@ void TMainForm::SelectFreqBandBTNClick() {
 }
 
 void TMainForm::RunGsmSelection(const std::function<bool()>& send) {
-    // No step may talk to the modem meanwhile; one under way ends during the pause.
+    // No step may talk to the modem meanwhile; one under way ends during the pause, and one
+    // whose exchange outlasts it is waited for: the selection runs once it has returned.
     GsmInfoThread.Pause();
     if (!PauseWithPump(GsmSelectPause, &GsmInfoThread)) return;
+    WhenDeviceIdle([this, send] { SendGsmSelection(send); });
+}
+
+void TMainForm::SendGsmSelection(const std::function<bool()>& send) {
+    // The page was left while the selection waited.
+    if (!GsmInfoThread.Running()) return;
+    // A refused call leaves the document's text to the exchange that holds the link: the
+    // window names the reason itself.
+    const bool taken = ConfigXml->ExchangeRunning();
     bool ok = false;
-    {
+    if (!taken) {
         zel::BusyCursor busy;
         zel::DeviceCall call(*this);
         ok = send();
     }
     // The page was left while the device answered.
     if (!GsmInfoThread.Running()) return;
-    if (!ok) ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+    if (!ok)
+        ShowMessage(taken ? zel::Text("DEVICE_EXCHANGE_BUSY") : ConfigXml->LastError,
+                    zel::MessageBoxes::Kind::Error);
     // The next step fills both lists anew.
     signalStrengthPage->AvailableProvidersLB->clear();
     signalStrengthPage->AvailableFreqBandsLB->clear();

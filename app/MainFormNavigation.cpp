@@ -14,6 +14,7 @@
 #include "app/MainGlobals.h"
 #include "app/logic/AccessPasswords.h"
 #include "app/logic/Navigation.h"
+#include "app/logic/StationRules.h"
 #include "app/logic/SubPages.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
@@ -128,6 +129,14 @@ void TMainForm::CancelSubPage(zel::PageId page) {
 }
 
 void TMainForm::StationOKBTNClick() {
+    if (!stationPage->DataSendDelay->isHidden()) {
+        const std::string refusal =
+            zel::DataSendDelayRefusal(CurrentDeviceType, stationPage->DataSendDelayText());
+        if (!refusal.empty()) {
+            ShowMessage(refusal, zel::MessageBoxes::Kind::Warning);
+            return;
+        }
+    }
     FillSystemParameterLists();
     if (ConfigXml && ConfigXml->DeviceFamily == k6912Family) {
         stationPage->SystemName->setText(QString::fromUtf8(k6912NamePrefix) +

@@ -4,15 +4,21 @@
 
 #include <QCoreApplication>
 #include <memory>
+#include <string>
 
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
+#include "app/logic/InternalPorts.h"
 #include "app/logic/SondeProbe.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
+#include "model/ZelTerminal.h"
+#include "model/ZelTerminalType.h"
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -23,11 +29,23 @@ TZelSensor* ProbedSensor() {
         TZelXmlNode::FindById(ConfigXml->Sensors->Child.get(), ProbeSensor));
 }
 
+// The sensor's port as the configuration names it ("COM 3 (3)"), or its number alone.
+std::string SondePortName(const TZelSensor& sensor, int port) {
+    const TZelSensorInput* input = sensor.Inputs ? sensor.Inputs->First() : nullptr;
+    const TZelTerminalType* ports = zel::ComPortType(CurrentDeviceType);
+    const TZelTerminal* terminal =
+        input != nullptr && ports != nullptr ? ports->FindTerminal(input->Terminal) : nullptr;
+    const std::string number = std::to_string(port);
+    return terminal != nullptr && terminal->Name != number ? terminal->Name + " (" + number + ")"
+                                                           : number;
+}
+
 }  // namespace
 
 void TMainForm::SensorParametersBranch() {
     if (ProbedSensor() == nullptr) {
         ShowMessage(zel::Text("GET_SENSOR_PARAMETERS_FAILED"), zel::MessageBoxes::Kind::Error);
+        SetMenuCaption("CONFIGURE_SUBSTATION");
         ShowPage(zel::PageId::sensorsPage);
         return;
     }
@@ -50,6 +68,11 @@ void TMainForm::SensorParametersBranch() {
             const zel::SondePortSettings settings =
                 zel::ProbePassThrough(*sensor, connection->DeviceType, *ConfigXml, ProgramXml);
             ok = connection->OpenInternalCom(settings.Terminal, settings.Baud, settings.Mode);
+            // Which port, and the device's reason.
+            if (!ok)
+                connection->LastError =
+                    zel::FormatText(zel::Text("SONDE_PORT_OPEN_FAILED"),
+                                    {SondePortName(*sensor, settings.Terminal), connection->LastError});
         } else if (ok) {
             connection->LastError = zel::Text("GET_SENSOR_PARAMETERS_FAILED");
             ok = false;
@@ -69,5 +92,7 @@ void TMainForm::SensorParametersBranch() {
         if (ok) FillOutputLists();
     }
     if (!ok) ShowMessage(connection->LastError, zel::MessageBoxes::Kind::Error);
+    // Back on the configuration pages, under their caption.
+    SetMenuCaption("CONFIGURE_SUBSTATION");
     ShowPage(zel::PageId::sensorsPage);
 }

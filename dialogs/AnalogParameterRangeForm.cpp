@@ -71,6 +71,12 @@ TAnalogParameterRangeForm::TAnalogParameterRangeForm(QWidget* parent, const zel:
 }
 
 zel::AcceptResult TAnalogParameterRangeForm::TryAccept() {
-    return editor_.Accept(zel::S(MinParameterEdit->text()), zel::S(MaxParameterEdit->text()),
+    zel::AcceptResult result =
+        editor_.Calculate(zel::S(MinParameterEdit->text()), zel::S(MaxParameterEdit->text()),
                           zel::S(MinAnalogEdit->text()), zel::S(MaxAnalogEdit->text()));
+    if (!result.IsAccepted()) return result;
+    // Inverted scaling may be meant: kept once the user says so.
+    if (!Confirmed(editor_.InvertedRangeQuestion())) return zel::AcceptResult::Refused();
+    editor_.Store();
+    return result;
 }

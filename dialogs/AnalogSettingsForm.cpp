@@ -131,8 +131,11 @@ void TAnalogSettingsForm::AutoCalibrationCBClick() {
 }
 
 void TAnalogSettingsForm::CalculateButtonClick() {
-    if (!editor_.PrepareCalculate(zel::S(MinRangeEdit->text()), zel::S(MaxRangeEdit->text())))
-        return;
+    const zel::AcceptResult prepared =
+        editor_.PrepareCalculate(zel::S(MinRangeEdit->text()), zel::S(MaxRangeEdit->text()));
+    if (prepared.Outcome == zel::AcceptResult::Kind::Failed)
+        UiSeams().Boxes->Show(this, zel::Q(prepared.Text), zel::MessageBoxes::Kind::Warning);
+    if (!prepared.IsAccepted()) return;
     TAnalogParameterRangeForm range(this, UiSeams(), rowText_, sensor_, outputId_);
     if (!UiSeams().Dialogs->Run(range)) return;
     editor_.Reload();
@@ -140,6 +143,10 @@ void TAnalogSettingsForm::CalculateButtonClick() {
 }
 
 zel::AcceptResult TAnalogSettingsForm::TryAccept() {
-    return editor_.Accept(zel::S(MinRangeEdit->text()), zel::S(MaxRangeEdit->text()),
-                          zel::S(InitialValueEdit->text()), AutoCalibrationCB->isChecked());
+    const std::string min = zel::S(MinRangeEdit->text());
+    const std::string max = zel::S(MaxRangeEdit->text());
+    // Inverted scaling may be meant: a newly typed inverted range is kept once the user says so.
+    if (!Confirmed(editor_.InvertedRangeQuestion(min, max))) return zel::AcceptResult::Refused();
+    return editor_.Accept(min, max, zel::S(InitialValueEdit->text()),
+                          AutoCalibrationCB->isChecked());
 }

@@ -216,8 +216,7 @@ zel::AcceptResult TIDSettingsForm::TryAccept() {
     editor_.Offset = zel::S(ValueOffsetEdit->text());
     editor_.Logged = LogParameterCB->isChecked();
     const zel::AcceptResult result = editor_.Accept();
-    // A missing rate shows as "1" in the typed edit or as a cleared choice.
-    NormalRateEdit->setText(zel::Q(editor_.NormalRateText));
+    // A missing rate shows as a cleared choice; the typed edit keeps what the user typed.
     ShowRates();
     return result;
 }

@@ -55,6 +55,10 @@ void ItemDialog::AddLeftButton(QPushButton* button) {
 
 bool ItemDialog::OkAccepts() { return AcceptEdits(); }
 
+bool ItemDialog::Confirmed(const std::string& question) {
+    return question.empty() || seams_.Boxes->AskYesNo(this, Q(question));
+}
+
 void ItemDialog::reject() {
     if (buttons_ == Buttons::OkOnly) {
         done(QDialog::Accepted);

@@ -63,6 +63,8 @@ protected:
     bool OkAccepts();
 
     virtual AcceptResult TryAccept() { return AcceptResult::Accepted(); }
+    // Asks `question` (Yes/No) over the dialog; true for Yes and when there is no question.
+    bool Confirmed(const std::string& question);
 
 private:
     bool AcceptEdits() final;

@@ -2,6 +2,7 @@
 
 #include "link/FramedExchange.h"
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 
 using namespace zel;
 
@@ -152,7 +153,8 @@ std::string TZel070Interface::OpenInternalCom(int port, int baud, int setting) {
     if (port == 1) code = code070::Port1Redirect;
     if (port == 2) code = code070::ModemRedirect;
     if (port == 3) code = code070::Port2Redirect;
-    if (code == 0 || !Request(code)) return Text("OPEN_INTERNAL_COM_FAILED");
+    if (code == 0) return FormatText(Text("INTERNAL_PORT_UNKNOWN"), {std::to_string(port)});
+    if (!Request(code)) return Text("OPEN_INTERNAL_COM_FAILED");
     InternalComOpen = true;
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "link/FramedExchange.h"
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 
 // The frame layer sizes its checks by these; they must be the interface's buffers.
 static_assert(zel::kAnswerBufferSize == TZelInterface::kRxBufferSize);
@@ -145,7 +146,8 @@ std::string TZel935XXInterface::OpenInternalCom(int port, int setting1, int sett
     if (port >= 1 && port <= 7) code = code935xx::Com1Direct + static_cast<std::uint32_t>(port - 1);
     if (port >= 8 && port <= 11)
         code = code935xx::Com8Direct + static_cast<std::uint32_t>(port - 8);
-    if (code == 0 || !Request(code)) return Text("OPEN_INTERNAL_COM_FAILED");
+    if (code == 0) return FormatText(Text("INTERNAL_PORT_UNKNOWN"), {std::to_string(port)});
+    if (!Request(code)) return Text("OPEN_INTERNAL_COM_FAILED");
     InternalComOpen = true;
     return {};
 }

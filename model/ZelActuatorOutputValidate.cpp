@@ -20,6 +20,9 @@
 
 void TZelActuatorOutput::SetFromDriver(const TZelActuatorOutputDriver& definition) {
     AssignIdName(definition);
+    // A definition serving every output names none: the output is the first, "1", as the
+    // input made from such a definition is; an analog output and its input share their id.
+    if (definition.Id == "*") Id = "1";
     TerminalType = definition.TerminalType;
     Terminal = FirstListItem(definition.Terminals);
     TerminalMode = FirstListItem(definition.TerminalModes);

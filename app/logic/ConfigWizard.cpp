@@ -12,6 +12,7 @@
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
+#include "platform/Text.h"
 
 namespace zel {
 
@@ -230,8 +231,9 @@ std::string_view WizardStepName(WizardStep step) {
 }
 
 bool StationComplete(const StationFields& fields, int family) {
-    return fields.DeviceTypeChosen && !fields.SystemName.empty() &&
-           (!fields.SystemId.empty() || family == 4);
+    // A name or id of blanks only names nothing.
+    return fields.DeviceTypeChosen && !Trim(fields.SystemName).empty() &&
+           (!Trim(fields.SystemId).empty() || family == 4);
 }
 
 WizardState UpdateConfigPageButtons(const WizardInput& input) {

@@ -54,7 +54,8 @@ struct StationFields {
 };
 
 // The rule of the station page's OK button and of the wizard's first step: a device type
-// chosen, a system name, and a system id unless the family has none (family 4).
+// chosen, a system name, and a system id unless the family has none (family 4); blanks alone
+// are no name and no id.
 bool StationComplete(const StationFields& fields, int family);
 
 struct WizardInput {

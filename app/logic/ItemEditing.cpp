@@ -1,6 +1,7 @@
 #include "app/logic/ItemEditing.h"
 
 #include <utility>
+#include <vector>
 
 #include "app/logic/TagRows.h"
 #include "app/logic/ValueRemoval.h"
@@ -27,6 +28,7 @@
 #include "model/ZelSensorInputDriver.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
+#include "platform/Text.h"
 
 namespace zel {
 
@@ -166,25 +168,43 @@ RemovalOutcome RemoveSensorWithOutputs(TZelConfigXml& document, TZelSensor& sens
     return {true, {}};
 }
 
-void AddSensorOutput(const TZelDeviceMask* mask, TZelSensor& sensor,
-                     const TZelInternalOutputDriver& definition) {
+SensorOutputAdd AddSensorOutput(const TZelDeviceMask* mask, TZelSensor& sensor,
+                                const TZelInternalOutputDriver& definition) {
+    SensorOutputAdd added;
     auto output = std::make_unique<TZelInternalOutput>();
     output->Factor = 1.0F;
     output->SetFromDriver(definition);
     const std::string id = output->Id;
+    added.Output = output.get();
     TZelXmlNode::InsertSorted(ListOf(sensor.Outputs).Child, std::move(output));
     const TZelSensorDriver* driver =
         mask != nullptr ? mask->FindSensorDriver(sensor.Driver) : nullptr;
-    if (driver == nullptr) return;
+    if (driver == nullptr) return added;
     for (const TZelSensorInputDriver& inputDefinition : ListItems(driver->Inputs.get())) {
         if (inputDefinition.Id != id || !IsAnalogTerminal(inputDefinition.TerminalType)) continue;
         // An input of that id kept from before (family 4) is not doubled.
-        if (TZelXmlNode::FindById(FirstListItem(sensor.Inputs.get()), id) != nullptr) return;
+        if (TZelXmlNode::FindById(FirstListItem(sensor.Inputs.get()), id) != nullptr)
+            return added;
         auto input = std::make_unique<TZelSensorInput>();
         input->SetFromDriver(inputDefinition);
+        added.Input = input.get();
         TZelXmlNode::InsertSorted(ListOf(sensor.Inputs).Child, std::move(input));
-        return;
+        return added;
     }
+    return added;
+}
+
+bool DifferenceOfOneValue(const TZelCalculation& calculation) {
+    if (calculation.Type != "difference") return false;
+    std::vector<std::string> seen;
+    for (const TZelInternalInput& input : ListItems(calculation.Inputs.get())) {
+        const std::string reference = Trim(input.Input);
+        if (reference.empty()) continue;
+        for (const std::string& earlier : seen)
+            if (SameId(earlier, reference)) return true;
+        seen.push_back(reference);
+    }
+    return false;
 }
 
 TZelCalculation* CalculationOfDriver(TZelConfigXml& document, std::string_view driverId) {

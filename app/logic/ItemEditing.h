@@ -89,8 +89,16 @@ RemovalOutcome RemoveSensorWithOutputs(TZelConfigXml& document, TZelSensor& sens
 
 // A further output of a configured sensor from its definition, sorted in; with its analog
 // input when the sensor's driver defines an "AIN" input of the same id that the sensor lacks.
-void AddSensorOutput(const TZelDeviceMask* mask, TZelSensor& sensor,
-                     const TZelInternalOutputDriver& definition);
+struct SensorOutputAdd {
+    TZelInternalOutput* Output = nullptr;
+    TZelSensorInput* Input = nullptr;  // the analog input made with it; null when none
+};
+SensorOutputAdd AddSensorOutput(const TZelDeviceMask* mask, TZelSensor& sensor,
+                                const TZelInternalOutputDriver& definition);
+// Whether the calculation is a difference ("difference" type) whose inputs name the same
+// value, 0 by construction: a new one made so is shown to the user before it is added, as one
+// that does not validate is.
+bool DifferenceOfOneValue(const TZelCalculation& calculation);
 // The first calculation of the document made by the driver `driverId`; null when none.
 TZelCalculation* CalculationOfDriver(TZelConfigXml& document, std::string_view driverId);
 // A calculation built from `driver` outside the document, without outputs (and without inputs

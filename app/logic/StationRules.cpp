@@ -4,11 +4,14 @@
 #include <memory>
 
 #include "app/logic/SystemParameterLists.h"
+#include "dialogs/logic/NumberText.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
+#include "model/ZelDeviceParameter.h"
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
 #include "model/ZelProvider.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 
 namespace zel {
@@ -61,6 +64,15 @@ void StoreSystemId(TZelParameters* parameters, const std::string& text) {
 void StoreDataSendDelay(TZelParameters* parameters, const std::string& text) {
     if (TZelParameter* hardware = Find(parameters, "HARDWARE"))
         SetIfPresent(Find(hardware->Parameters.get(), "DSTD"), text);
+}
+
+std::string DataSendDelayRefusal(const TZelDeviceMask* mask, std::string_view text) {
+    const TZelDeviceParameter* hardware = mask != nullptr ? mask->FindParameter("HARDWARE") : nullptr;
+    const TZelDeviceParameter* delay = hardware != nullptr ? hardware->FindMember("DSTD") : nullptr;
+    if (delay == nullptr || delay->Type != "number") return {};
+    NumberField field = NumberFieldOf(*delay);
+    field.Name = Text("DATA_SEND_TIME_DELAY");
+    return ReadTypedNumber(text, field).Refusal;
 }
 
 bool ProviderHasPresets(const TZelProvider* provider) {

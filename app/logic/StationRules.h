@@ -41,6 +41,10 @@ std::string FilterSystemIdEdit(std::string_view before, std::string after);
 void StoreSystemId(TZelParameters* parameters, const std::string& text);
 // The send delay into "HARDWARE"/"DSTD" where it exists, unchecked.
 void StoreDataSendDelay(TZelParameters* parameters, const std::string& text);
+// Why the send delay as typed cannot be stored: not a number the mask's "HARDWARE"/"DSTD"
+// definition takes (the text names the field and its range). Empty when it can, or when the
+// mask defines no such number.
+std::string DataSendDelayRefusal(const TZelDeviceMask* mask, std::string_view text);
 
 // Whether choosing the provider asks to load its presets (a provider, not the "0" one).
 bool ProviderHasPresets(const TZelProvider* provider);

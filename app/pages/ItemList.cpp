@@ -1,5 +1,6 @@
 #include "app/pages/ItemList.h"
 
+#include <QFocusEvent>
 #include <utility>
 
 #include "app/QtText.h"
@@ -32,10 +33,25 @@ ItemList::ItemList(QWidget* parent) : QListView(parent), model_(new ItemListMode
     setUniformItemSizes(true);
     connect(this, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { emit RowActivated(index.row()); });
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid()) emit RowClicked(current.row());
-            });
+    // From the selection, once it has moved: the current row changes before the selection
+    // does, and a list's only row is current before it is ever selected.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const int row = SelectedRow();
+        if (row >= 0) emit RowClicked(row);
+    });
+}
+
+void ItemList::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // Reached by the keyboard, the list shows its current row selected, so the first arrow
+    // key moves from the row the user sees.
+    const Qt::FocusReason reason = event->reason();
+    const bool keyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                          reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+    if (!keyboard || RowCount() == 0 || SelectedRow() >= 0) return;
+    QModelIndex current = currentIndex();
+    if (!current.isValid()) current = model_->index(0, 0);
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void ItemList::SetTexts(std::vector<std::string> texts) {

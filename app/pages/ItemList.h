@@ -1,8 +1,9 @@
 #pragma once
 // A read-only list of one-line texts for the configuration pages: whole rows selected, one at
 // a time. A double-click, or Enter on the current row, reports the row through RowActivated;
-// a click (or moving the current row) through RowClicked. The page keeps what each row stands
-// for; the list only shows its text.
+// a newly selected row (a click, an arrow key) through RowClicked, once the selection holds
+// it. Reached by the keyboard, the list selects its current row. The page keeps what each row
+// stands for; the list only shows its text.
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -44,6 +45,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     ItemListModel* model_;

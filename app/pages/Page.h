@@ -41,6 +41,9 @@ public:
     // What F1 on this page asks the help for.
     virtual std::string HelpKeyword() const;
 
+    // Gives the focus to the page's first control in tab order that can take it.
+    void FocusFirstControl();
+
     QAbstractButton* AcceptButton() const { return accept_; }
     QAbstractButton* CancelButton() const { return cancel_; }
 

@@ -1,6 +1,9 @@
 #include "app/pages/ReviewPage.h"
 
 #include <QFontDatabase>
+#include <QPageLayout>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -13,7 +16,9 @@ ReviewPage::ReviewPage(QWidget* parent) : Page(PageId::reviewPage, parent) {
     ReviewList->setObjectName("ReviewList");
     ReviewList->setReadOnly(true);
     ReviewList->setOpenLinks(false);
-    ReviewList->setLineWrapMode(QTextEdit::NoWrap);
+    // Long lines wrap (anywhere, when a value has no blank to break at), so every value shows.
+    ReviewList->setLineWrapMode(QTextEdit::WidgetWidth);
+    ReviewList->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     ReviewList->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     PrintReviewBTN = MakeButton("PrintReviewBTN", "PRINT_REVIEW_BTN");
     ExportPdfBTN = MakeButton("ExportPdfBTN", "EXPORT_PDF_BTN");
@@ -38,6 +43,19 @@ void ReviewPage::ShowFailure(const QString& text) {
     ExportPdfBTN->setEnabled(false);
 }
 
-void ReviewPage::PrintOn(QPrinter& printer) const { ReviewList->document()->print(&printer); }
+std::unique_ptr<QTextDocument> ReviewPage::PrintableDocument(const QSizeF& pageSize) const {
+    std::unique_ptr<QTextDocument> printable(ReviewList->document()->clone());
+    QTextOption option = printable->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    printable->setDefaultTextOption(option);
+    printable->setPageSize(pageSize);
+    return printable;
+}
+
+void ReviewPage::PrintOn(QPrinter& printer) const {
+    // Laid out anew on the printer's page, lines wrapped at its width.
+    const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    PrintableDocument(page)->print(&printer);
+}
 
 }  // namespace zel

@@ -2,11 +2,14 @@
 // reviewPage: the print preview of the configuration as read-only text, with Print (a print
 // preview dialog from which the user prints), an export to PDF and the way back.
 
+#include <QSizeF>
 #include <QString>
+#include <memory>
 
 #include "app/pages/Page.h"
 
 class QPrinter;
+class QTextDocument;
 class QPushButton;
 class QTextBrowser;
 
@@ -21,8 +24,11 @@ public:
     void ShowPreview(const QString& text);
     // Why there is no preview; Print and the export withheld.
     void ShowFailure(const QString& text);
-    // Renders the shown preview on `printer` (a paper printer or a PDF file).
+    // Renders the shown preview on `printer` (a paper printer or a PDF file), long lines
+    // wrapped at the page's width.
     void PrintOn(QPrinter& printer) const;
+    // The shown preview laid out for a page of `pageSize` (pixels of the printer), as printed.
+    std::unique_ptr<QTextDocument> PrintableDocument(const QSizeF& pageSize) const;
 
     QTextBrowser* ReviewList;
     QPushButton* PrintReviewBTN;

@@ -1,5 +1,6 @@
 #include "dialogs/logic/AlarmEditor.h"
 
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "model/ZelSensor.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelValidation.h"
+#include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -178,15 +180,29 @@ void AlarmEditor::MarkBatteryAlarm(TZelXmlNode& item, const TZelInternalOutput& 
 
 AcceptResult AlarmEditor::Accept() {
     if (removed_) return AcceptResult::Accepted();
+    // Every typed number is read before anything is stored: a refused one leaves the alarm
+    // as it was.
+    std::array<TypedNumber, EditCount> typed;
+    for (int edit = 0; edit < EditCount; ++edit) {
+        const EditView& view = Edits[edit];
+        if (!view.State.Enabled) continue;
+        // The signs are the alarm's check to judge, with its own texts.
+        const NumberField field =
+            edit == Delay ? WholeField(Text(view.CaptionKey),
+                                       std::numeric_limits<std::int32_t>::min(),
+                                       std::numeric_limits<std::int32_t>::max())
+                          : FloatField(Text(view.CaptionKey));
+        typed[edit] = ReadTypedNumber(view.Text, field);
+        if (!typed[edit]) return AcceptResult::Failed(typed[edit].Refusal);
+    }
     TZelAlarm& alarm = *alarm_;
-    alarm.Hysteresis =
-        Edits[Hysteresis].State.Enabled ? FloatFromText(Edits[Hysteresis].Text) : 1.0F;
-    // Read whether shown or not: family 2's hidden edit is empty, so it stores 0.
-    alarm.AlarmDelay = ReadInt(Trim(Edits[Delay].Text));
-    alarm.LowLowLimit = alarm.LowLimit = FloatFromText(Edits[LowLow].Text);
-    if (Edits[Low].State.Enabled) alarm.LowLimit = FloatFromText(Edits[Low].Text);
-    alarm.HighHighLimit = alarm.HighLimit = FloatFromText(Edits[HighHigh].Text);
-    if (Edits[High].State.Enabled) alarm.HighLimit = FloatFromText(Edits[High].Text);
+    alarm.Hysteresis = Edits[Hysteresis].State.Enabled ? typed[Hysteresis].AsFloat() : 1.0F;
+    // Family 2 has no delay: it stores 0.
+    alarm.AlarmDelay = typed[Delay].AsInt();
+    alarm.LowLowLimit = alarm.LowLimit = typed[LowLow].AsFloat();
+    if (Edits[Low].State.Enabled) alarm.LowLimit = typed[Low].AsFloat();
+    alarm.HighHighLimit = alarm.HighLimit = typed[HighHigh].AsFloat();
+    if (Edits[High].State.Enabled) alarm.HighLimit = typed[High].AsFloat();
 
     std::int32_t modes = 0;
     for (const BoxView& box : Boxes)

@@ -1,5 +1,8 @@
 #include "dialogs/logic/AnalogInputEditor.h"
 
+#include <iterator>
+#include <utility>
+
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TerminalChoices.h"
 #include "model/Globals.h"
@@ -11,6 +14,7 @@
 #include "model/ZelSensorInputs.h"
 #include "model/ZelTerminalType.h"
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 
 namespace zel {
 
@@ -71,22 +75,39 @@ void AnalogSettingsEditor::TerminalChanged() {
 
 void AnalogSettingsEditor::Reload() {
     if (!Found()) return;
-    MinText = NumberText(analog_.Input->MinRange);
-    MaxText = NumberText(analog_.Input->MaxRange);
+    kept_ = {analog_.Input->MinRange, analog_.Input->MaxRange};
+    MinText = NumberText(kept_.Min);
+    MaxText = NumberText(kept_.Max);
 }
 
-void AnalogSettingsEditor::WriteChoicesAndRange(const std::string& minText,
-                                                const std::string& maxText) {
+AcceptResult AnalogSettingsEditor::ReadRange(const std::string& minText,
+                                             const std::string& maxText,
+                                             ParameterRange& range) const {
+    const TypedNumber min = ReadTypedNumber(minText, FloatField(FieldName("PARAMETER_RANGE", "MIN")));
+    if (!min) return AcceptResult::Failed(min.Refusal);
+    const TypedNumber max = ReadTypedNumber(maxText, FloatField(FieldName("PARAMETER_RANGE", "MAX")));
+    if (!max) return AcceptResult::Failed(max.Refusal);
+    range = {min.AsFloat(), max.AsFloat()};
+    return AcceptResult::Accepted();
+}
+
+AcceptResult AnalogSettingsEditor::PrepareCalculate(const std::string& minText,
+                                                    const std::string& maxText) {
+    if (!Found() || (!Mode.Entries.empty() && !Mode.HasSelection())) return AcceptResult::Refused();
+    ParameterRange range;
+    if (AcceptResult read = ReadRange(minText, maxText, range); !read.IsAccepted()) return read;
     analog_.Input->TerminalMode = Mode.SelectedKey();
-    analog_.Input->MinRange = static_cast<float>(NumberFromText(minText));
-    analog_.Input->MaxRange = static_cast<float>(NumberFromText(maxText));
+    analog_.Input->MinRange = range.Min;
+    analog_.Input->MaxRange = range.Max;
+    return AcceptResult::Accepted();
 }
 
-bool AnalogSettingsEditor::PrepareCalculate(const std::string& minText,
-                                            const std::string& maxText) {
-    if (!Found() || (!Mode.Entries.empty() && !Mode.HasSelection())) return false;
-    WriteChoicesAndRange(minText, maxText);
-    return true;
+std::string AnalogSettingsEditor::InvertedRangeQuestion(const std::string& minText,
+                                                        const std::string& maxText) const {
+    ParameterRange range;
+    if (!ReadRange(minText, maxText, range).IsAccepted()) return {};
+    if (range.Min == kept_.Min && range.Max == kept_.Max) return {};
+    return zel::InvertedRangeQuestion(range);
 }
 
 AcceptResult AnalogSettingsEditor::Accept(const std::string& minText, const std::string& maxText,
@@ -94,10 +115,20 @@ AcceptResult AnalogSettingsEditor::Accept(const std::string& minText, const std:
     if (!Found()) return AcceptResult::Failed({});
     for (const ComboChoices* list : {&Terminal, &Mode})
         if (!list->Entries.empty() && !list->HasSelection()) return AcceptResult::Refused();
+    ParameterRange range;
+    if (AcceptResult read = ReadRange(minText, maxText, range); !read.IsAccepted()) return read;
+    // Without auto-calibration the initial value is emptied and stored as 0.
+    TypedNumber initial;
+    if (autoCalibration) {
+        initial = ReadTypedNumber(initialText, FloatField(Text("INITIAL_VALUE")));
+        if (!initial) return AcceptResult::Failed(initial.Refusal);
+    }
     TZelSensorInput& input = *analog_.Input;
     input.Terminal = Terminal.SelectedKey();
-    WriteChoicesAndRange(minText, maxText);
-    input.InitialValue = static_cast<float>(NumberFromText(initialText));
+    input.TerminalMode = Mode.SelectedKey();
+    input.MinRange = range.Min;
+    input.MaxRange = range.Max;
+    input.InitialValue = initial.AsFloat();
     input.AutoCalibration = autoCalibration;
     return AcceptResult::FromCheck(RunCheck(input, analog_.Driver->Inputs->Child.get()));
 }
@@ -119,20 +150,54 @@ AnalogRangeEditor::AnalogRangeEditor(TZelSensor& sensor, const std::string& outp
     }
 }
 
+AcceptResult AnalogRangeEditor::Calculate(const std::string& minParameter,
+                                          const std::string& maxParameter,
+                                          const std::string& minAnalog,
+                                          const std::string& maxAnalog) {
+    if (!Found()) return AcceptResult::Failed({});
+    const std::pair<const std::string*, NumberField> fields[] = {
+        {&minParameter, FloatField(FieldName("PARAMETER_VALUE", "MIN"))},
+        {&maxParameter, FloatField(FieldName("PARAMETER_VALUE", "MAX"))},
+        {&minAnalog, FloatField(FieldName("ANALOG_VALUE", "MIN"))},
+        {&maxAnalog, FloatField(FieldName("ANALOG_VALUE", "MAX"))},
+    };
+    double values[4] = {};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        const TypedNumber typed = ReadTypedNumber(*fields[i].first, fields[i].second);
+        if (!typed) return AcceptResult::Failed(typed.Refusal);
+        values[i] = *typed.Value;
+    }
+    const std::optional<ParameterRange> range =
+        TwoPointRange(values[0], values[1], values[2], values[3], mode_);
+    if (!range)
+        return AcceptResult::Failed(Text("INVALID_PARAMETER_RANGE") + ": " +
+                                    NumberText(values[2]) + " / " + NumberText(values[3]));
+    calculated_ = *range;
+    return AcceptResult::Accepted();
+}
+
+std::string AnalogRangeEditor::InvertedRangeQuestion() const {
+    return zel::InvertedRangeQuestion(calculated_);
+}
+
+void AnalogRangeEditor::Store() {
+    if (!Found()) return;
+    analog_.Input->MinRange = calculated_.Min;
+    analog_.Input->MaxRange = calculated_.Max;
+}
+
 AcceptResult AnalogRangeEditor::Accept(const std::string& minParameter,
                                        const std::string& maxParameter,
                                        const std::string& minAnalog, const std::string& maxAnalog) {
-    if (!Found()) return AcceptResult::Failed({});
-    const double a1 = NumberFromText(minAnalog);
-    const double a2 = NumberFromText(maxAnalog);
-    const std::optional<ParameterRange> range =
-        TwoPointRange(NumberFromText(minParameter), NumberFromText(maxParameter), a1, a2, mode_);
-    if (!range)
-        return AcceptResult::Failed(Text("INVALID_PARAMETER_RANGE") + ": " + NumberText(a1) +
-                                    " / " + NumberText(a2));
-    analog_.Input->MinRange = range->Min;
-    analog_.Input->MaxRange = range->Max;
-    return AcceptResult::Accepted();
+    AcceptResult result = Calculate(minParameter, maxParameter, minAnalog, maxAnalog);
+    if (result.IsAccepted()) Store();
+    return result;
+}
+
+std::string InvertedRangeQuestion(const ParameterRange& range) {
+    if (!(range.Min > range.Max)) return {};
+    return FormatText(Text("INVERTED_RANGE_QUESTION"),
+                      {NumberText(range.Min), NumberText(range.Max)});
 }
 
 }  // namespace zel

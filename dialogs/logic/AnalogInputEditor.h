@@ -54,23 +54,35 @@ public:
     void ChooseTerminal(int index);
     void ChooseMode(int index);
 
-    // Calculate: false (nothing happens) while a mode is offered and none chosen; otherwise
-    // the chosen mode and the range of the edits are written into the input for the range
-    // dialog. `Reload` shows the range the input holds afterwards.
-    bool PrepareCalculate(const std::string& minText, const std::string& maxText);
+    // Calculate: refused without a word (nothing happens) while a mode is offered and none
+    // chosen, and with the field's refusal while a range edit holds no usable number;
+    // otherwise the chosen mode and the range of the edits are written into the input for the
+    // range dialog. `Reload` shows the range the input holds afterwards.
+    AcceptResult PrepareCalculate(const std::string& minText, const std::string& maxText);
     void Reload();
 
-    // OK: refused without a word while a terminal or a mode is offered and none chosen;
-    // otherwise everything is written into the input and the input is checked.
+    // The question OK asks before it keeps an inverted range (minimum above maximum); empty
+    // when the typed range is not inverted, is not made of numbers, or is the range the input
+    // held as the dialog opened or the range dialog confirmed.
+    std::string InvertedRangeQuestion(const std::string& minText,
+                                      const std::string& maxText) const;
+
+    // OK: refused without a word while a terminal or a mode is offered and none chosen, with
+    // the field's refusal while an edit holds no usable number (the initial value only counts
+    // with auto-calibration); otherwise everything is written into the input and the input is
+    // checked.
     AcceptResult Accept(const std::string& minText, const std::string& maxText,
                         const std::string& initialText, bool autoCalibration);
 
 private:
     void TerminalChanged();
-    void WriteChoicesAndRange(const std::string& minText, const std::string& maxText);
+    // The range of the edits; a refusal when one is no usable number.
+    AcceptResult ReadRange(const std::string& minText, const std::string& maxText,
+                           ParameterRange& range) const;
 
     AnalogInput analog_;
     const TZelTerminalType* type_ = nullptr;
+    ParameterRange kept_;  // the range the input held when the user last saw it confirmed
 };
 
 class AnalogRangeEditor {
@@ -84,14 +96,25 @@ public:
     std::string MinParameterText, MaxParameterText;
     std::string MinAnalogText, MaxAnalogText;
 
-    // OK: the range through the two points becomes the input's; equal analog values or a
-    // result that is not a number fail, leaving the range as it was.
+    // OK, first half: the range through the two points; a typed value that is no usable
+    // number, equal analog values or a result that is not a number fail. Nothing is stored.
+    AcceptResult Calculate(const std::string& minParameter, const std::string& maxParameter,
+                           const std::string& minAnalog, const std::string& maxAnalog);
+    // The question to ask before the calculated range is kept inverted; empty when it is not.
+    std::string InvertedRangeQuestion() const;
+    // Second half: the calculated range becomes the input's.
+    void Store();
+    // Both halves, without the question.
     AcceptResult Accept(const std::string& minParameter, const std::string& maxParameter,
                         const std::string& minAnalog, const std::string& maxAnalog);
 
 private:
     AnalogInput analog_;
     AnalogMode mode_;
+    ParameterRange calculated_;
 };
+
+// The question before an inverted range is kept; empty when `range` is not inverted.
+std::string InvertedRangeQuestion(const ParameterRange& range);
 
 }  // namespace zel

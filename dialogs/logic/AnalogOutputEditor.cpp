@@ -51,9 +51,13 @@ AnalogOutputEditor::AnalogOutputEditor(TZelActuatorOutput& output, const TZelAct
 
 AcceptResult AnalogOutputEditor::Accept(const std::string& minText, const std::string& maxText) {
     if (!Terminal.Entries.empty() && !Terminal.HasSelection()) return AcceptResult::Refused();
+    const TypedNumber min = ReadTypedNumber(minText, FloatField(FieldName("PARAMETER_RANGE", "MIN")));
+    if (!min) return AcceptResult::Failed(min.Refusal);
+    const TypedNumber max = ReadTypedNumber(maxText, FloatField(FieldName("PARAMETER_RANGE", "MAX")));
+    if (!max) return AcceptResult::Failed(max.Refusal);
     if (Terminal.HasSelection()) output_.Terminal = Terminal.SelectedKey();
-    output_.MinRange = static_cast<float>(NumberFromText(minText));
-    output_.MaxRange = static_cast<float>(NumberFromText(maxText));
+    output_.MinRange = min.AsFloat();
+    output_.MaxRange = max.AsFloat();
     TZelXmlNode* definitions = serving_ != nullptr ? driver_->Outputs->Child.get() : nullptr;
     return AcceptResult::FromCheck(RunCheck(output_, definitions));
 }

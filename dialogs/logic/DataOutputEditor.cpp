@@ -13,6 +13,8 @@
 #include "model/ZelInternalInputDriver.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelTerminalType.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
 
 namespace zel {
 
@@ -73,7 +75,8 @@ DataOutputEditor::DataOutputEditor(TZelActuator& dataOutput)
     }
     for (ComboChoices* list : {&Terminal, &Mode, &BaudRate})
         ApplyComboRule(*list, kComboCommonRule);
-    CodeShown = !CodeText.empty();
+    // The code stays editable whenever the output has one to give, also once emptied.
+    CodeShown = !CodeText.empty() || (outputDefinition_ != nullptr && !outputDefinition_->Name.empty());
     OutputRowShown = Terminal.State.Enabled || Mode.State.Enabled || BaudRate.State.Enabled;
 
     InputsShown = FirstListItem(driver_->Inputs.get()) != nullptr;
@@ -112,12 +115,13 @@ AcceptResult DataOutputEditor::Accept(const std::string& codeText) {
         if (BaudRate.HasSelection()) output_->BaudRate = BaudRate.SelectedKey();
         output_->Name = CutToTextLimit(codeText, CodeSize);
     }
+    // A missing rate is named (its choice cleared, so the user sees where).
     double normal = 0;
     if (NormalRateShown) {
         normal = NormalRate.Seconds().value_or(0);
         if (normal <= 0) {
             NormalRate.ClearRate();
-            return AcceptResult::Refused();
+            return AcceptResult::Failed(FormatText(Text("RATE_NOT_CHOSEN"), {Text("NORMAL_INTERVAL")}));
         }
     }
     double alarm = 0;
@@ -125,7 +129,7 @@ AcceptResult DataOutputEditor::Accept(const std::string& codeText) {
         alarm = AlarmRate.Seconds().value_or(0);
         if (alarm <= 0 && AlarmRate.ChosenUnit() != RateUnit::None) {
             AlarmRate.ClearRate();
-            return AcceptResult::Refused();
+            return AcceptResult::Failed(FormatText(Text("RATE_NOT_CHOSEN"), {Text("ALARM_INTERVAL")}));
         }
     }
     dataOutput_.NormalInterval = static_cast<float>(normal);

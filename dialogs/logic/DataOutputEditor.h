@@ -44,6 +44,7 @@ public:
     // False when none of the three lists leaves a choice: they are hidden with their labels.
     bool OutputRowShown = true;
     std::string CodeText;  // the first output's code, cut to the device's size
+    // Shown while it holds a code or the output's definition gives one (family 2's letter).
     bool CodeShown = false;
     int CodeSize = 0;  // the device's code field, in bytes (0: no limit)
 
@@ -59,9 +60,10 @@ public:
     void ChooseMode(int index) { Mode.Selected = index; }
     void ChooseBaudRate(int index) { BaudRate.Selected = index; }
 
-    // OK: refused without a word while an output list with entries has none chosen, or a
-    // shown rate is missing (that rate's choice is then cleared); otherwise the output, the
-    // code and the rates are written and the data output is checked.
+    // OK: refused without a word while an output list with entries has none chosen; refused
+    // with a text naming the rate while a shown rate is missing (that rate's choice is then
+    // cleared); otherwise the output, the code and the rates are written and the data output
+    // is checked.
     AcceptResult Accept(const std::string& codeText);
 
 private:

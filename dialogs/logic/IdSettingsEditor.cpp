@@ -20,6 +20,7 @@
 #include "model/ZelParameters.h"
 #include "model/ZelSensor.h"
 #include "model/ZelSensorDriver.h"
+#include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -194,18 +195,43 @@ void IdSettingsEditor::JoinLog() {
 }
 
 AcceptResult IdSettingsEditor::Accept() {
+    // The typed numbers first: a refused one leaves the tag as it was.
+    const TypedNumber decimals = ReadTypedNumber(Decimals, WholeField(Text("DECIMALS"), 0, 6));
+    if (!decimals) return AcceptResult::Failed(decimals.Refusal);
+    TypedNumber factor, offset, low, high;
+    if (FactorShown) {
+        factor = ReadTypedNumber(Factor, FloatField(Text("VALUE_FACTOR")));
+        if (!factor) return AcceptResult::Failed(factor.Refusal);
+        offset = ReadTypedNumber(Offset, FloatField(Text("VALUE_OFFSET")));
+        if (!offset) return AcceptResult::Failed(offset.Refusal);
+    }
+    if (BoundariesShown) {
+        low = ReadTypedNumber(LowBoundary, FloatField(Text("LOW_MEASUREMENT_BOUNDARY")));
+        if (!low) return AcceptResult::Failed(low.Refusal);
+        high = ReadTypedNumber(HighBoundary, FloatField(Text("HIGH_MEASUREMENT_BOUNDARY")));
+        if (!high) return AcceptResult::Failed(high.Refusal);
+    }
+    TypedNumber typedRate;
+    if (RatesEditable && NormalRateTyped && NormalRate.Unit.HasSelection()) {
+        NumberField rate = FloatField(Text(NormalRateCaptionKey));
+        rate.Min = 0;
+        rate.AboveMin = true;
+        typedRate = ReadTypedNumber(NormalRateText, rate);
+        if (!typedRate) return AcceptResult::Failed(typedRate.Refusal);
+    }
+
     output_.Name = CutToTextLimit(TagName, TagNameSize);
     output_.Code = CutToTextLimit(Code, CodeSize);
     output_.Unit = CutToTextLimit(Unit, UnitSize);
     output_.OutputId = FirstCharacter(Identifier);
-    output_.Decimals = ReadInt(Trim(Decimals));
+    output_.Decimals = decimals.AsInt();
     if (FactorShown) {
-        output_.Factor = FloatFromText(Factor, 1.0F);
-        output_.Offset = FloatFromText(Offset);
+        output_.Factor = factor.AsFloat();
+        output_.Offset = offset.AsFloat();
     }
     if (BoundariesShown) {
-        output_.LowBoundary = FloatFromText(LowBoundary);
-        output_.HighBoundary = FloatFromText(HighBoundary);
+        output_.LowBoundary = low.AsFloat();
+        output_.HighBoundary = high.AsFloat();
     }
     CheckOutcome outcome = RunCheck(output_, outputDefinitions_);
     if (!outcome.Ok) return AcceptResult::Failed(std::move(outcome.Text), driverId_);
@@ -222,19 +248,21 @@ AcceptResult IdSettingsEditor::Accept() {
         const bool alarmUnitIsNone =
             AlarmRate.Unit.HasSelection() && AlarmRate.ChosenUnit() == RateUnit::None;
         if (NormalRateTyped)
-            normal = NormalRate.Unit.HasSelection() ? NumberFromText(NormalRateText) : 0;
+            normal = typedRate.Value.value_or(0);
         else
             normal = NormalRate.Seconds().value_or(0);
+        // A missing rate is named; the typed one has been judged above.
         if (!(normal > 0) && !alarmUnitIsNone) {
-            NormalRateText = "1";
             NormalRate.ClearRate();
-            return AcceptResult::Refused();
+            return AcceptResult::Failed(FormatText(Text("RATE_NOT_CHOSEN"),
+                                                   {Text(NormalRateCaptionKey)}));
         }
         if (AlarmRateShown) {
             alarm = AlarmRate.Seconds().value_or(0);
             if (!(alarm > 0) && !alarmUnitIsNone) {
                 AlarmRate.ClearRate();
-                return AcceptResult::Refused();
+                return AcceptResult::Failed(
+                    FormatText(Text("RATE_NOT_CHOSEN"), {Text("ALARM_SAMPLE_RATE")}));
             }
         }
         if (isSensor_) {

@@ -71,9 +71,10 @@ public:
     TZelXmlNode* OutputDefinitions() const { return outputDefinitions_; }
     TZelInternalOutput& Output() const { return output_; }
 
-    // OK: the output's texts and numbers written and checked; then the rates, refused without
-    // a word while one is missing (the normal rate's edit then shows "1", a list loses its
-    // choice); then the item checked with this output alone; then the log membership.
+    // OK: the typed numbers read (one that is refused names its field and leaves the tag as
+    // it was); the output's texts and numbers written and checked; then the rates, refused
+    // with a message while one is missing (a list then loses its choice); then the item
+    // checked with this output alone; then the log membership.
     AcceptResult Accept();
 
 private:

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dialogs/logic/KeyValueRows.h"
+#include "dialogs/logic/NumberText.h"
 #include "model/ZelDeviceParameter.h"
 #include "model/ZelParameter.h"
 #include "platform/Text.h"
@@ -43,6 +44,12 @@ AcceptResult ParameterValueEditor::Accept(const std::string& typed) {
         if (!ValueCB.HasSelection()) return AcceptResult::Refused();
         parameter_.Value = ValueCB.SelectedKey();
     } else {
+        // A number definition takes only a number, typed whole: an empty text is no number,
+        // and never becomes the default behind the user's back.
+        if (definition_ != nullptr && definition_->Type == "number") {
+            const TypedNumber number = ReadTypedNumber(typed, NumberFieldOf(*definition_));
+            if (!number) return AcceptResult::Failed(number.Refusal);
+        }
         parameter_.Value = typed;
     }
     // Against the chain, which finds the same definition, or names the missing one.

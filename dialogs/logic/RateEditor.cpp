@@ -71,8 +71,24 @@ RateEditor::RateEditor(std::vector<RateUnit> units, double seconds) : stored_(se
 }
 
 void RateEditor::ChooseUnit(int index) {
+    // The user's rate stays: the same number in the new unit when it offers it, else the same
+    // time converted when that is offered; the stored rate only when nothing was chosen.
+    const std::optional<double> number =
+        Rate.HasSelection() ? std::optional(ReadLeadingReal(Rate.SelectedKey())) : std::nullopt;
+    const std::optional<double> seconds = Seconds();
     Unit.Selected = index;
     FillRates();
+    if (!number || !seconds) return;
+    const double converted = *seconds / Factor(ChosenUnit());
+    for (const double wanted : {*number, converted}) {
+        for (std::size_t i = 0; i < Rate.Entries.size(); ++i) {
+            if (ReadLeadingReal(Rate.Entries[i].Key) == wanted) {
+                Rate.Selected = static_cast<int>(i);
+                return;
+            }
+        }
+    }
+    Rate.Selected = -1;
 }
 
 RateUnit RateEditor::ChosenUnit() const {

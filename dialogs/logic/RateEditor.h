@@ -31,7 +31,10 @@ public:
     ComboChoices Unit;  // entries keyed by the unit's number
     ComboChoices Rate;  // entries keyed by the rate's value ('.' as the point)
 
-    // The user's unit (-1: none): the rates of that unit, the stored rate chosen if offered.
+    // The user's unit (-1: none): the rates of that unit. A rate the user had chosen stays
+    // chosen as the same number when the new unit offers it, else as the same time converted
+    // when that is offered, else none is chosen; without an earlier choice the stored rate is
+    // chosen if offered.
     void ChooseUnit(int index);
     void ChooseRate(int index) { Rate.Selected = index; }
     // Nothing chosen (OK's refusal shows the user what is missing).

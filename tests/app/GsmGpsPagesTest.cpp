@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <memory>
@@ -149,6 +150,31 @@ private slots:
         form->GSMPage->MainMenuGSMInfoBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
+        StopDevice();
+    }
+
+    void aBandChosenWhileTheReadRunsIsSentAfterIt() {
+        StartDevice();
+        OpenGsm();
+        form->GSMPage->GSMSignalFreqProviderBTN->click();
+        form->UpdateGsmInfo();
+        QCOMPARE(Signal().AvailableFreqBandsLB->count(), 3);
+        // The user chooses band 5 while the next reading holds the link (its waits serve the
+        // window): the choice waits for the reading, then goes out; no box comes up.
+        bool chosen = false;
+        QTimer::singleShot(5, form.get(), [&] {
+            QVERIFY(form->Activity().Busy());
+            QVERIFY(ConfigXml->ExchangeRunning());
+            Signal().AvailableFreqBandsLB->setCurrentRow(2);
+            Signal().SelectFreqBandBTN->click();
+            chosen = true;
+        });
+        form->UpdateGsmInfo();
+        QVERIFY(chosen);
+        QTRY_COMPARE(runner->Locked([&] { return modem->Band(); }), 5);
+        QTRY_VERIFY(!form->GsmInfoThread.Paused());
+        QVERIFY(app->Boxes.Calls().empty());
+        Signal().MainMenuSignalStrengthBTN->click();
         StopDevice();
     }
 

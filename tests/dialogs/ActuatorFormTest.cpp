@@ -66,6 +66,13 @@ private slots:
         QCOMPARE(form.AlarmRateTimeCB->currentText(), QStringLiteral("SECONDS"));
         QCOMPARE(form.AlarmRateCB->currentText(), QStringLiteral("30"));
         QCOMPARE(form.AlarmRateTimeCB->count(), 3);  // no "NONE" on family 2
+        // A unit corrected keeps the rate's number: 30 seconds become 30 minutes, and back.
+        form.AlarmRateTimeCB->setFocus();
+        QTest::keyClick(form.AlarmRateTimeCB, Qt::Key_Down);
+        QCOMPARE(form.AlarmRateTimeCB->currentText(), QStringLiteral("MINUTES"));
+        QCOMPARE(form.AlarmRateCB->currentText(), QStringLiteral("30"));
+        QTest::keyClick(form.AlarmRateTimeCB, Qt::Key_Up);
+        QCOMPARE(form.AlarmRateCB->currentText(), QStringLiteral("30"));
         QVERIFY(form.TerminalCB->isHidden() && form.CodeEdit->isHidden());
         QVERIFY(!form.AddInputBTN->isHidden());
         QCOMPARE(form.InputsList->RowCount(), 1);
@@ -86,11 +93,13 @@ private slots:
         form.RemoveInputBTN->click();  // the last one stays
         QCOMPARE(form.InputsList->RowCount(), 1);
 
-        // An hour of normal rate; a unit change without a rate is refused, its choice cleared.
+        // An hour of normal rate. The unit changed: 15 hours is no choice, so none is chosen,
+        // and OK says the rate is missing.
         form.NormalRateTimeCB->setFocus();
         QTest::keyClick(form.NormalRateTimeCB, Qt::Key_Down);
         QCOMPARE(form.NormalRateTimeCB->currentText(), QStringLiteral("HOURS"));
         QCOMPARE(form.NormalRateCB->currentIndex(), -1);
+        seams.Boxes.ExpectMessage("RATE_NOT_CHOSEN");
         form.OKBTN()->click();
         QVERIFY(form.isVisible());
         form.NormalRateCB->setFocus();

@@ -66,6 +66,7 @@ private slots:
         QTest::keyClick(form.NormalRateTimeCB, Qt::Key_Down);
         QCOMPARE(form.NormalRateTimeCB->currentText(), QStringLiteral("HOURS"));
         QCOMPARE(form.NormalRateCB->currentIndex(), -1);
+        seams.Boxes.ExpectMessage("RATE_NOT_CHOSEN");
         form.OKBTN()->click();
         QVERIFY(form.isVisible());
         form.NormalRateCB->setFocus();
@@ -104,11 +105,18 @@ private slots:
         seams.Boxes.ExpectMessage("WRONG_SAMPLE_INTERVAL_RANGE_717");
         form.OKBTN()->click();
         QVERIFY(form.isVisible());
-        // Nothing typed: the edit shows "1" and the dialog stays open without a box.
-        form.NormalRateEdit->clear();
-        form.OKBTN()->click();
-        QVERIFY(form.isVisible());
-        QCOMPARE(form.NormalRateEdit->text(), QStringLiteral("1"));
+        // Nothing typed, or no number: refused with the field named, the edit as typed, the
+        // dialog open, the rate as it was.
+        const float before = tank_->NormalInterval;
+        for (const char* typed : {"", "abc"}) {
+            form.NormalRateEdit->setText(QString::fromLatin1(typed));
+            seams.Boxes.ExpectMessage("TYPED_NUMBER_REFUSED");
+            form.OKBTN()->click();
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.NormalRateEdit->text(), QString::fromLatin1(typed));
+            QCOMPARE(tank_->NormalInterval, before);
+        }
+        form.NormalRateEdit->setText(QStringLiteral("1"));
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(tank_->NormalInterval, 1.0F);

@@ -53,7 +53,8 @@ private slots:
         TParameterForm form(nullptr, seams.Get(), parameter, Definitions());
         QVERIFY(zel::test::ShowActive(form));
         form.ValueEdit->setText("0");
-        seams.Boxes.ExpectMessage("Interval=0<INVALID_NUMBER; RANGE:1...3600>");
+        // Out of the definition's range: the rule of every typed number.
+        seams.Boxes.ExpectMessage("TYPED_NUMBER_REFUSED");
         QTest::keyClick(form.ValueEdit, Qt::Key_Return);
         QVERIFY(form.isVisible());
         QCOMPARE(seams.Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Warning);

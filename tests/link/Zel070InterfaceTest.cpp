@@ -311,7 +311,7 @@ TEST_F(Zel070Test, PassThroughRefusals) {
     // No pass-through open: closing sends nothing.
     EXPECT_EQ(link->CloseInternalCom(), "");
     for (int port : {0, 4, -1})
-        EXPECT_EQ(link->OpenInternalCom(port, 0, 0), Text("OPEN_INTERNAL_COM_FAILED"));
+        EXPECT_EQ(link->OpenInternalCom(port, 0, 0), Text("INTERNAL_PORT_UNKNOWN"));
     EXPECT_TRUE(wire->Written().empty());
 
     device.GetFaults().nakFrames[49] = 3;

@@ -300,7 +300,8 @@ TEST_F(Family1Test, PassThroughNeedsACloseCode) {
 }
 
 TEST_F(Family1Test, PassThroughPortOutOfRange) {
-    EXPECT_EQ(link->OpenInternalCom(12, 0, 0), "OPEN_INTERNAL_COM_FAILED");
+    // The text names the port the device lacks.
+    EXPECT_EQ(link->OpenInternalCom(12, 0, 0), "INTERNAL_PORT_UNKNOWN");
     EXPECT_EQ(device.Received(), std::vector<std::uint32_t>({1}));
 }
 

@@ -329,7 +329,6 @@ TEST_F(AlarmEditorTest, TheCheckReportsTheFirstFault) {
         {"10", "5", "60", "50", "1", "INVALID_LOW_LOW_ALARM"},
         {"0", "5", "60", "50", "1", "INVALID_HIGH_ALARM"},
         {"0", "70", "60", "80", "1", "INVALID_LOW_ALARM"},
-        {"0", "5", "6", "x", "1", "INVALID_HIGH_ALARM"},  // not a number reads 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -346,6 +345,17 @@ TEST_F(AlarmEditorTest, TheCheckReportsTheFirstFault) {
         // The values stay written.
         EXPECT_EQ(editor.Alarm().AlarmModes, 0x10);
         EXPECT_FALSE(editor.Removed());
+    }
+    // Not a number is refused as typed, before anything is written (it never reads as 0).
+    {
+        AlarmEditor typed(*tank, true, *level, AlarmConditions{});
+        const float before = typed.Alarm().HighHighLimit;
+        typed.Edits[AlarmEditor::HighHigh].Text = "x";
+        const AcceptResult result = typed.Accept();
+        EXPECT_EQ(result.Outcome, AcceptResult::Kind::Failed);
+        EXPECT_EQ(result.Text, "TYPED_NUMBER_REFUSED");
+        EXPECT_EQ(typed.Alarm().HighHighLimit, before);
+        EXPECT_EQ(typed.Alarm().AlarmModes, 0x10);
     }
     // The delay comes before the hysteresis on the families that have one.
     UseDevice("ZEL93II", 3, 0);

@@ -183,7 +183,7 @@ TEST_F(AnalogSettingsTest, UnfinishedChoicesAreRefusedSilently) {
 
     editor.ChooseMode(-1);
     EXPECT_EQ(editor.Accept("0", "1", "", false).Outcome, AcceptResult::Kind::Refused);
-    EXPECT_FALSE(editor.PrepareCalculate("0", "1"));
+    EXPECT_EQ(editor.PrepareCalculate("0", "1").Outcome, AcceptResult::Kind::Refused);
 }
 
 TEST_F(AnalogSettingsTest, AValueWithoutAnAnalogInputWritesNothing) {

@@ -151,16 +151,37 @@ TEST_F(DataOutputEditorTest, TheCodeIsCutToTheDevicesField) {
     EXPECT_EQ(relay.Outputs->First()->Name, "O98");
 }
 
-TEST_F(DataOutputEditorTest, MissingRatesAreRefusedAndCleared) {
+TEST_F(DataOutputEditorTest, AnEmptiedCodeCanBeTypedAgain) {
+    // Driver O's output definition gives the code letter "O".
+    TZelActuator& relay = AddDataOutput("1", "O", 60, 30);
+    {
+        DataOutputEditor editor(relay);
+        ASSERT_TRUE(editor.CodeShown);
+        editor.Accept("");
+        EXPECT_EQ(relay.Outputs->First()->Name, "");
+    }
+    DataOutputEditor again(relay);
+    EXPECT_EQ(again.CodeText, "");
+    EXPECT_TRUE(again.CodeShown);
+    again.Accept("O4");
+    EXPECT_EQ(relay.Outputs->First()->Name, "O4");
+}
+
+TEST_F(DataOutputEditorTest, MissingRatesAreRefusedByNameAndCleared) {
     TZelActuator& relay = AddDataOutput("1", "O", 7, 30);
     DataOutputEditor editor(relay);
     EXPECT_TRUE(editor.NormalRateShown && editor.AlarmRateShown);
     EXPECT_FALSE(editor.NormalRate.Rate.HasSelection());  // 7 s is no choice
-    EXPECT_EQ(editor.Accept("O1").Outcome, AcceptResult::Kind::Refused);
+    AcceptResult missing = editor.Accept("O1");
+    EXPECT_EQ(missing.Outcome, AcceptResult::Kind::Failed);
+    EXPECT_EQ(missing.Text, "RATE_NOT_CHOSEN");
     editor.NormalRate.ChooseUnit(1);
     editor.NormalRate.ChooseRate(9);  // 20 minutes
     editor.AlarmRate.ClearRate();
-    EXPECT_EQ(editor.Accept("O1").Outcome, AcceptResult::Kind::Refused);
+    missing = editor.Accept("O1");
+    EXPECT_EQ(missing.Outcome, AcceptResult::Kind::Failed);
+    EXPECT_EQ(missing.Text, "RATE_NOT_CHOSEN");
+    EXPECT_FLOAT_EQ(relay.NormalInterval, 7);  // nothing stored
     editor.AlarmRate.ChooseRate(12);  // 30 s
     const AcceptResult result = editor.Accept("O1");
     EXPECT_TRUE(result.IsAccepted()) << result.Text;
@@ -184,7 +205,7 @@ TEST_F(DataOutputEditorTest, NoAlarmRateOnlyOnFamily4) {
             EXPECT_FLOAT_EQ(relay.NormalInterval, 60);
         } else {
             EXPECT_EQ(editor.AlarmRate.ChosenUnit(), zel::RateUnit::Seconds);
-            EXPECT_EQ(editor.Accept("O1").Outcome, AcceptResult::Kind::Refused);
+            EXPECT_EQ(editor.Accept("O1").Outcome, AcceptResult::Kind::Failed);
         }
     }
 }

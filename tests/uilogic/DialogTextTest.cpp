@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/ControlState.h"
@@ -11,6 +13,7 @@
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TextLimits.h"
 #include "model/ZelParameter.h"
+#include "platform/MessageText.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -86,29 +89,86 @@ TEST_F(NumberTextTest, ShownWithTheUsersSeparatorAndReadWithEither) {
         zel::SetDecimalSeparator(c.separator);
         EXPECT_EQ(zel::NumberText(c.value), c.shown);
         // What is shown reads back as the value (to the six decimals shown).
-        EXPECT_NEAR(zel::NumberFromText(c.shown), c.value, 5e-7);
+        const zel::TypedNumber back = zel::ReadTypedNumber(c.shown, zel::FloatField("Value"));
+        ASSERT_TRUE(back);
+        EXPECT_NEAR(*back.Value, c.value, 5e-7);
     }
-    struct Read {
+}
+
+// The one rule for a number the user types, over the kinds of field.
+TEST_F(NumberTextTest, ATypedNumberCountsOnlyWhenItIsOneWholeNumberOfTheFieldsRange) {
+    const zel::ScopedTextLookup english([](std::string_view key) -> std::string {
+        if (key == "NUMBER_RANGE_FROM_TO") return "from %s to %s";
+        if (key == "NUMBER_RANGE_ABOVE_UP_TO") return "above %s up to %s";
+        if (key == "TYPED_NUMBER_REFUSED") return "%s: \"%s\" is no number %s.";
+        if (key == "TYPED_WHOLE_NUMBER_REFUSED") return "%s: \"%s\" is no whole number %s.";
+        return std::string(key);
+    });
+    zel::NumberField decimals = zel::WholeField("Decimals", 0, 6);
+    zel::NumberField limit = zel::FloatField("High limit");
+    zel::NumberField rate = zel::FloatField("Normal rate");
+    rate.Min = 0;
+    rate.AboveMin = true;
+    rate.Max = 60;
+    struct Case {
         const char* text;
-        double value;
+        const zel::NumberField* field;
+        std::optional<double> value;  // none: refused
     };
-    const Read read[] = {
-        {"2.5", 2.5}, {"2,5", 2.5}, {" 7 ", 7},   {"-4", -4},    {"", 0},
-        {"abc", 0},   {"1.2.3", 0}, {"12abc", 0}, {"1e3", 1000},
+    const Case cases[] = {
+        {"2.5", &limit, 2.5},     {"2,5", &limit, 2.5},    {" 7 ", &limit, 7},
+        {"-4", &limit, -4},       {"1e2", &limit, 100},    {"1E2", &decimals, std::nullopt},
+        {"1e0", &decimals, 1},    {"6", &decimals, 6},     {"0", &decimals, 0},
+        {"abc", &limit, std::nullopt},   {"", &limit, std::nullopt},
+        {"  ", &limit, std::nullopt},    {"1.2.3", &limit, std::nullopt},
+        {"12abc", &limit, std::nullopt}, {"inf", &limit, std::nullopt},
+        {"nan", &limit, std::nullopt},   {"0x10", &limit, std::nullopt},
+        {"1e39", &limit, std::nullopt},  {"-1e39", &limit, std::nullopt},
+        {"2.5", &decimals, std::nullopt}, {"7", &decimals, std::nullopt},
+        {"-1", &decimals, std::nullopt},  {"0", &rate, std::nullopt},
+        {"0.25", &rate, 0.25},            {"60", &rate, 60},
+        {"60.5", &rate, std::nullopt},
     };
     for (char separator : {'.', ','}) {
         zel::SetDecimalSeparator(separator);
-        for (const Read& r : read) {
-            SCOPED_TRACE(testing::Message() << separator << " reads \"" << r.text << "\"");
-            EXPECT_DOUBLE_EQ(zel::NumberFromText(r.text), r.value);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << separator << ": " << c.field->Name << " \""
+                                            << c.text << "\"");
+            const zel::TypedNumber typed = zel::ReadTypedNumber(c.text, *c.field);
+            EXPECT_EQ(typed.Value, c.value);
+            // A refusal names the field and what it takes; an accepted number has none.
+            if (c.value) {
+                EXPECT_EQ(typed.Refusal, "");
+            } else {
+                EXPECT_NE(typed.Refusal.find(c.field->Name), std::string::npos) << typed.Refusal;
+                EXPECT_NE(typed.Refusal.find(zel::RangeText(*c.field)), std::string::npos)
+                    << typed.Refusal;
+            }
         }
     }
 }
 
-TEST_F(NumberTextTest, TextThatIsNotANumberTakesTheFieldsDefault) {
-    EXPECT_DOUBLE_EQ(zel::NumberFromText("", 60), 60);
-    EXPECT_DOUBLE_EQ(zel::NumberFromText("x", -1), -1);
-    EXPECT_DOUBLE_EQ(zel::NumberFromText("0", 60), 0);
+TEST_F(NumberTextTest, TheRangeIsWordedWithItsLimits) {
+    zel::NumberField rate = zel::FloatField("Rate");
+    rate.Min = 0;
+    rate.AboveMin = true;
+    rate.Max = 60;
+    // Without a language the texts are their keys; the limits follow them.
+    EXPECT_EQ(zel::RangeText(zel::WholeField("Decimals", 0, 6)), "NUMBER_RANGE_FROM_TO");
+    EXPECT_EQ(zel::RangeText(rate), "NUMBER_RANGE_ABOVE_UP_TO");
+    const zel::ScopedTextLookup english([](std::string_view key) -> std::string {
+        if (key == "NUMBER_RANGE_FROM_TO") return "from %s to %s";
+        if (key == "NUMBER_RANGE_ABOVE_UP_TO") return "above %s up to %s";
+        if (key == "TYPED_WHOLE_NUMBER_REFUSED") return "%s: \"%s\" is not accepted. Enter a whole number %s.";
+        return std::string(key);
+    });
+    EXPECT_EQ(zel::RangeText(zel::WholeField("Decimals", 0, 6)), "from 0 to 6");
+    EXPECT_EQ(zel::RangeText(rate), "above 0 up to 60");
+    EXPECT_EQ(zel::RangeText(zel::FloatField("Limit")), "from -3.4e38 to 3.4e38");
+    zel::SetDecimalSeparator(',');
+    EXPECT_EQ(zel::RangeText(zel::FloatField("Limit")), "from -3,4e38 to 3,4e38");
+    EXPECT_EQ(zel::ReadTypedNumber(" abc ", zel::WholeField("Decimals", 0, 6)).Refusal,
+              "Decimals: \"abc\" is not accepted. Enter a whole number from 0 to 6.");
 }
 
 TEST(TextLimits, DeviceBytesOfWindows1252) {

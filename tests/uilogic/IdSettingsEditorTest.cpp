@@ -133,17 +133,22 @@ TEST_F(IdSettingsEditorTest, RatesOpenInTheirUnitAndOkStoresThem) {
     EXPECT_EQ(tank->AlarmInterval, 30.0F);
 }
 
-TEST_F(IdSettingsEditorTest, ARateThatIsNoChoiceIsRefusedUntilOneIsChosen) {
+TEST_F(IdSettingsEditorTest, ARateThatIsNoChoiceIsRefusedByNameUntilOneIsChosen) {
     tank->NormalInterval = 7;
     tank->AlarmInterval = 0;
     IdSettingsEditor editor(*tank, true, *level, true);
     EXPECT_EQ(Chosen(editor.NormalRate.Unit), "SECONDS");
     EXPECT_EQ(Chosen(editor.NormalRate.Rate), "-");
-    EXPECT_EQ(editor.Accept().Outcome, AcceptResult::Kind::Refused);
-    EXPECT_EQ(editor.NormalRateText, "1");
+    // Refused with the rate named, nothing stored.
+    AcceptResult missing = editor.Accept();
+    EXPECT_EQ(missing.Outcome, AcceptResult::Kind::Failed);
+    EXPECT_EQ(missing.Text, "RATE_NOT_CHOSEN");
+    EXPECT_EQ(tank->NormalInterval, 7.0F);
     Choose(editor.NormalRate.Rate, "5");
     // The alarm rate 0 is no choice either.
-    EXPECT_EQ(editor.Accept().Outcome, AcceptResult::Kind::Refused);
+    missing = editor.Accept();
+    EXPECT_EQ(missing.Outcome, AcceptResult::Kind::Failed);
+    EXPECT_EQ(missing.Text, "RATE_NOT_CHOSEN");
     Choose(editor.AlarmRate.Rate, "0.5");
     const AcceptResult result = editor.Accept();
     ASSERT_TRUE(result.IsAccepted()) << result.Text;

@@ -106,17 +106,23 @@ TEST_F(ParameterEditorTest, TypedValuesAreChecked) {
     ParameterValueEditor editor(parameter, Chain());
     EXPECT_EQ(editor.Name(), "");  // the copy has no name until the check gives it one
 
-    // A failure shows the check's text and puts the old value back.
-    AcceptResult result = editor.Accept("9999");
-    EXPECT_EQ(result.Outcome, AcceptResult::Kind::Failed);
-    EXPECT_EQ(result.Text, "Interval=9999<INVALID_NUMBER; RANGE:1...3600>");
-    EXPECT_EQ(parameter.Value, "120");
-    result = editor.Accept(" 90 ");  // as typed; the check reads and normalises it
+    // A number outside the definition's range, or none at all (the empty text too), is
+    // refused with the rule of every typed number; the old value stays.
+    for (const char* refused : {"9999", "abc", "", "  "}) {
+        SCOPED_TRACE(refused);
+        const AcceptResult result = editor.Accept(refused);
+        EXPECT_EQ(result.Outcome, AcceptResult::Kind::Failed);
+        EXPECT_EQ(result.Text, "TYPED_NUMBER_REFUSED");
+        EXPECT_EQ(parameter.Value, "120");
+    }
+    AcceptResult result = editor.Accept(" 90 ");  // as typed; the check reads and normalises it
     EXPECT_TRUE(result.IsAccepted());
     EXPECT_EQ(parameter.Value, "90");
-    // An empty value takes the definition's default.
-    EXPECT_TRUE(editor.Accept("").IsAccepted());
-    EXPECT_EQ(parameter.Value, "60");
+    // A catalogue number takes a fraction and the exponent form.
+    EXPECT_TRUE(editor.Accept("2.5").IsAccepted());
+    EXPECT_EQ(parameter.Value, "2.5");
+    EXPECT_TRUE(editor.Accept("1e2").IsAccepted());
+    EXPECT_EQ(parameter.Value, "100");
 }
 
 TEST_F(ParameterEditorTest, WithoutADefinitionTheCheckFailsVisibly) {

@@ -77,6 +77,36 @@ TEST(RateEditor, UnitsAndTheirRates) {
     EXPECT_EQ(RateEditor(RateEditor::Units(false), 1).Unit.Entries.size(), 3u);
 }
 
+TEST(RateEditor, AChangeOfUnitKeepsTheChosenRate) {
+    const auto chosen = [](const RateEditor& editor) {
+        return editor.Rate.HasSelection() ? editor.Rate.Entries[editor.Rate.Selected].Text
+                                          : std::string("-");
+    };
+    // The alarm rate of a data output: 30 s, then the unit corrected to minutes.
+    RateEditor alarm(RateEditor::Units(true), 30);
+    alarm.ChooseUnit(1);
+    EXPECT_EQ(chosen(alarm), "30");
+    EXPECT_DOUBLE_EQ(*alarm.Seconds(), 1800);
+    // Hours offer no 30 and no half hour: nothing is chosen, and OK says so.
+    alarm.ChooseUnit(2);
+    EXPECT_EQ(chosen(alarm), "-");
+    // From "none" (no rate): the stored rate where the unit offers it.
+    RateEditor none(RateEditor::Units(true), 0);
+    none.ChooseUnit(0);
+    EXPECT_EQ(chosen(none), "-");
+    RateEditor stored(RateEditor::Units(true), 120);
+    stored.ChooseUnit(3);
+    stored.ChooseUnit(1);
+    EXPECT_EQ(chosen(stored), "2");
+    // The same time where the number is not offered: 0.5 s has no 0.5 minute, 12 s has 12.
+    RateEditor half(RateEditor::Units(false), 0.5);
+    half.ChooseUnit(1);
+    EXPECT_EQ(chosen(half), "-");
+    RateEditor twelve(RateEditor::Units(false), 12);
+    twelve.ChooseUnit(2);
+    EXPECT_EQ(chosen(twelve), "12");
+}
+
 TEST(RateEditor, FractionsShowTheUsersSeparatorAndReadBackExactly) {
     zel::SetDecimalSeparator(',');
     RateEditor editor(RateEditor::Units(false), 0.5);

@@ -7,6 +7,8 @@
 #include "app/logic/StationRules.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelDeviceParameter.h"
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
 #include "model/ZelProgramXml.h"
@@ -109,6 +111,39 @@ TEST_F(StationParameters, ProviderPresetsSetOnlyWhatTheyName) {
     TZelParameters bare;
     Add(bare, "COMMSET");
     EXPECT_FALSE(zel::ApplyProviderPresets(&bare, *vodafone));
+}
+
+TEST(StationFields, TheSendDelayIsRefusedUnlessANumberOfItsRange) {
+    // A mask whose "HARDWARE" group defines the delay as a number of 0 to 510 s.
+    TZelDeviceMask mask;
+    mask.Parameters = std::make_unique<TZelDeviceParameters>();
+    auto hardware = std::make_unique<TZelDeviceParameter>();
+    hardware->Id = "HARDWARE";
+    hardware->Type = "group";
+    hardware->Parameters = std::make_unique<TZelDeviceParameters>();
+    auto delay = std::make_unique<TZelDeviceParameter>();
+    delay->Id = "DSTD";
+    delay->Name = "Data send delay (s)";
+    delay->Type = "number";
+    delay->HasMinRange = delay->HasMaxRange = true;
+    delay->MaxRange = 510;
+    hardware->Parameters->Add(std::move(delay));
+    mask.Parameters->Add(std::move(hardware));
+    struct Case {
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {{"xyz", true}, {"", true},  {"511", true},  {"-1", true},
+                          {"0", false},  {"2.5", false}, {"1e2", false}, {" 510 ", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string refusal = zel::DataSendDelayRefusal(&mask, c.text);
+        EXPECT_EQ(!refusal.empty(), c.refused) << refusal;
+    }
+    // Without such a definition nothing is judged here.
+    EXPECT_EQ(zel::DataSendDelayRefusal(nullptr, "xyz"), "");
+    mask.Parameters.reset();
+    EXPECT_EQ(zel::DataSendDelayRefusal(&mask, "xyz"), "");
 }
 
 TEST(StationFields, EachFamilyShowsItsFields) {

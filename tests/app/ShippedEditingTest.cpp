@@ -1,0 +1,304 @@
+// Editing a new ZEL-93 III configuration with the files the program ships, as a user does it:
+// the list rows a click chooses, new items that are valid as they are made (free terminals,
+// unused names, a refusal where nothing is free), the second analog output, a new difference
+// of one value, the station page's refusals, and where the keyboard lands.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "app/MainForm.h"
+#include "app/pages/ChoiceListsPage.h"
+#include "app/pages/ConfigPage.h"
+#include "app/pages/ItemList.h"
+#include "app/pages/LinkPages.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/StationPage.h"
+#include "dialogs/AnalogOutputForm.h"
+#include "model/Globals.h"
+#include "model/ZelActuator.h"
+#include "model/ZelActuatorOutput.h"
+#include "model/ZelActuatorOutputs.h"
+#include "model/ZelActuators.h"
+#include "model/ZelCalculations.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelParameters.h"
+#include "model/ZelSensor.h"
+#include "model/ZelSensorInputs.h"
+#include "model/ZelSensors.h"
+#include "platform/MessageText.h"
+#include "tests/uisupport/AppFixture.h"
+
+using zel::PageId;
+
+class ShippedEditingTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<zel::test::AppFixture> app;
+    std::unique_ptr<TMainForm> form;
+
+    // An empty configuration of the ZEL-93 III, typed in on the station page up to its OK.
+    void NewStation() {
+        form->ShowPage(PageId::loadPage);
+        form->loadPage->EmptyConfigurationBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::stationPage);
+        QComboBox& types = *form->stationPage->DeviceType;
+        types.setCurrentIndex(types.findText(QStringLiteral("ZEL-93 III 1.x")));
+        QVERIFY(types.currentIndex() >= 0);
+        emit types.activated(types.currentIndex());
+        QTest::keyClicks(form->stationPage->SystemName, QStringLiteral("North"));
+        QTest::keyClicks(form->stationPage->SystemId, QStringLiteral("N1"));
+    }
+    // ... and on to the sensors page.
+    void NewStationOnSensorsPage() {
+        NewStation();
+        form->stationPage->StationOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        form->configPage->SensorsBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
+    }
+    void AddSensor(const std::string& driver) {
+        zel::SensorsPage& page = *form->sensorsPage;
+        const std::vector<std::string>& texts = page.AvailableSensorList->Texts();
+        const auto found = std::find(texts.begin(), texts.end(), driver);
+        QVERIFY2(found != texts.end(), driver.c_str());
+        Click(page.AvailableSensorList, static_cast<int>(found - texts.begin()));
+        page.AddSensorBtn->click();
+    }
+    // A click on a row, as the mouse makes it.
+    static void Click(zel::ItemList* list, int row) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    static TZelSensor& SensorAt(int position) {
+        TZelSensor* sensor = ConfigXml->Sensors->First();
+        for (int i = 0; i < position; ++i) sensor = static_cast<TZelSensor*>(sensor->Next.get());
+        return *sensor;
+    }
+    static std::vector<std::string> Terminals(const TZelSensor& sensor) {
+        std::vector<std::string> terminals;
+        for (const TZelSensorInput& input : zel::ListItems(sensor.Inputs.get()))
+            terminals.push_back(input.Terminal);
+        return terminals;
+    }
+    static std::string DataSendDelay() {
+        const TZelParameter* hardware = static_cast<const TZelParameter*>(
+            TZelXmlNode::FindById(ConfigXml->Parameters->Child.get(), "HARDWARE"));
+        const TZelParameter* delay = static_cast<const TZelParameter*>(
+            TZelXmlNode::FindById(hardware->Parameters->Child.get(), "DSTD"));
+        return delay->Value;
+    }
+
+private slots:
+    void init() {
+        app = std::make_unique<zel::test::AppFixture>(
+            zel::test::FixtureFolder::Language::AsShipped);
+        form = app->StartedForm();
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void cleanup() {
+        QVERIFY(app->AllScriptsDone());
+        form.reset();
+        app.reset();
+    }
+
+    void theOnlySensorOfAListCanBeChanged() {
+        NewStationOnSensorsPage();
+        AddSensor("Modbus sensor");
+        zel::SensorsPage& page = *form->sensorsPage;
+        QCOMPARE(page.SensorList->RowCount(), 1);
+        QVERIFY(!page.ChangeSensorBtn->isEnabled());
+        // One click: its parameters are there to edit.
+        Click(page.SensorList, 0);
+        QCOMPARE(page.SensorList->SelectedRow(), 0);
+        QVERIFY(page.ChangeSensorBtn->isEnabled());
+        app->Dialogs.Expect("TSensorForm", [](QDialog& dialog) { dialog.reject(); });
+        page.ChangeSensorBtn->click();
+    }
+
+    void eachClickShowsTheStateOfTheRowItChose() {
+        NewStationOnSensorsPage();
+        AddSensor("Modbus sensor");
+        // Its inputs are edited on the parameters page, it has no parameters: nothing to
+        // change on the sensors page.
+        AddSensor("Two analog inputs");
+        zel::SensorsPage& page = *form->sensorsPage;
+        QCOMPARE(page.SensorList->RowCount(), 2);
+        for (const auto& [row, enabled] :
+             std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {0, true}, {1, false}}) {
+            Click(page.SensorList, row);
+            QCOMPARE(page.SensorList->SelectedRow(), row);
+            QCOMPARE(page.ChangeSensorBtn->isEnabled(), enabled);
+        }
+        // The keyboard moves the choice the same way.
+        page.SensorList->setFocus();
+        QTest::keyClick(page.SensorList, Qt::Key_Up);
+        QCOMPARE(page.SensorList->SelectedRow(), 0);
+        QVERIFY(page.ChangeSensorBtn->isEnabled());
+    }
+
+    void newSensorsTakeFreeInputsAndUnusedNames() {
+        NewStationOnSensorsPage();
+        AddSensor("Analog sensor");
+        AddSensor("Two analog inputs");
+        AddSensor("Analog sensor");
+        QCOMPARE(Terminals(SensorAt(0)), (std::vector<std::string>{"0"}));
+        QCOMPARE(Terminals(SensorAt(1)), (std::vector<std::string>{"1", "2"}));
+        QCOMPARE(Terminals(SensorAt(2)), (std::vector<std::string>{"3"}));
+        QCOMPARE(SensorAt(2).Outputs->First()->Name, std::string("Value 2"));
+        // Each row names its terminal.
+        const std::vector<std::string>& rows = form->sensorsPage->SensorList->Texts();
+        QCOMPARE(rows.size(), std::size_t(3));
+        QVERIFY2(rows[2].find("AI 3") != std::string::npos, rows[2].c_str());
+        // Five more take AI 4 to AI 8; then none is left and nothing is added.
+        for (int i = 0; i < 5; ++i) AddSensor("Analog sensor");
+        QCOMPARE(form->sensorsPage->SensorList->RowCount(), 8);
+        app->Boxes.ExpectMessage("Analog sensor");
+        AddSensor("Analog sensor");
+        QVERIFY(app->Boxes.Done());
+        QCOMPARE(form->sensorsPage->SensorList->RowCount(), 8);
+        // Every sensor made so is valid: the page's OK goes on.
+        form->sensorsPage->AcceptButton()->click();
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        bool ok = false;
+        const std::string text = ConfigXml->ValidateAll(ok);
+        QVERIFY2(ok, text.c_str());
+    }
+
+    void aSecondAnalogOutputIsOfferedTheFreeOutputs() {
+        NewStationOnSensorsPage();
+        AddSensor("Analog sensor");
+        form->sensorsPage->AcceptButton()->click();
+        form->FillOutputLists();
+        form->ShowPage(PageId::analogOutputPage);
+        zel::AnalogOutputPage& page = *form->analogOutputPage;
+        QCOMPARE(page.ParameterAnalogList->RowCount(), 1);
+        for (int i = 0; i < 2; ++i) {
+            Click(page.ParameterAnalogList, 0);
+            page.AddAnalogOutputBTN->click();
+        }
+        QCOMPARE(page.AnalogOutputList->RowCount(), 2);
+        const TZelActuator* analog = ConfigXml->Actuators->First();
+        QVERIFY(analog != nullptr);
+        std::vector<std::string> channels;
+        for (const TZelActuatorOutput& output : zel::ListItems(analog->Outputs.get()))
+            channels.push_back(output.Terminal);
+        QCOMPARE(channels, (std::vector<std::string>{"0", "1"}));
+        // The second one's dialog offers what the first leaves free, its own chosen.
+        Click(page.AnalogOutputList, 1);
+        QVERIFY(page.ChangeAnalogOutputBTN->isEnabled());
+        QStringList offered;
+        QString chosen;
+        app->Dialogs.Expect("TAnalogOutputForm", [&](QDialog& dialog) {
+            auto& form = static_cast<TAnalogOutputForm&>(dialog);
+            for (int i = 0; i < form.TerminalCB->count(); ++i)
+                offered << form.TerminalCB->itemText(i);
+            chosen = form.TerminalCB->currentText();
+            QVERIFY(form.TerminalCB->isEnabled());
+            form.OKBTN()->click();
+        });
+        page.ChangeAnalogOutputBTN->click();
+        QCOMPARE(offered, (QStringList{"AO 1", "AO 2", "AO 3", "AO 4"}));
+        QCOMPARE(chosen, QStringLiteral("AO 1"));
+        bool ok = false;
+        const std::string text = ConfigXml->ValidateAll(ok);
+        QVERIFY2(ok, text.c_str());
+    }
+
+    void aNewDifferenceOfOneValueIsShownBeforeItIsAdded() {
+        NewStationOnSensorsPage();
+        AddSensor("Analog sensor");
+        form->sensorsPage->AcceptButton()->click();
+        form->configPage->ParameterListBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::parameterPage);
+        zel::ParameterPage& page = *form->parameterPage;
+        const std::vector<std::string>& texts = page.AvailableParameterList->Texts();
+        const auto found = std::find(texts.begin(), texts.end(), "Difference");
+        QVERIFY(found != texts.end());
+        Click(page.AvailableParameterList, static_cast<int>(found - texts.begin()));
+        // Both inputs would take the only value: the dialog comes first; cancelled, nothing.
+        app->Dialogs.Expect("TCalculationForm", [](QDialog& dialog) { dialog.reject(); });
+        page.AddParametersBtn->click();
+        QVERIFY(!ConfigXml->Calculations || ConfigXml->Calculations->First() == nullptr);
+    }
+
+    void theStationPageRefusesWhatIsNoNameOrNumber() {
+        NewStation();
+        zel::StationPage& station = *form->stationPage;
+        QVERIFY(station.StationOKBTN->isEnabled());
+        // A name of blanks is no name.
+        station.SystemName->clear();
+        QTest::keyClicks(station.SystemName, QStringLiteral("   "));
+        QVERIFY(!station.StationOKBTN->isEnabled());
+        station.SystemName->clear();
+        QTest::keyClicks(station.SystemName, QStringLiteral("North"));
+        QVERIFY(station.StationOKBTN->isEnabled());
+
+        // A delay that is no number of its range: named, refused, the page stays, the value
+        // stays what it was.
+        QVERIFY(!station.DataSendDelay->isHidden());
+        const std::string before = DataSendDelay();
+        // (Each text is typed key by key: none of its beginnings is a delay either.)
+        for (const char* typed : {"xyz", "", "-5", "abc1"}) {
+            station.DataSendDelay->clear();
+            QTest::keyClicks(station.DataSendDelay, QString::fromLatin1(typed));
+            app->Boxes.ExpectMessage(zel::Text("DATA_SEND_TIME_DELAY"));
+            station.StationOKBTN->click();
+            QVERIFY(app->Boxes.Done());
+            QCOMPARE(form->CurrentPageId(), PageId::stationPage);
+            QCOMPARE(DataSendDelay(), before);
+        }
+        station.DataSendDelay->clear();
+        QTest::keyClicks(station.DataSendDelay, QStringLiteral("1e2"));
+        QCOMPARE(DataSendDelay(), std::string("1e2"));
+        station.StationOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+    }
+
+    void theKeyboardLandsOnTheShownPage() {
+        NewStation();
+        // The station page's OK by keyboard: the configuration page's first control has the
+        // focus, not the station page's hidden button.
+        form->stationPage->StationOKBTN->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form->stationPage->StationOKBTN);
+        QTest::keyClick(form->stationPage->StationOKBTN, Qt::Key_Return);
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused != nullptr);
+        QVERIFY(form->configPage->isAncestorOf(focused));
+        QVERIFY(focused->isVisible());
+
+        // On the sensors page the keyboard starts in the available sensors; Tab and Shift+Tab
+        // into the chosen list show its row chosen, and the first Down moves from it.
+        form->configPage->SensorsBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
+        zel::SensorsPage& page = *form->sensorsPage;
+        QCOMPARE(QApplication::focusWidget(), page.AvailableSensorList);
+        QCOMPARE(page.AvailableSensorList->SelectedRow(), 0);
+        QTest::keyClick(page.AvailableSensorList, Qt::Key_Return);  // adds the first driver
+        QCOMPARE(page.SensorList->RowCount(), 1);
+        AddSensor("Two analog inputs");
+        QCOMPARE(page.SensorList->RowCount(), 2);
+        page.AddSensorBtn->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), page.AddSensorBtn);
+        QTest::keyClick(page.AddSensorBtn, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page.SensorList);
+        QCOMPARE(page.SensorList->SelectedRow(), 0);
+        QTest::keyClick(page.SensorList, Qt::Key_Down);
+        QCOMPARE(page.SensorList->SelectedRow(), 1);
+    }
+};
+
+QTEST_MAIN(ShippedEditingTest)
+#include "ShippedEditingTest.moc"
