@@ -2,10 +2,14 @@
 // family, a failure that changes nothing), an empty configuration, a save after validation;
 // and the print preview with its masked secrets, the PDF export and the way back.
 
+#include <QAbstractTextDocumentLayout>
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -193,6 +197,41 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
         form->reviewPage->PrintReviewCancelBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
+    }
+
+    void aLongLineKeepsItsValueInThePreviewAndOnPaper() {
+        QVERIFY(OpenFixture("config_full.xml"));
+        // A parameter whose line runs far past any page: its value sits at the end.
+        auto sampling = std::make_unique<TZelParameter>();
+        sampling->Id = "CONTINUOUS_ALARM_SAMPLING";
+        sampling->Name = "Continuous sampling while any alarm of the station is active, in seconds";
+        sampling->Value = "987654";
+        ConfigXml->Parameters->Add(std::move(sampling));
+        form->configPage->PrintConfigBTN->setEnabled(true);
+        form->configPage->PrintConfigBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
+        QTextBrowser& shown = *form->reviewPage->ReviewList;
+        shown.resize(360, 400);
+        QVERIFY(shown.toPlainText().contains(QStringLiteral("987654")));
+
+        // Every line of the block fits the width it is laid out at, so the value shows.
+        const auto fits = [](QTextDocument& document, double width) {
+            document.documentLayout()->documentSize();  // laid out now
+            const QTextBlock block =
+                document.find(QStringLiteral("CONTINUOUS_ALARM_SAMPLING")).block();
+            if (!block.isValid() || block.layout() == nullptr) return false;
+            QTextLayout& layout = *block.layout();
+            bool inside = layout.lineCount() > 1;
+            for (int i = 0; i < layout.lineCount(); ++i)
+                inside = inside && layout.lineAt(i).naturalTextWidth() <= width + 1;
+            return inside && block.text().contains(QStringLiteral("987654"));
+        };
+        QVERIFY(fits(*shown.document(), shown.document()->textWidth()));
+        // On paper (and in the PDF) the lines wrap at the page's width.
+        const QSizeF page(300, 500);
+        std::unique_ptr<QTextDocument> printable = form->reviewPage->PrintableDocument(page);
+        QVERIFY(fits(*printable, page.width()));
+        form->reviewPage->PrintReviewCancelBTN->click();
     }
 
     void aPreviewThatCannotBeWrittenSaysSo() {

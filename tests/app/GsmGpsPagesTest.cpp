@@ -3,6 +3,7 @@
 // the dispatcher's branches, the refresh steps, the operator and band selections, a failing
 // band query, the device's tests and the ways out.
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "app/MainForm.h"
+#include "app/logic/LinkChoices.h"
 #include "app/pages/GsmGpsPages.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
@@ -24,8 +26,12 @@
 #include "link/ZelInterface.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelProgramXml.h"
 #include "platform/MessageText.h"
+#include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family1Sim.h"
+#include "tests/sim/Family4Images.h"
+#include "tests/sim/Family4Sim.h"
 #include "tests/sim/GpsSim.h"
 #include "tests/sim/GsmModemSim.h"
 #include "tests/sim/SimPeerRunner.h"
@@ -235,6 +241,37 @@ private slots:
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         StopDevice();
+    }
+
+    void aZel070WithoutAGpsSensorSaysSo() {
+        // A ZEL-070 whose configuration has sensors, none of them the GPS receiver.
+        auto catalogue = std::make_unique<TZelProgramXml>();
+        QVERIFY2(catalogue->LoadFromFile(zel::sim::FixturesDir() + "catalogue_family4.xml"),
+                 catalogue->LastError.c_str());
+        QVERIFY(form->ReplaceCatalogue(std::move(catalogue)));
+        zel::DeviceSideHooks hooks = zel::GetDeviceSideHooks();
+        hooks.PrepareLink = [prepare = hooks.PrepareLink](TZelInterface& link) {
+            prepare(link);
+            link.OpenSettleTime = milliseconds(0);
+        };
+        zel::SetDeviceSideHooks(hooks);
+        zel::sim::Family4Sim zel70(zel::sim::Family4Sim::Zel70(1, 5));
+        zel70.InfoFile() = zel::sim::FullInfo070("ZEL70", 1, 5, 4711, true).Bytes();
+        zel70.ConfigImage() = zel::sim::CanonicalImage070("ZEL70", 1, 5).Bytes();
+        auto serving = zel::sim::SimPeerRunner::OnPty(zel70);
+        app->Ports.Ports = {serving->SlaveName()};
+        form->ShowPage(PageId::settingsPage);
+        form->settingsPage->GPSInfoSubstationBTN->click();
+        form->selectModemPage->UseDirectCommunicationBTN->click();
+        form->selectPortPage->CommunicationProtocolCB->setCurrentIndex(zel::FamilyChoiceIndex(4));
+        app->Boxes.ExpectMessage(zel::Text("NO_GPS_SENSOR_CONFIGURED"));
+        form->selectPortPage->SelectPortOKBTN->click();
+        QVERIFY(app->Boxes.Done());
+        QVERIFY(!form->GpsInfoThread.Running());
+        QVERIFY(ConfigXml->DeviceInterface == nullptr);
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        serving->Stop();
+        for (const std::string& error : zel70.Errors()) QFAIL(error.c_str());
     }
 
     void aFailingGpsReadingLeavesThePage() {

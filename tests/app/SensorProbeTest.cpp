@@ -29,6 +29,7 @@
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family4Images.h"
 #include "tests/sim/Family4Sim.h"
@@ -203,6 +204,25 @@ private slots:
         QVERIFY(!device.sim.PassThrough().has_value());
         QCOMPARE(Outputs(), (std::vector<std::string>{"1 Old 1 []", "5 Old 5 []"}));
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
+    }
+
+    void aPortTheDeviceLacksIsNamedWithTheReason() {
+        PrepareWorld();
+        static_cast<TZelSensor*>(ConfigXml->Sensors->First())->Inputs->First()->Terminal = "7";
+        Device device;
+        auto runner = zel::sim::SimPeerRunner::OnPty(device.sim);
+        const std::string format = zel::Text("SONDE_PORT_OPEN_FAILED");
+        const std::string reason = zel::FormatText(zel::Text("INTERNAL_PORT_UNKNOWN"), {"7"});
+        app->Boxes.ExpectMessage(zel::FormatText(format, {"7", reason}));
+        form->SetMenuCaption("GET_SENSOR_PARAMETERS");
+        Probe("9", runner->SlaveName());
+        runner->Stop();
+        QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
+        QVERIFY(!device.sim.LastRedirect().has_value());
+        QCOMPARE(Outputs(), (std::vector<std::string>{"1 Old 1 []", "5 Old 5 []"}));
+        // Back under the configuration pages' caption.
+        QCOMPARE(form->MenuCaptionLabel->text(),
+                 QString::fromStdString(zel::Text("CONFIGURE_SUBSTATION")));
     }
 
     void aSensorThatIsGoneConnectsNothing() {

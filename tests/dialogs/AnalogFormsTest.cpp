@@ -127,6 +127,62 @@ private slots:
         QVERIFY(seams.Done());
     }
 
+    void anInvertedRangeIsKeptOnceTheUserSaysSo() {
+        DialogSeams seams;
+        TAnalogSettingsForm form(nullptr, seams.Get(), "N1 Level 1", *sensor_, *level_);
+        QVERIFY(zel::test::ShowActive(form));
+        // Calculate with no number in the range: named and refused, no range dialog.
+        form.MinRangeEdit->setText("abc");
+        seams.Boxes.ExpectMessage("TYPED_NUMBER_REFUSED");
+        form.CalculateButton->click();
+        QVERIFY(seams.Boxes.Done());
+        QCOMPARE(Input("1").MinRange, 0.0f);
+
+        // A falling line through the range dialog: asked there once; No keeps it open, Yes
+        // keeps the range.
+        form.MinRangeEdit->setText("0");
+        seams.Dialogs.Expect("TAnalogParameterRangeForm", [&seams](QDialog& shown) {
+            auto& range = static_cast<TAnalogParameterRangeForm&>(shown);
+            range.MinAnalogEdit->setText("xyz");
+            seams.Boxes.ExpectMessage("TYPED_NUMBER_REFUSED");
+            range.OKBTN()->click();
+            QVERIFY(range.isVisible());
+            range.MinAnalogEdit->setText("0");
+            range.MinParameterEdit->setText("10");
+            range.MaxParameterEdit->setText("0");
+            seams.Boxes.ExpectQuestion("INVERTED_RANGE_QUESTION", false);
+            range.OKBTN()->click();
+            QVERIFY(range.isVisible());
+            seams.Boxes.ExpectQuestion("INVERTED_RANGE_QUESTION", true);
+            range.OKBTN()->click();
+        });
+        form.CalculateButton->click();
+        QCOMPARE(form.MinRangeEdit->text(), QStringLiteral("10"));
+        QCOMPARE(form.MaxRangeEdit->text(), QStringLiteral("0"));
+        // Confirmed there: OK asks no second time.
+        form.OKBTN()->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(Input("1").MinRange, 10.0f);
+        QCOMPARE(Input("1").MaxRange, 0.0f);
+        QVERIFY(seams.Done());
+
+        // Typed inverted in the settings dialog itself: one question on OK.
+        TAnalogSettingsForm again(nullptr, seams.Get(), "N1 Level 1", *sensor_, *level_);
+        QVERIFY(zel::test::ShowActive(again));
+        again.MinRangeEdit->setText("20");
+        again.MaxRangeEdit->setText("4");
+        seams.Boxes.ExpectQuestion("INVERTED_RANGE_QUESTION", false);
+        again.OKBTN()->click();
+        QVERIFY(again.isVisible());
+        QCOMPARE(Input("1").MinRange, 10.0f);
+        seams.Boxes.ExpectQuestion("INVERTED_RANGE_QUESTION", true);
+        again.OKBTN()->click();
+        QVERIFY(!again.isVisible());
+        QCOMPARE(Input("1").MinRange, 20.0f);
+        QCOMPARE(Input("1").MaxRange, 4.0f);
+        QVERIFY(seams.Done());
+    }
+
     void anAnalogOutputChoosesAFreeTerminal() {
         TZelTerminalType& outputs = *world_->mask->FindTerminalType("AO");
         auto second = std::make_unique<TZelTerminal>();
