@@ -1,11 +1,17 @@
-// The access-password dialog (with passwords set up, and without) and the print preview page.
+// The access-password dialog (with passwords set up, and without) and the print preview page
+// (with a line longer than the page).
 
 #include <QLineEdit>
+#include <QTextBrowser>
 #include <memory>
 
 #include "app/logic/AccessPasswords.h"
+#include "app/logic/ValueRemoval.h"
 #include "app/pages/ReviewPage.h"
 #include "dialogs/PasswordForm.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelParameters.h"
 #include "tools/zelshots/ShotRegistry.h"
 
 namespace zel::shots {
@@ -17,6 +23,21 @@ int level = 0;
 
 const Register kReview(245, "review-page", [](Context& c) {
     c.Form.PrintConfigBTNClick();
+    return ShowPage(c, PageId::reviewPage, "CONFIGURE_SUBSTATION", "Pump station North");
+});
+
+// A parameter line longer than the page: wrapped, its value at the end still shown.
+const Register kReviewLongLine(246, "review-page-long-line", [](Context& c) {
+    auto sampling = std::make_unique<TZelParameter>();
+    sampling->Id = "CONTINUOUS_ALARM_SAMPLING";
+    sampling->Name = "Continuous sampling while any alarm of the station is active, in seconds, "
+                     "until every alarm has ended";
+    sampling->Value = "987654";
+    TZelParameter* added = ConfigXml->Parameters->Add(std::move(sampling));
+    c.After = [added] { UnlinkNode(ConfigXml->Parameters->Child, added); };
+    c.Form.PrintConfigBTNClick();
+    // The value found (and so scrolled into view and marked).
+    c.Form.reviewPage->ReviewList->find(QStringLiteral("987654"));
     return ShowPage(c, PageId::reviewPage, "CONFIGURE_SUBSTATION", "Pump station North");
 });
 

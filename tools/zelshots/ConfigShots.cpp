@@ -1,16 +1,28 @@
 // The configuration menu with its wizard, the station page, and the pages of system
-// parameters (advanced, e-mail, alarm handling, the ZEL-6912 page). The pictures of other
-// configurations come first; the pump station of the walk is open again after the last.
+// parameters (advanced, e-mail, alarm handling, the ZEL-6912 page), and new items of a shipped
+// device type. The pictures of other configurations come first; the pump station of the walk
+// is open again after the last.
 
 #include <QComboBox>
+#include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
+#include "app/pages/ItemList.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/StationPage.h"
+#include "dialogs/AnalogOutputForm.h"
 #include "model/Globals.h"
+#include "model/ZelActuator.h"
+#include "model/ZelActuatorOutput.h"
+#include "model/ZelActuatorOutputs.h"
+#include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
 #include "tests/uisupport/FixtureFolder.h"
@@ -123,6 +135,42 @@ const Register kStationShipped(890, "station-page-shipped", [](Context& c) {
 const Register kAdvancedShipped(891, "advanced-page-shipped", [](Context& c) {
     NewOnShippedCatalogue(c, QStringLiteral("ZEL-070 2.x"));
     return ShowPage(c, PageId::advancedPage, "CONFIGURE_SUBSTATION");
+});
+
+// Chooses the row of `list` whose text is `text` (as a click does) and presses `button`.
+void AddFromList(ItemList* list, const std::string& text, QPushButton* button) {
+    const std::vector<std::string>& texts = list->Texts();
+    const auto row = std::find(texts.begin(), texts.end(), text);
+    if (row == texts.end()) throw std::runtime_error("no row " + text + " in the walk");
+    list->setCurrentIndex(list->model()->index(static_cast<int>(row - texts.begin()), 0));
+    button->click();
+}
+
+// New items of a ZEL-93 III each on a free analog input, the second analog sensor's value
+// named apart: AI 0, AI 1 and AI 2 for the pair, AI 3.
+const Register kSensorsShipped(892, "sensors-page-new-items-shipped", [](Context& c) {
+    NewOnShippedCatalogue(c, QStringLiteral("ZEL-93 III 1.x"));
+    SensorsPage& page = *c.Form.sensorsPage;
+    for (const char* driver : {"Analog sensor", "Two analog inputs", "Analog sensor"})
+        AddFromList(page.AvailableSensorList, driver, page.AddSensorBtn);
+    page.SensorList->setCurrentIndex(page.SensorList->model()->index(2, 0));
+    return ShowPage(c, PageId::sensorsPage, "CONFIGURE_SUBSTATION");
+});
+
+// The second analog output of a ZEL-93 III: the outputs the first leaves free, its own chosen.
+const Register kSecondAnalogOutput(893, "analog-output-second-shipped", [](Context& c) {
+    NewOnShippedCatalogue(c, QStringLiteral("ZEL-93 III 1.x"));
+    SensorsPage& sensors = *c.Form.sensorsPage;
+    AddFromList(sensors.AvailableSensorList, "Analog sensor", sensors.AddSensorBtn);
+    AnalogOutputPage& page = *c.Form.analogOutputPage;
+    for (int i = 0; i < 2; ++i) {
+        page.ParameterAnalogList->setCurrentIndex(page.ParameterAnalogList->model()->index(0, 0));
+        page.AddAnalogOutputBTN->click();
+    }
+    TZelActuator& analog = *ConfigXml->Actuators->First();
+    auto& second = static_cast<TZelActuatorOutput&>(*analog.Outputs->First()->Next);
+    return c.Keep(std::make_unique<TAnalogOutputForm>(&c.Form, c.App.AllSeams(), "Value",
+                                                      second, analog));
 });
 
 }  // namespace

@@ -144,6 +144,17 @@ const Register kDataOutput(880, "data-output", [](Context& c) {
     return c.Keep(std::make_unique<TActuatorForm>(&c.Form, c.App.AllSeams(), relay));
 });
 
+// The data output of the entry above with its code emptied: the code field stays, ready to be
+// typed again.
+const Register kDataOutputNoCode(881, "data-output-emptied-code", [](Context& c) {
+    UseConfiguredMask();
+    TZelActuator& relay = *std::next(ConfigXml->Actuators->Items().begin());
+    TZelActuatorOutput& output = *relay.Outputs->First();
+    c.After = [&output, code = output.Name] { output.Name = code; };
+    output.Name.clear();
+    return c.Keep(std::make_unique<TActuatorForm>(&c.Form, c.App.AllSeams(), relay));
+});
+
 }  // namespace
 
 }  // namespace zel::shots
