@@ -26,9 +26,7 @@
 #include "link/ZelInterface.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
-#include "model/ZelProgramXml.h"
 #include "platform/MessageText.h"
-#include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/Family4Images.h"
 #include "tests/sim/Family4Sim.h"
@@ -245,16 +243,8 @@ private slots:
 
     void aZel070WithoutAGpsSensorSaysSo() {
         // A ZEL-070 whose configuration has sensors, none of them the GPS receiver.
-        auto catalogue = std::make_unique<TZelProgramXml>();
-        QVERIFY2(catalogue->LoadFromFile(zel::sim::FixturesDir() + "catalogue_family4.xml"),
-                 catalogue->LastError.c_str());
-        QVERIFY(form->ReplaceCatalogue(std::move(catalogue)));
-        zel::DeviceSideHooks hooks = zel::GetDeviceSideHooks();
-        hooks.PrepareLink = [prepare = hooks.PrepareLink](TZelInterface& link) {
-            prepare(link);
-            link.OpenSettleTime = milliseconds(0);
-        };
-        zel::SetDeviceSideHooks(hooks);
+        const std::string prepared = zel::test::PrepareFamily4World(*form);
+        QVERIFY2(prepared.empty(), prepared.c_str());
         zel::sim::Family4Sim zel70(zel::sim::Family4Sim::Zel70(1, 5));
         zel70.InfoFile() = zel::sim::FullInfo070("ZEL70", 1, 5, 4711, true).Bytes();
         zel70.ConfigImage() = zel::sim::CanonicalImage070("ZEL70", 1, 5).Bytes();

@@ -23,15 +23,27 @@
 
 namespace zel::test {
 
-std::string PrepareFamily1World(TMainForm& form) {
+namespace {
+
+std::string PrepareWorld(TMainForm& form, const std::string& catalogueFile) {
     auto catalogue = std::make_unique<TZelProgramXml>();
-    if (!catalogue->LoadFromFile(zel::sim::FixturesDir() + "catalogue_family1.xml"))
+    if (!catalogue->LoadFromFile(zel::sim::FixturesDir() + catalogueFile))
         return catalogue->LastError;
     if (!form.ReplaceCatalogue(std::move(catalogue))) return "catalogue refused";
     // The device types the window matches a configuration read from a device against.
     form.stationPage->FillDeviceTypes(zel::DeviceTypeChoices(*ProgramXml));
     ShortenLinkPauses();
     return {};
+}
+
+}  // namespace
+
+std::string PrepareFamily1World(TMainForm& form) {
+    return PrepareWorld(form, "catalogue_family1.xml");
+}
+
+std::string PrepareFamily4World(TMainForm& form) {
+    return PrepareWorld(form, "catalogue_family4.xml");
 }
 
 void ShortenLinkPauses() {

@@ -18,6 +18,9 @@ namespace zel::test {
 // else what went wrong.
 std::string PrepareFamily1World(TMainForm& form);
 
+// The same with the family 4 catalogue.
+std::string PrepareFamily4World(TMainForm& form);
+
 // Links that neither settle nor wait long for a restart.
 void ShortenLinkPauses();
 
