@@ -1,9 +1,12 @@
 #include "dialogs/logic/SensorInputEditor.h"
 
 #include <array>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <string_view>
 
+#include "dialogs/logic/NumberText.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
@@ -13,6 +16,8 @@
 #include "model/ZelSensorInput.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelTerminalType.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
 
 namespace zel {
 
@@ -140,7 +145,14 @@ AcceptResult SensorInputEditor::Accept(const std::string& addressText) {
     if (input_ != nullptr) {
         for (const ComboChoices* list : {&Terminal, &Mode, &BaudRate})
             if (!list->Entries.empty() && !list->HasSelection()) return AcceptResult::Refused();
-        if (Address.Editable) Address.Text = addressText;
+        if (Address.Editable) {
+            // A bus address is typed as a whole number, as the other typed numbers are judged.
+            const TypedNumber typed =
+                ReadTypedNumber(addressText, WholeField(Text("PROTOCOL_ADDRESS"), 0,
+                                                        std::numeric_limits<std::int32_t>::max()));
+            if (AddressState.Shown && !typed) return AcceptResult::Failed(typed.Refusal);
+            Address.Text = Trim(addressText);
+        }
         if (AddressState.Shown && Address.Value().empty()) return AcceptResult::Refused();
 
         if (Terminal.HasSelection()) input_->Terminal = Terminal.SelectedKey();

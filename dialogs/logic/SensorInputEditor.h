@@ -59,9 +59,9 @@ public:
     void ChooseBaudRate(int index);
     void ChooseAddress(int index);
 
-    // OK: refused without a word while a list with entries has none chosen or an address
-    // shown is empty (`addressText`: the text of a free-text address); otherwise the choices
-    // are written into the input and the sensor is checked, its outputs left out.
+    // OK: refused without a word while a list with entries has none chosen; a free-text
+    // address (`addressText`) that is not a whole number is refused by name; otherwise the
+    // choices are written into the input and the sensor is checked, its outputs left out.
     AcceptResult Accept(const std::string& addressText);
 
 private:

@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(pair.Inputs, nullptr);
     }
 
-    void aFreeAddressMustNotBeEmpty() {
+    void aFreeAddressIsAWholeNumber() {
         DialogSeams seams;
         world_->catalogue->FindProtocol("MODBUS")->MinAddr = -1;
         TZelSensor& meter = Meter();
@@ -105,10 +105,15 @@ private slots:
         QVERIFY(form.AddressCB->isEditable());
         QCOMPARE(form.AddressCB->currentText(), QStringLiteral("17"));
         QVERIFY(zel::test::ShowActive(form));
+        // Empty, or no whole number: named and refused, the dialog open, the address kept.
+        for (const char* typed : {"", "4x"}) {
+            form.AddressCB->lineEdit()->setText(QString::fromLatin1(typed));
+            seams.Boxes.ExpectMessage("TYPED_WHOLE_NUMBER_REFUSED");
+            form.OKBTN()->click();
+            QVERIFY(form.isVisible());
+            QCOMPARE(meter.Inputs->First()->Address, std::string("17"));
+        }
         form.AddressCB->lineEdit()->clear();
-        form.OKBTN()->click();
-        QVERIFY(form.isVisible());  // refused without a word
-        QVERIFY(seams.Boxes.Calls().empty());
         QTest::keyClicks(form.AddressCB->lineEdit(), "42");
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());

@@ -163,9 +163,16 @@ TEST_F(SensorInputEditorTest, AddressesFollowTheProtocol) {
     EXPECT_TRUE(editor.Address.Editable);
     EXPECT_EQ(editor.Address.Text, "A7");
     EXPECT_TRUE(editor.AddressState.Shown);
-    EXPECT_EQ(editor.Accept("").Outcome, AcceptResult::Kind::Refused);
-    EXPECT_EQ(input.Address, "A7");
-    EXPECT_TRUE(editor.Accept("12").IsAccepted());
+    // Typed, it is a whole number like every typed count: anything else is refused by name
+    // and the stored address stays.
+    for (const char* typed : {"", "A7", "2.5", "-1"}) {
+        SCOPED_TRACE(typed);
+        const AcceptResult refused = editor.Accept(typed);
+        EXPECT_EQ(refused.Outcome, AcceptResult::Kind::Failed);
+        EXPECT_EQ(refused.Text, "TYPED_WHOLE_NUMBER_REFUSED");
+        EXPECT_EQ(input.Address, "A7");
+    }
+    EXPECT_TRUE(editor.Accept(" 12 ").IsAccepted());
     EXPECT_EQ(input.Address, "12");
 
     // Not addressable: no address shown; OK writes none and the check puts in the driver's
