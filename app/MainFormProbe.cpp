@@ -70,9 +70,9 @@ void TMainForm::SensorParametersBranch() {
             ok = connection->OpenInternalCom(settings.Terminal, settings.Baud, settings.Mode);
             // Which port, and the device's reason.
             if (!ok)
-                connection->LastError =
-                    zel::FormatText(zel::Text("SONDE_PORT_OPEN_FAILED"),
-                                    {SondePortName(*sensor, settings.Terminal), connection->LastError});
+                connection->LastError = zel::FormatText(
+                    zel::Text("SONDE_PORT_OPEN_FAILED"),
+                    {SondePortName(*sensor, settings.Terminal), connection->LastError});
         } else if (ok) {
             connection->LastError = zel::Text("GET_SENSOR_PARAMETERS_FAILED");
             ok = false;

@@ -183,8 +183,7 @@ SensorOutputAdd AddSensorOutput(const TZelDeviceMask* mask, TZelSensor& sensor,
     for (const TZelSensorInputDriver& inputDefinition : ListItems(driver->Inputs.get())) {
         if (inputDefinition.Id != id || !IsAnalogTerminal(inputDefinition.TerminalType)) continue;
         // An input of that id kept from before (family 4) is not doubled.
-        if (TZelXmlNode::FindById(FirstListItem(sensor.Inputs.get()), id) != nullptr)
-            return added;
+        if (TZelXmlNode::FindById(FirstListItem(sensor.Inputs.get()), id) != nullptr) return added;
         auto input = std::make_unique<TZelSensorInput>();
         input->SetFromDriver(inputDefinition);
         added.Input = input.get();

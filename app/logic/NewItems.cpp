@@ -43,7 +43,8 @@ std::string BoardOf(const TZelConfigXml& document) {
 
 // Whether a sensor input speaks a protocol: its own, or the one validation would give it.
 bool SpeaksProtocol(const TZelSensorInput& input, const TZelSensorInputDriver* definition) {
-    return !input.Protocol.empty() || (definition != nullptr && !Trim(definition->Protocols).empty());
+    return !input.Protocol.empty() ||
+           (definition != nullptr && !Trim(definition->Protocols).empty());
 }
 
 const TZelSensorInputDriver* InputDefinition(const TZelDeviceMask& mask, const TZelSensor& sensor,
@@ -54,9 +55,9 @@ const TZelSensorInputDriver* InputDefinition(const TZelDeviceMask& mask, const T
 
 std::string NoFreeTerminal(std::string_view item, const TZelTerminalType* type,
                            std::string_view typeId) {
-    return FormatText(Text("NO_FREE_TERMINAL"),
-                      {item, type != nullptr && !type->Name.empty() ? std::string_view(type->Name)
-                                                                    : typeId});
+    return FormatText(
+        Text("NO_FREE_TERMINAL"),
+        {item, type != nullptr && !type->Name.empty() ? std::string_view(type->Name) : typeId});
 }
 
 // The ids of an id list in its order, "*" standing for every terminal of the type.
@@ -191,10 +192,11 @@ std::string PlaceNewSensorInput(const TZelConfigXml& document, const TZelDeviceM
     const TerminalUse use(document, mask, &input);
     const bool protocol = SpeaksProtocol(input, definition);
     bool offered = false;
-    const TZelTerminal* terminal = FirstFreeTerminal(use, *type, definition->Terminals,
-                                                     BoardOf(document), protocol, &offered);
+    const TZelTerminal* terminal =
+        FirstFreeTerminal(use, *type, definition->Terminals, BoardOf(document), protocol, &offered);
     if (terminal == nullptr)
-        return offered ? NoFreeTerminal(sensor.Name, type, definition->TerminalType) : std::string();
+        return offered ? NoFreeTerminal(sensor.Name, type, definition->TerminalType)
+                       : std::string();
     input.Terminal = terminal->Id;
     return {};
 }
@@ -216,8 +218,8 @@ std::string PlaceNewActuatorOutput(const TZelConfigXml& document, const TZelDevi
     // The other outputs of the same data output count too: only this one is new.
     const TerminalUse use(document, mask, &output);
     bool offered = false;
-    const TZelTerminal* terminal = FirstFreeTerminal(use, *type, definition->Terminals,
-                                                     BoardOf(document), false, &offered);
+    const TZelTerminal* terminal =
+        FirstFreeTerminal(use, *type, definition->Terminals, BoardOf(document), false, &offered);
     if (terminal == nullptr)
         return offered ? NoFreeTerminal(name, type, output.TerminalType) : std::string();
     output.Terminal = terminal->Id;

@@ -67,7 +67,8 @@ void StoreDataSendDelay(TZelParameters* parameters, const std::string& text) {
 }
 
 std::string DataSendDelayRefusal(const TZelDeviceMask* mask, std::string_view text) {
-    const TZelDeviceParameter* hardware = mask != nullptr ? mask->FindParameter("HARDWARE") : nullptr;
+    const TZelDeviceParameter* hardware =
+        mask != nullptr ? mask->FindParameter("HARDWARE") : nullptr;
     const TZelDeviceParameter* delay = hardware != nullptr ? hardware->FindMember("DSTD") : nullptr;
     if (delay == nullptr || delay->Type != "number") return {};
     NumberField field = NumberFieldOf(*delay);

@@ -2,11 +2,11 @@
 
 #include <QFontDatabase>
 #include <QPageLayout>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace zel {

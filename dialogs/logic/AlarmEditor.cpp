@@ -188,10 +188,10 @@ AcceptResult AlarmEditor::Accept() {
         if (!view.State.Enabled) continue;
         // The signs are the alarm's check to judge, with its own texts.
         const NumberField field =
-            edit == Delay ? WholeField(Text(view.CaptionKey),
-                                       std::numeric_limits<std::int32_t>::min(),
-                                       std::numeric_limits<std::int32_t>::max())
-                          : FloatField(Text(view.CaptionKey));
+            edit == Delay
+                ? WholeField(Text(view.CaptionKey), std::numeric_limits<std::int32_t>::min(),
+                             std::numeric_limits<std::int32_t>::max())
+                : FloatField(Text(view.CaptionKey));
         typed[edit] = ReadTypedNumber(view.Text, field);
         if (!typed[edit]) return AcceptResult::Failed(typed[edit].Refusal);
     }

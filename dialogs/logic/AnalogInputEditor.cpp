@@ -80,12 +80,13 @@ void AnalogSettingsEditor::Reload() {
     MaxText = NumberText(kept_.Max);
 }
 
-AcceptResult AnalogSettingsEditor::ReadRange(const std::string& minText,
-                                             const std::string& maxText,
+AcceptResult AnalogSettingsEditor::ReadRange(const std::string& minText, const std::string& maxText,
                                              ParameterRange& range) const {
-    const TypedNumber min = ReadTypedNumber(minText, FloatField(FieldName("PARAMETER_RANGE", "MIN")));
+    const TypedNumber min =
+        ReadTypedNumber(minText, FloatField(FieldName("PARAMETER_RANGE", "MIN")));
     if (!min) return AcceptResult::Failed(min.Refusal);
-    const TypedNumber max = ReadTypedNumber(maxText, FloatField(FieldName("PARAMETER_RANGE", "MAX")));
+    const TypedNumber max =
+        ReadTypedNumber(maxText, FloatField(FieldName("PARAMETER_RANGE", "MAX")));
     if (!max) return AcceptResult::Failed(max.Refusal);
     range = {min.AsFloat(), max.AsFloat()};
     return AcceptResult::Accepted();
@@ -170,8 +171,8 @@ AcceptResult AnalogRangeEditor::Calculate(const std::string& minParameter,
     const std::optional<ParameterRange> range =
         TwoPointRange(values[0], values[1], values[2], values[3], mode_);
     if (!range)
-        return AcceptResult::Failed(Text("INVALID_PARAMETER_RANGE") + ": " +
-                                    NumberText(values[2]) + " / " + NumberText(values[3]));
+        return AcceptResult::Failed(Text("INVALID_PARAMETER_RANGE") + ": " + NumberText(values[2]) +
+                                    " / " + NumberText(values[3]));
     calculated_ = *range;
     return AcceptResult::Accepted();
 }

@@ -64,8 +64,7 @@ public:
     // The question OK asks before it keeps an inverted range (minimum above maximum); empty
     // when the typed range is not inverted, is not made of numbers, or is the range the input
     // held as the dialog opened or the range dialog confirmed.
-    std::string InvertedRangeQuestion(const std::string& minText,
-                                      const std::string& maxText) const;
+    std::string InvertedRangeQuestion(const std::string& minText, const std::string& maxText) const;
 
     // OK: refused without a word while a terminal or a mode is offered and none chosen, with
     // the field's refusal while an edit holds no usable number (the initial value only counts

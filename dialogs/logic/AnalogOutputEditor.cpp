@@ -51,9 +51,11 @@ AnalogOutputEditor::AnalogOutputEditor(TZelActuatorOutput& output, const TZelAct
 
 AcceptResult AnalogOutputEditor::Accept(const std::string& minText, const std::string& maxText) {
     if (!Terminal.Entries.empty() && !Terminal.HasSelection()) return AcceptResult::Refused();
-    const TypedNumber min = ReadTypedNumber(minText, FloatField(FieldName("PARAMETER_RANGE", "MIN")));
+    const TypedNumber min =
+        ReadTypedNumber(minText, FloatField(FieldName("PARAMETER_RANGE", "MIN")));
     if (!min) return AcceptResult::Failed(min.Refusal);
-    const TypedNumber max = ReadTypedNumber(maxText, FloatField(FieldName("PARAMETER_RANGE", "MAX")));
+    const TypedNumber max =
+        ReadTypedNumber(maxText, FloatField(FieldName("PARAMETER_RANGE", "MAX")));
     if (!max) return AcceptResult::Failed(max.Refusal);
     if (Terminal.HasSelection()) output_.Terminal = Terminal.SelectedKey();
     output_.MinRange = min.AsFloat();

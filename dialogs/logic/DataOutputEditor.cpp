@@ -76,7 +76,8 @@ DataOutputEditor::DataOutputEditor(TZelActuator& dataOutput)
     for (ComboChoices* list : {&Terminal, &Mode, &BaudRate})
         ApplyComboRule(*list, kComboCommonRule);
     // The code stays editable whenever the output has one to give, also once emptied.
-    CodeShown = !CodeText.empty() || (outputDefinition_ != nullptr && !outputDefinition_->Name.empty());
+    CodeShown =
+        !CodeText.empty() || (outputDefinition_ != nullptr && !outputDefinition_->Name.empty());
     OutputRowShown = Terminal.State.Enabled || Mode.State.Enabled || BaudRate.State.Enabled;
 
     InputsShown = FirstListItem(driver_->Inputs.get()) != nullptr;
@@ -121,7 +122,8 @@ AcceptResult DataOutputEditor::Accept(const std::string& codeText) {
         normal = NormalRate.Seconds().value_or(0);
         if (normal <= 0) {
             NormalRate.ClearRate();
-            return AcceptResult::Failed(FormatText(Text("RATE_NOT_CHOSEN"), {Text("NORMAL_INTERVAL")}));
+            return AcceptResult::Failed(
+                FormatText(Text("RATE_NOT_CHOSEN"), {Text("NORMAL_INTERVAL")}));
         }
     }
     double alarm = 0;
@@ -129,7 +131,8 @@ AcceptResult DataOutputEditor::Accept(const std::string& codeText) {
         alarm = AlarmRate.Seconds().value_or(0);
         if (alarm <= 0 && AlarmRate.ChosenUnit() != RateUnit::None) {
             AlarmRate.ClearRate();
-            return AcceptResult::Failed(FormatText(Text("RATE_NOT_CHOSEN"), {Text("ALARM_INTERVAL")}));
+            return AcceptResult::Failed(
+                FormatText(Text("RATE_NOT_CHOSEN"), {Text("ALARM_INTERVAL")}));
         }
     }
     dataOutput_.NormalInterval = static_cast<float>(normal);

@@ -254,8 +254,8 @@ AcceptResult IdSettingsEditor::Accept() {
         // A missing rate is named; the typed one has been judged above.
         if (!(normal > 0) && !alarmUnitIsNone) {
             NormalRate.ClearRate();
-            return AcceptResult::Failed(FormatText(Text("RATE_NOT_CHOSEN"),
-                                                   {Text(NormalRateCaptionKey)}));
+            return AcceptResult::Failed(
+                FormatText(Text("RATE_NOT_CHOSEN"), {Text(NormalRateCaptionKey)}));
         }
         if (AlarmRateShown) {
             alarm = AlarmRate.Seconds().value_or(0);

@@ -23,7 +23,8 @@ std::string LimitText(double value) {
     if (error != std::errc()) return FormatValue(value);
     std::string text(buffer, end);
     // "3.4e+38" reads as "3.4e38"; the point follows the user's separator.
-    if (const std::size_t plus = text.find("e+"); plus != std::string::npos) text.erase(plus + 1, 1);
+    if (const std::size_t plus = text.find("e+"); plus != std::string::npos)
+        text.erase(plus + 1, 1);
     if (const std::size_t point = text.find('.'); point != std::string::npos)
         text[point] = DecimalSeparator();
     return text;
@@ -70,9 +71,9 @@ TypedNumber ReadTypedNumber(std::string_view text, const NumberField& field) {
                          (field.AboveMin ? *value > field.Min : *value >= field.Min) &&
                          *value <= field.Max && (!field.Whole || std::trunc(*value) == *value);
     if (inRange) return {value, {}};
-    const std::string_view key = field.Whole ? "TYPED_WHOLE_NUMBER_REFUSED" : "TYPED_NUMBER_REFUSED";
-    return {std::nullopt,
-            FormatText(Text(key), {field.Name, Trim(text), RangeText(field)})};
+    const std::string_view key =
+        field.Whole ? "TYPED_WHOLE_NUMBER_REFUSED" : "TYPED_NUMBER_REFUSED";
+    return {std::nullopt, FormatText(Text(key), {field.Name, Trim(text), RangeText(field)})};
 }
 
 }  // namespace zel

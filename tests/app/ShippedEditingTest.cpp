@@ -11,8 +11,8 @@
 #include <QtTest>
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainForm.h"
@@ -100,8 +100,8 @@ class ShippedEditingTest : public QObject {
 
 private slots:
     void init() {
-        app = std::make_unique<zel::test::AppFixture>(
-            zel::test::FixtureFolder::Language::AsShipped);
+        app =
+            std::make_unique<zel::test::AppFixture>(zel::test::FixtureFolder::Language::AsShipped);
         form = app->StartedForm();
         QVERIFY(form);
         QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -74,12 +74,17 @@ TEST_F(Wizard, TheStationStepWantsNameAndIdExceptInFamilyFour) {
         bool complete;
     };
     const Case cases[] = {
-        {{true, "North", "42"}, 2, true},   {{true, "North", ""}, 2, false},
-        {{true, "North", ""}, 4, true},     {{true, "", "42"}, 4, false},
-        {{false, "North", "42"}, 1, false}, {{true, "North", "42"}, 3, true},
+        {{true, "North", "42"}, 2, true},
+        {{true, "North", ""}, 2, false},
+        {{true, "North", ""}, 4, true},
+        {{true, "", "42"}, 4, false},
+        {{false, "North", "42"}, 1, false},
+        {{true, "North", "42"}, 3, true},
         // Blanks alone name nothing.
-        {{true, "   ", "42"}, 1, false},    {{true, "North", "  "}, 1, false},
-        {{true, " ", ""}, 4, false},        {{true, " North ", "42"}, 1, true},
+        {{true, "   ", "42"}, 1, false},
+        {{true, "North", "  "}, 1, false},
+        {{true, " ", ""}, 4, false},
+        {{true, " North ", "42"}, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

@@ -182,7 +182,7 @@ TEST_F(DataOutputEditorTest, MissingRatesAreRefusedByNameAndCleared) {
     EXPECT_EQ(missing.Outcome, AcceptResult::Kind::Failed);
     EXPECT_EQ(missing.Text, "RATE_NOT_CHOSEN");
     EXPECT_FLOAT_EQ(relay.NormalInterval, 7);  // nothing stored
-    editor.AlarmRate.ChooseRate(12);  // 30 s
+    editor.AlarmRate.ChooseRate(12);           // 30 s
     const AcceptResult result = editor.Accept("O1");
     EXPECT_TRUE(result.IsAccepted()) << result.Text;
     EXPECT_FLOAT_EQ(relay.NormalInterval, 1200);

@@ -116,24 +116,38 @@ TEST_F(NumberTextTest, ATypedNumberCountsOnlyWhenItIsOneWholeNumberOfTheFieldsRa
         std::optional<double> value;  // none: refused
     };
     const Case cases[] = {
-        {"2.5", &limit, 2.5},     {"2,5", &limit, 2.5},    {" 7 ", &limit, 7},
-        {"-4", &limit, -4},       {"1e2", &limit, 100},    {"1E2", &decimals, std::nullopt},
-        {"1e0", &decimals, 1},    {"6", &decimals, 6},     {"0", &decimals, 0},
-        {"abc", &limit, std::nullopt},   {"", &limit, std::nullopt},
-        {"  ", &limit, std::nullopt},    {"1.2.3", &limit, std::nullopt},
-        {"12abc", &limit, std::nullopt}, {"inf", &limit, std::nullopt},
-        {"nan", &limit, std::nullopt},   {"0x10", &limit, std::nullopt},
-        {"1e39", &limit, std::nullopt},  {"-1e39", &limit, std::nullopt},
-        {"2.5", &decimals, std::nullopt}, {"7", &decimals, std::nullopt},
-        {"-1", &decimals, std::nullopt},  {"0", &rate, std::nullopt},
-        {"0.25", &rate, 0.25},            {"60", &rate, 60},
+        {"2.5", &limit, 2.5},
+        {"2,5", &limit, 2.5},
+        {" 7 ", &limit, 7},
+        {"-4", &limit, -4},
+        {"1e2", &limit, 100},
+        {"1E2", &decimals, std::nullopt},
+        {"1e0", &decimals, 1},
+        {"6", &decimals, 6},
+        {"0", &decimals, 0},
+        {"abc", &limit, std::nullopt},
+        {"", &limit, std::nullopt},
+        {"  ", &limit, std::nullopt},
+        {"1.2.3", &limit, std::nullopt},
+        {"12abc", &limit, std::nullopt},
+        {"inf", &limit, std::nullopt},
+        {"nan", &limit, std::nullopt},
+        {"0x10", &limit, std::nullopt},
+        {"1e39", &limit, std::nullopt},
+        {"-1e39", &limit, std::nullopt},
+        {"2.5", &decimals, std::nullopt},
+        {"7", &decimals, std::nullopt},
+        {"-1", &decimals, std::nullopt},
+        {"0", &rate, std::nullopt},
+        {"0.25", &rate, 0.25},
+        {"60", &rate, 60},
         {"60.5", &rate, std::nullopt},
     };
     for (char separator : {'.', ','}) {
         zel::SetDecimalSeparator(separator);
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << separator << ": " << c.field->Name << " \""
-                                            << c.text << "\"");
+            SCOPED_TRACE(testing::Message()
+                         << separator << ": " << c.field->Name << " \"" << c.text << "\"");
             const zel::TypedNumber typed = zel::ReadTypedNumber(c.text, *c.field);
             EXPECT_EQ(typed.Value, c.value);
             // A refusal names the field and what it takes; an accepted number has none.
@@ -159,7 +173,8 @@ TEST_F(NumberTextTest, TheRangeIsWordedWithItsLimits) {
     const zel::ScopedTextLookup english([](std::string_view key) -> std::string {
         if (key == "NUMBER_RANGE_FROM_TO") return "from %s to %s";
         if (key == "NUMBER_RANGE_ABOVE_UP_TO") return "above %s up to %s";
-        if (key == "TYPED_WHOLE_NUMBER_REFUSED") return "%s: \"%s\" is not accepted. Enter a whole number %s.";
+        if (key == "TYPED_WHOLE_NUMBER_REFUSED")
+            return "%s: \"%s\" is not accepted. Enter a whole number %s.";
         return std::string(key);
     });
     EXPECT_EQ(zel::RangeText(zel::WholeField("Decimals", 0, 6)), "from 0 to 6");

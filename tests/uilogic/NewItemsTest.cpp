@@ -113,9 +113,9 @@ TEST_F(NewItems, WhereNoTerminalIsFreeNothingIsAdded) {
         ++sensors;
     EXPECT_EQ(sensors, 9);
     // Names and codes stay apart all the way: "Value" to "Value 9", "AI" to "AI9".
-    EXPECT_EQ(Names(*static_cast<TZelSensor*>(
-                  TZelXmlNode::FindById(document.Sensors->Child.get(), "9"))),
-              (std::vector<std::string>{"Value 9/AI9"}));
+    EXPECT_EQ(
+        Names(*static_cast<TZelSensor*>(TZelXmlNode::FindById(document.Sensors->Child.get(), "9"))),
+        (std::vector<std::string>{"Value 9/AI9"}));
     EXPECT_EQ(WholeDocumentFailure(), "");
 }
 
@@ -134,8 +134,8 @@ TEST_F(NewItems, AFurtherAnalogValueTakesAFreeInput) {
     ASSERT_NE(pair, nullptr);
     // Its second value removed (with its input on AI 1), AI 1 taken by another sensor: the
     // value comes back on the next free input.
-    TZelInternalOutput& second = *static_cast<TZelInternalOutput*>(
-        TZelXmlNode::FindById(pair->Outputs->Child.get(), "2"));
+    TZelInternalOutput& second =
+        *static_cast<TZelInternalOutput*>(TZelXmlNode::FindById(pair->Outputs->Child.get(), "2"));
     ASSERT_TRUE(zel::RemoveValue(document, pair, nullptr, second).Removed);
     EXPECT_EQ(Terminals(*pair), (std::vector<std::string>{"0"}));
     TZelSensor* analog = Add("Analog sensor");  // takes AI 1
@@ -158,9 +158,9 @@ TEST_F(NewItems, AnAnalogOutputTakesAFreeChannel) {
         std::optional<zel::AnalogOutputAdd> add =
             zel::BeginAnalogOutput(document, *driver, "sensor.1.1");
         ASSERT_TRUE(add);
-        EXPECT_EQ(zel::PlaceNewActuatorOutput(document, *mask, *add->DataOutput, *add->Output,
-                                              "Value"),
-                  "");
+        EXPECT_EQ(
+            zel::PlaceNewActuatorOutput(document, *mask, *add->DataOutput, *add->Output, "Value"),
+            "");
         channels.push_back(add->Output->Terminal);
         zel::FinishAnalogOutput(document, *add);
     }
@@ -168,9 +168,9 @@ TEST_F(NewItems, AnAnalogOutputTakesAFreeChannel) {
     std::optional<zel::AnalogOutputAdd> sixth =
         zel::BeginAnalogOutput(document, *driver, "sensor.1.1");
     ASSERT_TRUE(sixth);
-    EXPECT_EQ(zel::PlaceNewActuatorOutput(document, *mask, *sixth->DataOutput, *sixth->Output,
-                                          "Value"),
-              "NO_FREE_TERMINAL");
+    EXPECT_EQ(
+        zel::PlaceNewActuatorOutput(document, *mask, *sixth->DataOutput, *sixth->Output, "Value"),
+        "NO_FREE_TERMINAL");
     zel::UndoAnalogOutput(*sixth);
     EXPECT_EQ(WholeDocumentFailure(), "");
 }

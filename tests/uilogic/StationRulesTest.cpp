@@ -133,7 +133,7 @@ TEST(StationFields, TheSendDelayIsRefusedUnlessANumberOfItsRange) {
         const char* text;
         bool refused;
     };
-    const Case cases[] = {{"xyz", true}, {"", true},  {"511", true},  {"-1", true},
+    const Case cases[] = {{"xyz", true}, {"", true},     {"511", true},  {"-1", true},
                           {"0", false},  {"2.5", false}, {"1e2", false}, {" 510 ", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

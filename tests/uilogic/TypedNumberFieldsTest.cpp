@@ -77,8 +77,9 @@ Outcome TypeAlarmField(const std::string& text, bool family1, zel::AlarmEditor::
 
 // The tank's level in the ID-settings dialog; family 2 (ZEL-717) types its rate and has
 // boundaries, family 1 chooses its rates.
-Outcome TypeIdField(const std::string& text, bool family2, std::string zel::IdSettingsEditor::*field,
-                    const std::function<double(const TZelSensor&, const TZelInternalOutput&)>& value) {
+Outcome TypeIdField(
+    const std::string& text, bool family2, std::string zel::IdSettingsEditor::*field,
+    const std::function<double(const TZelSensor&, const TZelInternalOutput&)>& value) {
     DialogWorld world;
     if (!family2) world.document.SetDeviceType("ZEL93II", 3, 0);
     TZelSensor& tank = world.AddTank();
@@ -200,7 +201,17 @@ TEST(TypedNumberFields, EveryFieldRefusesWhatIsNoNumberOfItsRange) {
         {"analog output: range maximum", TypeAnalogOutputMaximum},
         {"parameter value: catalogue number", TypeNumberParameter},
     };
-    enum FieldIndex { AlarmLimit, AlarmDelay, Decimals, Boundary, Rate, AnalogMax, Point, Output, Parameter };
+    enum FieldIndex {
+        AlarmLimit,
+        AlarmDelay,
+        Decimals,
+        Boundary,
+        Rate,
+        AnalogMax,
+        Point,
+        Output,
+        Parameter
+    };
     struct Case {
         FieldIndex field;
         const char* text;
@@ -208,24 +219,49 @@ TEST(TypedNumberFields, EveryFieldRefusesWhatIsNoNumberOfItsRange) {
     };
     const Case cases[] = {
         // Not a number, or none: refused everywhere.
-        {AlarmLimit, "abc", {}}, {AlarmLimit, "", {}}, {AlarmDelay, "abc", {}},
-        {Decimals, "abc", {}}, {Decimals, "", {}}, {Boundary, "12abc", {}},
-        {Rate, "xyz", {}}, {Rate, "", {}}, {AnalogMax, "abc", {}}, {AnalogMax, " ", {}},
-        {Point, "abc", {}}, {Point, "", {}}, {Output, "abc", {}}, {Output, "", {}},
-        {Parameter, "abc", {}}, {Parameter, "", {}},
+        {AlarmLimit, "abc", {}},
+        {AlarmLimit, "", {}},
+        {AlarmDelay, "abc", {}},
+        {Decimals, "abc", {}},
+        {Decimals, "", {}},
+        {Boundary, "12abc", {}},
+        {Rate, "xyz", {}},
+        {Rate, "", {}},
+        {AnalogMax, "abc", {}},
+        {AnalogMax, " ", {}},
+        {Point, "abc", {}},
+        {Point, "", {}},
+        {Output, "abc", {}},
+        {Output, "", {}},
+        {Parameter, "abc", {}},
+        {Parameter, "", {}},
         // The exponent form is a number.
-        {AlarmLimit, "1e2", 100}, {Boundary, "1e2", 100}, {AnalogMax, "1e2", 100},
-        {Output, "1e2", 100}, {Parameter, "1e2", 100}, {Decimals, "3e0", 3},
+        {AlarmLimit, "1e2", 100},
+        {Boundary, "1e2", 100},
+        {AnalogMax, "1e2", 100},
+        {Output, "1e2", 100},
+        {Parameter, "1e2", 100},
+        {Decimals, "3e0", 3},
         // Both separators; the points (0 V -> 0, 5 V -> 5) make the 0..10 V input 0 to 10.
-        {AlarmLimit, "95,5", 95.5}, {Point, "5.0", 10},
+        {AlarmLimit, "95,5", 95.5},
+        {Point, "5.0", 10},
         // Fractions: refused where whole things are counted, taken by a catalogue number.
-        {Decimals, "2.5", {}}, {AlarmDelay, "2.5", {}}, {AlarmDelay, "7", 7},
+        {Decimals, "2.5", {}},
+        {AlarmDelay, "2.5", {}},
+        {AlarmDelay, "7", 7},
         {Parameter, "2.5", 2.5},
         // Out of the field's range.
-        {Decimals, "7", {}}, {Decimals, "-1", {}}, {Rate, "0", {}}, {Parameter, "1001", {}},
-        {AlarmLimit, "1e39", {}}, {Output, "-1e39", {}},
+        {Decimals, "7", {}},
+        {Decimals, "-1", {}},
+        {Rate, "0", {}},
+        {Parameter, "1001", {}},
+        {AlarmLimit, "1e39", {}},
+        {Output, "-1e39", {}},
         // Plain numbers pass.
-        {Decimals, "6", 6}, {Rate, "30", 30}, {AnalogMax, "10", 10}, {Output, "16", 16},
+        {Decimals, "6", 6},
+        {Rate, "30", 30},
+        {AnalogMax, "10", 10},
+        {Output, "16", 16},
     };
     for (const Case& c : cases) {
         const Field& field = fields[c.field];

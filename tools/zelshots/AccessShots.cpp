@@ -30,8 +30,9 @@ const Register kReview(245, "review-page", [](Context& c) {
 const Register kReviewLongLine(246, "review-page-long-line", [](Context& c) {
     auto sampling = std::make_unique<TZelParameter>();
     sampling->Id = "CONTINUOUS_ALARM_SAMPLING";
-    sampling->Name = "Continuous sampling while any alarm of the station is active, in seconds, "
-                     "until every alarm has ended";
+    sampling->Name =
+        "Continuous sampling while any alarm of the station is active, in seconds, "
+        "until every alarm has ended";
     sampling->Value = "987654";
     TZelParameter* added = ConfigXml->Parameters->Add(std::move(sampling));
     c.After = [added] { UnlinkNode(ConfigXml->Parameters->Child, added); };

@@ -169,8 +169,8 @@ const Register kSecondAnalogOutput(893, "analog-output-second-shipped", [](Conte
     }
     TZelActuator& analog = *ConfigXml->Actuators->First();
     auto& second = static_cast<TZelActuatorOutput&>(*analog.Outputs->First()->Next);
-    return c.Keep(std::make_unique<TAnalogOutputForm>(&c.Form, c.App.AllSeams(), "Value",
-                                                      second, analog));
+    return c.Keep(
+        std::make_unique<TAnalogOutputForm>(&c.Form, c.App.AllSeams(), "Value", second, analog));
 });
 
 }  // namespace
