@@ -2,14 +2,13 @@
 // code numbering, the code, decimals and boundary rules, and the uniqueness of tags, codes and
 // output ids among all outputs of the working document.
 
-#include <functional>
 #include <memory>
 #include <set>
 
 #include "model/Globals.h"
 #include "model/WorkingDocument.h"
-#include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelInternalOutput.h"
 #include "model/ZelInternalOutputDriver.h"
 #include "model/ZelInternalOutputs.h"
@@ -21,29 +20,6 @@
 #include "platform/Text.h"
 
 namespace {
-
-// Every output of every output list of the items of `lists` (every list object, in order).
-template <class Lists>
-void ForEachItemOutput(const Lists* lists,
-                       const std::function<void(const TZelInternalOutput&)>& visit) {
-    for (const TZelXmlNode* list = lists; list != nullptr; list = list->Next.get()) {
-        for (auto& item : static_cast<const Lists*>(list)->Items()) {
-            for (const TZelXmlNode* outputs = item.Outputs.get(); outputs != nullptr;
-                 outputs = outputs->Next.get())
-                for (const TZelInternalOutput& output :
-                     static_cast<const TZelInternalOutputs*>(outputs)->Items())
-                    visit(output);
-        }
-    }
-}
-
-// Every output of the sensors and then of the calculations of the working document.
-void ForEachDocumentOutput(const std::function<void(const TZelInternalOutput&)>& visit) {
-    const TZelConfigXml* document = zel::WorkingDocument();
-    if (document == nullptr) return;
-    ForEachItemOutput(document->Sensors.get(), visit);
-    ForEachItemOutput(document->Calculations.get(), visit);
-}
 
 // A copy of a chain of parameter lists with every list and every member, down the tree.
 std::unique_ptr<TZelParameters> CopyParameterLists(const TZelParameters* source) {
@@ -151,18 +127,10 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     }
     if (Decimals < 0 || Decimals > 6) return fail("=" + zel::Bracketed("WRONG_DECIMALS_RANGE"));
 
-    bool tagTaken = false;
-    bool codeTaken = false;
-    bool outputIdTaken = false;
-    ForEachDocumentOutput([&](const TZelInternalOutput& other) {
-        if (&other == this) return;
-        tagTaken = tagTaken || zel::SameId(other.Name, Name);
-        codeTaken = codeTaken || zel::SameId(other.Code, Code);
-        outputIdTaken = outputIdTaken || (!OutputId.empty() && other.OutputId == OutputId);
-    });
-    if (tagTaken) return fail("=" + Name + zel::Bracketed("TAG_ALREADY_USED"));
-    if (codeTaken) return fail("=" + Code + zel::Bracketed("CODE_ALREADY_USED"));
-    if (outputIdTaken) return fail("=" + OutputId + zel::Bracketed("OUTPUTID_ALREADY_USED"));
+    const zel::OutputClashes clashes = zel::OutputClashesInWorkingDocument(*this);
+    if (clashes.Tag) return fail("=" + Name + zel::Bracketed("TAG_ALREADY_USED"));
+    if (clashes.Code) return fail("=" + Code + zel::Bracketed("CODE_ALREADY_USED"));
+    if (clashes.OutputId) return fail("=" + OutputId + zel::Bracketed("OUTPUTID_ALREADY_USED"));
     return d;
 }
 
