@@ -99,27 +99,29 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
                                           TZelXmlNode* Definitions, bool TrackUse) {
     TZelXmlNode* found = TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
     if (!Ok) return nullptr;
-    auto* d = dynamic_cast<TZelInternalOutputDriver*>(found);
-    if (d == nullptr) {
+    auto* definition = dynamic_cast<TZelInternalOutputDriver*>(found);
+    if (definition == nullptr) {
         zel::NoDefinition(Ok, Text, Id);
         return nullptr;
     }
-    auto fail = [&](const std::string& reason) { return zel::FailWith(Ok, Text, reason, d); };
+    auto fail = [&](const std::string& reason) {
+        return zel::FailWith(Ok, Text, reason, definition);
+    };
 
-    Type = d->Type;
+    Type = definition->Type;
     Text = Type.empty() ? std::string() : Type + "; ";
-    Text += Name.empty() ? d->Name : Name;
+    Text += Name.empty() ? definition->Name : Name;
     if (TrackUse) {
-        if (d->Used) return fail("=" + zel::Bracketed("ALREADY_USED"));
-        d->Used = true;
+        if (definition->Used) return fail("=" + zel::Bracketed("ALREADY_USED"));
+        definition->Used = true;
     }
     if (Name.empty()) return fail("=" + zel::Bracketed("NO_TAG_DEFINED"));
     if (Code.empty()) return fail("=" + zel::Bracketed("NO_CODE_DEFINED"));
     if (zel::WorkingDeviceFamily() == 2) {
-        if (!zel::BeginsWith(Code, d->Code))
-            return fail("=" + Code + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") + d->Code +
-                        ">");
-        if (zel::SequenceNumber(Code, d->Code) < 1)
+        if (!zel::BeginsWith(Code, definition->Code))
+            return fail("=" + Code + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") +
+                        definition->Code + ">");
+        if (zel::SequenceNumber(Code, definition->Code) < 1)
             return fail("=" + Code + zel::Bracketed("CODE_SHOULD_HAVE_SEQUENCE_NUMBER"));
         if (!(LowBoundary < HighBoundary))
             return fail("; " + zel::FormatValue(LowBoundary) +
@@ -131,15 +133,15 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     if (clashes.Tag) return fail("=" + Name + zel::Bracketed("TAG_ALREADY_USED"));
     if (clashes.Code) return fail("=" + Code + zel::Bracketed("CODE_ALREADY_USED"));
     if (clashes.OutputId) return fail("=" + OutputId + zel::Bracketed("OUTPUTID_ALREADY_USED"));
-    return d;
+    return definition;
 }
 
 TZelXmlNode* TZelInternalOutput::ValidateTree(bool& Ok, std::string& Text, bool* Fixed,
                                               TZelXmlNode* Definitions, bool TrackUse) {
-    TZelXmlNode* d = Validate(Ok, Text, Fixed, Definitions, TrackUse);
-    if (!Ok || !Parameters) return d;
-    auto* definition = static_cast<TZelInternalOutputDriver*>(d);
+    TZelXmlNode* found = Validate(Ok, Text, Fixed, Definitions, TrackUse);
+    if (!Ok || !Parameters) return found;
+    auto* definition = static_cast<TZelInternalOutputDriver*>(found);
     Text +=
         "; " + ValidateChain(Parameters.get(), Ok, Fixed, definition->Parameters.get(), TrackUse);
-    return d;
+    return found;
 }
