@@ -235,6 +235,26 @@ private slots:
         QCOMPARE(device->Received().size(), framesBefore);
     }
 
+    void aZel70IsUpgradedWithItsClockInItsOwnZone() {
+        StartFamily4Device(22);  // five and a half hours ahead
+        const std::string file = BinFile(20000);
+        StartUpgrade(file, 4);
+        app->Boxes.ExpectMessage(zel::Text("FIRMWARE_UPGRADE_OK"));
+        Run();
+        runner->Stop();
+        for (const std::string& error : device4->Errors()) QFAIL(error.c_str());
+        QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
+        QCOMPARE(device4->FirmwareUpgrades(), 1);
+        QCOMPARE(device4->Firmware().size(), std::size_t{20000});
+        QVERIFY(device4->DeviceTime().has_value());
+        const auto set = device4->DeviceTime()->ToSys();
+        const auto expected = std::chrono::time_point_cast<std::chrono::seconds>(
+                                  std::chrono::system_clock::now()) +
+                              std::chrono::minutes(330);
+        QVERIFY(set > expected - std::chrono::minutes(2) && set < expected + std::chrono::minutes(2));
+        QVERIFY(!ConfigXml->DeviceInterface);
+    }
+
     void aFailedZel70UpgradeSaysWhatFailedAndWhereTheDeviceIs() {
         StartFamily4Device(0);
         device4->GetFaults().refuseFiles = 1;
