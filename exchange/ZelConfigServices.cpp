@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/ZelConfig070.h"
@@ -65,9 +66,8 @@ bool TZelConfigXml::UpgradeFirmware(const std::string& fileName) {
             // The file is read and checked before the device is asked anything; the clock the
             // upgrade sets runs in the device's own zone.
             std::vector<std::uint8_t> firmware;
-            std::string failure;
-            if (!family4->ReadFirmware(fileName, firmware, failure))
-                return TakeText(LastError, failure);
+            if (std::string failure = family4->ReadFirmware(fileName, firmware); !failure.empty())
+                return TakeText(LastError, std::move(failure));
             zel::TakeDeviceTimeZone070(*family4);
             return TakeText(LastError, family4->SendFirmware(fileName, firmware));
         }

@@ -65,11 +65,10 @@ public:
     // UTC plus TimeOffset quarter hours.
     std::string SetDeviceTime();  // "DEVICE_TIME_SET_FAILED"
     // The firmware file read once into `firmware` and checked: readable, not empty, what its
-    // suffix says (zel::FirmwareContentProblem) and a name that fits the Ymodem header. False,
-    // with the text of zel::FirmwareFailureText in `failureText` and the reason in the log,
-    // when it cannot be sent; nothing goes to the device either way.
-    bool ReadFirmware(const std::string& fileName, std::vector<std::uint8_t>& firmware,
-                      std::string& failureText);
+    // suffix says (zel::FirmwareContentProblem) and a name that fits the Ymodem header. Empty,
+    // or the text of zel::FirmwareFailureText (the reason in the log) when it cannot be sent;
+    // nothing goes to the device either way.
+    std::string ReadFirmware(const std::string& fileName, std::vector<std::uint8_t>& firmware);
     // Sets the clock (best effort), then UPGRADE FIRMWARE and `firmware` by Ymodem under the
     // file's name, until the device confirms it. A failure's text says what failed and the
     // state it leaves the device in (zel::FirmwareFailureText).

@@ -175,8 +175,8 @@ std::string TZel070Interface::UpdateSysConfig(std::uint32_t imageSize) {
     return SendFileAfter(code070::UploadConfig, file.Path()) ? std::string() : failed;
 }
 
-bool TZel070Interface::ReadFirmware(const std::string& fileName, std::vector<std::uint8_t>& firmware,
-                                    std::string& failureText) {
+std::string TZel070Interface::ReadFirmware(const std::string& fileName,
+                                           std::vector<std::uint8_t>& firmware) {
     std::string why;
     if (ReadFirmwareFile(fileName, false, firmware, why))
         why = FirmwareContentProblem(fileName, firmware);
@@ -185,12 +185,11 @@ bool TZel070Interface::ReadFirmware(const std::string& fileName, std::vector<std
     if (why.empty() &&
         !YmodemMakeBlock0(state, block0, fileName, static_cast<std::uint32_t>(firmware.size())))
         why = "the name does not fit the transfer";
-    if (why.empty()) return true;
+    if (why.empty()) return {};
     LogText("Firmware file error!", fileName + ": " + why);
     firmware.clear();
-    failureText = FirmwareFailureText(
+    return FirmwareFailureText(
         {FirmwareFailureKind::File, FirmwareDeviceState::OldFirmware, fileName, why});
-    return false;
 }
 
 std::string TZel070Interface::SendFirmware(const std::string& fileName,
@@ -241,7 +240,6 @@ std::string TZel070Interface::SendFirmware(const std::string& fileName,
 
 std::string TZel070Interface::UpgradeFirmware(const std::string& fileName, bool /*flag*/) {
     std::vector<std::uint8_t> firmware;
-    std::string failureText;
-    if (!ReadFirmware(fileName, firmware, failureText)) return failureText;
+    if (std::string failure = ReadFirmware(fileName, firmware); !failure.empty()) return failure;
     return SendFirmware(fileName, firmware);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string_view>
 
 #include "link/FirmwareFile.h"
@@ -11,7 +12,6 @@
 #include "link/YModem.h"
 #include "link/YModemSender.h"
 #include "link/Zel935xxInterface.h"
-#include "platform/MessageText.h"
 
 using namespace zel;
 
@@ -227,24 +227,26 @@ std::string TZel935XXInterface::UpgradeThroughBootLoader(const std::string& file
     // What the device said while it restarted.
     Read(RxBuffer.data(), kRxBufferSize);
 
+    // The boot loader's verdict on the last command: none when it accepted, a transfer failure
+    // for silence or a lost link, a refusal for an answer that checks as one.
+    const auto failure = [this]() -> std::optional<Kind> {
+        if (!ReceiveBootLoaderAnswer(false)) return Kind::Transfer;
+        if (ParseBootLoaderAnswer(false) != kAnswerAck) return Kind::Refused;
+        return std::nullopt;
+    };
+
     SendBootLoaderCommand(kErase);
-    if (!ReceiveBootLoaderAnswer(false)) {
-        // The firmware may or may not be erased.
+    if (const auto failed = failure()) {
+        // A refused erase leaves the firmware that RUN PROGRAM starts again; an unanswered one
+        // may or may not have happened.
+        if (*failed == Kind::Refused) return FailUpgrade(*failed, State::OldFirmware, fileName);
         SendBootLoaderCommand(kEscape);
-        return FailUpgrade(Kind::Transfer, State::Unknown, fileName);
+        return FailUpgrade(*failed, State::Unknown, fileName);
     }
-    // A refused erase leaves the firmware that RUN PROGRAM starts again.
-    if (ParseBootLoaderAnswer(false) != kAnswerAck)
-        return FailUpgrade(Kind::Refused, State::OldFirmware, fileName);
 
     // From here on the old firmware is erased: a failure leaves the device in its boot loader.
-    // A receive that fails is silence or a lost link; an answer that checks as anything but
-    // accepted is a refusal.
-    const auto replied = [this] { return ReceiveBootLoaderAnswer(false); };
     SendBootLoaderCommand(kHexUpload);
-    if (!replied()) return FailUpgrade(Kind::Transfer, State::BootLoader, fileName);
-    if (ParseBootLoaderAnswer(false) != kAnswerAck)
-        return FailUpgrade(Kind::Refused, State::BootLoader, fileName);
+    if (const auto failed = failure()) return FailUpgrade(*failed, State::BootLoader, fileName);
 
     const bool sent = ymodem ? YmodemSendBytes(fileName, file) : UploadHexFile(fileName, file);
     if (!sent) {
@@ -253,19 +255,13 @@ std::string TZel935XXInterface::UpgradeThroughBootLoader(const std::string& file
     }
 
     // LastCode is still HEX FILE UPLOAD: its time-out and texts judge the end of the file.
-    if (!replied()) {
+    if (const auto failed = failure()) {
         SendBootLoaderCommand(kEscape);
-        return FailUpgrade(Kind::Transfer, State::BootLoader, fileName);
-    }
-    if (ParseBootLoaderAnswer(false) != kAnswerAck) {
-        SendBootLoaderCommand(kEscape);
-        return FailUpgrade(Kind::Refused, State::BootLoader, fileName);
+        return FailUpgrade(*failed, State::BootLoader, fileName);
     }
 
     SendBootLoaderCommand(kCopyHexFile);
-    if (!replied()) return FailUpgrade(Kind::Transfer, State::BootLoader, fileName);
-    if (ParseBootLoaderAnswer(false) != kAnswerAck)
-        return FailUpgrade(Kind::Refused, State::BootLoader, fileName);
+    if (const auto failed = failure()) return FailUpgrade(*failed, State::BootLoader, fileName);
 
     SendBootLoaderCommand(kRunProgram);
     RestartLink();
