@@ -1,59 +1,15 @@
 #include "tests/sim/Family1FieldImage.h"
 
-#include <bit>
 #include <initializer_list>
 #include <iterator>
-#include <utility>
 #include <stdexcept>
+#include <utility>
+
+#include "tests/sim/ImageBytes.h"
 
 namespace zel::sim {
 
 namespace {
-
-// The image being built: multi-byte fields in the model's byte order.
-class Bytes {
-public:
-    Bytes(std::size_t size, bool bigEndian) : bytes_(size, 0xFF), bigEndian_(bigEndian) {}
-
-    void Zero(std::size_t at, std::size_t count) { Fill(at, count, 0); }
-    void Fill(std::size_t at, std::size_t count, std::uint8_t value) {
-        Check(at, count);
-        for (std::size_t i = 0; i < count; ++i) bytes_[at + i] = value;
-    }
-    void U8(std::size_t at, int value) {
-        Check(at, 1);
-        bytes_[at] = static_cast<std::uint8_t>(value);
-    }
-    void U16(std::size_t at, int value) {
-        Check(at, 2);
-        const auto v = static_cast<std::uint16_t>(value);
-        bytes_[at + (bigEndian_ ? 1 : 0)] = static_cast<std::uint8_t>(v & 0xFF);
-        bytes_[at + (bigEndian_ ? 0 : 1)] = static_cast<std::uint8_t>(v >> 8);
-    }
-    void F32(std::size_t at, float value) {
-        Check(at, 4);
-        const auto v = std::bit_cast<std::uint32_t>(value);
-        for (std::size_t i = 0; i < 4; ++i) {
-            const std::size_t shift = 8 * (bigEndian_ ? 3 - i : i);
-            bytes_[at + i] = static_cast<std::uint8_t>(v >> shift);
-        }
-    }
-    // A zero-padded text of `width` bytes, at most width - 1 characters.
-    void Text(std::size_t at, std::size_t width, const std::string& text) {
-        if (text.size() >= width) throw std::logic_error("text too long for its field: " + text);
-        Zero(at, width);
-        for (std::size_t i = 0; i < text.size(); ++i)
-            bytes_[at + i] = static_cast<std::uint8_t>(text[i]);
-    }
-    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
-
-private:
-    void Check(std::size_t at, std::size_t count) const {
-        if (at + count > bytes_.size()) throw std::logic_error("field past the image");
-    }
-    std::vector<std::uint8_t> bytes_;
-    bool bigEndian_;
-};
 
 // Time codes: quarter seconds below a minute, whole minutes from there.
 int TimeCode(double seconds) {
@@ -157,7 +113,7 @@ Family1FieldSpots Family1FieldSpotsOf(const std::string& model) {
 
 std::vector<std::uint8_t> Family1FieldImage(const std::string& model) {
     const Family1FieldPlan p = Family1FieldPlanOf(model);
-    Bytes image(p.size, p.bigEndian);
+    ImageBytes image(p.size, 0xFF, p.bigEndian);
 
     // Header.
     image.Zero(0, 94);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace zel::sim::family2 {
 
@@ -54,31 +55,43 @@ void SetExisting(RecordStore& store, const std::string& key, const std::string& 
     store.Set(key, fields);
 }
 
+// The records other than the input channels', by key.
+constexpr std::pair<const char*, const char*> kRecords[] = {
+    {"SYTE", "\"Weir 12\",34"},
+    {"SYIN P", "P,7"},
+    {"SYIN Q", "Q,12"},
+    {"SYIN L", "L,3"},
+    {"BURE P", "P,1"},
+    {"BURE Q", "Q,2"},
+    {"BURE R", "R,4"},
+    {"BURE S", "S,8"},
+    {"SYTI", "45"},
+    {"TEIN", "\"Weir gauge\""},
+    {"TEPR 1", "1,\"0612345\""},
+    {"TENU 1", "1,\"0613456\",2,4"},
+    {"TENU 2", "2,\"0614567\",1,4"},
+    {"INMO", "1"},
+    {"INSP 1,2", "1,2,19200"},
+    // The serial and counter ports the channels use.
+    {"INSP 5,1", "5,1,4800"},
+    {"INSP 6,2", "6,2,19200"},
+    {"INSP 7,1", "7,1,38400"},
+    {"INSP 4,1", "4,1,2400"},
+    {"INSP 1,1", "1,1,1200"},
+    {"OULO B1", "B1,1,3"},
+    {"OUTY B1", "B1,1"},
+    {"OULO B2", "B2,2,1"},
+    {"OUTY B2", "B2,2"},
+    {"CHAV 40,7", "40,7,1,60"},
+    {"CHAV 41,7", "41,7,3,900"},
+    // Switched off, with the time it had when it was on.
+    {"CHAV 42,7", "42,7,0,30"},
+};
+
 }  // namespace
 
 void SetFieldStation(RecordStore& store) {
-    SetExisting(store, "SYTE", "\"Weir 12\",34");
-    SetExisting(store, "SYIN P", "P,7");
-    SetExisting(store, "SYIN Q", "Q,12");
-    SetExisting(store, "SYIN L", "L,3");
-    SetExisting(store, "BURE P", "P,1");
-    SetExisting(store, "BURE Q", "Q,2");
-    SetExisting(store, "BURE R", "R,4");
-    SetExisting(store, "BURE S", "S,8");
-    SetExisting(store, "SYTI", "45");
-    SetExisting(store, "TEIN", "\"Weir gauge\"");
-    SetExisting(store, "TEPR 1", "1,\"0612345\"");
-    SetExisting(store, "TENU 1", "1,\"0613456\",2,4");
-    SetExisting(store, "TENU 2", "2,\"0614567\",1,4");
-    SetExisting(store, "INMO", "1");
-    SetExisting(store, "INSP 1,2", "1,2,19200");
-    // The serial ports the channels use.
-    SetExisting(store, "INSP 5,1", "5,1,4800");
-    SetExisting(store, "INSP 6,2", "6,2,19200");
-    SetExisting(store, "INSP 7,1", "7,1,38400");
-    SetExisting(store, "INSP 4,1", "4,1,2400");
-    SetExisting(store, "INSP 1,1", "1,1,1200");
-
+    for (const auto& [key, fields] : kRecords) SetExisting(store, key, fields);
     for (const Channel& c : kChannels) {
         const std::string code = c.code;
         const auto set = [&](const char* command, const char* fields) {
@@ -95,14 +108,6 @@ void SetFieldStation(RecordStore& store) {
         set("CHRE", c.relays);
         set("CHTR", c.modem);
     }
-    SetExisting(store, "OULO B1", "B1,1,3");
-    SetExisting(store, "OUTY B1", "B1,1");
-    SetExisting(store, "OULO B2", "B2,2,1");
-    SetExisting(store, "OUTY B2", "B2,2");
-    SetExisting(store, "CHAV 40,7", "40,7,1,60");
-    SetExisting(store, "CHAV 41,7", "41,7,3,900");
-    // Switched off, with the time it had when it was on.
-    SetExisting(store, "CHAV 42,7", "42,7,0,30");
 }
 
 }  // namespace zel::sim::family2

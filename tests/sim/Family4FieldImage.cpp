@@ -1,8 +1,9 @@
 #include "tests/sim/Family4FieldImage.h"
 
-#include <bit>
 #include <iterator>
 #include <stdexcept>
+
+#include "tests/sim/ImageBytes.h"
 
 namespace zel::sim {
 
@@ -17,41 +18,6 @@ constexpr std::size_t kAttributeSize = 16;
 constexpr std::size_t kOutputs = 3596;
 constexpr std::size_t kOutputSize = 120;
 constexpr std::size_t kImageSize = 11276;
-
-// Little-endian fields.
-class Bytes {
-public:
-    Bytes() : bytes_(kImageSize, 0) {}
-    void I32(std::size_t at, std::int64_t value) {
-        Check(at, 4);
-        const auto v = static_cast<std::uint32_t>(value);
-        for (std::size_t i = 0; i < 4; ++i) bytes_[at + i] = static_cast<std::uint8_t>(v >> 8 * i);
-    }
-    void I16(std::size_t at, int value) {
-        Check(at, 2);
-        const auto v = static_cast<std::uint16_t>(value);
-        bytes_[at] = static_cast<std::uint8_t>(v & 0xFF);
-        bytes_[at + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    void U8(std::size_t at, int value) {
-        Check(at, 1);
-        bytes_[at] = static_cast<std::uint8_t>(value);
-    }
-    void F32(std::size_t at, float value) { I32(at, std::bit_cast<std::uint32_t>(value)); }
-    void Text(std::size_t at, std::size_t width, const std::string& text) {
-        if (text.size() >= width) throw std::logic_error("text too long for its field: " + text);
-        Check(at, width);
-        for (std::size_t i = 0; i < text.size(); ++i)
-            bytes_[at + i] = static_cast<std::uint8_t>(text[i]);
-    }
-    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
-
-private:
-    void Check(std::size_t at, std::size_t count) const {
-        if (at + count > bytes_.size()) throw std::logic_error("field past the image");
-    }
-    std::vector<std::uint8_t> bytes_;
-};
 
 constexpr int Quarters(double seconds) { return static_cast<int>(seconds * 4); }
 
@@ -115,53 +81,53 @@ std::size_t AnalogEntry(int terminal) {
     return kSystem + (terminal < 4 ? 960 : 864) + 16 * static_cast<std::size_t>(terminal);
 }
 
-void FillSystem(Bytes& image) {
+void FillSystem(ImageBytes& image) {
     const std::size_t s = kSystem;
     image.Text(s + 0, 32, "Lake Station");
-    image.I32(s + 32, 1718454600);  // deployed 2024-06-15 12:30 UTC
-    image.I32(s + 36, 8);           // UTC+2
-    image.I32(s + 40, 1);           // European summer time
+    image.U32(s + 32, 1718454600);  // deployed 2024-06-15 12:30 UTC
+    image.U32(s + 36, 8);           // UTC+2
+    image.U32(s + 40, 1);           // European summer time
     image.Text(s + 76, 16, "service");
     image.Text(s + 92, 16, "dial-pass");
     image.Text(s + 108, 48, "internet.example.org");
     image.Text(s + 156, 32, "gprs");
     image.Text(s + 188, 32, "gprs-pass");
     image.Text(s + 220, 48, "smtp.example.org");
-    image.I32(s + 268, 587);
+    image.U32(s + 268, 587);
     image.Text(s + 272, 32, "station");
     image.Text(s + 304, 32, "mail-pass");
     image.Text(s + 336, 48, "lake@example.org");
     image.Text(s + 384, 48, "office@example.org");
     image.Text(s + 432, 32, "Lake data");
     image.Text(s + 464, 48, "ftp.example.org");
-    image.I32(s + 512, 2121);
+    image.U32(s + 512, 2121);
     image.Text(s + 516, 32, "upload");
     image.Text(s + 548, 32, "ftp-pass");
     image.Text(s + 580, 48, "collector.example.org");
-    image.I32(s + 628, 4001);
+    image.U32(s + 628, 4001);
     image.Text(s + 632, 32, "tcp");
     image.Text(s + 664, 32, "tcp-pass");
-    image.I32(s + 696, 345600);  // time synchronisation every 24 hours
+    image.U32(s + 696, 345600);  // time synchronisation every 24 hours
     image.Text(s + 700, 48, "pool.ntp.example.org");
-    image.I32(s + 748, 1123);
+    image.U32(s + 748, 1123);
     image.Text(s + 752, 16, "+4917012345");
     image.Text(s + 768, 16, "+4917054321");
-    image.I32(s + 784, Quarters(1800));  // command channel every 30 minutes,
-    image.I32(s + 788, 5 * 240);         // awake 5 minutes,
-    image.I32(s + 792, Quarters(30));    // checking every 30 seconds
+    image.U32(s + 784, Quarters(1800));  // command channel every 30 minutes,
+    image.U32(s + 788, 5 * 240);         // awake 5 minutes,
+    image.U32(s + 792, Quarters(30));    // checking every 30 seconds
     for (const std::size_t flag : {797, 798, 799, 800, 801, 802, 803, 804, 805, 807})
         image.U8(s + flag, 1);  // module power as alarm output (806) stays off
     image.Text(s + 808, 48, "dtu.example.org");
-    image.I32(s + 856, 5001);
+    image.U32(s + 856, 5001);
     image.Text(s + 860, 16, "lake");
     image.Text(s + 876, 8, "+++");
     image.Text(s + 884, 8, "#END");
-    image.I32(s + 896, 360);
-    image.I32(s + 900, 1080);
-    image.I32(s + 904, 1);
-    image.I32(s + 912, 2);  // alarms by e-mail
-    image.I32(s + 68, Quarters(900));  // log every 15 minutes, every minute in alarm
-    image.I32(s + 72, Quarters(60));
+    image.U32(s + 896, 360);
+    image.U32(s + 900, 1080);
+    image.U32(s + 904, 1);
+    image.U32(s + 912, 2);  // alarms by e-mail
+    image.U32(s + 68, Quarters(900));  // log every 15 minutes, every minute in alarm
+    image.U32(s + 72, Quarters(60));
 }
 
 }  // namespace
@@ -176,10 +142,10 @@ Family4FieldSpots Family4FieldSpotsOf() {
 std::vector<std::uint8_t> Family4FieldImage(const std::string& model, std::uint32_t major,
                                             std::uint32_t minor) {
     if (model != "ZEL70" && model != "ZEL62") throw std::logic_error("no family 4 model " + model);
-    Bytes image;
-    image.I32(0, model == "ZEL70" ? 107 : 1062);
-    image.I32(4, major);
-    image.I32(8, minor);
+    ImageBytes image(kImageSize, 0, false);
+    image.U32(0, model == "ZEL70" ? 107 : 1062);
+    image.U32(4, major);
+    image.U32(8, minor);
     FillSystem(image);
 
     // AI 2: a level range of -5 to 45 m, calibrated automatically from 1.5 m.
@@ -192,16 +158,16 @@ std::vector<std::uint8_t> Family4FieldImage(const std::string& model, std::uint3
     for (std::size_t r = 0; r < std::size(kItemRecords); ++r) {
         const Item& i = kItemRecords[r];
         const std::size_t at = kItems + kItemSize * r;
-        image.I32(at + 0, i.id);
+        image.U32(at + 0, i.id);
         image.Text(at + 4, 32, i.name);
-        image.I32(at + 36, i.driver);
-        image.I32(at + 40, i.terminal);
-        image.I32(at + 44, i.mode);
-        image.I32(at + 48, i.baud);
-        image.I32(at + 52, i.address);
-        image.I32(at + 56, Quarters(i.normal));
-        image.I32(at + 60, i.alarm == i.normal ? 0 : Quarters(i.alarm));
-        image.I32(at + 64, Quarters(i.warmUp));
+        image.U32(at + 36, i.driver);
+        image.U32(at + 40, i.terminal);
+        image.U32(at + 44, i.mode);
+        image.U32(at + 48, i.baud);
+        image.U32(at + 52, i.address);
+        image.U32(at + 56, Quarters(i.normal));
+        image.U32(at + 60, i.alarm == i.normal ? 0 : Quarters(i.alarm));
+        image.U32(at + 64, Quarters(i.warmUp));
         image.U8(at + 68, i.kind);
         image.U8(at + 69, i.power == 1 ? 1 : 0);
         image.U8(at + 70, i.independentLog ? 1 : 0);
@@ -210,19 +176,19 @@ std::vector<std::uint8_t> Family4FieldImage(const std::string& model, std::uint3
     for (std::size_t r = 0; r < std::size(kAttributeRecords); ++r) {
         const Attribute& a = kAttributeRecords[r];
         const std::size_t at = kAttributes + kAttributeSize * r;
-        image.I32(at + 0, a.number);
-        image.I32(at + 4, a.owner);
-        image.I32(at + 8, a.value);
+        image.U32(at + 0, a.number);
+        image.U32(at + 4, a.owner);
+        image.U32(at + 8, a.value);
     }
     for (std::size_t r = 0; r < std::size(kOutputRecords); ++r) {
         const Output& o = kOutputRecords[r];
         const std::size_t at = kOutputs + kOutputSize * r;
-        image.I32(at + 0, o.id);
-        image.I32(at + 4, o.owner);
+        image.U32(at + 0, o.id);
+        image.U32(at + 4, o.owner);
         image.Text(at + 8, 8, o.code);
         image.Text(at + 16, 32, o.tag);
         image.Text(at + 48, 16, o.unit);
-        image.I16(at + 64, o.decimals);
+        image.U16(at + 64, o.decimals);
         image.U8(at + 94, o.logged ? 1 : 0);
         image.U8(at + 95, o.transponded ? 1 : 0);
         image.F32(at + 100, o.factor);
@@ -230,7 +196,7 @@ std::vector<std::uint8_t> Family4FieldImage(const std::string& model, std::uint3
     }
     for (const Alarm& a : kAlarms) {
         const std::size_t at = kOutputs + kOutputSize * a.output;
-        image.I16(at + 68, a.delay);
+        image.U16(at + 68, a.delay);
         image.F32(at + 72, a.lowLow);
         image.F32(at + 76, a.low);
         image.F32(at + 80, a.high);
@@ -241,10 +207,10 @@ std::vector<std::uint8_t> Family4FieldImage(const std::string& model, std::uint3
         image.U8(at + 96, a.mode64 ? 1 : 0);
         image.U8(at + 97, a.mode8 ? 1 : 0);
     }
-    image.I32(kSystem + 52, kNextFreeId);
-    image.I32(kSystem + 56, static_cast<int>(std::size(kItemRecords)));
-    image.I32(kSystem + 60, static_cast<int>(std::size(kAttributeRecords)));
-    image.I32(kSystem + 64, static_cast<int>(std::size(kOutputRecords)));
+    image.U32(kSystem + 52, kNextFreeId);
+    image.U32(kSystem + 56, static_cast<int>(std::size(kItemRecords)));
+    image.U32(kSystem + 60, static_cast<int>(std::size(kAttributeRecords)));
+    image.U32(kSystem + 64, static_cast<int>(std::size(kOutputRecords)));
     return image.Take();
 }
 
