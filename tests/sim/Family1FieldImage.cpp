@@ -41,7 +41,8 @@ struct Output {
 constexpr Output kOutputs[] = {
     {0, 2, "AI", "Level", "m", 2},      {1, 5, "AI1", "Flow in", "l/s", 1},
     {1, 6, "AI2", "Flow out", "l/s", 1}, {2, 1, "MB1", "Pressure", "bar", 3},
-    {2, 2, "MB2", "Temperature", "C", 1}, {3, 1, "SER", "Wind", "m/s", 1},
+    {2, 2, "MB2", "Temperature", "C", 1}, {2, 3, "MB3", "Conductivity", "mS", 2},
+    {2, 4, "MB4", "Oxygen", "mg/l", 2},   {3, 1, "SER", "Wind", "m/s", 1},
     {4, 1, "CNT", "Rain", "mm", 1},
 };
 constexpr int kSensorOutputs = static_cast<int>(std::size(kOutputs));

@@ -10,8 +10,9 @@
 //   hardware    every setting, option board 1, serial terminals as the sensors use them
 //   commset     bridge, e-mail, access point, links: every text
 //   sensors     k0 analog (driver 1) on AI 2; k1 two analog inputs (driver 2) on AI 5 and
-//               AI 6; k2 Modbus (driver 10) on COM 3, address 17, two values and two driver
-//               parameters; k3 serial text (driver 11) on COM 4; k4 counter (driver 20) on DI 1
+//               AI 6; k2 Modbus (driver 10) on COM 3, address 17, four registers read (two
+//               driver parameters); k3 serial text (driver 11) on COM 4; k4 counter (driver 20)
+//               on DI 1
 //   calculations c0 average (driver 1) of k0 with one driver parameter; c1 difference
 //               (driver 2) of k1's two values
 //   actuators   a0 data output (driver 1) sending four values (k0's, k2's two, c1's), three

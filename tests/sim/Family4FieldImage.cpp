@@ -58,6 +58,7 @@ constexpr Output kOutputRecords[] = {
     {1, 2, "WT", "Water temperature", "C", 1, 1.0F, 0.0F, true, true},
     {2, 2, "CND", "Conductivity", "uS/cm", 0, 1.0F, 0.0F, false, true},
     {3, 2, "TRB", "Turbidity", "NTU", 1, 0.5F, 0.0F, true, false},
+    {5, 2, "PH", "Acidity", "pH", 2, 1.0F, 0.0F, true, false},
     {1, 3, "PR", "Pressure", "bar", 3, 1.0F, 0.0F, true, false},
     {2, 3, "TP", "Cell temperature", "C", 1, 1.0F, 0.25F, false, false},
     {1, 5, "BAT", "Battery", "V", 2, 1.0F, 0.0F, true, false},

@@ -7,8 +7,8 @@
 //
 // What it holds (item identifiers in brackets):
 //   sensors      [1] analog (driver 1) on AI 2 with a range, an initial value and
-//                auto-calibration; [2] SDI-12 (driver 2) at address '3' with three values and
-//                its measurement command; [3] Modbus (driver 3) at address 17 on COM 0 with two
+//                auto-calibration; [2] SDI-12 (driver 2) at address '3' with values 1, 2, 3
+//                and 5 of its measurement and its measurement command; [3] Modbus (driver 3) at address 17 on COM 0 with two
 //                values and its first register; [5] battery voltage (driver 4), no input
 //   data output  [6] the transponder (driver 10) on COM 0 with its protocol, sending two values
 //   fixed        the log (four values logged) and the command channel
