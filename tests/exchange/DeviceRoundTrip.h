@@ -26,8 +26,8 @@
 #include "tests/link/ScriptedPrompts.h"
 #include "tests/sim/FakeTransport.h"
 #include "tests/sim/GlobalsGuard.h"
-#include "tests/sim/InMemoryLink.h"
 #include "tests/sim/ServedInThread.h"
+#include "tests/sim/SimPeer.h"
 #include "tests/sim/SimServer.h"
 
 namespace zel::test {
