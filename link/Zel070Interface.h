@@ -45,7 +45,8 @@ public:
     // Sends one command; false when the code is not one of the protocol's or the write failed.
     // GET ACTUAL VALUES and GET SDCARD FILLING empty DataBuffer first.
     bool SendCommand(std::uint32_t code, bool keepInput = false);
-    // Gathers one answer into RxBuffer; false after the third time-out in a row, on the
+    // Gathers one answer into RxBuffer (the actual values, which a full station makes longer,
+    // into a buffer of DataBuffer's size); false after the third time-out in a row, on the
     // fourth receive for one command, on a cancel, or when the link is gone.
     bool ReceiveAnswer();
     // Checks RxBuffer against LastCode: 0 (incomplete or wrong), 6 ACK (or a data answer),
@@ -124,5 +125,10 @@ private:
     bool SendFileAfter(std::uint32_t code, const std::string& fileName);
     std::string Test(std::uint32_t testCode, const char* failKey);
 
+    // The bytes of the answer being gathered: in RxBuffer, or for GET ACTUAL VALUES in
+    // valuesAnswer_.
+    std::span<const std::uint8_t> Gathered() const;
+
     bool dataAnswer_ = false;  // the last check copied a data answer
+    std::vector<std::uint8_t> valuesAnswer_;
 };
