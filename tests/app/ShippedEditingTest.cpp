@@ -46,21 +46,24 @@ class ShippedEditingTest : public QObject {
     std::unique_ptr<zel::test::AppFixture> app;
     std::unique_ptr<TMainForm> form;
 
-    // An empty configuration of the ZEL-93 III, typed in on the station page up to its OK.
-    void NewStation() {
+    // An empty configuration (a ZEL-93 III unless said), typed in on the station page up to its
+    // OK.
+    void NewStation(const QString& type = QStringLiteral("ZEL-93 III 1.x")) {
         form->ShowPage(PageId::loadPage);
         form->loadPage->EmptyConfigurationBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
         QComboBox& types = *form->stationPage->DeviceType;
-        types.setCurrentIndex(types.findText(QStringLiteral("ZEL-93 III 1.x")));
+        types.setCurrentIndex(types.findText(type));
         QVERIFY(types.currentIndex() >= 0);
         emit types.activated(types.currentIndex());
         QTest::keyClicks(form->stationPage->SystemName, QStringLiteral("North"));
-        QTest::keyClicks(form->stationPage->SystemId, QStringLiteral("N1"));
+        // (A ZEL-070 has no system id.)
+        if (form->stationPage->SystemId->isVisibleTo(form->stationPage))
+            QTest::keyClicks(form->stationPage->SystemId, QStringLiteral("N1"));
     }
     // ... and on to the sensors page.
-    void NewStationOnSensorsPage() {
-        NewStation();
+    void NewStationOnSensorsPage(const QString& type = QStringLiteral("ZEL-93 III 1.x")) {
+        NewStation(type);
         form->stationPage->StationOKBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         form->configPage->SensorsBTN->click();
@@ -128,11 +131,10 @@ private slots:
     }
 
     void eachClickShowsTheStateOfTheRowItChose() {
-        NewStationOnSensorsPage();
+        NewStationOnSensorsPage(QStringLiteral("ZEL-070 2.x"));
         AddSensor("Modbus sensor");
-        // Its inputs are edited on the parameters page, it has no parameters: nothing to
-        // change on the sensors page.
-        AddSensor("Two analog inputs");
+        // No input, no parameter: nothing to change on the sensors page.
+        AddSensor("Battery voltage");
         zel::SensorsPage& page = *form->sensorsPage;
         QCOMPARE(page.SensorList->RowCount(), 2);
         for (const auto& [row, enabled] :
