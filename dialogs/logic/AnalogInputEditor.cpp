@@ -80,23 +80,12 @@ void AnalogSettingsEditor::Reload() {
     MaxText = NumberText(kept_.Max);
 }
 
-AcceptResult AnalogSettingsEditor::ReadRange(const std::string& minText, const std::string& maxText,
-                                             ParameterRange& range) const {
-    const TypedNumber min =
-        ReadTypedNumber(minText, FloatField(FieldName("PARAMETER_RANGE", "MIN")));
-    if (!min) return AcceptResult::Failed(min.Refusal);
-    const TypedNumber max =
-        ReadTypedNumber(maxText, FloatField(FieldName("PARAMETER_RANGE", "MAX")));
-    if (!max) return AcceptResult::Failed(max.Refusal);
-    range = {min.AsFloat(), max.AsFloat()};
-    return AcceptResult::Accepted();
-}
-
 AcceptResult AnalogSettingsEditor::PrepareCalculate(const std::string& minText,
                                                     const std::string& maxText) {
     if (!Found() || (!Mode.Entries.empty() && !Mode.HasSelection())) return AcceptResult::Refused();
     ParameterRange range;
-    if (AcceptResult read = ReadRange(minText, maxText, range); !read.IsAccepted()) return read;
+    if (std::string refusal = ReadParameterRange(minText, maxText, range); !refusal.empty())
+        return AcceptResult::Failed(std::move(refusal));
     analog_.Input->TerminalMode = Mode.SelectedKey();
     analog_.Input->MinRange = range.Min;
     analog_.Input->MaxRange = range.Max;
@@ -106,7 +95,7 @@ AcceptResult AnalogSettingsEditor::PrepareCalculate(const std::string& minText,
 std::string AnalogSettingsEditor::InvertedRangeQuestion(const std::string& minText,
                                                         const std::string& maxText) const {
     ParameterRange range;
-    if (!ReadRange(minText, maxText, range).IsAccepted()) return {};
+    if (!ReadParameterRange(minText, maxText, range).empty()) return {};
     if (range.Min == kept_.Min && range.Max == kept_.Max) return {};
     return zel::InvertedRangeQuestion(range);
 }
@@ -117,7 +106,8 @@ AcceptResult AnalogSettingsEditor::Accept(const std::string& minText, const std:
     for (const ComboChoices* list : {&Terminal, &Mode})
         if (!list->Entries.empty() && !list->HasSelection()) return AcceptResult::Refused();
     ParameterRange range;
-    if (AcceptResult read = ReadRange(minText, maxText, range); !read.IsAccepted()) return read;
+    if (std::string refusal = ReadParameterRange(minText, maxText, range); !refusal.empty())
+        return AcceptResult::Failed(std::move(refusal));
     // Without auto-calibration the initial value is emptied and stored as 0.
     TypedNumber initial;
     if (autoCalibration) {

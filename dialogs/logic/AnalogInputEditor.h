@@ -75,9 +75,6 @@ public:
 
 private:
     void TerminalChanged();
-    // The range of the edits; a refusal when one is no usable number.
-    AcceptResult ReadRange(const std::string& minText, const std::string& maxText,
-                           ParameterRange& range) const;
 
     AnalogInput analog_;
     const TZelTerminalType* type_ = nullptr;

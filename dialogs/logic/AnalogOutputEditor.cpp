@@ -1,5 +1,8 @@
 #include "dialogs/logic/AnalogOutputEditor.h"
 
+#include <utility>
+
+#include "dialogs/logic/AnalogRange.h"
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TerminalChoices.h"
 #include "model/Globals.h"
@@ -51,15 +54,12 @@ AnalogOutputEditor::AnalogOutputEditor(TZelActuatorOutput& output, const TZelAct
 
 AcceptResult AnalogOutputEditor::Accept(const std::string& minText, const std::string& maxText) {
     if (!Terminal.Entries.empty() && !Terminal.HasSelection()) return AcceptResult::Refused();
-    const TypedNumber min =
-        ReadTypedNumber(minText, FloatField(FieldName("PARAMETER_RANGE", "MIN")));
-    if (!min) return AcceptResult::Failed(min.Refusal);
-    const TypedNumber max =
-        ReadTypedNumber(maxText, FloatField(FieldName("PARAMETER_RANGE", "MAX")));
-    if (!max) return AcceptResult::Failed(max.Refusal);
+    ParameterRange range;
+    if (std::string refusal = ReadParameterRange(minText, maxText, range); !refusal.empty())
+        return AcceptResult::Failed(std::move(refusal));
     if (Terminal.HasSelection()) output_.Terminal = Terminal.SelectedKey();
-    output_.MinRange = min.AsFloat();
-    output_.MaxRange = max.AsFloat();
+    output_.MinRange = range.Min;
+    output_.MaxRange = range.Max;
     TZelXmlNode* definitions = serving_ != nullptr ? driver_->Outputs->Child.get() : nullptr;
     return AcceptResult::FromCheck(RunCheck(output_, definitions));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "dialogs/logic/NumberText.h"
 #include "platform/Numbers.h"
 
 namespace zel {
@@ -35,6 +36,18 @@ std::optional<ParameterRange> TwoPointRange(double parameter1, double parameter2
     };
     if (!fits(min) || !fits(max)) return std::nullopt;
     return ParameterRange{static_cast<float>(min), static_cast<float>(max)};
+}
+
+std::string ReadParameterRange(std::string_view minText, std::string_view maxText,
+                               ParameterRange& range) {
+    const TypedNumber min =
+        ReadTypedNumber(minText, FloatField(FieldName("PARAMETER_RANGE", "MIN")));
+    if (!min) return min.Refusal;
+    const TypedNumber max =
+        ReadTypedNumber(maxText, FloatField(FieldName("PARAMETER_RANGE", "MAX")));
+    if (!max) return max.Refusal;
+    range = {min.AsFloat(), max.AsFloat()};
+    return {};
 }
 
 }  // namespace zel

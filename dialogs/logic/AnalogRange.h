@@ -32,4 +32,9 @@ struct ParameterRange {
 std::optional<ParameterRange> TwoPointRange(double parameter1, double parameter2, double analog1,
                                             double analog2, const AnalogMode& mode);
 
+// The "Parameter range" edits of the analog dialogs as typed: `range` set and an empty text
+// when both are numbers, else the refusal that names the field (`range` untouched).
+std::string ReadParameterRange(std::string_view minText, std::string_view maxText,
+                               ParameterRange& range);
+
 }  // namespace zel
