@@ -1,9 +1,9 @@
 #include "app/pages/ReviewPage.h"
 
 #include <QFontDatabase>
-#include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSizeF>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextOption>
@@ -43,19 +43,18 @@ void ReviewPage::ShowFailure(const QString& text) {
     ExportPdfBTN->setEnabled(false);
 }
 
-std::unique_ptr<QTextDocument> ReviewPage::PrintableDocument(const QSizeF& pageSize) const {
+std::unique_ptr<QTextDocument> ReviewPage::PrintableDocument() const {
     std::unique_ptr<QTextDocument> printable(ReviewList->document()->clone());
     QTextOption option = printable->defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     printable->setDefaultTextOption(option);
-    printable->setPageSize(pageSize);
+    // No page of its own: printing then lays it out on the printer's page, in the printer's
+    // metrics (a page size in printer pixels would print the screen's font sizes at the
+    // printer's resolution, a few dots high).
+    printable->setPageSize(QSizeF());
     return printable;
 }
 
-void ReviewPage::PrintOn(QPrinter& printer) const {
-    // Laid out anew on the printer's page, lines wrapped at its width.
-    const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-    PrintableDocument(page)->print(&printer);
-}
+void ReviewPage::PrintOn(QPrinter& printer) const { PrintableDocument()->print(&printer); }
 
 }  // namespace zel

@@ -2,7 +2,6 @@
 // reviewPage: the print preview of the configuration as read-only text, with Print (a print
 // preview dialog from which the user prints), an export to PDF and the way back.
 
-#include <QSizeF>
 #include <QString>
 #include <memory>
 
@@ -27,8 +26,9 @@ public:
     // Renders the shown preview on `printer` (a paper printer or a PDF file), long lines
     // wrapped at the page's width.
     void PrintOn(QPrinter& printer) const;
-    // The shown preview laid out for a page of `pageSize` (pixels of the printer), as printed.
-    std::unique_ptr<QTextDocument> PrintableDocument(const QSizeF& pageSize) const;
+    // The shown preview as it is printed: a copy whose long lines wrap, left without a page so
+    // that printing lays it out on the printer's page.
+    std::unique_ptr<QTextDocument> PrintableDocument() const;
 
     QTextBrowser* ReviewList;
     QPushButton* PrintReviewBTN;

@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDialog>
 #include <QFile>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -227,10 +228,14 @@ private slots:
             return inside && block.text().contains(QStringLiteral("987654"));
         };
         QVERIFY(fits(*shown.document(), shown.document()->textWidth()));
-        // On paper (and in the PDF) the lines wrap at the page's width.
-        const QSizeF page(300, 500);
-        std::unique_ptr<QTextDocument> printable = form->reviewPage->PrintableDocument(page);
-        QVERIFY(fits(*printable, page.width()));
+        // On paper (and in the PDF) the lines wrap at the page's width. The copy is left for
+        // the printer to lay out in its own metrics; laid out so, as printing does, it wraps.
+        std::unique_ptr<QTextDocument> printable = form->reviewPage->PrintableDocument();
+        QVERIFY(!printable->pageSize().isValid());
+        QPdfWriter paper(QString::fromStdString(app->Folder.File("layout.pdf")));
+        printable->documentLayout()->setPaintDevice(&paper);
+        printable->setPageSize(QSizeF(paper.width(), paper.height()));
+        QVERIFY(fits(*printable, printable->textWidth()));
         form->reviewPage->PrintReviewCancelBTN->click();
     }
 
