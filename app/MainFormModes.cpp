@@ -15,6 +15,7 @@
 #include "app/QtText.h"
 #include "app/logic/LinkChoice.h"
 #include "app/logic/LinkChoices.h"
+#include "app/logic/ValueRemoval.h"
 #include "app/pages/ComboFill.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
@@ -173,8 +174,8 @@ void TMainForm::EditRemoteNumberBTNClick() {
 void TMainForm::DeleteSubstationBTNClick() {
     TZelSubStation* entry = SelectedSubStation();
     if (entry == nullptr) return;
-    const std::string id = entry->Id;
-    TZelXmlNode::RemoveById(id, SettingsXml->Substations->Child);
+    // This very entry goes: a hand-edited settings file may give two entries one id.
+    zel::UnlinkNode(SettingsXml->Substations->Child, entry);
     CurrentSubStation = nullptr;
     FillSubStationsList();
 }

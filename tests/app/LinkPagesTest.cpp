@@ -223,6 +223,19 @@ private slots:
         QCOMPARE(Stations().CurrentRow(), -1);
     }
 
+    void deleteWithRepeatedIdsRemovesTheChosenEntry() {
+        // A hand-edited settings file may give two entries the same id.
+        SettingsXml->Substations.reset();
+        AddStation("4", "North", "5551", 1);
+        AddStation("4", "South", "5553", 1);
+        ToTheStationList();
+        ChooseRow(1);
+        Stations().DeleteSubstationBTN->click();
+        QCOMPARE(StationCount(), 1);
+        QCOMPARE(SettingsXml->Substations->First()->Name, std::string("North"));
+        QCOMPARE(Stations().SubStationsList->Rows()[0].Key, std::string("North"));
+    }
+
     void anEditChangesTheNumberCellOnly() {
         SettingsXml->Substations.reset();
         AddStation("1", "Pump=2", "5551", 1);
