@@ -167,8 +167,13 @@ void TMainForm::EditRemoteNumberBTNClick() {
     TZelSubStation* entry = SelectedSubStation();
     if (entry == nullptr) return;
     const int row = selectStationPage->CurrentRow();
+    const std::string before = entry->PortNbr;
     TSubStationForm dialog(*entry, this);
-    if (UiSeams().Dialogs->Run(dialog)) selectStationPage->SetNumberOfRow(row, entry->PortNbr);
+    if (!UiSeams().Dialogs->Run(dialog)) return;
+    selectStationPage->SetNumberOfRow(row, entry->PortNbr);
+    // Another address may well be another device: its family is chosen again on the port
+    // page, as for a new substation.
+    if (entry->PortNbr != before) entry->Protocol = 0;
 }
 
 void TMainForm::DeleteSubstationBTNClick() {

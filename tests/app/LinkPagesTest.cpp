@@ -308,6 +308,27 @@ private slots:
         QVERIFY(!Port().CommunicationProtocolCB->isHidden());
     }
 
+    void anEditedAddressChoosesTheFamilyAgain() {
+        SettingsXml->Substations.reset();
+        TZelSubStation* station = AddStation("1", "North", "127.0.0.1:1", 2);
+        ToTheStationList();
+        ChooseRow(0);
+        // The same address again, or Cancel: the family stays.
+        app->Dialogs.Expect("TSubStationForm", TypeNumber("127.0.0.1:1"));
+        Stations().EditRemoteNumberBTN->click();
+        app->Dialogs.Expect("TSubStationForm", TypeNumber("127.0.0.1:2", false));
+        Stations().EditRemoteNumberBTN->click();
+        QCOMPARE(station->Protocol, 2);
+        // Another address: the port page asks for the family, as for a new substation.
+        app->Dialogs.Expect("TSubStationForm", TypeNumber("127.0.0.1:2"));
+        Stations().EditRemoteNumberBTN->click();
+        QCOMPARE(station->Protocol, 0);
+        Stations().SelectStationOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        QVERIFY(!Port().CommunicationProtocolCB->isHidden());
+        QCOMPARE(LinkNumber, std::string("2"));
+    }
+
     void aTcpStationOfKnownFamilyRunsAtOnce() {
         SettingsXml->Substations.reset();
         // Port 1 of the loopback refuses: the read runs and fails at once.
