@@ -8,12 +8,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
+#include "app/PortList.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"
@@ -221,6 +223,17 @@ private slots:
         QCOMPARE(Stations().SubStationsList->RowCount(), 1);
         QCOMPARE(Stations().SubStationsList->Rows()[0].Key, std::string("South"));
         QCOMPARE(Stations().CurrentRow(), -1);
+    }
+
+    void anExtraPortIsOfferedAsAPortAndAsAModem() {
+        // A simulator's pseudo-terminal may answer as a modem: both lists offer it.
+        zel::SystemPortList ports;
+        ports.AddExtraPort("/dev/zel-extra-port");
+        const auto offers = [](const std::vector<std::string>& names) {
+            return std::find(names.begin(), names.end(), "/dev/zel-extra-port") != names.end();
+        };
+        QVERIFY(offers(ports.SerialPorts()));
+        QVERIFY(offers(ports.ModemNames()));
     }
 
     void deleteWithRepeatedIdsRemovesTheChosenEntry() {

@@ -59,6 +59,20 @@ public:
         return Wait();
     }
     int Wait() { return process_->Wait(std::chrono::milliseconds(5000)); }
+    // Everything it printed until it closed its output, or after a few seconds.
+    std::string Output() {
+        std::string text;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            char buffer[512];
+            const ssize_t n = ::read(out_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        return text;
+    }
 
 private:
     int out_ = -1;
