@@ -68,22 +68,16 @@ class ActualValuesTest : public zel::test::StartedWindowTest {
         form->selectPortPage->SelectPortOKBTN->click();
     }
 
-    // The value cells of the table, top to bottom.
-    QStringList ValueCells() const {
+    // The cells of one column of the table, top to bottom.
+    QStringList Cells(int column) const {
         QStringList cells;
         const zel::ActualValueModel& model = *form->actualPage->ActualValueList->Model();
         for (int row = 0; row < model.rowCount(); ++row)
-            cells << model.index(row, zel::actualValueListValue).data().toString();
+            cells << model.index(row, column).data().toString();
         return cells;
     }
-
-    QStringList StatusCells() const {
-        QStringList cells;
-        const zel::ActualValueModel& model = *form->actualPage->ActualValueList->Model();
-        for (int row = 0; row < model.rowCount(); ++row)
-            cells << model.index(row, zel::actualValueListStatus).data().toString();
-        return cells;
-    }
+    QStringList ValueCells() const { return Cells(zel::actualValueListValue); }
+    QStringList StatusCells() const { return Cells(zel::actualValueListStatus); }
 
     bool Connected() const {
         return form->ActualValuesThread.Running() && ConfigXml->DeviceInterface != nullptr &&

@@ -211,18 +211,32 @@ private slots:
         QCOMPARE(Stations().SubStationsList->Rows()[2].Value, std::string("5553"));
     }
 
-    void deleteRemovesTheEntryAndTheCurrentSubstation() {
-        SettingsXml->Substations.reset();
-        AddStation("1", "North", "5551", 1);
-        CurrentSubStation = AddStation("2", "South", "5553", 1);
-        ToTheStationList();
-        ChooseRow(0);
-        Stations().DeleteSubstationBTN->click();
-        QVERIFY(CurrentSubStation == nullptr);
-        QCOMPARE(StationCount(), 1);
-        QCOMPARE(Stations().SubStationsList->RowCount(), 1);
-        QCOMPARE(Stations().SubStationsList->Rows()[0].Key, std::string("South"));
-        QCOMPARE(Stations().CurrentRow(), -1);
+    void deleteRemovesTheChosenEntryAndTheCurrentSubstation() {
+        struct Case {
+            const char* what;
+            const char* secondId;
+            int row;
+            const char* left;
+        };
+        // A hand-edited settings file may give two entries the same id: the chosen one goes.
+        const Case cases[] = {
+            {"ids of their own", "2", 0, "South"},
+            {"one id twice, the second chosen", "1", 1, "North"},
+        };
+        for (const Case& c : cases) {
+            SettingsXml->Substations.reset();
+            AddStation("1", "North", "5551", 1);
+            CurrentSubStation = AddStation(c.secondId, "South", "5553", 1);
+            ToTheStationList();
+            ChooseRow(c.row);
+            Stations().DeleteSubstationBTN->click();
+            QVERIFY2(CurrentSubStation == nullptr, c.what);
+            QCOMPARE(StationCount(), 1);
+            QCOMPARE(SettingsXml->Substations->First()->Name, std::string(c.left));
+            QCOMPARE(Stations().SubStationsList->RowCount(), 1);
+            QCOMPARE(Stations().SubStationsList->Rows()[0].Key, std::string(c.left));
+            QCOMPARE(Stations().CurrentRow(), -1);
+        }
     }
 
     void anExtraPortIsOfferedAsAPortAndAsAModem() {
@@ -234,19 +248,6 @@ private slots:
         };
         QVERIFY(offers(ports.SerialPorts()));
         QVERIFY(offers(ports.ModemNames()));
-    }
-
-    void deleteWithRepeatedIdsRemovesTheChosenEntry() {
-        // A hand-edited settings file may give two entries the same id.
-        SettingsXml->Substations.reset();
-        AddStation("4", "North", "5551", 1);
-        AddStation("4", "South", "5553", 1);
-        ToTheStationList();
-        ChooseRow(1);
-        Stations().DeleteSubstationBTN->click();
-        QCOMPARE(StationCount(), 1);
-        QCOMPARE(SettingsXml->Substations->First()->Name, std::string("North"));
-        QCOMPARE(Stations().SubStationsList->Rows()[0].Key, std::string("North"));
     }
 
     void anEditChangesTheNumberCellOnly() {

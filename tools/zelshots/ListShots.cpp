@@ -81,23 +81,22 @@ void ReadValues(TZelInternalOutput::ReadState state, TZelInternalOutput::ReadSta
     ConfigXml->Sensors->First()->Outputs->First()->Status = 0x20;
 }
 
-const Register kActual(270, "actual-page", [](Context& c) {
+// The actual-value page after a refresh that left the values in `state`.
+QWidget* ShowActualValues(Context& c, TZelInternalOutput::ReadState state, bool connected) {
     OpenFile(c, "config_full.xml");
-    using State = TZelInternalOutput::ReadState;
-    ReadValues(State::Current, State::NotRead);
+    ReadValues(state, TZelInternalOutput::ReadState::NotRead);
     c.Form.FillTagLists();
-    c.Form.actualPage->ShowConnected(true);
+    c.Form.actualPage->ShowConnected(connected);
     return ShowPage(c, PageId::actualPage, "READ_ACTUAL_VALUES_BTN", kStation);
+}
+
+const Register kActual(270, "actual-page", [](Context& c) {
+    return ShowActualValues(c, TZelInternalOutput::ReadState::Current, true);
 });
 
 // After a refresh failed: the last values kept, none of them current, the page disconnected.
 const Register kActualStale(271, "actual-page-not-current", [](Context& c) {
-    OpenFile(c, "config_full.xml");
-    using State = TZelInternalOutput::ReadState;
-    ReadValues(State::NotCurrent, State::NotRead);
-    c.Form.FillTagLists();
-    c.Form.actualPage->ShowConnected(false);
-    return ShowPage(c, PageId::actualPage, "READ_ACTUAL_VALUES_BTN", kStation);
+    return ShowActualValues(c, TZelInternalOutput::ReadState::NotCurrent, false);
 });
 
 const Register kDataOutputs(275, "data-output-page", [](Context& c) {
