@@ -4,6 +4,7 @@
 // is open again after the last.
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/MessageBoxes.h"
+#include "app/QtText.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ItemList.h"
@@ -72,6 +75,15 @@ const Register kConfig(220, "config-menu", [](Context& c) {
     c.Form.stationPage->SetSystemId("0042");
     c.Form.UpdateConfigPageButtons();
     return ShowPage(c, PageId::configPage, "CONFIGURE_SUBSTATION", "Pump station North");
+});
+
+// Leaving the configuration with changes unsaved: the question over the configuration menu.
+const Register kSaveChanges(221, "save-changes-question", [](Context& c) {
+    OpenPumpStation(c);
+    ShowPage(c, PageId::configPage, "CONFIGURE_SUBSTATION", ConfigXml->Name.c_str());
+    std::unique_ptr<QMessageBox> box = YesNoCancelBox(&c.Form, KeyText("SAVE_CONFIG_CHANGES"));
+    box->setWindowModality(Qt::NonModal);
+    return c.Keep(std::move(box));
 });
 
 const Register kStationNew(205, "station-page-new", [](Context& c) {
