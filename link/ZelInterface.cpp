@@ -1,13 +1,16 @@
 #include "link/ZelInterface.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "link/FrameBasics.h"
 #include "link/LinkGlobals.h"
 #include "link/ModemLink.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/MessageText.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
+#include "platform/Text.h"
 
 using zel::Millis;
 
@@ -81,6 +84,18 @@ void TZelInterface::LogText(std::string_view text, std::string_view data) {
                 false);
 }
 
+std::string TZelInterface::StoreFailure(const zel::AtomicFileWriter& file,
+                                        const std::string& fileName) {
+    if (file.CapReached()) {
+        LogText("More data than a download may hold", fileName);
+        return zel::Text("DATA_GET_FAILED");
+    }
+    LogText("Data file error!", fileName + ": " + file.Error());
+    const std::string folder = std::filesystem::path(fileName).parent_path().string();
+    return zel::WithReason(zel::FormatText(zel::Text("DOWNLOAD_FOLDER_FAILED"), {folder}),
+                           file.Error());
+}
+
 // --- Base behaviour of the family operations. ---
 
 std::string TZelInterface::OpenComPort(int baud) {
@@ -97,7 +112,13 @@ std::string TZelInterface::OpenComPort(int baud) {
     if (!port || !port->IsOpen()) {
         if (!why.empty()) LogText(why, PortName);
         LogText("Could not open comport", PortName);
-        return zel::Text("OPEN_COM_FAILED");
+        // The system's reason goes to the user as well: a port another program holds, a
+        // missing device and a refused permission need different remedies.
+        if (why.starts_with(zel::SerialTransport::kInUse)) {
+            return zel::WithReason(zel::FormatText(zel::Text("OPEN_COM_IN_USE"), {PortName}),
+                                   why.substr(zel::SerialTransport::kInUse.size() + 2));
+        }
+        return zel::WithReason(zel::Text("OPEN_COM_FAILED"), why);
     }
     ComHandle = std::move(port);
     return LinkUp(kLinkSerial, "Comport open", {});

@@ -315,7 +315,7 @@ TEST_F(Family1Firmware, AFailedReopenReturnsItsTextAndSendsNothingMore) {
     SetUpSrecCat();
     const std::string path = HexFile(4000);
     failReopen = true;
-    EXPECT_EQ(link->UpgradeFirmware(path, false), "OPEN_COM_FAILED");
+    EXPECT_EQ(link->UpgradeFirmware(path, false), "OPEN_COM_FAILED: the port is gone.");
     EXPECT_EQ(reopened, (std::vector<int>{38400}));
     EXPECT_EQ(loader().Commands(), "");
     EXPECT_EQ(device.Count(kGotoBootLoaderCode), 1);
