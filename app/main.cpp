@@ -45,7 +45,6 @@ int Run(int argc, char** argv) {
         zel::AccessFileSetting setting;
         setting.ExplicitFile = line.AccessFile;
         setting.ProgramDir = zel::DataPaths::ProgramDir();
-        setting.ProgramDirWritable = ::access(setting.ProgramDir.c_str(), W_OK) == 0;
         setting.Root = ::geteuid() == 0;
         zel::StdinPasswordInput input(std::cerr);
         return zel::SetAccessPassword(line.SetAccessPasswordLevel, setting, input, std::cout,
