@@ -244,27 +244,24 @@ private slots:
     void duringRepeatedSaves() {
         zel::test::TempFolder folder;
         Prepare(folder);
-        const ChildEnd end = RunAndSignal("save", folder.Path().string(), folder.File("tmp"));
-        CheckCleanEnd(end, folder);
+        CheckCleanEnd(RunAndSignal("save", folder.Path().string(), folder.File("tmp")), folder);
         // The last save went through whole.
         zel::XmlDocument saved;
         QVERIFY(saved.Load(folder.File("target/file")));
         QCOMPARE(saved.DocumentElement().BaseName(), std::string("zelconfig"));
     }
 
-    void duringADownload() {
-        zel::test::TempFolder folder;
-        Prepare(folder);
-        const ChildEnd end = RunAndSignal("download", folder.Path().string(), folder.File("tmp"));
-        CheckCleanEnd(end, folder);
-        QCOMPARE(folder.Read("target/file"), std::string(kOldTarget));
+    void theUsersFileStaysAsItWas_data() {
+        QTest::addColumn<QString>("role");
+        QTest::newRow("during a download") << "download";
+        QTest::newRow("while idle") << "idle";
     }
-
-    void whileIdle() {
+    void theUsersFileStaysAsItWas() {
+        QFETCH(QString, role);
         zel::test::TempFolder folder;
         Prepare(folder);
-        const ChildEnd end = RunAndSignal("idle", folder.Path().string(), folder.File("tmp"));
-        CheckCleanEnd(end, folder);
+        CheckCleanEnd(RunAndSignal(role.toStdString(), folder.Path().string(), folder.File("tmp")),
+                      folder);
         QCOMPARE(folder.Read("target/file"), std::string(kOldTarget));
     }
 };

@@ -48,6 +48,14 @@ private:
     std::set<std::pair<dev_t, ino_t>> foreign_;
 };
 
+// A file others may change (by `mode`) in `folder`, whose level-2 password is "planted".
+void Plant(const zel::test::TempFolder& folder, mode_t mode) {
+    AccessPasswords planted;
+    ASSERT_EQ(planted.Set(2, "planted", kCheap), "");
+    ASSERT_EQ(planted.Save(folder.File("zelaccess.xml")), "");
+    ASSERT_EQ(::chmod(folder.File("zelaccess.xml").c_str(), mode), 0);
+}
+
 // A copy of `hash` with its memory or time cost replaced.
 std::string WithCost(std::string hash, const std::string& name, const std::string& value) {
     const std::size_t at = hash.find(name + "=");
@@ -217,10 +225,7 @@ TEST(AccessPasswordsTest, TheSearchGoesOnPastARefusedFileAndNamesIt) {
     zel::test::TempFolder program;
     zel::test::TempFolder system;
     const Owners owners;
-    AccessPasswords planted;
-    ASSERT_EQ(planted.Set(2, "planted", kCheap), "");
-    ASSERT_EQ(planted.Save(program.File("zelaccess.xml")), "");
-    ASSERT_EQ(::chmod(program.File("zelaccess.xml").c_str(), 0666), 0);
+    Plant(program, 0666);
     ASSERT_EQ(TwoLevels().Save(system.File("zelaccess.xml")), "");
     const auto files = AccessPasswords::SearchFiles(program.Dir(), system.Dir());
 
@@ -385,10 +390,7 @@ TEST(AccessPasswordCommandTest, AFileOthersCouldChangeIsNeitherKeptNorReplaced) 
     zel::test::TempFolder folder;
     zel::test::TempFolder system;
     const Owners owners;
-    AccessPasswords planted;
-    ASSERT_EQ(planted.Set(2, "planted", kCheap), "");
-    ASSERT_EQ(planted.Save(folder.File("zelaccess.xml")), "");
-    ASSERT_EQ(::chmod(folder.File("zelaccess.xml").c_str(), 0664), 0);
+    Plant(folder, 0664);
     const std::string before = folder.Read("zelaccess.xml");
     TypedLines input({"first", "first"});
     std::ostringstream out;
