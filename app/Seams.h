@@ -1,8 +1,9 @@
 #pragma once
 // Everything through which the window reaches the user's desktop and the system: boxes, file
 // dialogs, modal dialogs, the external tools, help, the serial-port list, the removable
-// drives and who counts as root when the access-password file is judged. The program uses the Qt/Linux implementations; a test hands in its scripted doubles
-// (which must outlive the window) and leaves the rest null.
+// drives and who counts as root when the access-password file is judged. The program uses the
+// Qt/Linux implementations; a test hands in its scripted doubles (which must outlive the window)
+// and leaves the rest null.
 
 #include <memory>
 

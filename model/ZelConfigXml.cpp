@@ -130,7 +130,8 @@ bool TZelConfigXml::LoadFromFile(const std::string& path) {
     try {
         zel::XmlDocument document;
         document.Load(path);  // a failed load shows as a missing root
-        if (std::string tooLarge = zel::TooLargeText(document, path, zel::Text("FILE_TOO_LARGE")); !tooLarge.empty()) {
+        if (std::string tooLarge = zel::TooLargeText(document, path, zel::Text("FILE_TOO_LARGE"));
+            !tooLarge.empty()) {
             LastError = std::move(tooLarge);
             return false;
         }
@@ -147,10 +148,10 @@ bool TZelConfigXml::LoadFromFile(const std::string& path) {
 
         // A type no mask names, or one without a family (which would leave the document with
         // a stale family), is said to be unknown; a known type is refused by its version.
-        if (ProgramXml != nullptr && (!CatalogueKnows(scratch.DeviceType) ||
-                                      zel::DeviceFamilyOf(scratch.DeviceType) == 0)) {
-            LastError = zel::FormatText(zel::Text("FILE_DEVICE_TYPE_UNKNOWN"),
-                                        {path, scratch.DeviceType});
+        if (ProgramXml != nullptr &&
+            (!CatalogueKnows(scratch.DeviceType) || zel::DeviceFamilyOf(scratch.DeviceType) == 0)) {
+            LastError =
+                zel::FormatText(zel::Text("FILE_DEVICE_TYPE_UNKNOWN"), {path, scratch.DeviceType});
             return false;
         }
         if (!CatalogueAccepts(scratch.DeviceType, scratch.Major, scratch.Minor)) {
@@ -175,8 +176,8 @@ bool TZelConfigXml::SaveToFile(const std::string& path) {
         if (!root) return InvalidFile(path);
         std::string why;
         if (!document.Save(path, &why)) {
-            LastError = zel::WithReason(zel::FormatText(zel::Text("WRITE_XML_FAILED"), {Tag, path}),
-                                        why);
+            LastError =
+                zel::WithReason(zel::FormatText(zel::Text("WRITE_XML_FAILED"), {Tag, path}), why);
             return false;
         }
         return true;

@@ -37,7 +37,8 @@ bool TZelLanguageXml::LoadFromFile(bool withLanguages) {
         path = zel::DataPaths::LanguageReadFile();
         auto document = std::make_unique<zel::XmlDocument>();
         document->Load(path);
-        if (std::string tooLarge = zel::TooLargeText(*document, path, zel::kTooLargeFormat); !tooLarge.empty()) {
+        if (std::string tooLarge = zel::TooLargeText(*document, path, zel::kTooLargeFormat);
+            !tooLarge.empty()) {
             LastError = std::move(tooLarge);
             return false;
         }

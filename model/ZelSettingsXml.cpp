@@ -47,8 +47,8 @@ bool TZelSettingsXml::LoadFromFile() {
         Settings = std::make_unique<TZelSettings>();
         Substations = std::make_unique<TZelSubStations>();
         if (Exists(path))
-            KeepUnreadable(path, document.LastLoadFailure() ==
-                                     zel::XmlDocument::LoadFailure::TooLarge);
+            KeepUnreadable(path,
+                           document.LastLoadFailure() == zel::XmlDocument::LoadFailure::TooLarge);
         return true;
     } catch (const std::exception& e) {
         LastError = e.what();
@@ -60,9 +60,9 @@ void TZelSettingsXml::KeepUnreadable(const std::string& path, bool tooLarge) {
     // A file refused for its size says so, with the limit.
     const std::string head =
         "The settings file " + path +
-        (tooLarge ? " is larger than " + std::string(zel::XmlDocument::MaxFileText) +
-                        " and was not read"
-                  : std::string(" could not be read"));
+        (tooLarge
+             ? " is larger than " + std::string(zel::XmlDocument::MaxFileText) + " and was not read"
+             : std::string(" could not be read"));
     const std::string tail = " The program starts with empty settings.";
     std::string writePath =
         zel::DataPaths::Folders().Config + std::string(zel::DataPaths::SettingsName);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <iostream>
 #include <string>
 
@@ -79,8 +78,9 @@ AccessFileChoice ChooseAccessFile(const AccessFileSetting& setting) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     if (::mkdir(dir.c_str(), 0755) == 0) ::chmod(dir.c_str(), 0755);
     if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        return {{}, WithReason("Cannot create the folder " + dir + " for the access passwords.",
-                               SystemReason(errno))};
+        return {{},
+                WithReason("Cannot create the folder " + dir + " for the access passwords.",
+                           SystemReason(errno))};
     }
     if (std::string why = RootOnlyReason(info, "it", setting.Trust); !why.empty())
         return {{}, "The folder " + dir + " cannot hold the access passwords: " + why + "."};
@@ -134,8 +134,8 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
     AccessPasswords used;
     used.Search(read, setting.Trust);
     if (used.Source() != choice.File) {
-        out << "The program does not use this file: it reads only " << read[0] << " and "
-            << read[1] << ", each only when root alone can change it and its folder.\n";
+        out << "The program does not use this file: it reads only " << read[0] << " and " << read[1]
+            << ", each only when root alone can change it and its folder.\n";
     }
     return 0;
 }

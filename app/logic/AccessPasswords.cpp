@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -133,8 +133,8 @@ std::string StoredHashProblem(std::string_view hash, HashLimits limits) {
     const auto lanes = TakeNumber(rest, "p", '$');
     // Then the salt, '$' and the hash itself.
     const std::size_t dollar = rest.find('$');
-    if (!version || !memory || !passes || !lanes || *version != kArgon2Version ||
-        dollar == 0 || dollar == std::string_view::npos || dollar + 1 == rest.size())
+    if (!version || !memory || !passes || !lanes || *version != kArgon2Version || dollar == 0 ||
+        dollar == std::string_view::npos || dollar + 1 == rest.size())
         return notOurs;
     const std::uint64_t maxKib = limits.MemLimit / 1024;
     if (*memory > maxKib)
@@ -152,8 +152,8 @@ std::string RootOnlyReason(const struct stat& info, std::string_view what,
         return std::string(what) + " is owned by user " + std::to_string(info.st_uid) +
                ", not by root";
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return "group or others may change " + std::string(what) + " (mode " +
-               Octal(info.st_mode) + ")";
+        return "group or others may change " + std::string(what) + " (mode " + Octal(info.st_mode) +
+               ")";
     return {};
 }
 

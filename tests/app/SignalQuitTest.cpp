@@ -62,9 +62,7 @@ constexpr const char* kMarkedModem = "modem remembered before the signal";
 // ---- The child: the window as the program runs it, one operation going on ----
 
 // Writes a line for the parent (it waits for it before it sends the signal).
-void Tell(const char* line) {
-    std::cout << line << std::endl;
-}
+void Tell(const char* line) { std::cout << line << std::endl; }
 
 // The settings are written to `folder`, which outlives the child; everything else lives in
 // the child's fixture folder.
@@ -90,13 +88,13 @@ int RunChild(const std::string& role, const std::string& folder) {
     std::unique_ptr<zel::sim::SimPeerRunner> runner;
     zel::VirtualClock clock;
     std::function<void()> saveAgain;
+    bool told = false;
     if (role == "save") {
         auto document = std::make_unique<TZelConfigXml>();
         if (!document->LoadFromFile(zel::test::FixtureFolder::FixtureFile("config_full.xml")) ||
             !form.ReplaceDocument(std::move(document)))
             return 4;
         // Saves follow each other without a pause: the signal comes in the middle of one.
-        bool told = false;
         saveAgain = [&] {
             if (!ConfigXml->SaveToFile(target)) std::_Exit(5);
             if (!told) Tell("busy");

@@ -88,8 +88,7 @@ private slots:
 
     void aFileNotUsedIsNamedWithItsReason() {
         const zel::ScopedTextLookup texts([](std::string_view key) {
-            return key == "ACCESS_FILE_REFUSED" ? std::string("Not used: %s (%s)")
-                                                : Bracketed(key);
+            return key == "ACCESS_FILE_REFUSED" ? std::string("Not used: %s (%s)") : Bracketed(key);
         });
         zel::test::TempFolder folder;
         QCOMPARE(TwoLevels().Save(folder.File("zelaccess.xml")), std::string());

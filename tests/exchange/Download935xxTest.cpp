@@ -283,7 +283,8 @@ TEST_F(Download935xx, AWriteFailingMidwayLeavesTheOldTarget) {
         EXPECT_FALSE(Download("keep.csv", day, day, 1, true));
     }
     SetShortDateFormat("yyyy-MM-dd");
-    EXPECT_EQ(bench.doc.LastError, "Data file error! " + folder.File("keep.csv") + ": File too large.");
+    EXPECT_EQ(bench.doc.LastError,
+              "Data file error! " + folder.File("keep.csv") + ": File too large.");
     EXPECT_EQ(Read("keep.csv"), "old table\r\n");
     ExpectFiles({"keep.csv", "probe.csv"});
 }

@@ -238,8 +238,7 @@ TEST_F(SerialPty, BusyPortFailsAndTheRateIsStillStored) {
     PtyLink second(pty.SlavePath());
     second.SetLog(log.Log());
     // Said as what it is, with the system's reason.
-    EXPECT_EQ(second.OpenComPort(38400),
-              "OPEN_COM_IN_USE: Resource temporarily unavailable.");
+    EXPECT_EQ(second.OpenComPort(38400), "OPEN_COM_IN_USE: Resource temporarily unavailable.");
     EXPECT_EQ(::BaudRate, 38400);
     EXPECT_EQ(second.ComHandle, nullptr);
     EXPECT_TRUE(log.Has("Could not open comport \"" + pty.SlavePath() + "\""));

@@ -76,8 +76,8 @@ TEST(FileSizeLimitTest, EachKindOfFileNamesTheFileAndTheLimit) {
     // Read before any language text exists: in English.
     TZelLanguageXml language;
     EXPECT_FALSE(language.LoadFromFile(true));
-    EXPECT_EQ(language.LastError,
-              "File " + folder.File("zellanguage.xml") + " is larger than 64 MiB and was not read.");
+    EXPECT_EQ(language.LastError, "File " + folder.File("zellanguage.xml") +
+                                      " is larger than 64 MiB and was not read.");
 
     // A settings file the program cannot read is kept aside and the program starts without.
     TZelSettingsXml settings;

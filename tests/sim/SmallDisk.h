@@ -2,9 +2,9 @@
 // A folder on a full or a read-only disk, for the messages of saves that fail there: a tiny
 // tmpfs mounted inside the test's own folder where the test may mount one (as root), else the
 // writer's fault seam, which fails the same calls with the same errors for files in the
-// folder. A file "kept" with the
-// text "kept" is in the folder before it becomes full or read-only. Unmounted (or the seam
-// removed) when the object goes, which must be before the test's folder goes.
+// folder. A file "kept" with the text "kept" is in the folder before it becomes full or
+// read-only. Unmounted (or the seam removed) when the object goes, which must be before the
+// test's folder goes.
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -29,8 +29,8 @@ public:
         mounted_ = ::mount("zeltest", dir_.c_str(), "tmpfs", kFlags, "size=16k,mode=0755") == 0;
         if (mounted_ && kind == Kind::ReadOnly) {
             Keep();
-            if (::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | kFlags,
-                        nullptr) != 0) {
+            if (::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | kFlags, nullptr) !=
+                0) {
                 ::umount2(dir_.c_str(), MNT_DETACH);
                 mounted_ = false;
             }

@@ -63,7 +63,9 @@ std::string WithCost(std::string hash, const std::string& name, const std::strin
     return hash.replace(at + name.size() + 1, end - at - name.size() - 1, value);
 }
 
-std::string AccessXml(const std::string& entries) { return "<zelaccess>" + entries + "</zelaccess>"; }
+std::string AccessXml(const std::string& entries) {
+    return "<zelaccess>" + entries + "</zelaccess>";
+}
 std::string Entry(const std::string& level, const std::string& hash) {
     return "<access level=\"" + level + "\" hash=\"" + hash + "\"/>";
 }
@@ -282,7 +284,8 @@ TEST(AccessPasswordsTest, OnlySoundEntriesAreUsed) {
         {"lower costs than the program's", AccessXml(Entry("1", one) + Entry("2", other)), ""},
         {"the program's own costs", AccessXml(Entry("1", interactive.Hash(1))), ""},
         {"one level only", AccessXml(Entry("2", other)), ""},
-        {"4 GiB of memory", AccessXml(Entry("1", one) + Entry("2", WithCost(other, "m", "4194304"))),
+        {"4 GiB of memory",
+         AccessXml(Entry("1", one) + Entry("2", WithCost(other, "m", "4194304"))),
          "the entry of level 2 asks for 4 GiB of memory (at most 64 MiB)"},
         {"65 MiB of memory", AccessXml(Entry("1", WithCost(one, "m", "66560"))),
          "asks for 65 MiB of memory"},
@@ -395,9 +398,8 @@ TEST(AccessPasswordCommandTest, AFileOthersCouldChangeIsNeitherKeptNorReplaced) 
     TypedLines input({"first", "first"});
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(zel::SetAccessPassword(1, RootSetting(folder, system, owners), input, out, err,
-                                     kCheap),
-              1);
+    EXPECT_EQ(
+        zel::SetAccessPassword(1, RootSetting(folder, system, owners), input, out, err, kCheap), 1);
     EXPECT_NE(err.str().find("(mode 0664)"), std::string::npos) << err.str();
     EXPECT_EQ(folder.Read("zelaccess.xml"), before);
 }
