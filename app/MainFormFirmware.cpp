@@ -41,6 +41,9 @@ void TMainForm::FirmwareBranch() {
         if (!path) return std::nullopt;
         return zel::S(*path);
     };
+    steps.CheckContent = [](const std::string& fileName) {
+        return zel::FirmwareFileContentProblem(fileName);
+    };
     steps.ChooseSafetyFile = [this]() -> std::optional<std::string> {
         const auto path = UiSeams().Files->SaveFile(
             this, {zel::KeyText("SAVE_TO_FILE"), QStringLiteral("Config (*.xml)"),

@@ -16,6 +16,7 @@
 #include "app/MainGlobals.h"
 #include "app/QtText.h"
 #include "app/logic/HelpPages.h"
+#include "link/CommunicationLog.h"
 #include "platform/DataPaths.h"
 
 namespace zel {
@@ -51,7 +52,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(HelpBrowser, 1);
         layout->addLayout(row);
-        resize(560, 480);
+        resize(720, 620);
         Retranslate();
     }
 
@@ -83,7 +84,9 @@ std::string HelpFolder() {
 
 }  // namespace
 
-QtHelpViewer::QtHelpViewer() = default;
+QtHelpViewer::QtHelpViewer(CommunicationLog& log) : log_(log) {}
+
+QtHelpViewer::QtHelpViewer() : QtHelpViewer(CommunicationLog::Default()) {}
 
 QtHelpViewer::~QtHelpViewer() { delete window_.data(); }
 
@@ -104,7 +107,7 @@ void QtHelpViewer::ShowHelp(QWidget* owner, const std::string& keyword) {
         modal->installEventFilter(this);
     }
     keyword_ = keyword;
-    Load();
+    Load(true);
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -128,11 +131,13 @@ bool QtHelpViewer::eventFilter(QObject* watched, QEvent* event) {
 void QtHelpViewer::Retranslate() {
     if (!window_) return;
     window_->Retranslate();
-    Load();
+    Load(false);
 }
 
-void QtHelpViewer::Load() {
-    shownFile_ = FindHelpPage(HelpFolder(), keyword_);
+void QtHelpViewer::Load(bool logMissing) {
+    const HelpPageFound found = FindHelp(HelpFolder(), keyword_);
+    if (logMissing && !found.OwnPage) log_.Write(MissingHelpPageLogText(keyword_, found));
+    shownFile_ = found.File;
     QTextBrowser& browser = *window_->HelpBrowser;
     if (shownFile_.empty()) {
         browser.setHtml(

@@ -3,7 +3,8 @@
 // (HelpFileName, "help/<language>/" next to the program), falling back to English and then to
 // the index page, in one non-modal window with a Close button. While a modal dialog is open
 // the window belongs to it, so help asked for inside the dialog can be read, scrolled and
-// closed; when the dialog goes the window returns to the main window.
+// closed; when the dialog goes the window returns to the main window. A keyword without a
+// page of its own is written to the communication log before the index page stands in.
 
 #include <QObject>
 #include <QPointer>
@@ -16,11 +17,14 @@ class QPushButton;
 
 namespace zel {
 
+class CommunicationLog;
 class HelpWindow;
 
 class QtHelpViewer final : public QObject, public HelpViewer {
     Q_OBJECT
 public:
+    // `log` records keywords that have no page of their own.
+    explicit QtHelpViewer(CommunicationLog& log);
     QtHelpViewer();
     ~QtHelpViewer() override;
 
@@ -36,8 +40,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Load();
+    // Shows the keyword's page; with `logMissing`, a keyword without one is logged.
+    void Load(bool logMissing);
 
+    CommunicationLog& log_;
     QPointer<HelpWindow> window_;
     QPointer<QWidget> home_;        // the main window, where the help window lives
     QPointer<QWidget> modalOwner_;  // the modal dialog it belongs to for now

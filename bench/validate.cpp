@@ -1,7 +1,7 @@
 // Validation of a whole configuration against the test catalogue, beside the bare parse of the
 // same files. The base document holds 250 sensors, 100 calculations, 50 data outputs and 100
-// alarms; the argument multiplies that size (1x to 4x). The uniqueness checks compare pairs of
-// outputs, so quadratic growth is the ceiling.
+// alarms; the argument multiplies that size (1x, 4x and 16x, far enough for a growth faster than
+// linear to show).
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +58,7 @@ void BM_ParseOnly(benchmark::State& state) {
     }
     state.SetComplexityN(zel::bench::GeneratedItems(scale));
 }
-BENCHMARK(BM_ParseOnly)->RangeMultiplier(2)->Range(1, 4)->Complexity();
+BENCHMARK(BM_ParseOnly)->RangeMultiplier(4)->Range(1, 16)->Complexity();
 
 // Validates the loaded document once; false (and the benchmark skipped) when it fails.
 bool Validated(benchmark::State& state, const World& world) {
@@ -75,9 +75,9 @@ bool Loaded(benchmark::State& state, const World& world) {
     return false;
 }
 
-// Scales 1, 2 and 4, timed in milliseconds.
+// Scales 1, 4 and 16, timed in milliseconds.
 void Scaled(benchmark::internal::Benchmark* b) {
-    b->RangeMultiplier(2)->Range(1, 4)->Complexity()->Unit(benchmark::kMillisecond);
+    b->RangeMultiplier(4)->Range(1, 16)->Complexity()->Unit(benchmark::kMillisecond);
 }
 
 // Loading both files into their objects, and the validation of the loaded document.

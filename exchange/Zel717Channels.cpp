@@ -202,7 +202,7 @@ bool WriteAverageChannels(ChannelContext717& context) {
     for (const AverageWrite& write : PlanAverages(context.Document, context.Mask, ignored)) {
         if (write.Clearing) {
             if (clearing && !context.Exchange.Run("CHAV", write.Arguments, 4, true)) {
-                context.Exchange.Link().Log("Average channels left as they are from here on");
+                context.Exchange.Log("Average channels left as they are from here on");
                 clearing = false;
             }
         } else if (!context.Exchange.Run("CHAV", write.Arguments, 4)) {

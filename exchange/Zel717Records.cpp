@@ -17,6 +17,16 @@ namespace zel {
 namespace {
 
 constexpr int kInventoryFields = 12;
+// How much of a refused line the failure text shows.
+constexpr std::size_t kShownPart = 40;
+
+// The start of a text, not cutting a character in two.
+std::string Start(std::string_view text) {
+    std::size_t end = std::min(text.size(), kShownPart);
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end));
+}
 
 }  // namespace
 
@@ -27,7 +37,16 @@ RecordExchange717::~RecordExchange717() {
 bool RecordExchange717::Run(std::string_view command, std::string_view arguments, int fields,
                             bool noRetry) {
     std::string wire = Utf8ToCp1252(arguments);
-    const bool ok = link_.ExecuteCommand(std::string(command), wire, fields_, fields, noRetry);
+    if (link_ == nullptr) {
+        // The line as the link builds it: the command, a blank and the arguments.
+        const std::size_t length = command.size() + (wire.empty() ? 0 : 1 + wire.size());
+        if (tooLong_.empty() && length > static_cast<std::size_t>(TZel717Interface::kMaxLineLength))
+            tooLong_ = std::string(command) + " " + Start(arguments) + "...";
+        WipeSecret(wire);
+        fields_.clear();
+        return true;
+    }
+    const bool ok = link_->ExecuteCommand(std::string(command), wire, fields_, fields, noRetry);
     WipeSecret(wire);  // it may be a password
     for (std::string& field : fields_) {
         std::string text = Cp1252ToUtf8(field);
@@ -35,6 +54,10 @@ bool RecordExchange717::Run(std::string_view command, std::string_view arguments
         field = std::move(text);
     }
     return ok;
+}
+
+void RecordExchange717::Log(const std::string& text) const {
+    if (link_ != nullptr) link_->Log(text);
 }
 
 const std::string& RecordExchange717::Field(std::size_t index) const {

@@ -222,13 +222,13 @@ bool ReadSystemRecords717(TZelConfigXml& document, RecordExchange717& exchange) 
         return *system;
     };
     if (!ReadGroup(kSystemReads, document, exchange, systemMembers)) return false;
-    exchange.Link().Log("SYSCFG data processed");
+    exchange.Log("SYSCFG data processed");
 
     TZelParameter& commset = AppendGroup(document.Parameters, "COMMSET");
     TZelParameters& alarm = *AppendGroup(commset.Parameters, "ALARM").Parameters;
     const auto alarmMembers = [&]() -> TZelParameters& { return alarm; };
     if (!ReadGroup(kAlarmReads, document, exchange, alarmMembers)) return false;
-    exchange.Link().Log("COMMSET data processed");
+    exchange.Log("COMMSET data processed");
     return true;
 }
 
@@ -236,9 +236,9 @@ bool WriteSystemRecords717(const TZelConfigXml& document, RecordExchange717& exc
                            const TZelDeviceMask* mask) {
     const SystemPlan plan = PlanSystemRecords(document, mask);
     if (!Send(plan.System, exchange)) return false;
-    exchange.Link().Log("SYSCFG data written");
+    exchange.Log("SYSCFG data written");
     if (!Send(plan.Alarm, exchange)) return false;
-    exchange.Link().Log("COMMSET data written");
+    exchange.Log("COMMSET data written");
     return true;
 }
 

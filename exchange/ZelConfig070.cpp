@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <span>
 
+#include "exchange/ImageFields.h"
 #include "exchange/Zel070Config.h"
 #include "link/Zel070Interface.h"
 #include "model/WorkingDocument.h"
@@ -83,6 +84,37 @@ namespace zel {
 ImageLayout070 LayoutOfLink070(const TZel070Interface& link) {
     return {link.SystemOffset, link.ItemOffset, link.AttributeOffset, link.OutputOffset,
             link.ImageSize};
+}
+
+std::optional<std::int32_t> TimeZoneOfImage070(std::span<const std::uint8_t> image,
+                                               const ImageLayout070& layout, std::string& why) {
+    const SystemRow070* zone = FindSystemRow070("SYSCFG/TZ");
+    if (!LayoutFits070(layout) || image.size() < layout.ImageSize || zone == nullptr) {
+        why = "the configuration image holds " + std::to_string(image.size()) + " bytes";
+        return std::nullopt;
+    }
+    const std::optional<std::int32_t> quarters =
+        ReadI32(image, layout.SystemOffset + zone->Field.Offset, ByteOrder::Little);
+    if (!quarters || *quarters < kEarliestTimeZone070 || *quarters > kLatestTimeZone070) {
+        why = "the configuration image holds no time zone";
+        if (quarters) why += " (" + std::to_string(*quarters) + " quarter hours)";
+        return std::nullopt;
+    }
+    return quarters;
+}
+
+void TakeDeviceTimeZone070(TZel070Interface& link) {
+    link.TimeOffset = 0;
+    std::string why = link.GetSysConfig();
+    std::optional<std::int32_t> zone;
+    // Every family 4 device lays its image out alike, whatever type the document names.
+    if (why.empty()) zone = TimeZoneOfImage070(ReceivedFile(link), kStandardLayout070, why);
+    if (!zone) {
+        link.LogText("Time zone not read, the clock is set in UTC", why);
+        return;
+    }
+    link.TimeOffset = *zone;
+    link.LogText("Time zone of the device in quarter hours", std::to_string(*zone));
 }
 
 }  // namespace zel

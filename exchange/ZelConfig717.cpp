@@ -4,13 +4,18 @@
 
 #include "exchange/ZelConfig717.h"
 
+#include <algorithm>
+
 #include "exchange/DeviceSideHooks.h"
 #include "exchange/Zel935xxConfigReadWrite.h"
 #include "link/Zel717Interface.h"
 #include "model/WorkingDocument.h"
+#include "model/ZelActuatorOutputs.h"
+#include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelParameters.h"
 #include "platform/MessageText.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 namespace zel {
@@ -22,6 +27,27 @@ std::string Version(const std::string& type, int major, int minor) {
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The inventory a dry run of the write goes by: no input channel to clear (each kind writes
+// the document's channels whatever the device's count), and as many output channels as the
+// document names ("B" and a number; no more than a device could have).
+Inventory717 DryRunInventory(const TZelConfigXml& document) {
+    constexpr int kMostOutputChannels = 999;
+    int outputs = 0;
+    if (document.Actuators) {
+        for (const TZelActuator& actuator : document.Actuators->Items()) {
+            const TZelActuatorOutput* output =
+                actuator.Outputs ? actuator.Outputs->First() : nullptr;
+            if (output == nullptr || !output->Name.starts_with('B')) continue;
+            outputs = std::max(outputs, std::clamp(ReadInt(output->Name.substr(1), 0), 0,
+                                                   kMostOutputChannels));
+        }
+    }
+    Inventory717 inventory;
+    for (const char* kind : {"A", "C", "D", "E", "P"}) inventory.push_back({kind, 0});
+    inventory.push_back({"B", outputs});
+    return inventory;
+}
 
 // The password and the new password live only as long as the write.
 struct SecretsWiped {
@@ -65,6 +91,12 @@ std::string CheckWrite717(const TZelConfigXml& document) {
     for (const auto check : {CheckSystemRecords717, CheckChannels717, CheckInputChannels717}) {
         if (std::string refused = check(document, mask); !refused.empty()) return refused;
     }
+    // The write itself, sending nothing. The write only reads the document.
+    RecordExchange717 dryRun;
+    auto& written = const_cast<TZelConfigXml&>(document);
+    WriteSystemRecords717(written, dryRun, mask);
+    WriteChannels717(written, dryRun, DryRunInventory(document), mask);
+    if (!dryRun.TooLong().empty()) return RefusedValue717(dryRun.TooLong());
     return {};
 }
 

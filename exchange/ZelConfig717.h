@@ -28,7 +28,10 @@ namespace zel {
 // left), and device texts are Windows-1252 on the wire and UTF-8 in the document.
 class RecordExchange717 {
 public:
-    explicit RecordExchange717(TZel717Interface& link) : link_(link) {}
+    explicit RecordExchange717(TZel717Interface& link) : link_(&link) {}
+    // A dry run: nothing is sent, every command "succeeds" with no fields, and the first line
+    // the link would refuse to send (longer than its longest line) is kept.
+    RecordExchange717() = default;
     // Wipes the answers: a password change leaves the password in them.
     ~RecordExchange717();
     RecordExchange717(const RecordExchange717&) = delete;
@@ -39,11 +42,17 @@ public:
              bool noRetry = false);
     // Field `index` of the last answer; empty when it had fewer fields.
     const std::string& Field(std::size_t index) const;
-    TZel717Interface& Link() const { return link_; }
+    // A line of the communication log (none in a dry run).
+    void Log(const std::string& text) const;
+    // Reading only: the link the records come from.
+    TZel717Interface& Link() const { return *link_; }
+    // A dry run's first line too long to send, its start only; empty when every line fits.
+    const std::string& TooLong() const { return tooLong_; }
 
 private:
-    TZel717Interface& link_;
+    TZel717Interface* link_ = nullptr;
     std::vector<std::string> fields_;
+    std::string tooLong_;
 };
 
 // One pair of the channel inventory: a kind letter and the number of channels of that kind.
@@ -131,8 +140,10 @@ std::pair<std::string, std::string> CutTerminal717(std::string_view terminal);
 
 // --- The whole pre-flight (exchange/ZelConfig717.cpp). ---
 // Everything a write checks before it sends anything: a parameter list that exists and is not
-// empty, then every value of the system records, the channels and the input channels. Empty
-// when the document may be written, else the failure text.
+// empty, then every value of the system records, the channels and the input channels, then
+// every command line the write would send (a dry run of it): a line the link would refuse
+// must not leave the device half-written. Empty when the document may be written, else the
+// failure text.
 std::string CheckWrite717(const TZelConfigXml& document);
 
 // --- The document's device side for family 2. ---

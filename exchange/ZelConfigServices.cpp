@@ -2,11 +2,14 @@
 // the family or device type where the service depends on it, one call, and the link's text
 // as the document's result.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "exchange/ZelConfig070.h"
 #include "link/Zel070Interface.h"
 #include "link/Zel717Interface.h"
 #include "link/Zel935xxInterface.h"
@@ -59,6 +62,15 @@ bool TZelConfigXml::RunExchange(const std::function<bool(TZelInterface&)>& call)
 bool TZelConfigXml::UpgradeFirmware(const std::string& fileName) {
     const bool ymodem = DeviceType == "ZEL93III";
     return RunExchange([&](TZelInterface& link) {
+        if (auto* family4 = dynamic_cast<TZel070Interface*>(&link)) {
+            // The file is read and checked before the device is asked anything; the clock the
+            // upgrade sets runs in the device's own zone.
+            std::vector<std::uint8_t> firmware;
+            if (std::string failure = family4->ReadFirmware(fileName, firmware); !failure.empty())
+                return TakeText(LastError, std::move(failure));
+            zel::TakeDeviceTimeZone070(*family4);
+            return TakeText(LastError, family4->SendFirmware(fileName, firmware));
+        }
         return TakeText(LastError, link.UpgradeFirmware(fileName, ymodem));
     });
 }

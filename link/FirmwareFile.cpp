@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/Files.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
 
 namespace zel {
 
@@ -67,7 +71,54 @@ Record SRecord(char type, std::string_view digits) {
 
 std::string LineNumber(std::size_t number) { return "line " + std::to_string(number); }
 
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+// Text in any 8-bit or UTF-8 encoding: no control byte but the line and page ends, TAB and the
+// end-of-file mark. A firmware image is full of them.
+bool IsTextOnly(std::span<const std::uint8_t> bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) {
+        return (b >= 0x20 && b != 0x7F) || b == '\t' || b == '\n' || b == '\f' || b == '\r' ||
+               b == 0x1A;
+    });
+}
+
+std::string WhatFailed(const FirmwareFailure& failure) {
+    switch (failure.Kind) {
+        case FirmwareFailureKind::File:
+            return FormatText(Text("FIRMWARE_FAILED_FILE"), {failure.FileName, failure.Detail});
+        case FirmwareFailureKind::Transfer:
+            return Text("FIRMWARE_FAILED_TRANSFER");
+        case FirmwareFailureKind::Refused:
+            return Text("FIRMWARE_FAILED_REFUSED");
+    }
+    return {};
+}
+
+std::string StateText(FirmwareDeviceState state) {
+    switch (state) {
+        case FirmwareDeviceState::OldFirmware:
+            return Text("FIRMWARE_STATE_OLD_FIRMWARE");
+        case FirmwareDeviceState::BootLoader:
+            return Text("FIRMWARE_STATE_BOOT_LOADER");
+        case FirmwareDeviceState::Unknown:
+            return Text("FIRMWARE_STATE_UNKNOWN");
+    }
+    return {};
+}
+
 }  // namespace
+
+FirmwareFileKind FirmwareFileKindOf(std::string_view fileName) {
+    if (EndsWithIgnoringCase(fileName, ".hex")) return FirmwareFileKind::Hex;
+    if (EndsWithIgnoringCase(fileName, ".bin")) return FirmwareFileKind::Bin;
+    return FirmwareFileKind::Other;
+}
 
 std::string CheckHexText(std::string_view text) {
     char format = 0;
@@ -154,6 +205,33 @@ bool ReadFirmwareFile(const std::string& fileName, bool hexText, std::vector<std
     }
     bytes.assign(raw.begin(), raw.end());
     return true;
+}
+
+std::string FirmwareContentProblem(std::string_view fileName, std::span<const std::uint8_t> bytes) {
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    switch (FirmwareFileKindOf(fileName)) {
+        case FirmwareFileKind::Hex:
+            if (std::string why = CheckHexText(TextModeFile::FromDisk(raw)); !why.empty())
+                return "not a valid hex file: " + why;
+            return {};
+        case FirmwareFileKind::Bin:
+            if (bytes.empty()) return "the file is empty";
+            if (IsTextOnly(bytes))
+                return CheckHexText(TextModeFile::FromDisk(raw)).empty()
+                           ? "a hex text, not a binary image"
+                           : "text, not a binary image";
+            return {};
+        case FirmwareFileKind::Other:
+            break;
+    }
+    return {};
+}
+
+std::string FirmwareFailureText(const FirmwareFailure& failure) {
+    std::string text = Text("FIRMWARE_UPGRADE_FAILED") + "\n" + WhatFailed(failure);
+    if (failure.Kind != FirmwareFailureKind::File && !failure.Detail.empty())
+        text += "\n" + failure.Detail;
+    return text + "\n" + StateText(failure.State);
 }
 
 }  // namespace zel

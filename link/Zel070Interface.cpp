@@ -1,5 +1,7 @@
 #include "link/Zel070Interface.h"
 
+#include <algorithm>
+
 #include "link/FramedExchange.h"
 #include "platform/MessageText.h"
 
@@ -43,11 +45,22 @@ bool TZel070Interface::SendCommand(std::uint32_t code, bool keepInput) {
 }
 
 bool TZel070Interface::ReceiveAnswer() {
-    return ReceiveFramedAnswer([this](bool quiet) { return ParseAnswer(quiet); });
+    const auto check = [this](bool quiet) { return ParseAnswer(quiet); };
+    if (LastCode != code070::GetActualValues) return ReceiveFramedAnswer(check);
+    // A value and its code for every output of a full station pass the other answers' limit;
+    // the answer may fill the data buffer it is copied to.
+    valuesAnswer_.resize(kDataBufferSize);
+    return ReceiveFramedAnswer(check, valuesAnswer_);
+}
+
+std::span<const std::uint8_t> TZel070Interface::Gathered() const {
+    if (LastCode != code070::GetActualValues) return GatheredAnswer(*this);
+    return std::span<const std::uint8_t>(valuesAnswer_)
+        .first(std::min(valuesAnswer_.size(), static_cast<std::size_t>(std::max(RxCount, 0))));
 }
 
 int TZel070Interface::ParseAnswer(bool quiet) {
-    const auto check = Check070Answer(GatheredAnswer(*this), LastCode, DataBuffer, quiet);
+    const auto check = Check070Answer(Gathered(), LastCode, DataBuffer, quiet);
     dataAnswer_ = check.data;
     if (!quiet && !check.logText.empty()) LogFramed(*this, check.logText, check.logData);
     return check.result;

@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "link/Zel070Frames.h"
 #include "link/ZelInterface.h"
@@ -30,9 +32,8 @@ public:
     // The information file into DataBuffer; "ZEL70" for type 107, "ZEL62" for 1062, empty for
     // any other; major and minor from bytes 16 and 20. A file too short to hold them fails.
     std::string GetDeviceType(std::string& deviceType, int& major, int& minor) override;
-    // Sends the firmware file by Ymodem after UPGRADE FIRMWARE. The file is checked first
-    // (readable, not empty, its name fits the Ymodem header): a bad one sends nothing. The
-    // flag is not used.
+    // ReadFirmware, then SendFirmware with the device clock set from TimeOffset as it stands.
+    // The flag is not used.
     std::string UpgradeFirmware(const std::string& fileName, bool flag) override;
     // Redirects the link to internal port 1 (PORT1), 2 (MODEM) or 3 (PORT2). A baud rate above
     // 0 sends the setting's low 16 bits and the rate along; 0 sends neither.
@@ -44,7 +45,8 @@ public:
     // Sends one command; false when the code is not one of the protocol's or the write failed.
     // GET ACTUAL VALUES and GET SDCARD FILLING empty DataBuffer first.
     bool SendCommand(std::uint32_t code, bool keepInput = false);
-    // Gathers one answer into RxBuffer; false after the third time-out in a row, on the
+    // Gathers one answer into RxBuffer (the actual values, which a full station makes longer,
+    // into a buffer of DataBuffer's size); false after the third time-out in a row, on the
     // fourth receive for one command, on a cancel, or when the link is gone.
     bool ReceiveAnswer();
     // Checks RxBuffer against LastCode: 0 (incomplete or wrong), 6 ACK (or a data answer),
@@ -63,6 +65,15 @@ public:
                              const std::string& fileName);  // "DATA_GET_FAILED"
     // UTC plus TimeOffset quarter hours.
     std::string SetDeviceTime();  // "DEVICE_TIME_SET_FAILED"
+    // The firmware file read once into `firmware` and checked: readable, not empty, what its
+    // suffix says (zel::FirmwareContentProblem) and a name that fits the Ymodem header. Empty,
+    // or the text of zel::FirmwareFailureText (the reason in the log) when it cannot be sent;
+    // nothing goes to the device either way.
+    std::string ReadFirmware(const std::string& fileName, std::vector<std::uint8_t>& firmware);
+    // Sets the clock (best effort), then UPGRADE FIRMWARE and `firmware` by Ymodem under the
+    // file's name, until the device confirms it. A failure's text says what failed and the
+    // state it leaves the device in (zel::FirmwareFailureText).
+    std::string SendFirmware(const std::string& fileName, std::span<const std::uint8_t> firmware);
     // The first `imageSize` bytes of DataBuffer (at most 16384) as the new configuration.
     std::string UpdateSysConfig(std::uint32_t imageSize);  // "SYS_CONFIG_UPDATE_FAILED"
     // The answer text in DataBuffer, NUL-terminated (empty after a bare ACK).
@@ -114,5 +125,10 @@ private:
     bool SendFileAfter(std::uint32_t code, const std::string& fileName);
     std::string Test(std::uint32_t testCode, const char* failKey);
 
+    // The bytes of the answer being gathered: in RxBuffer, or for GET ACTUAL VALUES in
+    // valuesAnswer_.
+    std::span<const std::uint8_t> Gathered() const;
+
     bool dataAnswer_ = false;  // the last check copied a data answer
+    std::vector<std::uint8_t> valuesAnswer_;
 };

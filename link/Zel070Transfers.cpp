@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 
+#include "link/FirmwareFile.h"
 #include "link/FramedExchange.h"
 #include "link/YModemSender.h"
 #include "link/Zel070Interface.h"
@@ -170,20 +171,71 @@ std::string TZel070Interface::UpdateSysConfig(std::uint32_t imageSize) {
     return SendFileAfter(code070::UploadConfig, file.Path()) ? std::string() : failed;
 }
 
-std::string TZel070Interface::UpgradeFirmware(const std::string& fileName, bool /*flag*/) {
-    const std::string failed = Text("FIRMWARE_UPGRADE_FAILED");
-    // Checked before the device is told: once UPGRADE FIRMWARE is acknowledged it waits for
-    // a firmware, and a file that cannot be sent would leave it waiting.
-    std::error_code ec;
-    const bool regular = std::filesystem::is_regular_file(fileName, ec);
-    const auto size = regular ? std::filesystem::file_size(fileName, ec) : 0;
+std::string TZel070Interface::ReadFirmware(const std::string& fileName,
+                                           std::vector<std::uint8_t>& firmware) {
+    std::string why;
+    if (ReadFirmwareFile(fileName, false, firmware, why))
+        why = FirmwareContentProblem(fileName, firmware);
     std::array<std::uint8_t, ymodem::kShortBlock> block0{};
     YModem state(*this);
-    if (!regular || ec || size == 0 || size > 0xFFFFFFFFU || !std::ifstream(fileName) ||
-        !YmodemMakeBlock0(state, block0, fileName, static_cast<std::uint32_t>(size))) {
-        LogText("Firmware file error!", fileName);
-        return failed;
-    }
+    if (why.empty() &&
+        !YmodemMakeBlock0(state, block0, fileName, static_cast<std::uint32_t>(firmware.size())))
+        why = "the name does not fit the transfer";
+    if (why.empty()) return {};
+    LogText("Firmware file error!", fileName + ": " + why);
+    firmware.clear();
+    return FirmwareFailureText(
+        {FirmwareFailureKind::File, FirmwareDeviceState::OldFirmware, fileName, why});
+}
+
+std::string TZel070Interface::SendFirmware(const std::string& fileName,
+                                           std::span<const std::uint8_t> firmware) {
     SetDeviceTime();  // best effort
-    return SendFileAfter(code070::UpgradeFirmware, fileName) ? std::string() : failed;
+    SendCommand(code070::UpgradeFirmware);
+    CommandRetries = 0;
+    // Once UPGRADE FIRMWARE is acknowledged the device waits for a firmware; once the whole
+    // file went through only its verdict is awaited: a command sent again then would be
+    // acknowledged as a new upgrade and taken for the verdict.
+    bool taken = false;
+    bool sent = false;
+    bool refused = false;  // the last answer before the device took the command was NAK
+    for (;;) {
+        if (!ReceiveAnswer()) break;
+        const int answer = ParseAnswer(false);
+        if (answer == kAnswer070Ack && sent) return {};
+        if (answer == kAnswer070Ack) {
+            taken = true;
+            // A failed transfer: the device's next answer says how it goes on.
+            if (YmodemSendBytes(fileName, firmware)) {
+                Log("YModem send OK");
+                sent = true;
+                CommandRetries = 0;
+            }
+        } else if (sent) {
+            if (answer == kAnswer070Nak) {
+                Log("Firmware refused by the device");
+                return FirmwareFailureText({FirmwareFailureKind::Refused,
+                                            FirmwareDeviceState::BootLoader, fileName, {}});
+            }
+        } else {
+            refused = !taken && answer == kAnswer070Nak;
+            if (CommandRetries < kMaxTries) SendCommand(code070::UpgradeFirmware);
+        }
+    }
+    FirmwareFailure failure{FirmwareFailureKind::Transfer, FirmwareDeviceState::OldFirmware,
+                            fileName, {}};
+    if (sent) {
+        failure.State = FirmwareDeviceState::Unknown;
+    } else if (taken) {
+        failure.State = FirmwareDeviceState::BootLoader;
+    } else if (refused) {
+        failure.Kind = FirmwareFailureKind::Refused;
+    }
+    return FirmwareFailureText(failure);
+}
+
+std::string TZel070Interface::UpgradeFirmware(const std::string& fileName, bool /*flag*/) {
+    std::vector<std::uint8_t> firmware;
+    if (std::string failure = ReadFirmware(fileName, firmware); !failure.empty()) return failure;
+    return SendFirmware(fileName, firmware);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string_view>
 
 #include "link/FirmwareFile.h"
@@ -11,7 +12,6 @@
 #include "link/YModem.h"
 #include "link/YModemSender.h"
 #include "link/Zel935xxInterface.h"
-#include "platform/MessageText.h"
 
 using namespace zel;
 
@@ -133,6 +133,7 @@ bool TZel935XXInterface::ReceiveBootLoaderAnswer(bool noWait) {
 
 bool TZel935XXInterface::UploadHexFile(const std::string& fileName,
                                        std::span<const std::uint8_t> text) {
+    uploadRefused_ = false;
     TotalBytes = static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
     BytesTransferred = 0;
     RxCount = 0;
@@ -140,7 +141,7 @@ bool TZel935XXInterface::UploadHexFile(const std::string& fileName,
     for (std::size_t at = 0; at < text.size(); at += kHexChunk) {
         if (ReceiveBootLoaderAnswer(true)) {
             // The boot loader spoke before the end of the text: it found an error in it.
-            ParseBootLoaderAnswer(false);
+            uploadRefused_ = ParseBootLoaderAnswer(false) == kAnswerNak;
             SendBootLoaderCommand(kEscape);
             return false;
         }
@@ -166,10 +167,11 @@ std::string TZel935XXInterface::RestartLink() {
     return OpenComPort(::BaudRate);
 }
 
-std::string TZel935XXInterface::FailUpgrade() {
+std::string TZel935XXInterface::FailUpgrade(FirmwareFailureKind kind, FirmwareDeviceState state,
+                                            const std::string& fileName) {
     SendBootLoaderCommand(kRunProgram);
     GetClock().Sleep(RestartPause);
-    return Text("FIRMWARE_UPGRADE_FAILED");
+    return FirmwareFailureText({kind, state, fileName, {}});
 }
 
 std::string TZel935XXInterface::UpgradeFirmware(const std::string& fileName, bool ymodem) {
@@ -177,31 +179,35 @@ std::string TZel935XXInterface::UpgradeFirmware(const std::string& fileName, boo
     // device without a program.
     std::vector<std::uint8_t> file;
     std::string why;
-    if (!ReadFirmwareFile(fileName, !ymodem, file, why)) {
-        LogText("Data file error!", fileName + ": " + why);
-        return Text("FIRMWARE_UPGRADE_FAILED");
-    }
-    if (ymodem) {
+    if (ReadFirmwareFile(fileName, !ymodem, file, why) && ymodem) {
         std::array<std::uint8_t, ymodem::kShortBlock> block0;
         YModem probe(*this);
-        if (!YmodemMakeBlock0(probe, block0, fileName, static_cast<std::uint32_t>(file.size()))) {
-            LogText("Data file error!", fileName + ": the name does not fit the transfer");
-            return Text("FIRMWARE_UPGRADE_FAILED");
-        }
+        if (!YmodemMakeBlock0(probe, block0, fileName, static_cast<std::uint32_t>(file.size())))
+            why = "the name does not fit the transfer";
+    }
+    if (!why.empty()) {
+        LogText("Data file error!", fileName + ": " + why);
+        return FirmwareFailureText(
+            {FirmwareFailureKind::File, FirmwareDeviceState::OldFirmware, fileName, why});
     }
 
     SendBreak();
     ClearCodeLoaderSecurity();
     if (ymodem && StartFirmwareUpgrade()) {
-        if (!YmodemSendBytes(fileName, file)) return Text("FIRMWARE_UPGRADE_FAILED");
+        // The application keeps the file aside and runs on: only the boot loader started by
+        // GOTO BOOT LOADER puts it in.
+        const auto failed = [&](FirmwareDeviceState state) {
+            return FirmwareFailureText({FirmwareFailureKind::Transfer, state, fileName, {}});
+        };
+        if (!YmodemSendBytes(fileName, file)) return failed(FirmwareDeviceState::OldFirmware);
         // Two receives for the DONE, however many sends UPGRADE FIRMWARE took.
         CommandRetries = 1;
         for (;;) {
-            if (!ReceiveAnswer()) return Text("FIRMWARE_UPGRADE_FAILED");
+            if (!ReceiveAnswer()) return failed(FirmwareDeviceState::OldFirmware);
             if (ParseAnswer(false) == kAnswerDone) break;
         }
         // The boot loader puts the new firmware in and starts it.
-        return GotoBootLoader() ? std::string() : Text("FIRMWARE_UPGRADE_FAILED");
+        return GotoBootLoader() ? std::string() : failed(FirmwareDeviceState::Unknown);
     }
     return UpgradeThroughBootLoader(fileName, file, ymodem);
 }
@@ -209,34 +215,53 @@ std::string TZel935XXInterface::UpgradeFirmware(const std::string& fileName, boo
 std::string TZel935XXInterface::UpgradeThroughBootLoader(const std::string& fileName,
                                                          const std::vector<std::uint8_t>& file,
                                                          bool ymodem) {
-    GotoBootLoader();
-    if (std::string text = RestartLink(); !text.empty()) return text;
+    using Kind = FirmwareFailureKind;
+    using State = FirmwareDeviceState;
+    const bool started = GotoBootLoader();
+    if (std::string text = RestartLink(); !text.empty()) {
+        // The port's own text; the device restarts into its boot loader, if it heard the
+        // command at all.
+        return FirmwareFailureText(
+            {Kind::Transfer, started ? State::BootLoader : State::Unknown, fileName, text});
+    }
     // What the device said while it restarted.
     Read(RxBuffer.data(), kRxBufferSize);
 
-    SendBootLoaderCommand(kErase);
-    if (!ReceiveBootLoaderAnswer(false)) {
-        SendBootLoaderCommand(kEscape);
-        return FailUpgrade();
-    }
-    if (ParseBootLoaderAnswer(false) != kAnswerAck) return FailUpgrade();
+    // The boot loader's verdict on the last command: none when it accepted, a transfer failure
+    // for silence or a lost link, a refusal for an answer that checks as one.
+    const auto failure = [this]() -> std::optional<Kind> {
+        if (!ReceiveBootLoaderAnswer(false)) return Kind::Transfer;
+        if (ParseBootLoaderAnswer(false) != kAnswerAck) return Kind::Refused;
+        return std::nullopt;
+    };
 
+    SendBootLoaderCommand(kErase);
+    if (const auto failed = failure()) {
+        // A refused erase leaves the firmware that RUN PROGRAM starts again; an unanswered one
+        // may or may not have happened.
+        if (*failed == Kind::Refused) return FailUpgrade(*failed, State::OldFirmware, fileName);
+        SendBootLoaderCommand(kEscape);
+        return FailUpgrade(*failed, State::Unknown, fileName);
+    }
+
+    // From here on the old firmware is erased: a failure leaves the device in its boot loader.
     SendBootLoaderCommand(kHexUpload);
-    if (!ReceiveBootLoaderAnswer(false) || ParseBootLoaderAnswer(false) != kAnswerAck)
-        return FailUpgrade();
+    if (const auto failed = failure()) return FailUpgrade(*failed, State::BootLoader, fileName);
 
     const bool sent = ymodem ? YmodemSendBytes(fileName, file) : UploadHexFile(fileName, file);
-    if (!sent) return FailUpgrade();
+    if (!sent) {
+        return FailUpgrade(!ymodem && uploadRefused_ ? Kind::Refused : Kind::Transfer,
+                           State::BootLoader, fileName);
+    }
 
     // LastCode is still HEX FILE UPLOAD: its time-out and texts judge the end of the file.
-    if (!ReceiveBootLoaderAnswer(false) || ParseBootLoaderAnswer(false) != kAnswerAck) {
+    if (const auto failed = failure()) {
         SendBootLoaderCommand(kEscape);
-        return FailUpgrade();
+        return FailUpgrade(*failed, State::BootLoader, fileName);
     }
 
     SendBootLoaderCommand(kCopyHexFile);
-    if (!ReceiveBootLoaderAnswer(false) || ParseBootLoaderAnswer(false) != kAnswerAck)
-        return FailUpgrade();
+    if (const auto failed = failure()) return FailUpgrade(*failed, State::BootLoader, fileName);
 
     SendBootLoaderCommand(kRunProgram);
     RestartLink();

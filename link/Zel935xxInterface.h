@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/FirmwareFile.h"
 #include "link/Zel935xxFrames.h"
 #include "link/ZelInterface.h"
 
@@ -42,7 +43,8 @@ public:
     // Replaces the firmware: with `ymodem` (a ZEL93III) the running application takes the file
     // by Ymodem, else (or when it refuses) the boot loader takes it, by Ymodem or as hex text.
     // The file is read and checked first; a file that fails leaves the device untouched.
-    // Empty, "FIRMWARE_UPGRADE_FAILED" or the text of a failed reopen of the serial port.
+    // Empty, or the text of zel::FirmwareFailureText: what failed (the file, the transfer or
+    // the reopen of the serial port, the device's refusal) and the state the device is left in.
     std::string UpgradeFirmware(const std::string& fileName, bool ymodem) override;
     std::string OpenInternalCom(int port, int setting1, int setting2) override;
     std::string CloseInternalCom() override;
@@ -148,8 +150,10 @@ private:
     // A device restart on the boot loader's path: on a direct serial link the port is closed
     // and reopened at BaudRate after RestartPause, else only the pause. The reopen's text.
     std::string RestartLink();
-    // The fail path: RUN PROGRAM, the restart pause, "FIRMWARE_UPGRADE_FAILED".
-    std::string FailUpgrade();
+    // The fail path: RUN PROGRAM, the restart pause, and the failure's text
+    // (zel::FirmwareFailureText).
+    std::string FailUpgrade(zel::FirmwareFailureKind kind, zel::FirmwareDeviceState state,
+                            const std::string& fileName);
     // The date searches' narrowing: probes `high`; a probe below the date sought moves the
     // range up, else down; the final (low, high), or nothing after a failed probe.
     std::optional<std::pair<std::uint32_t, std::uint32_t>> NarrowByDate(
@@ -163,4 +167,6 @@ private:
     bool Announce(std::uint32_t code);
     std::string ReadImage(std::uint32_t requestCode, const char* failKey);
     std::string RunTest(std::uint32_t testCode, std::uint32_t pollCode, const char* failKey);
+
+    bool uploadRefused_ = false;  // the boot loader refused the hex text while it streamed
 };

@@ -332,6 +332,11 @@ bool TZelInterface::EndReceiveWithoutByte(WaitResult result,
 }
 
 bool TZelInterface::ReceiveFramedAnswer(const std::function<int(bool quiet)>& check) {
+    return ReceiveFramedAnswer(check, RxBuffer);
+}
+
+bool TZelInterface::ReceiveFramedAnswer(const std::function<int(bool quiet)>& check,
+                                        std::span<std::uint8_t> buffer) {
     if (!StartReceive()) return false;
     zel::SteadyTime lastByte = clock_->Now();
     for (;;) {
@@ -341,8 +346,8 @@ bool TZelInterface::ReceiveFramedAnswer(const std::function<int(bool quiet)>& ch
             return EndReceiveWithoutByte(result, [&check] { check(false); });
         if (RxCount == 0 && byte != zel::kSoh) continue;  // noise before SOH
         lastByte = std::max(lastByte, LastArrival());
-        if (RxCount >= kRxBufferSize) return true;
-        RxBuffer[static_cast<std::size_t>(RxCount++)] = byte;
+        if (static_cast<std::size_t>(RxCount) >= buffer.size()) return true;
+        buffer[static_cast<std::size_t>(RxCount++)] = byte;
         if (check(true) != 0) {
             AnswerRetries = 0;
             return true;

@@ -272,6 +272,10 @@ protected:
     // buffer (the caller's check judges it) or after the first and second time-out in a row;
     // otherwise as StartReceive and EndReceiveWithoutByte, `check` logging its last verdict.
     bool ReceiveFramedAnswer(const std::function<int(bool quiet)>& check);
+    // The same into `buffer` instead of RxBuffer, for an answer that may be longer; RxCount
+    // counts the bytes gathered there.
+    bool ReceiveFramedAnswer(const std::function<int(bool quiet)>& check,
+                             std::span<std::uint8_t> buffer);
 
     // Waits `duration`, pumping; false when the user cancelled meanwhile.
     bool PauseAndPump(zel::Millis duration);

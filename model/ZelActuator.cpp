@@ -1,7 +1,21 @@
 #include "model/ZelActuator.h"
 
 #include "model/ZelActuatorOutputs.h"
+#include "model/ZelAttributeTable.h"
 #include "model/ZelInternalInputs.h"
+
+namespace {
+
+const zel::ItemAttribute<TZelActuator> kAttributes[] = {
+    {"id", &TZelActuator::Id},
+    {"name", zel::NodeName{}},
+    {"driver", &TZelActuator::Driver},
+    {"type", &TZelActuator::Type},
+    {"normalinterval", &TZelActuator::NormalInterval, zel::Written::AboveZero},
+    {"alarminterval", &TZelActuator::AlarmInterval, zel::Written::AboveZero},
+};
+
+}  // namespace
 
 TZelActuator::TZelActuator() : TZelDriverItem("actuator") {}
 
@@ -12,10 +26,9 @@ std::unique_ptr<TZelXmlNode> TZelActuator::CreateNew() const {
 }
 
 void TZelActuator::ReadAttributes(const zel::XmlNode& element) {
-    TZelDriverItem::ReadAttributes(element);
-    Type = GetAttribute(element, "type");
+    zel::ReadAttributeTable(kAttributes, *this, element);
 }
 
 bool TZelActuator::WriteAttributes(zel::XmlNode element) const {
-    return WriteItemAttributes(element, Type);
+    return zel::WriteAttributeTable(kAttributes, *this, element);
 }

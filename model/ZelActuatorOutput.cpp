@@ -1,31 +1,33 @@
 #include "model/ZelActuatorOutput.h"
 
-#include "model/ZelCatalogueAttributes.h"
-#include "platform/Numbers.h"
+#include "model/ZelAttributeTable.h"
+
+namespace {
+
+bool IsAnalogueOutput(const TZelActuatorOutput& output) { return output.TerminalType == "AOUT"; }
+
+// Only an analogue output carries its range.
+const zel::ItemAttribute<TZelActuatorOutput> kAttributes[] = {
+    {"id", &TZelActuatorOutput::Id},
+    {"name", zel::NodeName{}},
+    {"terminaltype", &TZelActuatorOutput::TerminalType},
+    {"terminal", &TZelActuatorOutput::Terminal},
+    {"terminalmode", &TZelActuatorOutput::TerminalMode},
+    {"baudrate", &TZelActuatorOutput::BaudRate},
+    {"minrange", &TZelActuatorOutput::MinRange, zel::Written::Always, IsAnalogueOutput},
+    {"maxrange", &TZelActuatorOutput::MaxRange, zel::Written::Always, IsAnalogueOutput},
+};
+
+}  // namespace
 
 std::unique_ptr<TZelXmlNode> TZelActuatorOutput::CreateNew() const {
     return std::make_unique<TZelActuatorOutput>();
 }
 
 void TZelActuatorOutput::ReadAttributes(const zel::XmlNode& element) {
-    TZelXmlNode::ReadAttributes(element);
-    TerminalType = GetAttribute(element, "terminaltype");
-    Terminal = GetAttribute(element, "terminal");
-    TerminalMode = GetAttribute(element, "terminalmode");
-    BaudRate = GetAttribute(element, "baudrate");
-    MinRange = zel::ReadFloatAttribute(element, "minrange");
-    MaxRange = zel::ReadFloatAttribute(element, "maxrange");
+    zel::ReadAttributeTable(kAttributes, *this, element);
 }
 
 bool TZelActuatorOutput::WriteAttributes(zel::XmlNode element) const {
-    bool ok = TZelXmlNode::WriteAttributes(element);
-    ok = SetAttribute(element, "terminaltype", TerminalType) && ok;
-    ok = SetAttribute(element, "terminal", Terminal) && ok;
-    ok = SetAttribute(element, "terminalmode", TerminalMode) && ok;
-    ok = SetAttribute(element, "baudrate", BaudRate) && ok;
-    if (TerminalType == "AOUT") {
-        ok = SetAttribute(element, "minrange", zel::FormatFixed6(MinRange)) && ok;
-        ok = SetAttribute(element, "maxrange", zel::FormatFixed6(MaxRange)) && ok;
-    }
-    return ok;
+    return zel::WriteAttributeTable(kAttributes, *this, element);
 }

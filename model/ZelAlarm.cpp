@@ -1,8 +1,24 @@
 #include "model/ZelAlarm.h"
 
-#include "model/ZelCatalogueAttributes.h"
+#include "model/ZelAttributeTable.h"
 #include "model/ZelInternalInputs.h"
-#include "platform/Numbers.h"
+
+namespace {
+
+const zel::ItemAttribute<TZelAlarm> kAttributes[] = {
+    {"id", &TZelAlarm::Id},
+    {"name", zel::NodeName{}},
+    {"driver", &TZelAlarm::Driver},
+    {"lowlowlimit", &TZelAlarm::LowLowLimit},
+    {"lowlimit", &TZelAlarm::LowLimit},
+    {"highlimit", &TZelAlarm::HighLimit},
+    {"highhighlimit", &TZelAlarm::HighHighLimit},
+    {"hysteresis", &TZelAlarm::Hysteresis, zel::Written::AboveZero},
+    {"alarmdelay", &TZelAlarm::AlarmDelay, zel::Written::AboveZero},
+    {"alarmmodes", &TZelAlarm::AlarmModes},
+};
+
+}  // namespace
 
 TZelAlarm::TZelAlarm() : TZelXmlNode("alarm") {}
 
@@ -22,27 +38,9 @@ zel::XmlNode TZelAlarm::Write(zel::XmlDocument& document, zel::XmlNode parent) c
 }
 
 void TZelAlarm::ReadAttributes(const zel::XmlNode& element) {
-    TZelXmlNode::ReadAttributes(element);
-    Driver = GetAttribute(element, "driver");
-    LowLowLimit = zel::ReadFloatAttribute(element, "lowlowlimit");
-    LowLimit = zel::ReadFloatAttribute(element, "lowlimit");
-    HighLimit = zel::ReadFloatAttribute(element, "highlimit");
-    HighHighLimit = zel::ReadFloatAttribute(element, "highhighlimit");
-    Hysteresis = zel::ReadFloatAttribute(element, "hysteresis");
-    AlarmDelay = zel::ReadInt(GetAttribute(element, "alarmdelay"), 0);
-    AlarmModes = zel::ReadInt(GetAttribute(element, "alarmmodes"), 0);
+    zel::ReadAttributeTable(kAttributes, *this, element);
 }
 
 bool TZelAlarm::WriteAttributes(zel::XmlNode element) const {
-    bool ok = TZelXmlNode::WriteAttributes(element);
-    ok = SetAttribute(element, "driver", Driver) && ok;
-    ok = SetAttribute(element, "lowlowlimit", zel::FormatFixed6(LowLowLimit)) && ok;
-    ok = SetAttribute(element, "lowlimit", zel::FormatFixed6(LowLimit)) && ok;
-    ok = SetAttribute(element, "highlimit", zel::FormatFixed6(HighLimit)) && ok;
-    ok = SetAttribute(element, "highhighlimit", zel::FormatFixed6(HighHighLimit)) && ok;
-    if (Hysteresis > 0)
-        ok = SetAttribute(element, "hysteresis", zel::FormatFixed6(Hysteresis)) && ok;
-    if (AlarmDelay > 0) ok = SetAttribute(element, "alarmdelay", std::to_string(AlarmDelay)) && ok;
-    ok = SetAttribute(element, "alarmmodes", std::to_string(AlarmModes)) && ok;
-    return ok;
+    return zel::WriteAttributeTable(kAttributes, *this, element);
 }

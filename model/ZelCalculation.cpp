@@ -1,9 +1,22 @@
 #include "model/ZelCalculation.h"
 
-#include "model/ZelCatalogueAttributes.h"
+#include "model/ZelAttributeTable.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelInternalOutputs.h"
-#include "platform/Numbers.h"
+
+namespace {
+
+const zel::ItemAttribute<TZelCalculation> kAttributes[] = {
+    {"id", &TZelCalculation::Id},
+    {"name", zel::NodeName{}},
+    {"driver", &TZelCalculation::Driver},
+    {"type", &TZelCalculation::Type},
+    {"normalinterval", &TZelCalculation::NormalInterval, zel::Written::AboveZero},
+    {"alarminterval", &TZelCalculation::AlarmInterval, zel::Written::AboveZero},
+    {"calculationinterval", &TZelCalculation::CalculationInterval, zel::Written::AboveZero},
+};
+
+}  // namespace
 
 TZelCalculation::TZelCalculation() : TZelDriverItem("calculation") {}
 
@@ -14,15 +27,9 @@ std::unique_ptr<TZelXmlNode> TZelCalculation::CreateNew() const {
 }
 
 void TZelCalculation::ReadAttributes(const zel::XmlNode& element) {
-    TZelDriverItem::ReadAttributes(element);
-    Type = GetAttribute(element, "type");
-    CalculationInterval = zel::ReadFloatAttribute(element, "calculationinterval");
+    zel::ReadAttributeTable(kAttributes, *this, element);
 }
 
 bool TZelCalculation::WriteAttributes(zel::XmlNode element) const {
-    bool ok = WriteItemAttributes(element, Type);
-    if (CalculationInterval > 0)
-        ok = SetAttribute(element, "calculationinterval", zel::FormatFixed6(CalculationInterval)) &&
-             ok;
-    return ok;
+    return zel::WriteAttributeTable(kAttributes, *this, element);
 }

@@ -75,26 +75,27 @@ TZelXmlNode* TZelCalculation::Validate(bool& Ok, std::string& Text, bool* Fixed,
 
     const double period = CalculationInterval;
     const double sample = NormalInterval;
-    double q = std::trunc(period / sample);
+    double samplesInPeriod = std::trunc(period / sample);
     const bool acceptable = zel::IsWholeMultiple(period, sample) &&
-                            (period <= 60 || zel::IsWholeMultiple(period, 60)) && q <= MaxSamples;
+                            (period <= 60 || zel::IsWholeMultiple(period, 60)) &&
+                            samplesInPeriod <= MaxSamples;
     if (!acceptable) {
         Ok = false;
         Text += "=" + zel::DurationText(period);
-        if (q > MaxSamples) {
-            q = MaxSamples;
+        if (samplesInPeriod > MaxSamples) {
+            samplesInPeriod = MaxSamples;
             Text += "<" + zel::Text("CALCULATION_INTERVAL_TO_BIG");
         } else {
             Text += "<" + zel::Text("INVALID_CALCULATION_INTERVAL");
         }
-        Text += "; " + zel::Text("CHOOSE") + " " + zel::DurationText(q * sample);
-        if (q < MaxSamples)
-            Text += " " + zel::Text("OR") + " " + zel::DurationText((q + 1) * sample);
+        Text += "; " + zel::Text("CHOOSE") + " " + zel::DurationText(samplesInPeriod * sample);
+        if (samplesInPeriod < MaxSamples)
+            Text += " " + zel::Text("OR") + " " + zel::DurationText((samplesInPeriod + 1) * sample);
         Text += ">";
         return definition;
     }
-    if (count != nullptr) count->Value = std::to_string(static_cast<int>(q));
-    if (count == nullptr || q < 2)
+    if (count != nullptr) count->Value = std::to_string(static_cast<int>(samplesInPeriod));
+    if (count == nullptr || samplesInPeriod < 2)
         return zel::FailRule(Ok, Text, "INVALID_CALCULATION_INTERVAL", definition);
     return definition;
 }

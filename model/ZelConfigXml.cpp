@@ -9,6 +9,7 @@
 #include "model/WorkingDocument.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarms.h"
+#include "model/ZelAttributeTable.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
@@ -28,6 +29,15 @@ std::string ModernDeviceType(const std::string& type) {
     if (type == "93559") return "ZEL93III";
     return type;
 }
+
+// "major" and "minor" are always written.
+const zel::ItemAttribute<TZelConfigXml> kRootAttributes[] = {
+    {"id", &TZelConfigXml::Id},
+    {"name", zel::NodeName{}},
+    {"devicetype", &TZelConfigXml::DeviceType},
+    {"major", &TZelConfigXml::Major},
+    {"minor", &TZelConfigXml::Minor},
+};
 
 template <class List>
 void WriteList(const std::unique_ptr<List>& list, zel::XmlDocument& document, zel::XmlNode parent) {
@@ -83,18 +93,11 @@ zel::XmlNode TZelConfigXml::Write(zel::XmlDocument& document, zel::XmlNode paren
 }
 
 void TZelConfigXml::ReadAttributes(const zel::XmlNode& element) {
-    TZelXmlNode::ReadAttributes(element);
-    DeviceType = GetAttribute(element, "devicetype");
-    Major = zel::ReadInt(GetAttribute(element, "major"), 0);
-    Minor = zel::ReadInt(GetAttribute(element, "minor"), 0);
+    zel::ReadAttributeTable(kRootAttributes, *this, element);
 }
 
 bool TZelConfigXml::WriteAttributes(zel::XmlNode element) const {
-    bool ok = TZelXmlNode::WriteAttributes(element);
-    ok = SetAttribute(element, "devicetype", DeviceType) && ok;
-    ok = SetAttribute(element, "major", std::to_string(Major)) && ok;
-    ok = SetAttribute(element, "minor", std::to_string(Minor)) && ok;
-    return ok;
+    return zel::WriteAttributeTable(kRootAttributes, *this, element);
 }
 
 bool TZelConfigXml::InvalidFile(const std::string& path) {

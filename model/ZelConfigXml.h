@@ -224,7 +224,9 @@ public:
     // family the service is not for gives false with LastError unchanged. Only one device
     // exchange runs at a time: a call that arrives while one runs (through the event pump of
     // its waits) returns its failure result at once, touching neither link nor LastError. ---
-    // Upgrades the firmware; a "ZEL93III" takes the file by Ymodem.
+    // Upgrades the firmware; a "ZEL93III" takes the file by Ymodem. A family 4 device's clock
+    // is set in the zone its configuration image holds (UTC when that cannot be read), the
+    // document untouched. A failure's text says what failed and the device's state.
     bool UpgradeFirmware(const std::string& fileName);
     bool OpenInternalCom(int port, int setting1, int setting2);
     bool CloseInternalCom();

@@ -7,6 +7,7 @@
 #include "model/ZelAlarms.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
 #include "model/ZelProgramXml.h"
@@ -32,6 +33,9 @@ std::string TZelConfigXml::ValidateAll(bool& Ok) {
     Ok = true;
     // The items check against this document's family and look up this document's outputs.
     const zel::WorkingDocumentScope working(*this);
+    // Tags, codes, references and input candidates are looked up in one index of the
+    // document, built once for the whole run.
+    const zel::DocumentIndexScope index(*this);
     // Marks left by validators on other definitions (terminals used by sensor
     // inputs, for example) live from here to the end, across the lists.
     if (ProgramXml != nullptr) ProgramXml->ClearUsed();

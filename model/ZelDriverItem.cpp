@@ -1,12 +1,10 @@
 #include "model/ZelDriverItem.h"
 
 #include "model/ZelActuatorOutputs.h"
-#include "model/ZelCatalogueAttributes.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelParameters.h"
 #include "model/ZelSensorInputs.h"
-#include "platform/Numbers.h"
 
 template <class TInputs, class TOutputs>
 TZelDriverItem<TInputs, TOutputs>::TZelDriverItem(std::string tag) : TZelXmlNode(std::move(tag)) {}
@@ -31,28 +29,6 @@ zel::XmlNode TZelDriverItem<TInputs, TOutputs>::Write(zel::XmlDocument& document
     if (Inputs) WriteChain(Inputs.get(), document, element);
     if (Outputs) WriteChain(Outputs.get(), document, element);
     return element;
-}
-
-template <class TInputs, class TOutputs>
-void TZelDriverItem<TInputs, TOutputs>::ReadAttributes(const zel::XmlNode& element) {
-    TZelXmlNode::ReadAttributes(element);
-    Driver = GetAttribute(element, "driver");
-    NormalInterval = zel::ReadFloatAttribute(element, "normalinterval");
-    AlarmInterval = zel::ReadFloatAttribute(element, "alarminterval");
-}
-
-template <class TInputs, class TOutputs>
-bool TZelDriverItem<TInputs, TOutputs>::WriteItemAttributes(zel::XmlNode element,
-                                                            std::string_view type) const {
-    bool ok = TZelXmlNode::WriteAttributes(element);
-    ok = SetAttribute(element, "driver", Driver) && ok;
-    // An empty value writes nothing.
-    ok = SetAttribute(element, "type", type) && ok;
-    if (NormalInterval > 0)
-        ok = SetAttribute(element, "normalinterval", zel::FormatFixed6(NormalInterval)) && ok;
-    if (AlarmInterval > 0)
-        ok = SetAttribute(element, "alarminterval", zel::FormatFixed6(AlarmInterval)) && ok;
-    return ok;
 }
 
 template <class TInputs, class TOutputs>

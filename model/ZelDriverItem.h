@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "model/ZelDefinitionList.h"
 #include "model/ZelParameters.h"
@@ -44,14 +43,9 @@ public:
     void Read(const zel::XmlNode& element) override;
     // Base Write, then the child lists that are there.
     zel::XmlNode Write(zel::XmlDocument& document, zel::XmlNode parent) const override;
-    // Base attributes, "driver" and both intervals.
-    void ReadAttributes(const zel::XmlNode& element) override;
 
 protected:
     explicit TZelDriverItem(std::string tag);
-
-    // Base attributes, "driver", "type" when `type` is not empty, then each interval above 0.
-    bool WriteItemAttributes(zel::XmlNode element, std::string_view type) const;
 
     // The start of every item check: the base Validate, then the driver named by Driver among
     // the definitions, whose name the item and Text take. Null, with Ok false, when there is

@@ -1,5 +1,17 @@
 #include "model/ZelInternalInput.h"
 
+#include "model/ZelAttributeTable.h"
+
+namespace {
+
+const zel::ItemAttribute<TZelInternalInput> kAttributes[] = {
+    {"id", &TZelInternalInput::Id},
+    {"name", zel::NodeName{}},
+    {"input", &TZelInternalInput::Input},
+};
+
+}  // namespace
+
 void TZelInternalInput::Assign(const TZelInternalInput& source) {
     AssignIdName(source);
     Input = source.Input;
@@ -10,13 +22,11 @@ std::unique_ptr<TZelXmlNode> TZelInternalInput::CreateNew() const {
 }
 
 void TZelInternalInput::ReadAttributes(const zel::XmlNode& element) {
-    TZelXmlNode::ReadAttributes(element);
-    Input = GetAttribute(element, "input");
+    zel::ReadAttributeTable(kAttributes, *this, element);
 }
 
 bool TZelInternalInput::WriteAttributes(zel::XmlNode element) const {
-    bool ok = TZelXmlNode::WriteAttributes(element);
-    return SetAttribute(element, "input", Input) && ok;
+    return zel::WriteAttributeTable(kAttributes, *this, element);
 }
 
 namespace zel {

@@ -1,5 +1,6 @@
 #include "model/ZelInternalInputDriver.h"
 
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelReferences.h"
 #include "platform/XmlHelpers.h"
 
@@ -9,6 +10,8 @@ void TZelInternalInputDriver::ReadAttributes(const zel::XmlNode& element) {
 }
 
 int TZelInternalInputDriver::CountAvailableInputs() const {
+    if (zel::DocumentIndex* index = zel::ScopedDocumentIndex())
+        return index->AcceptedOutputCount(Inputs);
     int count = 0;
     zel::ForEachAcceptedOutput(Inputs, [&](const std::string& /*reference*/) {
         ++count;

@@ -1,9 +1,34 @@
 #include "model/ZelInternalOutput.h"
 
 #include "model/WorkingDocument.h"
-#include "model/ZelCatalogueAttributes.h"
+#include "model/ZelAttributeTable.h"
 #include "model/ZelParameters.h"
-#include "platform/Numbers.h"
+
+namespace {
+
+bool InFamily4(const TZelInternalOutput& /*output*/) { return zel::WorkingDeviceFamily() == 4; }
+
+bool HasFamily2Range(const TZelInternalOutput& output) {
+    return zel::WorkingDeviceFamily() == 2 && output.LowBoundary != output.HighBoundary;
+}
+
+// Factor and offset reach only a family 4 file, the boundaries only a family 2 one (the
+// family of the working document); all are read whatever the family.
+const zel::ItemAttribute<TZelInternalOutput> kAttributes[] = {
+    {"id", &TZelInternalOutput::Id},
+    {"name", zel::NodeName{}},
+    {"type", &TZelInternalOutput::Type},
+    {"unit", &TZelInternalOutput::Unit},
+    {"code", &TZelInternalOutput::Code},
+    {"outputid", &TZelInternalOutput::OutputId},
+    {"decimals", &TZelInternalOutput::Decimals},
+    {"factor", &TZelInternalOutput::Factor, zel::Written::NotDefault, InFamily4, 1.0F},
+    {"offset", &TZelInternalOutput::Offset, zel::Written::NotDefault, InFamily4},
+    {"lowboundary", &TZelInternalOutput::LowBoundary, zel::Written::Always, HasFamily2Range},
+    {"highboundary", &TZelInternalOutput::HighBoundary, zel::Written::Always, HasFamily2Range},
+};
+
+}  // namespace
 
 TZelInternalOutput::TZelInternalOutput() : TZelXmlNode("output") {}
 
@@ -25,35 +50,11 @@ zel::XmlNode TZelInternalOutput::Write(zel::XmlDocument& document, zel::XmlNode 
 }
 
 void TZelInternalOutput::ReadAttributes(const zel::XmlNode& element) {
-    TZelXmlNode::ReadAttributes(element);
-    Type = GetAttribute(element, "type");
-    Unit = GetAttribute(element, "unit");
-    Code = GetAttribute(element, "code");
-    OutputId = GetAttribute(element, "outputid");
-    Decimals = zel::ReadInt(GetAttribute(element, "decimals"), 0);
-    Factor =
-        GetAttribute(element, "factor").empty() ? 1.0F : zel::ReadFloatAttribute(element, "factor");
-    Offset = zel::ReadFloatAttribute(element, "offset");
-    LowBoundary = zel::ReadFloatAttribute(element, "lowboundary");
-    HighBoundary = zel::ReadFloatAttribute(element, "highboundary");
+    zel::ReadAttributeTable(kAttributes, *this, element);
 }
 
 bool TZelInternalOutput::WriteAttributes(zel::XmlNode element) const {
-    bool ok = TZelXmlNode::WriteAttributes(element);
-    ok = SetAttribute(element, "type", Type) && ok;
-    ok = SetAttribute(element, "unit", Unit) && ok;
-    ok = SetAttribute(element, "code", Code) && ok;
-    ok = SetAttribute(element, "outputid", OutputId) && ok;
-    ok = SetAttribute(element, "decimals", std::to_string(Decimals)) && ok;
-    const int family = zel::WorkingDeviceFamily();
-    if (family == 4) {
-        if (Factor == 0) Factor = 1.0F;
-        if (Factor != 1.0F) ok = SetAttribute(element, "factor", zel::FormatFixed6(Factor)) && ok;
-        if (Offset != 0) ok = SetAttribute(element, "offset", zel::FormatFixed6(Offset)) && ok;
-    }
-    if (family == 2 && LowBoundary != HighBoundary) {
-        ok = SetAttribute(element, "lowboundary", zel::FormatFixed6(LowBoundary)) && ok;
-        ok = SetAttribute(element, "highboundary", zel::FormatFixed6(HighBoundary)) && ok;
-    }
-    return ok;
+    // A family 4 file never holds a zero factor: the output itself is repaired first.
+    if (zel::WorkingDeviceFamily() == 4 && Factor == 0) Factor = 1.0F;
+    return zel::WriteAttributeTable(kAttributes, *this, element);
 }

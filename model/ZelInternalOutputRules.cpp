@@ -2,14 +2,13 @@
 // code numbering, the code, decimals and boundary rules, and the uniqueness of tags, codes and
 // output ids among all outputs of the working document.
 
-#include <functional>
 #include <memory>
 #include <set>
 
 #include "model/Globals.h"
 #include "model/WorkingDocument.h"
-#include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelInternalOutput.h"
 #include "model/ZelInternalOutputDriver.h"
 #include "model/ZelInternalOutputs.h"
@@ -21,29 +20,6 @@
 #include "platform/Text.h"
 
 namespace {
-
-// Every output of every output list of the items of `lists` (every list object, in order).
-template <class Lists>
-void ForEachItemOutput(const Lists* lists,
-                       const std::function<void(const TZelInternalOutput&)>& visit) {
-    for (const TZelXmlNode* list = lists; list != nullptr; list = list->Next.get()) {
-        for (auto& item : static_cast<const Lists*>(list)->Items()) {
-            for (const TZelXmlNode* outputs = item.Outputs.get(); outputs != nullptr;
-                 outputs = outputs->Next.get())
-                for (const TZelInternalOutput& output :
-                     static_cast<const TZelInternalOutputs*>(outputs)->Items())
-                    visit(output);
-        }
-    }
-}
-
-// Every output of the sensors and then of the calculations of the working document.
-void ForEachDocumentOutput(const std::function<void(const TZelInternalOutput&)>& visit) {
-    const TZelConfigXml* document = zel::WorkingDocument();
-    if (document == nullptr) return;
-    ForEachItemOutput(document->Sensors.get(), visit);
-    ForEachItemOutput(document->Calculations.get(), visit);
-}
 
 // A copy of a chain of parameter lists with every list and every member, down the tree.
 std::unique_ptr<TZelParameters> CopyParameterLists(const TZelParameters* source) {
@@ -123,27 +99,29 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
                                           TZelXmlNode* Definitions, bool TrackUse) {
     TZelXmlNode* found = TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
     if (!Ok) return nullptr;
-    auto* d = dynamic_cast<TZelInternalOutputDriver*>(found);
-    if (d == nullptr) {
+    auto* definition = dynamic_cast<TZelInternalOutputDriver*>(found);
+    if (definition == nullptr) {
         zel::NoDefinition(Ok, Text, Id);
         return nullptr;
     }
-    auto fail = [&](const std::string& reason) { return zel::FailWith(Ok, Text, reason, d); };
+    auto fail = [&](const std::string& reason) {
+        return zel::FailWith(Ok, Text, reason, definition);
+    };
 
-    Type = d->Type;
+    Type = definition->Type;
     Text = Type.empty() ? std::string() : Type + "; ";
-    Text += Name.empty() ? d->Name : Name;
+    Text += Name.empty() ? definition->Name : Name;
     if (TrackUse) {
-        if (d->Used) return fail("=" + zel::Bracketed("ALREADY_USED"));
-        d->Used = true;
+        if (definition->Used) return fail("=" + zel::Bracketed("ALREADY_USED"));
+        definition->Used = true;
     }
     if (Name.empty()) return fail("=" + zel::Bracketed("NO_TAG_DEFINED"));
     if (Code.empty()) return fail("=" + zel::Bracketed("NO_CODE_DEFINED"));
     if (zel::WorkingDeviceFamily() == 2) {
-        if (!zel::BeginsWith(Code, d->Code))
-            return fail("=" + Code + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") + d->Code +
-                        ">");
-        if (zel::SequenceNumber(Code, d->Code) < 1)
+        if (!zel::BeginsWith(Code, definition->Code))
+            return fail("=" + Code + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") +
+                        definition->Code + ">");
+        if (zel::SequenceNumber(Code, definition->Code) < 1)
             return fail("=" + Code + zel::Bracketed("CODE_SHOULD_HAVE_SEQUENCE_NUMBER"));
         if (!(LowBoundary < HighBoundary))
             return fail("; " + zel::FormatValue(LowBoundary) +
@@ -151,27 +129,19 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     }
     if (Decimals < 0 || Decimals > 6) return fail("=" + zel::Bracketed("WRONG_DECIMALS_RANGE"));
 
-    bool tagTaken = false;
-    bool codeTaken = false;
-    bool outputIdTaken = false;
-    ForEachDocumentOutput([&](const TZelInternalOutput& other) {
-        if (&other == this) return;
-        tagTaken = tagTaken || zel::SameId(other.Name, Name);
-        codeTaken = codeTaken || zel::SameId(other.Code, Code);
-        outputIdTaken = outputIdTaken || (!OutputId.empty() && other.OutputId == OutputId);
-    });
-    if (tagTaken) return fail("=" + Name + zel::Bracketed("TAG_ALREADY_USED"));
-    if (codeTaken) return fail("=" + Code + zel::Bracketed("CODE_ALREADY_USED"));
-    if (outputIdTaken) return fail("=" + OutputId + zel::Bracketed("OUTPUTID_ALREADY_USED"));
-    return d;
+    const zel::OutputClashes clashes = zel::OutputClashesInWorkingDocument(*this);
+    if (clashes.Tag) return fail("=" + Name + zel::Bracketed("TAG_ALREADY_USED"));
+    if (clashes.Code) return fail("=" + Code + zel::Bracketed("CODE_ALREADY_USED"));
+    if (clashes.OutputId) return fail("=" + OutputId + zel::Bracketed("OUTPUTID_ALREADY_USED"));
+    return definition;
 }
 
 TZelXmlNode* TZelInternalOutput::ValidateTree(bool& Ok, std::string& Text, bool* Fixed,
                                               TZelXmlNode* Definitions, bool TrackUse) {
-    TZelXmlNode* d = Validate(Ok, Text, Fixed, Definitions, TrackUse);
-    if (!Ok || !Parameters) return d;
-    auto* definition = static_cast<TZelInternalOutputDriver*>(d);
+    TZelXmlNode* found = Validate(Ok, Text, Fixed, Definitions, TrackUse);
+    if (!Ok || !Parameters) return found;
+    auto* definition = static_cast<TZelInternalOutputDriver*>(found);
     Text +=
         "; " + ValidateChain(Parameters.get(), Ok, Fixed, definition->Parameters.get(), TrackUse);
-    return d;
+    return found;
 }

@@ -2,7 +2,18 @@
 
 #include <utility>
 
+#include "model/ZelAttributeTable.h"
 #include "model/ZelParameters.h"
+
+namespace {
+
+const zel::ItemAttribute<TZelParameter> kAttributes[] = {
+    {"id", &TZelParameter::Id},
+    {"name", zel::NodeName{}},
+    {"value", &TZelParameter::Value},
+};
+
+}  // namespace
 
 TZelParameter::TZelParameter() : TZelXmlNode("parameter") {}
 
@@ -34,11 +45,9 @@ zel::XmlNode TZelParameter::Write(zel::XmlDocument& document, zel::XmlNode paren
 }
 
 void TZelParameter::ReadAttributes(const zel::XmlNode& element) {
-    TZelXmlNode::ReadAttributes(element);
-    Value = GetAttribute(element, "value");
+    zel::ReadAttributeTable(kAttributes, *this, element);
 }
 
 bool TZelParameter::WriteAttributes(zel::XmlNode element) const {
-    bool ok = TZelXmlNode::WriteAttributes(element);
-    return SetAttribute(element, "value", Value) && ok;
+    return zel::WriteAttributeTable(kAttributes, *this, element);
 }

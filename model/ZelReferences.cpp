@@ -1,5 +1,6 @@
 #include "model/ZelReferences.h"
 
+#include <optional>
 #include <string>
 
 #include "model/Globals.h"
@@ -8,6 +9,7 @@
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensors.h"
 #include "platform/Text.h"
@@ -16,9 +18,14 @@ namespace zel {
 
 namespace {
 
-const TZelXmlNode* FindItem(const TZelXmlNode* head, std::string_view itemId) {
-    const std::string id = Trim(itemId);
-    if (id.find_first_of("*,") != std::string::npos) return nullptr;
+// The item part of a reference as it is compared; none when it can name no item.
+std::optional<std::string> PlainItemId(std::string_view itemId) {
+    std::string id = Trim(itemId);
+    if (id.find_first_of("*,") != std::string::npos) return std::nullopt;
+    return id;
+}
+
+const TZelXmlNode* FindItem(const TZelXmlNode* head, const std::string& id) {
     // FindById changes nothing; it only takes the chain as the callers that edit it do.
     return TZelXmlNode::FindById(const_cast<TZelXmlNode*>(head), id);
 }
@@ -62,15 +69,21 @@ const TZelActuators* DocumentActuators() {
 }
 
 const TZelSensor* FindReferencedSensor(std::string_view itemId) {
+    const std::optional<std::string> id = PlainItemId(itemId);
+    if (!id) return nullptr;
+    if (DocumentIndex* index = ScopedDocumentIndex()) return index->FindSensor(*id);
     const TZelSensors* sensors = DocumentSensors();
     if (sensors == nullptr) return nullptr;
-    return static_cast<const TZelSensor*>(FindItem(sensors->Child.get(), itemId));
+    return static_cast<const TZelSensor*>(FindItem(sensors->Child.get(), *id));
 }
 
 const TZelCalculation* FindReferencedCalculation(std::string_view itemId) {
+    const std::optional<std::string> id = PlainItemId(itemId);
+    if (!id) return nullptr;
+    if (DocumentIndex* index = ScopedDocumentIndex()) return index->FindCalculation(*id);
     const TZelCalculations* calculations = DocumentCalculations();
     if (calculations == nullptr) return nullptr;
-    return static_cast<const TZelCalculation*>(FindItem(calculations->Child.get(), itemId));
+    return static_cast<const TZelCalculation*>(FindItem(calculations->Child.get(), *id));
 }
 
 void ForEachAcceptedOutput(const std::string& pattern,

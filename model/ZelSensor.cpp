@@ -1,7 +1,20 @@
 #include "model/ZelSensor.h"
 
+#include "model/ZelAttributeTable.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensorInputs.h"
+
+namespace {
+
+const zel::ItemAttribute<TZelSensor> kAttributes[] = {
+    {"id", &TZelSensor::Id},
+    {"name", zel::NodeName{}},
+    {"driver", &TZelSensor::Driver},
+    {"normalinterval", &TZelSensor::NormalInterval, zel::Written::AboveZero},
+    {"alarminterval", &TZelSensor::AlarmInterval, zel::Written::AboveZero},
+};
+
+}  // namespace
 
 TZelSensor::TZelSensor() : TZelDriverItem("sensor") {}
 
@@ -11,6 +24,10 @@ std::unique_ptr<TZelXmlNode> TZelSensor::CreateNew() const {
     return std::make_unique<TZelSensor>();
 }
 
+void TZelSensor::ReadAttributes(const zel::XmlNode& element) {
+    zel::ReadAttributeTable(kAttributes, *this, element);
+}
+
 bool TZelSensor::WriteAttributes(zel::XmlNode element) const {
-    return WriteItemAttributes(element, {});
+    return zel::WriteAttributeTable(kAttributes, *this, element);
 }

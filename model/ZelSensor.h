@@ -18,6 +18,7 @@ public:
     ~TZelSensor() override;
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override;
+    void ReadAttributes(const zel::XmlNode& element) override;
     bool WriteAttributes(zel::XmlNode element) const override;
 
     // ---- Rules (ZelSensorRules.cpp) ----

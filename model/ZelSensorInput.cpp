@@ -1,7 +1,29 @@
 #include "model/ZelSensorInput.h"
 
-#include "model/ZelCatalogueAttributes.h"
-#include "platform/Numbers.h"
+#include "model/ZelAttributeTable.h"
+
+namespace {
+
+bool IsAnalogInput(const TZelSensorInput& input) { return input.IsAnalog(); }
+
+// Only an analog input carries its range, and its calibration when that is not at its
+// defaults (so files without it read as before and older readers see nothing new).
+const zel::ItemAttribute<TZelSensorInput> kAttributes[] = {
+    {"id", &TZelSensorInput::Id},
+    {"name", zel::NodeName{}},
+    {"terminaltype", &TZelSensorInput::TerminalType},
+    {"terminal", &TZelSensorInput::Terminal},
+    {"terminalmode", &TZelSensorInput::TerminalMode},
+    {"baudrate", &TZelSensorInput::BaudRate},
+    {"protocol", &TZelSensorInput::Protocol},
+    {"address", &TZelSensorInput::Address},
+    {"minrange", &TZelSensorInput::MinRange, zel::Written::Always, IsAnalogInput},
+    {"maxrange", &TZelSensorInput::MaxRange, zel::Written::Always, IsAnalogInput},
+    {"initialvalue", &TZelSensorInput::InitialValue, zel::Written::NotDefault, IsAnalogInput},
+    {"autocalibration", &TZelSensorInput::AutoCalibration, zel::Written::NotDefault, IsAnalogInput},
+};
+
+}  // namespace
 
 bool TZelSensorInput::IsAnalog() const { return TerminalType.starts_with("AIN"); }
 
@@ -10,35 +32,9 @@ std::unique_ptr<TZelXmlNode> TZelSensorInput::CreateNew() const {
 }
 
 void TZelSensorInput::ReadAttributes(const zel::XmlNode& element) {
-    TZelXmlNode::ReadAttributes(element);
-    TerminalType = GetAttribute(element, "terminaltype");
-    Terminal = GetAttribute(element, "terminal");
-    TerminalMode = GetAttribute(element, "terminalmode");
-    BaudRate = GetAttribute(element, "baudrate");
-    Protocol = GetAttribute(element, "protocol");
-    Address = GetAttribute(element, "address");
-    MinRange = zel::ReadFloatAttribute(element, "minrange");
-    MaxRange = zel::ReadFloatAttribute(element, "maxrange");
-    InitialValue = zel::ReadFloatAttribute(element, "initialvalue");
-    AutoCalibration = zel::ReadFlagAttribute(element, "autocalibration");
+    zel::ReadAttributeTable(kAttributes, *this, element);
 }
 
 bool TZelSensorInput::WriteAttributes(zel::XmlNode element) const {
-    bool ok = TZelXmlNode::WriteAttributes(element);
-    ok = SetAttribute(element, "terminaltype", TerminalType) && ok;
-    ok = SetAttribute(element, "terminal", Terminal) && ok;
-    ok = SetAttribute(element, "terminalmode", TerminalMode) && ok;
-    ok = SetAttribute(element, "baudrate", BaudRate) && ok;
-    ok = SetAttribute(element, "protocol", Protocol) && ok;
-    ok = SetAttribute(element, "address", Address) && ok;
-    if (IsAnalog()) {
-        ok = SetAttribute(element, "minrange", zel::FormatFixed6(MinRange)) && ok;
-        ok = SetAttribute(element, "maxrange", zel::FormatFixed6(MaxRange)) && ok;
-        // The calibration the device holds; left out at its defaults, so files without it
-        // read as before and older readers see nothing new.
-        if (InitialValue != 0)
-            ok = SetAttribute(element, "initialvalue", zel::FormatFixed6(InitialValue)) && ok;
-        if (AutoCalibration) ok = SetAttribute(element, "autocalibration", "1") && ok;
-    }
-    return ok;
+    return zel::WriteAttributeTable(kAttributes, *this, element);
 }

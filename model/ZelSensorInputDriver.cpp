@@ -13,4 +13,6 @@ void TZelSensorInputDriver::ReadAttributes(const zel::XmlNode& element) {
     DefaultAddress = zel::GetAttribute(element, "defaultaddress");
     MinRange = zel::ReadFloatAttribute(element, "minrange");
     MaxRange = zel::ReadFloatAttribute(element, "maxrange");
+    DefaultMinRange = zel::ReadFloatAttribute(element, "defaultminrange");
+    DefaultMaxRange = zel::ReadFloatAttribute(element, "defaultmaxrange");
 }

@@ -20,6 +20,10 @@ public:
     std::string DefaultAddress;  // bus address of an input without one
     float MinRange = 0;          // measuring range of an analog input
     float MaxRange = 0;
+    // The range a new input starts with when the definition fixes none (both ranges 0): the
+    // user sets the range, and a device keeps the one it holds.
+    float DefaultMinRange = 0;
+    float DefaultMaxRange = 0;
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override {
         return std::make_unique<TZelSensorInputDriver>();

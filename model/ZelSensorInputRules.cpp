@@ -63,7 +63,15 @@ void TZelSensorInput::SetFromDriver(const TZelSensorInputDriver& definition) {
     BaudRate = FirstListItem(definition.BaudRates);
     MinRange = definition.MinRange;
     MaxRange = definition.MaxRange;
-    if (MinRange == 0 && MaxRange == 0) MaxRange = 1.0F;
+    if (MinRange == 0 && MaxRange == 0) {
+        // A range the user sets starts where the definition suggests, else at 0 to 1.
+        MinRange = definition.DefaultMinRange;
+        MaxRange = definition.DefaultMaxRange;
+        if (MinRange == MaxRange) {
+            MinRange = 0;
+            MaxRange = 1.0F;
+        }
+    }
     InitialValue = 0;
     AutoCalibration = false;
 }

@@ -62,9 +62,9 @@ void TZelSensor::CreateFromDriver(const TZelSensorDriver& definition) {
 
 TZelXmlNode* TZelSensor::Validate(bool& Ok, std::string& Text, bool* Fixed,
                                   TZelXmlNode* Definitions, bool TrackUse) {
-    auto* d = FindDriver<TZelSensorDriver>(Ok, Text, Fixed, Definitions, TrackUse);
-    if (d == nullptr) return nullptr;
-    auto fail = [&](std::string_view key) { return zel::FailRule(Ok, Text, key, d); };
+    auto* definition = FindDriver<TZelSensorDriver>(Ok, Text, Fixed, Definitions, TrackUse);
+    if (definition == nullptr) return nullptr;
+    auto fail = [&](std::string_view key) { return zel::FailRule(Ok, Text, key, definition); };
 
     const int family = zel::WorkingDeviceFamily();
     if (family == 2) {
@@ -80,16 +80,16 @@ TZelXmlNode* TZelSensor::Validate(bool& Ok, std::string& Text, bool* Fixed,
         return fail("NO_NORMAL_SAMPLE_INTERVAL");
     }
     if (AlarmInterval > NormalInterval) return fail("ALARM_SAMPLE_INTERVAL_TO_GREAT");
-    return d;
+    return definition;
 }
 
 TZelXmlNode* TZelSensor::ValidateTree(bool& Ok, std::string& Text, bool* Fixed,
                                       TZelXmlNode* Definitions, bool TrackUse) {
     TZelXmlNode* found = Validate(Ok, Text, Fixed, Definitions, TrackUse);
     if (!Ok) return found;
-    auto* d = static_cast<TZelSensorDriver*>(found);
-    if (d->Parameters && Fixed != nullptr) *Fixed = false;
-    ValidateLists(Ok, Text, Fixed, d->Parameters.get(), d->Inputs.get(), d->Outputs.get(), TrackUse,
-                  TrackUse);
+    auto* definition = static_cast<TZelSensorDriver*>(found);
+    if (definition->Parameters && Fixed != nullptr) *Fixed = false;
+    ValidateLists(Ok, Text, Fixed, definition->Parameters.get(), definition->Inputs.get(),
+                  definition->Outputs.get(), TrackUse, TrackUse);
     return found;
 }

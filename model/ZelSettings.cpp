@@ -1,6 +1,17 @@
 #include "model/ZelSettings.h"
 
-#include "platform/Numbers.h"
+#include "model/ZelAttributeTable.h"
+
+namespace {
+
+// No "id" or "name"; the tool paths are written only when set.
+const zel::ItemAttribute<TZelSettings> kAttributes[] = {
+    {"language", &TZelSettings::Language},     {"comport", &TZelSettings::ComPort},
+    {"modem", &TZelSettings::Modem},           {"protocol", &TZelSettings::Protocol},
+    {"zel093path", &TZelSettings::Zel093Path}, {"zeleditorpath", &TZelSettings::ZelEditorPath},
+};
+
+}  // namespace
 
 TZelSettings::TZelSettings() : TZelXmlNode("settings") {}
 
@@ -11,20 +22,9 @@ std::unique_ptr<TZelXmlNode> TZelSettings::CreateNew() const {
 }
 
 void TZelSettings::ReadAttributes(const zel::XmlNode& element) {
-    Language = GetAttribute(element, "language");
-    ComPort = GetAttribute(element, "comport");
-    Modem = GetAttribute(element, "modem");
-    Protocol = zel::ReadInt(GetAttribute(element, "protocol"), 0);
-    Zel093Path = GetAttribute(element, "zel093path");
-    ZelEditorPath = GetAttribute(element, "zeleditorpath");
+    zel::ReadAttributeTable(kAttributes, *this, element);
 }
 
 bool TZelSettings::WriteAttributes(zel::XmlNode element) const {
-    bool ok = SetAttribute(element, "language", Language);
-    ok = SetAttribute(element, "comport", ComPort) && ok;
-    ok = SetAttribute(element, "modem", Modem) && ok;
-    ok = SetAttribute(element, "protocol", std::to_string(Protocol)) && ok;
-    ok = SetAttribute(element, "zel093path", Zel093Path) && ok;
-    ok = SetAttribute(element, "zeleditorpath", ZelEditorPath) && ok;
-    return ok;
+    return zel::WriteAttributeTable(kAttributes, *this, element);
 }

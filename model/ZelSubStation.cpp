@@ -1,6 +1,18 @@
 #include "model/ZelSubStation.h"
 
-#include "platform/Numbers.h"
+#include "model/ZelAttributeTable.h"
+
+namespace {
+
+const zel::ItemAttribute<TZelSubStation> kAttributes[] = {
+    {"id", &TZelSubStation::Id},
+    {"name", zel::NodeName{}},
+    {"protocol", &TZelSubStation::Protocol},
+    {"portnbr", &TZelSubStation::PortNbr},
+    {"lastdownload", &TZelSubStation::LastDownload},
+};
+
+}  // namespace
 
 TZelSubStation::TZelSubStation() : TZelXmlNode("substation") {}
 
@@ -11,19 +23,13 @@ std::unique_ptr<TZelXmlNode> TZelSubStation::CreateNew() const {
 }
 
 void TZelSubStation::ReadAttributes(const zel::XmlNode& element) {
-    TZelXmlNode::ReadAttributes(element);
-    Protocol = zel::ReadInt(GetAttribute(element, "protocol"), 0);
-    PortNbr = GetAttribute(element, "portnbr");
+    zel::ReadAttributeTable(kAttributes, *this, element);
+    // The address under the name older files give it; never written.
     if (PortNbr.empty()) PortNbr = GetAttribute(element, "phonenbr");
-    LastDownload = GetAttribute(element, "lastdownload");
 }
 
 bool TZelSubStation::WriteAttributes(zel::XmlNode element) const {
-    bool ok = TZelXmlNode::WriteAttributes(element);
-    ok = SetAttribute(element, "protocol", std::to_string(Protocol)) && ok;
-    ok = SetAttribute(element, "portnbr", PortNbr) && ok;
-    ok = SetAttribute(element, "lastdownload", LastDownload) && ok;
-    return ok;
+    return zel::WriteAttributeTable(kAttributes, *this, element);
 }
 
 TZelXmlNode* TZelSubStation::Validate(bool& Ok, std::string& Text, bool* Fixed,

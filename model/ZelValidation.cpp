@@ -35,9 +35,9 @@ int SequenceNumber(std::string_view code, std::string_view start) {
 }
 
 int FreeSequenceNumber(const std::set<int>& taken) {
-    int n = 1;
-    while (taken.contains(n)) ++n;
-    return n;
+    int number = 1;
+    while (taken.contains(number)) ++number;
+    return number;
 }
 
 TZelXmlNode* FindDefinitionOrAll(TZelXmlNode* definitions, std::string_view id, bool& TrackUse) {

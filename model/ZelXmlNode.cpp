@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/Globals.h"
+#include "model/ZelAttributeTable.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -21,6 +22,12 @@ bool IsIdChar(char c) {
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
            u == '-' || u >= 0x80;
 }
+
+// What every node reads and writes: its id and name.
+const zel::ItemAttribute<TZelXmlNode> kNodeAttributes[] = {
+    {"id", &TZelXmlNode::Id},
+    {"name", zel::NodeName{}},
+};
 
 bool ContainsAtIdBoundary(std::string_view pattern, std::string_view needle) {
     for (std::size_t at = pattern.find(needle); at != std::string_view::npos;
@@ -54,15 +61,11 @@ zel::XmlNode TZelXmlNode::Write(zel::XmlDocument& /*document*/, zel::XmlNode par
 }
 
 void TZelXmlNode::ReadAttributes(const zel::XmlNode& element) {
-    Id = GetAttribute(element, "id");
-    std::string nameKey = GetAttribute(element, "nameid");
-    Name = nameKey.empty() ? GetAttribute(element, "name") : zel::Text(nameKey);
+    zel::ReadAttributeTable(kNodeAttributes, *this, element);
 }
 
 bool TZelXmlNode::WriteAttributes(zel::XmlNode element) const {
-    bool ok = SetAttribute(element, "id", Id);
-    ok = SetAttribute(element, "name", Name) && ok;
-    return ok;
+    return zel::WriteAttributeTable(kNodeAttributes, *this, element);
 }
 
 TZelXmlNode* TZelXmlNode::Validate(bool& Ok, std::string& Text, bool* /*Fixed*/,

@@ -1,7 +1,5 @@
 #include "app/logic/FirmwareSequence.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -16,14 +14,6 @@ namespace {
 constexpr std::string_view kUpgradeOkKey = "FIRMWARE_UPGRADE_OK";
 constexpr std::string_view kUpgradeFailedKey = "FIRMWARE_UPGRADE_FAILED";
 
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    });
-}
-
 FirmwareOutcome Ended(std::string message, bool succeeded = false, bool goToConfiguration = false) {
     FirmwareOutcome outcome;
     outcome.Ran = true;
@@ -35,12 +25,17 @@ FirmwareOutcome Ended(std::string message, bool succeeded = false, bool goToConf
 
 FirmwareOutcome Stopped() { return {}; }
 
+// The transfer. A failure's text says what failed and the state the device is left in.
+FirmwareOutcome Transfer(const std::string& file, const FirmwareSteps& steps) {
+    const StepResult upgrade = steps.Upgrade(file);
+    if (!upgrade.Ok) return Ended(FailureText(upgrade.Text));
+    return Ended(Text(kUpgradeOkKey), true);
+}
+
 // The transfer of the short paths, and of a device whose configuration could not be read.
 FirmwareOutcome TransferOnly(const std::string& file, const FirmwareSteps& steps) {
     steps.Status("WRITING");
-    const StepResult upgrade = steps.Upgrade(file);
-    if (!upgrade.Ok) return Ended(Text(kUpgradeFailedKey));
-    return Ended(Text(kUpgradeOkKey), true);
+    return Transfer(file, steps);
 }
 
 // Family 1 after its configuration was read: the safety copy, the transfer and, for the types
@@ -59,19 +54,15 @@ FirmwareOutcome UpgradeKeepingConfiguration(const std::string& file, const Firmw
     // leave it without its configuration.
     if (std::string problem = steps.CheckFile(file, deviceType == "ZEL93III"); !problem.empty())
         return Ended(std::move(problem));
-    if (TakesShortFirmwarePath(deviceType)) {
-        const StepResult upgrade = steps.Upgrade(file);
-        if (!upgrade.Ok) return Ended(Text(kUpgradeFailedKey));
-        return Ended(Text(kUpgradeOkKey), true);
-    }
+    if (TakesShortFirmwarePath(deviceType)) return Transfer(file, steps);
 
     steps.DeleteConfiguration();
     const StepResult upgrade = steps.Upgrade(file);
     if (!upgrade.Ok) {
         // The device has lost its configuration; the document still holds it.
-        return Ended(
-            upgrade.Text + "\n" + FormatText(Text("FIRMWARE_CONFIGURATION_DELETED"), {*safety}),
-            false, true);
+        return Ended(FailureText(upgrade.Text) + "\n" +
+                         FormatText(Text("FIRMWARE_CONFIGURATION_DELETED"), {*safety}),
+                     false, true);
     }
     steps.DeleteConfiguration();
     bool goToConfiguration = false;
@@ -98,12 +89,6 @@ FirmwareOutcome UpgradeKeepingConfiguration(const std::string& file, const Firmw
 
 }  // namespace
 
-FirmwareFileKind FirmwareFileKindOf(std::string_view fileName) {
-    if (EndsWithIgnoringCase(fileName, ".hex")) return FirmwareFileKind::Hex;
-    if (EndsWithIgnoringCase(fileName, ".bin")) return FirmwareFileKind::Bin;
-    return FirmwareFileKind::Other;
-}
-
 bool TakesShortFirmwarePath(std::string_view deviceType) {
     return deviceType == "ZEL93III" || deviceType == "ZEL70" || deviceType == "ZEL62";
 }
@@ -119,6 +104,14 @@ std::string FirmwareFileProblem(const std::string& fileName, bool ymodem) {
     return {};
 }
 
+std::string FirmwareFileContentProblem(const std::string& fileName) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (ReadFirmwareFile(fileName, false, bytes, why)) why = FirmwareContentProblem(fileName, bytes);
+    if (why.empty()) return {};
+    return FormatText(Text("FIRMWARE_FILE_UNUSABLE"), {fileName, why});
+}
+
 std::string FailureText(const std::string& text) {
     return text.empty() ? Text("OPERATION_FAILED") : text;
 }
@@ -131,6 +124,12 @@ FirmwareOutcome RunFirmwareUpgrade(int family, const FirmwareSteps& steps) {
     const FirmwareFileKind kind = FirmwareFileKindOf(*file);
     if (kind == FirmwareFileKind::Other) {
         steps.Tell(FormatText(Text("FIRMWARE_FILE_REFUSED"), {*file}));
+        return Stopped();
+    }
+    // What the file holds is judged before the device is reached; what the device takes is
+    // judged once its type is known.
+    if (std::string problem = steps.CheckContent(*file); !problem.empty()) {
+        steps.Tell(problem);
         return Stopped();
     }
 

@@ -12,14 +12,17 @@
 #include <string>
 #include <string_view>
 
-namespace zel {
+#include "link/FirmwareFile.h"
 
-// A firmware file's kind is its suffix, compared ignoring case.
-enum class FirmwareFileKind { Hex, Bin, Other };
-FirmwareFileKind FirmwareFileKindOf(std::string_view fileName);
+namespace zel {
 
 // The device types whose upgrade keeps their configuration.
 bool TakesShortFirmwarePath(std::string_view deviceType);
+
+// Whether the file holds what its name says, judged before anything is connected: a ".hex"
+// file a whole hex text, a ".bin" file a binary image (zel::FirmwareContentProblem), read from
+// disk. Empty when it does, else the text to show.
+std::string FirmwareFileContentProblem(const std::string& fileName);
 
 // Whether a family 1 firmware file fits the way it will be sent (`ymodem` for a "ZEL93III",
 // else the boot loader's hex upload): a ".bin" image by Ymodem, a ".hex" text through the boot
@@ -42,6 +45,8 @@ struct FirmwareSteps {
     // A box with OK.
     std::function<void(const std::string& text)> Tell;
     std::function<std::optional<std::string>()> ChooseFirmwareFile;
+    // FirmwareFileContentProblem, or a script of it.
+    std::function<std::string(const std::string& fileName)> CheckContent;
     std::function<std::optional<std::string>()> ChooseSafetyFile;
     // The wait page's status, a message key; the first call shows the wait page.
     std::function<void(std::string_view)> Status;
@@ -63,8 +68,8 @@ struct FirmwareSteps {
 };
 
 struct FirmwareOutcome {
-    // False: stopped before the wait page (a question or a dialog cancelled, a file refused);
-    // the page stays.
+    // False: stopped before the wait page (a question or a dialog cancelled, a file refused
+    // for its name or its content); the page stays.
     bool Ran = false;
     bool Succeeded = false;
     std::string Message;

@@ -55,11 +55,26 @@ std::vector<std::string> HelpPageCandidates(std::string_view folder, std::string
 }
 
 std::string FindHelpPage(std::string_view folder, std::string_view keyword) {
-    for (const std::string& candidate : HelpPageCandidates(folder, keyword)) {
+    return FindHelp(folder, keyword).File;
+}
+
+HelpPageFound FindHelp(std::string_view folder, std::string_view keyword) {
+    const std::vector<std::string> candidates = HelpPageCandidates(folder, keyword);
+    // The candidates before the first index page are the keyword's own.
+    const std::string index = "/index.html";
+    for (const std::string& candidate : candidates) {
         std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+        if (!std::filesystem::is_regular_file(candidate, error)) continue;
+        const bool own = !candidate.ends_with(index) || keyword == "index";
+        return {candidate, own};
     }
     return {};
+}
+
+std::string MissingHelpPageLogText(std::string_view keyword, const HelpPageFound& shown) {
+    std::string text = "Help: no page for the keyword \"" + std::string(keyword) + "\"; ";
+    text += shown.File.empty() ? "no help page found at all" : "shown instead: " + shown.File;
+    return text;
 }
 
 }  // namespace zel

@@ -22,4 +22,15 @@ std::vector<std::string> HelpPageCandidates(std::string_view folder, std::string
 // The first candidate that is a readable regular file; empty when there is none.
 std::string FindHelpPage(std::string_view folder, std::string_view keyword);
 
+// What the help shows for a keyword: the file (empty: none at all) and whether it is the
+// keyword's own page, in the folder's language or in English, rather than an index page.
+struct HelpPageFound {
+    std::string File;
+    bool OwnPage = false;
+};
+HelpPageFound FindHelp(std::string_view folder, std::string_view keyword);
+
+// The communication-log line that records a keyword without a page of its own.
+std::string MissingHelpPageLogText(std::string_view keyword, const HelpPageFound& shown);
+
 }  // namespace zel

@@ -163,7 +163,7 @@ private slots:
         Sweep(true);
         Switch("ENG");
         Sweep(false);
-        QCOMPARE(help->ShownFile(), app->Folder.File("help/ENG/index.html"));
+        QCOMPARE(help->ShownFile(), app->Folder.File("help/ENG/mainPage.html"));
     }
 
     void thePortPageIsPresetFromTheLastFamily_data() {

@@ -201,6 +201,44 @@ TEST_F(Family4Services, ActualValuesByCodeOnSensorOutputsOnly) {
     EXPECT_EQ(ValueOf(o.mean), std::make_tuple(99.0F, 9U, 9));  // a calculation's
 }
 
+// A full station: 16 sensors of 4 outputs each. Its answer runs past the 528 bytes every other
+// answer is held to.
+TEST_F(Family4Services, AFullStationsValuesAreEachRead) {
+    std::string answer = "D;240101120000;";
+    std::vector<TZelInternalOutput*> outputs;
+    for (int s = 1; s <= 16; ++s) {
+        TZelSensor* sensor = AddSensor(bench.doc, std::to_string(s), "1");
+        for (int o = 1; o <= 4; ++o) {
+            const int n = 4 * (s - 1) + o;
+            const std::string code = "CH" + std::to_string(n);
+            outputs.push_back(AddOutput(*sensor, std::to_string(o), "Value", code));
+            answer += code + ";" + std::to_string(n) + ".25;";
+        }
+    }
+    ASSERT_EQ(outputs.size(), 64u);
+    ASSERT_GT(answer.size(), 528u);
+    bench.device.SetActualValues(answer);
+    ASSERT_TRUE(bench.doc.ReadActualValues()) << bench.doc.LastError;
+    for (std::size_t n = 0; n < outputs.size(); ++n)
+        EXPECT_EQ(outputs[n]->Value, static_cast<float>(n + 1) + 0.25F) << outputs[n]->Code;
+
+    // An answer that would not fit the data buffer is refused, not cut.
+    bench.device.SetActualValues("D;240101120000;" + std::string(TZelInterface::kDataBufferSize, '7'));
+    EXPECT_FALSE(bench.doc.ReadActualValues());
+    EXPECT_EQ(bench.doc.LastError, Text("ACTUAL_VALUES_GET_FAILED"));
+}
+
+// Every other answer still stops at 528 bytes: a clock answer that runs on is no ACK.
+TEST_F(Family4Services, OtherAnswersKeepTheirLimit) {
+    auto& link = dynamic_cast<TZel070Interface&>(*bench.doc.DeviceInterface);
+    bench.device.GetFaults().ackExtra[code070::SetDateTime] = std::vector<std::uint8_t>(600, '7');
+    EXPECT_EQ(link.SetDeviceTime(), Text("DEVICE_TIME_SET_FAILED"));
+    EXPECT_LE(link.RxCount, TZelInterface::kRxBufferSize);
+
+    bench.device.GetFaults().ackExtra[code070::SetDateTime] = std::vector<std::uint8_t>(500, '7');
+    EXPECT_EQ(link.SetDeviceTime(), "");
+}
+
 TEST_F(Family4Services, NothingToReportYetIsASuccessThatChangesNothing) {
     const Outputs o = AddValueOutputs(bench.doc);
     bench.device.SetActualValues("D;240101120000;LV;7.5;");

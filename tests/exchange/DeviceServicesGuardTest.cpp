@@ -312,8 +312,9 @@ TEST(DeviceServices, LinkTextBecomesLastErrorAndTheResult) {
 
 TEST(DeviceServices, FirmwareGoesByYmodemOnlyToAZel93III) {
     const std::pair<const char*, const char*> rows[] = {
-        {"ZEL93III", "UpgradeFirmware fw.hex ymodem"}, {"ZEL93II", "UpgradeFirmware fw.hex hex"},
-        {"ZEL520", "UpgradeFirmware fw.hex hex"},      {"ZEL70", "UpgradeFirmware fw.hex hex"},
+        {"ZEL93III", "UpgradeFirmware fw.hex ymodem"},
+        {"ZEL93II", "UpgradeFirmware fw.hex hex"},
+        {"ZEL520", "UpgradeFirmware fw.hex hex"},
         {"ZEL717", "UpgradeFirmware fw.hex hex"},
     };
     for (const auto& [type, call] : rows) {
@@ -322,6 +323,12 @@ TEST(DeviceServices, FirmwareGoesByYmodemOnlyToAZel93III) {
         EXPECT_TRUE(bench.doc.UpgradeFirmware("fw.hex"));
         EXPECT_EQ(bench.Calls(), std::vector<std::string>{call});
     }
+    // A family 4 device's upgrade reads the file first (its clock zone comes from the device
+    // between the check and the transfer): a file that is not there asks the link nothing.
+    ServicesBench bench("ZEL70");
+    EXPECT_FALSE(bench.doc.UpgradeFirmware("no/such/fw.bin"));
+    EXPECT_TRUE(bench.Untouched());
+    EXPECT_EQ(bench.doc.LastError.rfind("FIRMWARE_UPGRADE_FAILED\nFIRMWARE_FAILED_FILE", 0), 0u);
 }
 
 struct GsmRow {

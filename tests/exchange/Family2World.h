@@ -177,6 +177,12 @@ inline void SetRichRecords(sim::RecordStore& store) {
     store.Set("CHAV 43,7", "43,7,3,900");
 }
 
+// The simulated device's modem is on and sends A1; tests of what goes over the modem start
+// from a device that sends no channel.
+inline void SendNothingOverTheModem(sim::RecordStore& store) {
+    store.Set("CHTR A1", "A1,\" \",S,0");
+}
+
 // The records of `after` that differ from those of `before`, as the device holds them.
 inline std::map<std::string, std::string> ChangedRecords(const sim::RecordStore::Map& before,
                                                          const sim::RecordStore::Map& after) {

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/ShippedConfig.h"
+#include "model/ZelSensorDriver.h"
+#include "model/ZelSensorInputDriver.h"
+#include "model/ZelSensorInputs.h"
 #include "tests/exchange/Family1World.h"
 #include "tests/exchange/Family2World.h"
 #include "tests/exchange/Family3World.h"
@@ -205,6 +209,54 @@ TEST_F(ShippedCatalogue, Family3EntriesWriteReadAndWriteTheSameValues) {
             EXPECT_EQ(world.device.Store().All(), written);
             back.CloseInterface();
         });
+}
+
+// No analog input definition fixes the range, which validation would then force over the one a
+// device holds before every write; each gives a new input a usable range to start with, the
+// family 2 ones 0 to 100.
+TEST_F(ShippedCatalogue, AnalogInputsLeaveTheRangeToTheDevice) {
+    int checked = 0;
+    for (const TZelDeviceMask& mask : catalogue->DeviceMaskItems()) {
+        if (!mask.SensorDrivers) continue;
+        for (const TZelSensorDriver& driver : mask.SensorDrivers->Items()) {
+            if (!driver.Inputs) continue;
+            for (const TZelSensorInputDriver& definition : driver.Inputs->Items()) {
+                if (!definition.TerminalType.starts_with("AIN")) continue;
+                SCOPED_TRACE(mask.Id + " driver " + driver.Id + " input " + definition.Id);
+                ++checked;
+                EXPECT_EQ(definition.MinRange, 0);
+                EXPECT_EQ(definition.MaxRange, 0);
+                TZelSensorInput input;
+                input.SetFromDriver(definition);
+                EXPECT_LT(input.MinRange, input.MaxRange);
+                if (DeviceFamilyOf(mask.DeviceType) == 2) {
+                    EXPECT_EQ(input.MinRange, 0);
+                    EXPECT_EQ(input.MaxRange, 100);
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// The benchmarks measure the window on a configuration the shipped catalogue accepts, at any
+// size they ask for.
+TEST_F(ShippedCatalogue, BenchConfigurationIsAccepted) {
+    sim::GlobalsGuard guard;
+    ProgramXml = catalogue.get();
+    for (const bench::ShippedConfigShape shape :
+         {bench::ShippedConfigShape{2, 1, 1, 1}, bench::ShippedConfigShape::Scaled(1)}) {
+        SCOPED_TRACE(shape.Items());
+        TZelConfigXml doc;
+        ASSERT_TRUE(doc.LoadFromFile(sim::WriteTempFile(bench::GenerateShippedConfig(shape))))
+            << doc.LastError;
+        EXPECT_EQ(ItemCounts(doc), (std::vector<int>{shape.sensors, shape.calculations,
+                                                     shape.actuators, shape.alarms}));
+        const CatalogueEntry entry{doc.DeviceType, doc.Major, doc.Minor, 0};
+        TZelDeviceMask* mask = MaskOfEntry(*catalogue, entry);
+        ASSERT_NE(mask, nullptr);
+        EXPECT_EQ(ValidationFailure(doc, mask), "");
+    }
 }
 
 }  // namespace

@@ -470,6 +470,7 @@ TEST(Zel717InputChannels, WriteTable) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Family2Bench bench;
+        SendNothingOverTheModem(bench.device.Store());
         ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
         row.setup(bench.device);
         row.edit(bench.doc);
@@ -515,6 +516,7 @@ TEST(Zel717InputChannels, RefusedWritesSendNothing) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Family2Bench bench;
+        SendNothingOverTheModem(bench.device.Store());
         ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
         row.edit(bench.doc);
         EXPECT_FALSE(bench.Write({}, false));
@@ -528,6 +530,7 @@ TEST(Zel717InputChannels, RefusedWritesSendNothing) {
 TEST(Zel717InputChannels, RecordRoundTrip) {
     Family2Bench bench;
     sim::RecordStore& store = bench.device.Store();
+    SendNothingOverTheModem(store);
     store.Set("CHTE A1", "A1,\"Level\",\"m\",\"note\"");  // field 3 goes back empty
     store.Set("CHSC C1", "C1,5,2,1,-99999,99999");        // scale of non-A goes back 1,0
     store.Set("CHEX D1", "D1,0,1");                       // numbers in "%f" form

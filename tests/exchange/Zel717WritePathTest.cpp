@@ -154,6 +154,27 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
              ActuatorWithDriver(d, "CHAV").Parameters->First()->Value = "6,0,0";
          },
          "6,0,0"},
+        // Lines longer than the link sends (a file holds what no edit box allows): the start
+        // of the first such line is named.
+        {"tag of 600 characters",
+         [](TZelConfigXml& d) { ChannelOf(d, "A1").second->Name = std::string(600, 'x'); },
+         "CHTE A1,\"" + std::string(36, 'x') + "..."},
+        {"system name of 600 characters",
+         [](TZelConfigXml& d) { d.Name = std::string(300, 'y') + std::string(300, 'z'); },
+         "SYTE \"" + std::string(39, 'y') + "..."},
+        {"output channel mode of 600 digits",
+         [&](TZelConfigXml& d) {
+             ActuatorWithDriver(d, "B").Outputs->First()->TerminalMode = std::string(600, '1');
+         },
+         "OUTY B1," + std::string(37, '1') + "..."},
+        {"a line that just fits is not refused, the next one is",
+         [](TZelConfigXml& d) {
+             // CHTE A1,"<tag>","<unit>","" holds 16 characters besides the tag and the unit.
+             ChannelOf(d, "A1").second->Name = std::string(526 - 16 - 1, 'x');  // unit "m"
+             ChannelOf(d, "A2").second->Name = std::string(526 - 16 - 3 + 1, 'w');
+             ChannelOf(d, "A2").second->Unit = "bar";
+         },
+         "CHTE A2,\"" + std::string(36, 'w') + "..."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -12,6 +12,7 @@
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/ZelsimProcess.h"
 #include "tests/sim/Family1Device.h"
+#include "tests/sim/Family1FieldImage.h"
 
 namespace zel::test {
 namespace {
@@ -60,7 +61,8 @@ TEST(Family1Device, MadeUpMonthUpToNowInBothMemories) {
     const std::string lastLine = last.substr(last.rfind('\n', last.size() - 2) + 1);
     EXPECT_EQ(lastLine.substr(0, 20), "s;24/05/10 12:00:00;");
     EXPECT_EQ(device->Records().Backup().UsedRecords(), normal.UsedRecords());
-    EXPECT_EQ(device->ConfigImage(), sim::EmptyFamily1Image("ZEL93II", 1, 8));
+    // A configured station, of the size the model's image plan gives.
+    EXPECT_EQ(device->ConfigImage(), sim::Family1FieldImage("ZEL93II"));
     EXPECT_EQ(device->ConfigImage().size(), ChooseLayout935xx("ZEL93II", 1, 8).Layout.ImageSize);
 }
 

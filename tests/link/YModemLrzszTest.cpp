@@ -74,9 +74,11 @@ protected:
 };
 
 // rb settles for a second at the start and twice at the end of a file, so the sizes run side by
-// side, each over its own socketpair.
+// side, each over its own socketpair, once from the file and once from its bytes in memory (a
+// firmware read and checked before it is sent): the same name and size in block 0 either way.
 TEST_F(YModemLrzszTest, OurSenderToRbForEachSize) {
     const std::vector<std::size_t> sizes{0, 1, 1024, 1025, 3000, 100000};
+    const std::size_t runCount = 2 * sizes.size();
     struct Outcome {
         bool sent = false;
         int rbStatus = -1;
@@ -84,20 +86,24 @@ TEST_F(YModemLrzszTest, OurSenderToRbForEachSize) {
         std::vector<std::uint8_t> data, arrived;
         std::string log;
     };
-    std::vector<Outcome> outcomes(sizes.size());
+    std::vector<Outcome> outcomes(runCount);
     std::vector<std::thread> runs;
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        runs.emplace_back([this, &outcomes, i, size = sizes[i]] {
+    for (std::size_t i = 0; i < runCount; ++i) {
+        const bool fromMemory = i >= sizes.size();
+        runs.emplace_back([this, &outcomes, i, fromMemory, size = sizes[i % sizes.size()]] {
             Outcome& out = outcomes[i];
             TempFolder source, target;
             out.data = RandomBytes(size, static_cast<unsigned>(size) + 1);
-            // Upper case and folders stay on our side: rb sees the lower-cased base name.
-            WriteFile(source.Path() / "Image.BIN", out.data);
+            // Upper case and folders stay on our side: rb sees the lower-cased base name. From
+            // memory, no file of that name exists at all.
+            if (!fromMemory) WriteFile(source.Path() / "Image.BIN", out.data);
             const auto link = MakeSocketPair();
             if (!link) return;
             LrzszProcess rb(rb_, {"-q"}, target.Path(), link->theirs);
             ::close(link->theirs);
-            out.sent = link->link->YmodemSendFile(source.Path() / "Image.BIN");
+            const std::string path = source.Path() / "Image.BIN";
+            out.sent = fromMemory ? link->link->YmodemSendBytes(path, out.data)
+                                  : link->link->YmodemSendFile(path);
             out.rbStatus = rb.Wait(std::chrono::seconds(20));
             out.total = link->link->GetTotalBytes();
             out.transferred = link->link->GetBytesTransferred();
@@ -106,13 +112,14 @@ TEST_F(YModemLrzszTest, OurSenderToRbForEachSize) {
         });
     }
     for (auto& run : runs) run.join();
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        SCOPED_TRACE("size " + std::to_string(sizes[i]));
+    for (std::size_t i = 0; i < runCount; ++i) {
+        const std::size_t size = sizes[i % sizes.size()];
+        SCOPED_TRACE("size " + std::to_string(size) + (i >= sizes.size() ? " from memory" : ""));
         const Outcome& out = outcomes[i];
         EXPECT_TRUE(out.sent) << out.log;
         EXPECT_EQ(out.rbStatus, 0);
-        EXPECT_EQ(out.total, static_cast<int>(sizes[i]));
-        EXPECT_EQ(out.transferred, static_cast<int>(sizes[i]));
+        EXPECT_EQ(out.total, static_cast<int>(size));
+        EXPECT_EQ(out.transferred, static_cast<int>(size));
         EXPECT_TRUE(out.arrived == out.data) << "arrived " << out.arrived.size() << " bytes";
     }
 }

@@ -6,15 +6,19 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/link/Family4Fixture.h"
+#include "tests/link/FirmwareFailureTexts.h"
 #include "tests/sim/Family4Files.h"
 #include "tests/sim/Family4Records.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::test {
 namespace {
@@ -247,15 +251,86 @@ TEST_F(Zel070Transfers, ABadFirmwareFileSendsNothing) {
     const std::string longName(125, 'f');  // with its size, past the 126 bytes of block 0
     folder.Write(longName, "firmware");
     std::filesystem::create_directory(folder.File("folder.bin"));
+    // Not what the names say: binary bytes in a hex file, text in a binary image.
+    folder.Write("binary.hex", std::string("\x7f\x00\x01\x02", 4));
+    folder.Write("text.bin", ":0400000001020304F2\n:00000001FF\n");
     for (const std::string& file :
          {folder.File("missing.bin"), folder.File("empty.bin"), folder.File(longName),
-          folder.File("folder.bin"), std::string()}) {
+          folder.File("folder.bin"), folder.File("binary.hex"), folder.File("text.bin"),
+          std::string()}) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(link->UpgradeFirmware(file, false), Text("FIRMWARE_UPGRADE_FAILED"));
+        EXPECT_EQ(link->UpgradeFirmware(file, false), UpgradeFailed(kFileFailed, kOldFirmware));
     }
     EXPECT_TRUE(wire->Written().empty());
     EXPECT_TRUE(Logged("Firmware file error!"));
 }
+
+TEST_F(Zel070Transfers, TheFirmwareSentIsTheFileAsItWasChecked) {
+    const Bytes firmware = Pattern(5000, 11);
+    folder.Write("fw070.bin", std::string(firmware.begin(), firmware.end()));
+    // Replaced while the clock is being set, after the file was read and checked.
+    bool replaced = false;
+    pump = [&] {
+        if (replaced) return;
+        replaced = true;
+        folder.Write("fw070.bin", "text that was never checked");
+    };
+    EXPECT_EQ(link->UpgradeFirmware(folder.File("fw070.bin"), false), "");
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(device.Firmware(), firmware);
+    // Block 0 names it and its size as a transfer from the file would.
+    EXPECT_EQ(device.FirmwareName(), "fw070.bin");
+    EXPECT_EQ(link->GetTotalBytes(), static_cast<int>(firmware.size()));
+}
+
+// One row: a device fault, the text the upgrade ends with, the UPGRADE FIRMWARE frames, and
+// whether the device kept the file.
+struct FirmwareFailureCase {
+    const char* name;
+    std::function<void(sim::Family4Sim::Faults&)> fault;
+    std::string text;
+    int upgradeFrames;
+    bool kept = false;
+};
+void PrintTo(const FirmwareFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class Zel070FirmwareFailures : public Family4Fixture,
+                               public ::testing::WithParamInterface<FirmwareFailureCase> {};
+
+TEST_P(Zel070FirmwareFailures, SayWhatFailedAndWhereTheDeviceIs) {
+    const FirmwareFailureCase& c = GetParam();
+    TempFolder folder;
+    const Bytes firmware = Pattern(3000, 5);
+    folder.Write("fw070.bin", std::string(firmware.begin(), firmware.end()));
+    c.fault(device.GetFaults());
+    EXPECT_EQ(link->UpgradeFirmware(folder.File("fw070.bin"), false), c.text);
+    EXPECT_EQ(device.Count(165), c.upgradeFrames);
+    EXPECT_EQ(device.FirmwareUpgrades(), c.kept ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, Zel070FirmwareFailures,
+    ::testing::Values(
+        FirmwareFailureCase{"upgrade refused",
+                            [](auto& f) { f.nakFrames[165] = 100; },
+                            UpgradeFailed(kRefused, kOldFirmware), 3},
+        FirmwareFailureCase{"device silent",
+                            [](auto& f) { f.silentFrames = 100; },
+                            UpgradeFailed(kTransferFailed, kOldFirmware), 1},
+        FirmwareFailureCase{"every transfer broken off",
+                            [](auto& f) { f.failTransfers = 100; },
+                            UpgradeFailed(kTransferFailed, kInBootLoader), 2},
+        // Not sent again: the device's ACK to a second command would read as its verdict.
+        FirmwareFailureCase{"file refused after the transfer",
+                            [](auto& f) { f.refuseFiles = 1; },
+                            UpgradeFailed(kRefused, kInBootLoader), 1},
+        FirmwareFailureCase{"no verdict after the transfer",
+                            [](auto& f) { f.loseFinalAcks = 1; },
+                            UpgradeFailed(kTransferFailed, kUnconfirmed), 1, true},
+        FirmwareFailureCase{"link dropped after the command",
+                            [](auto& f) { f.disconnectAfterFrames = 1; },
+                            UpgradeFailed(kTransferFailed, kOldFirmware), 1}),
+    PrintedName());
 
 TEST_F(Zel070Transfers, NothingOfAFileReachesTheLog) {
     const std::string secret = "SECRET-PW-4711";

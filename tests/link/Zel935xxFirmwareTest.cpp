@@ -13,6 +13,7 @@
 #include "link/Zel935xxInterface.h"
 #include "platform/Files.h"
 #include "tests/link/Family1Fixture.h"
+#include "tests/link/FirmwareFailureTexts.h"
 #include "tests/link/HexFileKinds.h"
 #include "tests/sim/GlobalsGuard.h"
 #include "tests/sim/HexFixtures.h"
@@ -131,13 +132,15 @@ TEST_P(Family1HexUpgrade, TheWholeSequenceSendsTheTextAsReadInTextMode) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, Family1HexUpgrade, AllHexFileKinds(), HexFileKindName());
 
-// One row: a boot-loader knob, the commands the device then hears ("\x1b" for ESC), and
-// whether the upgrade ends well.
+// One row: a boot-loader knob, the commands the device then hears ("\x1b" for ESC), and the
+// text the upgrade ends with: what failed and the state it leaves the device in (a refused
+// erase leaves the firmware RUN PROGRAM starts again; an erase unanswered may or may not have
+// happened; after the erase only another attempt gives the device a firmware).
 struct KnobCase {
     const char* name;
     std::function<void(Loader::Faults&)> knob;
     std::string commands;
-    bool ok;
+    std::string text;
 };
 void PrintTo(const KnobCase& c, std::ostream* os) { *os << c.name; }
 
@@ -150,9 +153,9 @@ TEST_P(Family1BootLoaderAnswers, EndAsTheyShould) {
     const std::string path = HexFile(40000);
     loader().ExpectFile(OnDisk(path));
     c.knob(loader().GetFaults());
-    EXPECT_EQ(link->UpgradeFirmware(path, false), c.ok ? "" : "FIRMWARE_UPGRADE_FAILED");
+    EXPECT_EQ(link->UpgradeFirmware(path, false), c.text);
     EXPECT_EQ(loader().Commands(), c.commands);
-    EXPECT_EQ(loader().FirmwareInstalls(), c.ok ? 1 : 0);
+    EXPECT_EQ(loader().FirmwareInstalls(), c.text.empty() ? 1 : 0);
     // Every failure leaves the device running its program.
     EXPECT_EQ(loader().GetState(), Loader::State::Application);
 }
@@ -160,24 +163,32 @@ TEST_P(Family1BootLoaderAnswers, EndAsTheyShould) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Family1BootLoaderAnswers,
     ::testing::Values(
-        KnobCase{"all accepted", [](auto&) {}, "1243", true},
-        KnobCase{"ERASE refused", [](auto& f) { f.erase = Reply::Refused; }, "13", false},
-        KnobCase{"ERASE silent", [](auto& f) { f.erase = Reply::Silent; }, "1" + kEsc + "3", false},
-        KnobCase{"upload refused", [](auto& f) { f.uploadStart = Reply::Refused; }, "123", false},
+        KnobCase{"all accepted", [](auto&) {}, "1243", ""},
+        KnobCase{"ERASE refused", [](auto& f) { f.erase = Reply::Refused; }, "13",
+                 UpgradeFailed(kRefused, kOldFirmware)},
+        KnobCase{"ERASE silent", [](auto& f) { f.erase = Reply::Silent; }, "1" + kEsc + "3",
+                 UpgradeFailed(kTransferFailed, kUnconfirmed)},
+        KnobCase{"upload refused", [](auto& f) { f.uploadStart = Reply::Refused; }, "123",
+                 UpgradeFailed(kRefused, kInBootLoader)},
+        KnobCase{"upload silent", [](auto& f) { f.uploadStart = Reply::Silent; }, "123",
+                 UpgradeFailed(kTransferFailed, kInBootLoader)},
         KnobCase{"an early checksum error", [](auto& f) { f.checksumErrorAtByte = 100; },
-                 "12" + kEsc + "3", false},
+                 "12" + kEsc + "3", UpgradeFailed(kRefused, kInBootLoader)},
         KnobCase{"the file refused at its end", [](auto& f) { f.uploadEnd = Reply::Refused; },
-                 "12" + kEsc + "3", false},
+                 "12" + kEsc + "3", UpgradeFailed(kRefused, kInBootLoader)},
         KnobCase{"the file unanswered", [](auto& f) { f.uploadEnd = Reply::Silent; },
-                 "12" + kEsc + "3", false},
-        KnobCase{"COPY refused", [](auto& f) { f.copy = Reply::Refused; }, "1243", false}),
+                 "12" + kEsc + "3", UpgradeFailed(kTransferFailed, kInBootLoader)},
+        KnobCase{"COPY refused", [](auto& f) { f.copy = Reply::Refused; }, "1243",
+                 UpgradeFailed(kRefused, kInBootLoader)},
+        KnobCase{"COPY silent", [](auto& f) { f.copy = Reply::Silent; }, "1243",
+                 UpgradeFailed(kTransferFailed, kInBootLoader)}),
     PrintedName());
 
 TEST_F(Family1Firmware, AnEarlyChecksumErrorStopsTheStreamBetweenChunks) {
     SetUpSrecCat();
     const std::string path = HexFile(40000);
     loader().GetFaults().checksumErrorAtByte = 100;
-    EXPECT_EQ(link->UpgradeFirmware(path, false), "FIRMWARE_UPGRADE_FAILED");
+    EXPECT_EQ(link->UpgradeFirmware(path, false), UpgradeFailed(kRefused, kInBootLoader));
     EXPECT_EQ(loader().UploadWrites(), (std::vector<std::size_t>{16384}));
     EXPECT_TRUE(Logged("HEX FILE UPLOAD error answer"));
 }
@@ -186,7 +197,7 @@ TEST_F(Family1Firmware, TheFailPathPausesAndKeepsThePortClosedNoMore) {
     SetUpSrecCat();
     const std::string path = HexFile(4000);
     loader().GetFaults().erase = Reply::Refused;
-    EXPECT_EQ(link->UpgradeFirmware(path, false), "FIRMWARE_UPGRADE_FAILED");
+    EXPECT_EQ(link->UpgradeFirmware(path, false), UpgradeFailed(kRefused, kOldFirmware));
     // Only the restart into the boot loader reopened the port; the fail path does not.
     EXPECT_EQ(reopened, (std::vector<int>{38400}));
     EXPECT_TRUE(Logged("ERASE FIRMWARE error answer"));
@@ -210,7 +221,7 @@ TEST_P(Family1FirmwareFiles, AreRefusedWithNothingSent) {
     const FileCase& c = GetParam();
     const std::string path = folder.File(c.ymodem ? std::string(200, 'f') + ".bin" : "fw.hex");
     if (c.exists) folder.Write(path.substr(folder.Dir().size()), c.content);
-    EXPECT_EQ(link->UpgradeFirmware(path, c.ymodem), "FIRMWARE_UPGRADE_FAILED");
+    EXPECT_EQ(link->UpgradeFirmware(path, c.ymodem), UpgradeFailed(kFileFailed, kOldFirmware));
     EXPECT_TRUE(fake->Written().empty());
     EXPECT_TRUE(reopened.empty());
     const std::string logged = log.Raw();
@@ -295,7 +306,8 @@ TEST_F(Family1YmodemUpgrade, DoneIsAwaitedAfterThreeSendsOfTheUpgrade) {
 TEST_F(Family1YmodemUpgrade, ALostDoneFailsAfterTwoWaits) {
     loader().GetFaults().loseDone = 1;
     const SteadyTime before = clock.Now();
-    EXPECT_EQ(link->UpgradeFirmware(BinFile(), true), "FIRMWARE_UPGRADE_FAILED");
+    // The application runs on: only the boot loader puts the file in.
+    EXPECT_EQ(link->UpgradeFirmware(BinFile(), true), UpgradeFailed(kTransferFailed, kOldFirmware));
     EXPECT_EQ(device.Count(kGotoBootLoaderCode), 0);
     EXPECT_LT(clock.Now() - before, Millis(3 * 5000));
 }
@@ -315,7 +327,9 @@ TEST_F(Family1Firmware, AFailedReopenReturnsItsTextAndSendsNothingMore) {
     SetUpSrecCat();
     const std::string path = HexFile(4000);
     failReopen = true;
-    EXPECT_EQ(link->UpgradeFirmware(path, false), "OPEN_COM_FAILED: the port is gone.");
+    // The port's own text; the device acknowledged the restart into its boot loader.
+    EXPECT_EQ(link->UpgradeFirmware(path, false),
+              UpgradeFailed(kTransferFailed, kInBootLoader, "OPEN_COM_FAILED: the port is gone."));
     EXPECT_EQ(reopened, (std::vector<int>{38400}));
     EXPECT_EQ(loader().Commands(), "");
     EXPECT_EQ(device.Count(kGotoBootLoaderCode), 1);

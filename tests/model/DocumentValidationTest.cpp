@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
+#include "model/ZelAlarms.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelInternalInputs.h"
@@ -97,6 +98,104 @@ TEST_F(DocumentValidationTest, ADocumentIsCheckedOnItsOwnWhateverDocumentIsCurre
     EXPECT_NE(config_.ValidateAll(ok).find("CODE_SHOULD_START_WITH_LETTER"), std::string::npos);
     EXPECT_FALSE(ok);
 }
+
+// Tags, codes, device output ids and references over the whole document: the run reports the
+// first item that fails, as a check of each item on its own would find it.
+struct DocumentEdit {
+    const char* name;
+    void (*edit)(TZelConfigXml& document);
+    const char* expected;
+    bool ok;
+};
+
+TZelInternalOutput& SensorOutput(TZelConfigXml& document, int sensor, int output) {
+    TZelSensor* item = document.Sensors->First();
+    for (int i = 1; i < sensor; ++i) item = static_cast<TZelSensor*>(item->Next.get());
+    TZelInternalOutput* found = item->Outputs->First();
+    for (int i = 1; i < output; ++i) found = static_cast<TZelInternalOutput*>(found->Next.get());
+    return *found;
+}
+
+TZelInternalOutput& CalculationOutput(TZelConfigXml& document, int calculation) {
+    TZelCalculation* item = document.Calculations->First();
+    for (int i = 1; i < calculation; ++i) item = static_cast<TZelCalculation*>(item->Next.get());
+    return *item->Outputs->First();
+}
+
+// A second "sensors" list holding one counter whose output has this tag.
+void AddSecondSensorList(TZelConfigXml& document, const std::string& tag) {
+    auto list = std::make_unique<TZelSensors>();
+    auto sensor = std::make_unique<TZelSensor>();
+    sensor->Id = "9";
+    sensor->Driver = "D";
+    sensor->NormalInterval = 60;
+    TZelInternalOutput& output = zel::test::AppendOutput(sensor->Outputs, "1", tag, "");
+    output.Code = "D9";
+    output.HighBoundary = 100;
+    list->Add(std::move(sensor));
+    document.Sensors->Next = std::move(list);
+}
+
+const DocumentEdit Edits[] = {
+    {"TagsClashIgnoringCase",
+     [](TZelConfigXml& d) { SensorOutput(d, 2, 1).Name = "WATER TEMPERATURE"; },
+     "SENSOR_LBL: Analog sensor; OUTPUT: TEMPERATURE; Water temperature=Water "
+     "temperature<TAG_ALREADY_USED>",
+     false},
+    {"ACodeClashesWithACalculationsCode",
+     [](TZelConfigXml& d) { CalculationOutput(d, 2).Code = "m2"; },
+     "SENSOR_LBL: Modbus sensor; OUTPUT: Status; Pump status=M2<CODE_ALREADY_USED>", false},
+    {"TheFirstOfTwoClashesIsReported",
+     [](TZelConfigXml& d) {
+         CalculationOutput(d, 2).Name = "count";
+         SensorOutput(d, 2, 2).Code = "a1";
+     },
+     "SENSOR_LBL: Analog sensor; OUTPUT: Level; Level=A1<CODE_ALREADY_USED>", false},
+    {"DeviceOutputIdsClashExactly",
+     [](TZelConfigXml& d) { CalculationOutput(d, 1).OutputId = "4"; },
+     "SENSOR_LBL: Modbus sensor; OUTPUT: Status; Pump status=4<OUTPUTID_ALREADY_USED>", false},
+    {"DeviceOutputIdsInOtherCaseDoNotClash",
+     [](TZelConfigXml& d) {
+         SensorOutput(d, 3, 1).OutputId = "x7";
+         CalculationOutput(d, 2).OutputId = "X7";
+     },
+     "ALARM: ; INPUT: Source=Average; Level average", true},
+    {"OutputsOfASecondSensorListCount", [](TZelConfigXml& d) { AddSecondSensorList(d, "COUNT"); },
+     "SENSOR_LBL: Digital counter; OUTPUT: Counter; Count=Count<TAG_ALREADY_USED>", false},
+    {"AReferenceFindsItsSensorIgnoringCase",
+     [](TZelConfigXml& d) {
+         d.Sensors->First()->Id = "Lvl";
+         for (TZelCalculation& calculation : d.Calculations->Items())
+             for (TZelInternalInput& input : calculation.Inputs->Items())
+                 if (input.Input.starts_with("sensor.1.")) input.Input.replace(7, 1, "LVL");
+         d.Actuators->First()->Inputs->First()->Input = "sensor.lVL.1";
+         d.Alarms->First()->Inputs->First()->Input = "sensor. lvl .1";
+     },
+     "ALARM: ; INPUT: Source=Average; Level average", true},
+    {"AReferenceToAnIdListNamesNoSensor",
+     [](TZelConfigXml& d) { d.Alarms->First()->Inputs->First()->Input = "sensor.1,3.1"; },
+     "ALARM: Level alarm; INPUT: Source=sensor.1,3.1<DOESNT_EXIST>", false},
+    {"AReferenceReachesOnlyTheFirstSensorList",
+     [](TZelConfigXml& d) {
+         AddSecondSensorList(d, "Other count");
+         d.Alarms->First()->Inputs->First()->Input = "sensor.9.1";
+     },
+     "ALARM: Level alarm; INPUT: Source=sensor.9.1<DOESNT_EXIST>", false},
+};
+
+class DocumentEdits : public DocumentValidationTest,
+                      public testing::WithParamInterface<DocumentEdit> {};
+
+TEST_P(DocumentEdits, TheFirstFailingItemIsReported) {
+    ReadFixture("config_full.xml");
+    GetParam().edit(config_);
+    bool ok = !GetParam().ok;
+    EXPECT_EQ(config_.ValidateAll(ok), GetParam().expected);
+    EXPECT_EQ(ok, GetParam().ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, DocumentEdits, testing::ValuesIn(Edits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentValidationTest, WithoutACurrentMaskNothingPassesSilently) {
     ReadFixture("config_full.xml");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelInternalInputDriver.h"
 #include "tests/model/SensorTestWorld.h"
 
@@ -61,6 +62,15 @@ TEST(CountAvailableInputs, PatternsOverSensorsAndCalculations) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(Count(c.pattern), c.count);
+    }
+    // Through the index of a whole-document validation, each pattern counted once: asked
+    // twice, or after another pattern, it gives the same.
+    const zel::DocumentIndexScope index(*world.document);
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pattern);
+            EXPECT_EQ(Count(c.pattern), c.count);
+        }
     }
 }
 

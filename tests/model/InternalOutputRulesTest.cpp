@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelParameters.h"
 #include "platform/XmlDom.h"
 #include "tests/model/SensorTestWorld.h"
@@ -292,9 +293,14 @@ TEST_P(OutputUniqueness, AcrossTheDocument) {
     output.Name = c.tag;
     output.Code = c.code;
     output.OutputId = c.outputId;
-    const Verdict v = Validated(output, &LevelDefinition(world));
-    EXPECT_EQ(v.ok, c.ok);
-    EXPECT_EQ(v.text, c.text);
+    const Verdict alone = Validated(output, &LevelDefinition(world));
+    EXPECT_EQ(alone.ok, c.ok);
+    EXPECT_EQ(alone.text, c.text);
+    // The same through the index a whole-document validation keeps.
+    const zel::DocumentIndexScope index(*world.document);
+    const Verdict indexed = Validated(output, &LevelDefinition(world));
+    EXPECT_EQ(indexed.ok, c.ok);
+    EXPECT_EQ(indexed.text, c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(InternalOutput, OutputUniqueness, testing::ValuesIn(UniqueCases),
@@ -305,8 +311,15 @@ INSTANTIATE_TEST_SUITE_P(InternalOutput, OutputUniqueness, testing::ValuesIn(Uni
 TEST(InternalOutputCheck, LinkedOutputDoesNotCollideWithItself) {
     SensorWorld world("ZEL6912", 1, 0);
     TZelSensor& sensor = AddSensorWithCodes(world, "A", {"A1", "A2"});
+    for (TZelInternalOutput& output : sensor.Outputs->Items()) output.OutputId = output.Code;
+    {
+        const zel::DocumentIndexScope index(*world.document);
+        for (TZelInternalOutput& output : sensor.Outputs->Items()) {
+            const Verdict v = Validated(output, &LevelDefinition(world));
+            EXPECT_TRUE(v.ok) << v.text;
+        }
+    }
     for (TZelInternalOutput& output : sensor.Outputs->Items()) {
-        output.OutputId = output.Code;
         const Verdict v = Validated(output, &LevelDefinition(world));
         EXPECT_TRUE(v.ok) << v.text;
     }

@@ -399,4 +399,35 @@ TEST(SensorInputBuild, SetFromDriver) {
     EXPECT_EQ(input.MaxRange, 60);
 }
 
+// A definition without a fixed range leaves the range to the user (and to the device), but may
+// say where a new input starts.
+TEST(SensorInputBuild, StartingRangeOfAnInputWhoseRangeIsTheUsers) {
+    struct Case {
+        const char* name;
+        float min, max, defaultMin, defaultMax;
+        float expectMin, expectMax;
+    };
+    const Case cases[] = {
+        {"fixed range", -40, 60, 0, 100, -40, 60},
+        {"starting range", 0, 0, 0, 100, 0, 100},
+        {"negative starting range", 0, 0, -5, 5, -5, 5},
+        {"no range at all", 0, 0, 0, 0, 0, 1},
+        {"empty starting range", 0, 0, 7, 7, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TZelSensorInputDriver definition;
+        definition.Id = "1";
+        definition.TerminalType = "AIN";
+        definition.MinRange = c.min;
+        definition.MaxRange = c.max;
+        definition.DefaultMinRange = c.defaultMin;
+        definition.DefaultMaxRange = c.defaultMax;
+        TZelSensorInput input;
+        input.SetFromDriver(definition);
+        EXPECT_EQ(input.MinRange, c.expectMin);
+        EXPECT_EQ(input.MaxRange, c.expectMax);
+    }
+}
+
 }  // namespace

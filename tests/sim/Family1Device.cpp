@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exchange/Zel935xxImageLayout.h"
+#include "tests/sim/Family1FieldImage.h"
 #include "tests/sim/ReadFile.h"
 
 namespace zel::sim {
@@ -49,18 +50,6 @@ std::vector<Family1Tag> TagsOfLine(std::string_view line) {
 
 bool IsFamily1Model(std::string_view model) {
     return model == "ZEL93III" || model == "ZEL93II" || model == "ZEL520";
-}
-
-std::vector<std::uint8_t> EmptyFamily1Image(const std::string& model, int major, int minor) {
-    const auto layout = ChooseLayout935xx(model, major, minor).Layout;
-    std::vector<std::uint8_t> image(layout.ImageSize, 0xFF);
-    auto zero = [&](std::uint32_t from, std::uint32_t to) {
-        std::fill(image.begin() + from, image.begin() + to, 0);
-    };
-    zero(0, layout.SensorTableOffset);
-    zero(layout.InternalTagTableOffset, layout.ActuatorInputTableOffset);
-    zero(layout.AnalogInputRangeTableOffset, layout.TagTableOffset);
-    return image;
 }
 
 bool NormaliseFamily1RecordText(std::string& text, std::string& why) {
@@ -119,7 +108,7 @@ std::unique_ptr<Family1Sim> MakeFamily1Device(const Family1DeviceOptions& option
         }
         device->ConfigImage().assign(image.begin(), image.end());
     } else {
-        device->ConfigImage() = EmptyFamily1Image(options.model, options.major, options.minor);
+        device->ConfigImage() = Family1FieldImage(options.model);
     }
 
     std::string text;

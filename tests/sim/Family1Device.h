@@ -1,6 +1,6 @@
 #pragma once
 // A ZEL93III / ZEL93II / ZEL520 simulator set up as tools/zelsim serves it: the model by its
-// key, the configuration image from a file or an empty one, and the logged records of both
+// key, the configuration image from a file or a configured station, and the logged records of both
 // memories from a text file or a made-up month up to now, with a tag list to match.
 
 #include <chrono>
@@ -16,17 +16,14 @@ struct Family1DeviceOptions {
     std::string model;  // "ZEL93III", "ZEL93II" or "ZEL520"
     int major = 1;
     int minor = 0;
-    std::string imageFile;    // the raw configuration image; empty: an empty configuration
+    std::string imageFile;    // the raw configuration image; empty: a configured station
+                              // as found in the field (Family1FieldImage.h)
     std::string recordsFile;  // record text; empty: generated
     // Generated records run every 15 minutes over the 30 days up to this moment.
     std::chrono::sys_seconds now{};
 };
 
 bool IsFamily1Model(std::string_view model);
-
-// The configuration image of a device after a reset: header and fixed blocks zero, the zeroed
-// tables zero, every free table record 0xFF.
-std::vector<std::uint8_t> EmptyFamily1Image(const std::string& model, int major, int minor);
 
 // Record text as a device holds it: CR LF becomes LF, a last line gets its line feed, blank
 // lines go; every other line must be a record line "K;YY/MM/DD hh:mm:ss;" with fields after

@@ -243,7 +243,8 @@ RecordStore DefaultRecords(const Family2Model& model) {
 
     // A few configured channels: an analog input on terminal 13 and one on 105, two serial
     // values sharing port 6 line 2, a digital, a counter-like "E" and a "P" input, one
-    // output channel and one average channel.
+    // output channel and one average channel; the first analog input goes out over the
+    // modem.
     // Their records hold what the program writes back after reading them.
     const ConfiguredInput inputs[] = {
         {"A1", "1,3", "0", "Level", "m", "0.000000", "1.000000,0.000000,0,-99999,99999", "1.25,0"},
@@ -264,6 +265,8 @@ RecordStore DefaultRecords(const Family2Model& model) {
         if (code[0] == 'A' || code[0] == 'E') store.Set("CHCO " + code, code + "," + kCoefficients);
         store.Set("ACVA " + code, code + "," + in.value);
     }
+    // The modem is on: it sends the level every hour.
+    if (store.Find("CHTR A1")) store.Set("CHTR A1", "A1, ,S,60");
     if (store.Find("OULO B1")) {
         store.Set("OULO B1", "B1,1,3");
         store.Set("OUTY B1", "B1,1");

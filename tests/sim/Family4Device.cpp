@@ -2,6 +2,7 @@
 
 #include "tests/sim/ReadFile.h"
 
+#include "tests/sim/Family4FieldImage.h"
 #include "tests/sim/Family4Images.h"
 
 namespace zel::sim {
@@ -40,6 +41,8 @@ std::unique_ptr<Family4Sim> MakeFamily4Device(const Family4DeviceOptions& option
             return nullptr;
         }
         device->ConfigImage().assign(image.begin(), image.end());
+    } else {
+        device->ConfigImage() = Family4FieldImage(options.model, options.major, options.minor);
     }
 
     if (!options.recordsFile.empty()) {

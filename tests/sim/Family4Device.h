@@ -1,7 +1,7 @@
 #pragma once
 // A ZEL70 / ZEL62 simulator set up as tools/zelsim serves it: the model by its key, a full
-// information file, the configuration image and the logged records from files, or an empty
-// configuration and a week of made-up records.
+// information file, the configuration image and the logged records from files, or a
+// configured station and a week of made-up records.
 
 #include <chrono>
 #include <cstdint>
@@ -20,7 +20,8 @@ struct Family4DeviceOptions {
     // The information file: serial number, and whether option board "9" is fitted.
     std::uint32_t serialNumber = 4711;
     bool optionBoard = true;
-    std::string imageFile;    // the raw configuration image; empty: an empty configuration
+    std::string imageFile;    // the raw configuration image; empty: a configured station
+                              // as found in the field (Family4FieldImage.h)
     std::string recordsFile;  // record lines; empty: generated
     // Generated records run every ten minutes over the seven days before this moment.
     std::chrono::sys_seconds now{};

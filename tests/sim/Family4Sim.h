@@ -68,6 +68,9 @@ public:
         int failTransfers = 0;
         // The ACK that ends the next N file operations (after the Ymodem transfer) is never sent.
         int loseFinalAcks = 0;
+        // The next N files that arrive whole from the program (a configuration image, a
+        // firmware) are refused as unusable: answered NAK and not kept.
+        int refuseFiles = 0;
         // The information file goes out cut to this many bytes.
         std::optional<std::size_t> infoFileLength;
         // After this many further frames the device drops the link (that frame is not answered).

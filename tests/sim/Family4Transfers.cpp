@@ -94,6 +94,11 @@ void Family4Sim::TakeTransferErrors(const Transfer& transfer) {
 void Family4Sim::FinishTransfer(bool ok) {
     const std::unique_ptr<Transfer> done = std::move(transfer_);
     const Millis at = pauses_.afterTransfer;
+    if (ok && done->receiver && faults_.refuseFiles > 0) {
+        --faults_.refuseFiles;
+        TakeTransferErrors(*done);
+        return Answer(kNak, done->code, at);
+    }
     if (ok && done->receiver) {
         std::vector<std::uint8_t> file = done->receiver->File();
         if (done->code == kUploadConfig) {

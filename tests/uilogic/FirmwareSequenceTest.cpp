@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/logic/FirmwareSequence.h"
+#include "platform/MessageText.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/sim/TestNames.h"
 
@@ -16,6 +17,7 @@ namespace {
 struct Script {
     bool takesMinutes = true;  // OK to "DOWNLOAD_TAKES_MINUTES"
     std::optional<std::string> firmware = "fw.hex";
+    bool contentFits = true;  // the file holds what its name says
     bool connects = true;
     bool reads = true;
     std::string readType = "ZEL93II";
@@ -47,6 +49,10 @@ struct ScriptedSteps {
         steps.ChooseFirmwareFile = [this] {
             log.push_back("choose firmware");
             return script.firmware;
+        };
+        steps.CheckContent = [this](const std::string&) {
+            log.push_back("check content");
+            return script.contentFits ? std::string() : std::string("not what it says");
         };
         steps.ChooseSafetyFile = [this] {
             log.push_back("choose safety");
@@ -123,7 +129,7 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<std::string> kStart = {"ask DOWNLOAD_TAKES_MINUTES", "choose firmware",
-                                         "status CONNECTING", "connect"};
+                                         "check content", "status CONNECTING", "connect"};
 
 std::vector<std::string> Then(std::vector<std::string> more) {
     std::vector<std::string> log = kStart;
@@ -181,8 +187,7 @@ const Case kCases[] = {
          s.firmware = "FW.BIN";
          s.upgrades = false;
      }),
-     AfterSafetyCopy({"check ymodem", "upgrade FW.BIN"}), true, false, "FIRMWARE_UPGRADE_FAILED",
-     false},
+     AfterSafetyCopy({"check ymodem", "upgrade FW.BIN"}), true, false, "link lost", false},
     {"bin file for a ZEL93II refused before the delete", 1,
      With([](Script& s) { s.firmware = "fw.bin"; }), AfterSafetyCopy({"check hex"}), true, false,
      "does not fit", false},
@@ -216,13 +221,28 @@ const Case kCases[] = {
     {"family 4 sends the file alone", 4, With([](Script& s) { s.firmware = "FW070.BIN"; }),
      Then({"status WRITING", "upgrade FW070.BIN"}), true, true, "FIRMWARE_UPGRADE_OK", false},
     {"family 4 failure", 4, With([](Script& s) { s.upgrades = false; }),
-     Then({"status WRITING", "upgrade fw.hex"}), true, false, "FIRMWARE_UPGRADE_FAILED", false},
+     Then({"status WRITING", "upgrade fw.hex"}), true, false, "link lost", false},
+    {"unreadable configuration then a failed transfer", 1, With([](Script& s) {
+         s.reads = false;
+         s.upgrades = false;
+     }),
+     Then({"read", "tell read failed", "ask FIRMWARE_UPGRADE_WITHOUT_CONFIGURATION", "check hex",
+           "status WRITING", "upgrade fw.hex"}),
+     true, false, "link lost", false},
     {"connect failure", 1, With([](Script& s) { s.connects = false; }), kStart, true, false,
      "no link", false},
     {"a txt file is refused",
      1,
      With([](Script& s) { s.firmware = "notes.txt"; }),
      {"ask DOWNLOAD_TAKES_MINUTES", "choose firmware", "tell FIRMWARE_FILE_REFUSED"},
+     false,
+     false,
+     "",
+     false},
+    {"a file not holding what its name says is refused before connecting",
+     4,
+     With([](Script& s) { s.contentFits = false; }),
+     {"ask DOWNLOAD_TAKES_MINUTES", "choose firmware", "check content", "tell not what it says"},
      false,
      false,
      "",
@@ -292,5 +312,51 @@ TEST(FirmwareFile, ProblemUsesTheLinksCheckForThePath) {
     EXPECT_EQ(zel::FailureText(""), "OPERATION_FAILED");
     EXPECT_EQ(zel::FailureText("link lost"), "link lost");
 }
+
+// One row: a file by name and content (none: it does not exist), and whether it may go on to
+// the connect, else the reason the refusal gives.
+struct ContentCase {
+    const char* name;
+    std::string file;
+    std::optional<std::string> content;
+    std::string why;  // empty: it fits
+};
+void PrintTo(const ContentCase& c, std::ostream* out) { *out << c.name; }
+
+class FirmwareContent : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(FirmwareContent, IsJudgedFromTheFileBeforeConnecting) {
+    const ContentCase& c = GetParam();
+    zel::test::TempFolder folder;
+    if (c.content) std::ofstream(folder.File(c.file), std::ios::binary) << *c.content;
+    // The refusal's text with its two places shown.
+    const zel::ScopedTextLookup texts([](std::string_view key) {
+        return key == "FIRMWARE_FILE_UNUSABLE" ? std::string("%s | %s") : std::string(key);
+    });
+    const std::string problem = zel::FirmwareFileContentProblem(folder.File(c.file));
+    if (c.why.empty()) {
+        EXPECT_EQ(problem, "");
+    } else {
+        EXPECT_TRUE(problem.starts_with(folder.File(c.file) + " | ")) << problem;
+        EXPECT_NE(problem.find(c.why), std::string::npos) << problem;
+    }
+}
+
+const std::string kHexText = ":0400000001020304F2\r\n:00000001FF\r\n";
+const std::string kImage("\x7f\x45\x4c\x46\x00\x01\xff\x10", 8);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FirmwareContent,
+    ::testing::Values(ContentCase{"a hex text", "fw.hex", kHexText, ""},
+                      ContentCase{"a binary image", "FW.BIN", kImage, ""},
+                      ContentCase{"binary bytes named hex", "fw.hex", kImage, "not a valid hex"},
+                      ContentCase{"a hex text with a bad checksum", "fw.HEX",
+                                  ":0400000001020304F3\n:00000001FF\n", "wrong checksum"},
+                      ContentCase{"a hex text named bin", "fw.bin", kHexText, "a hex text"},
+                      ContentCase{"notes named bin", "fw.bin", "Release notes\r\n\tfixed\r\n",
+                                  "text, not a binary image"},
+                      ContentCase{"an empty bin", "fw.bin", "", "empty"},
+                      ContentCase{"a missing hex", "fw.hex", std::nullopt, "No such file"}),
+    zel::test::PrintedName());
 
 }  // namespace

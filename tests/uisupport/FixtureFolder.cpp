@@ -44,18 +44,37 @@ void WriteTestLanguageFile(const fs::path& target) {
         throw std::runtime_error("cannot write " + target.string());
 }
 
-// The shipped help pages, and the index page of the test language, marked like its texts.
-void WriteHelpPages(const fs::path& target) {
-    fs::copy(kShipped / "help", target / "help", fs::copy_options::recursive);
-    fs::create_directories(target / "help" / "TST");
-    std::ofstream page(target / "help" / "TST" / "index.html", std::ios::binary);
-    page << "<html><body><h1>" << FixtureFolder::Marked("ZEL-Programmer") << "</h1>\n";
-    // Long enough to scroll in a help window of its usual size.
-    for (int i = 1; i <= 80; ++i) {
-        page << "<p>" << FixtureFolder::Marked("Help line " + std::to_string(i)) << "</p>\n";
+// The shipped help pages. Their pictures are only read, so the picture folders are linked,
+// not copied.
+void CopyHelpPages(const fs::path& target) {
+    for (const auto& entry : fs::recursive_directory_iterator(kShipped / "help")) {
+        const fs::path to = target / "help" / fs::relative(entry.path(), kShipped / "help");
+        if (entry.is_directory() && entry.path().filename() == "pictures") {
+            fs::create_directory_symlink(entry.path(), to);
+        } else if (entry.is_directory()) {
+            fs::create_directories(to);
+        } else if (entry.is_regular_file() && entry.path().parent_path().filename() != "pictures") {
+            fs::copy_file(entry.path(), to);
+        }
     }
-    page << "</body></html>\n";
-    if (!page) throw std::runtime_error("cannot write the test help page");
+}
+
+// The shipped help pages, and the test language's translation of each English page (the index
+// included), marked like its texts and long enough to scroll in a help window of its usual size.
+void WriteHelpPages(const fs::path& target) {
+    CopyHelpPages(target);
+    fs::create_directories(target / "help" / "TST");
+    for (const auto& entry : fs::directory_iterator(kShipped / "help" / "ENG")) {
+        if (entry.path().extension() != ".html") continue;
+        std::ofstream page(target / "help" / "TST" / entry.path().filename(), std::ios::binary);
+        page << "<html><body><h1>" << FixtureFolder::Marked(entry.path().stem().string())
+             << "</h1>\n";
+        for (int i = 1; i <= 80; ++i) {
+            page << "<p>" << FixtureFolder::Marked("Help line " + std::to_string(i)) << "</p>\n";
+        }
+        page << "</body></html>\n";
+        if (!page) throw std::runtime_error("cannot write the test help pages");
+    }
 }
 
 }  // namespace
@@ -74,7 +93,7 @@ FixtureFolder::FixtureFolder(Language language) : paths_(Checked(folder_)) {
         fs::permissions(dir / "zelaccess.xml", fs::perms(0644));
     } else {
         fs::copy_file(kShipped / "zellanguage.xml", dir / "zellanguage.xml");
-        fs::copy(kShipped / "help", dir / "help", fs::copy_options::recursive);
+        CopyHelpPages(dir);
     }
     fs::create_directory(dir / "bin");
 }

@@ -2,8 +2,8 @@
 // A private copy of the window's data files for one test (or one screenshot walk): the test
 // catalogue, the shipped language file with a marked test language "TST" added (every text
 // "[TST] " + its English text, so a caption left in the other language shows), the shipped
-// help pages with a marked (and long) index page of "TST", the files of tests/fixtures/app
-// (settings, access passwords) and an empty "bin" folder for tools. Every
+// help pages with a marked (and long) "TST" page for each English one, the files of
+// tests/fixtures/app (settings, access passwords) and an empty "bin" folder for tools. Every
 // data path points at it and the window's globals are restored when it goes.
 
 #include <QTemporaryDir>

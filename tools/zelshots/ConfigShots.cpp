@@ -125,6 +125,34 @@ const Register kAdvancedShipped(891, "advanced-page-shipped", [](Context& c) {
     return ShowPage(c, PageId::advancedPage, "CONFIGURE_SUBSTATION");
 });
 
+// The pages of one settings group each, and the e-mail page, with the settings of a shipped
+// device type, as the help shows them.
+struct GroupShot {
+    int Order;
+    const char* Name;
+    const char* TypeName;
+    PageId Page;
+};
+
+constexpr GroupShot kGroupShots[] = {
+    {900, "email-page-shipped", "ZEL-93 III 1.x", PageId::emailPage},
+    {901, "dial-in-page", "ZEL-93 III 1.x", PageId::dialinPage},
+    {902, "dial-out-page", "ZEL-93 III 1.x", PageId::dialoutPage},
+    {903, "alarm-page-shipped", "ZEL-070 2.x", PageId::alarmPage},
+    {904, "deployment-page", "ZEL-070 2.x", PageId::deploymentPage},
+    {905, "time-sync-page", "ZEL-070 2.x", PageId::timeSyncPage},
+    {906, "auto-upgrade-page", "ZEL-070 2.x", PageId::autoUpgradePage},
+};
+
+const bool kGroupPagesRegistered = [] {
+    for (const GroupShot& shot : kGroupShots)
+        Register(shot.Order, shot.Name, [shot](Context& c) {
+            NewOnShippedCatalogue(c, QString::fromUtf8(shot.TypeName));
+            return ShowPage(c, shot.Page, "CONFIGURE_SUBSTATION");
+        });
+    return true;
+}();
+
 }  // namespace
 
 }  // namespace zel::shots

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTextBrowser>
 #include <chrono>
 #include <string>
 
@@ -54,13 +55,23 @@ const Register kLogin717(410, "login-717", [](Context& c) {
     return dialog;
 });
 
-// The help of the main page (the index page), in the window F1 opens.
-const Register kHelp(500, "help-window", [](Context& c) {
+// The help window as F1 opens it: the main page's help, a table of a dialog's help, and the
+// troubleshooting page at its table of modem answers.
+QWidget* ShowHelpAt(Context& c, const char* keyword, const char* anchor) {
     static QtHelpViewer viewer;
     ShowPage(c, PageId::mainPage, "MAIN_MENU");
-    viewer.ShowHelp(&c.Form, "mainPage");
+    viewer.ShowHelp(&c.Form, keyword);
+    if (anchor != nullptr)
+        viewer.Window()->findChild<QTextBrowser*>("HelpBrowser")->scrollToAnchor(anchor);
     return viewer.Window();
-});
+}
+
+const Register kHelp(500, "help-window",
+                     [](Context& c) { return ShowHelpAt(c, "mainPage", nullptr); });
+const Register kHelpDialog(501, "help-window-id-settings",
+                           [](Context& c) { return ShowHelpAt(c, "ID_SETTINGS_SCR", nullptr); });
+const Register kHelpTrouble(502, "help-window-troubleshooting",
+                            [](Context& c) { return ShowHelpAt(c, "troubleshooting", "modem"); });
 
 }  // namespace
 

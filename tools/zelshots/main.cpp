@@ -3,12 +3,19 @@
 // or a picture of a single colour, or when the window asked for something nobody expected.
 //
 //   zelshots --out FOLDER        (run under an X server, e.g. xvfb-run)
+//
+// It also makes the help's copies of its pictures, scaled smoothly to fit the help window (no
+// display needed):
+//
+//   zelshots --fit WIDTH PICTURE COPY [PICTURE COPY ...]
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QSaveFile>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -98,15 +105,46 @@ int Run(int argc, char** argv, const QString& out) {
     return failures == 0 ? 0 : 1;
 }
 
+// Writes each picture's copy at most `width` pixels wide; a narrower one is copied as it is.
+int Fit(int width, const QStringList& pairs) {
+    int failures = 0;
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+        QImage picture(pairs[i]);
+        if (picture.isNull()) {
+            std::cerr << "zelshots: cannot read " << pairs[i].toStdString() << '\n';
+            ++failures;
+            continue;
+        }
+        if (picture.width() > width)
+            picture = picture.scaledToWidth(width, Qt::SmoothTransformation);
+        QSaveFile copy(pairs[i + 1]);
+        if (!copy.open(QIODevice::WriteOnly) || !picture.save(&copy, "PNG") || !copy.commit()) {
+            std::cerr << "zelshots: cannot write " << pairs[i + 1].toStdString() << '\n';
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--fit") {
+        const int width = argc >= 3 ? std::atoi(argv[2]) : 0;
+        QStringList pairs;
+        for (int i = 3; i < argc; ++i) pairs << QString::fromLocal8Bit(argv[i]);
+        if (width <= 0 || pairs.isEmpty() || pairs.size() % 2 != 0) {
+            std::cerr << "usage: zelshots --fit WIDTH PICTURE COPY [PICTURE COPY ...]\n";
+            return 2;
+        }
+        return Fit(width, pairs);
+    }
     QString out = QStringLiteral("screenshots");
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--out" && i + 1 < argc) {
             out = QString::fromLocal8Bit(argv[++i]);
         } else {
-            std::cerr << "usage: zelshots [--out FOLDER]\n";
+            std::cerr << "usage: zelshots [--out FOLDER] | --fit WIDTH PICTURE COPY ...\n";
             return 2;
         }
     }

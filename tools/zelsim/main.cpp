@@ -8,8 +8,9 @@
 //
 // It prints the pseudo-terminal's path (open it as a serial port) or the TCP address, then
 // serves until SIGINT or SIGTERM. --image loads the configuration image from a file (raw
-// bytes); without it the device holds an empty configuration. --save writes the device's image
-// back to a file at exit, so a configuration written by the program survives the session.
+// bytes); without it the device holds a configured station as one is found in the field.
+// --save writes the device's image back to a file at exit, so a configuration written by the
+// program survives the session.
 // --records loads the logged records: for ZEL70 and ZEL62 one "D;YYMMDDhhmmss;code;value;..."
 // line each, without it a week of made-up records up to now; for the family 1 models record
 // text, one "d;YY/MM/DD hh:mm:ss;code;value;status;..." line each (kinds d, s, x), put into both
