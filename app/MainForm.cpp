@@ -161,7 +161,7 @@ void TMainForm::ConnectHandlers() {
     on(savePage->SaveCancelBTN, &TMainForm::SaveCancelBTNClick);
     for (QAbstractButton* mainMenu :
          {loadPage->MainMenuBTN, settingsPage->MainMenuBTN4, dataPage->MainMenuBTN6,
-          savePage->MainMenuBTN13, dataPeriodPage->MainMenuBTN14}) {
+          dataPeriodPage->MainMenuBTN14}) {
         on(mainMenu, &TMainForm::MainMenuReturn);
     }
     connect(mainPage->LanguageCB, &QComboBox::activated, this,
@@ -252,6 +252,8 @@ bool TMainForm::ReplaceDocument(std::unique_ptr<TZelConfigXml> document) {
     for (zel::Page* page : pages_) page->ResetModels();
     configXml_ = std::move(document);
     ConfigXml = configXml_.get();
+    // A new document starts with nothing unsaved.
+    MarkConfigurationKept();
     return true;
 }
 

@@ -33,6 +33,7 @@
 #include "app/logic/DeviceActivity.h"
 #include "app/logic/PageId.h"
 #include "app/logic/SondeProbe.h"
+#include "app/logic/UnsavedChanges.h"
 #include "platform/Clock.h"
 
 class QFrame;
@@ -200,10 +201,10 @@ public:
     void MaintenanceBTNClick();
     // Asks for the access password while AccessLevel is 0; whether a level is granted.
     bool AskAccessLevel();
-    // Leaving the configuration; only the configuration page's own buttons ask whether to
-    // save first (`fromConfigPage`), never the ZEL-6912 page's.
-    void MainMenuConfigBTNClick(bool fromConfigPage);
-    void ConfigCancelBTNClick(bool fromConfigPage);
+    // Leaving the configuration (either configuration menu, or the save page's main menu):
+    // with unsaved changes "SAVE_CONFIG_CHANGES" is asked first (app/logic/UnsavedChanges.h).
+    void MainMenuConfigBTNClick();
+    void ConfigCancelBTNClick();
     void SaveConfigurationBTNClick();
     void ConfigureSubstationBTNClick();
     void MainMenuTerminalBTNClick();
@@ -366,6 +367,22 @@ public:
     // The clock of the remaining-time estimate.
     void SetClock(zel::Clock& clock) { clock_ = &clock; }
 
+    // --- Unsaved changes (MainFormNavigation.cpp, MainFormClose.cpp) ---
+    // The configuration as it stands counts as kept: after a load, a read, a new empty
+    // configuration, a save to a file and a write to a device.
+    void MarkConfigurationKept();
+    // The configuration has changes neither saved to a file nor written to a device.
+    bool HasUnsavedChanges() const;
+    // A way out of the configuration: the question when changes would be dropped; the save
+    // page shown on Yes.
+    zel::LeaveStep AskBeforeLeaving();
+    // Saves the settings and ends the program, without a question (the user already agreed);
+    // a failed save is shown and the user may stay. A running device call is cancelled first.
+    void SaveSettingsAndQuit();
+    // A device operation that failed: when the user pressed its Cancel, a short information
+    // that it was cancelled; otherwise `text` (the document's last error) as an error.
+    void ShowDeviceFailure(const std::string& text);
+
     // --- Boxes over the window, titled with its caption ---
     void ShowMessage(const std::string& text,
                      zel::MessageBoxes::Kind kind = zel::MessageBoxes::Kind::Information);
@@ -501,8 +518,6 @@ private:
     bool ConnectAndReadConfiguration(zel::DeviceOperation& operation);
     // The entry of the substation list's current row; null when there is none.
     TZelSubStation* SelectedSubStation() const;
-    // Yes to "SAVE_CONFIG_CHANGES" on leaving the configuration: the save page is shown.
-    bool SaveBeforeLeaving(bool fromConfigPage);
     void AddWindowKeys();
     template <class P, class... Args>
     P* AddPage(Args&&... args);
@@ -551,6 +566,7 @@ private:
 
     zel::OwnedSeams seams_;
     zel::DeviceActivity activity_;
+    zel::UnsavedChanges unsaved_;
     std::unique_ptr<zel::DialogPrompts> prompts_;
     zel::CaptionTable titleCaptions_;
     zel::Clock* clock_;

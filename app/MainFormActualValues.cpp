@@ -25,7 +25,7 @@ void TMainForm::ActualValuesBranch() {
         actualPage->ShowConnected(false);
         actualPage->ResetModels();
         ShowPage(zel::PageId::actualPage);
-        ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+        ShowDeviceFailure(ConfigXml->LastError);
         return;
     }
     actualPage->ShowConnected(true);
@@ -49,7 +49,7 @@ void TMainForm::ActualValuesConnectToggleBTNClick() {
     if (!read.Read) {
         actualPage->ResetModels();
         ConfigXml->CloseInterface();
-        ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+        ShowDeviceFailure(ConfigXml->LastError);
     } else {
         SelectConfiguredDeviceType();
         actualPage->ShowConnected(true);
@@ -71,10 +71,9 @@ void TMainForm::UpdateActualValues() {
     }
     // The page was left (or the toggle pressed) while the values were read: nothing to show.
     if (left || !ActualValuesThread.Running()) return;
-    if (ok) {
-        FillTagLists();
-        return;
-    }
+    // Either way the rows show it: values read now, or the last ones marked not current.
+    FillTagLists();
+    if (ok) return;
     ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
     // The toggle stops the worker, closes the link and shows the disconnected texts; unless
     // the user already did something of the kind while the box was open.

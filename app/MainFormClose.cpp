@@ -53,7 +53,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     if (closePending_) return;
     zel::RunGuarded(this, *UiSeams().Boxes, [this, event] {
         WindowCloseDialogue dialogue(*this);
-        const zel::CloseSituation situation{activity_.Busy(), waitPage->WaitCancelBTN->isEnabled()};
+        const zel::CloseSituation situation{activity_.Busy(), waitPage->WaitCancelBTN->isEnabled(),
+                                            HasUnsavedChanges()};
         switch (zel::DecideClose(situation, dialogue)) {
             case zel::CloseVerdict::Close:
                 event->accept();
@@ -73,6 +74,19 @@ void TMainForm::closeEvent(QCloseEvent* event) {
                 break;
         }
     });
+}
+
+void TMainForm::SaveSettingsAndQuit() {
+    // The documents must not go under a running exchange: it is cancelled and waited for.
+    if (activity_.Busy()) {
+        CancelRequested = true;
+        WhenDeviceIdle([this] { SaveSettingsAndQuit(); });
+        return;
+    }
+    WindowCloseDialogue dialogue(*this);
+    if (zel::SaveSettingsAndClose(dialogue) != zel::CloseVerdict::Close) return;
+    closeApproved_ = true;
+    close();
 }
 
 TMainForm::~TMainForm() {

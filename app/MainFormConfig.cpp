@@ -52,6 +52,7 @@ std::vector<zel::ParameterGroupPage*> TMainForm::ParameterPages() const {
 }
 
 void TMainForm::SelectConfiguredDeviceType() {
+    const zel::UnsavedChanges::Rebuild rebuild(unsaved_, ConfigXml);
     const int index =
         ConfigXml ? zel::ConfiguredDeviceTypeIndex(stationPage->DeviceTypeRefs(), *ConfigXml) : -1;
     stationPage->SelectDeviceType(index);
@@ -107,6 +108,7 @@ void TMainForm::OptionBoardChange() {
 }
 
 void TMainForm::FillSystemParameterLists() {
+    const zel::UnsavedChanges::Rebuild rebuild(unsaved_, ConfigXml);
     for (zel::ParameterGroupPage* page : ParameterPages()) page->ResetModels();
     if (ConfigXml == nullptr) return;
     zel::SystemParameterBuild build = zel::BuildSystemParameters(*ConfigXml, CurrentDeviceType);
@@ -122,6 +124,7 @@ void TMainForm::FillSystemParameterLists() {
 }
 
 void TMainForm::UpdateConfigPageButtons() {
+    const zel::UnsavedChanges::Rebuild rebuild(unsaved_, ConfigXml);
     zel::WizardInput input;
     input.Document = ConfigXml;
     input.Mask = CurrentDeviceType;

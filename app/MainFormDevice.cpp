@@ -15,6 +15,7 @@
 #include "link/ZelInterface.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
 
 namespace {
 
@@ -66,6 +67,15 @@ void TMainForm::LeaveDevicePage(std::function<void()> leave) {
     CancelRequested = true;
     ++leaveRequests_;
     WhenDeviceIdle(closeAndLeave);
+}
+
+void TMainForm::ShowDeviceFailure(const std::string& text) {
+    // The wait page's Cancel raised the flag; every failure after it is the cancel's.
+    if (CancelRequested) {
+        ShowMessage(zel::Text("OPERATION_CANCELLED"));
+        return;
+    }
+    ShowMessage(text, zel::MessageBoxes::Kind::Error);
 }
 
 void TMainForm::WhenDeviceIdle(std::function<void()> action) {

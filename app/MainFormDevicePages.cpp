@@ -29,6 +29,7 @@ TMainForm::DevicePageLink TMainForm::ConnectDevicePage(bool readConfiguration) {
         // The read replaces every item of the document; no page may keep rows of the old ones.
         for (zel::Page* page : pages_) page->ResetModels();
         link.Read = ConfigXml->ReadConfigurationFromDevice();
+        MarkConfigurationKept();
     }
     link.Left = operation.Abandoned();
     return link;
@@ -38,7 +39,7 @@ bool TMainForm::DevicePageRefused(bool opened, bool left) {
     if (opened && !left) return false;
     ConfigXml->CloseInterface();
     if (left) return true;
-    ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+    ShowDeviceFailure(ConfigXml->LastError);
     LinkChoiceReturn();
     return true;
 }

@@ -64,7 +64,10 @@ bool TMainForm::ConnectAndReadConfiguration(zel::DeviceOperation& operation) {
     if (!ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested))
         return false;
     operation.Status("READING");
-    return ConfigXml->ReadConfigurationFromDevice();
+    const bool read = ConfigXml->ReadConfigurationFromDevice();
+    // A read starts clean: what it replaced was asked about when the configuration was left.
+    MarkConfigurationKept();
+    return read;
 }
 
 void TMainForm::ReadConfigurationFromDevice() {

@@ -175,9 +175,11 @@ TMainForm::DownloadResult TMainForm::RunDownload(year_month_day start, year_mont
         if (ok) {
             operation.Status("SEARCHING");
             // Family 2 needs no configuration for its download.
-            if (document.DeviceFamily != 2)
+            if (document.DeviceFamily != 2) {
                 ok = zel::DocumentStep(document,
                                        [&] { return document.ReadConfigurationFromDevice(); });
+                MarkConfigurationKept();
+            }
         }
         if (ok) {
             StationCaptionLabel->setText(zel::Q(document.Name));
@@ -195,7 +197,7 @@ TMainForm::DownloadResult TMainForm::RunDownload(year_month_day start, year_mont
     }
     if (left) return DownloadResult::Abandoned;
     if (!ok) {
-        ShowMessage(zel::FailureText(document.LastError), zel::MessageBoxes::Kind::Error);
+        ShowDeviceFailure(zel::FailureText(document.LastError));
     } else {
         ShowMessage(zel::Text("DOWNLOAD_DATA_OK"));
         if (zel::RemembersLastDownload(downloadSinceLast_, LinkKind) && CurrentSubStation)

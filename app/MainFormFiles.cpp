@@ -102,6 +102,7 @@ void TMainForm::ReadConfigurationFromFileBTNClick() {
     LinkKind = lkDirectCom;
     SelectConfiguredDeviceType();
     UpdateConfigPageButtons();
+    MarkConfigurationKept();
     ShowPage(zel::ConfigMenuPage(ConfigXml->DeviceFamily));
 }
 
@@ -112,6 +113,7 @@ void TMainForm::EmptyConfigurationBTNClick() {
     stationPage->SystemName->clear();
     SelectConfiguredDeviceType();
     UpdateConfigPageButtons();
+    // From here on, a device type, name and id entered are edits like any other.
     ShowPage(zel::PageId::stationPage);
 }
 
@@ -129,7 +131,9 @@ void TMainForm::SaveConfigurationToFileBTNClick() {
     if (!path) return;
     if (!ConfigXml->SaveToFile(zel::S(*path))) {
         ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+        return;
     }
+    MarkConfigurationKept();
 }
 
 void TMainForm::PrintConfigBTNClick() {

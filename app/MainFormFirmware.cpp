@@ -66,11 +66,16 @@ void TMainForm::FirmwareBranch() {
             return document.Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested);
         });
     };
-    steps.ReadConfiguration = [&] {
-        return run([&] { return document.ReadConfigurationFromDevice(); });
+    // A read starts clean, and the safety copy is a save like any other.
+    steps.ReadConfiguration = [&, this] {
+        const zel::StepResult read = run([&] { return document.ReadConfigurationFromDevice(); });
+        MarkConfigurationKept();
+        return read;
     };
-    steps.SaveConfiguration = [&](const std::string& fileName) {
-        return run([&] { return document.SaveToFile(fileName); });
+    steps.SaveConfiguration = [&, this](const std::string& fileName) {
+        const zel::StepResult saved = run([&] { return document.SaveToFile(fileName); });
+        if (saved.Ok) MarkConfigurationKept();
+        return saved;
     };
     steps.DeviceType = [&] { return document.DeviceType; };
     steps.SetDeviceType = [&](const std::string& deviceType) {

@@ -15,6 +15,7 @@
 #include "app/QtText.h"
 #include "app/logic/LinkChoice.h"
 #include "app/logic/LinkChoices.h"
+#include "app/logic/ValueRemoval.h"
 #include "app/pages/ComboFill.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
@@ -166,15 +167,20 @@ void TMainForm::EditRemoteNumberBTNClick() {
     TZelSubStation* entry = SelectedSubStation();
     if (entry == nullptr) return;
     const int row = selectStationPage->CurrentRow();
+    const std::string before = entry->PortNbr;
     TSubStationForm dialog(*entry, this);
-    if (UiSeams().Dialogs->Run(dialog)) selectStationPage->SetNumberOfRow(row, entry->PortNbr);
+    if (!UiSeams().Dialogs->Run(dialog)) return;
+    selectStationPage->SetNumberOfRow(row, entry->PortNbr);
+    // Another address may well be another device: its family is chosen again on the port
+    // page, as for a new substation.
+    if (entry->PortNbr != before) entry->Protocol = 0;
 }
 
 void TMainForm::DeleteSubstationBTNClick() {
     TZelSubStation* entry = SelectedSubStation();
     if (entry == nullptr) return;
-    const std::string id = entry->Id;
-    TZelXmlNode::RemoveById(id, SettingsXml->Substations->Child);
+    // This very entry goes: a hand-edited settings file may give two entries one id.
+    zel::UnlinkNode(SettingsXml->Substations->Child, entry);
     CurrentSubStation = nullptr;
     FillSubStationsList();
 }

@@ -13,6 +13,7 @@
 #include "app/BusyCursor.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
+#include "app/QtText.h"
 #include "app/logic/AccessPasswords.h"
 #include "app/logic/Navigation.h"
 #include "app/logic/SubPages.h"
@@ -57,10 +58,12 @@ void TMainForm::ConnectNavigation() {
     }
     on(mainPage->ConfigureSubstationBTN, [this] { ConfigureSubstationBTNClick(); });
     on(mainPage->MaintenanceBTN, [this] { MaintenanceBTNClick(); });
-    on(configPage->MainMenuConfigBTN, [this] { MainMenuConfigBTNClick(true); });
-    on(config6912Page->MainMenuConfig6912BTN, [this] { MainMenuConfigBTNClick(false); });
-    on(configPage->ConfigCancelBTN, [this] { ConfigCancelBTNClick(true); });
-    on(config6912Page->Config6912CancelBTN, [this] { ConfigCancelBTNClick(false); });
+    on(configPage->MainMenuConfigBTN, [this] { MainMenuConfigBTNClick(); });
+    on(config6912Page->MainMenuConfig6912BTN, [this] { MainMenuConfigBTNClick(); });
+    on(configPage->ConfigCancelBTN, [this] { ConfigCancelBTNClick(); });
+    on(config6912Page->Config6912CancelBTN, [this] { ConfigCancelBTNClick(); });
+    // The save page's main menu leaves the configuration too.
+    on(savePage->MainMenuBTN13, [this] { MainMenuConfigBTNClick(); });
     on(configPage->SaveConfigurationBTN, [this] { SaveConfigurationBTNClick(); });
     on(config6912Page->SaveConfiguration6912BTN, [this] { SaveConfigurationBTNClick(); });
     on(terminalPage->MainMenuTerminalBTN, [this] { MainMenuTerminalBTNClick(); });
@@ -196,21 +199,37 @@ void TMainForm::MaintenanceBTNClick() {
     ShowPage(zel::PageId::settingsPage);
 }
 
-bool TMainForm::SaveBeforeLeaving(bool fromConfigPage) {
-    if (!zel::AskSaveOnLeaving(fromConfigPage, configPage->SaveConfigurationBTN->isEnabled()) ||
-        !AskYesNo(zel::Text("SAVE_CONFIG_CHANGES"))) {
-        return false;
-    }
-    ShowPage(zel::PageId::savePage);
-    return true;
+void TMainForm::MarkConfigurationKept() {
+    if (ConfigXml != nullptr) unsaved_.MarkClean(*ConfigXml);
 }
 
-void TMainForm::MainMenuConfigBTNClick(bool fromConfigPage) {
-    if (!SaveBeforeLeaving(fromConfigPage)) MainMenuReturn();
+bool TMainForm::HasUnsavedChanges() const {
+    return ConfigXml != nullptr && unsaved_.Pending(*ConfigXml);
 }
 
-void TMainForm::ConfigCancelBTNClick(bool fromConfigPage) {
-    if (SaveBeforeLeaving(fromConfigPage)) return;
+zel::LeaveStep TMainForm::AskBeforeLeaving() {
+    const zel::LeaveStep step = zel::DecideLeave(HasUnsavedChanges(), [this] {
+        using Answer = zel::MessageBoxes::Answer;
+        switch (UiSeams().Boxes->AskYesNoCancel(this, zel::KeyText("SAVE_CONFIG_CHANGES"))) {
+            case Answer::Yes:
+                return zel::SaveAnswer::Yes;
+            case Answer::No:
+                return zel::SaveAnswer::No;
+            case Answer::Cancel:
+                break;
+        }
+        return zel::SaveAnswer::Cancel;
+    });
+    if (step == zel::LeaveStep::SavePage) ShowPage(zel::PageId::savePage);
+    return step;
+}
+
+void TMainForm::MainMenuConfigBTNClick() {
+    if (AskBeforeLeaving() == zel::LeaveStep::Leave) MainMenuReturn();
+}
+
+void TMainForm::ConfigCancelBTNClick() {
+    if (AskBeforeLeaving() != zel::LeaveStep::Leave) return;
     StationCaptionLabel->clear();
     ShowPage(zel::PageId::loadPage);
 }

@@ -46,7 +46,7 @@ void TMainForm::TerminalBranch() {
     terminalPage->ShowPorts(ports);
     // The link stays open, also after a failed read: the terminal still works.
     ShowPage(zel::PageId::terminalPage);
-    if (!link.Read) ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
+    if (!link.Read) ShowDeviceFailure(ConfigXml->LastError);
     terminalPage->TerminalWND->setFocus();
     TerminalThread.Start(Guard([this] { ReadTerminalInput(); }));
 }

@@ -69,12 +69,13 @@ void TMainForm::WriteConfigurationToSubstationBTNClick() {
         return;
     }
     if (failed) {
-        ShowMessage(zel::FailureText(document.LastError), zel::MessageBoxes::Kind::Error);
+        ShowDeviceFailure(zel::FailureText(document.LastError));
         // The user corrects the configuration and writes again.
         ShowPage(zel::ConfigMenuPage(document.DeviceFamily));
         UpdateConfigPageButtons();
         return;
     }
+    MarkConfigurationKept();
     ShowMessage(zel::Text("DEVICE_WRITE_OK"));
     ShowPage(zel::PageId::savePage);
 }

@@ -50,4 +50,26 @@ bool QtMessageBoxes::AskOkCancel(QWidget* owner, const QString& question) {
     return Ask(owner, question, QMessageBox::Ok, QMessageBox::Cancel);
 }
 
+std::unique_ptr<QMessageBox> YesNoCancelBox(QWidget* owner, const QString& question) {
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Question, BoxTitle(owner), question,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
+MessageBoxes::Answer QtMessageBoxes::AskYesNoCancel(QWidget* owner, const QString& question) {
+    ArrowCursor arrow;
+    const std::unique_ptr<QMessageBox> box = YesNoCancelBox(owner, question);
+    switch (box->exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
 }  // namespace zel

@@ -29,6 +29,10 @@ std::vector<std::string> SystemPortList::ModemNames() {
     modems.InitTapi();
     modems.GetDeviceNames(names, true);
     modems.Shutdown();
+    // An extra port may be a modem too (a simulator's pseudo-terminal behind a Hayes modem).
+    for (const std::string& port : extra_) {
+        if (std::find(names.begin(), names.end(), port) == names.end()) names.push_back(port);
+    }
     return names;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The serial ports the port page offers: this machine's ports, then the extra ones given on
 // the command line (--extra-port) or by a test (a pseudo-terminal of a simulator); and the
-// modems a remote link may dial through, as the modem dialler lists them.
+// modems a remote link may dial through, as the modem dialler lists them, and the extra ports
+// again (a simulator may answer there as a modem).
 
 #include <string>
 #include <vector>

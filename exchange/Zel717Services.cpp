@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -66,10 +67,14 @@ bool TZelConfigXml::ReadActualValues717(TZel717Interface& link) {
         }
         for (const auto& [n, outputs] : channels) {
             if (!exchange.Run("ACVA", pair.Kind + std::to_string(n), 3)) return false;
+            // A value field that holds no number gives no value.
+            const std::optional<double> value = zel::LeadingReal(exchange.Field(1));
+            if (!value) continue;
             for (TZelInternalOutput* output : outputs) {
                 output->LogId = 0;
-                output->Value = static_cast<float>(zel::ReadLeadingReal(exchange.Field(1)));
+                output->Value = static_cast<float>(*value);
                 output->Status = LeadingStatus(exchange.Field(2));
+                output->ValueState = TZelInternalOutput::ReadState::Current;
             }
         }
     }

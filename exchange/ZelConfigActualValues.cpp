@@ -83,7 +83,9 @@ std::optional<std::vector<ActualValue935xx>> ParseActualValues935xx(std::string_
     std::vector<ActualValue935xx> values(outputs);
     for (ActualValue935xx& value : values) {
         value.LogId = ClampedInt32(ReadLeadingInteger(NextField(*fields)));
-        value.Value = ReadLeadingFloat(NextField(*fields));
+        const std::string_view number = NextField(*fields);
+        value.Read = LeadingReal(number).has_value();
+        value.Value = ReadLeadingFloat(number);
         value.Status = StatusBits(NextField(*fields));
     }
     return values;
@@ -98,6 +100,7 @@ std::optional<std::vector<CodedValue070>> ParseActualValues070(std::string_view 
         CodedValue070 pair;
         pair.Code = std::string(NextField(*fields));
         const std::string_view value = NextField(*fields);
+        pair.Read = LeadingReal(value).has_value();
         pair.Value = ReadLeadingFloat(value);
         const std::size_t star = value.find('*');
         if (star != std::string_view::npos && star + 1 < value.size())
@@ -133,6 +136,15 @@ SdCardFilling SdCardFillingOf070(std::span<const std::uint8_t, 8> data) {
     return {ClampedInt(Le32(data.subspan<0, 4>())), ClampedInt(Le32(data.subspan<4, 4>()))};
 }
 
+void MarkValuesNotCurrent(TZelConfigXml& document) {
+    const auto demote = [](TZelInternalOutput& output) {
+        if (output.ValueState == TZelInternalOutput::ReadState::Current)
+            output.ValueState = TZelInternalOutput::ReadState::NotCurrent;
+    };
+    ForEachOutput(document.Sensors.get(), demote);
+    ForEachOutput(document.Calculations.get(), demote);
+}
+
 }  // namespace zel
 
 bool TZelConfigXml::ReadActualValues935xx(TZel935XXInterface& link) {
@@ -150,16 +162,23 @@ bool TZelConfigXml::ReadActualValues935xx(TZel935XXInterface& link) {
         return false;
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        outputs[i]->LogId = (*values)[i].LogId;
-        outputs[i]->Value = (*values)[i].Value;
-        outputs[i]->Status = (*values)[i].Status;
+        const zel::ActualValue935xx& value = (*values)[i];
+        // An answer short of this output leaves it as it was: no made-up 0.
+        if (!value.Read) continue;
+        outputs[i]->LogId = value.LogId;
+        outputs[i]->Value = value.Value;
+        outputs[i]->Status = value.Status;
+        outputs[i]->ValueState = TZelInternalOutput::ReadState::Current;
     }
     return true;
 }
 
 bool TZelConfigXml::ReadActualValues070(TZel070Interface& link) {
     // The answer names sensor outputs only: without sensors there is nothing to ask for.
-    if (!Sensors) return false;
+    if (!Sensors || !Sensors->Child) {
+        LastError = zel::Text("ACTUAL_VALUES_NO_SENSORS");
+        return false;
+    }
     LastError = link.GetActualValues();
     if (!LastError.empty()) return false;
     const auto pairs = zel::ParseActualValues070(zel::AnswerText(link.DataBuffer));
@@ -169,6 +188,7 @@ bool TZelConfigXml::ReadActualValues070(TZel070Interface& link) {
         return false;
     }
     for (const zel::CodedValue070& pair : *pairs) {
+        if (!pair.Read) continue;
         TZelInternalOutput* found = nullptr;
         zel::ForEachOutput(Sensors.get(), [&](TZelInternalOutput& output) {
             if (found == nullptr && output.Code == pair.Code) found = &output;
@@ -177,13 +197,18 @@ bool TZelConfigXml::ReadActualValues070(TZel070Interface& link) {
         found->Value = pair.Value;
         found->LogId = 0;
         found->Status = pair.Status;
+        found->ValueState = TZelInternalOutput::ReadState::Current;
     }
     return true;
 }
 
 bool TZelConfigXml::GetSdCardFilling935xx(TZel935XXInterface& link, int& percent, int& size) {
     const TZelParameter* group = zel::FindListItem(Parameters.get(), "HARDWARE");
-    if (group == nullptr || zel::FirstListItem(group->Parameters.get()) == nullptr) return false;
+    if (group == nullptr || zel::FirstListItem(group->Parameters.get()) == nullptr) {
+        // The configuration says nothing of a card.
+        LastError = zel::Text("NO_SDCARD_AVAILABLE");
+        return false;
+    }
     const TZelParameter* card = zel::FindListItem(group->Parameters.get(), "SDCARD");
     const auto range =
         zel::SdCardRangeOf935xx(card != nullptr ? zel::ReadLeadingInteger(card->Value) : 0);

@@ -18,28 +18,41 @@ std::string_view AnswerText(std::span<const std::uint8_t> buffer);
 // ';' after the time stamp; nothing when the answer lacks "D;" or that ';'.
 std::optional<std::string_view> ActualValueFields(std::string_view answer);
 
-// One output's value as the 935xx family reports it.
+// One output's value as the 935xx family reports it. `Read` is false when the answer did not
+// give the value (its field missing or not a number): such an output is not read, never 0.
 struct ActualValue935xx {
     std::int32_t LogId = 0;
     float Value = 0;
     std::uint32_t Status = 0;
+    bool Read = true;
     bool operator==(const ActualValue935xx&) const = default;
 };
 
 // The values of `outputs` outputs in the answer's order, three ';'-terminated fields each (log
-// identifier, value, status); fields the answer does not hold read as 0. Nothing when the
-// answer has no fields part.
+// identifier, value, status); other fields the answer does not hold read as 0. Nothing when
+// the answer has no fields part.
 std::optional<std::vector<ActualValue935xx>> ParseActualValues935xx(std::string_view answer,
                                                                     std::size_t outputs);
 
 // One code-and-value pair of a 070 answer; the status is the character after a '*' in the
-// value, 0 without one.
+// value, 0 without one. `Read` is false when the value field is missing or not a number.
 struct CodedValue070 {
     std::string Code;
     float Value = 0;
     std::uint32_t Status = 0;
+    bool Read = true;
     bool operator==(const CodedValue070&) const = default;
 };
+
+}  // namespace zel
+
+class TZelConfigXml;
+
+namespace zel {
+
+// Before a refresh: every value the last one gave is no longer current until this one gives it
+// again (the values themselves stay, to be shown as not current).
+void MarkValuesNotCurrent(TZelConfigXml& document);
 
 // The pairs of a 070 answer in its order. An empty answer (the device had nothing to report)
 // gives no pairs; an answer without a fields part gives nothing.

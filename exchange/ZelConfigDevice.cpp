@@ -18,6 +18,7 @@
 #include "model/ZelParameters.h"
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ bool TZelConfigXml::ReadConfigurationFromDevice() {
     DeviceType.clear();
     Major = 0;
     Minor = 0;
-    if (!DeviceInterface) return false;
+    if (!DeviceInterface) {
+        LastError = zel::Text("NO_DEVICE_LINK");
+        return false;
+    }
     std::error_code ignored;
     std::filesystem::remove(TempFileName(3), ignored);
     Snapshot3Device.reset();
@@ -81,12 +85,19 @@ bool TZelConfigXml::ReadConfigurationFromDevice() {
 bool TZelConfigXml::WriteConfigurationToDevice() {
     const ExchangeClaim exchange(*this);
     if (!exchange) return false;
-    if (!DeviceInterface) return false;
+    if (!DeviceInterface) {
+        LastError = zel::Text("NO_DEVICE_LINK");
+        return false;
+    }
     std::string type;
     int major = 0;
     int minor = 0;
-    LastError = DeviceInterface->GetDeviceType(type, major, minor);
-    if (!LastError.empty()) return false;
+    const std::string identified = DeviceInterface->GetDeviceType(type, major, minor);
+    if (!identified.empty()) {
+        // Nothing has been sent yet; the device's own reason follows.
+        LastError = zel::FormatText(zel::Text("WRITE_NOTHING_WRITTEN"), {identified});
+        return false;
+    }
     // Family 2 takes any model of its family: no type or version check.
     if (DeviceFamily == 2) return zel::WriteToDevice717(*this, type, major, minor);
 

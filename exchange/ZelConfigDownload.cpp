@@ -89,7 +89,11 @@ bool TZelConfigXml::DownloadData935xx(TZel935XXInterface& link, const std::strin
                                       bool fromBackup) {
     const zel::ParamList parameters = zel::ToParamTree(Parameters.get());
     const zel::ParamNode* hardware = zel::GroupWithMembers(parameters, "HARDWARE");
-    if (hardware == nullptr) return false;
+    if (hardware == nullptr) {
+        // The configuration says nothing of a card to download from.
+        LastError = zel::Text("NO_SDCARD_AVAILABLE");
+        return false;
+    }
     const std::optional<std::uint32_t> blocks =
         fromBackup ? kBackupBlocks : DataAreaBlocks(zel::GetValue(hardware->Members, "SDCARD"));
     if (!blocks) {

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "exchange/ZelConfig070.h"
+#include "exchange/ZelConfigActualValues.h"
 #include "link/Zel070Interface.h"
 #include "link/Zel717Interface.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
 
 namespace {
 
@@ -42,10 +44,22 @@ std::optional<std::string> RunTest(int family, TZelInterface& link, Test935xx te
     return std::nullopt;
 }
 
+// The link as the class of `family` when the document is of that family; null otherwise.
+template <class Link>
+Link* FamilyLink(int documentFamily, int family, TZelInterface& link) {
+    return documentFamily == family ? dynamic_cast<Link*>(&link) : nullptr;
+}
+
+// A service the device's family does not offer: false, and the text says so.
+bool NotForThisFamily(std::string& lastError) {
+    lastError = zel::Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE");
+    return false;
+}
+
 // The result rule of a link operation: its text becomes LastError, success when empty. No
-// text (the service is not one of this family) leaves LastError alone: false.
+// text: the service is not one of this family.
 bool TakeText(std::string& lastError, std::optional<std::string> text) {
-    if (!text) return false;
+    if (!text) return NotForThisFamily(lastError);
     lastError = std::move(*text);
     return lastError.empty();
 }
@@ -53,7 +67,10 @@ bool TakeText(std::string& lastError, std::optional<std::string> text) {
 }  // namespace
 
 bool TZelConfigXml::RunExchange(const std::function<bool(TZelInterface&)>& call) {
-    if (!DeviceInterface) return false;
+    if (!DeviceInterface) {
+        LastError = zel::Text("NO_DEVICE_LINK");
+        return false;
+    }
     const ExchangeClaim exchange(*this);
     if (!exchange) return false;
     return call(*DeviceInterface);
@@ -182,33 +199,24 @@ int TZelConfigXml::GetBytesTotal() const {
 
 bool TZelConfigXml::GetSdCardFilling(int& percent, int& size) {
     return RunExchange([&](TZelInterface& link) {
-        if (DeviceFamily == 1) {
-            auto* family = dynamic_cast<TZel935XXInterface*>(&link);
-            return family != nullptr && GetSdCardFilling935xx(*family, percent, size);
-        }
-        if (DeviceFamily == 4) {
-            auto* family = dynamic_cast<TZel070Interface*>(&link);
-            return family != nullptr && GetSdCardFilling070(*family, percent, size);
-        }
-        return false;
+        if (auto* family = FamilyLink<TZel935XXInterface>(DeviceFamily, 1, link))
+            return GetSdCardFilling935xx(*family, percent, size);
+        if (auto* family = FamilyLink<TZel070Interface>(DeviceFamily, 4, link))
+            return GetSdCardFilling070(*family, percent, size);
+        return NotForThisFamily(LastError);
     });
 }
 
 bool TZelConfigXml::ReadActualValues() {
     return RunExchange([this](TZelInterface& link) {
-        if (DeviceFamily == 1) {
-            auto* family = dynamic_cast<TZel935XXInterface*>(&link);
-            return family != nullptr && ReadActualValues935xx(*family);
-        }
-        if (DeviceFamily == 4) {
-            auto* family = dynamic_cast<TZel070Interface*>(&link);
-            return family != nullptr && ReadActualValues070(*family);
-        }
-        if (DeviceFamily == 2) {
-            auto* family = dynamic_cast<TZel717Interface*>(&link);
-            return family != nullptr && ReadActualValues717(*family);
-        }
-        return false;
+        zel::MarkValuesNotCurrent(*this);
+        if (auto* family = FamilyLink<TZel935XXInterface>(DeviceFamily, 1, link))
+            return ReadActualValues935xx(*family);
+        if (auto* family = FamilyLink<TZel070Interface>(DeviceFamily, 4, link))
+            return ReadActualValues070(*family);
+        if (auto* family = FamilyLink<TZel717Interface>(DeviceFamily, 2, link))
+            return ReadActualValues717(*family);
+        return NotForThisFamily(LastError);
     });
 }
 
@@ -216,24 +224,16 @@ bool TZelConfigXml::DownloadData(const std::string& fileName, std::chrono::sys_s
                                  std::chrono::sys_seconds end, int source, bool createCsv,
                                  bool fromBackup) {
     return RunExchange([&](TZelInterface& link) {
-        if (DeviceFamily == 1) {
-            auto* family = dynamic_cast<TZel935XXInterface*>(&link);
-            return family != nullptr &&
-                   DownloadData935xx(*family, fileName, start, end, source, createCsv, fromBackup);
-        }
-        if (DeviceFamily == 4) {
-            auto* family = dynamic_cast<TZel070Interface*>(&link);
-            return family != nullptr &&
-                   DownloadData070(*family, fileName, start, end, source, createCsv);
-        }
-        if (DeviceFamily == 2) {
+        if (auto* family = FamilyLink<TZel935XXInterface>(DeviceFamily, 1, link))
+            return DownloadData935xx(*family, fileName, start, end, source, createCsv, fromBackup);
+        if (auto* family = FamilyLink<TZel070Interface>(DeviceFamily, 4, link))
+            return DownloadData070(*family, fileName, start, end, source, createCsv);
+        if (auto* family = FamilyLink<TZel717Interface>(DeviceFamily, 2, link)) {
             // Family 2 counts days on the device's own calendar: the same wall-clock times.
-            auto* family = dynamic_cast<TZel717Interface*>(&link);
-            return family != nullptr &&
-                   DownloadData717(*family, fileName,
+            return DownloadData717(*family, fileName,
                                    std::chrono::local_seconds{start.time_since_epoch()},
                                    std::chrono::local_seconds{end.time_since_epoch()}, source);
         }
-        return false;
+        return NotForThisFamily(LastError);
     });
 }

@@ -8,6 +8,11 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The modem's ranges of "+CSQ:": signal 0 to 31, bit-error class 0 to 7, 99 for not known.
+constexpr int kMaxRssi = 31;
+constexpr int kMaxBer = 7;
+constexpr int kUnknownBer = 99;
+
 // The decimal digits at the start of `text` (a value past 9 digits keeps its first 9); none
 // when it does not start with a digit.
 std::optional<int> LeadingNumber(std::string_view text) {
@@ -42,12 +47,15 @@ SignalQuality ReadSignalQuality(std::string_view line) {
     SignalQuality result;
     const std::string_view rest = From(line, 6);
     const int rssi = LeadingNumber(rest).value_or(0);
-    // x 3.23 in whole hundredths, so 31 gives exactly 100.
-    result.percent = rssi * 323 / 100;
-    if (result.percent > 100) result.percent = 0;
+    // x 3.23 in whole hundredths, so 31 gives exactly 100. Anything past the modem's range
+    // (99 "not known" among them) is unknown, shown as no signal; the range is checked first,
+    // so no answer can overflow the product.
+    result.percent = rssi >= 0 && rssi <= kMaxRssi ? rssi * 323 / 100 : 0;
     const std::size_t comma = rest.find(',');
-    if (comma != std::string_view::npos)
-        result.bitErrorRate = LeadingNumber(From(rest, comma + 1)).value_or(99);
+    if (comma != std::string_view::npos) {
+        const int ber = LeadingNumber(From(rest, comma + 1)).value_or(kUnknownBer);
+        result.bitErrorRate = ber >= 0 && ber <= kMaxBer ? ber : kUnknownBer;
+    }
     return result;
 }
 

@@ -8,8 +8,9 @@
 
 namespace zel {
 
-// "+CSQ: <rssi>,<ber>" from the '+' on: the signal in percent (rssi x 3.23, whole; above 100
-// it is 0) and the bit-error rate (99 when there is none).
+// "+CSQ: <rssi>,<ber>" from the '+' on: the signal in percent (rssi x 3.23, whole; 0 for a
+// signal outside the modem's 0 to 31, which is unknown) and the bit-error rate (99, unknown,
+// when there is none or it lies outside 0 to 7).
 struct SignalQuality {
     int percent = 0;
     int bitErrorRate = 99;

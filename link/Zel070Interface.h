@@ -119,8 +119,11 @@ private:
     // Sends `code` until ACK; false when a receive fails.
     bool Request(std::uint32_t code);
     // Sends `code` and, once the device acknowledged it, runs `transfer` (true: the file
-    // moved); the operation ends with the device's ACK after a good transfer.
-    bool TransferAfter(std::uint32_t code, const std::function<bool()>& transfer);
+    // moved); the operation ends with the device's ACK after a good transfer. With
+    // `verdictFollows` (a file sent to the device) the answer after a good transfer is the
+    // device's verdict: a NAK, or no ACK within a few answers, fails without sending again.
+    bool TransferAfter(std::uint32_t code, const std::function<bool()>& transfer,
+                       bool verdictFollows);
     // TransferAfter sending the file.
     bool SendFileAfter(std::uint32_t code, const std::string& fileName);
     std::string Test(std::uint32_t testCode, const char* failKey);

@@ -48,11 +48,14 @@ bool TZel070Interface::DownloadToBuffer(std::uint32_t code) {
         Log("No temporary folder for the download");
         return false;
     }
-    const bool received = TransferAfter(code, [&] {
-        if (!YmodemReceiveToFile(file.Path(), DownloadByteCap)) return false;
-        Log("YModem receive OK");
-        return true;
-    });
+    const bool received = TransferAfter(
+        code,
+        [&] {
+            if (!YmodemReceiveToFile(file.Path(), DownloadByteCap)) return false;
+            Log("YModem receive OK");
+            return true;
+        },
+        false);
     if (!received) return false;
     std::ifstream in(file.Path(), std::ios::binary);
     if (in) in.read(reinterpret_cast<char*>(DataBuffer.data()), DataBuffer.size());
@@ -128,10 +131,12 @@ std::string TZel070Interface::DownloadData(std::chrono::local_seconds from,
     }
 }
 
-bool TZel070Interface::TransferAfter(std::uint32_t code, const std::function<bool()>& transfer) {
+bool TZel070Interface::TransferAfter(std::uint32_t code, const std::function<bool()>& transfer,
+                                     bool verdictFollows) {
     SendCommand(code);
     CommandRetries = 0;
     bool moved = false;
+    int answersAfter = 0;
     for (;;) {
         if (!ReceiveAnswer()) return false;
         const int answer = ParseAnswer(false);
@@ -141,6 +146,14 @@ bool TZel070Interface::TransferAfter(std::uint32_t code, const std::function<boo
             // step forward: the ACK that ends the operation gets receives of its own.
             moved = transfer();
             if (moved) CommandRetries = 0;
+        } else if (moved && verdictFollows) {
+            // The device has the whole file and owes its verdict. The command sent again would
+            // be acknowledged as a new transfer and taken for that verdict.
+            if (answer == kAnswer070Nak) {
+                Log("File refused by the device");
+                return false;
+            }
+            if (++answersAfter >= kMaxTries) return false;
         } else if (CommandRetries < kMaxTries) {
             SendCommand(code);
         }
@@ -148,11 +161,14 @@ bool TZel070Interface::TransferAfter(std::uint32_t code, const std::function<boo
 }
 
 bool TZel070Interface::SendFileAfter(std::uint32_t code, const std::string& fileName) {
-    return TransferAfter(code, [&] {
-        if (!YmodemSendFile(fileName)) return false;
-        Log("YModem send OK");
-        return true;
-    });
+    return TransferAfter(
+        code,
+        [&] {
+            if (!YmodemSendFile(fileName)) return false;
+            Log("YModem send OK");
+            return true;
+        },
+        true);
 }
 
 std::string TZel070Interface::UpdateSysConfig(std::uint32_t imageSize) {

@@ -138,27 +138,34 @@ private:
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "ddmm.mmmm" (`degreeDigits` 2) or "dddmm.mmmm" (3) in degrees; none unless the point stands
-// right after the two digits of the minutes and the rest is a number.
-std::optional<double> ReadDegrees(std::string_view field, std::size_t degreeDigits) {
+// right after the two digits of the minutes, the minutes are plain decimal digits below 60
+// and the result lies within `limit` degrees: anything else is no place on the earth.
+std::optional<double> ReadDegrees(std::string_view field, std::size_t degreeDigits,
+                                  double limit) {
     if (field.size() <= degreeDigits + 2 || field[degreeDigits + 2] != '.') return std::nullopt;
     int degrees = 0;
     for (std::size_t i = 0; i < degreeDigits + 2; ++i) {
         if (!IsDigit(field[i])) return std::nullopt;
         if (i < degreeDigits) degrees = degrees * 10 + (field[i] - '0');
     }
+    // No sign, exponent or second point: from_chars would take "07.0e7" as minutes.
+    const std::string_view fraction = field.substr(degreeDigits + 3);
+    if (!fraction.empty() && !OnlyOf(fraction, "0123456789")) return std::nullopt;
     double minutes = 0.0;
     const char* end = field.data() + field.size();
     const auto [stop, error] = std::from_chars(field.data() + degreeDigits, end, minutes);
-    if (error != std::errc() || stop != end) return std::nullopt;
-    return degrees + minutes / 60.0;
+    if (error != std::errc() || stop != end || minutes >= 60.0) return std::nullopt;
+    const double value = degrees + minutes / 60.0;
+    if (value > limit) return std::nullopt;
+    return value;
 }
 
 // A coordinate field and its hemisphere field ('positive' or 'negative'); none when either is
 // missing or malformed.
-std::optional<double> ReadCoordinate(NmeaFields& fields, std::size_t degreeDigits, char positive,
-                                     char negative) {
+std::optional<double> ReadCoordinate(NmeaFields& fields, std::size_t degreeDigits, double limit,
+                                     char positive, char negative) {
     const auto value = fields.Next();
-    const auto degrees = value ? ReadDegrees(*value, degreeDigits) : std::nullopt;
+    const auto degrees = value ? ReadDegrees(*value, degreeDigits, limit) : std::nullopt;
     if (!degrees) return std::nullopt;
     const auto hemisphere = fields.Next();
     if (!hemisphere || hemisphere->empty()) return std::nullopt;
@@ -177,10 +184,10 @@ void TZelInterface::ParseGga(std::string_view sentence, double& latitude, double
     if (!zel::NmeaChecksumHolds(sentence)) return;
     NmeaFields fields(sentence);
     if (!fields.Next()) return;  // the time
-    const auto lat = ReadCoordinate(fields, 2, 'N', 'S');
+    const auto lat = ReadCoordinate(fields, 2, 90.0, 'N', 'S');
     if (!lat) return;
     latitude = *lat;
-    const auto lon = ReadCoordinate(fields, 3, 'E', 'W');
+    const auto lon = ReadCoordinate(fields, 3, 180.0, 'E', 'W');
     if (!lon) return;
     longitude = *lon;
     const auto fix = fields.Next();

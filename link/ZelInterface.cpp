@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 #include "link/FrameBasics.h"
 #include "link/LinkGlobals.h"
@@ -13,6 +15,28 @@
 #include "platform/Text.h"
 
 using zel::Millis;
+
+namespace {
+
+// The message of a failed dial: each result the modem can give has its own; a number refused,
+// a port that does not open or a word the modem made up keep the general one.
+std::string_view DialFailureKey(std::string_view status) {
+    using zel::ModemDialler;
+    static constexpr std::pair<std::string_view, std::string_view> kKeys[] = {
+        {ModemDialler::kBusy, "DIAL_MODEM_BUSY"},
+        {ModemDialler::kNoCarrier, "DIAL_MODEM_NO_CARRIER"},
+        {ModemDialler::kNoDialTone, "DIAL_MODEM_NO_DIALTONE"},
+        {ModemDialler::kNoAnswer, "DIAL_MODEM_NO_ANSWER"},
+        {ModemDialler::kCallRefused, "DIAL_MODEM_ERROR"},
+        {ModemDialler::kNoResponse, "DIAL_MODEM_NO_RESPONSE"},
+        {ModemDialler::kNotAvailable, "DIAL_MODEM_NOT_AVAILABLE"},
+    };
+    for (const auto& [words, key] : kKeys)
+        if (status == words) return key;
+    return "DIAL_MODEM_FAILED";
+}
+
+}  // namespace
 
 namespace zel {
 
@@ -179,7 +203,8 @@ std::string TZelInterface::OpenModem(const std::string& phoneNumber) {
     if (!line) {
         if (!reason.empty()) LogText(reason, PortName);
         LogText("Could not open modem connection", phoneNumber);
-        return zel::Text("DIAL_MODEM_FAILED");
+        const std::string_view failureKey = DialFailureKey(reason);
+        return zel::Text(failureKey);
     }
     ComHandle = std::move(line);
     return LinkUp(kLinkModem, "Modem connection open", phoneNumber);

@@ -156,8 +156,8 @@ public:
     // Downloads the records of one kind (1 "d;", 2 "s;", 3 "x;") dated from the start day to
     // the end day, from the backup memory or the data area the "HARDWARE" group's "SDCARD"
     // names, into DataFileName, and writes them to `fileName`: as they are, or as a table.
-    // `fileName` is replaced only on success; on failure it stays as it was (LastError says
-    // why, and stays as it was when the document has no "HARDWARE" parameters).
+    // `fileName` is replaced only on success; on failure it stays as it was and LastError says
+    // why ("NO_SDCARD_AVAILABLE" too when the document has no "HARDWARE" parameters).
     bool DownloadData935xx(TZel935XXInterface& link, const std::string& fileName,
                            std::chrono::sys_seconds start, std::chrono::sys_seconds end,
                            int kind, bool createCsv, bool fromBackup);
@@ -219,11 +219,14 @@ public:
 
     // --- Device services (exchange/ZelConfigServices.cpp). Each checks the open link, picks
     // the family or the device type where the service depends on it, and makes one call.
-    // Without a link each returns false (TerminalRead 0, the counters -1) and changes nothing;
-    // otherwise the link's text becomes LastError and the result is true when it is empty. A
-    // family the service is not for gives false with LastError unchanged. Only one device
-    // exchange runs at a time: a call that arrives while one runs (through the event pump of
-    // its waits) returns its failure result at once, touching neither link nor LastError. ---
+    // Without a link each returns false with LastError the text of "NO_DEVICE_LINK" (the
+    // terminal and the counters, polled without a message, return false, 0 and -1 and change
+    // nothing); otherwise the link's text becomes LastError and the result is true when it is
+    // empty. A family the service is not for gives false with the text of
+    // "FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE": every failure says what failed. Only one
+    // device exchange runs at a time: a call that arrives while one runs (through the event
+    // pump of its waits) returns its failure result at once, touching neither link nor
+    // LastError. ---
     // Upgrades the firmware; a "ZEL93III" takes the file by Ymodem. A family 4 device's clock
     // is set in the zone its configuration image holds (UTC when that cannot be read), the
     // document untouched. A failure's text says what failed and the device's state.

@@ -29,12 +29,21 @@ public:
     float Offset = 0;          // "offset"
     std::uint32_t Status = 0;  // status bits of the last actual value; not in the file
     std::int32_t LogId = 0;    // log identifier of the last actual value; not in the file
+    // How Value, Status and LogId stand; not in the file. A value is shown only once a device
+    // answer gave it: a 0 is then a measured 0.
+    enum class ReadState : std::uint8_t {
+        NotRead,     // no answer has given it since the configuration was read
+        Current,     // the last refresh gave it
+        NotCurrent,  // an earlier refresh gave it, the last one did not (or failed)
+    };
+    ReadState ValueState = ReadState::NotRead;
     float LowBoundary = 0;     // "lowboundary"
     float HighBoundary = 0;    // "highboundary"
     std::unique_ptr<TZelParameters> Parameters;  // child "parameters", or null
 
-    // Copies everything the file holds (not Value, Status, LogId), parameters included with
-    // every list and every group's members, so a dialog's copy written back loses nothing.
+    // Copies everything the file holds (not Value, Status, LogId, ValueState), parameters
+    // included with every list and every group's members, so a dialog's copy written back
+    // loses nothing.
     void Assign(const TZelInternalOutput& source);
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override;

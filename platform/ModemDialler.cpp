@@ -36,7 +36,8 @@ bool SameText(std::string_view a, std::string_view b) {
 std::string_view StatusOfResult(std::string_view result) {
     if (result == "BUSY") return ModemDialler::kBusy;
     if (result == "NO DIALTONE" || result == "NO DIAL TONE") return ModemDialler::kNoDialTone;
-    if (result == "NO ANSWER" || result == "NO CARRIER") return ModemDialler::kNoAnswer;
+    if (result == "NO ANSWER") return ModemDialler::kNoAnswer;
+    if (result == "NO CARRIER") return ModemDialler::kNoCarrier;
     if (result == "ERROR") return ModemDialler::kCallRefused;
     return ModemDialler::kUnknownReason;
 }
@@ -265,7 +266,7 @@ bool ModemDialler::Dial(std::string_view phoneNumber, const WaitHooks& hooks) {
             case Got::Cancelled:
                 return Abort("");
             case Got::TimedOut:
-                return Abort(kUnknownReason);
+                return Abort(kNoResponse);
             case Got::Lost:
                 return Fail(kUnknownReason);
             default:

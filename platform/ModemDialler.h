@@ -47,10 +47,13 @@ public:
     // Why a dial failed, in the words of the communication log.
     static constexpr std::string_view kInvalidNumber = "Error: Disconnected, Invalid phone number";
     static constexpr std::string_view kNotAvailable = "Error: Modem not available";
+    // Each result of the dial has its own words, so the log tells one from another.
     static constexpr std::string_view kBusy = "Line is busy";
+    static constexpr std::string_view kNoCarrier = "Error: Disconnected, No carrier";
     static constexpr std::string_view kNoDialTone = "Disconnected: No dial tone";
     static constexpr std::string_view kNoAnswer = "Error: Disconnected, Modem does not answer";
-    static constexpr std::string_view kCallRefused = "Error: Could not call, probably no dial tone";
+    static constexpr std::string_view kCallRefused = "Error: Modem refused the dial command";
+    static constexpr std::string_view kNoResponse = "Error: Disconnected, No result from the modem";
     static constexpr std::string_view kUnknownReason = "Error: Disconnected, Unknown reason";
 
     // `open` null: the system's serial ports.

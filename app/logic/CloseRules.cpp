@@ -14,7 +14,13 @@ CloseVerdict DecideClose(const CloseSituation& situation, CloseDialogue& dialogu
         dialogue.RequestCancel();
         return CloseVerdict::CloseWhenIdle;
     }
-    if (!dialogue.AskYesNo(Text("QUIT_PROGRAM"))) return CloseVerdict::Stay;
+    const char* questionKey =
+        situation.UnsavedChanges ? "QUIT_UNSAVED_CHANGES" : "QUIT_PROGRAM";
+    if (!dialogue.AskYesNo(Text(questionKey))) return CloseVerdict::Stay;
+    return SaveSettingsAndClose(dialogue);
+}
+
+CloseVerdict SaveSettingsAndClose(CloseDialogue& dialogue) {
     const std::string error = dialogue.SaveSettings();
     if (error.empty()) return CloseVerdict::Close;
     dialogue.Inform(error);

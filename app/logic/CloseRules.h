@@ -22,6 +22,8 @@ public:
 struct CloseSituation {
     bool DeviceBusy = false;     // a device call is on the stack
     bool CancelAllowed = false;  // and its Cancel button is enabled
+    // The configuration has changes not saved to a file nor written to a device.
+    bool UnsavedChanges = false;
 };
 
 enum class CloseVerdict {
@@ -30,10 +32,14 @@ enum class CloseVerdict {
     CloseWhenIdle,  // end, without question or save, once the device call has returned
 };
 
-// Idle: "QUIT_PROGRAM"; Yes saves the settings, and when that fails the error is shown and
-// the user decides whether to quit without them. Busy: with Cancel allowed the user is asked
-// whether to cancel the operation and quit; otherwise (a configuration write, a firmware
-// transfer) the close is refused with a message.
+// Idle: "QUIT_PROGRAM", or with unsaved changes the one question "QUIT_UNSAVED_CHANGES" in its
+// place; Yes saves the settings and quits (SaveSettingsAndClose). Busy: with Cancel allowed the
+// user is asked whether to cancel the operation and quit; otherwise (a configuration write, a
+// firmware transfer) the close is refused with a message.
 CloseVerdict DecideClose(const CloseSituation& situation, CloseDialogue& dialogue);
+
+// The end of a quit the user agreed to: the settings saved; when that fails the error is shown
+// and the user decides whether to quit without them.
+CloseVerdict SaveSettingsAndClose(CloseDialogue& dialogue);
 
 }  // namespace zel

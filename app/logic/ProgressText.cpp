@@ -34,15 +34,25 @@ ProgressTexts ProgressText(double done, double total, std::chrono::seconds elaps
     ProgressTexts texts;
     if (!(done > 0)) return texts;
     texts.Moving = true;
+    // A size not known, or smaller than what has moved (a Ymodem file's last block is padded
+    // past the size its header announced), is corrected to what has moved: the amount never
+    // passes 100 %.
+    const double shownTotal = std::max(total, done);
     const std::string amount = " (" + std::to_string(Kilobytes(done)) + " KB " + Text("FROM") +
-                               " " + std::to_string(Kilobytes(total)) + " KB)";
+                               " " + std::to_string(Kilobytes(shownTotal)) + " KB)";
     const double seconds = static_cast<double>(elapsed.count());
-    const double left = std::trunc(total / done * seconds - seconds);
-    // A negative estimate (no size known, or more moved than announced) counts as none.
-    const long long remaining = std::isfinite(left) && left > 0
-                                    ? static_cast<long long>(std::min(left, kLongestEstimate))
-                                    : 0;
-    texts.Remaining = Text("TIME_REMAINING") + Clock(remaining);
+    if (!(total > 0)) {
+        // No size, no estimate.
+    } else if (done >= shownTotal) {
+        texts.Remaining = Text("TIME_REMAINING") + Clock(0);
+    } else if (seconds >= 1) {
+        // Only a rate measured over at least a second says anything; until then no estimate.
+        const double left = std::trunc(shownTotal / done * seconds - seconds);
+        const long long remaining = std::isfinite(left) && left > 0
+                                        ? static_cast<long long>(std::min(left, kLongestEstimate))
+                                        : 0;
+        texts.Remaining = Text("TIME_REMAINING") + Clock(remaining);
+    }
     if (mode == kDownloadMode) {
         texts.Status = Text("SAVING") + amount;
     } else if (mode == kFirmwareMode) {

@@ -14,7 +14,8 @@ struct ProgressTexts {
     bool Moving = false;
     // The new status text; none for operations whose status the progress does not change.
     std::optional<std::string> Status;
-    // The remaining time, "TIME_REMAINING" and " h:mm:ss".
+    // The remaining time, "TIME_REMAINING" and " h:mm:ss"; empty while the estimate has no
+    // data yet (less than a second measured, or the size not known).
     std::string Remaining;
     // The running transfer can no longer be cancelled (a firmware upgrade once data moves).
     bool DisableCancel = false;

@@ -82,8 +82,4 @@ int RemoveSensorsWithoutOutputs(TZelConfigXml& document) {
     return removed;
 }
 
-bool AskSaveOnLeaving(bool fromConfigPage, bool saveEnabled) {
-    return fromConfigPage && saveEnabled;
-}
-
 }  // namespace zel

@@ -64,8 +64,4 @@ SystemInfoListState SystemInfoListFor(int deviceFamily, int accessLevel, bool ha
 // such sensor itself is removed, not the first of the same id.
 int RemoveSensorsWithoutOutputs(TZelConfigXml& document);
 
-// Leaving the configuration pages asks whether to save first only from the configuration
-// page's own buttons, and only while there is something to save.
-bool AskSaveOnLeaving(bool fromConfigPage, bool saveEnabled);
-
 }  // namespace zel

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <utility>
 
+#include "app/logic/ValueRemoval.h"
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
 #include "model/WorkingDocument.h"
@@ -159,11 +160,11 @@ int IntegerOrZero(std::string_view text) {
     return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-std::string FirstLogOutput(const TZelConfigXml& document) {
-    if (!document.Actuators) return {};
+const TZelActuator* FirstLogOutput(const TZelConfigXml& document) {
+    if (!document.Actuators) return nullptr;
     for (const TZelActuator& actuator : document.Actuators->Items())
-        if (actuator.Type == "log") return actuator.Id;
-    return {};
+        if (actuator.Type == "log") return &actuator;
+    return nullptr;
 }
 
 }  // namespace
@@ -203,12 +204,11 @@ SystemParameterBuild BuildSystemParameters(const TZelConfigXml& document,
 std::string InstallSystemParameters(TZelConfigXml& document, SystemParameterBuild& build) {
     if (!build.Rebuilt) return {};
     document.Parameters = std::move(build.Parameters);
-    if (build.LogOutputToRemove.empty() || !document.Actuators) return {};
-    auto* output = static_cast<TZelActuator*>(
-        TZelXmlNode::FindById(document.Actuators->Child.get(), build.LogOutputToRemove));
-    if (output == nullptr) return {};
+    const TZelActuator* output = std::exchange(build.LogOutputToRemove, nullptr);
+    if (output == nullptr || !document.Actuators) return {};
     std::string shown = output->Name.empty() ? output->Id : output->Name;
-    TZelXmlNode::RemoveById(output->Id, document.Actuators->Child);
+    // The node found goes, not the first one that happens to carry its id.
+    if (!UnlinkNode(document.Actuators->Child, output)) return {};
     return shown;
 }
 

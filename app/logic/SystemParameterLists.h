@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+class TZelActuator;
 class TZelConfigXml;
 class TZelDeviceMask;
 class TZelDeviceParameter;
@@ -71,8 +72,9 @@ struct SystemParameterBuild {
     // "HARDWARE"/"DSTD"; none: the send-delay field is hidden.
     std::optional<std::string> DataSendDelay;
     bool LoggingAvailable = true;
-    // The id of the "log" data output that can no longer log; empty: none to remove.
-    std::string LogOutputToRemove;
+    // The "log" data output that can no longer log, the very node (another one may share its
+    // id); null: none to remove. Valid until the document changes: install right after.
+    const TZelActuator* LogOutputToRemove = nullptr;
 
     const ParameterGroupRows& List(ParameterListId list) const {
         return Lists[static_cast<std::size_t>(list)];

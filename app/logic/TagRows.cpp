@@ -12,6 +12,7 @@
 #include "model/ZelInternalOutput.h"
 #include "model/ZelSensor.h"
 #include "model/ZelSensorInputs.h"
+#include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -211,10 +212,19 @@ TagRowPair MakeTagRows(const TZelConfigXml& document, const TParameterListEntry&
     actual.Text[actualValueListParameter] = entry.Label;
     actual.Text[actualValueListTagName] = output.Name;
     actual.Text[actualValueListCode] = output.Code;
-    actual.Text[actualValueListLogID] = std::to_string(output.LogId);
-    actual.Text[actualValueListStatus] = FormatValueStatus(output.Status, document.DeviceFamily);
-    actual.Text[actualValueListValue] = ActualValueText(output.Value, output.Decimals);
     actual.Text[actualValueListUnit] = output.Unit;
+    using State = TZelInternalOutput::ReadState;
+    // A value no answer gave is shown as not read, never as a 0.
+    if (output.ValueState == State::NotRead) {
+        actual.Text[actualValueListStatus] = Text("STS_NOT_READ");
+        return rows;
+    }
+    actual.Text[actualValueListLogID] = std::to_string(output.LogId);
+    const std::string status = FormatValueStatus(output.Status, document.DeviceFamily);
+    actual.Text[actualValueListStatus] = output.ValueState == State::Current
+                                             ? status
+                                             : FormatText(Text("STS_NOT_CURRENT"), {status});
+    actual.Text[actualValueListValue] = ActualValueText(output.Value, output.Decimals);
     return rows;
 }
 

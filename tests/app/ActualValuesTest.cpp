@@ -20,6 +20,7 @@
 #include "model/ZelConfigXml.h"
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/DeviceWorld.h"
@@ -67,14 +68,16 @@ class ActualValuesTest : public zel::test::StartedWindowTest {
         form->selectPortPage->SelectPortOKBTN->click();
     }
 
-    // The value cells of the table, top to bottom.
-    QStringList ValueCells() const {
+    // The cells of one column of the table, top to bottom.
+    QStringList Cells(int column) const {
         QStringList cells;
         const zel::ActualValueModel& model = *form->actualPage->ActualValueList->Model();
         for (int row = 0; row < model.rowCount(); ++row)
-            cells << model.index(row, zel::actualValueListValue).data().toString();
+            cells << model.index(row, column).data().toString();
         return cells;
     }
+    QStringList ValueCells() const { return Cells(zel::actualValueListValue); }
+    QStringList StatusCells() const { return Cells(zel::actualValueListStatus); }
 
     bool Connected() const {
         return form->ActualValuesThread.Running() && ConfigXml->DeviceInterface != nullptr &&
@@ -154,6 +157,35 @@ private slots:
         QVERIFY(app->Boxes.Done());
         QVERIFY(Disconnected());
         QCOMPARE(form->CurrentPageId(), PageId::actualPage);
+        StopDevice();
+    }
+
+    void aValueIsShownOnlyOnceTheDeviceGaveIt() {
+        // The answer holds the first output's fields only.
+        StartDevice("D;14/12/26 10:00:00;11;1.5;0;");
+        ReadActualValues();
+        QVERIFY(Connected());
+        const QString notRead = QString::fromStdString(zel::Text("STS_NOT_READ"));
+        const QString ok = QString::fromStdString(zel::Text("STS_OK"));
+        // Before the first answer: nothing read, no 0 shown.
+        QCOMPARE(ValueCells(), (QStringList{"", ""}));
+        QCOMPARE(StatusCells(), (QStringList{notRead, notRead}));
+        form->UpdateActualValues();
+        QCOMPARE(ValueCells(), (QStringList{"1.5", ""}));
+        QCOMPARE(StatusCells(), (QStringList{ok, notRead}));
+        SetValues(kSecondValues);
+        form->UpdateActualValues();
+        QCOMPARE(ValueCells(), (QStringList{"7.75", "3"}));
+        QCOMPARE(StatusCells(), (QStringList{ok, ok}));
+        // A failed refresh keeps the last values, marked as not current.
+        SetValues(std::nullopt);
+        app->Boxes.ExpectMessage(zel::Text("ACTUAL_VALUES_GET_FAILED"));
+        form->UpdateActualValues();
+        QVERIFY(Disconnected());
+        QCOMPARE(ValueCells(), (QStringList{"7.75", "3"}));
+        const QString stale =
+            QString::fromStdString(zel::FormatText(zel::Text("STS_NOT_CURRENT"), {zel::Text("STS_OK")}));
+        QCOMPARE(StatusCells(), (QStringList{stale, stale}));
         StopDevice();
     }
 

@@ -298,12 +298,13 @@ private slots:
         });
         poll.start(20);
         app->Files.ExpectSave(QString::fromStdString(folder.File("month.csv")));
-        app->Boxes.ExpectMessage("");
+        // A cancel is no error: a short word that it was cancelled.
+        app->Boxes.ExpectMessage(zel::Text("OPERATION_CANCELLED"));
         Period().SelectPeriodOKBTN->click();
         poll.stop();
         QVERIFY(pressed);
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
-        QVERIFY(!app->Boxes.Calls().back().Text.isEmpty());
+        QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Information);
         QVERIFY(!std::filesystem::exists(folder.File("month.csv")));
         QVERIFY(!ConfigXml->DeviceInterface);
         runner->Stop();

@@ -8,12 +8,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
+#include "app/PortList.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"
@@ -209,18 +211,43 @@ private slots:
         QCOMPARE(Stations().SubStationsList->Rows()[2].Value, std::string("5553"));
     }
 
-    void deleteRemovesTheEntryAndTheCurrentSubstation() {
-        SettingsXml->Substations.reset();
-        AddStation("1", "North", "5551", 1);
-        CurrentSubStation = AddStation("2", "South", "5553", 1);
-        ToTheStationList();
-        ChooseRow(0);
-        Stations().DeleteSubstationBTN->click();
-        QVERIFY(CurrentSubStation == nullptr);
-        QCOMPARE(StationCount(), 1);
-        QCOMPARE(Stations().SubStationsList->RowCount(), 1);
-        QCOMPARE(Stations().SubStationsList->Rows()[0].Key, std::string("South"));
-        QCOMPARE(Stations().CurrentRow(), -1);
+    void deleteRemovesTheChosenEntryAndTheCurrentSubstation() {
+        struct Case {
+            const char* what;
+            const char* secondId;
+            int row;
+            const char* left;
+        };
+        // A hand-edited settings file may give two entries the same id: the chosen one goes.
+        const Case cases[] = {
+            {"ids of their own", "2", 0, "South"},
+            {"one id twice, the second chosen", "1", 1, "North"},
+        };
+        for (const Case& c : cases) {
+            SettingsXml->Substations.reset();
+            AddStation("1", "North", "5551", 1);
+            CurrentSubStation = AddStation(c.secondId, "South", "5553", 1);
+            ToTheStationList();
+            ChooseRow(c.row);
+            Stations().DeleteSubstationBTN->click();
+            QVERIFY2(CurrentSubStation == nullptr, c.what);
+            QCOMPARE(StationCount(), 1);
+            QCOMPARE(SettingsXml->Substations->First()->Name, std::string(c.left));
+            QCOMPARE(Stations().SubStationsList->RowCount(), 1);
+            QCOMPARE(Stations().SubStationsList->Rows()[0].Key, std::string(c.left));
+            QCOMPARE(Stations().CurrentRow(), -1);
+        }
+    }
+
+    void anExtraPortIsOfferedAsAPortAndAsAModem() {
+        // A simulator's pseudo-terminal may answer as a modem: both lists offer it.
+        zel::SystemPortList ports;
+        ports.AddExtraPort("/dev/zel-extra-port");
+        const auto offers = [](const std::vector<std::string>& names) {
+            return std::find(names.begin(), names.end(), "/dev/zel-extra-port") != names.end();
+        };
+        QVERIFY(offers(ports.SerialPorts()));
+        QVERIFY(offers(ports.ModemNames()));
     }
 
     void anEditChangesTheNumberCellOnly() {
@@ -293,6 +320,27 @@ private slots:
         QVERIFY(Port().ComPortLB->isHidden());
         QVERIFY(Port().BaudRateCB->isHidden());
         QVERIFY(!Port().CommunicationProtocolCB->isHidden());
+    }
+
+    void anEditedAddressChoosesTheFamilyAgain() {
+        SettingsXml->Substations.reset();
+        TZelSubStation* station = AddStation("1", "North", "127.0.0.1:1", 2);
+        ToTheStationList();
+        ChooseRow(0);
+        // The same address again, or Cancel: the family stays.
+        app->Dialogs.Expect("TSubStationForm", TypeNumber("127.0.0.1:1"));
+        Stations().EditRemoteNumberBTN->click();
+        app->Dialogs.Expect("TSubStationForm", TypeNumber("127.0.0.1:2", false));
+        Stations().EditRemoteNumberBTN->click();
+        QCOMPARE(station->Protocol, 2);
+        // Another address: the port page asks for the family, as for a new substation.
+        app->Dialogs.Expect("TSubStationForm", TypeNumber("127.0.0.1:2"));
+        Stations().EditRemoteNumberBTN->click();
+        QCOMPARE(station->Protocol, 0);
+        Stations().SelectStationOKBTN->click();
+        QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+        QVERIFY(!Port().CommunicationProtocolCB->isHidden());
+        QCOMPARE(LinkNumber, std::string("2"));
     }
 
     void aTcpStationOfKnownFamilyRunsAtOnce() {

@@ -156,6 +156,7 @@ private slots:
         auto& level = *ConfigXml->Sensors->First()->Outputs->First();
         level.Value = 7.5F;
         level.Status = 0x40;
+        level.ValueState = TZelInternalOutput::ReadState::Current;
         form->FillTagLists();
         QCOMPARE(resets.count(), 0);
         QCOMPARE(changes.count(), 1);

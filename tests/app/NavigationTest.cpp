@@ -272,42 +272,46 @@ private slots:
         QCOMPARE(AccessLevel, 1);
     }
 
-    void leavingTheConfigurationAsksOnlyWhenThereIsSomethingToSave() {
+    void leavingTheConfigurationAsksOnlyWhenSomethingIsUnsaved() {
+        // Whether Save is offered says nothing: only unsaved changes make the question.
         OpenPumpStation();
         QPushButton& save = *form->configPage->SaveConfigurationBTN;
-        save.setEnabled(false);
+        save.setEnabled(true);
         form->configPage->MainMenuConfigBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
 
-        save.setEnabled(true);
+        save.setEnabled(false);
+        ConfigXml->Name = "Pump station South";
         const std::string question = zel::Text("SAVE_CONFIG_CHANGES");
         struct Step {
             QPushButton* button;
-            bool yes;
+            zel::MessageBoxes::Answer answer;
             PageId next;
         };
         const Step steps[] = {
-            {form->configPage->MainMenuConfigBTN, false, PageId::mainPage},
-            {form->configPage->MainMenuConfigBTN, true, PageId::savePage},
-            {form->configPage->ConfigCancelBTN, false, PageId::loadPage},
-            {form->configPage->ConfigCancelBTN, true, PageId::savePage},
+            {form->configPage->MainMenuConfigBTN, zel::MessageBoxes::Answer::No, PageId::mainPage},
+            {form->configPage->MainMenuConfigBTN, zel::MessageBoxes::Answer::Yes,
+             PageId::savePage},
+            {form->configPage->ConfigCancelBTN, zel::MessageBoxes::Answer::No, PageId::loadPage},
+            {form->configPage->ConfigCancelBTN, zel::MessageBoxes::Answer::Yes, PageId::savePage},
         };
         for (const Step& step : steps) {
             form->ShowPage(PageId::configPage);
-            app->Boxes.ExpectQuestion(question, step.yes);
+            app->Boxes.ExpectChoice(question, step.answer);
             step.button->click();
             QCOMPARE(form->CurrentPageId(), step.next);
-            QCOMPARE(ConfigXml->Name, std::string("Pump station North"));
+            QCOMPARE(ConfigXml->Name, std::string("Pump station South"));
         }
     }
 
-    void theZel6912PageNeverAsks() {
+    void theZel6912PageAsksLikeTheOther() {
         OpenPumpStation();
-        form->configPage->SaveConfigurationBTN->setEnabled(true);
         form->ShowPage(PageId::config6912Page);
         form->config6912Page->MainMenuConfig6912BTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
+        ConfigXml->Name = "Pump station South";
         form->ShowPage(PageId::config6912Page);
+        app->Boxes.ExpectChoice(zel::Text("SAVE_CONFIG_CHANGES"), zel::MessageBoxes::Answer::No);
         form->config6912Page->Config6912CancelBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::loadPage);
         form->ShowPage(PageId::config6912Page);

@@ -33,6 +33,7 @@
 #include "model/ZelSensors.h"
 #include "model/ZelSettingsXml.h"
 #include "model/ZelSubStations.h"
+#include "platform/MessageText.h"
 #include "tests/app/Family1Window.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family1Sim.h"
@@ -139,11 +140,12 @@ private slots:
             waited = form->CurrentPageId() == PageId::waitPage;
             form->waitPage->WaitCancelBTN->click();
         });
-        app->Boxes.ExpectMessage("");
+        // Reported as cancelled, not as a failure of the read.
+        app->Boxes.ExpectMessage(zel::Text("OPERATION_CANCELLED"));
         ChooseTheStation();
         QVERIFY(waited);
         QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
-        QVERIFY(!app->Boxes.Calls().back().Text.isEmpty());
+        QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Information);
         QVERIFY(!ConfigXml->DeviceInterface);
         runner->Stop();
     }

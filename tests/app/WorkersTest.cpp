@@ -185,9 +185,12 @@ private slots:
             {6, "UPGRADING", 0, 8192, 30, "", "", true, 100, 0},
             {6, "UPGRADING", 4096, 8192, 10, "4/8", " 0:00:10", false, 100, 50},
             {1, "SAVING", 0, -1, 5, "", "", true, 0, 0},
-            {1, "SAVING", 2048, -1, 4, "2/0", " 0:00:00", true, 0, 0},
+            // No size known: the total is what has moved, and there is no estimate.
+            {1, "SAVING", 2048, -1, 4, "2/2", "", true, 0, 0},
             // Other operations keep their status; the bar and the time left still show.
             {3, "READING", 1024, 4096, 3, "", " 0:00:21", true, 100, 25},
+            // More moved than announced (a padded last block): never past 100 %.
+            {1, "SAVING", 11264, 10240, 1, "11/11", " 0:00:00", true, 100, 100},
         };
         for (const Step& s : steps) {
             OperationMode = s.mode;

@@ -19,6 +19,7 @@
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/WaitPage.h"
+#include "link/Zel935xxFrames.h"
 #include "link/ZelInterface.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
@@ -134,6 +135,21 @@ private slots:
         QVERIFY(!app->Boxes.Calls().back().Text.isEmpty());
         QVERIFY(app->Boxes.Calls().back().Text != zel::KeyText("DEVICE_WRITE_OK"));
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        Finish();
+    }
+
+    void aDeviceThatStopsAnsweringBeforeTheFirstBlockHadNothingWritten() {
+        ReadDevice();
+        const int configs = device->ConfigCommits();
+        // The identification before the first block is refused from here on.
+        runner->Locked([&] { device->GetFaults().nakCodes[zel::code935xx::GimmeSys] = 1000; });
+        app->Boxes.ExpectMessage(
+            zel::FormatText(zel::Text("WRITE_NOTHING_WRITTEN"), {zel::Text("SYS_INFO_GET_FAILED")}));
+        Write();
+        QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Error);
+        QCOMPARE(device->ConfigCommits(), configs);
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        runner->Locked([&] { device->GetFaults().nakCodes.clear(); });
         Finish();
     }
 

@@ -26,8 +26,10 @@ TEST(ActualValues935xx, AnswersReadInOrderWithinTheirFields) {
     const Row935xx rows[] = {
         {"three outputs", "D;18/03/01 10:00:00;1;2.5;0;2;-7.25;3;3;1e3;4294967295;", 3,
          std::vector<V935>{{1, 2.5F, 0}, {2, -7.25F, 3}, {3, 1000.0F, 0xFFFFFFFFU}}},
+        // An output whose value the answer does not give is not read (no made-up 0).
         {"fewer fields than outputs", "D;stamp;5;1.5;1;6;", 3,
-         std::vector<V935>{{5, 1.5F, 1}, {6, 0, 0}, {0, 0, 0}}},
+         std::vector<V935>{{5, 1.5F, 1}, {6, 0, 0, false}, {0, 0, 0, false}}},
+        {"a value that is no number", "D;t;1;x;0;", 1, std::vector<V935>{{1, 0, 0, false}}},
         {"last field without its ';'", "D;t;7;8.5;9", 1, std::vector<V935>{{7, 8.5F, 9}}},
         {"leading numbers only", "D;t; 12abc;3.5kPa;x;", 1, std::vector<V935>{{12, 3.5F, 0}}},
         {"text before the mark", "\x03junk D;t;1;1;1;", 1, std::vector<V935>{{1, 1.0F, 1}}},
@@ -63,7 +65,8 @@ TEST(ActualValues070, PairsOfCodeAndValueWithTheStatusLetter) {
          std::vector<C070>{{"LV", 1.25F, 0}, {"WT", -3.0F, 65}, {"XX", 9.0F, 0}}},
         {"no closing ';'", "D;t;LV;2", std::vector<C070>{{"LV", 2.0F, 0}}},
         {"a '*' at the end has no letter", "D;t;LV;4*", std::vector<C070>{{"LV", 4.0F, 0}}},
-        {"a code without value", "D;t;LV;1;WT", std::vector<C070>{{"LV", 1.0F, 0}, {"WT", 0, 0}}},
+        {"a code without value", "D;t;LV;1;WT",
+         std::vector<C070>{{"LV", 1.0F, 0}, {"WT", 0, 0, false}}},
         {"letter beyond ASCII", "D;t;LV;1*\xC4;", std::vector<C070>{{"LV", 1.0F, 0xC4}}},
         {"time stamp only", "D;240101120000;", std::vector<C070>{}},
         {"empty answer (nothing to report)", "", std::vector<C070>{}},

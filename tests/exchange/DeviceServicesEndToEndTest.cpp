@@ -78,11 +78,23 @@ TEST_F(Family1Services, ActualValuesFillSensorsThenCalculations) {
     EXPECT_EQ(ValueOf(o.depth), std::make_tuple(300.0F, 2U, 13));
     EXPECT_EQ(ValueOf(o.mean), std::make_tuple(4.0F, 8U, 14));
 
-    // Fewer fields than outputs: the rest read 0.
+    using State = TZelInternalOutput::ReadState;
+    EXPECT_EQ(o.mean->ValueState, State::Current);
+
+    // Fewer fields than outputs: the rest keep what they had, no longer current (never a
+    // made-up 0).
     bench.device.SetActualValues("D;18/03/01 10:05:00;21;5;0;");
     ASSERT_TRUE(bench.doc.ReadActualValues()) << bench.doc.LastError;
     EXPECT_EQ(ValueOf(o.level), std::make_tuple(5.0F, 0U, 21));
-    EXPECT_EQ(ValueOf(o.mean), std::make_tuple(0.0F, 0U, 0));
+    EXPECT_EQ(o.level->ValueState, State::Current);
+    EXPECT_EQ(ValueOf(o.mean), std::make_tuple(4.0F, 8U, 14));
+    EXPECT_EQ(o.mean->ValueState, State::NotCurrent);
+
+    // A failed refresh leaves every value as it was, none of them current.
+    bench.device.SetActualValues(std::nullopt);
+    EXPECT_FALSE(bench.doc.ReadActualValues());
+    EXPECT_EQ(ValueOf(o.level), std::make_tuple(5.0F, 0U, 21));
+    EXPECT_EQ(o.level->ValueState, State::NotCurrent);
 }
 
 TEST_F(Family1Services, AnAnswerWithoutValuesFailsAndChangesNothing) {
@@ -117,10 +129,11 @@ TEST_F(Family1Services, SdCardFillingSearchesTheDataMemoryOnly) {
 TEST_F(Family1Services, SdCardFillingFailures) {
     int percent = -1;
     int size = -1;
-    // No "HARDWARE" data: false, nothing asked, LastError kept.
+    // No "HARDWARE" data: false, nothing asked, and the text says there is no card.
     bench.doc.LastError = "previous";
     EXPECT_FALSE(bench.doc.GetSdCardFilling(percent, size));
-    EXPECT_EQ(bench.doc.LastError, "previous");
+    EXPECT_EQ(bench.doc.LastError, Text("NO_SDCARD_AVAILABLE"));
+    EXPECT_TRUE(bench.device.Records().Requests().empty());
 
     SetCard("4");
     EXPECT_FALSE(bench.doc.GetSdCardFilling(percent, size));
@@ -144,10 +157,10 @@ TEST_F(Family1Services, GsmTestsPassAndFailThroughTheDocument) {
     bench.device.SetTest(code935xx::SendTestEmail, {Family1Sim::TestOutcome::Fail, 1});
     EXPECT_FALSE(bench.doc.GsmTestEmail());
     EXPECT_EQ(bench.doc.LastError, Text("TEST_EMAIL_FAILED"));
-    // TCP is no test of this family: nothing sent, LastError kept.
+    // TCP is no test of this family: nothing sent, and the text says so.
     const auto frames = bench.device.Received().size();
     EXPECT_FALSE(bench.doc.GsmTestTcp());
-    EXPECT_EQ(bench.doc.LastError, Text("TEST_EMAIL_FAILED"));
+    EXPECT_EQ(bench.doc.LastError, Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE"));
     EXPECT_EQ(bench.device.Received().size(), frames);
 }
 
@@ -199,6 +212,9 @@ TEST_F(Family4Services, ActualValuesByCodeOnSensorOutputsOnly) {
     EXPECT_EQ(ValueOf(o.depth), std::make_tuple(-2.0F, 0U, 0));
     EXPECT_EQ(ValueOf(o.flow), std::make_tuple(99.0F, 9U, 9));  // not in the answer
     EXPECT_EQ(ValueOf(o.mean), std::make_tuple(99.0F, 9U, 9));  // a calculation's
+    EXPECT_EQ(o.level->ValueState, TZelInternalOutput::ReadState::Current);
+    EXPECT_EQ(o.flow->ValueState, TZelInternalOutput::ReadState::NotRead);
+    EXPECT_EQ(o.mean->ValueState, TZelInternalOutput::ReadState::NotRead);
 }
 
 // A full station: 16 sensors of 4 outputs each. Its answer runs past the 528 bytes every other
@@ -254,10 +270,10 @@ TEST_F(Family4Services, NothingToReportYetIsASuccessThatChangesNothing) {
     EXPECT_EQ(ValueOf(o.level), std::make_tuple(7.5F, 0U, 0));
 }
 
-TEST_F(Family4Services, WithoutSensorsNothingIsAsked) {
+TEST_F(Family4Services, WithoutSensorsNothingIsAskedAndTheTextSaysWhy) {
     bench.doc.LastError = "previous";
     EXPECT_FALSE(bench.doc.ReadActualValues());
-    EXPECT_EQ(bench.doc.LastError, "previous");
+    EXPECT_EQ(bench.doc.LastError, Text("ACTUAL_VALUES_NO_SENSORS"));
     EXPECT_EQ(bench.device.Count(code070::GetActualValues), 0);
 }
 

@@ -16,6 +16,7 @@
 #include "link/Zel717Interface.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/FakeTransport.h"
 
@@ -127,6 +128,8 @@ struct Operation {
     int failure;             // the result that says nothing was done
     std::set<int> families;  // the families it serves; empty: all
     bool exempt = false;     // answers while an exchange runs
+    // Polled without a message (terminal, counters): a failure sets no text.
+    bool silent = false;
 };
 
 std::vector<Operation> Operations() {
@@ -181,16 +184,20 @@ std::vector<Operation> Operations() {
              return int{d.TerminalWrite(&byte, 1)};
          },
          0,
-         {}},
+         {},
+         false,
+         true},
         {"TerminalRead",
          [](D& d) {
              std::uint8_t buffer[8];
              return d.TerminalRead(buffer, 8);
          },
          0,
-         {}},
-        {"GetBytesTransferred", [](D& d) { return d.GetBytesTransferred(); }, -1, {}, true},
-        {"GetBytesTotal", [](D& d) { return d.GetBytesTotal(); }, -1, {}, true},
+         {},
+         false,
+         true},
+        {"GetBytesTransferred", [](D& d) { return d.GetBytesTransferred(); }, -1, {}, true, true},
+        {"GetBytesTotal", [](D& d) { return d.GetBytesTotal(); }, -1, {}, true, true},
         {"GetSdCardFilling",
          [](D& d) {
              int percent = 0, size = 0;
@@ -212,14 +219,14 @@ std::vector<Operation> Operations() {
 
 const char* const kOneTypePerFamily[] = {"ZEL93III", "ZEL717", "ZEL6912", "ZEL70"};
 
-TEST(DeviceServices, WithoutALinkEveryOperationFailsAndKeepsLastError) {
+TEST(DeviceServices, WithoutALinkEveryOperationFailsAndSaysSo) {
     for (const Operation& op : Operations()) {
         SCOPED_TRACE(op.name);
         TZelConfigXml doc;
         ASSERT_TRUE(doc.SetDeviceType("ZEL70", 2, 0));
         doc.LastError = "previous";
         EXPECT_EQ(op.call(doc), op.failure);
-        EXPECT_EQ(doc.LastError, "previous");
+        EXPECT_EQ(doc.LastError, op.silent ? "previous" : Text("NO_DEVICE_LINK"));
     }
 }
 
@@ -236,7 +243,7 @@ TEST(DeviceServices, GsmInfoOutputsArePresetAlsoWithoutALink) {
     EXPECT_TRUE(automatic);  // left alone
 }
 
-TEST(DeviceServices, AFamilyGateFailsQuietlyAndSendsNothing) {
+TEST(DeviceServices, AFamilyGateSaysSoAndSendsNothing) {
     for (const Operation& op : Operations()) {
         if (op.families.empty()) continue;
         for (int family = 1; family <= 4; ++family) {
@@ -244,7 +251,7 @@ TEST(DeviceServices, AFamilyGateFailsQuietlyAndSendsNothing) {
             SCOPED_TRACE(std::string(op.name) + " on family " + std::to_string(family));
             ServicesBench bench(kOneTypePerFamily[family - 1]);
             EXPECT_EQ(op.call(bench.doc), op.failure);
-            EXPECT_EQ(bench.doc.LastError, "previous");
+            EXPECT_EQ(bench.doc.LastError, Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE"));
             EXPECT_TRUE(bench.Untouched()) << bench.Written();
         }
     }

@@ -202,11 +202,11 @@ TEST_F(Download935xx, FailuresLeaveTheUserFileAsItWas) {
     EXPECT_FALSE(
         Download("new.csv", sys_days{2017y / January / 1}, sys_days{2017y / January / 9}, 1, true));
     ExpectFiles({"keep.csv"});
-    // No "HARDWARE" parameters: false and the last text left alone.
+    // No "HARDWARE" parameters: false, and the text says there is no card.
     bench.doc.Parameters.reset();
     bench.doc.LastError = "before";
     EXPECT_FALSE(Download("keep.csv", kMarch5At10, kMarch8At10, 1, true));
-    EXPECT_EQ(bench.doc.LastError, "before");
+    EXPECT_EQ(bench.doc.LastError, Text("NO_SDCARD_AVAILABLE"));
 }
 
 TEST_F(Download935xx, AFailedProbeEndsTheDownload) {

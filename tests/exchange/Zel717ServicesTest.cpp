@@ -56,13 +56,18 @@ TEST(Zel717ActualValues, EveryConfiguredChannelOfTheInventory) {
     };
     for (const Expected& e :
          {Expected{"A1", 1.25F, 0}, Expected{"C1", 4.75F, 0}, Expected{"C2", 7.5F, 0},
-          Expected{"D1", 0, 0}, Expected{"E1", 12.5F, 3}, Expected{"P1", 0.2F, 7}}) {
+          Expected{"E1", 12.5F, 3}, Expected{"P1", 0.2F, 7}}) {
         SCOPED_TRACE(e.code);
         EXPECT_EQ(Output(bench.doc, e.code).Value, e.value);
         EXPECT_EQ(Output(bench.doc, e.code).Status, e.status);
         EXPECT_EQ(Output(bench.doc, e.code).LogId, 0);
+        EXPECT_EQ(Output(bench.doc, e.code).ValueState, TZelInternalOutput::ReadState::Current);
     }
+    // A value field without a number gives no value: the output stays as it was, not read.
+    EXPECT_EQ(Output(bench.doc, "D1").Value, 4);
+    EXPECT_EQ(Output(bench.doc, "D1").ValueState, TZelInternalOutput::ReadState::NotRead);
     EXPECT_EQ(Output(bench.doc, "A5").Value, 0);
+    EXPECT_EQ(Output(bench.doc, "A5").ValueState, TZelInternalOutput::ReadState::NotRead);
 }
 
 TEST(Zel717ActualValues, KindWithoutChannelsAndFailures) {

@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(Csq, SignalQualityTest,
                                            CsqCase{"+CSQ: 99,99", 0, 99},  // 319 % is no signal
                                            CsqCase{"+CSQ: 15", 48, 99}, CsqCase{"+CSQ: 1,", 3, 99},
                                            CsqCase{"+CSQ: 0,x", 0, 99},
-                                           CsqCase{"+CSQ: 20,05", 64, 5}, CsqCase{"+CSQ:", 0, 99}),
+                                           CsqCase{"+CSQ: 20,05", 64, 5}, CsqCase{"+CSQ:", 0, 99},
+                                           // Past the modem's range: unknown, never a product
+                                           // that overflows.
+                                           CsqCase{"+CSQ: 6648748,0", 0, 0},
+                                           CsqCase{"+CSQ: 32,6648748", 0, 99}),
                          PrintedName{});
 
 struct CopsCase {
@@ -176,6 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
         GgaCase{"latitude short", GpsSim::Gga("480.", 'N', "01131.000", 'E', 1, 8), 0, 0, 0},
         GgaCase{"minutes not a number", GpsSim::Gga("4807.0x8", 'N', "01131.000", 'E', 1, 8), 0, 0,
                 0},
+        // Impossible places are no position: beyond 90 or 180 degrees, 60 minutes or more,
+        // minutes in any form but plain decimal digits.
+        GgaCase{"latitude beyond 90", GpsSim::Gga("9107.038", 'N', "01131.000", 'E', 1, 8), 0, 0,
+                0},
+        GgaCase{"longitude beyond 180", GpsSim::Gga("4807.038", 'N', "90000.000", 'E', 1, 8),
+                48.1173, 0, 0},
+        GgaCase{"minutes 60", GpsSim::Gga("4860.000", 'N', "01131.000", 'E', 1, 8), 0, 0, 0},
+        GgaCase{"minutes in exponent form", GpsSim::Gga("4807.0e7", 'N', "01131.000", 'E', 1, 8),
+                0, 0, 0},
         GgaCase{"cut after latitude", "$GPGGA,123519,4807.038,N", 48.1173, 0, 0},
         GgaCase{"cut after fix", "$GPGGA,123519,4807.038,N,01131.000,E,1", 48.1173, 11.516667, 0},
         GgaCase{"empty", "", 0, 0, 0}),

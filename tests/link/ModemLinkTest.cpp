@@ -97,6 +97,7 @@ struct ResultCase {
     Result result;
     std::optional<std::string> words;  // the modem's own wording of a failure
     std::string status;                // logged with the modem's name; empty: connected
+    std::string message = "DIAL_MODEM_FAILED";  // what the user reads
 };
 
 void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
@@ -132,7 +133,7 @@ TEST_P(DialResults, AreLoggedWithTheModemsName) {
                   (std::vector<std::string>{"AT", "ATE0V1&C1&D2", "ATDT0301234"}));
         EXPECT_TRUE(world.modem.Online());
     } else {
-        EXPECT_EQ(text, "DIAL_MODEM_FAILED");
+        EXPECT_EQ(text, c.message);
         EXPECT_EQ(link.LinkKind, TZelInterface::kLinkSerial);
         EXPECT_EQ(link.ComHandle, nullptr);
         const std::vector<std::string> lines = world.log.Lines();
@@ -156,36 +157,25 @@ TEST_P(DialResults, AreLoggedWithTheModemsName) {
 INSTANTIATE_TEST_SUITE_P(
     ModemLink, DialResults,
     ::testing::Values(
-        ResultCase{"connect", Port::Modem, Result::Connect, {}, ""},
-        ResultCase{"busy", Port::Modem, Result::Busy, {}, "Line is busy"},
-        ResultCase{
-            "no dialtone", Port::Modem, Result::NoDialtone, {}, "Disconnected: No dial tone"},
+        ResultCase{"connect", Port::Modem, Result::Connect, {}, "", ""},
+        // Each result of the dial has its own words in the log and its own message.
+        ResultCase{"busy", Port::Modem, Result::Busy, {}, "Line is busy", "DIAL_MODEM_BUSY"},
+        ResultCase{"no dialtone", Port::Modem, Result::NoDialtone, {},
+                   "Disconnected: No dial tone", "DIAL_MODEM_NO_DIALTONE"},
         ResultCase{"no dial tone worded apart", Port::Modem, Result::NoDialtone, "NO DIAL TONE",
-                   "Disconnected: No dial tone"},
-        ResultCase{"no answer",
-                   Port::Modem,
-                   Result::NoAnswer,
-                   {},
-                   "Error: Disconnected, Modem does not answer"},
-        ResultCase{"no carrier",
-                   Port::Modem,
-                   Result::NoCarrier,
-                   {},
-                   "Error: Disconnected, Modem does not answer"},
-        ResultCase{"error after the dial",
-                   Port::Modem,
-                   Result::Error,
-                   {},
-                   "Error: Could not call, probably no dial tone"},
+                   "Disconnected: No dial tone", "DIAL_MODEM_NO_DIALTONE"},
+        ResultCase{"no answer", Port::Modem, Result::NoAnswer, {},
+                   "Error: Disconnected, Modem does not answer", "DIAL_MODEM_NO_ANSWER"},
+        ResultCase{"no carrier", Port::Modem, Result::NoCarrier, {},
+                   "Error: Disconnected, No carrier", "DIAL_MODEM_NO_CARRIER"},
+        ResultCase{"error after the dial", Port::Modem, Result::Error, {},
+                   "Error: Modem refused the dial command", "DIAL_MODEM_ERROR"},
         ResultCase{"another word", Port::Modem, Result::Busy, "DELAYED",
                    "Error: Disconnected, Unknown reason"},
-        ResultCase{
-            "silence", Port::Modem, Result::Silent, {}, "Error: Disconnected, Unknown reason"},
-        ResultCase{"no modem on the port",
-                   Port::DeadModem,
-                   Result::Connect,
-                   {},
-                   "Error: Modem not available"},
+        ResultCase{"silence", Port::Modem, Result::Silent, {},
+                   "Error: Disconnected, No result from the modem", "DIAL_MODEM_NO_RESPONSE"},
+        ResultCase{"no modem on the port", Port::DeadModem, Result::Connect, {},
+                   "Error: Modem not available", "DIAL_MODEM_NOT_AVAILABLE"},
         ResultCase{"a port that does not open",
                    Port::Missing,
                    Result::Connect,
@@ -267,7 +257,8 @@ TEST(ModemLink, CancelAndTheTimeLimitAbortTheDiallingAndHangUp) {
             if (c.cancel && world.Elapsed(dialling) >= Millis(3000)) cancel = true;
         });
 
-        EXPECT_EQ(link.OpenModem(kNumber), "DIAL_MODEM_FAILED");
+        EXPECT_EQ(link.OpenModem(kNumber),
+                  c.cancel ? "DIAL_MODEM_FAILED" : "DIAL_MODEM_NO_RESPONSE");
 
         const Millis waited = world.Elapsed(dialling);
         if (c.cancel) {
@@ -278,7 +269,8 @@ TEST(ModemLink, CancelAndTheTimeLimitAbortTheDiallingAndHangUp) {
         } else {
             EXPECT_GE(waited, Millis(60000));
             EXPECT_LT(waited, Millis(60000 + 5000));
-            EXPECT_TRUE(world.log.Has("Error: Disconnected, Unknown reason \"ttyMODEM0\""));
+            EXPECT_TRUE(
+                world.log.Has("Error: Disconnected, No result from the modem \"ttyMODEM0\""));
         }
         EXPECT_FALSE(world.modem.OffHook());
         if (c.lines == Lines::Modem) {
@@ -298,7 +290,7 @@ TEST(ModemLink, OnlyAConnectedCallCountsAsOpen) {
     world.modem.ScriptDials({Result::Busy, Result::Connect});
     TZelInterface link(kModem, nullptr);
     world.Prepare(link);
-    EXPECT_EQ(link.OpenModem(kNumber), "DIAL_MODEM_FAILED");
+    EXPECT_EQ(link.OpenModem(kNumber), "DIAL_MODEM_BUSY");
     EXPECT_EQ(link.OpenModem(kNumber), "");  // dials again after the failure
     EXPECT_EQ(link.OpenModem(kNumber), "");  // connected: nothing more is dialled
     // The terminal page reads on the window thread: a read with nothing there never waits.

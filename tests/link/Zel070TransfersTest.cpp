@@ -155,7 +155,17 @@ TEST_F(Zel070Transfers, UploadFailures) {
               Text("SYS_CONFIG_UPDATE_FAILED"));
     EXPECT_EQ(device.ConfigUploads(), 0);
 
+    // The whole image went through and the device refused it: a failure, and the upload is
+    // not asked for again (its ACK would pass for the device taking the image).
     device.GetFaults().failTransfers = 0;
+    device.GetFaults().refuseFiles = 1;
+    const int uploadsAsked = device.Count(163);
+    EXPECT_EQ(link->UpdateSysConfig(static_cast<std::uint32_t>(sim::kFamily4ImageSize)),
+              Text("SYS_CONFIG_UPDATE_FAILED"));
+    EXPECT_EQ(device.ConfigUploads(), 0);
+    EXPECT_EQ(device.Count(163), uploadsAsked + 1);
+    EXPECT_TRUE(Logged("File refused by the device"));
+
     device.GetFaults().disconnectAfterFrames = 1;
     EXPECT_EQ(link->UpdateSysConfig(static_cast<std::uint32_t>(sim::kFamily4ImageSize)),
               Text("SYS_CONFIG_UPDATE_FAILED"));

@@ -74,6 +74,34 @@ TEST_F(ZelsimTextModels, RefusesAMalformedStateFileAndWrongOptions) {
     EXPECT_EQ(wrong.Wait(), 2);
 }
 
+TEST_F(ZelsimTextModels, HelpListsEveryModelAndOption) {
+    // Whichever model the other arguments name.
+    for (const char* model : {"ZEL93III", "ZEL717"}) {
+        SCOPED_TRACE(model);
+        Zelsim zelsim({"--model", model, "--help"}, folder);
+        const std::string help = zelsim.Output();
+        EXPECT_EQ(zelsim.Wait(), 0);
+        for (const char* word :
+             {"ZEL93III", "ZEL93II", "ZEL520", "ZEL70", "ZEL62", "ZEL717", "ZEL8140", "ZEL6912",
+              "--model", "--pty", "--tcp", "--login", "--modem", "--dial-result", "--dial-delay",
+              "--guard-time", "--version", "--image", "--save", "--records", "--gsm", "--gps",
+              "--gps-port", "--log", "--serial", "--option-board", "--state", "--password",
+              "--unasked-prompt", "--help"}) {
+            EXPECT_NE(help.find(word), std::string::npos) << word;
+        }
+    }
+}
+
+TEST_F(ZelsimTextModels, Zel717TakesTheLogInOptionOfTheOtherModels) {
+    Zelsim zelsim({"--model", "ZEL717", "--pty", "--login", "s3cret"}, folder);
+    auto port = OpenPort(zelsim.Banner());
+    ASSERT_TRUE(port);
+    EXPECT_EQ(Exchange(*port, "ENSY \"1234\""), "ENSY \"1234\"\r\n0\r\n>");
+    EXPECT_EQ(Exchange(*port, "ENSY \"s3cret\""), "ENSY \"s3cret\"\r\n3\r\n>");
+    port->Close();
+    EXPECT_EQ(zelsim.Stop(), 0);
+}
+
 TEST_F(ZelsimTextModels, Family1SessionsReachTheTrafficLog) {
     const std::string log = folder.File("device.log");
     Zelsim zelsim({"--model", "ZEL93III", "--tcp", "0", "--log", log}, folder);

@@ -43,24 +43,36 @@ public:
     // The first line it prints, or empty after a few seconds without one.
     std::string Banner() {
         std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            char c = 0;
-            if (::read(out_, &c, 1) != 1) break;
-            if (c == '\n') return line;
-            line += c;
-        }
-        return {};
+        return ReadUntil(line, true) ? line : std::string();
     }
     int Stop() {
         process_->Signal(SIGTERM);
         return Wait();
     }
     int Wait() { return process_->Wait(std::chrono::milliseconds(5000)); }
+    // Everything it printed until it closed its output, or after a few seconds.
+    std::string Output() {
+        std::string text;
+        ReadUntil(text, false);
+        return text;
+    }
 
 private:
+    // Reads its output into `text` for a few seconds at most: up to the end of the first line
+    // (not kept) when `oneLine`, else until it closes its output. Whether that end came.
+    bool ReadUntil(std::string& text, bool oneLine) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            char c = 0;
+            if (::read(out_, &c, 1) != 1) return !oneLine;
+            if (oneLine && c == '\n') return true;
+            text += c;
+        }
+        return false;
+    }
+
     int out_ = -1;
     std::unique_ptr<sim::LrzszProcess> process_;
 };

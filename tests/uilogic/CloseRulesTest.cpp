@@ -77,6 +77,31 @@ TEST(DecideClose, Table) {
          "",
          V::Stay,
          {"tell QUIT_REFUSED_DEVICE_BUSY"}},
+        // Unsaved changes: one question in place of the quit question, Yes as before.
+        {"unsaved, Yes saves the settings and closes",
+         {false, false, true},
+         {true},
+         "",
+         V::Close,
+         {"ask QUIT_UNSAVED_CHANGES", "save"}},
+        {"unsaved, No keeps the program",
+         {false, false, true},
+         {false},
+         "",
+         V::Stay,
+         {"ask QUIT_UNSAVED_CHANGES"}},
+        {"unsaved, failed save, then Yes",
+         {false, false, true},
+         {true, true},
+         "disk full",
+         V::Close,
+         {"ask QUIT_UNSAVED_CHANGES", "save", "tell disk full", "ask QUIT_WITHOUT_SETTINGS"}},
+        {"unsaved while busy: the running operation's rule",
+         {true, true, true},
+         {true},
+         "",
+         V::CloseWhenIdle,
+         {"ask QUIT_CANCEL_OPERATION", "cancel"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,6 +112,18 @@ TEST(DecideClose, Table) {
         EXPECT_EQ(dialogue.log, c.log);
         EXPECT_TRUE(dialogue.answers.empty());
     }
+}
+
+TEST(SaveSettingsAndClose, SavesAndAsksOnlyWhenTheSaveFails) {
+    Dialogue quiet;
+    EXPECT_EQ(zel::SaveSettingsAndClose(quiet), zel::CloseVerdict::Close);
+    EXPECT_EQ(quiet.log, std::vector<std::string>{"save"});
+    Dialogue failing;
+    failing.saveError = "read-only";
+    failing.answers = {false};
+    EXPECT_EQ(zel::SaveSettingsAndClose(failing), zel::CloseVerdict::Stay);
+    EXPECT_EQ(failing.log, (std::vector<std::string>{"save", "tell read-only",
+                                                     "ask QUIT_WITHOUT_SETTINGS"}));
 }
 
 TEST(DeviceActivity, RunsDeferredStepsOnceTheOutermostCallHasReturned) {

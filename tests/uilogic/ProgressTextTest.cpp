@@ -32,18 +32,23 @@ TEST_F(ProgressTextTest, TextsOfEachStep) {
         {"no link", -1, -1, 30, 6, false, std::nullopt, "", false},
         {"half way after 10 s", 51200, 102400, 10, 1, true, "<SAVING> (50 KB <FROM> 100 KB)",
          "<TIME_REMAINING> 0:00:10", false},
-        {"size unknown", 3000, -1, 10, 1, true, "<SAVING> (2 KB <FROM> 0 KB)",
+        // The total is corrected to what has moved: never past 100 %. Without a size there
+        // is no estimate.
+        {"size unknown", 3000, -1, 10, 1, true, "<SAVING> (2 KB <FROM> 2 KB)", "", false},
+        {"size zero", 3000, 0, 10, 6, true, "<UPGRADING> (2 KB <FROM> 2 KB)", "", true},
+        {"more than announced", 8192, 4096, 20, 1, true, "<SAVING> (8 KB <FROM> 8 KB)",
          "<TIME_REMAINING> 0:00:00", false},
-        {"size zero", 3000, 0, 10, 6, true, "<UPGRADING> (2 KB <FROM> 0 KB)",
-         "<TIME_REMAINING> 0:00:00", true},
-        {"more than announced", 8192, 4096, 20, 1, true, "<SAVING> (8 KB <FROM> 4 KB)",
+        {"a padded last block", 11264, 10300, 0, 1, true, "<SAVING> (11 KB <FROM> 11 KB)",
          "<TIME_REMAINING> 0:00:00", false},
         {"firmware, hours left", 1024, 1024 * 1024, 60, 6, true,
          "<UPGRADING> (1 KB <FROM> 1024 KB)", "<TIME_REMAINING> 17:03:00", true},
         {"other operation keeps its status", 100, 200, 7, 3, true, std::nullopt,
          "<TIME_REMAINING> 0:00:07", false},
-        {"KB truncated", 2047, 3071, 0, 1, true, "<SAVING> (1 KB <FROM> 2 KB)",
-         "<TIME_REMAINING> 0:00:00", false},
+        // Less than a second measured: no estimate yet, not a false 0:00:00.
+        {"KB truncated, no estimate yet", 2047, 3071, 0, 1, true, "<SAVING> (1 KB <FROM> 2 KB)",
+         "", false},
+        {"a third after one second", 1024, 3072, 1, 1, true, "<SAVING> (1 KB <FROM> 3 KB)",
+         "<TIME_REMAINING> 0:00:02", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

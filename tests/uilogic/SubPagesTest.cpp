@@ -66,12 +66,6 @@ TEST(SubPagesTest, TheSystemInformationGateByFamilyLevelAndOrigin) {
     }
 }
 
-TEST(SubPagesTest, OnlyTheConfigurationPagesOwnButtonsAskToSave) {
-    EXPECT_TRUE(zel::AskSaveOnLeaving(true, true));
-    EXPECT_FALSE(zel::AskSaveOnLeaving(true, false));
-    EXPECT_FALSE(zel::AskSaveOnLeaving(false, true));
-}
-
 class SensorRemoval : public zel::test::PumpStation {
 protected:
     std::vector<std::string> Names() const {

@@ -267,4 +267,23 @@ TEST_F(SystemParameters, LoggingFollowsTheFamilyAndTheSdCard) {
     }
 }
 
+TEST_F(SystemParameters, TheLogOutputFoundIsTheOneRemovedAlsoWithRepeatedIds) {
+    // A hand-edited file may give two data outputs one id; the other one stays.
+    document_.SetDeviceType("ZEL93II", 1, 0);
+    document_.Actuators = std::make_unique<TZelActuators>();
+    for (const auto& [type, name] : {std::pair{"sms", "Alarms"}, std::pair{"log", "Logger"}}) {
+        auto output = std::make_unique<TZelActuator>();
+        output->Id = "2";
+        output->Name = name;
+        output->Type = type;
+        document_.Actuators->Add(std::move(output));
+    }
+    const zel::SystemParameterBuild build = Rebuild();
+    EXPECT_FALSE(build.LoggingAvailable);
+    EXPECT_EQ(removed_, "Logger");
+    std::vector<std::string> left;
+    for (const auto& output : document_.Actuators->Items()) left.push_back(output.Name);
+    EXPECT_EQ(left, std::vector<std::string>{"Alarms"});
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 #include "tests/uilogic/PumpStation.h"
 
 namespace {
@@ -180,18 +181,37 @@ TEST_F(TagRows, RatesBoundariesAndRanges) {
 }
 
 TEST_F(TagRows, ActualValueCellsFollowTheOutput) {
+    using State = TZelInternalOutput::ReadState;
     auto& level = static_cast<TZelInternalOutput&>(*document_.Sensors->First()->Outputs->First());
     level.Value = 3.14159F;
     level.Status = 0x20;
     level.LogId = 77;
-    const zel::TagListsBuild build = Build();
-    const zel::ActualValueRow& row = build.ActualValues.front();
-    EXPECT_EQ(row.Text[zel::actualValueListValue], "3.14");
-    EXPECT_EQ(row.Text[zel::actualValueListStatus], zel::Text("STS_ABOVE_BOUNDARY"));
-    EXPECT_EQ(row.Text[zel::actualValueListLogID], "77");
-    EXPECT_EQ(row.Text[zel::actualValueListTagName], "Level");
-    EXPECT_EQ(row.Text[zel::actualValueListUnit], "m");
-    EXPECT_EQ(row.Entry, build.Tags.front().Entry);
+    struct Case {
+        State state;
+        const char* value;
+        std::string status;
+        const char* logId;
+    };
+    // A value no answer gave is not read: no 0, no status of its own; one an earlier answer
+    // gave, and the last did not, is kept and marked not current.
+    const Case cases[] = {
+        {State::Current, "3.14", zel::Text("STS_ABOVE_BOUNDARY"), "77"},
+        {State::NotRead, "", zel::Text("STS_NOT_READ"), ""},
+        {State::NotCurrent, "3.14",
+         zel::FormatText(zel::Text("STS_NOT_CURRENT"), {zel::Text("STS_ABOVE_BOUNDARY")}), "77"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        level.ValueState = c.state;
+        const zel::TagListsBuild build = Build();
+        const zel::ActualValueRow& row = build.ActualValues.front();
+        EXPECT_EQ(row.Text[zel::actualValueListValue], c.value);
+        EXPECT_EQ(row.Text[zel::actualValueListStatus], c.status);
+        EXPECT_EQ(row.Text[zel::actualValueListLogID], c.logId);
+        EXPECT_EQ(row.Text[zel::actualValueListTagName], "Level");
+        EXPECT_EQ(row.Text[zel::actualValueListUnit], "m");
+        EXPECT_EQ(row.Entry, build.Tags.front().Entry);
+    }
 }
 
 // Columns and captions per device type.

@@ -27,38 +27,57 @@ void ReportUnexpected(const std::string& what) {
 std::vector<std::string> TakeUnexpected() { return std::exchange(Unexpected(), {}); }
 
 void ScriptedMessageBoxes::ExpectMessage(const std::string& text) {
-    expected_.push_back({false, text, false});
+    expected_.push_back({Box::Message, text, Answer::No});
 }
 
 void ScriptedMessageBoxes::ExpectQuestion(const std::string& text, bool yes) {
-    expected_.push_back({true, text, yes});
+    expected_.push_back({Box::Question, text, yes ? Answer::Yes : Answer::No});
 }
 
-bool ScriptedMessageBoxes::Take(bool question, const QString& text) {
-    const char* kind = question ? "question" : "message box";
+void ScriptedMessageBoxes::ExpectChoice(const std::string& text, Answer answer) {
+    expected_.push_back({Box::Choice, text, answer});
+}
+
+MessageBoxes::Answer ScriptedMessageBoxes::Take(Box shape, const QString& text) {
+    const auto name = [](Box box) {
+        switch (box) {
+            case Box::Message:
+                return "message box";
+            case Box::Question:
+                return "question";
+            case Box::Choice:
+                break;
+        }
+        return "Yes/No/Cancel question";
+    };
     if (expected_.empty()) {
-        ReportUnexpected(std::string("unexpected ") + kind + ": " + S(text));
-        return false;
+        ReportUnexpected(std::string("unexpected ") + name(shape) + ": " + S(text));
+        return Answer::Cancel;
     }
     Expected next = std::move(expected_.front());
     expected_.pop_front();
-    if (next.Question != question || !text.contains(Q(next.Text))) {
-        ReportUnexpected(std::string(kind) + " \"" + S(text) + "\" where the script expected " +
-                         (next.Question ? "a question" : "a message box") + " with \"" + next.Text +
-                         "\"");
-        return false;
+    if (next.Shape != shape || !text.contains(Q(next.Text))) {
+        ReportUnexpected(std::string(name(shape)) + " \"" + S(text) + "\" where the script expected a " +
+                         name(next.Shape) + " with \"" + next.Text + "\"");
+        return Answer::Cancel;
     }
-    return next.Yes;
+    return next.Given;
 }
 
 void ScriptedMessageBoxes::Show(QWidget* owner, const QString& text, Kind kind) {
     calls_.push_back({false, BoxTitle(owner), text, kind});
-    Take(false, text);
+    Take(Box::Message, text);
 }
 
 bool ScriptedMessageBoxes::AskYesNo(QWidget* owner, const QString& question) {
     calls_.push_back({true, BoxTitle(owner), question, Kind::Information});
-    return Take(true, question);
+    return Take(Box::Question, question) == Answer::Yes;
+}
+
+MessageBoxes::Answer ScriptedMessageBoxes::AskYesNoCancel(QWidget* owner,
+                                                          const QString& question) {
+    calls_.push_back({true, BoxTitle(owner), question, Kind::Information});
+    return Take(Box::Choice, question);
 }
 
 void ScriptedFileChooser::ExpectOpen(std::optional<QString> path) {

@@ -36,6 +36,8 @@ public:
     void ExpectMessage(const std::string& text);
     // The next box is a question whose text contains `text`, answered Yes or No.
     void ExpectQuestion(const std::string& text, bool yes);
+    // The next box is a Yes/No/Cancel question whose text contains `text`.
+    void ExpectChoice(const std::string& text, Answer answer);
 
     // Every expected box has come.
     bool Done() const { return expected_.empty(); }
@@ -43,14 +45,16 @@ public:
 
     void Show(QWidget* owner, const QString& text, Kind kind) override;
     bool AskYesNo(QWidget* owner, const QString& question) override;
+    Answer AskYesNoCancel(QWidget* owner, const QString& question) override;
 
 private:
+    enum class Box { Message, Question, Choice };
     struct Expected {
-        bool Question;
+        Box Shape;
         std::string Text;
-        bool Yes;
+        Answer Given;
     };
-    bool Take(bool question, const QString& text);
+    Answer Take(Box shape, const QString& text);
 
     std::deque<Expected> expected_;
     std::vector<Call> calls_;

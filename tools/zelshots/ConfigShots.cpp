@@ -3,10 +3,13 @@
 // configurations come first; the pump station of the walk is open again after the last.
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/MessageBoxes.h"
+#include "app/QtText.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/StationPage.h"
@@ -60,6 +63,15 @@ const Register kConfig(220, "config-menu", [](Context& c) {
     c.Form.stationPage->SetSystemId("0042");
     c.Form.UpdateConfigPageButtons();
     return ShowPage(c, PageId::configPage, "CONFIGURE_SUBSTATION", "Pump station North");
+});
+
+// Leaving the configuration with changes unsaved: the question over the configuration menu.
+const Register kSaveChanges(221, "save-changes-question", [](Context& c) {
+    OpenPumpStation(c);
+    ShowPage(c, PageId::configPage, "CONFIGURE_SUBSTATION", ConfigXml->Name.c_str());
+    std::unique_ptr<QMessageBox> box = YesNoCancelBox(&c.Form, KeyText("SAVE_CONFIG_CHANGES"));
+    box->setWindowModality(Qt::NonModal);
+    return c.Keep(std::move(box));
 });
 
 const Register kStationNew(205, "station-page-new", [](Context& c) {

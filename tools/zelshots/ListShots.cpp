@@ -64,20 +64,39 @@ const Register kTags70(265, "tag-page-zel70", [](Context& c) {
     return ShowPage(c, PageId::tagPage, "CONFIGURE_SUBSTATION", ConfigXml->Name.c_str());
 });
 
-const Register kActual(270, "actual-page", [](Context& c) {
-    OpenFile(c, "config_full.xml");
-    // Values as a reading would leave them.
+// Values as a refresh would leave them, the last output's in `last` (an answer without it
+// leaves it not read); the others in `state`.
+void ReadValues(TZelInternalOutput::ReadState state, TZelInternalOutput::ReadState last) {
     float value = 1.25F;
+    TZelInternalOutput* previous = nullptr;
     for (TZelSensor& sensor : ConfigXml->Sensors->Items())
         for (TZelInternalOutput& output : sensor.Outputs->Items()) {
             output.Value = value;
             output.LogId = static_cast<int>(value * 8);
+            output.ValueState = state;
             value *= 3.1F;
+            previous = &output;
         }
+    if (previous != nullptr) previous->ValueState = last;
     ConfigXml->Sensors->First()->Outputs->First()->Status = 0x20;
+}
+
+// The actual-value page after a refresh that left the values in `state`.
+QWidget* ShowActualValues(Context& c, TZelInternalOutput::ReadState state, bool connected) {
+    OpenFile(c, "config_full.xml");
+    ReadValues(state, TZelInternalOutput::ReadState::NotRead);
     c.Form.FillTagLists();
-    c.Form.actualPage->ShowConnected(true);
+    c.Form.actualPage->ShowConnected(connected);
     return ShowPage(c, PageId::actualPage, "READ_ACTUAL_VALUES_BTN", kStation);
+}
+
+const Register kActual(270, "actual-page", [](Context& c) {
+    return ShowActualValues(c, TZelInternalOutput::ReadState::Current, true);
+});
+
+// After a refresh failed: the last values kept, none of them current, the page disconnected.
+const Register kActualStale(271, "actual-page-not-current", [](Context& c) {
+    return ShowActualValues(c, TZelInternalOutput::ReadState::NotCurrent, false);
 });
 
 const Register kDataOutputs(275, "data-output-page", [](Context& c) {

@@ -30,8 +30,9 @@ struct Options {
 int Usage(const std::string& why) {
     std::cerr << "zelsim: " << why << "\n"
               << "usage: zelsim --model ZEL717|ZEL8140|ZEL6912 (--pty | --tcp PORT)\n"
-                 "              [--state FILE] [--version MAJOR.MINOR] [--password TEXT]\n"
-                 "              [--unasked-prompt]\n";
+                 "              [--state FILE] [--version MAJOR.MINOR] [--login PASSWORD]\n"
+                 "              [--unasked-prompt]\n"
+                 "zelsim --help lists every model and option.\n";
     return 2;
 }
 
@@ -57,10 +58,6 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
             o.unaskedPrompt = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h") {
-            Usage("serves a simulated text-command device");
-            return 0;
-        }
         if (i + 1 >= argc) return Usage("missing value after " + arg);
         const std::string v = argv[++i];
         if (arg == "--model") {
@@ -70,7 +67,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         } else if (arg == "--version") {
             if (!IsVersion(v)) return Usage("bad --version");
             o.version = v;
-        } else if (arg == "--password") {
+        } else if (arg == "--password" || arg == "--login") {
+            // A ZEL717 asks a password only: the log-in of the other models, named alike.
             o.password = v;
         } else if (arg == "--tcp") {
             const int port = zel::ReadInt(v, -1);
@@ -82,7 +80,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     }
     if (o.pty == o.tcpPort.has_value()) return Usage("give exactly one of --pty and --tcp PORT");
     if (o.model == "ZEL6912" && (o.password || o.unaskedPrompt || o.version))
-        return Usage("--version, --password and --unasked-prompt are for ZEL717 and ZEL8140");
+        return Usage("--version, --login and --unasked-prompt are for ZEL717 and ZEL8140");
     return std::nullopt;
 }
 

@@ -2,12 +2,13 @@
 // zelsim for the text-command models:
 //
 //   zelsim --model ZEL717|ZEL8140|ZEL6912 (--pty | --tcp PORT) [--state FILE]
-//          [--version MAJOR.MINOR] [--password TEXT] [--unasked-prompt]
+//          [--version MAJOR.MINOR] [--login PASSWORD] [--unasked-prompt]
 //
 // --state loads the device's records from FILE when it exists and writes them back at exit
 // (one record a line), so a configuration written by the program survives the session.
-// --version, --password and --unasked-prompt are for ZEL717 and ZEL8140: the software version
-// "SYID" reports, the device password, and a prompt printed unasked when the link comes up.
+// --version, --login (or --password) and --unasked-prompt are for ZEL717 and ZEL8140: the
+// software version "SYID" reports, the device password, and a prompt printed unasked when the
+// link comes up.
 // A ZEL6912 on --pty talks at the rate its "#BD" command set from then on, also in later
 // sessions of the same run: lines arriving at another speed go unanswered (reported at exit).
 

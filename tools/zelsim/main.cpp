@@ -26,6 +26,7 @@
 // port of --gps-port), so the program's GSM and GPS pages can be tried.
 // The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h. --modem puts
 // any model behind a simulated modem on the pty (ModemFront.h); --login then works there too.
+// --help (Help.h) lists every model and option.
 
 #include <algorithm>
 #include <charconv>
@@ -45,6 +46,7 @@
 #include "tests/sim/GsmModemSim.h"
 #include "tools/zelsim/Family1Model.h"
 #include "tools/zelsim/Family4Model.h"
+#include "tools/zelsim/Help.h"
 #include "tools/zelsim/ModemFront.h"
 #include "tools/zelsim/Serving.h"
 #include "tools/zelsim/TextModels.h"
@@ -78,7 +80,8 @@ int Usage(const char* why) {
                  "              (--pty | --tcp PORT) [--login USER:PASSWORD] [--log FILE]\n"
                  "              [--modem [--dial-result CONNECT|BUSY|NO CARRIER|\n"
                  "              NO DIALTONE|NO ANSWER|ERROR|SILENT] [--dial-delay MS]\n"
-                 "              [--guard-time MS]] [--gsm] [--gps] [--gps-port N]\n";
+                 "              [--guard-time MS]] [--gsm] [--gps] [--gps-port N]\n"
+                 "zelsim --help lists every model and option.\n";
     return 2;
 }
 
@@ -96,6 +99,10 @@ bool ParseVersion(const std::string& text, int& major, int& minor) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (zelsim::AsksForHelp(argc, argv)) {
+        zelsim::PrintHelp(std::cout);
+        return 0;
+    }
     if (const auto status = zelsim::TakeModemOptions(argc, argv)) return *status;
     if (const auto status = zelsim::RunTextModel(argc, argv)) return *status;
     Options o;
@@ -111,9 +118,6 @@ int main(int argc, char** argv) {
             o.gsm = true;
         } else if (arg == "--gps") {
             o.gps = true;
-        } else if (arg == "--help" || arg == "-h") {
-            Usage("serves a simulated device");
-            return 0;
         } else {
             const auto v = value();
             if (!v) return Usage(("missing value after " + arg).c_str());

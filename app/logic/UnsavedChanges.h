@@ -1,0 +1,81 @@
+#pragma once
+// Whether the configuration holds edits that leaving it would lose, and what leaving then asks.
+// Edits count from the moment the document was last kept: loaded from a file, read from a
+// device, made empty, saved to a file or written to a device. The document is compared as it
+// would be saved, so an edit undone by hand (or by a cancelled page) is no change.
+//
+//     zel::UnsavedChanges unsaved;
+//     unsaved.MarkClean(*ConfigXml);             // after a load, read, save or write
+//     ...
+//     if (unsaved.Pending(*ConfigXml)) ...       // ask before leaving
+
+#include <string>
+
+class TZelConfigXml;
+
+namespace zel {
+
+class UnsavedChanges {
+public:
+    // The document as it stands is the kept one.
+    void MarkClean(const TZelConfigXml& document);
+    // Whether the document differs from the kept one. A document with no device type holds
+    // nothing that could be lost (an empty configuration, or what a failed read left).
+    bool Pending(const TZelConfigXml& document) const;
+
+    // For its scope: what the window's own rebuilds do to a document without unsaved changes
+    // (defaults filled in, names taken from the catalogue, parameters ordered by it) is no edit
+    // of the user's, so the document stays without them.
+    class Rebuild {
+    public:
+        Rebuild(UnsavedChanges& changes, const TZelConfigXml* document)
+            : changes_(changes),
+              document_(document),
+              clean_(document != nullptr && !changes.Pending(*document)) {}
+        ~Rebuild() {
+            if (clean_) changes_.MarkClean(*document_);
+        }
+        Rebuild(const Rebuild&) = delete;
+        Rebuild& operator=(const Rebuild&) = delete;
+
+    private:
+        UnsavedChanges& changes_;
+        const TZelConfigXml* document_;
+        bool clean_;
+    };
+
+private:
+    std::string clean_;
+};
+
+// The document as a configuration file would hold it.
+std::string DocumentText(const TZelConfigXml& document);
+
+// The answers to "SAVE_CONFIG_CHANGES" when a way out of the configuration would drop edits.
+enum class SaveAnswer { Yes, No, Cancel };
+
+// Where a way out of the configuration pages (or the save page) leads.
+enum class LeaveStep {
+    Leave,     // on as the button goes
+    SavePage,  // the save page, where the configuration can be saved or written
+    Stay,      // nothing happens
+};
+
+// Without unsaved changes the way out leads on without a question; with them `ask` is called
+// once: Yes shows the save page, No leads on (the edits stay in the document until it is
+// replaced), Cancel stays.
+template <class Ask>
+LeaveStep DecideLeave(bool unsaved, Ask ask) {
+    if (!unsaved) return LeaveStep::Leave;
+    switch (ask()) {
+        case SaveAnswer::Yes:
+            return LeaveStep::SavePage;
+        case SaveAnswer::No:
+            return LeaveStep::Leave;
+        case SaveAnswer::Cancel:
+            break;
+    }
+    return LeaveStep::Stay;
+}
+
+}  // namespace zel
