@@ -36,6 +36,16 @@ std::string_view DialFailureKey(std::string_view status) {
     return "DIAL_MODEM_FAILED";
 }
 
+// A port another program holds (the transport's reason starts with kInUse): said as such, with
+// the system's reason; empty for any other reason.
+std::string PortInUseText(const std::string& port, std::string_view why) {
+    constexpr std::string_view kInUse = zel::SerialTransport::kInUse;
+    if (!why.starts_with(kInUse)) return {};
+    why.remove_prefix(kInUse.size());
+    if (why.starts_with(": ")) why.remove_prefix(2);
+    return zel::WithReason(zel::FormatText(zel::Text("OPEN_COM_IN_USE"), {port}), why);
+}
+
 }  // namespace
 
 namespace zel {
@@ -138,10 +148,7 @@ std::string TZelInterface::OpenComPort(int baud) {
         LogText("Could not open comport", PortName);
         // The system's reason goes to the user as well: a port another program holds, a
         // missing device and a refused permission need different remedies.
-        if (why.starts_with(zel::SerialTransport::kInUse)) {
-            return zel::WithReason(zel::FormatText(zel::Text("OPEN_COM_IN_USE"), {PortName}),
-                                   why.substr(zel::SerialTransport::kInUse.size() + 2));
-        }
+        if (std::string inUse = PortInUseText(PortName, why); !inUse.empty()) return inUse;
         return zel::WithReason(zel::Text("OPEN_COM_FAILED"), why);
     }
     ComHandle = std::move(port);
@@ -203,6 +210,8 @@ std::string TZelInterface::OpenModem(const std::string& phoneNumber) {
     if (!line) {
         if (!reason.empty()) LogText(reason, PortName);
         LogText("Could not open modem connection", phoneNumber);
+        // The modem's port held by another program is no dialling matter.
+        if (std::string inUse = PortInUseText(PortName, reason); !inUse.empty()) return inUse;
         const std::string_view failureKey = DialFailureKey(reason);
         return zel::Text(failureKey);
     }
