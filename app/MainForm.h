@@ -108,6 +108,15 @@ public:
     // been shown in a box.
     bool StartUp();
 
+    // --- The end by a signal (app/MainFormSignals.cpp) ---
+    // Saves the settings file as a Yes to "Quit the program?" does: empty, or what failed.
+    std::string SaveSettingsForQuit();
+    // SIGTERM, SIGINT or SIGHUP: nothing is asked; a running operation is cancelled as its
+    // Cancel does (one that cannot be cancelled is waited for); the settings are saved, also
+    // while the wait page is shown; then the program ends. Unsaved edits are lost, as on any
+    // forced end.
+    void QuitOnSignal(int signal);
+
     // --- Pages ---
     void ShowPage(zel::PageId id);
     zel::PageId CurrentPageId() const;
@@ -574,4 +583,5 @@ private:
     bool startingUp_ = false;
     bool closePending_ = false;   // the close waits for the running device call
     bool closeApproved_ = false;  // the next close goes through without a question
+    bool quitBySignal_ = false;   // a signal's end is under way
 };

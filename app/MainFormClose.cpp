@@ -27,10 +27,7 @@ public:
     void Inform(const std::string& text) override {
         form_.ShowMessage(text, zel::MessageBoxes::Kind::Warning);
     }
-    std::string SaveSettings() override {
-        if (SettingsXml == nullptr || SettingsXml->SaveToFile()) return {};
-        return SettingsXml->LastError;
-    }
+    std::string SaveSettings() override { return form_.SaveSettingsForQuit(); }
     void RequestCancel() override { form_.CancelRequested = true; }
 
 private:

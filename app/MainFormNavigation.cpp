@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <iostream>
 #include <string>
 
 #include "app/BusyCursor.h"
@@ -174,7 +175,12 @@ void TMainForm::ParametersOKBTNlick() {
 bool TMainForm::AskAccessLevel() {
     if (AccessLevel == 0) {
         // Read at every ask: an administrator may have set a password meanwhile.
-        const zel::AccessPasswords passwords = zel::AccessPasswords::Installed();
+        const zel::AccessPasswords passwords =
+            zel::AccessPasswords::Installed(*UiSeams().AccessTrust);
+        // Also for whoever runs the program from a terminal: a file it ignores is told there.
+        for (const zel::AccessFileRefusal& refusal : passwords.Refusals())
+            std::cerr << "zelprogrammer: the access password file " << refusal.File
+                      << " is not used: " << refusal.Reason << ".\n";
         TPasswordForm dialog(AccessLevel, passwords, *UiSeams().Boxes, this);
         UiSeams().Dialogs->Run(dialog);
     }

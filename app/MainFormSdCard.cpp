@@ -94,9 +94,11 @@ void TMainForm::ReadSDCardBTNClick() {
         ShowMessage(text, zel::MessageBoxes::Kind::Error);
         return;
     }
-    zel::AtomicFileWriter out(target);
+    // The user's logged data: created as the user's umask allows, for colleagues to open.
+    zel::AtomicFileWriter out(target, {.newFileMode = zel::AtomicFileWriter::kUserUmask});
     if (!out.IsOpen()) {
-        ShowMessage("Data file error! " + target, zel::MessageBoxes::Kind::Error);
+        ShowMessage(zel::WithReason("Data file error! " + target, out.Error()),
+                    zel::MessageBoxes::Kind::Error);
         return;
     }
 
@@ -124,7 +126,8 @@ void TMainForm::ReadSDCardBTNClick() {
             ShowMessage(zel::Text("SDCARD_READ_FAILED"), zel::MessageBoxes::Kind::Error);
             break;
         case zel::SdLogCopier::Outcome::WriteError:
-            ShowMessage("Data file error! " + target, zel::MessageBoxes::Kind::Error);
+            ShowMessage(zel::WithReason("Data file error! " + target, out.Error()),
+                        zel::MessageBoxes::Kind::Error);
             break;
     }
     ShowPage(zel::PageId::mainPage);

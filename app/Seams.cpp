@@ -27,6 +27,7 @@ OwnedSeams::OwnedSeams(Seams given) : seams_(given) {
     Fill<ProcessToolLauncher>(seams_.Tools, tools_);
     Fill<SystemPortList>(seams_.Ports, ports_);
     Fill<RemovableDrives>(seams_.Drives, drives_);
+    Fill<AccessFileTrust>(seams_.AccessTrust, accessTrust_);
 }
 
 OwnedSeams::~OwnedSeams() = default;

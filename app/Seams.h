@@ -1,8 +1,9 @@
 #pragma once
 // Everything through which the window reaches the user's desktop and the system: boxes, file
-// dialogs, modal dialogs, the external tools, help, the serial-port list and the removable
-// drives. The program uses the Qt/Linux implementations; a test hands in its scripted doubles
-// (which must outlive the window) and leaves the rest null.
+// dialogs, modal dialogs, the external tools, help, the serial-port list, the removable
+// drives and who counts as root when the access-password file is judged. The program uses the
+// Qt/Linux implementations; a test hands in its scripted doubles (which must outlive the window)
+// and leaves the rest null.
 
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "app/MessageBoxes.h"
 #include "app/PortList.h"
 #include "app/ToolLauncher.h"
+#include "app/logic/AccessPasswords.h"
 #include "app/logic/RemovableDrives.h"
 
 namespace zel {
@@ -24,6 +26,7 @@ struct Seams {
     HelpViewer* Help = nullptr;
     PortList* Ports = nullptr;
     RemovableDrives* Drives = nullptr;
+    AccessFileTrust* AccessTrust = nullptr;
 };
 
 // The given seams, with the program's own implementation in place of each one left null.
@@ -45,6 +48,7 @@ private:
     std::unique_ptr<ToolLauncher> tools_;
     std::unique_ptr<PortList> ports_;
     std::unique_ptr<RemovableDrives> drives_;
+    std::unique_ptr<AccessFileTrust> accessTrust_;
 };
 
 }  // namespace zel

@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "app/PortList.h"
+#include "app/QuitSignals.h"
 #include "app/logic/AccessPasswordCommand.h"
 #include "link/CommunicationLog.h"
 #include "platform/DataPaths.h"
@@ -25,6 +26,8 @@ QStringList Arguments(int argc, char** argv) {
 }
 
 int Run(int argc, char** argv) {
+    // A write past the file size limit then fails with its error, which the operation reports.
+    zel::IgnoreFileSizeSignal();
     const zel::CommandLine line = zel::ParseCommandLine(Arguments(argc, argv));
     if (!line.Error.empty()) {
         std::cerr << "zelprogrammer: " << line.Error << "\nTry 'zelprogrammer --help'.\n";
@@ -42,7 +45,6 @@ int Run(int argc, char** argv) {
         zel::AccessFileSetting setting;
         setting.ExplicitFile = line.AccessFile;
         setting.ProgramDir = zel::DataPaths::ProgramDir();
-        setting.ProgramDirWritable = ::access(setting.ProgramDir.c_str(), W_OK) == 0;
         setting.Root = ::geteuid() == 0;
         zel::StdinPasswordInput input(std::cerr);
         return zel::SetAccessPassword(line.SetAccessPasswordLevel, setting, input, std::cout,
@@ -61,6 +63,8 @@ int Run(int argc, char** argv) {
 
     TMainForm window(seams);
     if (!window.StartUp()) return 1;
+    // Only now: the settings a signal saves must be the ones loaded.
+    const zel::QuitSignals quitSignals([&window](int signal) { window.QuitOnSignal(signal); });
     return QApplication::exec();
 }
 

@@ -10,6 +10,7 @@
 #include "app/QtText.h"
 #include "app/logic/AccessPasswords.h"
 #include "dialogs/LoginReason.h"
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -39,17 +40,32 @@ TPasswordForm::TPasswordForm(int& accessLevel, const zel::AccessPasswords& passw
     NotConfiguredLBL->setObjectName("NotConfiguredLBL");
     AddCaption(NotConfiguredLBL, kNotConfiguredKey);
     NotConfiguredLBL->setVisible(!AnyLevelConfigured(passwords_));
+    RefusedLBL = zel::MakeReasonLabel(this);
+    RefusedLBL->setObjectName("RefusedLBL");
+    RefusedLBL->setVisible(!passwords_.Refusals().empty());
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PasswordLBL);
     layout->addWidget(PasswordEdit);
     layout->addWidget(NotConfiguredLBL);
+    layout->addWidget(RefusedLBL);
     layout->addStretch(1);
     layout->addLayout(MakeOkCancelRow());
     zel::ChainEditsToButtons(*this, {PasswordEdit});
     setMinimumWidth(369);
     Retranslate();
     PasswordEdit->setFocus();
+}
+
+void TPasswordForm::Retranslate() {
+    ZelDialog::Retranslate();
+    if (RefusedLBL == nullptr) return;  // while the base builds the dialog
+    std::string text;
+    for (const zel::AccessFileRefusal& refusal : passwords_.Refusals()) {
+        if (!text.empty()) text += '\n';
+        text += zel::FormatText(zel::Text("ACCESS_FILE_REFUSED"), {refusal.File, refusal.Reason});
+    }
+    RefusedLBL->setText(zel::Q(text));
 }
 
 bool TPasswordForm::AcceptEdits() {

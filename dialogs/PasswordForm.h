@@ -24,6 +24,10 @@ public:
     QLineEdit* PasswordEdit;
     // Says that no access password is set up, and how to set one; hidden when one is.
     QLabel* NotConfiguredLBL;
+    // Names each password file found and not used, and why; hidden when there is none.
+    QLabel* RefusedLBL = nullptr;
+
+    void Retranslate() override;
 
 protected:
     bool AcceptEdits() override;

@@ -60,7 +60,8 @@ void AppendCsvTimeStamp(std::string& line, std::chrono::year_month_day day,
 }
 
 LoggedDataFile::LoggedDataFile(const std::string& path)
-    : out_(path, AtomicFileWriter::Options{.textMode = true}) {}
+    : out_(path, AtomicFileWriter::Options{.textMode = true,
+                                           .newFileMode = AtomicFileWriter::kUserUmask}) {}
 
 bool LoggedDataFile::Write(std::string_view text) {
     if (out_.Failed()) return false;

@@ -32,7 +32,8 @@ void AppendCsvTimeStamp(std::string& line, std::chrono::year_month_day day,
 
 // The user's file of a download: written aside in text mode, in large chunks rather than a
 // system call per line, and put in the target's place only by Commit. Until then an old
-// target stays as it was; a file dropped without Commit leaves nothing behind.
+// target stays as it was; a file dropped without Commit leaves nothing behind. A new file gets
+// the permissions the user's umask allows: colleagues open these from shared folders.
 class LoggedDataFile {
 public:
     explicit LoggedDataFile(const std::string& path);
@@ -46,6 +47,8 @@ public:
     bool Flush();
     // Flushes and replaces the target; false (target untouched) when anything failed.
     bool Commit();
+    // The system's reason for the failure; empty before one.
+    const std::string& Error() const { return out_.Error(); }
 
 private:
     static constexpr std::size_t kChunk = 256 * 1024;

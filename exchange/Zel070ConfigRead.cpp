@@ -42,16 +42,6 @@ std::string NextId(const TZelXmlNode* head) {
     return Decimal(std::int64_t{TZelXmlNode::MaxId(head)} + 1);
 }
 
-// Unlinks and destroys `node` from the chain at `head`.
-void Unlink(std::unique_ptr<TZelXmlNode>& head, const TZelXmlNode* node) {
-    for (std::unique_ptr<TZelXmlNode>* link = &head; *link; link = &(*link)->Next) {
-        if (link->get() == node) {
-            *link = std::move((*link)->Next);
-            return;
-        }
-    }
-}
-
 // The used records of a section: the system section's count, within the table.
 int UsedRecords(ImageReader& in, const ImageLayout070& layout, const Field070& count, int table) {
     return Bounded(static_cast<int>(GetInteger070(in, layout.SystemOffset, count)), table);
@@ -154,10 +144,21 @@ public:
         }
     }
 
-    // "LOG" and the transponder are data outputs only with inputs.
+    // "LOG" and the transponders are data outputs only with inputs. Every transponder no
+    // output record points at goes, not only the last one read: the one byte 95 names is the
+    // last, but an image may hold more, and those would otherwise vanish only when the
+    // document is written back and read again.
     void DropUnusedDataOutputs() {
-        for (const TZelActuator* item : {log_, transponder_})
-            if (item != nullptr && !item->Inputs) Unlink(doc_.Actuators->Child, item);
+        std::unique_ptr<TZelXmlNode>* link = &doc_.Actuators->Child;
+        while (*link) {
+            const auto* item = static_cast<const TZelActuator*>(link->get());
+            if (!item->Inputs && (item == log_ || item->Type == "transponder"))
+                *link = std::move((*link)->Next);
+            else
+                link = &(*link)->Next;
+        }
+        log_ = nullptr;
+        transponder_ = nullptr;
     }
 
 private:

@@ -42,6 +42,11 @@ std::optional<std::uint32_t> DataAreaBlocks(const std::string& sdCard) {
 
 std::string DataFileError(const std::string& path) { return std::string(kDataFileError) + path; }
 
+// The user's file failed: where, and the system's reason.
+std::string UserFileError(const std::string& path, const zel::LoggedDataFile& file) {
+    return zel::WithReason(DataFileError(path), file.Error());
+}
+
 // A download must never take the previous one's data for its own.
 void RemoveDataFile(const std::string& path) {
     std::error_code ignored;
@@ -64,9 +69,9 @@ bool WriteRecord(zel::LoggedDataFile& out, std::string& line, bool createCsv, Fo
 std::string FinishUserFile(zel::LoggedDataFile& out, const TextLineReader& in,
                            const std::string& dataFile, const std::string& fileName) {
     if (in.Failed()) return DataFileError(dataFile);
-    if (!out.Flush()) return DataFileError(fileName);
+    if (!out.Flush()) return UserFileError(fileName, out);
     if (out.Empty()) return zel::Text("NO_DATA_AVAILABLE");
-    if (!out.Commit()) return DataFileError(fileName);
+    if (!out.Commit()) return UserFileError(fileName, out);
     return {};
 }
 
@@ -98,7 +103,7 @@ bool TZelConfigXml::DownloadData935xx(TZel935XXInterface& link, const std::strin
     // Checked before the device is asked: a download must not end on a file it cannot write.
     zel::LoggedDataFile out(fileName);
     if (!out.IsOpen()) {
-        LastError = DataFileError(fileName);
+        LastError = UserFileError(fileName, out);
         return false;
     }
 
@@ -172,7 +177,7 @@ bool TZelConfigXml::DownloadData070(TZel070Interface& link, const std::string& f
                                     sys_seconds start, sys_seconds end, int kind, bool createCsv) {
     zel::LoggedDataFile out(fileName);
     if (!out.IsOpen()) {
-        LastError = DataFileError(fileName);
+        LastError = UserFileError(fileName, out);
         return false;
     }
     zel::LogTableHeader header;

@@ -85,10 +85,7 @@ std::string TZel070Interface::DownloadData(std::chrono::local_seconds from,
     // The target is checked before anything is asked of the device; each transfer then
     // starts a fresh file, and the target is replaced only when the device confirmed it.
     std::optional<AtomicFileWriter> writer(std::in_place, fileName, options);
-    if (!writer->IsOpen()) {
-        LogText("Data file error!", fileName);
-        return failed;
-    }
+    if (!writer->IsOpen()) return StoreFailure(*writer, fileName);
     DataFrom = from;
     DataTo = to;
     SendCommand(code070::DownloadData);
@@ -101,8 +98,7 @@ std::string TZel070Interface::DownloadData(std::chrono::local_seconds from,
         const int answer = ParseAnswer(false);
         if (answer == kAnswer070Ack && received) {
             if (writer->Commit()) return {};
-            LogText("Data file error!", fileName);
-            return failed;
+            return StoreFailure(*writer, fileName);
         }
         if (answer == kAnswer070Ack && !taken) {
             taken = true;
@@ -116,7 +112,7 @@ std::string TZel070Interface::DownloadData(std::chrono::local_seconds from,
                 CommandRetries = 0;
             } else if (!writer->IsOpen() || writer->Failed()) {
                 // Past the cap, or the disk refused the data: no retry can help.
-                return failed;
+                return StoreFailure(*writer, fileName);
             } else {
                 writer.reset();
             }

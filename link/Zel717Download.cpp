@@ -96,16 +96,12 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
     if (!RunCommand("PRHE", std::to_string(bank), headerFields, kAnyCount, false)) return failed;
     const std::string header(Payload());
 
-    zel::AtomicFileWriter file(fileName, {.maxBytes = zel::AtomicFileWriter::kDownloadCap});
-    if (!file.IsOpen()) {
-        LogText("Data file error!", fileName);
-        return failed;
-    }
+    // The user's own file: created as the user's umask allows, for colleagues to open.
+    zel::AtomicFileWriter file(fileName, {.maxBytes = zel::AtomicFileWriter::kDownloadCap,
+                                          .newFileMode = zel::AtomicFileWriter::kUserUmask});
+    if (!file.IsOpen()) return StoreFailure(file, fileName);
     LineEndWriter out(file);
-    if (!out.Put(header)) {
-        LogText("Data file error!", fileName);
-        return failed;
-    }
+    if (!out.Put(header)) return StoreFailure(file, fileName);
     if (!SendCommand("PRDA", std::to_string(bank) + "," + firstAddress + "," + lastAddress))
         return failed;
 
@@ -145,10 +141,7 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
             else if (firstLine.size() < kMaxErrorLine)
                 firstLine += c;
         }
-        if (!out.Put(c)) {
-            LogText("Data file error!", fileName);
-            return failed;
-        }
+        if (!out.Put(c)) return StoreFailure(file, fileName);
         if (received % 512 == 0) BytesTransferred = Saturated(received);
     }
     BytesTransferred = Saturated(received);
@@ -158,9 +151,6 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
         LastErrorText = "\r" + std::string(SentLine()) + "\r" + firstLine;
         return failed;
     }
-    if (!out.Flush() || !file.Commit()) {
-        LogText("Data file error!", fileName);
-        return failed;
-    }
+    if (!out.Flush() || !file.Commit()) return StoreFailure(file, fileName);
     return {};
 }

@@ -95,16 +95,10 @@ std::string TZel935XXInterface::DownloadData(std::uint32_t first, std::uint32_t 
         file = std::make_unique<AtomicFileWriter>(
             fileName, AtomicFileWriter::Options{.textMode = true,
                                                 .maxBytes = AtomicFileWriter::kDownloadCap});
-        if (!file->IsOpen()) {
-            LogText("Data file error!", fileName);
-            return Text("DATA_GET_FAILED");
-        }
+        if (!file->IsOpen()) return StoreFailure(*file, fileName);
     }
     auto finish = [&]() -> std::string {
-        if (file && !file->Commit()) {
-            LogText("Data file error!", fileName);
-            return Text("DATA_GET_FAILED");
-        }
+        if (file && !file->Commit()) return StoreFailure(*file, fileName);
         return {};
     };
 
@@ -123,9 +117,8 @@ std::string TZel935XXInterface::DownloadData(std::uint32_t first, std::uint32_t 
                 // On disk before the device is told to go on: a record that cannot be kept
                 // ends the download instead of being dropped.
                 if (file && !file->Write(RecordText(DataBuffer))) {
-                    LogText("Data file error!", fileName);
                     SendCommand(code935xx::Done, true);
-                    return Text("DATA_GET_FAILED");
+                    return StoreFailure(*file, fileName);
                 }
                 const bool lastOne = BlockNumber >= last;
                 SendCommand(lastOne ? code935xx::Done : code935xx::Ack);

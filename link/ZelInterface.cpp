@@ -1,15 +1,18 @@
 #include "link/ZelInterface.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 
 #include "link/FrameBasics.h"
 #include "link/LinkGlobals.h"
 #include "link/ModemLink.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/MessageText.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
+#include "platform/Text.h"
 
 using zel::Millis;
 
@@ -31,6 +34,16 @@ std::string_view DialFailureKey(std::string_view status) {
     for (const auto& [words, key] : kKeys)
         if (status == words) return key;
     return "DIAL_MODEM_FAILED";
+}
+
+// A port another program holds (the transport's reason starts with kInUse): said as such, with
+// the system's reason; empty for any other reason.
+std::string PortInUseText(const std::string& port, std::string_view why) {
+    constexpr std::string_view kInUse = zel::SerialTransport::kInUse;
+    if (!why.starts_with(kInUse)) return {};
+    why.remove_prefix(kInUse.size());
+    if (why.starts_with(": ")) why.remove_prefix(2);
+    return zel::WithReason(zel::FormatText(zel::Text("OPEN_COM_IN_USE"), {port}), why);
 }
 
 }  // namespace
@@ -105,6 +118,18 @@ void TZelInterface::LogText(std::string_view text, std::string_view data) {
                 false);
 }
 
+std::string TZelInterface::StoreFailure(const zel::AtomicFileWriter& file,
+                                        const std::string& fileName) {
+    if (file.CapReached()) {
+        LogText("More data than a download may hold", fileName);
+        return zel::Text("DATA_GET_FAILED");
+    }
+    LogText("Data file error!", fileName + ": " + file.Error());
+    const std::string folder = std::filesystem::path(fileName).parent_path().string();
+    return zel::WithReason(zel::FormatText(zel::Text("DOWNLOAD_FOLDER_FAILED"), {folder}),
+                           file.Error());
+}
+
 // --- Base behaviour of the family operations. ---
 
 std::string TZelInterface::OpenComPort(int baud) {
@@ -121,7 +146,10 @@ std::string TZelInterface::OpenComPort(int baud) {
     if (!port || !port->IsOpen()) {
         if (!why.empty()) LogText(why, PortName);
         LogText("Could not open comport", PortName);
-        return zel::Text("OPEN_COM_FAILED");
+        // The system's reason goes to the user as well: a port another program holds, a
+        // missing device and a refused permission need different remedies.
+        if (std::string inUse = PortInUseText(PortName, why); !inUse.empty()) return inUse;
+        return zel::WithReason(zel::Text("OPEN_COM_FAILED"), why);
     }
     ComHandle = std::move(port);
     return LinkUp(kLinkSerial, "Comport open", {});
@@ -182,6 +210,8 @@ std::string TZelInterface::OpenModem(const std::string& phoneNumber) {
     if (!line) {
         if (!reason.empty()) LogText(reason, PortName);
         LogText("Could not open modem connection", phoneNumber);
+        // The modem's port held by another program is no dialling matter.
+        if (std::string inUse = PortInUseText(PortName, reason); !inUse.empty()) return inUse;
         const std::string_view failureKey = DialFailureKey(reason);
         return zel::Text(failureKey);
     }

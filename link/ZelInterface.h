@@ -152,6 +152,11 @@ public:
     // One line of the communication log (see CommunicationLog::Write).
     void Log(std::string_view text, const void* data = nullptr, int length = 0, bool hex = false);
     void LogText(std::string_view text, std::string_view data);
+    // A download's file could not take the data (folder full, read-only or gone): logged as
+    // "Data file error!" and told as the failure of the file's folder with the system's
+    // reason, so that the device is not blamed. A device that sent more than the file's cap
+    // is the device's failure: "DATA_GET_FAILED".
+    std::string StoreFailure(const zel::AtomicFileWriter& file, const std::string& fileName);
 
     // The log-in a family 1 or 4 device may ask for on TCP and modem links (the dialogue
     // itself is zel::RunLoginDialogue). WaitForUserPrompt: true when "User:" came.

@@ -18,6 +18,7 @@
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "platform/XmlHelpers.h"
 
 namespace {
 
@@ -132,6 +133,11 @@ bool TZelConfigXml::LoadFromFile(const std::string& path) {
     try {
         zel::XmlDocument document;
         document.Load(path);  // a failed load shows as a missing root
+        if (std::string tooLarge = zel::TooLargeText(document, path, zel::Text("FILE_TOO_LARGE"));
+            !tooLarge.empty()) {
+            LastError = std::move(tooLarge);
+            return false;
+        }
         std::vector<zel::XmlNode> roots = document.GetElementsByTagName(Tag);
         if (roots.empty()) return InvalidFile(path);
 
@@ -143,10 +149,15 @@ bool TZelConfigXml::LoadFromFile(const std::string& path) {
         if (TZelXmlNode::TakeReadTooDeep()) return InvalidFile(path);
         scratch.DeviceType = ModernDeviceType(scratch.DeviceType);
 
-        // A mask for a key without a family would leave the document with a stale family:
-        // refused like a version no mask covers.
-        if (!CatalogueAccepts(scratch.DeviceType, scratch.Major, scratch.Minor) ||
-            zel::DeviceFamilyOf(scratch.DeviceType) == 0) {
+        // A type no mask names, or one without a family (which would leave the document with
+        // a stale family), is said to be unknown; a known type is refused by its version.
+        if (ProgramXml != nullptr &&
+            (!CatalogueKnows(scratch.DeviceType) || zel::DeviceFamilyOf(scratch.DeviceType) == 0)) {
+            LastError =
+                zel::FormatText(zel::Text("FILE_DEVICE_TYPE_UNKNOWN"), {path, scratch.DeviceType});
+            return false;
+        }
+        if (!CatalogueAccepts(scratch.DeviceType, scratch.Major, scratch.Minor)) {
             LastError = zel::FormatText(zel::Text("FILE_CONFIGURATION_VERSION_ERROR"), {path});
             return false;
         }
@@ -166,8 +177,10 @@ bool TZelConfigXml::SaveToFile(const std::string& path) {
         zel::XmlDocument document;
         zel::XmlNode root = Write(document, document.DocumentNode());
         if (!root) return InvalidFile(path);
-        if (!document.Save(path)) {
-            LastError = zel::FormatText(zel::Text("WRITE_XML_FAILED"), {Tag, path});
+        std::string why;
+        if (!document.Save(path, &why)) {
+            LastError =
+                zel::WithReason(zel::FormatText(zel::Text("WRITE_XML_FAILED"), {Tag, path}), why);
             return false;
         }
         return true;

@@ -301,6 +301,8 @@ private:
     void ApplyLayout070();
     // Whether a device mask of the catalogue, in catalogue order, accepts these values.
     static bool CatalogueAccepts(const std::string& type, int major, int minor);
+    // Whether a device mask of the catalogue is for this device type, in any version.
+    static bool CatalogueKnows(const std::string& type);
     // Moves every list and root attribute of `other` into this document.
     void TakeContent(TZelConfigXml& other);
     // LastError := the file cannot be this document's kind; false.

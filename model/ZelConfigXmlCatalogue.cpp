@@ -22,6 +22,13 @@ bool TZelConfigXml::CatalogueAccepts(const std::string& type, int major, int min
     return false;
 }
 
+bool TZelConfigXml::CatalogueKnows(const std::string& type) {
+    if (ProgramXml == nullptr) return false;
+    for (const TZelDeviceMask& mask : ProgramXml->DeviceMaskItems())
+        if (mask.DeviceType == type) return true;
+    return false;
+}
+
 std::string TZelConfigXml::ValidateAll(bool& Ok) {
     Ok = true;
     // The items check against this document's family and look up this document's outputs.

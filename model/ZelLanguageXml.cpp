@@ -6,6 +6,7 @@
 
 #include "platform/DataPaths.h"
 #include "platform/MessageText.h"
+#include "platform/XmlHelpers.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ bool TZelLanguageXml::LoadFromFile(bool withLanguages) {
         path = zel::DataPaths::LanguageReadFile();
         auto document = std::make_unique<zel::XmlDocument>();
         document->Load(path);
+        if (std::string tooLarge = zel::TooLargeText(*document, path, zel::kTooLargeFormat);
+            !tooLarge.empty()) {
+            LastError = std::move(tooLarge);
+            return false;
+        }
         std::vector<zel::XmlNode> roots = document->GetElementsByTagName(Tag);
         if (roots.empty()) {
             LastError = "File " + path + " is not a valid " + Tag + " file!";
@@ -69,8 +75,9 @@ bool TZelLanguageXml::SaveToFile() {
     std::string path;
     try {
         path = zel::DataPaths::LanguageWriteFile();
-        if (!Document || !Document->Save(path)) {
-            LastError = "Could not save " + Tag + " file to " + path;
+        std::string why;
+        if (!Document || !Document->Save(path, &why)) {
+            LastError = zel::WithReason("Could not save " + Tag + " file to " + path, why);
             return false;
         }
         return true;

@@ -8,6 +8,7 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "platform/XmlDom.h"
+#include "platform/XmlHelpers.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ bool TZelProgramXml::LoadFromFile(const std::string& path) {
     try {
         zel::XmlDocument document;
         document.Load(path);  // a failed load shows as a missing root
+        LastError = zel::TooLargeText(document, path, zel::Text("FILE_TOO_LARGE"));
+        if (!LastError.empty()) return false;
         const std::vector<zel::XmlNode> roots = document.GetElementsByTagName(RootTag);
         if (roots.empty()) {
             LastError = zel::FormatText(zel::Text("INVALID_XML_FILE"), {path, RootTag});

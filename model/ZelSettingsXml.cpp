@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/DataPaths.h"
+#include "platform/MessageText.h"
 #include "platform/XmlDom.h"
 
 namespace {
@@ -45,7 +46,9 @@ bool TZelSettingsXml::LoadFromFile() {
         }
         Settings = std::make_unique<TZelSettings>();
         Substations = std::make_unique<TZelSubStations>();
-        if (Exists(path)) KeepUnreadable(path);
+        if (Exists(path))
+            KeepUnreadable(path,
+                           document.LastLoadFailure() == zel::XmlDocument::LoadFailure::TooLarge);
         return true;
     } catch (const std::exception& e) {
         LastError = e.what();
@@ -53,8 +56,13 @@ bool TZelSettingsXml::LoadFromFile() {
     }
 }
 
-void TZelSettingsXml::KeepUnreadable(const std::string& path) {
-    const std::string head = "The settings file " + path + " could not be read";
+void TZelSettingsXml::KeepUnreadable(const std::string& path, bool tooLarge) {
+    // A file refused for its size says so, with the limit.
+    const std::string head =
+        "The settings file " + path +
+        (tooLarge
+             ? " is larger than " + std::string(zel::XmlDocument::MaxFileText) + " and was not read"
+             : std::string(" could not be read"));
     const std::string tail = " The program starts with empty settings.";
     std::string writePath =
         zel::DataPaths::Folders().Config + std::string(zel::DataPaths::SettingsName);
@@ -98,8 +106,9 @@ bool TZelSettingsXml::SaveToFile() {
             }
             pendingKeep_.clear();
         }
-        if (!document.Save(path)) {
-            LastError = "Could not save " + Tag + " file to " + path;
+        std::string why;
+        if (!document.Save(path, &why)) {
+            LastError = zel::WithReason("Could not save " + Tag + " file to " + path, why);
             return false;
         }
         return true;

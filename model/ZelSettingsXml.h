@@ -38,7 +38,8 @@ public:
 
 private:
     // Moves an unreadable settings file out of the way of the next save.
-    void KeepUnreadable(const std::string& path);
+    // `tooLarge`: the file was refused for its size.
+    void KeepUnreadable(const std::string& path, bool tooLarge);
     bool MoveAside(const std::string& path);
 
     std::string pendingKeep_;  // unreadable file still in the way of the save

@@ -4,16 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/FdIo.h"
 #include "platform/Files.h"
+#include "platform/MessageText.h"
 
 namespace zel {
 
 namespace {
+
+std::mutex g_faultsLock;
+AtomicFileWriter::Faults g_faults;
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -24,32 +31,53 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options) : options_(options) {
-    if (path.empty()) return;
+    if (path.empty()) {
+        Fail(SystemReason(ENOENT));
+        return;
+    }
     // Replace the file a link points to, not the link.
     target_ = path;
     struct stat st {};
     bool exists = ::lstat(path.c_str(), &st) == 0;
     if (exists && S_ISLNK(st.st_mode)) {
         char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr) return;
+        if (::realpath(path.c_str(), resolved) == nullptr) {
+            Fail(SystemReason(errno));
+            return;
+        }
         target_ = resolved;
         exists = ::stat(target_.c_str(), &st) == 0;
     }
-    if (exists && !S_ISREG(st.st_mode)) return;
+    if (exists && !S_ISREG(st.st_mode)) {
+        Fail("not a regular file");
+        return;
+    }
 
-    const std::size_t slash = target_.rfind('/');
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    std::string pattern =
-        (slash == std::string::npos ? std::string() : target_.substr(0, slash + 1)) + "." + base +
-        ".tmp-XXXXXX";
+    // A name of its own rather than the target's with something added: the target's name may
+    // already be as long as the file system allows.
+    {
+        const std::lock_guard lock(g_faultsLock);
+        if (!g_faults.Folder.empty() && g_faults.Folder == FolderOf(target_)) faults_ = g_faults;
+    }
+    if (faults_.OpenError != 0) {
+        Fail(SystemReason(faults_.OpenError));
+        return;
+    }
+    const std::string pattern = FolderOf(target_) + "/" + std::string(kTempPrefix) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+        Fail(SystemReason(errno));
+        return;
+    }
     temp_.assign(name.data());
     // A replaced file keeps its own permissions; a new one may hold device passwords.
-    const mode_t mode = exists ? (st.st_mode & 07777) : 0600;
+    mode_t mode = options_.newFileMode == kUserUmask ? (0666 & ~ProcessUmask())
+                                                     : static_cast<mode_t>(options_.newFileMode);
+    if (exists && !options_.forceMode) mode = st.st_mode & 07777;
     if (::fchmod(fd, mode) != 0) {
+        Fail(SystemReason(errno));
         ::close(fd);
         ::unlink(temp_.c_str());
         temp_.clear();
@@ -58,7 +86,18 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options) : o
     fd_ = fd;
 }
 
+void AtomicFileWriter::SetFaults(Faults faults) {
+    const std::lock_guard lock(g_faultsLock);
+    g_faults = std::move(faults);
+}
+
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+bool AtomicFileWriter::Fail(std::string reason) {
+    failed_ = true;
+    if (error_.empty()) error_ = std::move(reason);
+    return false;
+}
 
 void AtomicFileWriter::Discard() {
     if (fd_ >= 0) {
@@ -73,10 +112,12 @@ void AtomicFileWriter::Discard() {
 
 bool AtomicFileWriter::WriteDisk(std::string_view bytes) {
     if (fd_ < 0 || failed_) return false;
-    if (bytes.size() > options_.maxBytes - written_ || !WriteAll(fd_, bytes)) {
-        failed_ = true;
-        return false;
+    if (bytes.size() > options_.maxBytes - written_) {
+        capReached_ = true;
+        return Fail(SystemReason(EFBIG));
     }
+    if (faults_.WriteError != 0) return Fail(SystemReason(faults_.WriteError));
+    if (!WriteAll(fd_, bytes)) return Fail(SystemReason(errno));
     written_ += bytes.size();
     return true;
 }
@@ -94,14 +135,16 @@ void AtomicFileWriter::Cancel() { Discard(); }
 
 bool AtomicFileWriter::Commit() {
     if (fd_ < 0 || failed_) {
+        if (error_.empty()) Fail(SystemReason(ECANCELED));
         Discard();
         return false;
     }
-    bool ok = ::fsync(fd_) == 0;
-    ok = ::close(fd_) == 0 && ok;
+    // A full disk may show only now, when the data leaves the cache.
+    if (::fsync(fd_) != 0) Fail(SystemReason(errno));
+    if (::close(fd_) != 0) Fail(SystemReason(errno));
     fd_ = -1;
-    if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0) {
-        failed_ = true;
+    if (!failed_ && ::rename(temp_.c_str(), target_.c_str()) != 0) Fail(SystemReason(errno));
+    if (failed_) {
         Discard();
         return false;
     }

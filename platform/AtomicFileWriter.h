@@ -6,7 +6,11 @@
 //
 // Rules: a symbolic link is followed and the file it points to is replaced (the link stays);
 // a target that exists and is not a regular file is refused; a replaced file keeps its
-// permission bits; a new one is created 0600.
+// permission bits; a new one is created 0600 unless the options say otherwise. The temporary
+// file has a short name of its own (".zeltmp-" and six random characters), so that every name
+// the file system takes for the target can be saved.
+//
+// Every failure keeps the system's reason (Error()), for the message that names the file.
 
 #include <cstdint>
 #include <limits>
@@ -28,7 +32,15 @@ public:
         bool textMode = false;
         // Bytes on disk past which a Write fails (and with it the whole file).
         std::uint64_t maxBytes = kNoLimit;
+        // Permission bits of a new file; kUserUmask: 0666 less the process's umask.
+        unsigned newFileMode = 0600;
+        // Gives the file newFileMode even when it replaces one with other bits.
+        bool forceMode = false;
     };
+    // The mode a program creates an ordinary document with: what the user's umask allows.
+    static constexpr unsigned kUserUmask = 01000000;
+    // The temporary file's name in the target's folder, before the random part.
+    static constexpr std::string_view kTempPrefix = ".zeltmp-";
 
     // Creates the temporary file; IsOpen() tells whether that worked.
     explicit AtomicFileWriter(const std::string& path) : AtomicFileWriter(path, Options{}) {}
@@ -54,10 +66,26 @@ public:
     // Bytes on disk so far (after the text-mode conversion).
     std::uint64_t BytesWritten() const { return written_; }
     bool Failed() const { return failed_; }
+    // The system's reason for the first failure ("No space left on device"); empty before one.
+    const std::string& Error() const { return error_; }
+    // The failure was the byte cap of the options, not the disk.
+    bool CapReached() const { return capReached_; }
+
+    // A test seam standing in for a full or read-only disk where a test cannot mount one:
+    // while set, for targets in Folder, making the temporary file fails with the errno value
+    // OpenError and each write with WriteError (0: no fault). Tests restore the default.
+    struct Faults {
+        std::string Folder;
+        int OpenError = 0;
+        int WriteError = 0;
+    };
+    static void SetFaults(Faults faults);
 
 private:
     bool WriteDisk(std::string_view bytes);
     void Discard();
+    // Keeps `reason` when it is the first failure; always returns false.
+    bool Fail(std::string reason);
 
     Options options_;
     std::string target_;  // the regular file that is replaced (a link already followed)
@@ -65,6 +93,9 @@ private:
     int fd_ = -1;
     std::uint64_t written_ = 0;
     bool failed_ = false;
+    bool capReached_ = false;
+    std::string error_;
+    Faults faults_;  // the seam's, for this target
 };
 
 }  // namespace zel

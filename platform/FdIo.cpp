@@ -39,6 +39,7 @@ bool WriteAll(int fd, std::string_view bytes) {
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;  // no progress and no reason: say it was the device
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }

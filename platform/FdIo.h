@@ -22,7 +22,8 @@ int RemainingMs(std::chrono::steady_clock::time_point deadline);
 bool WriteAllBefore(int fd, std::span<const std::uint8_t> data, Millis timeout, short failEvents,
                     const std::function<ssize_t(const std::uint8_t*, std::size_t)>& writeSome);
 
-// Writes every byte to a blocking descriptor, retrying after signals; false on any error.
+// Writes every byte to a blocking descriptor, retrying after signals; false on any error,
+// with errno saying which.
 bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace zel

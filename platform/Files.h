@@ -9,8 +9,12 @@
 namespace zel {
 
 // Writes the whole file through zel::AtomicFileWriter (its rules on links, permissions and
-// non-regular targets hold). On any failure the old file is untouched and false is returned.
-bool AtomicWrite(const std::string& path, std::string_view bytes);
+// non-regular targets hold). On any failure the old file is untouched, false is returned and
+// `why` (when given) receives the system's reason.
+bool AtomicWrite(const std::string& path, std::string_view bytes, std::string* why = nullptr);
+
+// The file-mode creation mask of the process, read without changing it.
+unsigned ProcessUmask();
 
 // One private directory (mkdtemp, mode 0700) per process, removed with its content at exit.
 class PrivateTempDir {

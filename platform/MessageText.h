@@ -15,6 +15,13 @@ using TextLookup = std::function<std::string(std::string_view key)>;
 
 std::string Text(std::string_view key);
 
+// The system's own words for an error number ("No space left on device").
+std::string SystemReason(int error);
+
+// A message with the system's reason after it: "Writing ... failed: No space left on device."
+// (one closing full stop of `text` moves behind the reason). An empty reason adds nothing.
+std::string WithReason(std::string text, std::string_view reason);
+
 // Installs a lookup; an empty one restores "the key is the text".
 void SetTextLookup(TextLookup lookup);
 

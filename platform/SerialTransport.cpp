@@ -19,13 +19,16 @@ namespace {
 
 std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
+// Another program holds the port (its exclusive flag or its lock).
+std::string InUse() { return std::string(SerialTransport::kInUse) + ": " + std::strerror(errno); }
+
 }  // namespace
 
 std::unique_ptr<SerialTransport> SerialTransport::Open(const std::string& path, int baud,
                                                        std::string& why, SerialSpeed& speed) {
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        why = Reason("open");
+        why = errno == EBUSY ? InUse() : std::string(std::strerror(errno));
         return nullptr;
     }
     // Not a terminal: nothing we could talk a serial protocol over.
@@ -37,7 +40,7 @@ std::unique_ptr<SerialTransport> SerialTransport::Open(const std::string& path, 
     }
     // Exclusive use: the advisory lock also holds against root, which TIOCEXCL does not.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        why = Reason("flock");
+        why = errno == EWOULDBLOCK ? InUse() : Reason("flock");
         ::close(fd);
         return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/SerialSpeed.h"
 #include "platform/Transport.h"
@@ -14,7 +15,10 @@ class SerialTransport final : public Transport {
 public:
     // Opens `path` (a terminal device) at `baud`, which must be the rate the driver then
     // reports. On failure returns null and puts a short English reason into `why` for the
-    // communication log. `speed` sets and reads the line speed (tests stand in for the driver).
+    // communication log and the user's message; a port another program holds gives a reason
+    // that starts with kInUse. `speed` sets and reads the line speed (tests stand in for the
+    // driver).
+    static constexpr std::string_view kInUse = "in use by another program";
     static std::unique_ptr<SerialTransport> Open(const std::string& path, int baud,
                                                  std::string& why,
                                                  SerialSpeed& speed = SerialSpeed::System());

@@ -1,6 +1,9 @@
 #include "platform/XmlDom.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -298,33 +301,58 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 bool XmlDocument::Load(const std::string& path) {
     Clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failure_ = LoadFailure::Unreadable;
+        return false;
+    }
     std::string& bytes = impl_->buffer;
-    bool ok = true;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > MaxFileBytes) {
+        ::close(fd);
+        failure_ = LoadFailure::TooLarge;
+        return impl_->Fail();
+    }
+    if (ok && S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[65536];
-    while (true) {
-        std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
-        bytes.append(chunk, n);
-        if (n < sizeof chunk) {
-            ok = !std::ferror(file);
+    // Counted as well: a file that grows while it is read, or a device that never ends.
+    while (ok && bytes.size() <= MaxFileBytes) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
             break;
         }
+        bytes.append(chunk, static_cast<std::size_t>(n));
     }
-    std::fclose(file);
-    if (!ok) return impl_->Fail();
-    return impl_->Parse();
+    ::close(fd);
+    if (bytes.size() > MaxFileBytes) {
+        failure_ = LoadFailure::TooLarge;
+        return impl_->Fail();
+    }
+    if (!ok) {
+        failure_ = LoadFailure::Unreadable;
+        return impl_->Fail();
+    }
+    return Parsed();
 }
 
 bool XmlDocument::LoadFromString(std::string_view text) {
     Clear();
     impl_->buffer.assign(text);
-    return impl_->Parse();
+    return Parsed();
 }
 
-bool XmlDocument::Save(const std::string& path) const {
+bool XmlDocument::Parsed() {
+    if (impl_->Parse()) return true;
+    failure_ = LoadFailure::NotXml;
+    return false;
+}
+
+bool XmlDocument::Save(const std::string& path, std::string* why) const {
     if (!DocumentElement()) return false;
-    return AtomicWrite(path, SaveToString());
+    return AtomicWrite(path, SaveToString(), why);
 }
 
 std::string XmlDocument::SaveToString() const {
@@ -336,6 +364,7 @@ std::string XmlDocument::SaveToString() const {
 }
 
 void XmlDocument::Clear() {
+    failure_ = LoadFailure::None;
     if (!impl_) impl_ = std::make_unique<Impl>();
     impl_->Fail();
 }

@@ -13,6 +13,7 @@
 //  - no entity expansion beyond the five predefined entities and character references;
 //  - files declared windows-1250, windows-1252 or ISO-8859-1 are transcoded to UTF-8.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,12 +73,22 @@ public:
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
 
+    // The largest file Load reads, about 250 times the shipped catalogue: a larger one is
+    // refused before it is parsed, so that no file can take the machine's memory.
+    static constexpr std::uint64_t MaxFileBytes = std::uint64_t{64} << 20;
+    static constexpr std::string_view MaxFileText = "64 MiB";
+
+    enum class LoadFailure { None, Unreadable, TooLarge, NotXml };
+
     // Replaces the content with the parsed file; false (and an empty document) on failure.
     bool Load(const std::string& path);
     bool LoadFromString(std::string_view text);
+    // Why the last Load or LoadFromString failed; None after a success.
+    LoadFailure LastLoadFailure() const { return failure_; }
 
-    // Writes through AtomicWrite: a failed save leaves the old file as it was.
-    bool Save(const std::string& path) const;
+    // Writes through AtomicWrite: a failed save leaves the old file as it was, and `why` (when
+    // given) receives the system's reason.
+    bool Save(const std::string& path, std::string* why = nullptr) const;
     std::string SaveToString() const;
 
     // Empties the document.
@@ -91,8 +102,12 @@ public:
     std::vector<XmlNode> GetElementsByTagName(std::string_view tag) const;
 
 private:
+    // Parses the loaded text, noting a failure.
+    bool Parsed();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    LoadFailure failure_ = LoadFailure::None;
 };
 
 // True when `name` matches the XML Name production (letters, '_' or ':' first; then also

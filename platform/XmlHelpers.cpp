@@ -33,4 +33,10 @@ bool AddTextChild(XmlDocument& /*document*/, XmlNode parent, std::string_view ch
     return static_cast<bool>(child.AppendText(text));
 }
 
+std::string TooLargeText(const XmlDocument& document, const std::string& path,
+                         std::string_view format) {
+    if (document.LastLoadFailure() != XmlDocument::LoadFailure::TooLarge) return {};
+    return FormatText(format, {path, XmlDocument::MaxFileText});
+}
+
 }  // namespace zel

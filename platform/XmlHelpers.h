@@ -24,4 +24,13 @@ std::string GetChildText(const XmlNode& element, std::string_view childName);
 bool AddTextChild(XmlDocument& document, XmlNode parent, std::string_view childName,
                   std::string_view text);
 
+// What a file refused for its size is told with: "File %s is larger than %s and was not read."
+// For the files read before the language texts (settings, the language file itself).
+inline constexpr std::string_view kTooLargeFormat = "File %s is larger than %s and was not read.";
+
+// `format` filled with the path and XmlDocument::MaxFileText when the last load of `document`
+// was refused for the file's size; else empty.
+std::string TooLargeText(const XmlDocument& document, const std::string& path,
+                         std::string_view format);
+
 }  // namespace zel

@@ -1,12 +1,14 @@
 #include "app/logic/AccessPasswordCommand.h"
 
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <cerrno>
 #include <iostream>
 #include <string>
 
+#include "platform/MessageText.h"
 #include "platform/Text.h"
 
 namespace zel {
@@ -60,19 +62,29 @@ std::optional<std::string> StdinPasswordInput::ReadPassword(std::string_view pro
 
 AccessFileChoice ChooseAccessFile(const AccessFileSetting& setting) {
     if (!setting.ExplicitFile.empty()) return {setting.ExplicitFile, {}};
+    if (!setting.Root) {
+        return {{},
+                "Setting an access password needs root: run the command with sudo. The program "
+                "uses only a password file that root alone can change."};
+    }
     const std::vector<std::string> files =
         AccessPasswords::SearchFiles(setting.ProgramDir, setting.SystemDir);
-    if (setting.ProgramDirWritable) return {files[0], {}};
-    if (setting.Root) {
-        std::error_code error;
-        const std::filesystem::path dir = std::filesystem::path(files[1]).parent_path();
-        std::filesystem::create_directories(dir, error);
-        if (!error) return {files[1], {}};
+    struct stat info {};
+    if (::stat(setting.ProgramDir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        RootOnlyReason(info, "it", setting.Trust).empty())
+        return {files[0], {}};
+    // Made for every user to read the file in; a umask must not take that away.
+    std::string dir = setting.SystemDir;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (::mkdir(dir.c_str(), 0755) == 0) ::chmod(dir.c_str(), 0755);
+    if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return {{},
+                WithReason("Cannot create the folder " + dir + " for the access passwords.",
+                           SystemReason(errno))};
     }
-    return {{},
-            "Cannot write the access passwords: the program folder " + setting.ProgramDir +
-                " is not writable, and " + setting.SystemDir +
-                " needs root. Run as root, or name a file with --access-file."};
+    if (std::string why = RootOnlyReason(info, "it", setting.Trust); !why.empty())
+        return {{}, "The folder " + dir + " cannot hold the access passwords: " + why + "."};
+    return {files[1], {}};
 }
 
 int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput& input,
@@ -83,13 +95,14 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
         return 1;
     }
     AccessPasswords passwords;
-    std::error_code missing;
-    if (std::filesystem::exists(choice.File, missing)) {
-        // A damaged file is not replaced: it may hold the other level's only hash.
-        if (const std::string error = passwords.Load(choice.File); !error.empty()) {
-            err << error << '\n';
-            return 1;
-        }
+    // A refused file is not replaced: a damaged one may hold the other level's only hash, and
+    // one others could change may hold a hash that is not root's, which a rewrite as root
+    // would make trusted.
+    if (const AccessPasswords::FileResult existing = passwords.Load(choice.File, setting.Trust);
+        existing.State == AccessPasswords::FileState::Refused) {
+        err << "The access password file " << choice.File << " is not used: " << existing.Reason
+            << ". Nothing was changed; remove the file and set both levels again.\n";
+        return 1;
     }
     const std::string levelText = std::to_string(level);
     std::optional<std::string> typed =
@@ -115,6 +128,15 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
         return 1;
     }
     out << "The access password of level " << levelText << " is set in " << choice.File << ".\n";
+    // A file named by hand may lie where the program does not look, or be one it ignores.
+    const std::vector<std::string> read =
+        AccessPasswords::SearchFiles(setting.ProgramDir, setting.SystemDir);
+    AccessPasswords used;
+    used.Search(read, setting.Trust);
+    if (used.Source() != choice.File) {
+        out << "The program does not use this file: it reads only " << read[0] << " and " << read[1]
+            << ", each only when root alone can change it and its folder.\n";
+    }
     return 0;
 }
 

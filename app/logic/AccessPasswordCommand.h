@@ -34,9 +34,9 @@ private:
 struct AccessFileSetting {
     std::string ExplicitFile;  // --access-file; empty: chosen below
     std::string ProgramDir;
-    bool ProgramDirWritable = false;
     std::string SystemDir = std::string(AccessPasswords::SystemDir);
-    bool Root = false;  // may create and write the system folder
+    bool Root = false;      // runs as root
+    AccessFileTrust Trust;  // who counts as root when files and folders are judged
 };
 
 struct AccessFileChoice {
@@ -44,8 +44,10 @@ struct AccessFileChoice {
     std::string Error;  // why, naming where it tried
 };
 
-// The explicit file; else the program folder's when it is writable; else the system
-// folder's when running as root; else refused.
+// The explicit file; else, as root only, the program folder's when only root can change that
+// folder, else the system folder's (created 0755 when missing, refused when others may
+// change it). A password file the program would not trust protects nothing, so a user who
+// is not root is refused.
 AccessFileChoice ChooseAccessFile(const AccessFileSetting& setting);
 
 // The whole command; returns the exit status. Messages go to `out` (success) and `err`.

@@ -1,14 +1,21 @@
 #include "app/logic/AccessPasswords.h"
 
+#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/DataPaths.h"
+#include "platform/MessageText.h"
 #include "platform/XmlDom.h"
 
 namespace zel {
@@ -17,10 +24,87 @@ namespace {
 
 constexpr std::string_view kRoot = "zelaccess";
 constexpr std::string_view kEntry = "access";
+// Two hashes and their markup take a few hundred bytes.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+// The Argon2 version of every hash the library writes (1.3).
+constexpr std::uint64_t kArgon2Version = 19;
 
 bool Verify(const std::string& hash, std::string_view typed) {
     if (hash.empty() || typed.empty()) return false;
     return crypto_pwhash_str_verify(hash.c_str(), typed.data(), typed.size()) == 0;
+}
+
+std::string Octal(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+// "4 GiB", "19 MiB", "100 KiB".
+std::string KibText(std::uint64_t kib) {
+    if (kib >= (1u << 20) && kib % (1u << 20) == 0) return std::to_string(kib >> 20) + " GiB";
+    if (kib >= 1024 && kib % 1024 == 0) return std::to_string(kib >> 10) + " MiB";
+    return std::to_string(kib) + " KiB";
+}
+
+// Reads "<name>=<number><end>" at the front of `text` and moves past it.
+std::optional<std::uint64_t> TakeNumber(std::string_view& text, std::string_view name, char end) {
+    if (!text.starts_with(name) || text.size() <= name.size() || text[name.size()] != '=')
+        return std::nullopt;
+    text.remove_prefix(name.size() + 1);
+    std::uint64_t value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || stop == text.data() || stop == text.data() + text.size() ||
+        *stop != end)
+        return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(stop - text.data()) + 1);
+    return value;
+}
+
+// The whole content of the descriptor, at most kMaxFileBytes; nullopt when it is larger or
+// cannot be read.
+std::optional<std::string> ReadAll(int fd, std::string& why) {
+    std::string bytes;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = "it cannot be read: " + SystemReason(errno);
+            return std::nullopt;
+        }
+        if (n == 0) return bytes;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+        if (bytes.size() > kMaxFileBytes) {
+            why = "it is larger than 64 KiB";
+            return std::nullopt;
+        }
+    }
+}
+
+// Why the content cannot be used; empty when it can, the hashes then in `hashes`.
+std::string ContentProblem(const std::string& text,
+                           std::array<std::string, AccessPasswords::LevelCount>& hashes) {
+    XmlDocument document;
+    if (!document.LoadFromString(text)) return "it is not an XML file";
+    const XmlNode root = document.DocumentElement();
+    if (!root || root.BaseName() != kRoot) return "it is not a " + std::string(kRoot) + " file";
+    hashes = {};
+    for (XmlNode entry = root.FirstChild(); entry; entry = entry.NextSibling()) {
+        if (!entry.IsElement() || entry.BaseName() != kEntry) continue;
+        const std::string level = entry.GetAttribute("level").value_or("");
+        if (level != "1" && level != "2") return "an entry has the level \"" + level + "\"";
+        std::string& hash = hashes[level == "1" ? 0 : 1];
+        if (!hash.empty()) return "level " + level + " is given twice";
+        hash = entry.GetAttribute("hash").value_or("");
+        if (hash.empty()) return "the entry of level " + level + " has no hash";
+        if (const std::string problem = StoredHashProblem(hash, InteractiveHashLimits());
+            !problem.empty())
+            return "the entry of level " + level + " " + problem;
+    }
+    // Level 2 could never be granted: level 1 is tried first.
+    if (!hashes[0].empty() && hashes[0] == hashes[1]) return "both levels have the same hash";
+    return {};
 }
 
 }  // namespace
@@ -38,6 +122,41 @@ void InitSodium() {
     if (!ok) throw std::runtime_error("The password library could not be initialised.");
 }
 
+std::string StoredHashProblem(std::string_view hash, HashLimits limits) {
+    constexpr std::string_view kPrefix = "$argon2id$";
+    const std::string notOurs = "is not an argon2id password hash";
+    if (hash.size() >= crypto_pwhash_STRBYTES || !hash.starts_with(kPrefix)) return notOurs;
+    std::string_view rest = hash.substr(kPrefix.size());
+    const auto version = TakeNumber(rest, "v", '$');
+    const auto memory = TakeNumber(rest, "m", ',');
+    const auto passes = TakeNumber(rest, "t", ',');
+    const auto lanes = TakeNumber(rest, "p", '$');
+    // Then the salt, '$' and the hash itself.
+    const std::size_t dollar = rest.find('$');
+    if (!version || !memory || !passes || !lanes || *version != kArgon2Version || dollar == 0 ||
+        dollar == std::string_view::npos || dollar + 1 == rest.size())
+        return notOurs;
+    const std::uint64_t maxKib = limits.MemLimit / 1024;
+    if (*memory > maxKib)
+        return "asks for " + KibText(*memory) + " of memory (at most " + KibText(maxKib) + ")";
+    if (*passes > limits.OpsLimit)
+        return "asks for " + std::to_string(*passes) + " passes (at most " +
+               std::to_string(limits.OpsLimit) + ")";
+    if (*lanes != 1) return "asks for " + std::to_string(*lanes) + " lanes (this program uses 1)";
+    return {};
+}
+
+std::string RootOnlyReason(const struct stat& info, std::string_view what,
+                           const AccessFileTrust& trust) {
+    if (!trust.OwnedByRoot(info))
+        return std::string(what) + " is owned by user " + std::to_string(info.st_uid) +
+               ", not by root";
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return "group or others may change " + std::string(what) + " (mode " + Octal(info.st_mode) +
+               ")";
+    return {};
+}
+
 std::vector<std::string> AccessPasswords::SearchFiles(const std::string& programDir,
                                                       const std::string& systemDir) {
     const auto in = [](std::string dir) {
@@ -47,44 +166,62 @@ std::vector<std::string> AccessPasswords::SearchFiles(const std::string& program
     return {in(programDir), in(systemDir)};
 }
 
-AccessPasswords AccessPasswords::Installed() {
+AccessPasswords AccessPasswords::Installed(const AccessFileTrust& trust) {
     AccessPasswords passwords;
-    // An unreadable or damaged file grants nothing; the dialog then says no password is set.
-    if (!passwords.LoadFirst(SearchFiles(DataPaths::Folders().Program)).empty()) return {};
+    passwords.Search(SearchFiles(DataPaths::Folders().Program), trust);
     return passwords;
 }
 
-std::string AccessPasswords::LoadFirst(const std::vector<std::string>& files) {
+void AccessPasswords::Search(const std::vector<std::string>& files, const AccessFileTrust& trust) {
+    refusals_.clear();
     for (const std::string& file : files) {
-        std::error_code error;
-        if (std::filesystem::exists(file, error)) return Load(file);
+        const FileResult result = Load(file, trust);
+        if (result.State == FileState::Loaded) return;
+        if (result.State == FileState::Refused) refusals_.push_back({file, result.Reason});
     }
-    hashes_ = {};
-    return {};
 }
 
-std::string AccessPasswords::Load(const std::string& file) {
-    InitSodium();
+AccessPasswords::FileResult AccessPasswords::Load(const std::string& file,
+                                                  const AccessFileTrust& trust) {
     hashes_ = {};
-    XmlDocument document;
-    if (!document.Load(file)) return "The access password file " + file + " cannot be read.";
-    const XmlNode root = document.DocumentElement();
-    if (!root || root.BaseName() != kRoot) {
-        return "The access password file " + file + " is not a " + std::string(kRoot) + " file.";
+    source_.clear();
+    const auto refused = [](std::string reason) {
+        return FileResult{FileState::Refused, std::move(reason)};
+    };
+    // The file is judged by the descriptor it is then read from: a link is not followed, and
+    // nothing can be swapped in between the check and the read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        if (errno == ELOOP) return refused("it is a symbolic link");
+        return refused("it cannot be opened: " + SystemReason(errno));
     }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return refused("it cannot be examined: " + SystemReason(errno));
+    if (!S_ISREG(info.st_mode)) return refused("it is not a regular file");
+    if (std::string why = RootOnlyReason(info, "it", trust); !why.empty())
+        return refused(std::move(why));
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    struct stat folderInfo {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &folderInfo) != 0)
+        return refused("its folder " + folder + " cannot be examined: " + SystemReason(errno));
+    if (std::string why = RootOnlyReason(folderInfo, "its folder " + folder, trust); !why.empty())
+        return refused(std::move(why));
+
+    std::string why;
+    const std::optional<std::string> text = ReadAll(fd, why);
+    if (!text) return refused(why);
+    InitSodium();
     std::array<std::string, LevelCount> hashes;
-    for (XmlNode entry = root.FirstChild(); entry; entry = entry.NextSibling()) {
-        if (!entry.IsElement() || entry.BaseName() != kEntry) continue;
-        const std::string level = entry.GetAttribute("level").value_or("");
-        const std::string hash = entry.GetAttribute("hash").value_or("");
-        if ((level != "1" && level != "2") || hash.empty() ||
-            hash.size() >= crypto_pwhash_STRBYTES) {
-            return "The access password file " + file + " holds an entry that is not understood.";
-        }
-        hashes[Index(level == "1" ? 1 : 2)] = hash;
-    }
+    if (std::string problem = ContentProblem(*text, hashes); !problem.empty())
+        return refused(std::move(problem));
     hashes_ = hashes;
-    return {};
+    source_ = file;
+    return {FileState::Loaded, {}};
 }
 
 std::string AccessPasswords::Save(const std::string& file) const {
@@ -96,14 +233,12 @@ std::string AccessPasswords::Save(const std::string& file) const {
         entry.SetAttribute("level", std::to_string(level));
         entry.SetAttribute("hash", Hash(level));
     }
-    AtomicFileWriter writer(file);
-    const std::string failed = "The access password file " + file + " cannot be written.";
-    if (!writer.IsOpen() || !writer.Write(document.SaveToString() + "\n") || !writer.Commit()) {
-        return failed;
-    }
-    // A new file is created private; the hashes are for every user of the program to check.
-    if (::chmod(file.c_str(), 0644) != 0) return failed;
-    return {};
+    // Hashes only, for every user of the program to check against; whatever mode a file it
+    // replaces had.
+    AtomicFileWriter writer(file, {.newFileMode = 0644, .forceMode = true});
+    if (writer.IsOpen() && writer.Write(document.SaveToString() + "\n") && writer.Commit())
+        return {};
+    return WithReason("The access password file " + file + " cannot be written.", writer.Error());
 }
 
 bool AccessPasswords::Configured(int level) const {

@@ -2,11 +2,21 @@
 // The two access passwords (level 1: maintenance; level 2: also the system information of a
 // device). Only their libsodium password hashes are kept (Argon2id, random salt, the limits
 // inside the one string), in "zelaccess.xml" in the program folder or, failing that, in
-// /etc/zelprogrammer/; never in a per-user folder, which the user could write. No password
-// is built in: a level without a stored hash is never granted, and an empty text never is.
+// /etc/zelprogrammer/; never in a per-user folder. No password is built in: a level without a
+// stored hash is never granted, and an empty text never is.
+//
+// A file is trusted only when root alone can change it: a regular file (not a link) owned by
+// root and writable by neither group nor others, in a folder of the same kind. Anyone who can
+// change the file can give themself any level, so a file that fails grants nothing and the
+// search goes on to the next place. A trusted file is used only when every entry is sound:
+// one Argon2id hash per level, different hashes for the two levels, and costs no higher than
+// the program's own (a hash asking for gigabytes would freeze the window at every check).
+
+#include <sys/stat.h>
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +28,34 @@ struct HashLimits {
     unsigned long long OpsLimit;
     std::size_t MemLimit;
 };
-// What the program uses: the library's interactive limits.
+// What the program uses: the library's interactive limits, also the most a stored hash may ask.
 HashLimits InteractiveHashLimits();
 // The least work the library accepts; for tests only, where every hash would cost time.
 HashLimits MinimumHashLimits();
 
 // Initialises the library once; throws std::runtime_error when it cannot.
 void InitSodium();
+
+// Who counts as root when a file and its folder are judged. The system's answer is the
+// owner in the stat; tests say which of their own files stand for root's.
+struct AccessFileTrust {
+    std::function<bool(const struct stat&)> OwnedByRoot = [](const struct stat& info) {
+        return info.st_uid == 0;
+    };
+};
+
+// A file that was found and not used, and why (English: shown in the dialog after the
+// language text "ACCESS_FILE_REFUSED" and written to the terminal).
+struct AccessFileRefusal {
+    std::string File;
+    std::string Reason;
+};
+
+// Whether a file or folder only root can change; empty when so, else why not (for example
+// "it is owned by user 1000, not by root" or "group or others may change it (mode 0664)").
+// `what` names it in the text ("it", "its folder /opt/zel").
+std::string RootOnlyReason(const struct stat& info, std::string_view what,
+                           const AccessFileTrust& trust);
 
 class AccessPasswords {
 public:
@@ -36,16 +67,27 @@ public:
     static std::vector<std::string> SearchFiles(
         const std::string& programDir, const std::string& systemDir = std::string(SystemDir));
     // The passwords of the running program (program folder of zel::DataPaths, then the
-    // system folder); none configured when neither file exists or both are unreadable.
-    static AccessPasswords Installed();
+    // system folder), with the files refused on the way.
+    static AccessPasswords Installed(const AccessFileTrust& trust = {});
 
-    // Reads the first of `files` that exists. Empty text on success (also when none exists:
-    // nothing is configured then); else what is wrong with the file, nothing kept.
-    std::string LoadFirst(const std::vector<std::string>& files);
-    std::string Load(const std::string& file);
+    enum class FileState { Missing, Refused, Loaded };
+    struct FileResult {
+        FileState State = FileState::Missing;
+        std::string Reason;  // why it was refused
+    };
+
+    // Uses the first of `files` that is trusted and sound; every other one found is noted in
+    // Refusals(). None of them: both levels not set up.
+    void Search(const std::vector<std::string>& files, const AccessFileTrust& trust = {});
+    // Reads one file: the hashes are kept only when it is Loaded; otherwise none are.
+    FileResult Load(const std::string& file, const AccessFileTrust& trust = {});
     // Writes both hashes atomically, mode 0644 (hashes only, readable by every user of the
-    // program). Empty text on success, else what failed.
+    // program). Empty text on success, else what failed with the system's reason.
     std::string Save(const std::string& file) const;
+
+    const std::vector<AccessFileRefusal>& Refusals() const { return refusals_; }
+    // The file the hashes came from; empty when none was used.
+    const std::string& Source() const { return source_; }
 
     bool Configured(int level) const;
     // The level `typed` grants: 1 when it is the level-1 password, else 2 when it is the
@@ -62,6 +104,13 @@ public:
 private:
     static std::size_t Index(int level) { return static_cast<std::size_t>(level - 1); }
     std::array<std::string, LevelCount> hashes_;
+    std::vector<AccessFileRefusal> refusals_;
+    std::string source_;
 };
+
+// Why a stored hash is not one this program checks: empty when it is an Argon2id hash
+// whose memory and time costs are within `limits` (lower costs are fine); else for example
+// "asks for 4 GiB of memory (at most 64 MiB)".
+std::string StoredHashProblem(std::string_view hash, HashLimits limits);
 
 }  // namespace zel

@@ -150,7 +150,8 @@ private slots:
         const std::string target = app->Folder.File("no/such/folder/saved.txt");
         app->Dialogs.Expect("TSDCardForm", PickFirstDrive());
         app->Files.ExpectSave(QString::fromStdString(target));
-        app->Boxes.ExpectMessage("Data file error! " + target);
+        // Where, and the system's reason.
+        app->Boxes.ExpectMessage("Data file error! " + target + ": No such file or directory.");
         form->mainPage->ReadSDCardBTN->click();
     }
 

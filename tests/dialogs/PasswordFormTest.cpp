@@ -1,5 +1,8 @@
 // The access-password dialog: which level each text grants, what a wrong or unconfigured
-// password says, and that the typed text does not stay in the edit.
+// password says, a password file that is not used and why, and that the typed text does not
+// stay in the edit.
+
+#include <sys/stat.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +13,7 @@
 #include "app/logic/AccessPasswords.h"
 #include "dialogs/PasswordForm.h"
 #include "platform/MessageText.h"
+#include "tests/sim/TempFolder.h"
 #include "tests/uisupport/ScriptedSeams.h"
 
 namespace {
@@ -80,6 +84,32 @@ private slots:
         dialog.CancelBTN()->click();
         QCOMPARE(level, 0);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void aFileNotUsedIsNamedWithItsReason() {
+        const zel::ScopedTextLookup texts([](std::string_view key) {
+            return key == "ACCESS_FILE_REFUSED" ? std::string("Not used: %s (%s)") : Bracketed(key);
+        });
+        zel::test::TempFolder folder;
+        QCOMPARE(TwoLevels().Save(folder.File("zelaccess.xml")), std::string());
+        QCOMPARE(::chmod(folder.File("zelaccess.xml").c_str(), 0666), 0);
+        zel::AccessPasswords passwords;
+        // The test's own file stands for root's: only its mode is wrong.
+        passwords.Search({folder.File("zelaccess.xml")},
+                         zel::AccessFileTrust{[](const struct stat&) { return true; }});
+        zel::test::ScriptedMessageBoxes boxes;
+        int level = 0;
+        TPasswordForm dialog(level, passwords, boxes, nullptr);
+        dialog.show();
+        QVERIFY(dialog.NotConfiguredLBL->isVisible());
+        QVERIFY(dialog.RefusedLBL->isVisible());
+        QCOMPARE(dialog.RefusedLBL->text(),
+                 QString::fromStdString("Not used: " + folder.File("zelaccess.xml") +
+                                        " (group or others may change it (mode 0666))"));
+        // Nothing refused: no such line.
+        const zel::AccessPasswords none;
+        TPasswordForm clean(level, none, boxes, nullptr);
+        QVERIFY(clean.RefusedLBL->isHidden());
     }
 
     void anUnconfiguredPasswordSaysSoAndGrantsNothing() {

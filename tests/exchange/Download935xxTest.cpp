@@ -3,6 +3,7 @@
 // the failures that must leave the user's file as it was.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -12,9 +13,11 @@
 #include "platform/DateFormat.h"
 #include "platform/Files.h"
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 #include "tests/exchange/Family1World.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/sim/ServedInThread.h"
+#include "tests/sim/SmallDisk.h"
 #include "tests/sim/TempFolder.h"
 
 namespace zel::test {
@@ -227,8 +230,41 @@ TEST_F(Download935xx, DoneAtOnceNeverReusesTheLastDownload) {
 
 TEST_F(Download935xx, UnwritableTargetAsksTheDeviceNothing) {
     EXPECT_FALSE(Download("no/such/folder.csv", kMarch5At10, kMarch8At10, 1, true));
-    EXPECT_EQ(bench.doc.LastError, "Data file error! " + folder.File("no/such/folder.csv"));
+    EXPECT_EQ(bench.doc.LastError, "Data file error! " + folder.File("no/such/folder.csv") +
+                                       ": No such file or directory.");
     EXPECT_TRUE(bench.device.Records().Requests().empty());
+}
+
+// The records go to the program's temporary folder first: when that folder is full or
+// read-only, the message says so, with the system's reason, and does not blame the device.
+TEST_F(Download935xx, AFullOrReadOnlyTemporaryFolderIsThatFoldersFailure) {
+    folder.Write("keep.csv", "old table\r\n");
+    TempFolder disks;
+    const struct {
+        SmallDisk::Kind kind;
+        const char* reason;
+    } cases[] = {{SmallDisk::Kind::Full, "No space left on device"},
+                 {SmallDisk::Kind::ReadOnly, "Read-only file system"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const SmallDisk disk(disks.File(c.reason), c.kind);
+        bench.doc.DataFileName = disk.File("zel-data.txt");
+        EXPECT_FALSE(Download("keep.csv", kMarch5At10, kMarch8At10, 1, true));
+        EXPECT_EQ(bench.doc.LastError,
+                  WithReason(FormatText(Text("DOWNLOAD_FOLDER_FAILED"), {disk.Dir()}), c.reason));
+        EXPECT_EQ(Read("keep.csv"), "old table\r\n");
+        ExpectFiles({"keep.csv"});
+    }
+}
+
+// Logged data is for colleagues to open: a new file gets what the user's umask allows.
+TEST_F(Download935xx, ANewFileHasTheModeTheUmaskAllows) {
+    const mode_t saved = ::umask(027);
+    const bool done = Download("shared.csv", kMarch5At10, kMarch8At10, 1, true);
+    ::umask(saved);
+    ASSERT_TRUE(done) << bench.doc.LastError;
+    EXPECT_EQ(std::filesystem::status(folder.File("shared.csv")).permissions(),
+              std::filesystem::perms(0640));
 }
 
 TEST_F(Download935xx, AWriteFailingMidwayLeavesTheOldTarget) {
@@ -247,7 +283,8 @@ TEST_F(Download935xx, AWriteFailingMidwayLeavesTheOldTarget) {
         EXPECT_FALSE(Download("keep.csv", day, day, 1, true));
     }
     SetShortDateFormat("yyyy-MM-dd");
-    EXPECT_EQ(bench.doc.LastError, "Data file error! " + folder.File("keep.csv"));
+    EXPECT_EQ(bench.doc.LastError,
+              "Data file error! " + folder.File("keep.csv") + ": File too large.");
     EXPECT_EQ(Read("keep.csv"), "old table\r\n");
     ExpectFiles({"keep.csv", "probe.csv"});
 }

@@ -22,6 +22,14 @@ using test::ParameterTexts;
 using test::SensorRecord;
 using Strings = std::vector<std::string>;
 
+// The drivers of the data outputs, in order.
+Strings Drivers(const std::unique_ptr<TZelActuators>& list) {
+    Strings drivers;
+    if (list)
+        for (const TZelActuator& item : list->Items()) drivers.push_back(item.Driver);
+    return drivers;
+}
+
 class ItemRead070 : public ::testing::Test, public test::Family4World {
 protected:
     TZelSensor* Sensor(const std::string& id) { return Find(doc.Sensors, id); }
@@ -216,12 +224,37 @@ TEST_F(ItemRead070, AttributesGoToTheSensorFirstThenToTheDataOutput) {
     ASSERT_TRUE(Read(image));
     EXPECT_EQ(ParameterTexts(Sensor("4")->Parameters), (Strings{"1=-7"}));
     // The first transponder got no input and goes; the last one is the transponder.
-    EXPECT_EQ(Ids(doc.Actuators), (Strings{"4", "5"}));
-    EXPECT_EQ(ParameterTexts(DataOutput("4")->Parameters), (Strings{"POWER=0", "WARMUP=0"}));
-    EXPECT_EQ(InputReferences(DataOutput("4")), (Strings{}));
+    EXPECT_EQ(Ids(doc.Actuators), (Strings{"5"}));
     EXPECT_EQ(ParameterTexts(DataOutput("5")->Parameters),
               (Strings{"POWER=0", "WARMUP=0", "10=300"}));
     EXPECT_EQ(InputReferences(DataOutput("5")), (Strings{"1:sensor.4.1"}));
+}
+
+// Two transponders and no output record flagged for either: both go at the first read, so
+// that writing the document back and reading it again gives the same document.
+TEST_F(ItemRead070, EveryTransponderWithoutInputsGoesAtTheFirstRead) {
+    Image070Builder image = ConfigImage();
+    SensorRecord(image, 0, 1, 4);
+    DataOutputRecord(image, 1, 2, 10);
+    DataOutputRecord(image, 2, 3, 11);
+    DataOutputRecord(image, 3, 4, 10);
+    OutputRecord(image, 0, 1, 1).Output(0, output070::Logged, 1);
+    Counts(image, 4, 0, 1);
+    ASSERT_TRUE(Read(image)) << doc.LastError;
+    // The relay (driver 11) and "LOG" stay; neither transponder does.
+    EXPECT_EQ(Ids(doc.Actuators), (Strings{"3", "5"}));
+    EXPECT_EQ(DataOutput("5")->Driver, "LOG");
+
+    // Written back and read again: the same data outputs (the image renumbers their ids), and
+    // nothing changes any more.
+    ConfigurationImage070 written;
+    ASSERT_TRUE(WriteConfiguration070(doc, kStandardLayout070, written)) << doc.LastError;
+    TZelConfigXml again;
+    ASSERT_TRUE(Read(again, written.Bytes)) << again.LastError;
+    EXPECT_EQ(Drivers(again.Actuators), Drivers(doc.Actuators));
+    ConfigurationImage070 rewritten;
+    ASSERT_TRUE(WriteConfiguration070(again, kStandardLayout070, rewritten)) << again.LastError;
+    EXPECT_EQ(rewritten.Bytes, written.Bytes);
 }
 
 TEST_F(ItemRead070, OutputRecordsAlarmsAndTheirInputs) {

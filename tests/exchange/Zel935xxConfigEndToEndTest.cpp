@@ -333,7 +333,7 @@ TEST(Family1Device, ConnectFailuresLeaveNoLink) {
     EXPECT_EQ(doc.DeviceInterface, nullptr);
     ASSERT_TRUE(doc.SetDeviceType("ZEL717", 1, 0));
     EXPECT_FALSE(doc.Connect(0, "/nonexistent/ttyS0", 19200, "", &cancel));
-    EXPECT_EQ(doc.LastError, Text("OPEN_COM_FAILED"));
+    EXPECT_EQ(doc.LastError, Text("OPEN_COM_FAILED") + ": No such file or directory.");
     EXPECT_EQ(doc.DeviceInterface, nullptr);
 }
 

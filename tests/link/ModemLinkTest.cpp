@@ -12,6 +12,7 @@
 #include "link/ModemLink.h"
 #include "link/Zel717Interface.h"
 #include "model/ZelSettingsXml.h"
+#include "platform/SerialTransport.h"
 #include "tests/link/FakeSys.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/Family2Sim.h"
@@ -62,8 +63,8 @@ public:
                                std::string& why) -> std::unique_ptr<Transport> {
             opened.push_back(path);
             EXPECT_EQ(baud, 115200);
-            if (portMissing) {
-                why = "open: No such file or directory";
+            if (!portRefusal.empty()) {
+                why = portRefusal;
                 return nullptr;
             }
             return std::make_unique<sim::ModemPortFake>(clock, modem, lines_);
@@ -81,7 +82,7 @@ public:
     CapturedLog log;
     HayesModemSim modem;
     std::vector<std::string> opened;
-    bool portMissing = false;
+    std::string portRefusal;  // the port does not open, for this reason
 
 private:
     Lines lines_;
@@ -89,7 +90,7 @@ private:
 
 // --- The results of a dial. ---
 
-enum class Port { Modem, DeadModem, Missing };
+enum class Port { Modem, DeadModem, Missing, Held };
 
 struct ResultCase {
     const char* name;
@@ -110,7 +111,9 @@ TEST_P(DialResults, AreLoggedWithTheModemsName) {
     ModemWorld world(device);
     world.modem.GetKnobs().result = c.result;
     world.modem.GetKnobs().failureWords = c.words;
-    world.portMissing = c.port == Port::Missing;
+    if (c.port == Port::Missing) world.portRefusal = "No such file or directory";
+    if (c.port == Port::Held)
+        world.portRefusal = std::string(SerialTransport::kInUse) + ": Device or resource busy";
     TZelInterface link(kModem, nullptr);
     world.Prepare(link);
     if (c.port == Port::DeadModem) {
@@ -180,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                    Port::Missing,
                    Result::Connect,
                    {},
-                   "open: No such file or directory"}),
+                   "No such file or directory"},
+        // Not the modem's failure: the user is told who holds the port, and why.
+        ResultCase{"a port another program holds", Port::Held, Result::Connect, {},
+                   "in use by another program: Device or resource busy",
+                   "OPEN_COM_IN_USE: Device or resource busy."}),
     PrintedName{});
 
 // --- Phone numbers. ---

@@ -211,7 +211,7 @@ TEST_F(SerialPty, RefusedRateFailsWithNothingSent) {
         link.SetTransportFactory(factory);
 
         const std::string port = " \"" + pty.SlavePath() + "\"";
-        EXPECT_EQ(link.OpenComPort(14400), "OPEN_COM_FAILED");
+        EXPECT_EQ(link.OpenComPort(14400), "OPEN_COM_FAILED: Unsupported baud rate 14400.");
         EXPECT_EQ(link.ComHandle, nullptr);
         EXPECT_EQ(::BaudRate, 14400);  // stored first, as for any failed open
         EXPECT_TRUE(log.Has("Unsupported baud rate 14400" + port));
@@ -237,7 +237,8 @@ TEST_F(SerialPty, BusyPortFailsAndTheRateIsStillStored) {
     ASSERT_EQ(first.OpenComPort(19200), "");
     PtyLink second(pty.SlavePath());
     second.SetLog(log.Log());
-    EXPECT_EQ(second.OpenComPort(38400), "OPEN_COM_FAILED");
+    // Said as what it is, with the system's reason.
+    EXPECT_EQ(second.OpenComPort(38400), "OPEN_COM_IN_USE: Resource temporarily unavailable.");
     EXPECT_EQ(::BaudRate, 38400);
     EXPECT_EQ(second.ComHandle, nullptr);
     EXPECT_TRUE(log.Has("Could not open comport \"" + pty.SlavePath() + "\""));

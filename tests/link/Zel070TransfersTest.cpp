@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 #include "tests/link/Family4Fixture.h"
 #include "tests/link/FirmwareFailureTexts.h"
 #include "tests/sim/Family4Files.h"
@@ -233,8 +234,10 @@ TEST_F(Zel070Transfers, AFailedDataDownloadLeavesTheOldFile) {
 }
 
 TEST_F(Zel070Transfers, AnUnwritableTargetAsksTheDeviceNothing) {
+    // The folder's failure with the system's reason: not the device's.
     EXPECT_EQ(link->DownloadData(kMarch5, kMarch6, folder.File("missing/data.txt")),
-              Text("DATA_GET_FAILED"));
+              WithReason(FormatText(Text("DOWNLOAD_FOLDER_FAILED"), {folder.File("missing")}),
+                         "No such file or directory"));
     EXPECT_TRUE(wire->Written().empty());
     EXPECT_TRUE(Logged("Data file error!"));
 }

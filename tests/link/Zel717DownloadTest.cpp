@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 #include "tests/link/TextLinkFixture.h"
 #include "tests/sim/TempFolder.h"
 
@@ -128,7 +129,9 @@ TEST_F(Family2Download, NoMoreThanTheBankHolds) {
 }
 
 TEST_F(Family2Download, AFileThatCannotBeWrittenStopsBeforeTheData) {
-    EXPECT_EQ(Download(folder.File("missing/data.txt")), Text("DATA_GET_FAILED"));
+    EXPECT_EQ(Download(folder.File("missing/data.txt")),
+              WithReason(FormatText(Text("DOWNLOAD_FOLDER_FAILED"), {folder.File("missing")}),
+                         "No such file or directory"));
     EXPECT_TRUE(Logged("Data file error!"));
     EXPECT_EQ(device.CountStartingWith("PRHE"), 1);
     EXPECT_EQ(device.CountStartingWith("PRDA"), 0);

@@ -329,7 +329,7 @@ TEST_F(Family1Firmware, AFailedReopenReturnsItsTextAndSendsNothingMore) {
     failReopen = true;
     // The port's own text; the device acknowledged the restart into its boot loader.
     EXPECT_EQ(link->UpgradeFirmware(path, false),
-              UpgradeFailed(kTransferFailed, kInBootLoader, "OPEN_COM_FAILED"));
+              UpgradeFailed(kTransferFailed, kInBootLoader, "OPEN_COM_FAILED: the port is gone."));
     EXPECT_EQ(reopened, (std::vector<int>{38400}));
     EXPECT_EQ(loader().Commands(), "");
     EXPECT_EQ(device.Count(kGotoBootLoaderCode), 1);

@@ -13,6 +13,8 @@
 
 #include "link/Zel935xxInterface.h"
 #include "platform/Files.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
 #include "tests/link/Family1Fixture.h"
 #include "tests/sim/Family1Records.h"
 #include "tests/sim/TempFolder.h"
@@ -170,7 +172,8 @@ TEST_F(Family1Records, TheBackupMemoryHasItsOwnRequest) {
 
 TEST_F(Family1Records, ATargetThatCannotBeWrittenFailsBeforeAnythingIsSent) {
     EXPECT_EQ(link->DownloadData(0, 3, false, folder.File("no/such/folder/r.txt")),
-              "DATA_GET_FAILED");
+              WithReason(FormatText("DOWNLOAD_FOLDER_FAILED", {folder.File("no/such/folder")}),
+                         "No such file or directory"));
     EXPECT_TRUE(fake->Written().empty());
     EXPECT_TRUE(Logged("Data file error!"));
 }

@@ -401,7 +401,7 @@ TEST(ZelInterface, OpenComPortStoresTheRateFirstAndNormalisesTheName) {
         return nullptr;
     };
     link.SetTransportFactory(f);
-    EXPECT_EQ(link.OpenComPort(57600), "OPEN_COM_FAILED");
+    EXPECT_EQ(link.OpenComPort(57600), "OPEN_COM_FAILED: open: No such file or directory.");
     EXPECT_EQ(::BaudRate, 57600);
     EXPECT_EQ(opened, "/dev/ttyNONE");
     EXPECT_EQ(link.ComHandle, nullptr);

@@ -129,6 +129,24 @@ TEST_F(ConfigXmlLoadTest, TypeWithoutAMaskIsRefused) {
     ExpectUnchanged();
 }
 
+// A type the catalogue names in no version is not a version matter: the text says which.
+TEST_F(ConfigXmlLoadTest, ATypeTheCatalogueDoesNotKnowIsReportedAsSuch) {
+    zel::ScopedTextLookup texts([](std::string_view key) {
+        return key == "FILE_DEVICE_TYPE_UNKNOWN" ? std::string("%s: no type %s") : std::string(key);
+    });
+    LoadKnownContent();
+    const std::string path = zel::PrivateTempDir::UniqueName("unknown", ".xml");
+    // A family's type the catalogue lacks, and a name that is no device type at all.
+    for (const char* type : {"ZEL520", "TOASTER"}) {
+        SCOPED_TRACE(type);
+        zel::test::WriteWholeFile(
+            path, std::string("<zelconfig devicetype=\"") + type + "\" major=\"1\" minor=\"0\"/>");
+        EXPECT_FALSE(config_.LoadFromFile(path));
+        EXPECT_EQ(config_.LastError, path + ": no type " + type);
+        ExpectUnchanged();
+    }
+}
+
 TEST_F(ConfigXmlLoadTest, MaskForAKeyWithoutFamilyIsAFailedLoad) {
     const std::string catalogue = zel::PrivateTempDir::UniqueName("cat", ".xml");
     zel::test::WriteWholeFile(
@@ -143,7 +161,7 @@ TEST_F(ConfigXmlLoadTest, MaskForAKeyWithoutFamilyIsAFailedLoad) {
     const std::string path = zel::PrivateTempDir::UniqueName("nofamily", ".xml");
     zel::test::WriteWholeFile(path, R"(<zelconfig devicetype="ZEL999" major="1" minor="0"/>)");
     EXPECT_FALSE(config_.LoadFromFile(path));
-    EXPECT_EQ(config_.LastError, "FILE_CONFIGURATION_VERSION_ERROR");
+    EXPECT_EQ(config_.LastError, "FILE_DEVICE_TYPE_UNKNOWN");
     ExpectUnchanged();
     ProgramXml = &catalogue_;
 }

@@ -2,6 +2,7 @@
 // saving, snapshot files and the link slot.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "platform/MessageText.h"
 #include "tests/model/ConfigTestUtil.h"
 #include "tests/sim/GlobalsGuard.h"
+#include "tests/sim/SmallDisk.h"
+#include "tests/sim/TempFolder.h"
 
 namespace {
 
@@ -141,9 +144,43 @@ TEST(ConfigXmlSaveTest, FailuresLeaveTheirText) {
     });
     const std::string path = zel::PrivateTempDir::Path() + "/no/such/folder/x.xml";
     EXPECT_FALSE(config.SaveToFile(path));
-    EXPECT_EQ(config.LastError, "Could not write zelconfig to " + path);
+    // Which file, and the system's reason.
+    EXPECT_EQ(config.LastError,
+              "Could not write zelconfig to " + path + ": No such file or directory.");
     EXPECT_FALSE(config.SaveToFile(""));
     EXPECT_EQ(config.LastError, " is no zelconfig file");
+}
+
+// A configuration may hold device passwords: a new file is the user's alone. A save that the
+// disk refuses names the file and the system's reason, and leaves the old file whole.
+TEST(ConfigXmlSaveTest, NewFilesArePrivateAndARefusingDiskSaysWhy) {
+    zel::ScopedTextLookup texts([](std::string_view key) {
+        return key == "WRITE_XML_FAILED" ? std::string("Could not write %s to %s")
+                                         : std::string(key);
+    });
+    zel::test::TempFolder folder;
+    TZelConfigXml config;
+    config.SetDeviceType("ZEL717", 1, 2);
+    const mode_t saved = ::umask(0);
+    const bool written = config.SaveToFile(folder.File("station.xml"));
+    ::umask(saved);
+    ASSERT_TRUE(written) << config.LastError;
+    EXPECT_EQ(std::filesystem::status(folder.File("station.xml")).permissions(),
+              std::filesystem::perms(0600));
+
+    const struct {
+        zel::test::SmallDisk::Kind kind;
+        const char* reason;
+    } cases[] = {{zel::test::SmallDisk::Kind::Full, "No space left on device"},
+                 {zel::test::SmallDisk::Kind::ReadOnly, "Read-only file system"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const zel::test::SmallDisk disk(folder.File(c.reason), c.kind);
+        EXPECT_FALSE(config.SaveToFile(disk.File("kept")));
+        EXPECT_EQ(config.LastError,
+                  "Could not write zelconfig to " + disk.File("kept") + ": " + c.reason + ".");
+        EXPECT_EQ(zel::test::ReadWholeFile(disk.File("kept")), "kept");
+    }
 }
 
 TEST(ConfigXmlSnapshotTest, FileNamesArePrivateDistinctAndNotCreated) {

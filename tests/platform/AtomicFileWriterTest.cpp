@@ -10,6 +10,8 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/Files.h"
 #include "tests/platform/FileSizeLimit.h"
+#include "tests/sim/SmallDisk.h"
+#include "tests/sim/TempFolder.h"
 #include "tests/sim/TestNames.h"
 
 namespace zel {
@@ -109,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   }
                                   EXPECT_FALSE(written);
                                   EXPECT_FALSE(w.Commit());
+                                  EXPECT_EQ(w.Error(), "File too large");
                               }}),
     test::PrintedName());
 
@@ -159,26 +162,103 @@ TEST_F(AtomicFileWriterTest, ASymlinkedTargetIsReplacedAtItsTarget) {
     EXPECT_FALSE(AtomicFileWriter(dir + "/dangling").IsOpen());
 }
 
-TEST_F(AtomicFileWriterTest, NewFilesArePrivateAndReplacedOnesKeepTheirMode) {
-    const std::string fresh = dir + "/fresh.csv";
+TEST_F(AtomicFileWriterTest, NewFilesArePrivateOrAsTheUmaskAllowsAndReplacedOnesKeepTheirMode) {
+    const mode_t saved = ::umask(027);
+    const std::string fresh = dir + "/fresh.xml";
     ASSERT_TRUE(AtomicWrite(fresh, "x"));
     EXPECT_EQ(ModeOf(fresh), 0600u);
-    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    // Files colleagues open (logged data, tables): what the user's umask allows.
+    const AtomicFileWriter::Options shared{.newFileMode = AtomicFileWriter::kUserUmask};
+    for (const mode_t mask : {mode_t{027}, mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(mask);
+        ::umask(mask);
+        EXPECT_EQ(ProcessUmask(), mask);
+        const std::string csv = dir + "/shared-" + std::to_string(mask) + ".csv";
+        AtomicFileWriter writer(csv, shared);
+        ASSERT_TRUE(writer.Write("x") && writer.Commit());
+        EXPECT_EQ(ModeOf(csv), 0666u & ~mask);
+    }
+    ::umask(saved);
+    ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
     ASSERT_TRUE(AtomicWrite(target, "y"));
+    EXPECT_EQ(ModeOf(target), 0664u);
+    // Unless the mode is forced.
+    AtomicFileWriter forced(target, {.newFileMode = 0644, .forceMode = true});
+    ASSERT_TRUE(forced.Write("z") && forced.Commit());
     EXPECT_EQ(ModeOf(target), 0644u);
 }
 
-TEST_F(AtomicFileWriterTest, TargetsThatCannotBeWrittenAreRefusedAtOnce) {
+TEST_F(AtomicFileWriterTest, TargetsThatCannotBeWrittenAreRefusedAtOnceWithTheReason) {
     fs::create_directory(dir + "/folder");
-    for (const std::string& path : {dir + "/folder", dir + "/missing/f.csv", std::string()}) {
-        SCOPED_TRACE(path);
-        AtomicFileWriter writer(path);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {{dir + "/folder", "not a regular file"},
+                 {dir + "/missing/f.csv", "No such file or directory"},
+                 {std::string(), "No such file or directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        AtomicFileWriter writer(c.path);
         EXPECT_FALSE(writer.IsOpen());
         EXPECT_FALSE(writer.Write("x"));
         EXPECT_FALSE(writer.Commit());
+        EXPECT_EQ(writer.Error(), c.reason);
     }
     EXPECT_TRUE(fs::is_directory(dir + "/folder"));
     EXPECT_EQ(Entries(dir), 2);
+}
+
+// The temporary file's name does not grow with the target's, so a name of the longest length
+// the file system takes saves too.
+TEST_F(AtomicFileWriterTest, EveryNameTheFileSystemTakesSaves) {
+    for (const std::size_t length : {244u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = dir + "/" + std::string(length - 4, 'n') + ".xml";
+        AtomicFileWriter writer(name);
+        ASSERT_TRUE(writer.IsOpen()) << writer.Error();
+        ASSERT_TRUE(writer.Write("long name"));
+        int temporary = 0;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string file = entry.path().filename().string();
+            if (!file.starts_with(AtomicFileWriter::kTempPrefix)) continue;
+            ++temporary;
+            EXPECT_EQ(file.size(), AtomicFileWriter::kTempPrefix.size() + 6);
+        }
+        EXPECT_EQ(temporary, 1);
+        ASSERT_TRUE(writer.Commit()) << writer.Error();
+        EXPECT_EQ(ReadAll(name), "long name");
+    }
+    EXPECT_EQ(Entries(dir), 4);
+    // A name the file system refuses fails with its reason, and leaves nothing.
+    AtomicFileWriter refused(dir + "/" + std::string(256, 'n'));
+    EXPECT_FALSE(refused.Write("x") && refused.Commit());
+    EXPECT_EQ(refused.Error(), "File name too long");
+    EXPECT_EQ(Entries(dir), 4);
+}
+
+TEST(AtomicFileWriterDisks, FullAndReadOnlyDisksGiveTheirReasonAndKeepTheOldFile) {
+    const struct {
+        test::SmallDisk::Kind kind;
+        const char* reason;
+    } cases[] = {{test::SmallDisk::Kind::Full, "No space left on device"},
+                 {test::SmallDisk::Kind::ReadOnly, "Read-only file system"}};
+    test::TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const test::SmallDisk disk(folder.File(std::to_string(static_cast<int>(c.kind))), c.kind);
+        const int before = Entries(disk.Dir());
+        {
+            AtomicFileWriter writer(disk.File("kept"));
+            const bool written = writer.Write(std::string(64 * 1024, 'x')) && writer.Commit();
+            EXPECT_FALSE(written);
+            EXPECT_EQ(writer.Error(), c.reason);
+        }
+        EXPECT_EQ(ReadAll(disk.File("kept")), "kept");
+        EXPECT_EQ(Entries(disk.Dir()), before);
+        std::string why;
+        EXPECT_FALSE(AtomicWrite(disk.File("new"), "data", &why));
+        EXPECT_EQ(why, c.reason);
+    }
 }
 
 }  // namespace

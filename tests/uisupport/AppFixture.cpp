@@ -14,6 +14,7 @@ Seams AppFixture::AllSeams() {
     seams.Help = &Help;
     seams.Drives = &Drives;
     seams.Ports = &Ports;
+    seams.AccessTrust = &AccessTrust;
     return seams;
 }
 

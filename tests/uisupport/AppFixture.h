@@ -8,6 +8,8 @@
 //     ...
 //     QVERIFY(app.AllScriptsDone());
 
+#include <unistd.h>
+
 #include <memory>
 
 #include "app/MainForm.h"
@@ -32,6 +34,9 @@ public:
     ProcessToolLauncher Tools;
     // Removable drives as the folder's "sys" and "mountinfo" describe them (none at first).
     RemovableDrives Drives{Folder.File("sys"), Folder.File("mountinfo")};
+    // The fixture's own files stand for root's: the access-password file of the folder is
+    // judged as the program judges its files, without the test running as root.
+    AccessFileTrust AccessTrust{[](const struct stat& info) { return info.st_uid == ::getuid(); }};
 
     Seams AllSeams();
     // The window, not started.

@@ -89,6 +89,8 @@ FixtureFolder::FixtureFolder(Language language) : paths_(Checked(folder_)) {
         WriteTestLanguageFile(dir / "zellanguage.xml");
         WriteHelpPages(dir);
         fs::copy(kFixtures / "app", dir, fs::copy_options::recursive);
+        // Whatever the checkout's umask made of it: a file others may change is not used.
+        fs::permissions(dir / "zelaccess.xml", fs::perms(0644));
     } else {
         fs::copy_file(kShipped / "zellanguage.xml", dir / "zellanguage.xml");
         CopyHelpPages(dir);

@@ -3,7 +3,9 @@
 
 #include <QLineEdit>
 #include <QTextBrowser>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/logic/AccessPasswords.h"
 #include "app/logic/ValueRemoval.h"
@@ -43,7 +45,8 @@ const Register kReviewLongLine(246, "review-page-long-line", [](Context& c) {
 });
 
 const Register kPassword(420, "access-password", [](Context& c) {
-    static const AccessPasswords passwords = AccessPasswords::Installed();
+    static const AccessPasswords passwords =
+        AccessPasswords::Installed(*c.Form.UiSeams().AccessTrust);
     auto* dialog =
         c.Keep(std::make_unique<TPasswordForm>(level, passwords, *c.Form.UiSeams().Boxes, &c.Form));
     dialog->PasswordEdit->setText("secret");
@@ -53,6 +56,21 @@ const Register kPassword(420, "access-password", [](Context& c) {
 const Register kPasswordMissing(425, "access-password-not-set-up", [](Context& c) {
     static const AccessPasswords none;
     return c.Keep(std::make_unique<TPasswordForm>(level, none, *c.Form.UiSeams().Boxes, &c.Form));
+});
+
+// Run from one's own build folder: the file there is the user's, so it is not used and the
+// dialog says why.
+const Register kPasswordRefused(427, "access-password-file-not-used", [](Context& c) {
+    static AccessPasswords refused;
+    const std::string folder = c.App.Folder.File("user-build");
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(c.App.Folder.File("zelaccess.xml"), folder + "/zelaccess.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(folder + "/zelaccess.xml", std::filesystem::perms(0664));
+    refused.Search(AccessPasswords::SearchFiles(folder, c.App.Folder.File("etc")),
+                   *c.Form.UiSeams().AccessTrust);
+    return c.Keep(
+        std::make_unique<TPasswordForm>(level, refused, *c.Form.UiSeams().Boxes, &c.Form));
 });
 
 }  // namespace

@@ -1,0 +1,48 @@
+// The end of the program by a signal: the Qt way, no work in the handler (zel::QuitSignals);
+// here, on the window thread, what a Yes to "Quit the program?" does, without the question.
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <cstring>
+#include <exception>
+#include <iostream>
+
+#include "app/MainForm.h"
+#include "app/pages/WaitPage.h"
+#include "model/Globals.h"
+#include "model/ZelSettingsXml.h"
+
+std::string TMainForm::SaveSettingsForQuit() {
+    if (SettingsXml == nullptr || SettingsXml->SaveToFile()) return {};
+    return SettingsXml->LastError;
+}
+
+void TMainForm::QuitOnSignal(int signal) {
+    if (quitBySignal_) return;
+    quitBySignal_ = true;
+    std::cerr << "zelprogrammer: " << ::strsignal(signal) << ": saving the settings and ending\n";
+    const auto finish = [this]() noexcept {
+        try {
+            // Unlike a close while the wait page is shown, the settings are kept: a signal is
+            // how a session's end or a service manager stops the program.
+            if (const std::string error = SaveSettingsForQuit(); !error.empty())
+                std::cerr << "zelprogrammer: " << error << '\n';
+            closeApproved_ = true;
+            close();
+        } catch (const std::exception& error) {
+            std::cerr << "zelprogrammer: " << error.what() << '\n';
+        }
+        QCoreApplication::exit(0);
+    };
+    // Every event loop ends: an open dialog or box goes unanswered, and one opened later
+    // returns at once, so nothing waits for a person who is not there.
+    QCoreApplication::exit(0);
+    if (!activity_.Busy()) {
+        finish();
+        return;
+    }
+    // As the wait page's Cancel: the operation unwinds and removes its temporary files. A
+    // configuration write or a firmware transfer cannot be cancelled; it ends on its own.
+    if (waitPage->WaitCancelBTN->isEnabled()) CancelRequested = true;
+    activity_.WhenIdle(finish);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP as events of the window thread: the handler writes the signal to a
+// pipe (zel::SignalPipe) and a socket notifier hands it to `received` when the event loop next
+// runs, also inside a device operation's waits, which pump events.
+
+#include <QSocketNotifier>
+#include <functional>
+
+#include "platform/SignalPipe.h"
+
+namespace zel {
+
+class QuitSignals {
+public:
+    explicit QuitSignals(std::function<void(int signal)> received);
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+private:
+    SignalPipe pipe_;
+    QSocketNotifier notifier_;
+    std::function<void(int)> received_;
+};
+
+}  // namespace zel
