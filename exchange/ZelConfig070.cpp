@@ -28,17 +28,6 @@ std::span<const std::uint8_t> ReceivedFile(const TZel070Interface& link) {
 
 }  // namespace
 
-void TZelConfigXml::ApplyLayout070() {
-    auto* link = dynamic_cast<TZel070Interface*>(DeviceInterface.get());
-    if (link == nullptr) return;
-    const zel::ImageLayout070& layout = zel::kStandardLayout070;
-    link->SystemOffset = layout.SystemOffset;
-    link->ItemOffset = layout.ItemOffset;
-    link->AttributeOffset = layout.AttributeOffset;
-    link->OutputOffset = layout.OutputOffset;
-    link->ImageSize = layout.ImageSize;
-}
-
 bool TZelConfigXml::ReadSystemInfo070(TZel070Interface& link) {
     std::string key;
     int major = 0;

@@ -194,32 +194,26 @@ bool TZelConfigXml::WriteConfiguration6912(TZel6912Interface& link) {
 
 // --- The family 3 steps of the document's read and write. ---
 
-bool TZelConfigXml::ReadFromDevice6912() {
-    auto* link = dynamic_cast<TZel6912Interface*>(DeviceInterface.get());
-    if (link == nullptr) {
-        LastError = zel::Text("SYS_CONFIG_GET_FAILED");
-        return false;
-    }
+namespace zel {
+
+bool ReadFromDevice6912(TZelConfigXml& document, TZel6912Interface& link) {
     // Only this read's own error answer may follow the failure text.
-    link->LastErrorText.clear();
-    if (!IdentifyDevice6912(*link)) return false;
-    if (!ReadConfiguration6912(*link)) {
-        LastError += link->LastErrorText;
+    link.LastErrorText.clear();
+    if (!document.IdentifyDevice6912(link)) return false;
+    if (!document.ReadConfiguration6912(link)) {
+        document.LastError += link.LastErrorText;
         return false;
     }
-    SaveToTempFile(3);
+    document.SaveToTempFile(3);
     return true;
 }
 
-bool TZelConfigXml::WriteToDevice6912() {
-    auto* link = dynamic_cast<TZel6912Interface*>(DeviceInterface.get());
-    if (link == nullptr) {
-        LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
-        return false;
-    }
-    link->LastErrorText.clear();
-    if (!WriteConfiguration6912(*link)) LastError += link->LastErrorText;
-    if (!LastError.empty()) return false;
-    SaveToTempFile(3);
+bool WriteToDevice6912(TZelConfigXml& document, TZel6912Interface& link) {
+    link.LastErrorText.clear();
+    if (!document.WriteConfiguration6912(link)) document.LastError += link.LastErrorText;
+    if (!document.LastError.empty()) return false;
+    document.SaveToTempFile(3);
     return true;
 }
+
+}  // namespace zel

@@ -11,6 +11,8 @@
 
 #include "exchange/ParamTree.h"
 
+class TZel6912Interface;
+class TZelConfigXml;
 class TZelDeviceMask;
 class TZelDeviceParameter;
 
@@ -65,5 +67,13 @@ bool ConfigValues6912(const ParamList& parameters, std::array<std::string, 10>& 
 
 // The "BD" definition under "SYSCFG" of the mask; null when either is missing.
 TZelDeviceParameter* RateDefinition6912(const TZelDeviceMask& mask);
+
+// --- The document's device side for family 3. ---
+// After ReadConfigurationFromDevice emptied the document: identification, the read (the
+// link's own error text appended on failure), snapshot 3.
+bool ReadFromDevice6912(TZelConfigXml& document, TZel6912Interface& link);
+// After the device named its type and version: the write (the link's own error text
+// appended on failure), snapshot 3.
+bool WriteToDevice6912(TZelConfigXml& document, TZel6912Interface& link);
 
 }  // namespace zel

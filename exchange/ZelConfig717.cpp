@@ -9,6 +9,7 @@
 #include "exchange/DeviceSideHooks.h"
 #include "exchange/Zel935xxConfigReadWrite.h"
 #include "link/Zel717Interface.h"
+#include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
@@ -39,8 +40,8 @@ Inventory717 DryRunInventory(const TZelConfigXml& document) {
             const TZelActuatorOutput* output =
                 actuator.Outputs ? actuator.Outputs->First() : nullptr;
             if (output == nullptr || !output->Name.starts_with('B')) continue;
-            outputs = std::max(outputs, std::clamp(ReadInt(output->Name.substr(1), 0), 0,
-                                                   kMostOutputChannels));
+            outputs = std::max(
+                outputs, std::clamp(ReadInt(output->Name.substr(1), 0), 0, kMostOutputChannels));
         }
     }
     Inventory717 inventory;
@@ -100,40 +101,30 @@ std::string CheckWrite717(const TZelConfigXml& document) {
     return {};
 }
 
-bool ReadFromDevice717(TZelConfigXml& document) {
-    auto* link = dynamic_cast<TZel717Interface*>(document.DeviceInterface.get());
-    if (link == nullptr) {
-        document.LastError = Text("SYS_INFO_GET_FAILED");
-        return false;
-    }
-    if (!document.IdentifyDevice717(*link)) return false;
+bool ReadFromDevice717(TZelConfigXml& document, TZel717Interface& link) {
+    if (!document.IdentifyDevice717(link)) return false;
     // A known type of another family: its records are not this link's to read.
-    if (document.DeviceFamily != 2) {
+    if (document.DeviceFamily != kFamily717) {
         document.LastError = Text("CONFIGURATION_NOT_COMPATIBLE");
         return false;
     }
-    if (!document.ReadConfiguration717(*link)) {
-        document.LastError += link->LastErrorText;
+    if (!document.ReadConfiguration717(link)) {
+        document.LastError += link.LastErrorText;
         return false;
     }
     document.SaveToTempFile(3);
     return true;
 }
 
-bool WriteToDevice717(TZelConfigXml& document, const std::string& deviceType, int major,
-                      int minor) {
-    auto* link = dynamic_cast<TZel717Interface*>(document.DeviceInterface.get());
-    if (link == nullptr) {
-        document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
-        return false;
-    }
+bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
+                      const std::string& deviceType, int major, int minor) {
     // Both models hold the same records, so a configuration may go to the sibling model.
-    link->Log("Writing a " + Version(document.DeviceType, document.Major, document.Minor) +
-              " configuration to a " + Version(deviceType, major, minor) + " device");
+    link.Log("Writing a " + Version(document.DeviceType, document.Major, document.Minor) +
+             " configuration to a " + Version(deviceType, major, minor) + " device");
     // Nothing goes to the device, not even the password, for a document it cannot take.
     document.LastError = CheckWrite717(document);
     if (!document.LastError.empty()) {
-        link->Log("Configuration refused before writing");
+        link.Log("Configuration refused before writing");
         return false;
     }
 
@@ -149,11 +140,11 @@ bool WriteToDevice717(TZelConfigXml& document, const std::string& deviceType, in
         document.LastError = Text("PASSWORD_CHANGE_FAILED");
         return false;
     }
-    document.LastError = LogIn(*link, password, newPassword);
+    document.LastError = LogIn(link, password, newPassword);
     if (!document.LastError.empty()) return false;
 
-    if (!document.WriteConfiguration717(*link)) {
-        document.LastError += link->LastErrorText;
+    if (!document.WriteConfiguration717(link)) {
+        document.LastError += link.LastErrorText;
         return false;
     }
     document.SaveToTempFile(3);

@@ -149,9 +149,10 @@ std::string CheckWrite717(const TZelConfigXml& document);
 // --- The document's device side for family 2. ---
 // After ReadConfigurationFromDevice emptied the document: identification, the read (the
 // link's error text appended on failure), snapshot 3.
-bool ReadFromDevice717(TZelConfigXml& document);
+bool ReadFromDevice717(TZelConfigXml& document, TZel717Interface& link);
 // After the device named its type and version: the pre-flight, the device password (and the
 // change the user asked for), the write (the link's error text appended), snapshot 3.
-bool WriteToDevice717(TZelConfigXml& document, const std::string& deviceType, int major, int minor);
+bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
+                      const std::string& deviceType, int major, int minor);
 
 }  // namespace zel

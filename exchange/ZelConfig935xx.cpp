@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 
+#include "exchange/DeviceExchanges.h"
 #include "exchange/Zel935xxParams.h"
 #include "exchange/Zel935xxSystemInfo.h"
 #include "exchange/Zel935xxSystemSections.h"
@@ -46,14 +47,6 @@ std::optional<DeviceIdentity> ReceivedDeviceIdentity935xx(const TZel935XXInterfa
 }
 
 }  // namespace zel
-
-void TZelConfigXml::ApplyLayout935xx() {
-    auto* link = dynamic_cast<TZel935XXInterface*>(DeviceInterface.get());
-    if (link == nullptr) return;
-    const zel::Layout935xxChoice choice = zel::ChooseLayout935xx(DeviceType, Major, Minor);
-    link->ImageSize = choice.Layout.ImageSize;
-    link->PassThroughCloseCode = static_cast<std::uint32_t>(choice.PassThroughCloseCode);
-}
 
 // --- System information ---
 
@@ -122,13 +115,9 @@ bool TZelConfigXml::WriteSystemInfo() {
         LastError = zel::Text("SYS_INFO_UPDATE_FAILED");
         return false;
     }
-    if (DeviceFamily != 1) return true;
-    auto* link = dynamic_cast<TZel935XXInterface*>(DeviceInterface.get());
-    if (link == nullptr) {
-        LastError = zel::Text("SYS_INFO_UPDATE_FAILED");
-        return false;
-    }
-    return WriteSystemInfo935xx(*link);
+    // A family without a system-information block has nothing to write.
+    const zel::DeviceExchange* family = zel::ExchangeOf(*this);
+    return family == nullptr || family->WriteSystemInfo(*this);
 }
 
 // --- System sections of the configuration image ---

@@ -1,15 +1,14 @@
-// Opening the document's link to a substation: the family's link class, the link kind, and
-// the log-in some devices ask for on TCP and modem links. The text-command families wait for
+// Opening the document's link to a substation: the family's link class and exchange, the link kind,
+// and the log-in some devices ask for on TCP and modem links. The text-command families wait for
 // their device's prompt inside the link's open.
 
 #include <memory>
+#include <utility>
 
+#include "exchange/DeviceExchanges.h"
 #include "exchange/DeviceSideHooks.h"
 #include "link/LoginDialogue.h"
-#include "link/Zel070Interface.h"
-#include "link/Zel6912Interface.h"
-#include "link/Zel717Interface.h"
-#include "link/Zel935xxInterface.h"
+#include "link/ZelInterface.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
@@ -24,26 +23,15 @@ bool TZelConfigXml::Connect(int linkKind, const std::string& port, int baudRate,
     // What a read of an earlier connection saw need not be what this one reaches.
     DownloadColumns070.clear();
 
-    std::unique_ptr<TZelInterface> link;
-    switch (DeviceFamily) {
-        case 1:
-            link = std::make_unique<TZel935XXInterface>(port, abortFlag, zel::DeviceLog());
-            break;
-        case 2:
-            link = std::make_unique<TZel717Interface>(port, abortFlag, zel::DeviceLog());
-            break;
-        case 3:
-            link = std::make_unique<TZel6912Interface>(port, abortFlag, zel::DeviceLog());
-            break;
-        case 4:
-            link = std::make_unique<TZel070Interface>(port, abortFlag, zel::DeviceLog());
-            break;
-        default:
-            LastError = "Unknown device";
-            return false;
+    zel::FamilyLink created =
+        zel::CreateFamilyLink(DeviceFamily, port, abortFlag, zel::DeviceLog());
+    if (!created.Link) {
+        LastError = "Unknown device";
+        return false;
     }
-    if (const auto& prepare = zel::GetDeviceSideHooks().PrepareLink) prepare(*link);
-    DeviceInterface.reset(link.release());
+    if (const auto& prepare = zel::GetDeviceSideHooks().PrepareLink) prepare(*created.Link);
+    DeviceInterface.reset(created.Link.release());
+    LinkExchange = std::move(created.Exchange);
 
     if (linkKind == TZelInterface::kLinkSerial) {
         LastError = DeviceInterface->OpenComPort(baudRate);

@@ -9,11 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/ZelConfig070.h"
+#include "exchange/DeviceExchanges.h"
 #include "exchange/ZelConfigActualValues.h"
-#include "link/Zel070Interface.h"
-#include "link/Zel717Interface.h"
-#include "link/Zel935xxInterface.h"
+#include "link/ZelInterface.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 
@@ -27,27 +25,6 @@ bool GsmOnPort2(const std::string& deviceType) {
 // The family 4 models, whose modem takes "#BND" and plain "+COPS=".
 bool BndDialect(const std::string& deviceType) {
     return deviceType == "ZEL70" || deviceType == "ZEL62";
-}
-
-// A test transmission of the family's link; nothing for a family without it.
-using Test935xx = std::string (TZel935XXInterface::*)();
-using Test070 = std::string (TZel070Interface::*)();
-std::optional<std::string> RunTest(int family, TZelInterface& link, Test935xx test935xx,
-                                   Test070 test070) {
-    if (family == 1 && test935xx != nullptr) {
-        if (auto* family1 = dynamic_cast<TZel935XXInterface*>(&link))
-            return (family1->*test935xx)();
-    }
-    if (family == 4 && test070 != nullptr) {
-        if (auto* family4 = dynamic_cast<TZel070Interface*>(&link)) return (family4->*test070)();
-    }
-    return std::nullopt;
-}
-
-// The link as the class of `family` when the document is of that family; null otherwise.
-template <class Link>
-Link* FamilyLink(int documentFamily, int family, TZelInterface& link) {
-    return documentFamily == family ? dynamic_cast<Link*>(&link) : nullptr;
 }
 
 // A service the device's family does not offer: false, and the text says so.
@@ -76,18 +53,19 @@ bool TZelConfigXml::RunExchange(const std::function<bool(TZelInterface&)>& call)
     return call(*DeviceInterface);
 }
 
+bool TZelConfigXml::RunFamilyExchange(const std::function<bool(const zel::DeviceExchange&)>& call) {
+    return RunExchange([&](TZelInterface& /*link*/) {
+        const zel::DeviceExchange* family = zel::LinkedExchangeOf(*this);
+        return family != nullptr ? call(*family) : NotForThisFamily(LastError);
+    });
+}
+
 bool TZelConfigXml::UpgradeFirmware(const std::string& fileName) {
     const bool ymodem = DeviceType == "ZEL93III";
     return RunExchange([&](TZelInterface& link) {
-        if (auto* family4 = dynamic_cast<TZel070Interface*>(&link)) {
-            // The file is read and checked before the device is asked anything; the clock the
-            // upgrade sets runs in the device's own zone.
-            std::vector<std::uint8_t> firmware;
-            if (std::string failure = family4->ReadFirmware(fileName, firmware); !failure.empty())
-                return TakeText(LastError, std::move(failure));
-            zel::TakeDeviceTimeZone070(*family4);
-            return TakeText(LastError, family4->SendFirmware(fileName, firmware));
-        }
+        // The upgrade is the connected device's: its link's family decides how it goes.
+        if (LinkExchange && LinkExchange->Uses(&link))
+            return TakeText(LastError, LinkExchange->UpgradeFirmware(*this, fileName, ymodem));
         return TakeText(LastError, link.UpgradeFirmware(fileName, ymodem));
     });
 }
@@ -146,32 +124,23 @@ bool TZelConfigXml::SetFrequencyBand(const std::string& band) {
         [&](TZelInterface& link) { return TakeText(LastError, link.SetFrequencyBand(band, bnd)); });
 }
 
-bool TZelConfigXml::GsmTest(std::string (TZel935XXInterface::*test935xx)(),
-                            std::string (TZel070Interface::*test070)()) {
-    return RunExchange([&](TZelInterface& link) {
-        return TakeText(LastError, RunTest(DeviceFamily, link, test935xx, test070));
+bool TZelConfigXml::GsmTest(zel::GsmTestKind test) {
+    return RunFamilyExchange([&](const zel::DeviceExchange& family) {
+        return TakeText(LastError, family.GsmTest(test));
     });
 }
 
-bool TZelConfigXml::GsmTestSms() {
-    return GsmTest(&TZel935XXInterface::TestSms, &TZel070Interface::TestSms);
-}
+bool TZelConfigXml::GsmTestSms() { return GsmTest(zel::GsmTestKind::Sms); }
 
-bool TZelConfigXml::GsmTestApnLogin() {
-    return GsmTest(&TZel935XXInterface::TestApnLogin, &TZel070Interface::TestApnLogin);
-}
+bool TZelConfigXml::GsmTestApnLogin() { return GsmTest(zel::GsmTestKind::ApnLogin); }
 
-bool TZelConfigXml::GsmTestEmail() {
-    return GsmTest(&TZel935XXInterface::TestEmail, &TZel070Interface::TestEmail);
-}
+bool TZelConfigXml::GsmTestEmail() { return GsmTest(zel::GsmTestKind::Email); }
 
-bool TZelConfigXml::GsmTestFtp() {
-    return GsmTest(&TZel935XXInterface::TestFtp, &TZel070Interface::TestFtp);
-}
+bool TZelConfigXml::GsmTestFtp() { return GsmTest(zel::GsmTestKind::Ftp); }
 
-bool TZelConfigXml::GsmTestTcp() { return GsmTest(nullptr, &TZel070Interface::TestTcp); }
+bool TZelConfigXml::GsmTestTcp() { return GsmTest(zel::GsmTestKind::Tcp); }
 
-bool TZelConfigXml::GsmTestNtp() { return GsmTest(nullptr, &TZel070Interface::TestNtp); }
+bool TZelConfigXml::GsmTestNtp() { return GsmTest(zel::GsmTestKind::Ntp); }
 
 bool TZelConfigXml::GetGpsInfo(int port, double& latitude, double& longitude, int& satellites) {
     return RunExchange([&](TZelInterface& link) {
@@ -198,42 +167,23 @@ int TZelConfigXml::GetBytesTotal() const {
 }
 
 bool TZelConfigXml::GetSdCardFilling(int& percent, int& size) {
-    return RunExchange([&](TZelInterface& link) {
-        if (auto* family = FamilyLink<TZel935XXInterface>(DeviceFamily, 1, link))
-            return GetSdCardFilling935xx(*family, percent, size);
-        if (auto* family = FamilyLink<TZel070Interface>(DeviceFamily, 4, link))
-            return GetSdCardFilling070(*family, percent, size);
-        return NotForThisFamily(LastError);
+    return RunFamilyExchange([&](const zel::DeviceExchange& family) {
+        return family.GetSdCardFilling(*this, percent, size);
     });
 }
 
 bool TZelConfigXml::ReadActualValues() {
-    return RunExchange([this](TZelInterface& link) {
+    return RunExchange([this](TZelInterface& /*link*/) {
         zel::MarkValuesNotCurrent(*this);
-        if (auto* family = FamilyLink<TZel935XXInterface>(DeviceFamily, 1, link))
-            return ReadActualValues935xx(*family);
-        if (auto* family = FamilyLink<TZel070Interface>(DeviceFamily, 4, link))
-            return ReadActualValues070(*family);
-        if (auto* family = FamilyLink<TZel717Interface>(DeviceFamily, 2, link))
-            return ReadActualValues717(*family);
-        return NotForThisFamily(LastError);
+        const zel::DeviceExchange* family = zel::LinkedExchangeOf(*this);
+        return family != nullptr ? family->ReadActualValues(*this) : NotForThisFamily(LastError);
     });
 }
 
 bool TZelConfigXml::DownloadData(const std::string& fileName, std::chrono::sys_seconds start,
                                  std::chrono::sys_seconds end, int source, bool createCsv,
                                  bool fromBackup) {
-    return RunExchange([&](TZelInterface& link) {
-        if (auto* family = FamilyLink<TZel935XXInterface>(DeviceFamily, 1, link))
-            return DownloadData935xx(*family, fileName, start, end, source, createCsv, fromBackup);
-        if (auto* family = FamilyLink<TZel070Interface>(DeviceFamily, 4, link))
-            return DownloadData070(*family, fileName, start, end, source, createCsv);
-        if (auto* family = FamilyLink<TZel717Interface>(DeviceFamily, 2, link)) {
-            // Family 2 counts days on the device's own calendar: the same wall-clock times.
-            return DownloadData717(*family, fileName,
-                                   std::chrono::local_seconds{start.time_since_epoch()},
-                                   std::chrono::local_seconds{end.time_since_epoch()}, source);
-        }
-        return NotForThisFamily(LastError);
+    return RunFamilyExchange([&](const zel::DeviceExchange& family) {
+        return family.DownloadData(*this, fileName, start, end, source, createCsv, fromBackup);
     });
 }

@@ -1,6 +1,6 @@
 // The device-link side of the configuration document that the model cannot see: deleting and
-// closing the link. The family layers give an open link its configuration-image layout
-// (ZelConfig935xx.cpp, ZelConfig070.cpp).
+// closing the link with the exchange made on it. The family exchanges give an open link its
+// configuration-image layout (Zel935xxExchange.cpp, Zel070Exchange.cpp).
 
 #include "link/ZelInterface.h"
 #include "model/ZelConfigXml.h"
@@ -10,5 +10,6 @@ void TZelInterfaceDeleter::operator()(TZelInterface* link) const noexcept { dele
 void TZelConfigXml::CloseInterface() {
     if (!DeviceInterface) return;
     DeviceInterface->Close();
+    LinkExchange.reset();
     DeviceInterface.reset();
 }

@@ -1,13 +1,15 @@
 #include "link/LoginDialogue.h"
 
 #include "link/ZelInterface.h"
+#include "model/FamilyTraits.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 
 namespace zel {
 
 bool NeedsLoginDialogue(int deviceFamily, int linkKind) {
-    return (deviceFamily == 1 || deviceFamily == 4) &&
+    const FamilyTraits* family = FamilyTraitsOf(deviceFamily);
+    return family != nullptr && family->LogInOnRemoteLinks &&
            (linkKind == TZelInterface::kLinkModem || linkKind == TZelInterface::kLinkTcp);
 }
 

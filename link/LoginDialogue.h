@@ -10,7 +10,7 @@ class TZelInterface;
 namespace zel {
 
 // True for the families and link kinds whose devices put a text log-in in front of their
-// protocol: families 1 and 4 on modem (1) and TCP (2) links.
+// protocol (FamilyTraits::LogInOnRemoteLinks, families 1 and 4) on modem and TCP links.
 bool NeedsLoginDialogue(int deviceFamily, int linkKind);
 
 // Waits for the device's user prompt; when it comes, asks the user for name and password and

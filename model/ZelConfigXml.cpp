@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuators.h"
@@ -151,8 +152,8 @@ bool TZelConfigXml::LoadFromFile(const std::string& path) {
 
         // A type no mask names, or one without a family (which would leave the document with
         // a stale family), is said to be unknown; a known type is refused by its version.
-        if (ProgramXml != nullptr &&
-            (!CatalogueKnows(scratch.DeviceType) || zel::DeviceFamilyOf(scratch.DeviceType) == 0)) {
+        if (ProgramXml != nullptr && (!CatalogueKnows(scratch.DeviceType) ||
+                                      zel::DeviceFamilyOf(scratch.DeviceType) == zel::kNoFamily)) {
             LastError =
                 zel::FormatText(zel::Text("FILE_DEVICE_TYPE_UNKNOWN"), {path, scratch.DeviceType});
             return false;
@@ -216,21 +217,21 @@ bool TZelConfigXml::SetDeviceType(const std::string& type, int major, int minor)
     DeviceType = type;
     Major = major;
     Minor = minor;
-    const int family = zel::DeviceFamilyOf(type);
+    const std::int32_t family = zel::DeviceFamilyOf(type);
     switch (family) {
-        case 1:
+        case zel::kFamily935xx:
             DeviceFamily = family;
             InitLayout935xx();
             return true;
-        case 2:
+        case zel::kFamily717:
             DeviceFamily = family;
             InitLimits717();
             return true;
-        case 3:
+        case zel::kFamily6912:
             DeviceFamily = family;
             InitLimits6912();
             return true;
-        case 4:
+        case zel::kFamily070:
             DeviceFamily = family;
             InitLayout070();
             return true;
@@ -245,7 +246,7 @@ void TZelConfigXml::InitLayout935xx() {
     TagNameSize = 16;
     CodeSize = 5;
     UnitSize = 6;
-    if (DeviceInterface) ApplyLayout935xx();
+    ApplyLinkLayout();
 }
 
 void TZelConfigXml::InitLimits717() {
@@ -268,7 +269,13 @@ void TZelConfigXml::InitLayout070() {
     TagNameSize = 32;
     CodeSize = 8;
     UnitSize = 16;
-    if (DeviceInterface) ApplyLayout070();
+    ApplyLinkLayout();
+}
+
+void TZelConfigXml::ApplyLinkLayout() {
+    if (LinkExchange && LinkExchange->Family() == DeviceFamily &&
+        LinkExchange->Uses(DeviceInterface.get()))
+        LinkExchange->ApplyLayout(*this);
 }
 
 namespace zel {
@@ -281,11 +288,12 @@ bool DeviceMaskAccepts(const std::string& documentType, int documentMajor, int d
 }
 
 int DeviceFamilyOf(const std::string& deviceType) {
-    if (deviceType == "ZEL93II" || deviceType == "ZEL93III" || deviceType == "ZEL520") return 1;
-    if (deviceType == "ZEL717" || deviceType == "ZEL8140") return 2;
-    if (deviceType == "ZEL6912") return 3;
-    if (deviceType == "ZEL70" || deviceType == "ZEL62") return 4;
-    return 0;
+    if (deviceType == "ZEL93II" || deviceType == "ZEL93III" || deviceType == "ZEL520")
+        return kFamily935xx;
+    if (deviceType == "ZEL717" || deviceType == "ZEL8140") return kFamily717;
+    if (deviceType == "ZEL6912") return kFamily6912;
+    if (deviceType == "ZEL70" || deviceType == "ZEL62") return kFamily070;
+    return kNoFamily;
 }
 
 }  // namespace zel

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DeviceExchange.h"
 #include "model/LogColumns070.h"
 #include "model/ZelXmlNode.h"
 
@@ -60,7 +61,8 @@ public:
     ~TZelConfigXml() override;
 
     std::string DeviceType;         // "devicetype": device-type key, e.g. "ZEL717"
-    std::int32_t DeviceFamily = 0;  // 1 to 4, set by SetDeviceType; 0 until then
+    std::int32_t DeviceFamily = 0;  // zel::kFamily935xx to kFamily070 (model/FamilyTraits.h),
+                                    // set by SetDeviceType; zel::kNoFamily until then
     std::int32_t Major = 0;         // "major"
     std::int32_t Minor = 0;         // "minor"
     std::string LastError;          // text of the last failed operation
@@ -83,6 +85,9 @@ public:
     std::int32_t UnitSize = 0;
     // The open device link; null when none is open.
     std::unique_ptr<TZelInterface, TZelInterfaceDeleter> DeviceInterface;
+    // The exchange of the link's family, made on DeviceInterface with it (Connect, or
+    // zel::AttachLink); null for a link of no family. Set and cleared with the link.
+    std::unique_ptr<zel::DeviceExchange> LinkExchange;
 
     // Replaces the lists and root attributes with those of the root element.
     void Read(const zel::XmlNode& element) override;
@@ -115,7 +120,7 @@ public:
     void CloseInterface();
 
     // Family initialisers run by SetDeviceType. The 935xx and 070 ones also give an open link
-    // its configuration-image layout.
+    // of their family its configuration-image layout (through LinkExchange).
     void InitLayout935xx();
     void InitLimits717();
     void InitLimits6912();
@@ -159,8 +164,8 @@ public:
     // `fileName` is replaced only on success; on failure it stays as it was and LastError says
     // why ("NO_SDCARD_AVAILABLE" too when the document has no "HARDWARE" parameters).
     bool DownloadData935xx(TZel935XXInterface& link, const std::string& fileName,
-                           std::chrono::sys_seconds start, std::chrono::sys_seconds end,
-                           int kind, bool createCsv, bool fromBackup);
+                           std::chrono::sys_seconds start, std::chrono::sys_seconds end, int kind,
+                           bool createCsv, bool fromBackup);
     // --- Family 2 device side (exchange/ZelConfig717.cpp). ---
     // "SYID": the device type and version through SetDeviceType.
     bool IdentifyDevice717(TZel717Interface& link);
@@ -267,8 +272,7 @@ public:
     // (families 1, 2 and 4). The times are the device's wall-clock times; `source` is the
     // record kind (families 1 and 4) or the bank (family 2); family 1 alone reads the backup.
     bool DownloadData(const std::string& fileName, std::chrono::sys_seconds start,
-                      std::chrono::sys_seconds end, int source, bool createCsv,
-                      bool fromBackup);
+                      std::chrono::sys_seconds end, int source, bool createCsv, bool fromBackup);
     // Whether a device exchange is running on this document.
     bool ExchangeRunning() const { return exchangeRunning_; }
 
@@ -284,21 +288,20 @@ private:
     // The catalogue's mask for the document's type and version, or null with the version error
     // in LastError (families 2 and 3).
     const TZelDeviceMask* MaskOrVersionError();
-    // The family 3 halves of ReadConfigurationFromDevice (after the lists were emptied) and
-    // WriteConfigurationToDevice (after the device type was asked): the steps, the link's own
-    // error text after a failed read or write, snapshot 3 on success.
-    bool ReadFromDevice6912();
-    bool WriteToDevice6912();
     // Runs `call` on the link as the document's one device exchange; false without a link
     // or while another exchange runs, else the call's result.
     bool RunExchange(const std::function<bool(TZelInterface&)>& call);
-    // A test transmission of the family's link; a family whose link has none (null) is not
-    // served.
-    bool GsmTest(std::string (TZel935XXInterface::*test935xx)(),
-                 std::string (TZel070Interface::*test070)());
-    // The link-side halves of the layout initialisers (exchange/); called only with a link.
-    void ApplyLayout935xx();
-    void ApplyLayout070();
+    // Runs `call` with the exchange of the document's family on its link as the document's
+    // one device exchange; without such an exchange the service is not for this family.
+    bool RunFamilyExchange(const std::function<bool(const zel::DeviceExchange&)>& call);
+    // A test transmission of the family's link; a family whose link has none is not served.
+    bool GsmTest(zel::GsmTestKind test);
+    // Gives the open link the layout of the document's type, when the link is of the
+    // document's family.
+    void ApplyLinkLayout();
+    // Checks the type and version the device reported against the document before a write,
+    // asking before taking over a newer version; false with LastError set when refused.
+    bool AcceptReportedType(const std::string& type, int major, int minor);
     // Whether a device mask of the catalogue, in catalogue order, accepts these values.
     static bool CatalogueAccepts(const std::string& type, int major, int minor);
     // Whether a device mask of the catalogue is for this device type, in any version.

@@ -6,15 +6,19 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "exchange/DeviceExchanges.h"
 #include "link/Zel070Interface.h"
 #include "link/Zel6912Interface.h"
 #include "link/Zel717Interface.h"
 #include "link/Zel935xxInterface.h"
+#include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "tests/link/LinkTestUtil.h"
@@ -111,7 +115,7 @@ private:
         written_ = [raw] { return raw->Written(); };
         untouched_ = [raw] { return raw->Untouched(); };
         wire_ = raw->wire;
-        doc.DeviceInterface.reset(link.release());
+        AttachLink(doc, std::move(link));
     }
     std::function<std::vector<std::string>&()> calls_;
     std::function<std::string&()> answer_;
@@ -254,6 +258,30 @@ TEST(DeviceServices, AFamilyGateSaysSoAndSendsNothing) {
             EXPECT_EQ(bench.doc.LastError, Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE"));
             EXPECT_TRUE(bench.Untouched()) << bench.Written();
         }
+    }
+}
+
+// The families a gated service serves are the ones the traits table says offer it.
+TEST(DeviceServices, TheFamilyGatesAreTheTraitsTable) {
+    const std::map<std::string, bool FamilyTraits::*> offer = {
+        {"GsmTestSms", &FamilyTraits::GsmTestTransmissions},
+        {"GsmTestApnLogin", &FamilyTraits::GsmTestTransmissions},
+        {"GsmTestEmail", &FamilyTraits::GsmTestTransmissions},
+        {"GsmTestFtp", &FamilyTraits::GsmTestTransmissions},
+        {"GsmTestTcp", &FamilyTraits::GsmTcpNtpTests},
+        {"GsmTestNtp", &FamilyTraits::GsmTcpNtpTests},
+        {"GetSdCardFilling", &FamilyTraits::SdCardFilling},
+        {"ReadActualValues", &FamilyTraits::ActualValues},
+        {"DownloadData", &FamilyTraits::LoggedData},
+    };
+    for (const Operation& op : Operations()) {
+        if (op.families.empty()) continue;
+        SCOPED_TRACE(op.name);
+        ASSERT_EQ(offer.count(op.name), 1U);
+        std::set<int> offered;
+        for (const FamilyTraits& traits : AllFamilyTraits())
+            if (traits.*offer.at(op.name)) offered.insert(traits.Family);
+        EXPECT_EQ(offered, op.families);
     }
 }
 

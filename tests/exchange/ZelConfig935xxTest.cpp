@@ -7,8 +7,10 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "exchange/DeviceExchanges.h"
 #include "exchange/Zel935xxParams.h"
 #include "exchange/Zel935xxSystemSections.h"
 #include "exchange/ZelConfig935xx.h"
@@ -41,7 +43,7 @@ struct Bench {
         sim::AttachToFake(*transport, device);
         owned->AttachTransport(std::move(transport), TZelInterface::kLinkSerial);
         link = owned.get();
-        doc.DeviceInterface.reset(owned.release());
+        AttachLink(doc, std::move(owned));
     }
     ~Bench() {
         for (const auto& e : device.Errors()) ADD_FAILURE() << "simulator: " << e;

@@ -1,0 +1,49 @@
+#pragma once
+// The common ground of the family exchanges: the link of the family's class they work on (or
+// none), and the answers of a family that does not offer a service.
+
+#include <optional>
+#include <string>
+
+#include "model/DeviceExchange.h"
+#include "model/ZelConfigXml.h"
+
+namespace zel {
+
+// LastError := the text of "FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE"; false.
+bool NotForThisFamily(TZelConfigXml& document);
+// LastError := the text of `key`; false.
+bool FailWith(TZelConfigXml& document, const char* key);
+
+template <class Link>
+class FamilyExchange : public DeviceExchange {
+public:
+    explicit FamilyExchange(Link* link) : link_(link) {}
+
+    bool Uses(const TZelInterface* link) const final { return link_ != nullptr && link == link_; }
+    void ApplyLayout(TZelConfigXml& /*document*/) const override {}
+    bool WriteSystemInfo(TZelConfigXml& /*document*/) const override { return true; }
+    std::string UpgradeFirmware(TZelConfigXml& /*document*/, const std::string& fileName,
+                                bool ymodem) const override {
+        return link_->UpgradeFirmware(fileName, ymodem);
+    }
+    bool ReadActualValues(TZelConfigXml& document) const override {
+        return NotForThisFamily(document);
+    }
+    bool GetSdCardFilling(TZelConfigXml& document, int& /*percent*/, int& /*size*/) const override {
+        return NotForThisFamily(document);
+    }
+    bool DownloadData(TZelConfigXml& document, const std::string& /*fileName*/,
+                      std::chrono::sys_seconds /*start*/, std::chrono::sys_seconds /*end*/,
+                      int /*source*/, bool /*createCsv*/, bool /*fromBackup*/) const override {
+        return NotForThisFamily(document);
+    }
+    std::optional<std::string> GsmTest(GsmTestKind /*test*/) const override { return std::nullopt; }
+
+protected:
+    // The document's link, of this family's class; null for the exchange without a link. The
+    // services run only on an exchange that works on the document's link.
+    Link* link_;
+};
+
+}  // namespace zel

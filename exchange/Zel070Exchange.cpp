@@ -1,0 +1,101 @@
+// The family 4 exchange: identification from the device's information file, the
+// configuration image both ways over the link's file transfers, the image layout of an open
+// link, the firmware upgrade in the device's own time zone, and the services of the link.
+
+#include <cstdint>
+#include <vector>
+
+#include "exchange/DeviceExchanges.h"
+#include "exchange/FamilyExchange.h"
+#include "exchange/Zel070Image.h"
+#include "exchange/ZelConfig070.h"
+#include "link/Zel070Interface.h"
+#include "model/FamilyTraits.h"
+#include "model/ZelConfigXml.h"
+
+namespace zel {
+
+namespace {
+
+class Exchange070 final : public FamilyExchange<TZel070Interface> {
+public:
+    using FamilyExchange::FamilyExchange;
+
+    std::int32_t Family() const override { return kFamily070; }
+
+    void ApplyLayout(TZelConfigXml& /*document*/) const override {
+        const ImageLayout070& layout = kStandardLayout070;
+        link_->SystemOffset = layout.SystemOffset;
+        link_->ItemOffset = layout.ItemOffset;
+        link_->AttributeOffset = layout.AttributeOffset;
+        link_->OutputOffset = layout.OutputOffset;
+        link_->ImageSize = layout.ImageSize;
+    }
+
+    bool ReadConfiguration(TZelConfigXml& document) const override {
+        if (link_ == nullptr) return FailWith(document, "SYS_INFO_GET_FAILED");
+        if (!document.ReadSystemInfo070(*link_) || !document.ReadConfiguration070(*link_))
+            return false;
+        document.SaveToTempFile(3);
+        return true;
+    }
+
+    bool WriteConfiguration(TZelConfigXml& document, const std::string& /*type*/, int /*major*/,
+                            int /*minor*/) const override {
+        if (link_ == nullptr) return FailWith(document, "SYS_CONFIG_UPDATE_FAILED");
+        if (!document.WriteConfiguration070(*link_)) return false;
+        document.SaveToTempFile(3);
+        return true;
+    }
+
+    std::string UpgradeFirmware(TZelConfigXml& /*document*/, const std::string& fileName,
+                                bool /*ymodem*/) const override {
+        // The file is read and checked before the device is asked anything; the clock the
+        // upgrade sets runs in the device's own zone.
+        std::vector<std::uint8_t> firmware;
+        if (std::string failure = link_->ReadFirmware(fileName, firmware); !failure.empty())
+            return failure;
+        TakeDeviceTimeZone070(*link_);
+        return link_->SendFirmware(fileName, firmware);
+    }
+
+    bool ReadActualValues(TZelConfigXml& document) const override {
+        return document.ReadActualValues070(*link_);
+    }
+
+    bool GetSdCardFilling(TZelConfigXml& document, int& percent, int& size) const override {
+        return document.GetSdCardFilling070(*link_, percent, size);
+    }
+
+    bool DownloadData(TZelConfigXml& document, const std::string& fileName,
+                      std::chrono::sys_seconds start, std::chrono::sys_seconds end, int source,
+                      bool createCsv, bool /*fromBackup*/) const override {
+        return document.DownloadData070(*link_, fileName, start, end, source, createCsv);
+    }
+
+    std::optional<std::string> GsmTest(GsmTestKind test) const override {
+        switch (test) {
+            case GsmTestKind::Sms:
+                return link_->TestSms();
+            case GsmTestKind::ApnLogin:
+                return link_->TestApnLogin();
+            case GsmTestKind::Email:
+                return link_->TestEmail();
+            case GsmTestKind::Ftp:
+                return link_->TestFtp();
+            case GsmTestKind::Tcp:
+                return link_->TestTcp();
+            case GsmTestKind::Ntp:
+                return link_->TestNtp();
+        }
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<DeviceExchange> ExchangeOn(TZel070Interface* link) {
+    return std::make_unique<Exchange070>(link);
+}
+
+}  // namespace zel

@@ -1,0 +1,124 @@
+// The family 1 exchange: identification from the system-information block, the configuration
+// image both ways (with the ZEL520's restore after a broken write), the image layout of an
+// open link, and the services of the binary-framed link.
+
+#include <optional>
+
+#include "exchange/DeviceExchanges.h"
+#include "exchange/FamilyExchange.h"
+#include "exchange/Zel935xxConfigReadWrite.h"
+#include "exchange/Zel935xxImageLayout.h"
+#include "exchange/ZelConfig935xx.h"
+#include "link/Zel935xxInterface.h"
+#include "model/FamilyTraits.h"
+#include "model/ZelConfigXml.h"
+
+namespace zel {
+
+namespace {
+
+class Exchange935xx final : public FamilyExchange<TZel935XXInterface> {
+public:
+    using FamilyExchange::FamilyExchange;
+
+    std::int32_t Family() const override { return kFamily935xx; }
+
+    void ApplyLayout(TZelConfigXml& document) const override {
+        const Layout935xxChoice choice =
+            ChooseLayout935xx(document.DeviceType, document.Major, document.Minor);
+        link_->ImageSize = choice.Layout.ImageSize;
+        link_->PassThroughCloseCode = static_cast<std::uint32_t>(choice.PassThroughCloseCode);
+    }
+
+    bool ReadConfiguration(TZelConfigXml& document) const override {
+        if (link_ == nullptr) return FailWith(document, "SYS_INFO_GET_FAILED");
+        if (!document.ReadSystemInfo935xx(*link_)) return false;
+        const std::optional<DeviceIdentity> device = ReceivedDeviceIdentity935xx(*link_);
+        if (!document.ReadConfiguration935xx(*link_)) return false;
+        if (document.SaveToTempFile(3)) document.Snapshot3Device = device;
+        return true;
+    }
+
+    bool WriteConfiguration(TZelConfigXml& document, const std::string& type, int major,
+                            int minor) const override {
+        if (link_ == nullptr) return FailWith(document, "SYS_CONFIG_UPDATE_FAILED");
+        // The type check before left the device's system information in the link's buffer.
+        const std::optional<DeviceIdentity> device = ReceivedDeviceIdentity935xx(*link_);
+        bool started = false;
+        if (!WriteConfigurationImage935xx(document, *link_, started) &&
+            document.DeviceType == "ZEL520")
+            RestoreAfterBrokenWrite(document, device, started, type, major, minor);
+        if (!document.LastError.empty()) return false;
+        if (document.SaveToTempFile(3)) document.Snapshot3Device = device;
+        return true;
+    }
+
+    bool WriteSystemInfo(TZelConfigXml& document) const override {
+        if (link_ == nullptr) return FailWith(document, "SYS_INFO_UPDATE_FAILED");
+        return document.WriteSystemInfo935xx(*link_);
+    }
+
+    bool ReadActualValues(TZelConfigXml& document) const override {
+        return document.ReadActualValues935xx(*link_);
+    }
+
+    bool GetSdCardFilling(TZelConfigXml& document, int& percent, int& size) const override {
+        return document.GetSdCardFilling935xx(*link_, percent, size);
+    }
+
+    bool DownloadData(TZelConfigXml& document, const std::string& fileName,
+                      std::chrono::sys_seconds start, std::chrono::sys_seconds end, int source,
+                      bool createCsv, bool fromBackup) const override {
+        return document.DownloadData935xx(*link_, fileName, start, end, source, createCsv,
+                                          fromBackup);
+    }
+
+    std::optional<std::string> GsmTest(GsmTestKind test) const override {
+        switch (test) {
+            case GsmTestKind::Sms:
+                return link_->TestSms();
+            case GsmTestKind::ApnLogin:
+                return link_->TestApnLogin();
+            case GsmTestKind::Email:
+                return link_->TestEmail();
+            case GsmTestKind::Ftp:
+                return link_->TestFtp();
+            case GsmTestKind::Tcp:
+            case GsmTestKind::Ntp:
+                break;
+        }
+        return std::nullopt;
+    }
+
+private:
+    // A ZEL520 keeps no configuration after a broken transfer: the one last read from or
+    // written to this very device in this run goes back. Anything else (a file, another
+    // device, another version) must never reach it, so then the first error stands alone.
+    void RestoreAfterBrokenWrite(TZelConfigXml& document,
+                                 const std::optional<DeviceIdentity>& device, bool started,
+                                 const std::string& type, int major, int minor) const {
+        const std::string firstError = document.LastError;
+        const bool fromThisDevice = device && document.Snapshot3Device == device;
+        if (started && fromThisDevice && document.SaveToTempFile(4)) {
+            document.LastError.clear();
+            if (document.LoadFromTempFile(3) && document.LastError.empty()) {
+                if (document.DeviceType == type && document.Major == major &&
+                    document.Minor == minor) {
+                    link_->Log("Writing back the last configuration read from the device");
+                    bool again = false;
+                    WriteConfigurationImage935xx(document, *link_, again);
+                }
+            }
+            document.LoadFromTempFile(4);
+        }
+        document.LastError = firstError;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<DeviceExchange> ExchangeOn(TZel935XXInterface* link) {
+    return std::make_unique<Exchange935xx>(link);
+}
+
+}  // namespace zel

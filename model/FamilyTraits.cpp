@@ -1,0 +1,46 @@
+#include "model/FamilyTraits.h"
+
+#include <array>
+
+namespace zel {
+
+namespace {
+
+constexpr std::array<FamilyTraits, 4> kFamilies = {{
+    {.Family = kFamily935xx,
+     .Name = "ZEL93II, ZEL93III, ZEL520",
+     .WriteChecksTypeAndVersion = true,
+     .SystemInfoBlock = true,
+     .LogInOnRemoteLinks = true,
+     .ActualValues = true,
+     .LoggedData = true,
+     .BackupMemory = true,
+     .SdCardFilling = true,
+     .GsmTestTransmissions = true,
+     .GsmTcpNtpTests = false,
+     .InternalComPorts = true},
+    {.Family = kFamily717, .Name = "ZEL717, ZEL8140", .ActualValues = true, .LoggedData = true},
+    {.Family = kFamily6912, .Name = "ZEL6912"},
+    {.Family = kFamily070,
+     .Name = "ZEL70, ZEL62",
+     .WriteChecksTypeAndVersion = true,
+     .LogInOnRemoteLinks = true,
+     .ActualValues = true,
+     .LoggedData = true,
+     .SdCardFilling = true,
+     .GsmTestTransmissions = true,
+     .GsmTcpNtpTests = true,
+     .InternalComPorts = true},
+}};
+
+}  // namespace
+
+std::span<const FamilyTraits> AllFamilyTraits() { return kFamilies; }
+
+const FamilyTraits* FamilyTraitsOf(std::int32_t family) {
+    for (const FamilyTraits& traits : kFamilies)
+        if (traits.Family == family) return &traits;
+    return nullptr;
+}
+
+}  // namespace zel

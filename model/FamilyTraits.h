@@ -1,0 +1,40 @@
+#pragma once
+// The device families by the number DeviceFamily holds, and what each one offers. Code that
+// depends on the family asks this table instead of comparing family numbers.
+
+#include <cstdint>
+#include <span>
+
+namespace zel {
+
+// The numbers of DeviceFamily (and of a substation's protocol).
+inline constexpr std::int32_t kNoFamily = 0;     // no known device type yet
+inline constexpr std::int32_t kFamily935xx = 1;  // "ZEL93II", "ZEL93III", "ZEL520": binary frames
+inline constexpr std::int32_t kFamily717 = 2;    // "ZEL717", "ZEL8140": text records
+inline constexpr std::int32_t kFamily6912 = 3;   // "ZEL6912": text commands
+inline constexpr std::int32_t kFamily070 = 4;    // "ZEL70", "ZEL62": files by Ymodem
+
+// What one family offers, as the device side serves it.
+struct FamilyTraits {
+    std::int32_t Family = kNoFamily;
+    const char* Name = "";  // the family's models, for messages and tests
+    // The configuration write refuses another device type or an older version and offers to
+    // take over a newer one.
+    bool WriteChecksTypeAndVersion = false;
+    bool SystemInfoBlock = false;     // a system-information block of its own to write
+    bool LogInOnRemoteLinks = false;  // TCP and modem links run the device's log-in
+    bool ActualValues = false;
+    bool LoggedData = false;
+    bool BackupMemory = false;  // the download may read the backup memory
+    bool SdCardFilling = false;
+    bool GsmTestTransmissions = false;  // SMS, APN log-in, e-mail and FTP tests
+    bool GsmTcpNtpTests = false;        // TCP and NTP tests
+    bool InternalComPorts = false;      // internal ports the terminal may open
+};
+
+// Every family, in number order.
+std::span<const FamilyTraits> AllFamilyTraits();
+// The row of `family`; null for a number that names no family.
+const FamilyTraits* FamilyTraitsOf(std::int32_t family);
+
+}  // namespace zel
