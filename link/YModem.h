@@ -30,14 +30,17 @@ inline constexpr std::size_t kLongBlock = 1024;
 // Header (start byte, number, complement) + 1024 data bytes + two CRC bytes.
 inline constexpr std::size_t kMaxPacket = 3 + kLongBlock + 2;
 
-// Result codes: negative; 0 or a length means success.
-inline constexpr int kTimeout = -200;
-inline constexpr int kRetriesExceeded = -201;
-inline constexpr int kWriteFailed = -202;
-inline constexpr int kFileReadFailed = -203;
-inline constexpr int kLinkLost = -204;
-inline constexpr int kReceiverCancelled = -302;
-inline constexpr int kUserCancelled = -303;
+// Why a step of a transfer failed. Negative, so that a step's result that is 0, a byte or a
+// length means success; the log shows the number.
+enum Failure : int {
+    kTimeout = -200,
+    kRetriesExceeded = -201,
+    kWriteFailed = -202,
+    kFileReadFailed = -203,
+    kLinkLost = -204,
+    kReceiverCancelled = -302,
+    kUserCancelled = -303,
+};
 
 }  // namespace ymodem
 

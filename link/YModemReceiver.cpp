@@ -49,45 +49,65 @@ bool Answer(YModem& state, std::uint8_t first, std::uint8_t second) {
 
 }  // namespace
 
-int YmodemReceiveByte(YModem& state, std::uint8_t& byte) {
+YmodemByte YmodemReceiveByte(YModem& state, std::uint8_t& byte) {
     const int c = state.ReadByte(kByteTimeout);
     if (c >= 0) {
         byte = static_cast<std::uint8_t>(c);
-        return 0;
+        return YmodemByte::Received;
     }
-    if (c != kTimeout) return c;
+    if (c == kLinkLost) return YmodemByte::LinkLost;
+    if (c == kUserCancelled) return YmodemByte::UserCancelled;
     state.Log("Ymodem char receive timeout!");
-    return -1;
+    return YmodemByte::TimedOut;
 }
 
-int YmodemReceivePacket(YModem& state, YModemPacket& buffer, int& length) {
+namespace {
+
+// A wait that gave no byte, as the packet's result.
+YmodemPacketResult NoByte(YmodemByte result) {
+    switch (result) {
+        case YmodemByte::LinkLost:
+            return YmodemPacketResult::LinkLost;
+        case YmodemByte::UserCancelled:
+            return YmodemPacketResult::UserCancelled;
+        case YmodemByte::Received:
+        case YmodemByte::TimedOut:
+            break;
+    }
+    return YmodemPacketResult::Invalid;
+}
+
+}  // namespace
+
+YmodemPacketResult YmodemReceivePacket(YModem& state, YModemPacket& buffer, std::size_t& length) {
     length = 0;
     std::uint8_t first = 0;
-    if (int r = YmodemReceiveByte(state, first); r != 0) return r;
+    if (const YmodemByte got = YmodemReceiveByte(state, first); got != YmodemByte::Received)
+        return NoByte(got);
     if (first == CAN) {
         std::uint8_t second = 0;
-        const int r = YmodemReceiveByte(state, second);
-        if (r < -1) return r;
-        if (r == 0 && second == CAN) {
-            length = -1;
-            return 0;
-        }
-        return -1;
+        const YmodemByte got = YmodemReceiveByte(state, second);
+        if (got == YmodemByte::Received && second == CAN)
+            return YmodemPacketResult::SenderCancelled;
+        return NoByte(got);
     }
-    if (first == ESC) return 1;
-    if (first == EOT) return 0;
-    if (first != SOH && first != STX) return -1;
+    if (first == ESC) return YmodemPacketResult::SenderAborted;
+    if (first == EOT) return YmodemPacketResult::EndOfFile;
+    if (first != SOH && first != STX) return YmodemPacketResult::Invalid;
 
     const std::size_t dataLength = first == SOH ? kShortBlock : kLongBlock;
     const std::size_t total = 3 + dataLength + 2;
     buffer[0] = first;
-    for (std::size_t i = 1; i < total; ++i)
-        if (int r = YmodemReceiveByte(state, buffer[i]); r != 0) return r;
-    if (buffer[1] != (buffer[2] ^ 0xFF)) return -1;
+    for (std::size_t i = 1; i < total; ++i) {
+        if (const YmodemByte got = YmodemReceiveByte(state, buffer[i]); got != YmodemByte::Received)
+            return NoByte(got);
+    }
+    if (buffer[1] != (buffer[2] ^ 0xFF)) return YmodemPacketResult::Invalid;
     const std::uint16_t crc = YmodemCrc16(std::span(buffer.data() + 3, dataLength));
-    if (buffer[3 + dataLength] != (crc >> 8) || buffer[4 + dataLength] != (crc & 0xFF)) return -1;
-    length = static_cast<int>(dataLength);
-    return 0;
+    if (buffer[3 + dataLength] != (crc >> 8) || buffer[4 + dataLength] != (crc & 0xFF))
+        return YmodemPacketResult::Invalid;
+    length = dataLength;
+    return YmodemPacketResult::Data;
 }
 
 bool YmodemSendByte(YModem& state, std::uint8_t byte) {
@@ -106,23 +126,23 @@ bool YmodemReceiveFile(YModem& state, const YModemSink& file) {
     YModemPacket packet;
 
     for (;;) {
-        int length = 0;
-        const int result = YmodemReceivePacket(state, packet, length);
-        if (result == kLinkLost) {
+        std::size_t length = 0;
+        const YmodemPacketResult result = YmodemReceivePacket(state, packet, length);
+        if (result == YmodemPacketResult::LinkLost) {
             state.Log("Ymodem link lost!");
             return false;
         }
-        if (result == kUserCancelled) {
+        if (result == YmodemPacketResult::UserCancelled) {
             state.Log("Ymodem transfer cancelled by user!");
             SendCancel(state);
             return false;
         }
-        if (result == 1) {
+        if (result == YmodemPacketResult::SenderAborted) {
             state.Log("Ymodem transfer aborted by sender!");
             SendCancel(state);
             return false;
         }
-        if (result == -1) {
+        if (result == YmodemPacketResult::Invalid) {
             if (started ? ++errors > kYmodemMaxErrors : ++attempts >= kYmodemStartAttempts) {
                 state.Log(started ? "Ymodem too many errors!" : "Ymodem sender did not start!");
                 SendCancel(state);
@@ -139,12 +159,12 @@ bool YmodemReceiveFile(YModem& state, const YModemSink& file) {
         }
 
         errors = 0;
-        if (length == -1) {
+        if (result == YmodemPacketResult::SenderCancelled) {
             state.Log("Ymodem transfer terminated by sender!");
             Answer(state, ACK);
             return false;
         }
-        if (length == 0) {
+        if (result == YmodemPacketResult::EndOfFile) {
             // End of the file; block 0 of the next one (or the empty one) comes next.
             if (!Answer(state, ACK, CRC_START)) return false;
             expected = 0;
@@ -152,8 +172,7 @@ bool YmodemReceiveFile(YModem& state, const YModemSink& file) {
         }
 
         const std::uint8_t number = packet[1];
-        const std::span<const std::uint8_t> data(packet.data() + 3,
-                                                 static_cast<std::size_t>(length));
+        const std::span<const std::uint8_t> data(packet.data() + 3, length);
         const auto expectedByte = static_cast<std::uint8_t>(expected & 0xFF);
         if (number == expectedByte && expected != 0) {
             const std::size_t take =

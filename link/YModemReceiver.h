@@ -5,6 +5,7 @@
 // path: the caller decides where the data go.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -23,11 +24,22 @@ inline constexpr int kYmodemMaxErrors = 5;
 
 using YModemPacket = std::array<std::uint8_t, ymodem::kMaxPacket>;
 
-// 0 with the byte, -1 after 5000 ms without one, or kLinkLost / kUserCancelled.
-int YmodemReceiveByte(YModem& state, std::uint8_t& byte);
-// -1 no valid packet; 0 with length 128 or 1024 (a packet), 0 (EOT) or -1 (CAN CAN);
-// 1 for ESC; kLinkLost / kUserCancelled.
-int YmodemReceivePacket(YModem& state, YModemPacket& buffer, int& length);
+// What waiting for one byte gave.
+enum class YmodemByte { Received, TimedOut, LinkLost, UserCancelled };
+// The byte, after at most 5000 ms.
+YmodemByte YmodemReceiveByte(YModem& state, std::uint8_t& byte);
+
+// What the sender sent in place of a packet, or the packet.
+enum class YmodemPacketResult {
+    Data,             // a packet whose data (128 or 1024 bytes) is `length` long
+    EndOfFile,        // EOT
+    SenderCancelled,  // CAN CAN
+    SenderAborted,    // ESC
+    Invalid,          // no valid packet: nothing in time, a bad start, number or CRC
+    LinkLost,
+    UserCancelled,
+};
+YmodemPacketResult YmodemReceivePacket(YModem& state, YModemPacket& buffer, std::size_t& length);
 bool YmodemSendByte(YModem& state, std::uint8_t byte);
 
 // The whole batch into the sink. True when it ended normally (an empty block 0). Progress

@@ -16,7 +16,7 @@ constexpr int kStartPolls = 31;
 constexpr int kMaxSends = 10;
 
 // Reads and discards what is already waiting, still counting CAN bytes in a row, so that a
-// CAN pair arriving together cancels. Returns -302 for such a pair, else 0.
+// CAN pair arriving together cancels. Returns kReceiverCancelled for such a pair, else 0.
 int DiscardWaiting(YModem& state) {
     for (;;) {
         const int c = state.ReadByte(Millis(0), false);
@@ -83,12 +83,12 @@ int YmodemReceiveChar(YModem& state, Millis timeout) {
 int YmodemCheckReply(YModem& state, int c) {
     if (c < 0) return c;
     if (c == CAN) {
-        if (state.CanCount++ == 0) return 0;
+        if (state.CanCount++ == 0) return kReplyOther;
         state.Log("Ymodem transfer terminated by receiver!");
         return kReceiverCancelled;
     }
     state.CanCount = 0;
-    return c == ACK ? 1 : 0;
+    return c == ACK ? kReplyAck : kReplyOther;
 }
 
 int YmodemSendInitialise(YModem& state) {
@@ -140,7 +140,7 @@ int YmodemSendBlock(YModem& state, std::span<const std::uint8_t> data) {
         const int c = YmodemReceiveChar(state, kReplyTimeout);
         const int reply = YmodemCheckReply(state, c);
         if (reply < 0) return reply;
-        if (reply == 1) {
+        if (reply == kReplyAck) {
             ++state.BlockNumber;
             return static_cast<int>(n);
         }

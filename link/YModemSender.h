@@ -21,9 +21,13 @@ using YModemSource = std::function<std::ptrdiff_t(std::span<std::uint8_t> buffer
 bool YmodemMakeBlock0(YModem& state, std::array<std::uint8_t, ymodem::kShortBlock>& buffer,
                       std::string_view fileName, std::uint32_t fileSize);
 
-// The next byte, or a negative result code (time-out, lost link, user cancel).
+// What the receiver's answer to a block says, when it is no failure.
+enum YmodemReply : int { kReplyOther = 0, kReplyAck = 1 };
+
+// The next byte, or a negative ymodem::Failure (time-out, lost link, user cancel).
 int YmodemReceiveChar(YModem& state, Millis timeout);
-// 1 for ACK, 0 for another character, a negative code passed on or -302 for CAN CAN.
+// kReplyAck for ACK, kReplyOther for another character; a negative Failure passed on, or
+// kReceiverCancelled for CAN CAN.
 int YmodemCheckReply(YModem& state, int c);
 
 int YmodemSendInitialise(YModem& state);
