@@ -130,51 +130,55 @@ public:
         : context_(context), exchange_(context.Exchange), kind_(kind) {}
 
     bool Write(const Channel& channel) {
-        const TZelSensor& s = *channel.Sensor;
-        const TZelInternalOutput& o = *channel.Output;
-        const TZelSensorInput* input = FirstInput(s);
-        if (input == nullptr) return false;  // the pre-flight refuses such a document
-        const TZelSensorInput& i = *input;
-        const std::string& code = o.Code;
-        const std::string reference = Reference(s, o);
+        const TZelSensor& sensor = *channel.Sensor;
+        const TZelInternalOutput& output = *channel.Output;
+        const TZelSensorInput* firstInput = FirstInput(sensor);
+        if (firstInput == nullptr) return false;  // the pre-flight refuses such a document
+        const TZelSensorInput& input = *firstInput;
+        const std::string& code = output.Code;
+        const std::string reference = Reference(sensor, output);
         const bool serial = kind_ == 'C' || kind_ == 'E';
 
-        auto [first, second] = CutChannelTerminal(kind_, i.Terminal);
+        auto [first, second] = CutChannelTerminal(kind_, input.Terminal);
         std::string line;
         if (serial) {
             line = second;
-            second = o.Id;
-            if (kind_ == 'E' && first == "1") second = std::to_string(ReadInt(o.Id, 1) + 5);
+            second = output.Id;
+            if (kind_ == 'E' && first == "1") second = std::to_string(ReadInt(output.Id, 1) + 5);
         }
         if (!Run("CHLO", code + "," + first + "," + second, 3)) return false;
 
-        const std::string outputId = o.OutputId.empty() ? std::string(kBlank) : o.OutputId;
+        const std::string outputId =
+            output.OutputId.empty() ? std::string(kBlank) : output.OutputId;
         if (kind_ != 'P') {
-            std::string type = serial ? line : i.TerminalMode;
-            if (serial && !s.Driver.empty() && ReadInt(s.Driver.substr(1)) > 2)
-                type = s.Driver.substr(1);
+            std::string type = serial ? line : input.TerminalMode;
+            if (serial && !sensor.Driver.empty() && ReadInt(sensor.Driver.substr(1)) > 2)
+                type = sensor.Driver.substr(1);
             if (!Run("CHTY", code + "," + type + "," + Quoted(outputId), 3)) return false;
         }
 
-        const TZelParameter* warmUp = FindParameter717(s.Parameters.get(), "WARM_UP");
+        const TZelParameter* warmUp = FindParameter717(sensor.Parameters.get(), "WARM_UP");
         const std::string warm = warmUp ? DeviceNumber(warmUp->Value, 0) : "0";
-        if (!Run("CHIN", code + "," + warm + "," + TruncatedText(s.NormalInterval), 3) ||
-            !Run("CHTE", code + "," + Quoted(o.Name) + "," + Quoted(o.Unit) + ",\"\"", 4))
+        if (!Run("CHIN", code + "," + warm + "," + TruncatedText(sensor.NormalInterval), 3) ||
+            !Run("CHTE", code + "," + Quoted(output.Name) + "," + Quoted(output.Unit) + ",\"\"", 4))
             return false;
 
-        if (FindParameter717(o.Parameters.get(), "COEFF_1") != nullptr) {
+        if (FindParameter717(output.Parameters.get(), "COEFF_1") != nullptr) {
             std::string coefficients = code;
             for (int n = 1; n <= 5; ++n) {
-                const TZelParameter* p =
-                    FindParameter717(o.Parameters.get(), "COEFF_" + std::to_string(n));
+                const TZelParameter* coefficient =
+                    FindParameter717(output.Parameters.get(), "COEFF_" + std::to_string(n));
                 const bool one = n == 4;
-                coefficients += "," + (p ? DeviceNumber(p->Value, one ? 1.0 : 0.0)
-                                         : std::string(one ? "1" : "0"));
+                coefficients +=
+                    "," + (coefficient ? DeviceNumber(coefficient->Value, one ? 1.0 : 0.0)
+                                       : std::string(one ? "1" : "0"));
             }
             if (!Run("CHCO", coefficients, 6)) return false;
         }
         if (!Run("CHEX",
-                 code + "," + FormatFixed6(o.LowBoundary) + "," + FormatFixed6(o.HighBoundary), 3))
+                 code + "," + FormatFixed6(output.LowBoundary) + "," +
+                     FormatFixed6(output.HighBoundary),
+                 3))
             return false;
 
         const TZelAlarm* alarm = AlarmOf(reference);
@@ -188,15 +192,17 @@ public:
         if (!Run("ALAC", code + "," + std::to_string(mode), 2)) return false;
         std::string scale = "1,0";
         if (kind_ == 'A') {
-            scale = FormatFixed6(static_cast<double>(i.MaxRange) + i.MinRange) + "," +
-                    FormatFixed6(i.MinRange);
+            scale = FormatFixed6(static_cast<double>(input.MaxRange) + input.MinRange) + "," +
+                    FormatFixed6(input.MinRange);
         }
-        if (!Run("CHSC",
-                 code + "," + scale + "," + std::to_string(o.Decimals) + "," + low + "," + high, 6))
+        if (!Run(
+                "CHSC",
+                code + "," + scale + "," + std::to_string(output.Decimals) + "," + low + "," + high,
+                6))
             return false;
 
         if (serial) {
-            if (const TZelBaudRate* rate = BaudRateWithId717(i.BaudRate);
+            if (const TZelBaudRate* rate = BaudRateWithId717(input.BaudRate);
                 rate != nullptr && !Run("INSP", first + "," + line + "," + rate->Name, 3))
                 return false;
         }

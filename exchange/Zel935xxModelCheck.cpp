@@ -82,16 +82,16 @@ std::string Check935xx(const TZelConfigXml& document, const ItemContext935xx& co
                 if (!analogSensor && analogInput)
                     return owner + ": analog input on a sensor whose driver is not analog";
                 if (!analogInput) continue;
-                const int t = ReadInt(input->Terminal);
-                if (t < 0 || t >= layout.AnalogInputCount) {
+                const int terminal = ReadInt(input->Terminal);
+                if (terminal < 0 || terminal >= layout.AnalogInputCount) {
                     return owner + ": analog terminal " + input->Terminal +
                            " outside the model's analog inputs";
                 }
             }
         }
     }
-    if (const int n = CountItems(document.Sensors); n > layout.SensorCount)
-        return TooMany("sensors", n, layout.SensorCount);
+    if (const int sensors = CountItems(document.Sensors); sensors > layout.SensorCount)
+        return TooMany("sensors", sensors, layout.SensorCount);
     if (sensorOutputs > layout.SensorOutputCount)
         return TooMany("sensor outputs", sensorOutputs, layout.SensorOutputCount);
 
@@ -102,8 +102,9 @@ std::string Check935xx(const TZelConfigXml& document, const ItemContext935xx& co
             calculationInputs += CountItems(calculation.Inputs);
         }
     }
-    if (const int n = CountItems(document.Calculations); n > layout.CalculationCount)
-        return TooMany("calculations", n, layout.CalculationCount);
+    if (const int calculations = CountItems(document.Calculations);
+        calculations > layout.CalculationCount)
+        return TooMany("calculations", calculations, layout.CalculationCount);
     if (calculationOutputs > layout.CalculationOutputCount)
         return TooMany("calculation outputs", calculationOutputs, layout.CalculationOutputCount);
     if (calculationInputs > layout.CalculationInputCount)
@@ -149,8 +150,8 @@ std::string Check935xx(const TZelConfigXml& document, const ItemContext935xx& co
                 if (actuator.Type != "analog" || !actuator.Outputs) continue;
                 const TZelActuatorOutput* output = tags935xx::FindItem(actuator.Outputs, input.Id);
                 if (output == nullptr) continue;
-                const int c = ReadInt(output->Terminal);
-                if (c < 0 || c >= layout.AnalogOutputCount) {
+                const int channel = ReadInt(output->Terminal);
+                if (channel < 0 || channel >= layout.AnalogOutputCount) {
                     return owner + ": analog output channel " + output->Terminal +
                            " outside the model's analog outputs";
                 }
@@ -161,8 +162,8 @@ std::string Check935xx(const TZelConfigXml& document, const ItemContext935xx& co
             }
         }
     }
-    if (const int n = CountItems(document.Actuators); n > layout.ActuatorCount)
-        return TooMany("actuators", n, layout.ActuatorCount);
+    if (const int actuators = CountItems(document.Actuators); actuators > layout.ActuatorCount)
+        return TooMany("actuators", actuators, layout.ActuatorCount);
     if (actuatorInputs > layout.ActuatorInputCount)
         return TooMany("actuator inputs", actuatorInputs, layout.ActuatorInputCount);
 

@@ -1,5 +1,6 @@
 #include "model/WorkingDocument.h"
 
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 
@@ -16,7 +17,7 @@ const TZelConfigXml* WorkingDocument() { return scoped != nullptr ? scoped : Con
 
 int WorkingDeviceFamily() {
     const TZelConfigXml* document = WorkingDocument();
-    return document != nullptr ? document->DeviceFamily : 0;
+    return document != nullptr ? document->DeviceFamily : kNoFamily;
 }
 
 WorkingDocumentScope::WorkingDocumentScope(const TZelConfigXml& document) : previous_(scoped) {

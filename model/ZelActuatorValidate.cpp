@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
@@ -105,7 +106,7 @@ TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
         }
         if (Fixed != nullptr) *Fixed = false;
         if (!(NormalInterval > 0)) return zel::FailRule(Ok, Text, "NO_NORMAL_INTERVAL", definition);
-        if (definition->AlarmInterval == 0 && family != 4)
+        if (definition->AlarmInterval == 0 && family != zel::kFamily070)
             AlarmInterval = NormalInterval;
         else if (AlarmInterval > NormalInterval)
             return zel::FailRule(Ok, Text, "ALARM_INTERVAL_TO_GREAT", definition);
@@ -139,7 +140,7 @@ TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
     for (const TZelInternalInput& input : zel::Chain<TZelInternalInput>(firstInput)) {
         const std::optional<SourceRates> source = RatesOf(input);
         if (!source) continue;
-        if (source->Sensor != nullptr && family == 4 && definition->Type == "log" &&
+        if (source->Sensor != nullptr && family == zel::kFamily070 && definition->Type == "log" &&
             LogsIndependently(*source->Sensor))
             continue;
         if (source->Normal > NormalInterval)
@@ -170,7 +171,7 @@ TZelXmlNode* TZelActuator::ValidateTree(bool& Ok, std::string& Text, bool* Fixed
     if (!Ok || definition == nullptr) return found;
     if (!Parameters && definition->Parameters && Fixed != nullptr) *Fixed = false;
     // Family 4 driver "6" drives several outputs over one terminal.
-    const bool sharesTerminals = zel::WorkingDeviceFamily() == 4 && Driver == "6";
+    const bool sharesTerminals = zel::WorkingDeviceFamily() == zel::kFamily070 && Driver == "6";
     ValidateLists(Ok, Text, Fixed, definition->Parameters.get(), definition->Inputs.get(),
                   definition->Outputs.get(), TrackUse, TrackUse && !sharesTerminals);
     return found;

@@ -1,15 +1,19 @@
 #include "model/ZelInternalOutput.h"
 
+#include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelAttributeTable.h"
 #include "model/ZelParameters.h"
 
 namespace {
 
-bool InFamily4(const TZelInternalOutput& /*output*/) { return zel::WorkingDeviceFamily() == 4; }
+bool InFamily4(const TZelInternalOutput& /*output*/) {
+    return zel::WorkingDeviceFamily() == zel::kFamily070;
+}
 
 bool HasFamily2Range(const TZelInternalOutput& output) {
-    return zel::WorkingDeviceFamily() == 2 && output.LowBoundary != output.HighBoundary;
+    return zel::WorkingDeviceFamily() == zel::kFamily717 &&
+           output.LowBoundary != output.HighBoundary;
 }
 
 // Factor and offset reach only a family 4 file, the boundaries only a family 2 one (the
@@ -55,6 +59,6 @@ void TZelInternalOutput::ReadAttributes(const zel::XmlNode& element) {
 
 bool TZelInternalOutput::WriteAttributes(zel::XmlNode element) const {
     // A family 4 file never holds a zero factor: the output itself is repaired first.
-    if (zel::WorkingDeviceFamily() == 4 && Factor == 0) Factor = 1.0F;
+    if (zel::WorkingDeviceFamily() == zel::kFamily070 && Factor == 0) Factor = 1.0F;
     return zel::WriteAttributeTable(kAttributes, *this, element);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"
@@ -67,10 +68,10 @@ TZelXmlNode* TZelSensor::Validate(bool& Ok, std::string& Text, bool* Fixed,
     auto fail = [&](std::string_view key) { return zel::FailRule(Ok, Text, key, definition); };
 
     const int family = zel::WorkingDeviceFamily();
-    if (family == 2) {
+    if (family == zel::kFamily717) {
         if (NormalInterval < 0 || NormalInterval > 60)
             return fail("WRONG_SAMPLE_INTERVAL_RANGE_717");
-    } else if (family == 4) {
+    } else if (family == zel::kFamily070) {
         // From version 1.8 on a family 4 sensor may run without a normal interval.
         const TZelConfigXml* document = zel::WorkingDocument();
         const bool intervalOptional =
