@@ -415,7 +415,7 @@ public:
     zel::Metronome GsmInfoThread{GsmInfoPeriod};
     zel::Metronome GpsInfoThread{GpsInfoPeriod};
 
-    // --- Widgets, by their names in the window's description ---
+    // --- Widgets: the frame (BuildWindow) and the pages (BuildPages); Qt owns them ---
     zel::Banner* LogoPicture = nullptr;
     QFrame* TitlePanel = nullptr;
     QLabel* MenuCaptionLabel = nullptr;

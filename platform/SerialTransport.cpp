@@ -54,7 +54,8 @@ std::unique_ptr<SerialTransport> SerialTransport::Open(const std::string& path, 
     tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    // Like the line settings of the old port layer, a refused setting does not fail the open.
+    // A line setting the driver refuses (a pseudo-terminal has no flow control or parity) does
+    // not fail the open: the line works without it.
     ::tcsetattr(fd, TCSANOW, &tio);
     // The rate does: a line left at its previous speed would make every command time out.
     if (!speed.Set(fd, baud) || !SpeedMatches(baud, speed.Get(fd))) {

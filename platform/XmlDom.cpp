@@ -20,9 +20,10 @@ pugi::xml_node Pugi(void* node) {
     return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node));
 }
 
-// The old DOM dropped blank text between elements, kept comments and processing instructions
-// and expanded only the predefined entities; pugixml never expands DTD entities.
-// Fragment mode lets top-level text and a second root show, so that they can be refused.
+// Blank text between elements is dropped (pugixml's default), comments and processing
+// instructions are kept, and only the predefined entities are expanded: pugixml never expands
+// DTD entities. Fragment mode lets top-level text and a second root show, so that they can be
+// refused.
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration |
                                  pugi::parse_comments | pugi::parse_pi | pugi::parse_fragment;
 
@@ -273,7 +274,8 @@ struct XmlDocument::Impl {
         if (!ToUtf8(buffer)) return Fail();
         pugi::xml_parse_result result =
             doc.load_buffer_inplace(buffer.data(), buffer.size(), kParseFlags, pugi::encoding_auto);
-        // Exactly one root element and no text outside it, as the old DOM demanded.
+        // A document is exactly one root element with no text outside it; anything else fails
+        // the parse and leaves no root.
         int elements = 0;
         bool strayText = false;
         for (pugi::xml_node c : doc.children()) {
