@@ -9,6 +9,7 @@
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelHardware.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelParameters.h"
@@ -88,6 +89,8 @@ bool Offered(const TZelActuatorDriver& driver, const TZelConfigXml& document,
 OutputListsBuild BuildOutputLists(TZelConfigXml& document, const TZelDeviceMask* mask) {
     OutputListsBuild build;
     const WorkingDocumentScope working(document);
+    // The checks of the inputs look their values up by id; one index serves every row.
+    const DocumentIndexScope index(document);
     TZelXmlNode* drivers = mask != nullptr ? FirstListItem(mask->ActuatorDrivers.get()) : nullptr;
     if (document.Actuators) {
         int position = 0;

@@ -8,6 +8,7 @@
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelHardware.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelInternalOutputs.h"
@@ -65,7 +66,7 @@ bool SensorDriverOffered(const TZelSensorDriver& driver, const TZelConfigXml& do
 class TagListWalk {
 public:
     TagListWalk(TZelConfigXml& document, const TZelDeviceMask& mask, TagListsBuild& build)
-        : document_(document), mask_(mask), build_(build) {}
+        : document_(document), mask_(mask), build_(build), rows_(document) {}
 
     void SensorOutputs() {
         if (!document_.Sensors) return;
@@ -180,7 +181,7 @@ private:
 
     void AddChosen(TParameterListEntry entry, const TZelInternalOutput& output,
                    const TZelSensor* sensor, const TZelCalculation* calculation) {
-        TagRowPair rows = MakeTagRows(document_, entry, output, sensor, calculation);
+        TagRowPair rows = MakeTagRows(rows_, entry, output, sensor, calculation);
         build_.Tags.push_back(std::move(rows.Tag));
         build_.ActualValues.push_back(std::move(rows.Actual));
         build_.Chosen.push_back(std::move(entry));
@@ -189,6 +190,7 @@ private:
     TZelConfigXml& document_;
     const TZelDeviceMask& mask_;
     TagListsBuild& build_;
+    const TagRowIndex rows_;
 };
 
 }  // namespace
@@ -196,6 +198,8 @@ private:
 SensorListsBuild BuildSensorLists(TZelConfigXml& document, const TZelDeviceMask* mask) {
     SensorListsBuild build;
     const WorkingDocumentScope working(document);
+    // The checks below look items up by id; one index serves every row.
+    const DocumentIndexScope index(document);
     TZelXmlNode* drivers = mask != nullptr ? FirstListItem(mask->SensorDrivers.get()) : nullptr;
     if (document.Sensors) {
         int position = 0;
@@ -221,6 +225,8 @@ TagListsBuild BuildTagLists(TZelConfigXml& document, const TZelDeviceMask* mask,
                             const TagListOptions& options) {
     TagListsBuild build;
     const WorkingDocumentScope working(document);
+    // The checks of the rows look outputs up by key; one index serves every row.
+    const DocumentIndexScope index(document);
     build.Columns = TagColumnsFor(document, options.LoggingAvailable, options.SmsColumn);
     if (mask == nullptr) return build;
     TagListWalk walk(document, *mask, build);
