@@ -29,6 +29,7 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::PageId;
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ConfigFilesTest)
+ZEL_QTEST(ConfigFilesTest)
 #include "ConfigFilesTest.moc"

@@ -39,6 +39,7 @@
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using namespace std::chrono;
@@ -311,5 +312,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DownloadTest)
+ZEL_QTEST(DownloadTest)
 #include "DownloadTest.moc"

@@ -41,6 +41,7 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/DeviceWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::PageId;
@@ -283,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FirmwareTest)
+ZEL_QTEST(FirmwareTest)
 #include "FirmwareTest.moc"

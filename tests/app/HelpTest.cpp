@@ -23,6 +23,7 @@
 #include "link/CommunicationLog.h"
 #include "model/ZelSubStation.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::PageId;
 
@@ -148,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HelpTest)
+ZEL_QTEST(HelpTest)
 #include "HelpTest.moc"

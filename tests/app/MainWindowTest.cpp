@@ -23,6 +23,7 @@
 #include "model/ZelSettingsXml.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::PageId;
@@ -221,5 +222,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZEL_QTEST(MainWindowTest)
 #include "MainWindowTest.moc"

@@ -31,6 +31,7 @@
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::PageId;
@@ -345,5 +346,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NavigationTest)
+ZEL_QTEST(NavigationTest)
 #include "NavigationTest.moc"

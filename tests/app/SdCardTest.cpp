@@ -31,6 +31,7 @@
 #include "tests/sim/Family4Sim.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using std::chrono::milliseconds;
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SdCardTest)
+ZEL_QTEST(SdCardTest)
 #include "SdCardTest.moc"

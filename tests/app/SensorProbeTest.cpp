@@ -36,6 +36,7 @@
 #include "tests/sim/Family4Wire.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/SondeSim.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using std::chrono::milliseconds;
@@ -233,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SensorProbeTest)
+ZEL_QTEST(SensorProbeTest)
 #include "SensorProbeTest.moc"

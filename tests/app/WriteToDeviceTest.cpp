@@ -29,6 +29,7 @@
 #include "tests/app/Family1Window.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimPeerRunner.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::PageId;
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WriteToDeviceTest)
+ZEL_QTEST(WriteToDeviceTest)
 #include "WriteToDeviceTest.moc"
