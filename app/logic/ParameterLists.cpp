@@ -1,7 +1,12 @@
 #include "app/logic/ParameterLists.h"
 
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "app/logic/DriversInUse.h"
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
 #include "model/WorkingDocument.h"
@@ -51,13 +56,11 @@ std::string SensorText(const TZelSensor& sensor, const TZelSensorDriver* driver,
     return text;
 }
 
+// `inUse`: the drivers of the document's sensors (DriversInUse).
 bool SensorDriverOffered(const TZelSensorDriver& driver, const TZelConfigXml& document,
-                         const TZelDeviceMask& mask) {
-    if (document.Sensors)
-        for (const TZelSensor& sensor : document.Sensors->Items()) {
-            const TZelSensorDriver* used = mask.FindSensorDriver(sensor.Driver);
-            if (used != nullptr && used->Excludes(driver.Id)) return false;
-        }
+                         const std::vector<TZelSensorDriver*>& inUse) {
+    for (const TZelSensorDriver* used : inUse)
+        if (used->Excludes(driver.Id)) return false;
     return !document.Hardware || document.Hardware->First() == nullptr ||
            driver.SupportsOptionBoard(document.Hardware->First()->Id);
 }
@@ -79,6 +82,12 @@ public:
     }
 
     void Calculations() {
+        // The document's calculations by driver, each with its position, in document order.
+        if (document_.Calculations) {
+            int position = 0;
+            for (TZelCalculation& calculation : document_.Calculations->Items())
+                calculationsByDriver_[calculation.Driver].emplace_back(&calculation, position++);
+        }
         int driverPosition = 0;
         for (const TZelCalculationDriver& driver : ListItems(mask_.CalculationDrivers.get())) {
             if (FirstListItem(driver.Outputs.get()) != nullptr)
@@ -125,16 +134,12 @@ private:
         int definitionPosition = 0;
         for (const TZelInternalOutputDriver& definition : ListItems(driver.Outputs.get())) {
             bool inUse = false;
-            if (document_.Calculations) {
-                int calculationPosition = 0;
-                for (TZelCalculation& calculation : document_.Calculations->Items()) {
-                    if (calculation.Driver == driver.Id &&
-                        FirstListItem(calculation.Outputs.get()) != nullptr)
-                        inUse |= ChosenCalculationOutput(calculation, calculationPosition, driver,
+            if (const auto found = calculationsByDriver_.find(driver.Id);
+                found != calculationsByDriver_.end())
+                for (const auto& [calculation, calculationPosition] : found->second)
+                    if (FirstListItem(calculation->Outputs.get()) != nullptr)
+                        inUse |= ChosenCalculationOutput(*calculation, calculationPosition, driver,
                                                          definition);
-                    ++calculationPosition;
-                }
-            }
             if (!inUse && !averaging && EveryInputServed(driver))
                 build_.Available.push_back({kCalculationEntry, false, driver.Id, driverPosition,
                                             definition.Id, definitionPosition, definition.Name});
@@ -191,6 +196,8 @@ private:
     const TZelDeviceMask& mask_;
     TagListsBuild& build_;
     const TagRowIndex rows_;
+    std::unordered_map<std::string, std::vector<std::pair<TZelCalculation*, int>>>
+        calculationsByDriver_;
 };
 
 }  // namespace
@@ -214,10 +221,14 @@ SensorListsBuild BuildSensorLists(TZelConfigXml& document, const TZelDeviceMask*
             build.Sensors.push_back({SensorText(sensor, driver, true), sensor.Id, position++});
         }
     }
-    if (mask != nullptr)
+    if (mask != nullptr) {
+        const auto inUse =
+            DriversInUse(ListItems(document.Sensors.get()),
+                         [&](std::string_view id) { return mask->FindSensorDriver(id); });
         for (const TZelSensorDriver& driver : ListItems(mask->SensorDrivers.get()))
-            if (SensorDriverOffered(driver, document, *mask))
+            if (SensorDriverOffered(driver, document, inUse))
                 build.AvailableDrivers.push_back({driver.Name, driver.Id});
+    }
     return build;
 }
 
