@@ -5,14 +5,12 @@
 #include <set>
 #include <string>
 
-#include "model/Globals.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuatorOutput.h"
 #include "model/ZelActuatorOutputDriver.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
-#include "model/ZelDeviceMask.h"
 #include "model/ZelReferences.h"
 #include "model/ZelTerminalType.h"
 #include "model/ZelValidation.h"

@@ -8,8 +8,6 @@
 
 #include "model/Globals.h"
 #include "model/WorkingDocument.h"
-#include "model/ZelConfigXml.h"
-#include "model/ZelDeviceMask.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensorInput.h"
 #include "model/ZelSensorInputDriver.h"
