@@ -1,9 +1,9 @@
 // The refresh chain every edit of a configuration runs: the device type selected again, then
 // the parameter groups, the sensor lists, the tag and actual-value tables and the output lists
 // rebuilt and shown, on a generated ZEL-93 III document that the shipped catalogue accepts
-// (250 sensors, 100 calculations, 50 data outputs and 100 alarms, 1x to 4x), in the window on
-// the offscreen platform. The list builders validate the items, so their growth follows the
-// validation's.
+// (250 sensors, 100 calculations, 50 data outputs and 100 alarms at 1x, then 4x and 8x), in
+// the window on the offscreen platform. "per_row" is the time per item of the document: a
+// refresh whose rows each look the document up again grows it with the size.
 
 #include <benchmark/benchmark.h>
 
@@ -39,10 +39,13 @@ void BM_SelectConfiguredDeviceType(benchmark::State& state) {
     }
     for (auto _ : state) form->SelectConfiguredDeviceType();
     state.SetComplexityN(shape.Items());
+    state.counters["per_row"] = benchmark::Counter(
+        shape.Items(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SelectConfiguredDeviceType)
-    ->RangeMultiplier(2)
-    ->Range(1, 4)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,14 @@
 // Reading and writing a 16 KiB configuration image through the family 1 simulator over a
-// pseudo-terminal, next to moving the same bytes through a pty with no protocol at all. The
-// difference per block is the protocol's turnaround.
+// pseudo-terminal, next to two threads exchanging the same frames through a pty with no
+// protocol at all. The difference per block is the protocol's own cost.
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "bench/PtyBench.h"
@@ -54,34 +56,51 @@ void BM_WriteImage(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same 32 frames moved one way through a raw pty pair, with a three-byte reply per frame
-// but no waiting on a protocol: the floor the protocol is measured against.
+// Reads `n` bytes, polling for each piece; false after a second of silence or at a closed end.
+bool ReadAll(int fd, std::uint8_t* p, std::size_t n) {
+    while (n > 0) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 1000) <= 0) return false;
+        const ssize_t got = read(fd, p, n);
+        if (got <= 0) return false;
+        p += got;
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The same 32 frames exchanged through a raw pty pair with no protocol: a peer thread on the
+// device's side reads each frame whole and answers three bytes, which this side waits for by
+// polling, as the link waits for a device. Two threads and a turnaround per frame, as in the
+// real exchange, but nothing to decode: the floor the protocol is measured against.
 void BM_BareTransfer(benchmark::State& state) {
     const zel::sim::RawPty pty = zel::sim::OpenRawPty();
     if (pty.master < 0) return state.SkipWithError("openpty failed");
     const int master = pty.master;
     const int slave = pty.slave;
-    std::vector<std::uint8_t> frame(kFrame, 0x5A), in(kFrame);
-    const std::uint8_t ack[3] = {1, 3, 4};
-    auto readAll = [](int fd, std::uint8_t* p, std::size_t n) {
-        while (n > 0) {
-            const ssize_t got = read(fd, p, n);
-            if (got <= 0) return false;
-            p += got;
-            n -= static_cast<std::size_t>(got);
+    std::atomic<bool> stop{false};
+    std::thread peer([&] {
+        std::vector<std::uint8_t> in(kFrame);
+        const std::uint8_t ack[3] = {1, 3, 4};
+        while (!stop.load()) {
+            pollfd ready{slave, POLLIN, 0};
+            if (poll(&ready, 1, 20) <= 0) continue;
+            if (!ReadAll(slave, in.data(), in.size()) || write(slave, ack, 3) != 3) return;
         }
-        return true;
-    };
+    });
+    std::vector<std::uint8_t> frame(kFrame, 0x5A);
+    std::uint8_t reply[3];
     for (auto _ : state) {
         for (int b = 0; b < kBlocks; ++b) {
             if (write(master, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()) ||
-                !readAll(slave, in.data(), in.size()) || write(slave, ack, 3) != 3 ||
-                !readAll(master, in.data(), 3)) {
+                !ReadAll(master, reply, sizeof reply)) {
                 state.SkipWithError("pty transfer failed");
                 break;
             }
         }
     }
+    stop = true;
+    peer.join();
     PerBlock(state);
     close(master);
     close(slave);

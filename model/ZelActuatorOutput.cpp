@@ -1,24 +1,13 @@
 #include "model/ZelActuatorOutput.h"
 
-#include "model/ZelAttributeTable.h"
-
 namespace {
 
-bool IsAnalogueOutput(const TZelActuatorOutput& output) { return output.TerminalType == "AOUT"; }
-
-// Only an analogue output carries its range.
-const zel::ItemAttribute<TZelActuatorOutput> kAttributes[] = {
-    {"id", &TZelActuatorOutput::Id},
-    {"name", zel::NodeName{}},
-    {"terminaltype", &TZelActuatorOutput::TerminalType},
-    {"terminal", &TZelActuatorOutput::Terminal},
-    {"terminalmode", &TZelActuatorOutput::TerminalMode},
-    {"baudrate", &TZelActuatorOutput::BaudRate},
-    {"minrange", &TZelActuatorOutput::MinRange, zel::Written::Always, IsAnalogueOutput},
-    {"maxrange", &TZelActuatorOutput::MaxRange, zel::Written::Always, IsAnalogueOutput},
-};
+// The terminal binding's attributes and nothing of its own.
+const auto kAttributes = zel::TerminalBindingTable<TZelActuatorOutput>({}, {});
 
 }  // namespace
+
+bool TZelActuatorOutput::IsAnalog() const { return TerminalType == "AOUT"; }
 
 std::unique_ptr<TZelXmlNode> TZelActuatorOutput::CreateNew() const {
     return std::make_unique<TZelActuatorOutput>();

@@ -1,25 +1,21 @@
 #pragma once
-// One output of a data output (actuator) bound to a terminal of the device: terminal type,
-// terminal, mode, baud rate and, for analogue outputs ("AOUT"), the value range.
+// One output of a data output (actuator) bound to a terminal of the device: the terminal
+// binding it shares with sensor inputs (terminal type, terminal, mode, baud rate and, for
+// analogue outputs ("AOUT"), the value range).
 
 #include <memory>
 #include <string>
 
-#include "model/ZelXmlNode.h"
+#include "model/ZelTerminalBinding.h"
 
 class TZelActuatorOutputDriver;
 
-class TZelActuatorOutput : public TZelXmlNode {
+class TZelActuatorOutput : public TZelTerminalBinding {
 public:
-    TZelActuatorOutput() : TZelXmlNode("output") {}
+    TZelActuatorOutput() : TZelTerminalBinding("output") {}
 
-    std::string TerminalType;  // "terminaltype"; "AOUT" is the analogue output type
-    std::string Terminal;      // "terminal"
-    std::string TerminalMode;  // "terminalmode"
-    std::string BaudRate;      // "baudrate"
-    std::string TerminalName;  // name of the assigned terminal, set by validation; not in the file
-    float MinRange = 0;        // "minrange", analogue outputs only
-    float MaxRange = 0;        // "maxrange", analogue outputs only
+    // Whether TerminalType is "AOUT", the analogue output type (only those carry a range).
+    bool IsAnalog() const override;
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override;
     void ReadAttributes(const zel::XmlNode& element) override;

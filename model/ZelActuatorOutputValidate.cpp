@@ -1,34 +1,27 @@
 // Actuator outputs: building one from its definition (with the family 2 name numbering) and
-// the check against the hardware, where terminals are shared with the sensor inputs.
+// the check against the hardware: the terminal binding's checks, with the output's family 2
+// code and its plain use of a terminal (shared with the sensor inputs only when multiuse).
 
 #include <set>
 #include <string>
 
-#include "model/Globals.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuatorOutput.h"
 #include "model/ZelActuatorOutputDriver.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
-#include "model/ZelDeviceMask.h"
-#include "model/ZelProgramXml.h"
 #include "model/ZelReferences.h"
+#include "model/ZelTerminalType.h"
 #include "model/ZelValidation.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 
 void TZelActuatorOutput::SetFromDriver(const TZelActuatorOutputDriver& definition) {
-    AssignIdName(definition);
+    BindFrom(definition);
     // A definition serving every output names none: the output is the first, "1", as the
     // input made from such a definition is; an analog output and its input share their id.
     if (definition.Id == "*") Id = "1";
-    TerminalType = definition.TerminalType;
-    Terminal = FirstListItem(definition.Terminals);
-    TerminalMode = FirstListItem(definition.TerminalModes);
-    BaudRate = FirstListItem(definition.BaudRates);
-    MinRange = definition.MinRange;
-    MaxRange = definition.MaxRange;
     if (zel::WorkingDeviceFamily() != 2 || definition.Name.empty()) return;
 
     // The smallest number no output of an actuator of the same driver letter holds.
@@ -59,15 +52,8 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     }
 
     Text = Name.empty() ? Id : Name;
-    TerminalType = definition->TerminalType;
-    if (Terminal.empty()) Terminal = FirstListItem(definition->Terminals);
-    if (TerminalMode.empty()) TerminalMode = FirstListItem(definition->TerminalModes);
-    if (BaudRate.empty()) BaudRate = FirstListItem(definition->BaudRates);
-
-    if (TrackUse) {
-        if (definition->Used) return zel::FailRule(Ok, Text, "ALREADY_USED", definition);
-        definition->Used = true;
-    }
+    FillFrom(*definition);
+    if (!TakeDefinition(Ok, Text, *definition, TrackUse)) return definition;
 
     // Family 2: the name is the code, the definition's letter and a sequence number.
     if (zel::WorkingDeviceFamily() == 2 && !definition->Name.empty()) {
@@ -83,55 +69,19 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
                 definition);
     }
 
-    if (Fixed != nullptr &&
-        (zel::OffersChoice(definition->Terminals) || zel::OffersChoice(definition->TerminalModes) ||
-         zel::OffersChoice(definition->BaudRates)))
-        *Fixed = false;
-    TerminalName.clear();
-
-    const TZelDeviceMask* mask = CurrentDeviceType;
-    const TZelTerminalType* terminalType =
-        mask != nullptr ? mask->FindTerminalType(TerminalType) : nullptr;
-    if (terminalType == nullptr || terminalType->FirstTerminal() == nullptr)
-        return zel::FailWith(Ok, Text,
-                             "; " + zel::Text("TERMINAL_TYPE") + "=" + TerminalType + "<" +
-                                 zel::Text("DOESNT_EXIST") + ">",
-                             definition);
-
-    if (!Text.empty()) Text += "; ";
-    Text += terminalType->Name + "=";
-    TZelTerminal* terminal = terminalType->FindTerminal(Terminal);
-    if (terminal == nullptr)
-        return zel::FailWith(Ok, Text, Terminal + "<" + zel::Text("DOESNT_EXIST") + ">",
-                             definition);
-    TerminalName = terminal->Name;
-    Text += terminal->Name;
+    TZelTerminalType* terminalType = nullptr;
+    TZelTerminal* terminal = nullptr;
+    if (!CheckTerminal(Ok, Text, Fixed, *definition, terminalType, terminal)) return definition;
+    // An output takes its terminal alone unless the terminal is multiuse.
     if (TrackUse) {
         if (terminal->Used && !terminal->MultiUse)
-            return zel::FailWith(Ok, Text, "<" + zel::Text("ALREADY_USED") + ">", definition);
+            return zel::FailWith(Ok, Text, zel::Bracketed("ALREADY_USED"), definition);
         terminal->Used = true;
     }
-
-    if (!TerminalMode.empty() && terminalType->FirstMode() != nullptr &&
-        terminalType->FindMode(TerminalMode) == nullptr)
-        return zel::FailWith(
-            Ok, Text,
-            "; " + zel::Text("MODE") + "=" + TerminalMode + "<" + zel::Text("DOESNT_EXIST") + ">",
-            definition);
-
-    const TZelProgramXml* catalogue = ProgramXml;
-    if (!BaudRate.empty() && catalogue != nullptr && catalogue->BaudRates &&
-        catalogue->BaudRates->First() != nullptr && catalogue->FindBaudRate(BaudRate) == nullptr)
-        return zel::FailWith(
-            Ok, Text,
-            "; " + zel::Text("BAUDRATE") + "=" + BaudRate + "<" + zel::Text("DOESNT_EXIST") + ">",
-            definition);
-
-    if (TerminalType == "AOUT" && MinRange == MaxRange)
-        return zel::FailWith(Ok, Text,
-                             "; " + zel::FormatValue(MinRange) + "..." +
-                                 zel::FormatValue(MaxRange) + "<" +
-                                 zel::Text("INVALID_PARAMETER_RANGE") + ">",
-                             definition);
+    const TZelTerminalMode* mode = nullptr;
+    const TZelBaudRate* rate = nullptr;
+    if (CheckMode(Ok, Text, *terminalType, *definition, mode) &&
+        CheckBaudRate(Ok, Text, *definition, rate))
+        CheckRange(Ok, Text, *definition);
     return definition;
 }

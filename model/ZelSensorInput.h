@@ -1,34 +1,28 @@
 #pragma once
-// Where and how a sensor is connected: terminal type, terminal, mode, baud rate, protocol and
-// bus address, and the measuring range of an analog input.
+// Where and how a sensor is connected: the terminal binding it shares with actuator outputs
+// (terminal type, terminal, mode, baud rate, the measuring range of an analog input), plus
+// the protocol and bus address of a bus and the calibration of an analog input.
 
 #include <memory>
 #include <string>
 
-#include "model/ZelXmlNode.h"
+#include "model/ZelTerminalBinding.h"
 
 class TZelSensorInputDriver;
 
-class TZelSensorInput : public TZelXmlNode {
+class TZelSensorInput : public TZelTerminalBinding {
 public:
-    TZelSensorInput() : TZelXmlNode("input") {}
+    TZelSensorInput() : TZelTerminalBinding("input") {}
 
-    std::string TerminalType;  // "terminaltype"; an analog input's begins with "AIN"
-    std::string Terminal;      // "terminal"
-    std::string TerminalMode;  // "terminalmode"
-    std::string BaudRate;      // "baudrate"
-    std::string Protocol;      // "protocol"; empty for inputs without a protocol
-    std::string Address;       // "address": bus address under an addressable protocol
-    std::string TerminalName;  // display name of the terminal, set by validation; not in the file
-    float MinRange = 0;        // "minrange", analog inputs only
-    float MaxRange = 0;        // "maxrange", analog inputs only
+    std::string Protocol;  // "protocol"; empty for inputs without a protocol
+    std::string Address;   // "address": bus address under an addressable protocol
     // Calibration of an analog input, from the analog-input dialog or the device:
     // "initialvalue" and "autocalibration" ("1"), each only when not at its default.
     float InitialValue = 0;
     bool AutoCalibration = false;
 
     // Whether TerminalType begins with "AIN" (only analog inputs carry a range in the file).
-    bool IsAnalog() const;
+    bool IsAnalog() const override;
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override;
     void ReadAttributes(const zel::XmlNode& element) override;
@@ -42,4 +36,11 @@ public:
     // sharing of terminals and buses across the whole validation run.
     TZelXmlNode* Validate(bool& Ok, std::string& Text, bool* Fixed, TZelXmlNode* Definitions,
                           bool TrackUse) override;
+
+private:
+    // The sensor's own step of a validation run that tracks use: the terminal is taken once
+    // unless it is multiuse or a bus this input joins with its protocol, and an input joining
+    // a bus must keep the bus's mode and baud rate. Records the bus on the terminal.
+    bool ShareTerminal(bool& Ok, std::string& Text, TZelTerminalType& type, TZelTerminal& terminal,
+                       TZelSensorInputDriver& definition);
 };

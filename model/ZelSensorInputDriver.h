@@ -1,25 +1,20 @@
 #pragma once
-// Physical-input definitions of sensor drivers: the terminal type, terminals, modes, baud
-// rates and protocols an input may use (id lists whose first item is the default).
+// Physical-input definitions of sensor drivers: the terminal definition they share with
+// actuator outputs, plus the protocols an input may use (an id list whose first item is the
+// default), its default bus address and the range a new analog input starts with.
 
 #include <memory>
 #include <string>
 
 #include "model/ZelDefinitionList.h"
-#include "model/ZelXmlNode.h"
+#include "model/ZelTerminalDefinition.h"
 
-class TZelSensorInputDriver : public TZelXmlNode {
+class TZelSensorInputDriver : public TZelTerminalDefinition {
 public:
-    TZelSensorInputDriver() : TZelXmlNode("input") {}
+    TZelSensorInputDriver() : TZelTerminalDefinition("input") {}
 
-    std::string TerminalType;    // id of the terminal type the input is wired to
-    std::string Terminals;       // id list of the allowed terminals
-    std::string TerminalModes;   // id list of the allowed terminal modes
-    std::string BaudRates;       // id list of the allowed baud rates
     std::string Protocols;       // id list of the allowed protocols
     std::string DefaultAddress;  // bus address of an input without one
-    float MinRange = 0;          // measuring range of an analog input
-    float MaxRange = 0;
     // The range a new input starts with when the definition fixes none (both ranges 0): the
     // user sets the range, and a device keeps the one it holds.
     float DefaultMinRange = 0;

@@ -1,14 +1,13 @@
 // A sensor input made from its definition and checked against it and the current device mask:
-// terminal type, terminal (and who else uses it in this validation run), mode, baud rate,
-// protocol with its address range, and the range of an analog input.
+// the terminal binding's checks, with the sensor's own steps between them: the sharing of a
+// terminal and its bus in this validation run, the protocol with its address range, and the
+// range an analog input takes from its definition.
 
 #include <array>
 #include <string_view>
 
 #include "model/Globals.h"
 #include "model/WorkingDocument.h"
-#include "model/ZelConfigXml.h"
-#include "model/ZelDeviceMask.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensorInput.h"
 #include "model/ZelSensorInputDriver.h"
@@ -56,13 +55,7 @@ std::string MismatchText(std::string_view labelKey, std::string_view value,
 }  // namespace
 
 void TZelSensorInput::SetFromDriver(const TZelSensorInputDriver& definition) {
-    AssignIdName(definition);
-    TerminalType = definition.TerminalType;
-    Terminal = FirstListItem(definition.Terminals);
-    TerminalMode = FirstListItem(definition.TerminalModes);
-    BaudRate = FirstListItem(definition.BaudRates);
-    MinRange = definition.MinRange;
-    MaxRange = definition.MaxRange;
+    BindFrom(definition);
     if (MinRange == 0 && MaxRange == 0) {
         // A range the user sets starts where the definition suggests, else at 0 to 1.
         MinRange = definition.DefaultMinRange;
@@ -74,6 +67,51 @@ void TZelSensorInput::SetFromDriver(const TZelSensorInputDriver& definition) {
     }
     InitialValue = 0;
     AutoCalibration = false;
+}
+
+bool TZelSensorInput::ShareTerminal(bool& Ok, std::string& Text, TZelTerminalType& type,
+                                    TZelTerminal& terminal, TZelSensorInputDriver& definition) {
+    const bool family4 = zel::WorkingDeviceFamily() == 4;
+    const bool hasProtocol = !Protocol.empty();
+    const auto fail = [&](const std::string& reason) {
+        zel::FailWith(Ok, Text, reason, &definition);
+        return false;
+    };
+    if (terminal.Used && !terminal.MultiUse && !(terminal.ProtocolUse && hasProtocol))
+        return fail(zel::Bracketed("ALREADY_USED"));
+    terminal.Used = true;
+    const bool joinsBus = terminal.ProtocolUse && hasProtocol;
+    if (joinsBus) {
+        // Every input on one bus must talk at the mode and rate of the one that started it;
+        // compared before this input leaves its own record on the terminal.
+        if (!family4 && !terminal.BusMode.empty() && !zel::SameId(terminal.BusMode, TerminalMode)) {
+            const std::string required = ModeName(type, terminal.BusMode);
+            return fail(MismatchText("MODE", ModeName(type, TerminalMode), &required));
+        }
+        if (!family4 && !terminal.BusBaudRate.empty() &&
+            !zel::SameId(terminal.BusBaudRate, BaudRate)) {
+            const std::string required = BaudRateName(terminal.BusBaudRate);
+            return fail(MismatchText("BAUDRATE", BaudRateName(BaudRate), &required));
+        }
+        terminal.ProtocolMode = TerminalMode;
+        terminal.ProtocolBaudRate = BaudRate;
+    }
+    bool sharingFailed = false;
+    if (family4 && joinsBus && !IsFamily4BusMode(TerminalMode)) {
+        Text += terminal.Name + zel::Bracketed("ALREADY_USED");
+        Ok = false;
+        sharingFailed = true;
+    }
+    const bool busAfter = hasProtocol && (!family4 || IsFamily4BusMode(TerminalMode));
+    if (busAfter && !terminal.ProtocolUse) {
+        terminal.BusMode = TerminalMode;
+        terminal.BusBaudRate = BaudRate;
+    } else if (!busAfter) {
+        terminal.BusMode.clear();
+        terminal.BusBaudRate.clear();
+    }
+    terminal.ProtocolUse = busAfter;
+    return !sharingFailed;
 }
 
 TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
@@ -89,106 +127,36 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
 
     Name = d->Name;
     Text = Name;
-    TerminalType = d->TerminalType;
-    if (Terminal.empty()) Terminal = FirstListItem(d->Terminals);
-    if (TerminalMode.empty()) TerminalMode = FirstListItem(d->TerminalModes);
-    if (BaudRate.empty()) BaudRate = FirstListItem(d->BaudRates);
+    FillFrom(*d);
     if (Protocol.empty()) Protocol = FirstListItem(d->Protocols);
     if (Address.empty()) Address = d->DefaultAddress;
+    if (!TakeDefinition(Ok, Text, *d, TrackUse)) return d;
 
-    if (TrackUse) {
-        if (d->Used) return fail("=" + zel::Bracketed("ALREADY_USED"));
-        d->Used = true;
-    }
-    if (zel::OffersChoice(d->Terminals) || zel::OffersChoice(d->TerminalModes) ||
-        zel::OffersChoice(d->BaudRates))
-        ClearFixed(Fixed);
-    TerminalName.clear();
+    TZelTerminalType* tt = nullptr;
+    TZelTerminal* t = nullptr;
+    if (!CheckTerminal(Ok, Text, Fixed, *d, tt, t)) return d;
+    if (TrackUse && !ShareTerminal(Ok, Text, *tt, *t, *d)) return d;
 
-    // Terminal type and terminal.
-    TZelTerminalType* tt =
-        CurrentDeviceType != nullptr ? CurrentDeviceType->FindTerminalType(TerminalType) : nullptr;
-    if (tt == nullptr || tt->FirstTerminal() == nullptr)
-        return fail("; " + zel::Text("TERMINAL_TYPE") + "=" + TerminalType +
-                    zel::Bracketed("DOESNT_EXIST"));
-    if (!Text.empty()) Text += "; ";
-    Text += tt->Name + "=";
-    TZelTerminal* t = tt->FindTerminal(Terminal);
-    if (t == nullptr) return fail(Terminal + zel::Bracketed("DOESNT_EXIST"));
-    TerminalName = t->Name;
-
+    // Mode and baud rate, each also against the bus the input joins.
     const bool family4 = zel::WorkingDeviceFamily() == 4;
-    const bool hasProtocol = !Protocol.empty();
-    if (!TrackUse) {
-        Text += t->Name;
-    } else {
-        if (t->Used && !t->MultiUse && !(t->ProtocolUse && hasProtocol))
-            return fail(t->Name + zel::Bracketed("ALREADY_USED"));
-        Text += t->Name;
-        t->Used = true;
-        const bool joinsBus = t->ProtocolUse && hasProtocol;
-        if (joinsBus) {
-            // Every input on one bus must talk at the mode and rate of the one that started
-            // it; compared before this input leaves its own record on the terminal.
-            if (!family4 && !t->BusMode.empty() && !zel::SameId(t->BusMode, TerminalMode)) {
-                const std::string required = ModeName(*tt, t->BusMode);
-                return fail(MismatchText("MODE", ModeName(*tt, TerminalMode), &required));
-            }
-            if (!family4 && !t->BusBaudRate.empty() && !zel::SameId(t->BusBaudRate, BaudRate)) {
-                const std::string required = BaudRateName(t->BusBaudRate);
-                return fail(MismatchText("BAUDRATE", BaudRateName(BaudRate), &required));
-            }
-            t->ProtocolMode = TerminalMode;
-            t->ProtocolBaudRate = BaudRate;
-        }
-        bool sharingFailed = false;
-        if (family4 && joinsBus && !IsFamily4BusMode(TerminalMode)) {
-            Text += t->Name + zel::Bracketed("ALREADY_USED");
-            Ok = false;
-            sharingFailed = true;
-        }
-        const bool busAfter = hasProtocol && (!family4 || IsFamily4BusMode(TerminalMode));
-        if (busAfter && !t->ProtocolUse) {
-            t->BusMode = TerminalMode;
-            t->BusBaudRate = BaudRate;
-        } else if (!busAfter) {
-            t->BusMode.clear();
-            t->BusBaudRate.clear();
-        }
-        t->ProtocolUse = busAfter;
-        if (sharingFailed) return d;
+    const TZelTerminalMode* m = nullptr;
+    if (!CheckMode(Ok, Text, *tt, *d, m)) return d;
+    if (m != nullptr && !family4 && t->ProtocolUse && !t->ProtocolMode.empty() &&
+        !zel::SameId(t->ProtocolMode, TerminalMode)) {
+        const TZelTerminalMode* recorded = tt->FindMode(t->ProtocolMode);
+        return fail(MismatchText("MODE", m->Name, recorded != nullptr ? &recorded->Name : nullptr));
     }
-
-    // Terminal mode.
-    if (!TerminalMode.empty() && tt->FirstMode() != nullptr) {
-        const TZelTerminalMode* m = tt->FindMode(TerminalMode);
-        if (m == nullptr)
-            return fail("; " + zel::Text("MODE") + "=" + TerminalMode +
-                        zel::Bracketed("DOESNT_EXIST"));
-        if (!family4 && t->ProtocolUse && !t->ProtocolMode.empty() &&
-            !zel::SameId(t->ProtocolMode, TerminalMode)) {
-            const TZelTerminalMode* recorded = tt->FindMode(t->ProtocolMode);
-            return fail(
-                MismatchText("MODE", m->Name, recorded != nullptr ? &recorded->Name : nullptr));
-        }
-    }
-
-    // Baud rate.
-    if (!BaudRate.empty() && ProgramXml != nullptr && !ProgramXml->BaudRateItems().empty()) {
-        const TZelBaudRate* b = ProgramXml->FindBaudRate(BaudRate);
-        if (b == nullptr)
-            return fail("; " + zel::Text("BAUDRATE") + "=" + BaudRate +
-                        zel::Bracketed("DOESNT_EXIST"));
-        if (!family4 && t->ProtocolUse && !t->ProtocolBaudRate.empty() &&
-            !zel::SameId(t->ProtocolBaudRate, BaudRate)) {
-            const TZelBaudRate* recorded = ProgramXml->FindBaudRate(t->ProtocolBaudRate);
-            return fail(
-                MismatchText("BAUDRATE", b->Name, recorded != nullptr ? &recorded->Name : nullptr));
-        }
+    const TZelBaudRate* b = nullptr;
+    if (!CheckBaudRate(Ok, Text, *d, b)) return d;
+    if (b != nullptr && !family4 && t->ProtocolUse && !t->ProtocolBaudRate.empty() &&
+        !zel::SameId(t->ProtocolBaudRate, BaudRate)) {
+        const TZelBaudRate* recorded = ProgramXml->FindBaudRate(t->ProtocolBaudRate);
+        return fail(
+            MismatchText("BAUDRATE", b->Name, recorded != nullptr ? &recorded->Name : nullptr));
     }
 
     // Protocol and bus address.
-    if (hasProtocol && ProgramXml != nullptr && !ProgramXml->ProtocolItems().empty()) {
+    if (!Protocol.empty() && ProgramXml != nullptr && !ProgramXml->ProtocolItems().empty()) {
         const TZelProtocol* p = ProgramXml->FindProtocol(Protocol);
         if (p == nullptr)
             return fail("; " + zel::Text("PROTOCOL") + "=" + Protocol +
@@ -208,7 +176,7 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
         }
     }
 
-    // Measuring range of an analog input.
+    // An analog input measures over its definition's range when that fixes one.
     if (IsAnalog()) {
         if (d->MinRange != 0 || d->MaxRange != 0) {
             MinRange = d->MinRange;
@@ -216,9 +184,7 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
         } else {
             ClearFixed(Fixed);
         }
-        if (MinRange == MaxRange)
-            return fail("; " + zel::FormatValue(MinRange) + "..." + zel::FormatValue(MaxRange) +
-                        zel::Bracketed("INVALID_PARAMETER_RANGE"));
     }
+    CheckRange(Ok, Text, *d);
     return d;
 }

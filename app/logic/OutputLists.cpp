@@ -1,7 +1,10 @@
 #include "app/logic/OutputLists.h"
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
+#include "app/logic/DriversInUse.h"
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
 #include "model/WorkingDocument.h"
@@ -9,6 +12,7 @@
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelHardware.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelParameters.h"
@@ -68,18 +72,16 @@ bool UpdateRates(TZelConfigXml& document) {
     return true;
 }
 
+// `inUse`: the drivers of the document's data outputs (DriversInUse).
 bool Offered(const TZelActuatorDriver& driver, const TZelConfigXml& document,
-             const TZelDeviceMask& mask) {
+             const std::vector<TZelActuatorDriver*>& inUse) {
     if (driver.Type != "data" && driver.Type != "transponder" && driver.Type != "alarm")
         return false;
     if (document.Hardware && document.Hardware->First() != nullptr &&
         !driver.SupportsOptionBoard(document.Hardware->First()->Id))
         return false;
-    if (document.Actuators)
-        for (const TZelActuator& actuator : document.Actuators->Items()) {
-            const TZelActuatorDriver* used = mask.FindActuatorDriver(actuator.Driver);
-            if (used != nullptr && used->Excludes(driver.Id)) return false;
-        }
+    for (const TZelActuatorDriver* used : inUse)
+        if (used->Excludes(driver.Id)) return false;
     return true;
 }
 
@@ -88,6 +90,8 @@ bool Offered(const TZelActuatorDriver& driver, const TZelConfigXml& document,
 OutputListsBuild BuildOutputLists(TZelConfigXml& document, const TZelDeviceMask* mask) {
     OutputListsBuild build;
     const WorkingDocumentScope working(document);
+    // The checks of the inputs look their values up by id; one index serves every row.
+    const DocumentIndexScope index(document);
     TZelXmlNode* drivers = mask != nullptr ? FirstListItem(mask->ActuatorDrivers.get()) : nullptr;
     if (document.Actuators) {
         int position = 0;
@@ -110,10 +114,14 @@ OutputListsBuild BuildOutputLists(TZelConfigXml& document, const TZelDeviceMask*
         }
     }
     build.RatesUpdated = UpdateRates(document);
-    if (mask != nullptr)
+    if (mask != nullptr) {
+        const auto inUse =
+            DriversInUse(ListItems(document.Actuators.get()),
+                         [&](std::string_view id) { return mask->FindActuatorDriver(id); });
         for (const TZelActuatorDriver& driver : ListItems(mask->ActuatorDrivers.get()))
-            if (Offered(driver, document, *mask))
+            if (Offered(driver, document, inUse))
                 build.AvailableDrivers.push_back({driver.Name, driver.Id});
+    }
     return build;
 }
 

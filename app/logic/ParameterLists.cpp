@@ -1,13 +1,19 @@
 #include "app/logic/ParameterLists.h"
 
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "app/logic/DriversInUse.h"
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelHardware.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelInternalOutputs.h"
@@ -50,13 +56,11 @@ std::string SensorText(const TZelSensor& sensor, const TZelSensorDriver* driver,
     return text;
 }
 
+// `inUse`: the drivers of the document's sensors (DriversInUse).
 bool SensorDriverOffered(const TZelSensorDriver& driver, const TZelConfigXml& document,
-                         const TZelDeviceMask& mask) {
-    if (document.Sensors)
-        for (const TZelSensor& sensor : document.Sensors->Items()) {
-            const TZelSensorDriver* used = mask.FindSensorDriver(sensor.Driver);
-            if (used != nullptr && used->Excludes(driver.Id)) return false;
-        }
+                         const std::vector<TZelSensorDriver*>& inUse) {
+    for (const TZelSensorDriver* used : inUse)
+        if (used->Excludes(driver.Id)) return false;
     return !document.Hardware || document.Hardware->First() == nullptr ||
            driver.SupportsOptionBoard(document.Hardware->First()->Id);
 }
@@ -65,7 +69,7 @@ bool SensorDriverOffered(const TZelSensorDriver& driver, const TZelConfigXml& do
 class TagListWalk {
 public:
     TagListWalk(TZelConfigXml& document, const TZelDeviceMask& mask, TagListsBuild& build)
-        : document_(document), mask_(mask), build_(build) {}
+        : document_(document), mask_(mask), build_(build), rows_(document) {}
 
     void SensorOutputs() {
         if (!document_.Sensors) return;
@@ -78,6 +82,12 @@ public:
     }
 
     void Calculations() {
+        // The document's calculations by driver, each with its position, in document order.
+        if (document_.Calculations) {
+            int position = 0;
+            for (TZelCalculation& calculation : document_.Calculations->Items())
+                calculationsByDriver_[calculation.Driver].emplace_back(&calculation, position++);
+        }
         int driverPosition = 0;
         for (const TZelCalculationDriver& driver : ListItems(mask_.CalculationDrivers.get())) {
             if (FirstListItem(driver.Outputs.get()) != nullptr)
@@ -124,16 +134,12 @@ private:
         int definitionPosition = 0;
         for (const TZelInternalOutputDriver& definition : ListItems(driver.Outputs.get())) {
             bool inUse = false;
-            if (document_.Calculations) {
-                int calculationPosition = 0;
-                for (TZelCalculation& calculation : document_.Calculations->Items()) {
-                    if (calculation.Driver == driver.Id &&
-                        FirstListItem(calculation.Outputs.get()) != nullptr)
-                        inUse |= ChosenCalculationOutput(calculation, calculationPosition, driver,
+            if (const auto found = calculationsByDriver_.find(driver.Id);
+                found != calculationsByDriver_.end())
+                for (const auto& [calculation, calculationPosition] : found->second)
+                    if (FirstListItem(calculation->Outputs.get()) != nullptr)
+                        inUse |= ChosenCalculationOutput(*calculation, calculationPosition, driver,
                                                          definition);
-                    ++calculationPosition;
-                }
-            }
             if (!inUse && !averaging && EveryInputServed(driver))
                 build_.Available.push_back({kCalculationEntry, false, driver.Id, driverPosition,
                                             definition.Id, definitionPosition, definition.Name});
@@ -180,7 +186,7 @@ private:
 
     void AddChosen(TParameterListEntry entry, const TZelInternalOutput& output,
                    const TZelSensor* sensor, const TZelCalculation* calculation) {
-        TagRowPair rows = MakeTagRows(document_, entry, output, sensor, calculation);
+        TagRowPair rows = MakeTagRows(rows_, entry, output, sensor, calculation);
         build_.Tags.push_back(std::move(rows.Tag));
         build_.ActualValues.push_back(std::move(rows.Actual));
         build_.Chosen.push_back(std::move(entry));
@@ -189,6 +195,9 @@ private:
     TZelConfigXml& document_;
     const TZelDeviceMask& mask_;
     TagListsBuild& build_;
+    const TagRowIndex rows_;
+    std::unordered_map<std::string, std::vector<std::pair<TZelCalculation*, int>>>
+        calculationsByDriver_;
 };
 
 }  // namespace
@@ -196,6 +205,8 @@ private:
 SensorListsBuild BuildSensorLists(TZelConfigXml& document, const TZelDeviceMask* mask) {
     SensorListsBuild build;
     const WorkingDocumentScope working(document);
+    // The checks below look items up by id; one index serves every row.
+    const DocumentIndexScope index(document);
     TZelXmlNode* drivers = mask != nullptr ? FirstListItem(mask->SensorDrivers.get()) : nullptr;
     if (document.Sensors) {
         int position = 0;
@@ -210,10 +221,14 @@ SensorListsBuild BuildSensorLists(TZelConfigXml& document, const TZelDeviceMask*
             build.Sensors.push_back({SensorText(sensor, driver, true), sensor.Id, position++});
         }
     }
-    if (mask != nullptr)
+    if (mask != nullptr) {
+        const auto inUse =
+            DriversInUse(ListItems(document.Sensors.get()),
+                         [&](std::string_view id) { return mask->FindSensorDriver(id); });
         for (const TZelSensorDriver& driver : ListItems(mask->SensorDrivers.get()))
-            if (SensorDriverOffered(driver, document, *mask))
+            if (SensorDriverOffered(driver, document, inUse))
                 build.AvailableDrivers.push_back({driver.Name, driver.Id});
+    }
     return build;
 }
 
@@ -221,6 +236,8 @@ TagListsBuild BuildTagLists(TZelConfigXml& document, const TZelDeviceMask* mask,
                             const TagListOptions& options) {
     TagListsBuild build;
     const WorkingDocumentScope working(document);
+    // The checks of the rows look outputs up by key; one index serves every row.
+    const DocumentIndexScope index(document);
     build.Columns = TagColumnsFor(document, options.LoggingAvailable, options.SmsColumn);
     if (mask == nullptr) return build;
     TagListWalk walk(document, *mask, build);

@@ -36,33 +36,6 @@ enum AlarmMode : int {
     kEventLogQ = 0x200,
 };
 
-bool RefersTo(const TZelInternalInput& input, std::string_view reference) {
-    return SameId(Trim(input.Input), reference);
-}
-
-// Whether the first "log" data output that has inputs logs the value.
-bool Logged(const TZelConfigXml& document, std::string_view reference) {
-    if (!document.Actuators) return false;
-    for (const TZelActuator& actuator : document.Actuators->Items()) {
-        if (actuator.Type != "log" || !actuator.Inputs || actuator.Inputs->First() == nullptr)
-            continue;
-        for (const TZelInternalInput& input : actuator.Inputs->Items())
-            if (RefersTo(input, reference)) return true;
-        return false;
-    }
-    return false;
-}
-
-// The first alarm watching the value with its first input.
-const TZelAlarm* AlarmOn(const TZelConfigXml& document, std::string_view reference) {
-    if (!document.Alarms) return nullptr;
-    for (const TZelAlarm& alarm : document.Alarms->Items())
-        if (alarm.Inputs && alarm.Inputs->First() != nullptr &&
-            RefersTo(*alarm.Inputs->First(), reference))
-            return &alarm;
-    return nullptr;
-}
-
 std::string Number(float value) { return FormatValue(value); }
 
 void FillAlarmCells(TagRow& row, ActualValueRow& actual, const TZelAlarm& alarm, bool sensor) {
@@ -114,6 +87,30 @@ void FillRangeCells(TagRow& row, const TZelSensorInput* input) {
 }
 
 }  // namespace
+
+TagRowIndex::TagRowIndex(const TZelConfigXml& document) : document_(document) {
+    if (document.Actuators)
+        for (const TZelActuator& actuator : document.Actuators->Items()) {
+            if (actuator.Type != "log" || !actuator.Inputs || actuator.Inputs->First() == nullptr)
+                continue;
+            for (const TZelInternalInput& input : actuator.Inputs->Items())
+                logged_.insert(FoldId(Trim(input.Input)));
+            break;
+        }
+    if (document.Alarms)
+        for (const TZelAlarm& alarm : document.Alarms->Items())
+            if (alarm.Inputs && alarm.Inputs->First() != nullptr)
+                alarms_.try_emplace(FoldId(Trim(alarm.Inputs->First()->Input)), &alarm);
+}
+
+bool TagRowIndex::Logged(std::string_view reference) const {
+    return logged_.contains(FoldId(reference));
+}
+
+const TZelAlarm* TagRowIndex::AlarmOn(std::string_view reference) const {
+    const auto found = alarms_.find(FoldId(reference));
+    return found != alarms_.end() ? found->second : nullptr;
+}
 
 bool IsCheckColumn(int column) {
     switch (column) {
@@ -174,9 +171,10 @@ TagColumnSetup TagColumnsFor(const TZelConfigXml& document, bool loggingAvailabl
     return setup;
 }
 
-TagRowPair MakeTagRows(const TZelConfigXml& document, const TParameterListEntry& entry,
+TagRowPair MakeTagRows(const TagRowIndex& index, const TParameterListEntry& entry,
                        const TZelInternalOutput& output, const TZelSensor* sensor,
                        const TZelCalculation* calculation) {
+    const TZelConfigXml& document = index.Document();
     TagRowPair rows;
     TagRow& row = rows.Tag;
     ActualValueRow& actual = rows.Actual;
@@ -189,7 +187,7 @@ TagRowPair MakeTagRows(const TZelConfigXml& document, const TParameterListEntry&
     row.Text[tagListDecimals] = std::to_string(output.Decimals);
 
     const std::string reference = entry.Reference();
-    row.Checked[tagListLog] = Logged(document, reference);
+    row.Checked[tagListLog] = index.Logged(reference);
     if (sensor != nullptr) {
         row.Text[tagListNormalRate] = RateText(sensor->NormalInterval, true);
         row.Text[tagListAlarmRate] = RateText(sensor->AlarmInterval, true);
@@ -206,7 +204,7 @@ TagRowPair MakeTagRows(const TZelConfigXml& document, const TParameterListEntry&
         }
         FillRangeCells(row, nullptr);
     }
-    if (const TZelAlarm* alarm = AlarmOn(document, reference))
+    if (const TZelAlarm* alarm = index.AlarmOn(reference))
         FillAlarmCells(row, actual, *alarm, sensor != nullptr);
 
     actual.Text[actualValueListParameter] = entry.Label;

@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/logic/ParameterEntry.h"
 
+class TZelAlarm;
 class TZelConfigXml;
 class TZelInternalOutput;
 class TZelSensor;
@@ -142,7 +145,28 @@ struct TagRowPair {
     TagRow Tag;
     ActualValueRow Actual;
 };
-TagRowPair MakeTagRows(const TZelConfigXml& document, const TParameterListEntry& entry,
+
+// What a tag row looks up in the document about its value, gathered once for all the rows of
+// one refresh: whether the first log output logs the value and the first alarm watching it.
+// References are compared trimmed and ignoring case. Valid while the document's data outputs
+// and alarms stay as they were.
+class TagRowIndex {
+public:
+    explicit TagRowIndex(const TZelConfigXml& document);
+
+    const TZelConfigXml& Document() const { return document_; }
+    // Whether the first "log" data output that has inputs logs the value.
+    bool Logged(std::string_view reference) const;
+    // The first alarm watching the value with its first input; null when none does.
+    const TZelAlarm* AlarmOn(std::string_view reference) const;
+
+private:
+    const TZelConfigXml& document_;
+    std::unordered_set<std::string> logged_;                    // folded references
+    std::unordered_map<std::string, const TZelAlarm*> alarms_;  // by folded reference
+};
+
+TagRowPair MakeTagRows(const TagRowIndex& index, const TParameterListEntry& entry,
                        const TZelInternalOutput& output, const TZelSensor* sensor,
                        const TZelCalculation* calculation);
 

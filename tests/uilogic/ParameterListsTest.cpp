@@ -208,6 +208,9 @@ TEST_F(ParameterLists, AvailableSensorDriversFollowExcludesAndTheOptionBoard) {
     std::vector<std::string> ids = offered();
     EXPECT_EQ(std::find(ids.begin(), ids.end(), "M"), ids.end());
     EXPECT_NE(std::find(ids.begin(), ids.end(), "D"), ids.end());
+    // A second counter, its driver named in another case, is the same driver.
+    Sensor("2", "d");
+    EXPECT_EQ(offered(), ids);
     // A board the Modbus sensor does not support.
     world_.document.Sensors = std::make_unique<TZelSensors>();
     zel::test::FitOptionBoard(world_.document, "GSM");

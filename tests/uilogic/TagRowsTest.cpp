@@ -135,11 +135,12 @@ TEST_F(TagRows, AlarmBitsOfSensorAndCalculationRows) {
 TEST_F(TagRows, TheFirstLogOutputWithInputsTicksTheLogColumn) {
     AddDataOutput("log", {});
     AddDataOutput("digital", {"sensor.1.2"});
-    AddDataOutput("log", {"sensor.2.1", "SENSOR.3.1"});
+    AddDataOutput("log", {"sensor.2.1", "SENSOR.3.1", " sensor.1.1 "});
     AddDataOutput("log", {"sensor.2.2"});
     const zel::TagListsBuild build = Build();
     EXPECT_TRUE(RowOf(build, "sensor.2.1").Checked[zel::tagListLog]);
     EXPECT_TRUE(RowOf(build, "sensor.3.1").Checked[zel::tagListLog]);
+    EXPECT_TRUE(RowOf(build, "sensor.1.1").Checked[zel::tagListLog]);  // read trimmed
     EXPECT_FALSE(RowOf(build, "sensor.2.2").Checked[zel::tagListLog]);  // a later log output
     EXPECT_FALSE(RowOf(build, "sensor.1.2").Checked[zel::tagListLog]);
 }
