@@ -4,8 +4,6 @@
 // referred to them. A dialog on an existing item runs under snapshot 2 and is undone by it; a
 // new item is discarded when its dialog is cancelled.
 
-#include <QPushButton>
-
 #include "app/EditDialogs.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
@@ -113,7 +111,7 @@ void TMainForm::ChangeSensorBtnClick() {
 void TMainForm::StartSensorProbe(const std::string& sensorId) {
     ProbeSensor = sensorId;
     SetMenuCaption("GET_SENSOR_PARAMETERS");
-    selectStationPage->DeleteSubstationBTN->hide();
+    selectStationPage->OfferDelete(false);
     OperationMode = omSensorParameters;
     ShowPage(zel::PageId::selectModemPage);
 }

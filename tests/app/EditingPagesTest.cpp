@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(ProbeSensor, std::string("1"));
         QCOMPARE(OperationMode, static_cast<int>(omSensorParameters));
         QCOMPARE(form->CurrentPageId(), zel::PageId::selectModemPage);
-        QVERIFY(form->selectStationPage->DeleteSubstationBTN->isHidden());
+        QVERIFY(Named<QPushButton>(*form->selectStationPage, "DeleteSubstationBTN")->isHidden());
         QCOMPARE(form->MenuCaptionLabel->text(), zel::Q(zel::Text("GET_SENSOR_PARAMETERS")));
     }
 

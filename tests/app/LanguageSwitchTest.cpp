@@ -17,20 +17,23 @@
 #include "app/MainGlobals.h"
 #include "app/QtHelpViewer.h"
 #include "app/QtText.h"
-#include "app/pages/ParameterGroupPage.h"
+#include "app/logic/AccessPasswords.h"
 #include "app/pages/MenuPages.h"
+#include "app/pages/ParameterGroupPage.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/StationPage.h"
-#include "app/logic/AccessPasswords.h"
 #include "dialogs/Login717Form.h"
-#include "dialogs/PasswordForm.h"
 #include "dialogs/ModemLoginForm.h"
+#include "dialogs/PasswordForm.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelSettingsXml.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
+
+using zel::test::Named;
 
 namespace {
 
@@ -112,7 +115,7 @@ private:
     }
 
     void Switch(const char* code) {
-        QComboBox& languages = *form->mainPage->LanguageCB;
+        QComboBox& languages = *Named<QComboBox>(*form->mainPage, "LanguageCB");
         languages.setCurrentIndex(languages.findData(code));
         emit languages.activated(languages.currentIndex());
     }
@@ -281,7 +284,8 @@ private slots:
         QCOMPARE(ProgramXml, catalogue);
         QCOMPARE(ConfigXml, open);
         QCOMPARE(SettingsXml->Settings->Language, std::string("ENG"));
-        QCOMPARE(form->mainPage->LanguageCB->currentData().toString(), QStringLiteral("ENG"));
+        QCOMPARE(Named<QComboBox>(*form->mainPage, "LanguageCB")->currentData().toString(),
+                 QStringLiteral("ENG"));
         QCOMPARE(zel::KeyText("MAIN_MENU"), QStringLiteral("Main menu"));
     }
 
@@ -309,7 +313,8 @@ private slots:
             QVERIFY(!form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
         }
         QCOMPARE(ProgramXml, before);
-        QCOMPARE(form->mainPage->LanguageCB->currentData().toString(), QStringLiteral("ENG"));
+        QCOMPARE(Named<QComboBox>(*form->mainPage, "LanguageCB")->currentData().toString(),
+                 QStringLiteral("ENG"));
     }
 };
 

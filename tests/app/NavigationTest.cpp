@@ -31,7 +31,10 @@
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using zel::PageId;
 
@@ -146,7 +149,7 @@ private slots:
 
     void theStationPagesCancelBeforeATypeIsChosenReturnsToTheLoadPage() {
         form->ShowPage(PageId::loadPage);
-        form->loadPage->EmptyConfigurationBTN->click();
+        Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
         QVERIFY(form->stationPage->DeviceType->isEnabled());
         QCOMPARE(OperationMode, int(omWriteConfiguration));
@@ -262,12 +265,12 @@ private slots:
     void theMaintenanceMenuAsksOnlyOnce() {
         form->MainMenuReturn();
         app->Dialogs.Expect("TPasswordForm", TypePassword("maint-one"));
-        form->mainPage->MaintenanceBTN->click();
+        Named<QPushButton>(*form->mainPage, "MaintenanceBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
         QCOMPARE(form->MenuCaptionLabel->text(), QString::fromStdString(zel::Text("MAINTENANCE")));
-        form->settingsPage->MainMenuBTN4->click();
+        Named<QPushButton>(*form->settingsPage, "MainMenuBTN4")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
-        form->mainPage->MaintenanceBTN->click();
+        Named<QPushButton>(*form->mainPage, "MaintenanceBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
         QCOMPARE(AccessLevel, 1);
     }
@@ -337,7 +340,7 @@ private slots:
 
     void configureSubstationOpensTheLoadPage() {
         form->MainMenuReturn();
-        form->mainPage->ConfigureSubstationBTN->click();
+        Named<QPushButton>(*form->mainPage, "ConfigureSubstationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::loadPage);
         QCOMPARE(form->MenuCaptionLabel->text(),
                  QString::fromStdString(zel::Text("CONFIGURE_SUBSTATION")));

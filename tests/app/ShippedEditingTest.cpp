@@ -53,7 +53,7 @@ class ShippedEditingTest : public QObject {
     // OK.
     void NewStation(const QString& type = QStringLiteral("ZEL-93 III 1.x")) {
         form->ShowPage(PageId::loadPage);
-        form->loadPage->EmptyConfigurationBTN->click();
+        Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
         QComboBox& types = *form->stationPage->DeviceType;
         types.setCurrentIndex(types.findText(type));

@@ -26,7 +26,10 @@
 #include "tests/sim/SimPeer.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/DeviceWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using zel::PageId;
 
@@ -56,8 +59,8 @@ class TerminalPageTest : public zel::test::StartedWindowTest {
     // The maintenance menu's button, the direct cable, the family, OK on the port page.
     void OpenTheTerminal(int family) {
         form->ShowPage(PageId::settingsPage);
-        form->settingsPage->TerminalWindowSubstationBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->settingsPage, "TerminalWindowSubstationBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QComboBox& families = *form->selectPortPage->CommunicationProtocolCB;
         families.setCurrentIndex(families.findData(family));
