@@ -25,6 +25,7 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/DeviceWorld.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ActualValuesTest)
+ZEL_QTEST(ActualValuesTest)
 #include "ActualValuesTest.moc"

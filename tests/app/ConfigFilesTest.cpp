@@ -30,6 +30,7 @@
 #include "platform/Text.h"
 #include "tests/uisupport/FixtureFolder.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -254,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ConfigFilesTest)
+ZEL_QTEST(ConfigFilesTest)
 #include "ConfigFilesTest.moc"

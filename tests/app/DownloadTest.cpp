@@ -40,6 +40,7 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -315,5 +316,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DownloadTest)
+ZEL_QTEST(DownloadTest)
 #include "DownloadTest.moc"

@@ -47,6 +47,7 @@
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -519,5 +520,5 @@ private slots:
 
 }  // namespace
 
-QTEST_MAIN(EditingPagesTest)
+ZEL_QTEST(EditingPagesTest)
 #include "EditingPagesTest.moc"

@@ -42,6 +42,7 @@
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/DeviceWorld.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -286,5 +287,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FirmwareTest)
+ZEL_QTEST(FirmwareTest)
 #include "FirmwareTest.moc"

@@ -35,6 +35,7 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/DeviceWorld.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -285,5 +286,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GsmGpsPagesTest)
+ZEL_QTEST(GsmGpsPagesTest)
 #include "GsmGpsPagesTest.moc"

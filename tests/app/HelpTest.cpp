@@ -24,9 +24,9 @@
 #include "model/ZelSubStation.h"
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::Named;
-
 using zel::PageId;
 
 class HelpTest : public QObject {
@@ -151,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HelpTest)
+ZEL_QTEST(HelpTest)
 #include "HelpTest.moc"

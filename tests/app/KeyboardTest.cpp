@@ -19,9 +19,9 @@
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::Named;
-
 using zel::PageId;
 
 class KeyboardTest : public QObject {
@@ -131,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeyboardTest)
+ZEL_QTEST(KeyboardTest)
 #include "KeyboardTest.moc"

@@ -32,9 +32,9 @@
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::Named;
-
 namespace {
 
 const QString kMark = QStringLiteral("[TST] ");
@@ -318,5 +318,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LanguageSwitchTest)
+ZEL_QTEST(LanguageSwitchTest)
 #include "LanguageSwitchTest.moc"

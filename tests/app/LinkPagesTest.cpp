@@ -29,6 +29,7 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -417,5 +418,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LinkPagesTest)
+ZEL_QTEST(LinkPagesTest)
 #include "LinkPagesTest.moc"

@@ -23,6 +23,7 @@
 #include "model/ZelSensors.h"
 #include "tests/uisupport/FixtureFolder.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -198,5 +199,5 @@ private slots:
 
 }  // namespace
 
-QTEST_MAIN(ListPagesTest)
+ZEL_QTEST(ListPagesTest)
 #include "ListPagesTest.moc"

@@ -24,6 +24,7 @@
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZEL_QTEST(MainWindowTest)
 #include "MainWindowTest.moc"

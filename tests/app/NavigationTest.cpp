@@ -32,6 +32,7 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -348,5 +349,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NavigationTest)
+ZEL_QTEST(NavigationTest)
 #include "NavigationTest.moc"

@@ -40,6 +40,7 @@
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -155,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReadFromDeviceTest)
+ZEL_QTEST(ReadFromDeviceTest)
 #include "ReadFromDeviceTest.moc"

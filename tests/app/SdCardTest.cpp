@@ -32,6 +32,7 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -206,5 +207,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SdCardTest)
+ZEL_QTEST(SdCardTest)
 #include "SdCardTest.moc"

@@ -37,6 +37,7 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/SondeSim.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -236,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SensorProbeTest)
+ZEL_QTEST(SensorProbeTest)
 #include "SensorProbeTest.moc"

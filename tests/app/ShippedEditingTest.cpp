@@ -38,9 +38,9 @@
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::Named;
-
 using zel::PageId;
 
 class ShippedEditingTest : public QObject {
@@ -311,5 +311,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShippedEditingTest)
+ZEL_QTEST(ShippedEditingTest)
 #include "ShippedEditingTest.moc"

@@ -29,9 +29,9 @@
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::Named;
-
 namespace {
 
 using zel::PageId;
@@ -265,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartUpTest)
+ZEL_QTEST(StartUpTest)
 #include "StartUpTest.moc"

@@ -27,6 +27,7 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/DeviceWorld.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TerminalPageTest)
+ZEL_QTEST(TerminalPageTest)
 #include "TerminalPageTest.moc"

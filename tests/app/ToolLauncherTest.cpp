@@ -15,9 +15,9 @@
 #include "platform/Text.h"
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::Named;
-
 namespace fs = std::filesystem;
 
 class ToolLauncherTest : public QObject {
@@ -101,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ToolLauncherTest)
+ZEL_QTEST(ToolLauncherTest)
 #include "ToolLauncherTest.moc"

@@ -21,6 +21,7 @@
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/FixtureFolder.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(UnsavedChangesTest)
+ZEL_QTEST(UnsavedChangesTest)
 #include "UnsavedChangesTest.moc"

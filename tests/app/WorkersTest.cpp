@@ -18,6 +18,7 @@
 #include "model/ZelConfigXml.h"
 #include "platform/Clock.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 namespace {
 
@@ -217,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WorkersTest)
+ZEL_QTEST(WorkersTest)
 #include "WorkersTest.moc"

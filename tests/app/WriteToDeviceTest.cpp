@@ -30,6 +30,7 @@
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::test::Named;
@@ -169,5 +170,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WriteToDeviceTest)
+ZEL_QTEST(WriteToDeviceTest)
 #include "WriteToDeviceTest.moc"

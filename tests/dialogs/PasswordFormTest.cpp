@@ -14,6 +14,7 @@
 #include "dialogs/PasswordForm.h"
 #include "platform/MessageText.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/ScriptedSeams.h"
 
 namespace {
@@ -131,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PasswordFormTest)
+ZEL_QTEST(PasswordFormTest)
 #include "PasswordFormTest.moc"
