@@ -151,21 +151,23 @@ void TMainForm::ConnectHandlers() {
         connect(button, &QAbstractButton::clicked, this,
                 Guard([this, handler] { (this->*handler)(); }));
     };
-    on(startPage->ZELConfiguratorBTN, &TMainForm::ZELConfiguratorBTNClick);
-    on(startPage->ZEL93IConfiguratorBTN, &TMainForm::ZEL93IConfiguratorBTNClick);
-    on(startPage->ZEL717ConfiguratorBTN, &TMainForm::ZEL717ConfiguratorBTNClick);
-    for (QAbstractButton* exit :
-         {startPage->ExitStartProgramBTN, mainPage->ExitProgramBTN, savePage->ExitNoSaveBTN}) {
-        on(exit, &TMainForm::ExitProgramBTNClick);
-    }
-    on(savePage->SaveCancelBTN, &TMainForm::SaveCancelBTNClick);
-    for (QAbstractButton* mainMenu :
-         {loadPage->MainMenuBTN, settingsPage->MainMenuBTN4, dataPage->MainMenuBTN6,
-          dataPeriodPage->MainMenuBTN14}) {
-        on(mainMenu, &TMainForm::MainMenuReturn);
-    }
-    connect(mainPage->LanguageCB, &QComboBox::activated, this,
-            Guard([this] { LanguageCBChange(); }));
+    OnIntent(startPage, &zel::StartPage::ConfiguratorRequested,
+             [this] { ZELConfiguratorBTNClick(); });
+    OnIntent(startPage, &zel::StartPage::Zel93IConfiguratorRequested,
+             [this] { ZEL93IConfiguratorBTNClick(); });
+    OnIntent(startPage, &zel::StartPage::Zel717ConfiguratorRequested,
+             [this] { ZEL717ConfiguratorBTNClick(); });
+    const auto exit = [this] { ExitProgramBTNClick(); };
+    OnIntent(startPage, &zel::StartPage::ExitRequested, exit);
+    OnIntent(mainPage, &zel::MainMenuPage::ExitRequested, exit);
+    OnIntent(savePage, &zel::SavePage::ExitWithoutSavingRequested, exit);
+    OnIntent(savePage, &zel::SavePage::BackRequested, [this] { SaveCancelBTNClick(); });
+    const auto mainMenu = [this] { MainMenuReturn(); };
+    OnIntent(loadPage, &zel::LoadPage::MainMenuRequested, mainMenu);
+    OnIntent(settingsPage, &zel::MaintenancePage::MainMenuRequested, mainMenu);
+    OnIntent(dataPage, &zel::DataMenuPage::MainMenuRequested, mainMenu);
+    on(dataPeriodPage->MainMenuBTN14, &TMainForm::MainMenuReturn);
+    OnIntent(mainPage, &zel::MainMenuPage::LanguageChosen, [this] { LanguageCBChange(); });
     connect(stationPage->DeviceType, &QComboBox::activated, this,
             Guard([this] { DeviceTypeChange(); }));
     connect(stationPage, &zel::StationPage::SystemNameEdited, this,

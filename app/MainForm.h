@@ -393,6 +393,12 @@ public:
     auto Guard(Action action) {
         return zel::Guarded(this, *seams_.Get().Boxes, std::move(action));
     }
+    // Runs `action` through Guard when `page` asks for it with `intent`: the window hears what
+    // the user asked a page for, never the page's buttons.
+    template <class P, class Action>
+    void OnIntent(P* page, void (P::*intent)(), Action action) {
+        connect(page, intent, this, Guard(std::move(action)));
+    }
 
     const zel::Seams& UiSeams() const { return seams_.Get(); }
     // Whether a device call is on the stack; see zel::DeviceBusy.

@@ -131,8 +131,8 @@ void TMainForm::UpdateConfigPageButtons() {
     input.Catalogue = ProgramXml;
     input.Station = {stationPage->SelectedDeviceType().has_value(), stationPage->SystemNameText(),
                      stationPage->SystemIdText()};
-    input.SensorRows = sensorsPage->SensorList->RowCount();
-    input.ParameterRows = parameterPage->ParameterList->RowCount();
+    input.SensorRows = sensorsPage->ChosenCount();
+    input.ParameterRows = parameterPage->ChosenCount();
     input.TagRows = tagPage->TagList->Model()->rowCount();
     const auto rows = [&](zel::ParameterGroupPage* page, zel::ParameterListId list) {
         return page->List(list)->RowCount();

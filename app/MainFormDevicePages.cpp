@@ -54,7 +54,8 @@ void TMainForm::ConnectDevicePages() {
     on(actualPage->MainMenuActualValuesBTN, [this] { MainMenuActualValuesBTNClick(); });
 
     SetOperationBranch(omTerminal, [this] { TerminalBranch(); });
-    on(settingsPage->TerminalWindowSubstationBTN, [this] { StartOperation(omTerminal); });
+    OnIntent(settingsPage, &zel::MaintenancePage::TerminalRequested,
+             [this] { StartOperation(omTerminal); });
     terminalPage->TerminalWND->SetSender([](std::uint8_t byte) {
         if (ConfigXml != nullptr) ConfigXml->TerminalWrite(&byte, 1);
     });
@@ -65,7 +66,8 @@ void TMainForm::ConnectDevicePages() {
     on(terminalPage->TerminalCancelBTN, [this] { TerminalCancelBTNClick(); });
 
     SetOperationBranch(omGsmInfo, [this] { GsmInfoBranch(); });
-    on(settingsPage->GSMInfoSubstationBTN, [this] { StartOperation(omGsmInfo); });
+    OnIntent(settingsPage, &zel::MaintenancePage::GsmInfoRequested,
+             [this] { StartOperation(omGsmInfo); });
     on(GSMPage->GSMSignalFreqProviderBTN, [this] { GSMSignalFreqProviderBTNClick(); });
     const struct {
         QAbstractButton* button;
@@ -96,7 +98,8 @@ void TMainForm::ConnectDevicePages() {
     on(signalStrengthPage->MainMenuSignalStrengthBTN, [this] { MainMenuSignalStrengthBTNClick(); });
 
     SetOperationBranch(omGpsInfo, [this] { GpsInfoBranch(); });
-    on(settingsPage->GPSInfoSubstationBTN, [this] { StartOperation(omGpsInfo); });
+    OnIntent(settingsPage, &zel::MaintenancePage::GpsInfoRequested,
+             [this] { StartOperation(omGpsInfo); });
     on(gpsinfoPage->GPSInfoCancelBTN, [this] { GPSInfoCancelBTNClick(); });
     on(gpsinfoPage->MainMenuGPSInfoBTN, [this] { MainMenuGPSInfoBTNClick(); });
 }

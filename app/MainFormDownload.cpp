@@ -48,14 +48,16 @@ void TMainForm::ConnectDownloadAndUpgrade() {
     const auto on = [this](QAbstractButton* button, auto action) {
         connect(button, &QAbstractButton::clicked, this, Guard(action));
     };
-    on(dataPage->DownloadDataSinceLastBTN, [this] { DownloadDataSinceLastBTNClick(); });
-    on(dataPage->SelectDownloadPeriodBTN, [this] { SelectDownloadPeriodBTNClick(); });
-    on(dataPage->CancelDownloadMenuBTN, [this] { CancelDownloadMenuBTNClick(); });
+    OnIntent(dataPage, &zel::DataMenuPage::DownloadSinceLastRequested,
+             [this] { DownloadDataSinceLastBTNClick(); });
+    OnIntent(dataPage, &zel::DataMenuPage::DownloadPeriodRequested,
+             [this] { SelectDownloadPeriodBTNClick(); });
+    OnIntent(dataPage, &zel::DataMenuPage::BackRequested, [this] { CancelDownloadMenuBTNClick(); });
     on(dataPeriodPage->SelectPeriodOKBTN, [this] { SelectPeriodOKBTNClick(); });
     connect(dataPeriodPage->DataSourceLB, &QComboBox::activated, this,
             Guard([this] { DataSourceLBChange(); }));
-    on(savePage->WriteConfigurationToSubstationBTN,
-       [this] { WriteConfigurationToSubstationBTNClick(); });
+    OnIntent(savePage, &zel::SavePage::WriteToSubstationRequested,
+             [this] { WriteConfigurationToSubstationBTNClick(); });
     SetOperationBranch(omDownloadData, [this] { DownloadBranch(); });
     SetOperationBranch(omWriteConfiguration, [this] { WriteConfigurationToSubstationBTNClick(); });
     SetOperationBranch(omFirmwareUpgrade, [this] { FirmwareBranch(); });

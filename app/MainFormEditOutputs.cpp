@@ -2,8 +2,6 @@
 // changed in the data-output dialog or removed; analog outputs, each an input on a value and an
 // output of the same id in the one "analog" data output, which exists while it has any.
 
-#include <QPushButton>
-
 #include "app/EditDialogs.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
@@ -76,7 +74,7 @@ void TMainForm::AddDataOutputBtnClick() {
 }
 
 void TMainForm::ChangeDataOutputBtnClick() {
-    if (!dataOutputPage->ChangeDataOutputBtn->isEnabled()) return;
+    if (!dataOutputPage->ChangeEnabled()) return;
     TZelActuator* dataOutput = ChosenDataOutput(*dataOutputPage);
     if (dataOutput == nullptr) return;
     if (zel::EditUnderSnapshot(
@@ -95,7 +93,7 @@ void TMainForm::RemoveDataOutputBtnClick() {
 void TMainForm::DataOutputListClick() {
     TZelActuator* dataOutput = ChosenDataOutput(*dataOutputPage);
     if (dataOutput == nullptr) return;
-    dataOutputPage->ChangeDataOutputBtn->setEnabled(
+    dataOutputPage->SetChangeEnabled(
         zel::CheckDataOutput(*dataOutput, CurrentDeviceType).ChangeEnabled());
 }
 
@@ -130,7 +128,7 @@ void TMainForm::AddAnalogOutputBtnClick() {
 }
 
 void TMainForm::ChangeAnalogOutputBtnClick() {
-    if (!analogOutputPage->ChangeAnalogOutputBTN->isEnabled()) return;
+    if (!analogOutputPage->ChangeEnabled()) return;
     const std::optional<ChosenAnalog> chosen = ChosenAnalogOutput(*analogOutputPage);
     if (!chosen || chosen->Output == nullptr) return;
     if (zel::EditUnderSnapshot(*this, [&] {

@@ -4,8 +4,6 @@
 // referred to them. A dialog on an existing item runs under snapshot 2 and is undone by it; a
 // new item is discarded when its dialog is cancelled.
 
-#include <QPushButton>
-
 #include "app/EditDialogs.h"
 #include "app/MainForm.h"
 #include "app/MainGlobals.h"
@@ -97,7 +95,7 @@ void TMainForm::AddSensorBtnClick() {
 }
 
 void TMainForm::ChangeSensorBtnClick() {
-    if (!sensorsPage->ChangeSensorBtn->isEnabled()) return;
+    if (!sensorsPage->ChangeEnabled()) return;
     TZelSensor* sensor = ChosenSensor(*sensorsPage);
     if (sensor == nullptr) return;
     const std::string sensorId = sensor->Id;
@@ -113,7 +111,7 @@ void TMainForm::ChangeSensorBtnClick() {
 void TMainForm::StartSensorProbe(const std::string& sensorId) {
     ProbeSensor = sensorId;
     SetMenuCaption("GET_SENSOR_PARAMETERS");
-    selectStationPage->DeleteSubstationBTN->hide();
+    selectStationPage->OfferDelete(false);
     OperationMode = omSensorParameters;
     ShowPage(zel::PageId::selectModemPage);
 }
@@ -124,7 +122,7 @@ void TMainForm::SensorListClick() {
     int inputs = 0;
     for ([[maybe_unused]] const TZelSensorInput& input : zel::ListItems(sensor->Inputs.get()))
         ++inputs;
-    sensorsPage->ChangeSensorBtn->setEnabled(
+    sensorsPage->SetChangeEnabled(
         zel::CheckSensor(*sensor, CurrentDeviceType, inputs > 1).ChangeEnabled());
 }
 
@@ -201,7 +199,7 @@ void TMainForm::AddParametersBtnClick() {
 }
 
 void TMainForm::ChangeCalculationBtnClick() {
-    if (!parameterPage->ChangeCalculationBtn->isEnabled()) return;
+    if (!parameterPage->ChangeEnabled()) return;
     const std::optional<ChosenValue> value = Chosen(parameterPage->SelectedParameter());
     if (!value) return;
     bool accepted = false;
@@ -225,15 +223,15 @@ void TMainForm::ChangeCalculationBtnClick() {
 void TMainForm::ParameterListClick() {
     const std::optional<ChosenValue> value = Chosen(parameterPage->SelectedParameter());
     if (!value) return;
-    QPushButton* change = parameterPage->ChangeCalculationBtn;
+    zel::ParameterPage& page = *parameterPage;
     if (value->Sensor != nullptr) {
-        change->setEnabled(false);
+        page.SetChangeEnabled(false);
         if (const auto check =
                 zel::CheckAnalogInput(*value->Sensor, value->Output->Id, CurrentDeviceType))
-            change->setEnabled(check->ChangeEnabled());
+            page.SetChangeEnabled(check->ChangeEnabled());
         return;
     }
-    change->setEnabled(
+    page.SetChangeEnabled(
         zel::CheckCalculation(*value->Calculation, CurrentDeviceType).ChangeEnabled());
 }
 

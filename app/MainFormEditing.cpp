@@ -2,8 +2,6 @@
 // double-click, or Enter, on a list row acts like the button beside it), and the item dialog
 // under snapshot 2 that they share.
 
-#include <QPushButton>
-
 #include "app/EditDialogs.h"
 #include "app/MainForm.h"
 #include "app/logic/SystemParameterLists.h"
@@ -37,45 +35,28 @@ bool NewItemAccepted(TMainForm& form, bool validAsCreated,
 }  // namespace zel
 
 void TMainForm::ConnectEditing() {
-    const auto on = [this](QAbstractButton* button, void (TMainForm::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                Guard([this, handler] { (this->*handler)(); }));
+    // Each choice-lists page asks for an add, a change (never while its change button is
+    // off), a remove, and whether a newly chosen row may be changed.
+    const auto onPage = [this](zel::ChoiceListsPage* page, void (zel::ChoiceListsPage::*signal)(),
+                               void (TMainForm::*handler)()) {
+        connect(page, signal, this, Guard([this, handler] { (this->*handler)(); }));
     };
-    const auto onRow = [this](zel::ItemList* list, void (zel::ItemList::*signal)(int),
-                              void (TMainForm::*handler)()) {
-        connect(list, signal, this, Guard([this, handler] { (this->*handler)(); }));
-    };
-    on(sensorsPage->AddSensorBtn, &TMainForm::AddSensorBtnClick);
-    on(sensorsPage->ChangeSensorBtn, &TMainForm::ChangeSensorBtnClick);
-    on(sensorsPage->RemoveSensorBtn, &TMainForm::RemoveSensorBtnClick);
-    onRow(sensorsPage->AvailableSensorList, &zel::ItemList::RowActivated,
-          &TMainForm::AddSensorBtnClick);
-    onRow(sensorsPage->SensorList, &zel::ItemList::RowActivated, &TMainForm::ChangeSensorBtnClick);
-    onRow(sensorsPage->SensorList, &zel::ItemList::RowClicked, &TMainForm::SensorListClick);
-    on(parameterPage->AddParametersBtn, &TMainForm::AddParametersBtnClick);
-    on(parameterPage->ChangeCalculationBtn, &TMainForm::ChangeCalculationBtnClick);
-    on(parameterPage->RemoveParametersBtn, &TMainForm::RemoveParametersBtnClick);
-    onRow(parameterPage->AvailableParameterList, &zel::ItemList::RowActivated,
-          &TMainForm::AddParametersBtnClick);
-    onRow(parameterPage->ParameterList, &zel::ItemList::RowActivated,
-          &TMainForm::ChangeCalculationBtnClick);
-    onRow(parameterPage->ParameterList, &zel::ItemList::RowClicked, &TMainForm::ParameterListClick);
-    on(dataOutputPage->AddDataOutputBtn, &TMainForm::AddDataOutputBtnClick);
-    on(dataOutputPage->ChangeDataOutputBtn, &TMainForm::ChangeDataOutputBtnClick);
-    on(dataOutputPage->RemoveDataOutputBtn, &TMainForm::RemoveDataOutputBtnClick);
-    onRow(dataOutputPage->AvailableDataOutputList, &zel::ItemList::RowActivated,
-          &TMainForm::AddDataOutputBtnClick);
-    onRow(dataOutputPage->DataOutputList, &zel::ItemList::RowActivated,
-          &TMainForm::ChangeDataOutputBtnClick);
-    onRow(dataOutputPage->DataOutputList, &zel::ItemList::RowClicked,
-          &TMainForm::DataOutputListClick);
-    on(analogOutputPage->AddAnalogOutputBTN, &TMainForm::AddAnalogOutputBtnClick);
-    on(analogOutputPage->ChangeAnalogOutputBTN, &TMainForm::ChangeAnalogOutputBtnClick);
-    on(analogOutputPage->RemoveAnalogOutputBTN, &TMainForm::RemoveAnalogOutputBtnClick);
-    onRow(analogOutputPage->ParameterAnalogList, &zel::ItemList::RowActivated,
-          &TMainForm::AddAnalogOutputBtnClick);
-    onRow(analogOutputPage->AnalogOutputList, &zel::ItemList::RowActivated,
-          &TMainForm::ChangeAnalogOutputBtnClick);
+    using Lists = zel::ChoiceListsPage;
+    onPage(sensorsPage, &Lists::AddRequested, &TMainForm::AddSensorBtnClick);
+    onPage(sensorsPage, &Lists::ChangeRequested, &TMainForm::ChangeSensorBtnClick);
+    onPage(sensorsPage, &Lists::RemoveRequested, &TMainForm::RemoveSensorBtnClick);
+    onPage(sensorsPage, &Lists::ChosenRowClicked, &TMainForm::SensorListClick);
+    onPage(parameterPage, &Lists::AddRequested, &TMainForm::AddParametersBtnClick);
+    onPage(parameterPage, &Lists::ChangeRequested, &TMainForm::ChangeCalculationBtnClick);
+    onPage(parameterPage, &Lists::RemoveRequested, &TMainForm::RemoveParametersBtnClick);
+    onPage(parameterPage, &Lists::ChosenRowClicked, &TMainForm::ParameterListClick);
+    onPage(dataOutputPage, &Lists::AddRequested, &TMainForm::AddDataOutputBtnClick);
+    onPage(dataOutputPage, &Lists::ChangeRequested, &TMainForm::ChangeDataOutputBtnClick);
+    onPage(dataOutputPage, &Lists::RemoveRequested, &TMainForm::RemoveDataOutputBtnClick);
+    onPage(dataOutputPage, &Lists::ChosenRowClicked, &TMainForm::DataOutputListClick);
+    onPage(analogOutputPage, &Lists::AddRequested, &TMainForm::AddAnalogOutputBtnClick);
+    onPage(analogOutputPage, &Lists::ChangeRequested, &TMainForm::ChangeAnalogOutputBtnClick);
+    onPage(analogOutputPage, &Lists::RemoveRequested, &TMainForm::RemoveAnalogOutputBtnClick);
 
     connect(tagPage->TagList, &zel::GridView::CellActivated, this,
             Guard([this](int row, int column) { TagListDblClick(row, column); }));

@@ -68,14 +68,18 @@ void TMainForm::ConnectFiles() {
     const auto on = [this](QAbstractButton* button, auto action) {
         connect(button, &QAbstractButton::clicked, this, Guard(action));
     };
-    on(loadPage->ReadConfigurationFromFileBTN, [this] { ReadConfigurationFromFileBTNClick(); });
-    on(loadPage->EmptyConfigurationBTN, [this] { EmptyConfigurationBTNClick(); });
-    on(savePage->SaveConfigurationToFileBTN, [this] { SaveConfigurationToFileBTNClick(); });
+    OnIntent(loadPage, &zel::LoadPage::ReadFromFileRequested,
+             [this] { ReadConfigurationFromFileBTNClick(); });
+    OnIntent(loadPage, &zel::LoadPage::EmptyConfigurationRequested,
+             [this] { EmptyConfigurationBTNClick(); });
+    OnIntent(savePage, &zel::SavePage::SaveToFileRequested,
+             [this] { SaveConfigurationToFileBTNClick(); });
     on(configPage->PrintConfigBTN, [this] { PrintConfigBTNClick(); });
     on(config6912Page->PrintConfig6912BTN, [this] { PrintConfigBTNClick(); });
-    on(reviewPage->PrintReviewBTN, [this] { PrintReviewBTNClick(); });
-    on(reviewPage->ExportPdfBTN, [this] { ExportReviewPdfBTNClick(); });
-    on(reviewPage->PrintReviewCancelBTN, [this] { PrintReviewCancelBTNClick(); });
+    OnIntent(reviewPage, &zel::ReviewPage::PrintRequested, [this] { PrintReviewBTNClick(); });
+    OnIntent(reviewPage, &zel::ReviewPage::ExportPdfRequested,
+             [this] { ExportReviewPdfBTNClick(); });
+    OnIntent(reviewPage, &zel::ReviewPage::BackRequested, [this] { PrintReviewCancelBTNClick(); });
 }
 
 void TMainForm::ReadConfigurationFromFileBTNClick() {

@@ -40,14 +40,11 @@ void InstallTexts(TZelLanguageXml& language) {
 }  // namespace
 
 bool TMainForm::LanguageCBChange() {
-    QComboBox& combo = *mainPage->LanguageCB;
-    if (combo.currentIndex() < 0) return true;
+    const std::optional<std::string> chosen = mainPage->ChosenLanguage();
+    if (!chosen) return true;
     TZelSettings& settings = CurrentSettings();
     const std::string previous = settings.Language;
-    const auto keepPrevious = [&] {
-        const QSignalBlocker quiet(combo);
-        combo.setCurrentIndex(combo.findData(zel::Q(previous)));
-    };
+    const auto keepPrevious = [&] { mainPage->ChooseLanguage(previous); };
     // The catalogue must not change under a running device call.
     if (activity_.Busy()) {
         keepPrevious();
@@ -56,7 +53,7 @@ bool TMainForm::LanguageCBChange() {
     std::string failure;
     {
         zel::BusyCursor busy;
-        settings.Language = zel::S(combo.currentData().toString());
+        settings.Language = *chosen;
         failure = LoadLanguageAndCatalogue();
     }
     if (!failure.empty()) {

@@ -63,28 +63,35 @@ void TMainForm::ConnectLinkPages() {
     const auto on = [this](QAbstractButton* button, auto action) {
         connect(button, &QAbstractButton::clicked, this, Guard(action));
     };
-    on(loadPage->ConfigureNewSubstationBTN, [this] { ConfigureNewSubstationBTNClick(); });
-    on(loadPage->ReadConfigurationFromSubstationBTN,
-       [this] { StartOperation(omReadConfiguration); });
-    on(mainPage->DownloadDataBTN, [this] { StartOperation(omDownloadData); });
-    on(mainPage->ReadActualValuesBTN, [this] { StartOperation(omActualValues); });
-    on(settingsPage->UpgradeFirmwareSubstationBTN, [this] { StartOperation(omFirmwareUpgrade); });
-    on(selectModemPage->UseDirectCommunicationBTN, [this] { UseDirectCommunicationBTNClick(); });
-    on(selectModemPage->UseRemoteCommunicationBTN, [this] { UseRemoteCommunicationBTNClick(); });
-    on(selectModemPage->SelectModemCancelBTN, [this] { SelectModemCancelBTNClick(); });
-    on(selectStationPage->SelectStationOKBTN, [this] { SelectStationOKBTNClick(); });
-    on(selectStationPage->SelectStationCancelBTN, [this] { SelectStationCancelBTNClick(); });
-    on(selectStationPage->EditRemoteNumberBTN, [this] { EditRemoteNumberBTNClick(); });
-    on(selectStationPage->DeleteSubstationBTN, [this] { DeleteSubstationBTNClick(); });
+    OnIntent(loadPage, &zel::LoadPage::NewSubstationRequested,
+             [this] { ConfigureNewSubstationBTNClick(); });
+    OnIntent(loadPage, &zel::LoadPage::ReadFromSubstationRequested,
+             [this] { StartOperation(omReadConfiguration); });
+    OnIntent(mainPage, &zel::MainMenuPage::DownloadDataRequested,
+             [this] { StartOperation(omDownloadData); });
+    OnIntent(mainPage, &zel::MainMenuPage::ReadActualValuesRequested,
+             [this] { StartOperation(omActualValues); });
+    OnIntent(settingsPage, &zel::MaintenancePage::FirmwareUpgradeRequested,
+             [this] { StartOperation(omFirmwareUpgrade); });
+    using Modem = zel::SelectModemPage;
+    OnIntent(selectModemPage, &Modem::DirectRequested,
+             [this] { UseDirectCommunicationBTNClick(); });
+    OnIntent(selectModemPage, &Modem::RemoteRequested,
+             [this] { UseRemoteCommunicationBTNClick(); });
+    OnIntent(selectModemPage, &Modem::BackRequested, [this] { SelectModemCancelBTNClick(); });
+    using Stations = zel::SelectStationPage;
+    OnIntent(selectStationPage, &Stations::StationChosen, [this] { SelectStationOKBTNClick(); });
+    OnIntent(selectStationPage, &Stations::BackRequested,
+             [this] { SelectStationCancelBTNClick(); });
+    OnIntent(selectStationPage, &Stations::EditNumberRequested,
+             [this] { EditRemoteNumberBTNClick(); });
+    OnIntent(selectStationPage, &Stations::DeleteRequested, [this] { DeleteSubstationBTNClick(); });
     on(selectPortPage->SelectPortOKBTN, [this] { SelectPortOKBTNClick(); });
     on(selectPortPage->SelectPortCancelBTN, [this] { SelectPortCancelBTNClick(); });
-    for (QAbstractButton* mainMenu :
-         {selectModemPage->MainMenuBTN2, selectStationPage->MainMenuBTN1,
-          selectPortPage->MainMenuBTN3}) {
-        on(mainMenu, [this] { MainMenuReturn(); });
-    }
-    connect(selectStationPage->SubStationsList, &zel::KeyValueList::RowActivated, this,
-            Guard([this] { SelectStationOKBTNClick(); }));
+    const auto mainMenu = [this] { MainMenuReturn(); };
+    OnIntent(selectModemPage, &Modem::MainMenuRequested, mainMenu);
+    OnIntent(selectStationPage, &Stations::MainMenuRequested, mainMenu);
+    on(selectPortPage->MainMenuBTN3, mainMenu);
     connect(selectPortPage->ComPortLB, &QListWidget::itemActivated, this,
             Guard([this] { SelectPortOKBTNClick(); }));
     connect(selectPortPage->CommunicationProtocolCB, &QComboBox::activated, this,
@@ -96,7 +103,7 @@ void TMainForm::StartOperation(int mode) {
     if (start == nullptr) return;
     OperationMode = mode;
     if (!start->MenuCaptionKey.empty()) SetMenuCaption(start->MenuCaptionKey);
-    if (start->HideDeleteSubstation) selectStationPage->DeleteSubstationBTN->hide();
+    if (start->HideDeleteSubstation) selectStationPage->OfferDelete(false);
     if (start->ClearDeviceType) CurrentDeviceType = nullptr;
     if (start->First == zel::FirstLinkPage::DirectPort) {
         UseDirectCommunicationBTNClick();
@@ -137,7 +144,7 @@ void TMainForm::UseDirectCommunicationBTNClick() {
 void TMainForm::UseRemoteCommunicationBTNClick() {
     LinkKind = lkModem;
     FillSubStationsList();
-    selectStationPage->EditRemoteNumberBTN->show();
+    selectStationPage->OfferEditNumber();
     ShowPage(zel::PageId::selectStationPage);
 }
 

@@ -20,6 +20,7 @@
 #include "app/logic/SubPages.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
+#include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
 #include "app/pages/ParameterGroupPage.h"
@@ -54,17 +55,18 @@ void TMainForm::ConnectNavigation() {
                [this, page] { EnterSubPage(page); });
         }
         // Whatever page class stands there, its table buttons are its OK and Cancel.
-        on(PageOf(page)->AcceptButton(), [this, page] { AcceptSubPage(page); });
-        on(PageOf(page)->CancelButton(), [this, page] { CancelSubPage(page); });
+        OnIntent(PageOf(page), &zel::Page::OkRequested, [this, page] { AcceptSubPage(page); });
+        OnIntent(PageOf(page), &zel::Page::CancelRequested, [this, page] { CancelSubPage(page); });
     }
-    on(mainPage->ConfigureSubstationBTN, [this] { ConfigureSubstationBTNClick(); });
-    on(mainPage->MaintenanceBTN, [this] { MaintenanceBTNClick(); });
+    OnIntent(mainPage, &zel::MainMenuPage::ConfigureSubstationRequested,
+             [this] { ConfigureSubstationBTNClick(); });
+    OnIntent(mainPage, &zel::MainMenuPage::MaintenanceRequested, [this] { MaintenanceBTNClick(); });
     on(configPage->MainMenuConfigBTN, [this] { MainMenuConfigBTNClick(); });
     on(config6912Page->MainMenuConfig6912BTN, [this] { MainMenuConfigBTNClick(); });
     on(configPage->ConfigCancelBTN, [this] { ConfigCancelBTNClick(); });
     on(config6912Page->Config6912CancelBTN, [this] { ConfigCancelBTNClick(); });
     // The save page's main menu leaves the configuration too.
-    on(savePage->MainMenuBTN13, [this] { MainMenuConfigBTNClick(); });
+    OnIntent(savePage, &zel::SavePage::MainMenuRequested, [this] { MainMenuConfigBTNClick(); });
     on(configPage->SaveConfigurationBTN, [this] { SaveConfigurationBTNClick(); });
     on(config6912Page->SaveConfiguration6912BTN, [this] { SaveConfigurationBTNClick(); });
     on(terminalPage->MainMenuTerminalBTN, [this] { MainMenuTerminalBTNClick(); });
@@ -248,7 +250,7 @@ void TMainForm::SaveConfigurationBTNClick() { ShowPage(zel::PageId::savePage); }
 void TMainForm::ConfigureSubstationBTNClick() {
     SetMenuCaption("CONFIGURE_SUBSTATION");
     // The substation list offers deletion only on the way to configuring a substation.
-    if (auto* remove = findChild<QWidget*>(QStringLiteral("DeleteSubstationBTN"))) remove->show();
+    selectStationPage->OfferDelete(true);
     CurrentDeviceType = nullptr;
     ShowPage(zel::PageId::loadPage);
 }

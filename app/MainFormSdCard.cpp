@@ -33,13 +33,11 @@ constexpr const char* kCardLogFile = "/datalog.txt";
 }  // namespace
 
 void TMainForm::ConnectSdCardAndProbe() {
-    const auto on = [this](QAbstractButton* button, auto handler) {
-        connect(button, &QAbstractButton::clicked, this, Guard(std::move(handler)));
-    };
-    on(mainPage->ReadSDCardBTN, [this] { ReadSDCardBTNClick(); });
-    on(settingsPage->SDCardSubstationBTN, [this] { StartOperation(omSDCard); });
-    on(sdcardPage->SDCardCancelBTN, [this] { SDCardCancelBTNClick(); });
-    on(sdcardPage->MainMenuSDCardBTN, [this] { MainMenuSDCardBTNClick(); });
+    OnIntent(mainPage, &zel::MainMenuPage::ReadSdCardRequested, [this] { ReadSDCardBTNClick(); });
+    OnIntent(settingsPage, &zel::MaintenancePage::SdCardRequested,
+             [this] { StartOperation(omSDCard); });
+    OnIntent(sdcardPage, &zel::SdCardPage::BackRequested, [this] { SDCardCancelBTNClick(); });
+    OnIntent(sdcardPage, &zel::SdCardPage::MainMenuRequested, [this] { MainMenuSDCardBTNClick(); });
     SetOperationBranch(omSDCard, [this] { SdCardFillingBranch(); });
     SetOperationBranch(omSensorParameters, [this] { SensorParametersBranch(); });
 }

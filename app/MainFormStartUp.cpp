@@ -46,8 +46,7 @@ bool TMainForm::StartUp() {
 bool TMainForm::RunStartUp() {
     ShowPage(zel::PageId::startPage);
     startPage->ShowLoading(true);
-    startPage->ZEL93IConfiguratorBTN->setEnabled(false);
-    startPage->ZEL717ConfiguratorBTN->setEnabled(false);
+    startPage->OfferTools(false, false);
 
     // The start page is on screen while the files load.
     if (const QScreen* screen = this->screen()) {
@@ -67,7 +66,7 @@ bool TMainForm::RunStartUp() {
 
     SetMenuCaption(zel::NoCaptionKey);
     startPage->ShowLoading(false);
-    startPage->ZELConfiguratorBTN->setFocus();
+    startPage->FocusConfigurator();
     busy.reset();
     if (toolPaths_[0].empty() && toolPaths_[1].empty()) ZELConfiguratorBTNClick();
     return true;
@@ -96,19 +95,17 @@ bool TMainForm::LoadLanguages() {
     LanguageXml = languageXml_.get();
     if (!languageXml_->LoadFromFile(true)) return StartUpFailure(languageXml_->LastError);
 
-    QComboBox& combo = *mainPage->LanguageCB;
-    const QSignalBlocker quiet(combo);
-    combo.clear();
+    std::vector<std::pair<std::string, std::string>> languages;
     std::vector<std::string> codes;
     if (languageXml_->Languages) {
         for (const TZelLanguage& language : languageXml_->Languages->Items()) {
             codes.push_back(language.Id);
-            combo.addItem(zel::Q(language.Name), zel::Q(language.Id));
+            languages.emplace_back(language.Name, language.Id);
         }
     }
     const int chosen = zel::ChooseLanguageIndex(codes, CurrentSettings().Language);
+    mainPage->ShowLanguages(languages, chosen);
     if (chosen < 0) return StartUpFailure("No languages available");
-    combo.setCurrentIndex(chosen);
     return true;
 }
 
@@ -118,8 +115,7 @@ void TMainForm::ProbeTools() {
     for (std::size_t i = 0; i < kTools.size(); ++i) {
         toolPaths_[i] = UiSeams().Tools->Locate(zel::ToolProgramName(kTools[i]), configured[i]);
     }
-    startPage->ZEL93IConfiguratorBTN->setEnabled(!toolPaths_[0].empty());
-    startPage->ZEL717ConfiguratorBTN->setEnabled(!toolPaths_[1].empty());
+    startPage->OfferTools(!toolPaths_[0].empty(), !toolPaths_[1].empty());
 }
 
 void TMainForm::ZEL93IConfiguratorBTNClick() { LaunchTool(0); }

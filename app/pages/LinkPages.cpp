@@ -22,6 +22,11 @@ SelectModemPage::SelectModemPage(QWidget* parent) : Page(PageId::selectModemPage
     MainMenuBTN2 = MakeButton("MainMenuBTN2", kMainMenuKey);
     LayOutMenu({UseDirectCommunicationBTN, UseRemoteCommunicationBTN},
                {SelectModemCancelBTN, MainMenuBTN2});
+    using P = SelectModemPage;
+    connect(UseDirectCommunicationBTN, &QPushButton::clicked, this, &P::DirectRequested);
+    connect(UseRemoteCommunicationBTN, &QPushButton::clicked, this, &P::RemoteRequested);
+    connect(SelectModemCancelBTN, &QPushButton::clicked, this, &P::BackRequested);
+    connect(MainMenuBTN2, &QPushButton::clicked, this, &P::MainMenuRequested);
 }
 
 SelectStationPage::SelectStationPage(QWidget* parent) : Page(PageId::selectStationPage, parent) {
@@ -53,6 +58,13 @@ SelectStationPage::SelectStationPage(QWidget* parent) : Page(PageId::selectStati
     page->addLayout(BottomRow({SelectStationOKBTN, SelectStationCancelBTN, MainMenuBTN1}));
     ChainTabOrder({SubStationsList, EditRemoteNumberBTN, DeleteSubstationBTN, SelectStationOKBTN,
                    SelectStationCancelBTN, MainMenuBTN1});
+    using P = SelectStationPage;
+    connect(SelectStationOKBTN, &QPushButton::clicked, this, &P::StationChosen);
+    connect(SelectStationCancelBTN, &QPushButton::clicked, this, &P::BackRequested);
+    connect(EditRemoteNumberBTN, &QPushButton::clicked, this, &P::EditNumberRequested);
+    connect(DeleteSubstationBTN, &QPushButton::clicked, this, &P::DeleteRequested);
+    connect(MainMenuBTN1, &QPushButton::clicked, this, &P::MainMenuRequested);
+    connect(SubStationsList, &KeyValueList::RowActivated, this, &P::StationChosen);
 }
 
 void SelectStationPage::Retranslate() {
@@ -74,6 +86,10 @@ int SelectStationPage::CurrentRow() const {
     const QModelIndex index = SubStationsList->currentIndex();
     return index.isValid() ? index.row() : -1;
 }
+
+void SelectStationPage::OfferEditNumber() { EditRemoteNumberBTN->show(); }
+
+void SelectStationPage::OfferDelete(bool offered) { DeleteSubstationBTN->setVisible(offered); }
 
 void SelectStationPage::SetNumberOfRow(int row, const std::string& number) {
     std::vector<KeyValueRow> rows = SubStationsList->Rows();

@@ -3,6 +3,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+
+#include "app/QtText.h"
 
 namespace zel {
 
@@ -38,6 +41,12 @@ StartPage::StartPage(QWidget* parent) : Page(PageId::startPage, parent) {
     LayOutMenu({ZELConfiguratorBTN, ZEL93IConfiguratorBTN, ZEL717ConfiguratorBTN,
                 ExitStartProgramBTN, LoadingLabel},
                {});
+    connect(ZELConfiguratorBTN, &QPushButton::clicked, this, &StartPage::ConfiguratorRequested);
+    connect(ZEL93IConfiguratorBTN, &QPushButton::clicked, this,
+            &StartPage::Zel93IConfiguratorRequested);
+    connect(ZEL717ConfiguratorBTN, &QPushButton::clicked, this,
+            &StartPage::Zel717ConfiguratorRequested);
+    connect(ExitStartProgramBTN, &QPushButton::clicked, this, &StartPage::ExitRequested);
 }
 
 void StartPage::ShowLoading(bool loading) {
@@ -47,6 +56,13 @@ void StartPage::ShowLoading(bool loading) {
     }
     LoadingLabel->setVisible(loading);
 }
+
+void StartPage::OfferTools(bool zel93I, bool zel717) {
+    ZEL93IConfiguratorBTN->setEnabled(zel93I);
+    ZEL717ConfiguratorBTN->setEnabled(zel717);
+}
+
+void StartPage::FocusConfigurator() { ZELConfiguratorBTN->setFocus(); }
 
 MainMenuPage::MainMenuPage(QWidget* parent) : Page(PageId::mainPage, parent) {
     ConfigureSubstationBTN = MakeButton("ConfigureSubstationBTN", "CONFIGURE_SUBSTATION_BTN");
@@ -64,6 +80,32 @@ MainMenuPage::MainMenuPage(QWidget* parent) : Page(PageId::mainPage, parent) {
     LayOutMenu({ConfigureSubstationBTN, DownloadDataBTN, ReadActualValuesBTN, ReadSDCardBTN,
                 MaintenanceBTN, ExitProgramBTN, gap, LanguageLBL, LanguageCB},
                {});
+    using P = MainMenuPage;
+    connect(ConfigureSubstationBTN, &QPushButton::clicked, this, &P::ConfigureSubstationRequested);
+    connect(DownloadDataBTN, &QPushButton::clicked, this, &P::DownloadDataRequested);
+    connect(ReadActualValuesBTN, &QPushButton::clicked, this, &P::ReadActualValuesRequested);
+    connect(ReadSDCardBTN, &QPushButton::clicked, this, &P::ReadSdCardRequested);
+    connect(MaintenanceBTN, &QPushButton::clicked, this, &P::MaintenanceRequested);
+    connect(ExitProgramBTN, &QPushButton::clicked, this, &P::ExitRequested);
+    connect(LanguageCB, &QComboBox::activated, this, &P::LanguageChosen);
+}
+
+void MainMenuPage::ShowLanguages(const std::vector<std::pair<std::string, std::string>>& languages,
+                                 int chosen) {
+    const QSignalBlocker quiet(LanguageCB);
+    LanguageCB->clear();
+    for (const auto& [name, code] : languages) LanguageCB->addItem(Q(name), Q(code));
+    if (chosen >= 0) LanguageCB->setCurrentIndex(chosen);
+}
+
+std::optional<std::string> MainMenuPage::ChosenLanguage() const {
+    if (LanguageCB->currentIndex() < 0) return std::nullopt;
+    return S(LanguageCB->currentData().toString());
+}
+
+void MainMenuPage::ChooseLanguage(const std::string& code) {
+    const QSignalBlocker quiet(LanguageCB);
+    LanguageCB->setCurrentIndex(LanguageCB->findData(Q(code)));
 }
 
 MaintenancePage::MaintenancePage(QWidget* parent) : Page(PageId::settingsPage, parent) {
@@ -77,6 +119,14 @@ MaintenancePage::MaintenancePage(QWidget* parent) : Page(PageId::settingsPage, p
     LayOutMenu({TerminalWindowSubstationBTN, UpgradeFirmwareSubstationBTN, GSMInfoSubstationBTN,
                 GPSInfoSubstationBTN, SDCardSubstationBTN},
                {MainMenuBTN4});
+    using P = MaintenancePage;
+    connect(TerminalWindowSubstationBTN, &QPushButton::clicked, this, &P::TerminalRequested);
+    connect(UpgradeFirmwareSubstationBTN, &QPushButton::clicked, this,
+            &P::FirmwareUpgradeRequested);
+    connect(GSMInfoSubstationBTN, &QPushButton::clicked, this, &P::GsmInfoRequested);
+    connect(GPSInfoSubstationBTN, &QPushButton::clicked, this, &P::GpsInfoRequested);
+    connect(SDCardSubstationBTN, &QPushButton::clicked, this, &P::SdCardRequested);
+    connect(MainMenuBTN4, &QPushButton::clicked, this, &P::MainMenuRequested);
 }
 
 LoadPage::LoadPage(QWidget* parent) : Page(PageId::loadPage, parent) {
@@ -91,6 +141,13 @@ LoadPage::LoadPage(QWidget* parent) : Page(PageId::loadPage, parent) {
     LayOutMenu({ConfigureNewSubstationBTN, ReadConfigurationFromSubstationBTN,
                 ReadConfigurationFromFileBTN, EmptyConfigurationBTN},
                {MainMenuBTN});
+    using P = LoadPage;
+    connect(ConfigureNewSubstationBTN, &QPushButton::clicked, this, &P::NewSubstationRequested);
+    connect(ReadConfigurationFromSubstationBTN, &QPushButton::clicked, this,
+            &P::ReadFromSubstationRequested);
+    connect(ReadConfigurationFromFileBTN, &QPushButton::clicked, this, &P::ReadFromFileRequested);
+    connect(EmptyConfigurationBTN, &QPushButton::clicked, this, &P::EmptyConfigurationRequested);
+    connect(MainMenuBTN, &QPushButton::clicked, this, &P::MainMenuRequested);
 }
 
 SavePage::SavePage(QWidget* parent) : Page(PageId::savePage, parent) {
@@ -103,6 +160,13 @@ SavePage::SavePage(QWidget* parent) : Page(PageId::savePage, parent) {
     MainMenuBTN13 = MakeButton("MainMenuBTN13", kMainMenuKey);
     LayOutMenu({WriteConfigurationToSubstationBTN, SaveConfigurationToFileBTN, ExitNoSaveBTN},
                {SaveCancelBTN, MainMenuBTN13});
+    using P = SavePage;
+    connect(WriteConfigurationToSubstationBTN, &QPushButton::clicked, this,
+            &P::WriteToSubstationRequested);
+    connect(SaveConfigurationToFileBTN, &QPushButton::clicked, this, &P::SaveToFileRequested);
+    connect(ExitNoSaveBTN, &QPushButton::clicked, this, &P::ExitWithoutSavingRequested);
+    connect(SaveCancelBTN, &QPushButton::clicked, this, &P::BackRequested);
+    connect(MainMenuBTN13, &QPushButton::clicked, this, &P::MainMenuRequested);
 }
 
 DataMenuPage::DataMenuPage(QWidget* parent) : Page(PageId::dataPage, parent) {
@@ -113,6 +177,11 @@ DataMenuPage::DataMenuPage(QWidget* parent) : Page(PageId::dataPage, parent) {
     MainMenuBTN6 = MakeButton("MainMenuBTN6", kMainMenuKey);
     LayOutMenu({DownloadDataSinceLastBTN, SelectDownloadPeriodBTN},
                {CancelDownloadMenuBTN, MainMenuBTN6});
+    using P = DataMenuPage;
+    connect(DownloadDataSinceLastBTN, &QPushButton::clicked, this, &P::DownloadSinceLastRequested);
+    connect(SelectDownloadPeriodBTN, &QPushButton::clicked, this, &P::DownloadPeriodRequested);
+    connect(CancelDownloadMenuBTN, &QPushButton::clicked, this, &P::BackRequested);
+    connect(MainMenuBTN6, &QPushButton::clicked, this, &P::MainMenuRequested);
 }
 
 }  // namespace zel

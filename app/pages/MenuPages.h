@@ -1,7 +1,12 @@
 #pragma once
 // The menu pages of the main window: start, main menu, maintenance menu, load, save and the
-// download menu. Each holds its buttons under the names the window's handlers use; the window
-// connects them.
+// download menu. Each keeps its buttons and says through its signals what the user asked
+// for; the window connects its handlers to those.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/pages/Page.h"
 
@@ -19,7 +24,17 @@ public:
 
     // Start-up hides the four buttons and shows "Loading..." until the loads are done.
     void ShowLoading(bool loading);
+    // The two external tools are offered only where they were found.
+    void OfferTools(bool zel93I, bool zel717);
+    void FocusConfigurator();
 
+signals:
+    void ConfiguratorRequested();
+    void Zel93IConfiguratorRequested();
+    void Zel717ConfiguratorRequested();
+    void ExitRequested();
+
+private:
     QPushButton* ZELConfiguratorBTN;
     QPushButton* ZEL93IConfiguratorBTN;
     QPushButton* ZEL717ConfiguratorBTN;
@@ -32,6 +47,25 @@ class MainMenuPage : public Page {
 public:
     explicit MainMenuPage(QWidget* parent = nullptr);
 
+    // The languages as (display name, code); `chosen`, when one is, becomes current. No signal.
+    void ShowLanguages(const std::vector<std::pair<std::string, std::string>>& languages,
+                       int chosen);
+    // The code of the current language; none when no language is current.
+    std::optional<std::string> ChosenLanguage() const;
+    // Makes the language of `code` current again, without a signal.
+    void ChooseLanguage(const std::string& code);
+
+signals:
+    void ConfigureSubstationRequested();
+    void DownloadDataRequested();
+    void ReadActualValuesRequested();
+    void ReadSdCardRequested();
+    void MaintenanceRequested();
+    void ExitRequested();
+    // The user chose a language in the list.
+    void LanguageChosen();
+
+private:
     QPushButton* ConfigureSubstationBTN;
     QPushButton* DownloadDataBTN;
     QPushButton* ReadActualValuesBTN;
@@ -48,6 +82,15 @@ class MaintenancePage : public Page {
 public:
     explicit MaintenancePage(QWidget* parent = nullptr);
 
+signals:
+    void TerminalRequested();
+    void FirmwareUpgradeRequested();
+    void GsmInfoRequested();
+    void GpsInfoRequested();
+    void SdCardRequested();
+    void MainMenuRequested();
+
+private:
     QPushButton* TerminalWindowSubstationBTN;
     QPushButton* UpgradeFirmwareSubstationBTN;
     QPushButton* GSMInfoSubstationBTN;
@@ -61,6 +104,14 @@ class LoadPage : public Page {
 public:
     explicit LoadPage(QWidget* parent = nullptr);
 
+signals:
+    void NewSubstationRequested();
+    void ReadFromSubstationRequested();
+    void ReadFromFileRequested();
+    void EmptyConfigurationRequested();
+    void MainMenuRequested();
+
+private:
     QPushButton* ConfigureNewSubstationBTN;
     QPushButton* ReadConfigurationFromSubstationBTN;
     QPushButton* ReadConfigurationFromFileBTN;
@@ -73,6 +124,15 @@ class SavePage : public Page {
 public:
     explicit SavePage(QWidget* parent = nullptr);
 
+signals:
+    void WriteToSubstationRequested();
+    void SaveToFileRequested();
+    void ExitWithoutSavingRequested();
+    // Back to the configuration.
+    void BackRequested();
+    void MainMenuRequested();
+
+private:
     QPushButton* WriteConfigurationToSubstationBTN;
     QPushButton* SaveConfigurationToFileBTN;
     QPushButton* ExitNoSaveBTN;
@@ -86,6 +146,13 @@ class DataMenuPage : public Page {
 public:
     explicit DataMenuPage(QWidget* parent = nullptr);
 
+signals:
+    void DownloadSinceLastRequested();
+    void DownloadPeriodRequested();
+    void BackRequested();
+    void MainMenuRequested();
+
+private:
     QPushButton* DownloadDataSinceLastBTN;
     QPushButton* SelectDownloadPeriodBTN;
     QPushButton* CancelDownloadMenuBTN;

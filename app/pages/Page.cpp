@@ -45,12 +45,14 @@ QPushButton* Page::MakeTableButton(const PageButton& entry) {
 QPushButton* Page::MakeAcceptButton() {
     QPushButton* button = MakeTableButton(Info().Accept);
     accept_ = button;
+    connect(button, &QPushButton::clicked, this, &Page::OkRequested);
     return button;
 }
 
 QPushButton* Page::MakeCancelButton() {
     QPushButton* button = MakeTableButton(Info().Cancel);
     cancel_ = button;
+    connect(button, &QPushButton::clicked, this, &Page::CancelRequested);
     return button;
 }
 

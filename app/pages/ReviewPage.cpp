@@ -29,6 +29,9 @@ ReviewPage::ReviewPage(QWidget* parent) : Page(PageId::reviewPage, parent) {
     layout->addWidget(ReviewList, 1);
     layout->addLayout(BottomRow({PrintReviewBTN, ExportPdfBTN, PrintReviewCancelBTN}));
     ChainTabOrder({ReviewList, PrintReviewBTN, ExportPdfBTN, PrintReviewCancelBTN});
+    connect(PrintReviewBTN, &QPushButton::clicked, this, &ReviewPage::PrintRequested);
+    connect(ExportPdfBTN, &QPushButton::clicked, this, &ReviewPage::ExportPdfRequested);
+    connect(PrintReviewCancelBTN, &QPushButton::clicked, this, &ReviewPage::BackRequested);
 }
 
 void ReviewPage::ShowPreview(const QString& text) {

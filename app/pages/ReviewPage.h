@@ -30,6 +30,12 @@ public:
     // that printing lays it out on the printer's page.
     std::unique_ptr<QTextDocument> PrintableDocument() const;
 
+signals:
+    void PrintRequested();
+    void ExportPdfRequested();
+    void BackRequested();
+
+private:
     QTextBrowser* ReviewList;
     QPushButton* PrintReviewBTN;
     QPushButton* ExportPdfBTN;

@@ -28,6 +28,8 @@ SdCardPage::SdCardPage(QWidget* parent) : Page(PageId::sdcardPage, parent) {
     layout->addStretch(1);
     layout->addLayout(BottomRow({SDCardCancelBTN, MainMenuSDCardBTN}));
     ChainTabOrder({SDCardCancelBTN, MainMenuSDCardBTN});
+    connect(SDCardCancelBTN, &QPushButton::clicked, this, &SdCardPage::BackRequested);
+    connect(MainMenuSDCardBTN, &QPushButton::clicked, this, &SdCardPage::MainMenuRequested);
     ShowFilling(view_);
 }
 

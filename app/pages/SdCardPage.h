@@ -20,12 +20,15 @@ public:
     void ShowFilling(const SdCardFillingView& view);
     void Retranslate() override;
 
+signals:
+    void BackRequested();
+    void MainMenuRequested();
+
+private:
     QLabel* SDCardFillingLBL;
     QProgressBar* SDCardFillingBar;
     QPushButton* SDCardCancelBTN;
     QPushButton* MainMenuSDCardBTN;
-
-private:
     SdCardFillingView view_;
 };
 

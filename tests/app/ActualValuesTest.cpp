@@ -24,8 +24,11 @@
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/DeviceWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using zel::PageId;
 
@@ -63,8 +66,8 @@ class ActualValuesTest : public zel::test::StartedWindowTest {
     // The main menu's button, the direct cable, OK on the port page.
     void ReadActualValues() {
         form->ShowPage(PageId::mainPage);
-        form->mainPage->ReadActualValuesBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->mainPage, "ReadActualValuesBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         form->selectPortPage->SelectPortOKBTN->click();
     }

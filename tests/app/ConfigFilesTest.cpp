@@ -29,8 +29,11 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using zel::PageId;
 
@@ -67,7 +70,7 @@ class ConfigFilesTest : public zel::test::StartedWindowTest {
     void Read(const std::string& name) {
         form->ShowPage(PageId::loadPage);
         app->Files.ExpectOpen(QString::fromStdString(app->Folder.File(name)));
-        form->loadPage->ReadConfigurationFromFileBTN->click();
+        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromFileBTN")->click();
     }
 
 private slots:
@@ -112,7 +115,7 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::config6912Page);
         form->config6912Page->PrintConfig6912BTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
-        form->reviewPage->PrintReviewCancelBTN->click();
+        Named<QPushButton>(*form->reviewPage, "PrintReviewCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::config6912Page);
     }
 
@@ -128,7 +131,7 @@ private slots:
         QCOMPARE(ConfigXml->DeviceType, std::string("ZEL717"));
         // A cancelled dialog does nothing at all.
         app->Files.ExpectOpen(std::nullopt);
-        form->loadPage->ReadConfigurationFromFileBTN->click();
+        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromFileBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::loadPage);
     }
 
@@ -137,7 +140,7 @@ private slots:
         ConfigXml->Sensors->First()->Driver = "NO-SUCH-DRIVER";
         form->ShowPage(PageId::savePage);
         app->Boxes.ExpectMessage(FormatHead("VALIDATION_ERROR"));
-        form->savePage->SaveConfigurationToFileBTN->click();
+        Named<QPushButton>(*form->savePage, "SaveConfigurationToFileBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         // The first error follows the text.
         QVERIFY(app->Boxes.Calls().back().Text.size() >
@@ -150,7 +153,7 @@ private slots:
         form->ShowPage(PageId::savePage);
         const std::string path = app->Folder.File("saved.xml");
         app->Files.ExpectSave(QString::fromStdString(path));
-        form->savePage->SaveConfigurationToFileBTN->click();
+        Named<QPushButton>(*form->savePage, "SaveConfigurationToFileBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         QVERIFY(ReadFile(path).find("Pump station North") != std::string::npos);
         QCOMPARE(app->Files.Calls().back().Title, zel::KeyText("SAVE_TO_FILE"));
@@ -159,7 +162,7 @@ private slots:
     void theEmptyConfigurationStartsOnTheStationPage() {
         QVERIFY(OpenFixture("config_full.xml"));
         form->ShowPage(PageId::loadPage);
-        form->loadPage->EmptyConfigurationBTN->click();
+        Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
         QVERIFY(ConfigXml->DeviceType.empty());
         QVERIFY(!ConfigXml->Sensors);
@@ -179,7 +182,7 @@ private slots:
         form->configPage->PrintConfigBTN->setEnabled(true);
         form->configPage->PrintConfigBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
-        const QString shown = form->reviewPage->ReviewList->toPlainText();
+        const QString shown = Named<QTextBrowser>(*form->reviewPage, "ReviewList")->toPlainText();
         QVERIFY(shown.contains(QStringLiteral("Pump station North")));
         QVERIFY(shown.contains(QStringLiteral("PSWRD")));
         QVERIFY(!shown.contains(QStringLiteral("s3cret-Value")));
@@ -188,16 +191,16 @@ private slots:
 
         const std::string pdf = app->Folder.File("preview.pdf");
         app->Files.ExpectSave(QString::fromStdString(pdf));
-        form->reviewPage->ExportPdfBTN->click();
+        Named<QPushButton>(*form->reviewPage, "ExportPdfBTN")->click();
         const std::string written = ReadFile(pdf);
         QVERIFY(written.rfind("%PDF", 0) == 0);
         QVERIFY(written.find("s3cret-Value") == std::string::npos);
         QCOMPARE(app->Files.Calls().back().Filter, QStringLiteral("PDF (*.pdf)"));
 
         app->Dialogs.Expect("QPrintPreviewDialog", [](QDialog& shown) { shown.reject(); });
-        form->reviewPage->PrintReviewBTN->click();
+        Named<QPushButton>(*form->reviewPage, "PrintReviewBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
-        form->reviewPage->PrintReviewCancelBTN->click();
+        Named<QPushButton>(*form->reviewPage, "PrintReviewCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
     }
 
@@ -212,7 +215,7 @@ private slots:
         form->configPage->PrintConfigBTN->setEnabled(true);
         form->configPage->PrintConfigBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
-        QTextBrowser& shown = *form->reviewPage->ReviewList;
+        QTextBrowser& shown = *Named<QTextBrowser>(*form->reviewPage, "ReviewList");
         shown.resize(360, 400);
         QVERIFY(shown.toPlainText().contains(QStringLiteral("987654")));
 
@@ -237,7 +240,7 @@ private slots:
         printable->documentLayout()->setPaintDevice(&paper);
         printable->setPageSize(QSizeF(paper.width(), paper.height()));
         QVERIFY(fits(*printable, printable->textWidth()));
-        form->reviewPage->PrintReviewCancelBTN->click();
+        Named<QPushButton>(*form->reviewPage, "PrintReviewCancelBTN")->click();
     }
 
     void aPreviewThatCannotBeWrittenSaysSo() {
@@ -246,9 +249,9 @@ private slots:
         app->Boxes.ExpectMessage("");
         form->configPage->PrintConfigBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
-        QVERIFY(!form->reviewPage->PrintReviewBTN->isEnabled());
-        QVERIFY(!form->reviewPage->ExportPdfBTN->isEnabled());
-        QVERIFY(!form->reviewPage->ReviewList->toPlainText().isEmpty());
+        QVERIFY(!Named<QPushButton>(*form->reviewPage, "PrintReviewBTN")->isEnabled());
+        QVERIFY(!Named<QPushButton>(*form->reviewPage, "ExportPdfBTN")->isEnabled());
+        QVERIFY(!Named<QTextBrowser>(*form->reviewPage, "ReviewList")->toPlainText().isEmpty());
     }
 };
 

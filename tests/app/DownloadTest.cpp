@@ -39,8 +39,11 @@
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using namespace std::chrono;
 using zel::PageId;
@@ -68,8 +71,8 @@ class DownloadTest : public zel::test::StartedWindowTest {
     void ChooseCable(const std::string& port, int family) {
         app->Ports.Ports = {port};
         form->ShowPage(PageId::mainPage);
-        form->mainPage->DownloadDataBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         form->selectPortPage->CommunicationProtocolCB->setCurrentIndex(
             zel::FamilyChoiceIndex(family));
@@ -188,8 +191,8 @@ private slots:
         QCOMPARE(form->waitPage->WaitProgressBar->value(), 100);
 
         // A window before the first record: the download fails, the file stays as it was.
-        form->mainPage->DownloadDataBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         form->selectPortPage->SelectPortOKBTN->click();
         SetWindow(2017y / January / 1, 2017y / January / 2);
         Period().CreateCSVFileCB->setChecked(true);
@@ -220,14 +223,15 @@ private slots:
         zel::test::TempFolder folder;
 
         form->ShowPage(PageId::mainPage);
-        form->mainPage->DownloadDataBTN->click();
-        form->selectModemPage->UseRemoteCommunicationBTN->click();
-        zel::KeyValueList& list = *form->selectStationPage->SubStationsList;
+        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
+        zel::KeyValueList& list =
+            *Named<zel::KeyValueList>(*form->selectStationPage, "SubStationsList");
         list.setCurrentIndex(list.model()->index(0, 0));
-        form->selectStationPage->SelectStationOKBTN->click();
+        Named<QPushButton>(*form->selectStationPage, "SelectStationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::dataPage);
 
-        form->dataPage->DownloadDataSinceLastBTN->click();
+        Named<QPushButton>(*form->dataPage, "DownloadDataSinceLastBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
         QCOMPARE(Period().DateTimeStartPicker->date(), QDate(2018, 3, 5));
         QVERIFY(!Period().DateTimeStartPicker->isEnabled());
@@ -267,15 +271,15 @@ private slots:
         LinkKind = lkTcpIp;
         zel::FamilyFixedByStation = true;
         form->ShowPage(PageId::dataPage);
-        form->dataPage->CancelDownloadMenuBTN->click();
+        Named<QPushButton>(*form->dataPage, "CancelDownloadMenuBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
         LinkKind = lkModem;
         zel::FamilyFixedByStation = true;
         form->ShowPage(PageId::dataPage);
-        form->dataPage->CancelDownloadMenuBTN->click();
+        Named<QPushButton>(*form->dataPage, "CancelDownloadMenuBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         form->ShowPage(PageId::dataPage);
-        form->dataPage->MainMenuBTN6->click();
+        Named<QPushButton>(*form->dataPage, "MainMenuBTN6")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 

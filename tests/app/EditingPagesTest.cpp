@@ -46,8 +46,11 @@
 #include "model/ZelSensorInputDriver.h"
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 namespace {
 
@@ -111,7 +114,8 @@ class EditingPagesTest : public zel::test::StartedWindowTest {
             if (rows[row].Kind != kind || rows[row].OwnerId != owner ||
                 rows[row].OutputId != output)
                 continue;
-            ChooseRow(form->parameterPage->ParameterList, static_cast<int>(row));
+            ChooseRow(Named<zel::ItemList>(*form->parameterPage, "ParameterList"),
+                      static_cast<int>(row));
             return true;
         }
         return false;
@@ -130,48 +134,49 @@ private slots:
         form->FillSensorLists();
         zel::SensorsPage& page = *form->sensorsPage;
         // Valid as created: no dialog.
-        QVERIFY(Choose(page.AvailableSensorList, "Analog sensor"));
-        page.AddSensorBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableSensorList"), "Analog sensor"));
+        Named<QPushButton>(page, "AddSensorBtn")->click();
         QCOMPARE(SensorIds(), Ids{"1"});
-        QVERIFY(Choose(page.AvailableSensorList, "Serial sensor"));
-        page.AddSensorBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableSensorList"), "Serial sensor"));
+        Named<QPushButton>(page, "AddSensorBtn")->click();
         QCOMPARE(SensorIds(), (Ids{"1", "2"}));
         ConfigXml->Sensors->First()->Next->Id = "7";
         form->FillSensorLists();
         // The counter's rate does not suit the family: its dialog opens.
         app->Dialogs.Expect("TSensorForm", Accept);
-        QVERIFY(Choose(page.AvailableSensorList, "Digital counter"));
-        page.AddSensorBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableSensorList"), "Digital counter"));
+        Named<QPushButton>(page, "AddSensorBtn")->click();
         QCOMPARE(SensorIds(), (Ids{"1", "7", "8"}));
     }
 
     void aCancelledNewSensorLeavesTheListAsItWas() {
         QVERIFY(OpenWithoutBusSensor());
         zel::SensorsPage& page = *form->sensorsPage;
-        const std::vector<std::string> texts = page.SensorList->Texts();
+        const std::vector<std::string> texts = Named<zel::ItemList>(page, "SensorList")->Texts();
         const std::string before = Saved();
         app->Dialogs.Expect("TSensorForm", Cancel);
-        QVERIFY(Choose(page.AvailableSensorList, "Digital counter"));
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableSensorList"), "Digital counter"));
         // A double-click on the driver adds it like the button.
-        emit page.AvailableSensorList->RowActivated(page.AvailableSensorList->SelectedRow());
-        QCOMPARE(page.SensorList->Texts(), texts);
+        emit Named<zel::ItemList>(page, "AvailableSensorList")
+            ->RowActivated(Named<zel::ItemList>(page, "AvailableSensorList")->SelectedRow());
+        QCOMPARE(Named<zel::ItemList>(page, "SensorList")->Texts(), texts);
         QCOMPARE(Saved(), before);
     }
 
     void theReadParametersFlagStartsTheProbe() {
         QVERIFY(OpenFixture("config_full.xml"));
         zel::SensorsPage& page = *form->sensorsPage;
-        QVERIFY(Choose(page.SensorList, "Analog sensor"));
+        QVERIFY(Choose(Named<zel::ItemList>(page, "SensorList"), "Analog sensor"));
         // The driver has parameters: something to change.
-        QVERIFY(page.ChangeSensorBtn->isEnabled());
+        QVERIFY(Named<QPushButton>(page, "ChangeSensorBtn")->isEnabled());
         app->Dialogs.Expect("TSensorForm", [](QDialog& dialog) {
             dialog.findChild<QPushButton*>("SensorParams")->click();
         });
-        page.ChangeSensorBtn->click();
+        Named<QPushButton>(page, "ChangeSensorBtn")->click();
         QCOMPARE(ProbeSensor, std::string("1"));
         QCOMPARE(OperationMode, static_cast<int>(omSensorParameters));
         QCOMPARE(form->CurrentPageId(), zel::PageId::selectModemPage);
-        QVERIFY(form->selectStationPage->DeleteSubstationBTN->isHidden());
+        QVERIFY(Named<QPushButton>(*form->selectStationPage, "DeleteSubstationBTN")->isHidden());
         QCOMPARE(form->MenuCaptionLabel->text(), zel::Q(zel::Text("GET_SENSOR_PARAMETERS")));
     }
 
@@ -186,8 +191,8 @@ private slots:
             added->AlarmInterval = 60;
             dialog.findChild<QPushButton*>("SensorParams")->click();
         });
-        QVERIFY(Choose(page.AvailableSensorList, "Digital counter"));
-        page.AddSensorBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableSensorList"), "Digital counter"));
+        Named<QPushButton>(page, "AddSensorBtn")->click();
         QCOMPARE(ProbeSensor, std::string("4"));
         QCOMPARE(OperationMode, static_cast<int>(omSensorParameters));
         QCOMPARE(form->CurrentPageId(), zel::PageId::selectModemPage);
@@ -196,20 +201,20 @@ private slots:
     void aDisabledChangeButtonGatesTheDoubleClick() {
         QVERIFY(OpenFixture("config_full.xml"));
         zel::SensorsPage& page = *form->sensorsPage;
-        QVERIFY(Choose(page.AvailableSensorList, "Serial sensor"));
-        page.AddSensorBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableSensorList"), "Serial sensor"));
+        Named<QPushButton>(page, "AddSensorBtn")->click();
         // Valid, with nothing to change: Enter (a double-click) opens nothing.
-        QVERIFY(Choose(page.SensorList, "Serial sensor"));
-        QVERIFY(!page.ChangeSensorBtn->isEnabled());
-        QTest::keyClick(page.SensorList, Qt::Key_Return);
+        QVERIFY(Choose(Named<zel::ItemList>(page, "SensorList"), "Serial sensor"));
+        QVERIFY(!Named<QPushButton>(page, "ChangeSensorBtn")->isEnabled());
+        QTest::keyClick(Named<zel::ItemList>(page, "SensorList"), Qt::Key_Return);
         // A sensor with parameters opens its dialog; cancelled, the snapshot comes back.
-        QVERIFY(Choose(page.SensorList, "Analog sensor"));
-        QVERIFY(page.ChangeSensorBtn->isEnabled());
+        QVERIFY(Choose(Named<zel::ItemList>(page, "SensorList"), "Analog sensor"));
+        QVERIFY(Named<QPushButton>(page, "ChangeSensorBtn")->isEnabled());
         app->Dialogs.Expect("TSensorForm", [](QDialog& dialog) {
             ConfigXml->Sensors->First()->Name = "Changed";
             dialog.reject();
         });
-        QTest::keyClick(page.SensorList, Qt::Key_Return);
+        QTest::keyClick(Named<zel::ItemList>(page, "SensorList"), Qt::Key_Return);
         QCOMPARE(ConfigXml->Sensors->First()->Name, std::string("Analog sensor"));
     }
 
@@ -223,11 +228,11 @@ private slots:
         form->FillTagLists();
         zel::ParameterPage& page = *form->parameterPage;
         // Valid as created: no dialog.
-        QVERIFY(Choose(page.AvailableParameterList, "Mean"));
-        page.AddParametersBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableParameterList"), "Mean"));
+        Named<QPushButton>(page, "AddParametersBtn")->click();
         QCOMPARE(IdsOf(ConfigXml->Calculations.get()), (Ids{"1", "2", "3"}));
-        QVERIFY(Choose(page.AvailableParameterList, "Spread"));
-        page.AddParametersBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableParameterList"), "Spread"));
+        Named<QPushButton>(page, "AddParametersBtn")->click();
         QCOMPARE(IdsOf(ConfigXml->Calculations.get()), (Ids{"1", "2", "3"}));
         QCOMPARE(IdsOf(Calculation("3").Outputs.get()), (Ids{"1", "2"}));
     }
@@ -243,12 +248,12 @@ private slots:
             QCOMPARE(IdsOf(ConfigXml->Calculations.get()), (Ids{"1", "2"}));
             dialog.reject();
         });
-        QVERIFY(Choose(page.AvailableParameterList, "Mean"));
-        page.AddParametersBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableParameterList"), "Mean"));
+        Named<QPushButton>(page, "AddParametersBtn")->click();
         QCOMPARE(IdsOf(ConfigXml->Calculations.get()), (Ids{"1", "2"}));
         app->Dialogs.Expect("TCalculationForm", Accept);
-        QVERIFY(Choose(page.AvailableParameterList, "Mean"));
-        page.AddParametersBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableParameterList"), "Mean"));
+        Named<QPushButton>(page, "AddParametersBtn")->click();
         QCOMPARE(IdsOf(ConfigXml->Calculations.get()), (Ids{"1", "2", "3"}));
     }
 
@@ -262,53 +267,54 @@ private slots:
             QCOMPARE(IdsOf(ConfigXml->Calculations.get()), (Ids{"2", "3"}));
             dialog.accept();
         });
-        QVERIFY(Choose(page.AvailableParameterList, "Average"));
-        page.AddParametersBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableParameterList"), "Average"));
+        Named<QPushButton>(page, "AddParametersBtn")->click();
         app->Dialogs.Expect("TCalculationMiddleForm", [](QDialog& dialog) {
             ConfigXml->Calculations->First()->Name = "Changed";
             dialog.reject();
         });
-        QVERIFY(Choose(page.AvailableParameterList, "Average"));
-        page.AddParametersBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableParameterList"), "Average"));
+        Named<QPushButton>(page, "AddParametersBtn")->click();
         QCOMPARE(IdsOf(ConfigXml->Calculations.get()), (Ids{"2", "3"}));
         QCOMPARE(ConfigXml->Calculations->First()->Name, std::string("Sum"));
         // Cancelled on a new one: it goes again.
         zel::RemoveCalculation(*ConfigXml, Calculation("3"));
         form->FillTagLists();
         app->Dialogs.Expect("TCalculationMiddleForm", Cancel);
-        QVERIFY(Choose(page.AvailableParameterList, "Average"));
-        page.AddParametersBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableParameterList"), "Average"));
+        Named<QPushButton>(page, "AddParametersBtn")->click();
         QCOMPARE(IdsOf(ConfigXml->Calculations.get()), Ids{"2"});
     }
 
     void anAnalogValueOpensItsSettingsAndOthersNothing() {
         QVERIFY(OpenFixture("config_full.xml"));
-        QVERIFY(Choose(form->sensorsPage->AvailableSensorList, "Analog pair"));
-        form->sensorsPage->AddSensorBtn->click();
+        QVERIFY(
+            Choose(Named<zel::ItemList>(*form->sensorsPage, "AvailableSensorList"), "Analog pair"));
+        Named<QPushButton>(*form->sensorsPage, "AddSensorBtn")->click();
         zel::ParameterPage& page = *form->parameterPage;
         // Its output 2 reads the "AIN" input 2: with one terminal and one mode there is
         // nothing to change, with a choice of terminals there is.
         QVERIFY(ChooseValue(zel::kSensorEntry, "4", "2"));
-        QVERIFY(!page.ChangeCalculationBtn->isEnabled());
+        QVERIFY(!Named<QPushButton>(page, "ChangeCalculationBtn")->isEnabled());
         TZelSensorDriver* pair = CurrentDeviceType->FindSensorDriver("N");
         static_cast<TZelSensorInputDriver*>(TZelXmlNode::FindById(pair->Inputs->Child.get(), "2"))
             ->Terminals = "AIN2,AIN1";
         QVERIFY(ChooseValue(zel::kSensorEntry, "1", "1"));
         QVERIFY(ChooseValue(zel::kSensorEntry, "4", "2"));
-        QVERIFY(page.ChangeCalculationBtn->isEnabled());
+        QVERIFY(Named<QPushButton>(page, "ChangeCalculationBtn")->isEnabled());
         app->Dialogs.Expect("TAnalogSettingsForm", Cancel);
-        page.ChangeCalculationBtn->click();
+        Named<QPushButton>(page, "ChangeCalculationBtn")->click();
         // A value without analog input offers nothing to change.
         QVERIFY(ChooseValue(zel::kSensorEntry, "3", "1"));
-        QVERIFY(!page.ChangeCalculationBtn->isEnabled());
+        QVERIFY(!Named<QPushButton>(page, "ChangeCalculationBtn")->isEnabled());
         // A calculation with parameters does.
         QVERIFY(ChooseValue(zel::kCalculationEntry, "2", "1"));
-        QVERIFY(page.ChangeCalculationBtn->isEnabled());
+        QVERIFY(Named<QPushButton>(page, "ChangeCalculationBtn")->isEnabled());
         app->Dialogs.Expect("TCalculationForm", [](QDialog& dialog) {
             ConfigXml->Calculations->Child->Next->Name = "Changed";
             dialog.reject();
         });
-        QTest::keyClick(page.ParameterList, Qt::Key_Return);
+        QTest::keyClick(Named<zel::ItemList>(page, "ParameterList"), Qt::Key_Return);
         QCOMPARE(ConfigXml->Calculations->Child->Next->Name, std::string("Sum"));
     }
 
@@ -321,29 +327,29 @@ private slots:
         const std::string before = Saved();
         app->Boxes.ExpectMessage(zel::Text("PARAMETER_IS_USED_BY_CALCULATION") + " Sum. " +
                                  zel::Text("CORRECT_THAT_FIRST"));
-        page.RemoveParametersBtn->click();
+        Named<QPushButton>(page, "RemoveParametersBtn")->click();
         QCOMPARE(Saved(), before);
         // Referred to only by a data output: the data output goes with its last input.
         QVERIFY(ChooseValue(zel::kSensorEntry, "3", "1"));
-        page.RemoveParametersBtn->click();
+        Named<QPushButton>(page, "RemoveParametersBtn")->click();
         QCOMPARE(IdsOf(ConfigXml->Actuators.get()), Ids{"1"});
-        QCOMPARE(form->dataOutputPage->DataOutputList->RowCount(), 0);
+        QCOMPARE(Named<zel::ItemList>(*form->dataOutputPage, "DataOutputList")->RowCount(), 0);
         // The last output of a calculation takes the calculation with it.
         QVERIFY(ChooseValue(zel::kCalculationEntry, "2", "1"));
-        page.RemoveParametersBtn->click();
+        Named<QPushButton>(page, "RemoveParametersBtn")->click();
         QCOMPARE(IdsOf(ConfigXml->Calculations.get()), Ids{"1"});
     }
 
     void removingASensorIsRefusedWhole() {
         QVERIFY(OpenFixture("config_full.xml"));
         zel::SensorsPage& page = *form->sensorsPage;
-        QVERIFY(Choose(page.SensorList, "Analog sensor"));
+        QVERIFY(Choose(Named<zel::ItemList>(page, "SensorList"), "Analog sensor"));
         const std::string before = Saved();
         app->Boxes.ExpectMessage(zel::Text("PARAMETER_IS_USED_BY_CALCULATION"));
-        page.RemoveSensorBtn->click();
+        Named<QPushButton>(page, "RemoveSensorBtn")->click();
         QCOMPARE(Saved(), before);
-        QVERIFY(Choose(page.SensorList, "Modbus sensor"));
-        page.RemoveSensorBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "SensorList"), "Modbus sensor"));
+        Named<QPushButton>(page, "RemoveSensorBtn")->click();
         QCOMPARE(SensorIds(), (Ids{"1", "3"}));
     }
 
@@ -461,24 +467,24 @@ private slots:
         CurrentDeviceType->ActuatorDrivers->Add(std::move(transmission));
         form->FillOutputLists();
         zel::DataOutputPage& page = *form->dataOutputPage;
-        QVERIFY(Choose(page.AvailableDataOutputList, "Transmission"));
-        page.AddDataOutputBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableDataOutputList"), "Transmission"));
+        Named<QPushButton>(page, "AddDataOutputBtn")->click();
         QCOMPARE(IdsOf(ConfigXml->Actuators.get()), (Ids{"1", "2", "3"}));
         // A disabled Change button gates Enter (a double-click) too.
-        QVERIFY(Choose(page.DataOutputList, "Transmission"));
-        page.ChangeDataOutputBtn->setEnabled(false);
-        QTest::keyClick(page.DataOutputList, Qt::Key_Return);
-        QVERIFY(Choose(page.DataOutputList, "Relay output"));
+        QVERIFY(Choose(Named<zel::ItemList>(page, "DataOutputList"), "Transmission"));
+        Named<QPushButton>(page, "ChangeDataOutputBtn")->setEnabled(false);
+        QTest::keyClick(Named<zel::ItemList>(page, "DataOutputList"), Qt::Key_Return);
+        QVERIFY(Choose(Named<zel::ItemList>(page, "DataOutputList"), "Relay output"));
         // Its terminal is a choice: something to change.
-        QVERIFY(page.ChangeDataOutputBtn->isEnabled());
+        QVERIFY(Named<QPushButton>(page, "ChangeDataOutputBtn")->isEnabled());
         app->Dialogs.Expect("TActuatorForm", [](QDialog& dialog) {
             ConfigXml->Actuators->Child->Next->Name = "Changed";
             dialog.reject();
         });
-        page.ChangeDataOutputBtn->click();
+        Named<QPushButton>(page, "ChangeDataOutputBtn")->click();
         QCOMPARE(ConfigXml->Actuators->Child->Next->Name, std::string("Relay output"));
-        QVERIFY(Choose(page.DataOutputList, "Relay output"));
-        page.RemoveDataOutputBtn->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "DataOutputList"), "Relay output"));
+        Named<QPushButton>(page, "RemoveDataOutputBtn")->click();
         QCOMPARE(IdsOf(ConfigXml->Actuators.get()), (Ids{"1", "3"}));
     }
 
@@ -486,29 +492,29 @@ private slots:
         QVERIFY(OpenFixture("config_full.xml"));
         zel::AnalogOutputPage& page = *form->analogOutputPage;
         // Removing the last analog output removes its data output.
-        ChooseRow(page.AnalogOutputList, 0);
-        page.RemoveAnalogOutputBTN->click();
+        ChooseRow(Named<zel::ItemList>(page, "AnalogOutputList"), 0);
+        Named<QPushButton>(page, "RemoveAnalogOutputBTN")->click();
         QCOMPARE(IdsOf(ConfigXml->Actuators.get()), Ids{"2"});
         // A terminal the hardware lacks: the new output needs its dialog. Cancelled, the first
         // leaves nothing behind.
         CurrentDeviceType->FindActuatorDriver("Q")->Outputs->First()->Terminals = "AO9";
         app->Dialogs.Expect("TAnalogOutputForm", Cancel);
-        QVERIFY(Choose(page.ParameterAnalogList, "Level"));
-        page.AddAnalogOutputBTN->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "ParameterAnalogList"), "Level"));
+        Named<QPushButton>(page, "AddAnalogOutputBTN")->click();
         QCOMPARE(IdsOf(ConfigXml->Actuators.get()), Ids{"2"});
         app->Dialogs.Expect("TAnalogOutputForm", Accept);
-        page.AddAnalogOutputBTN->click();
+        Named<QPushButton>(page, "AddAnalogOutputBTN")->click();
         TZelActuator* analog = zel::AnalogDataOutputOf(*ConfigXml);
         QVERIFY(analog != nullptr);
         QCOMPARE(analog->Id, std::string("3"));
         QCOMPARE(IdsOf(analog->Inputs.get()), Ids{"1"});
         QCOMPARE(IdsOf(analog->Outputs.get()), Ids{"1"});
         app->Dialogs.Expect("TAnalogOutputForm", Accept);
-        QVERIFY(Choose(page.ParameterAnalogList, "Count"));
-        page.AddAnalogOutputBTN->click();
+        QVERIFY(Choose(Named<zel::ItemList>(page, "ParameterAnalogList"), "Count"));
+        Named<QPushButton>(page, "AddAnalogOutputBTN")->click();
         QCOMPARE(IdsOf(analog->Inputs.get()), (Ids{"1", "2"}));
         QCOMPARE(IdsOf(analog->Outputs.get()), (Ids{"1", "2"}));
-        QCOMPARE(page.AnalogOutputList->RowCount(), 2);
+        QCOMPARE(Named<zel::ItemList>(page, "AnalogOutputList")->RowCount(), 2);
     }
 };
 

@@ -41,8 +41,11 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/DeviceWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using zel::PageId;
 
@@ -63,8 +66,8 @@ class FirmwareTest : public zel::test::StartedWindowTest {
     // it takes minutes and picks `firmware`.
     void StartUpgrade(const std::string& firmware, int family = 1) {
         form->ShowPage(PageId::settingsPage);
-        form->settingsPage->UpgradeFirmwareSubstationBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->settingsPage, "UpgradeFirmwareSubstationBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         form->selectPortPage->CommunicationProtocolCB->setCurrentIndex(
             zel::FamilyChoiceIndex(family));
         app->Boxes.ExpectQuestion(zel::Text("DOWNLOAD_TAKES_MINUTES"), true);

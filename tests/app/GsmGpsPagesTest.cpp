@@ -34,8 +34,11 @@
 #include "tests/sim/GsmModemSim.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/DeviceWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using std::chrono::milliseconds;
 using zel::PageId;
@@ -90,7 +93,7 @@ class GsmGpsPagesTest : public zel::test::StartedWindowTest {
 
     void OpenGsm() {
         form->ShowPage(PageId::settingsPage);
-        form->settingsPage->GSMInfoSubstationBTN->click();
+        Named<QPushButton>(*form->settingsPage, "GSMInfoSubstationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         form->selectPortPage->SelectPortOKBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
@@ -226,8 +229,8 @@ private slots:
     void theGpsPageShowsThePosition() {
         StartDevice();
         form->ShowPage(PageId::settingsPage);
-        form->settingsPage->GPSInfoSubstationBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->settingsPage, "GPSInfoSubstationBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         form->selectPortPage->SelectPortOKBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         QVERIFY(form->GpsInfoThread.Running());
@@ -252,8 +255,8 @@ private slots:
         auto serving = zel::sim::SimPeerRunner::OnPty(zel70);
         app->Ports.Ports = {serving->SlaveName()};
         form->ShowPage(PageId::settingsPage);
-        form->settingsPage->GPSInfoSubstationBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->settingsPage, "GPSInfoSubstationBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         form->selectPortPage->CommunicationProtocolCB->setCurrentIndex(zel::FamilyChoiceIndex(4));
         app->Boxes.ExpectMessage(zel::Text("NO_GPS_SENSOR_CONFIGURED"));
         form->selectPortPage->SelectPortOKBTN->click();
@@ -269,8 +272,8 @@ private slots:
         StartDevice();
         runner->Locked([&] { gps->SetFault(zel::sim::GpsSim::Fault::Silent); });
         form->ShowPage(PageId::settingsPage);
-        form->settingsPage->GPSInfoSubstationBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->settingsPage, "GPSInfoSubstationBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         form->selectPortPage->SelectPortOKBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         app->Boxes.ExpectMessage(zel::Text("GET_GPS_INFO_FAILED"));

@@ -23,8 +23,10 @@
 #include "link/CommunicationLog.h"
 #include "model/ZelSubStation.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
+using zel::test::Named;
 using zel::PageId;
 
 class HelpTest : public QObject {
@@ -129,7 +131,7 @@ private slots:
     }
 
     void theHelpFollowsTheLanguageOfTheProgram() {
-        QComboBox& languages = *form->mainPage->LanguageCB;
+        QComboBox& languages = *Named<QComboBox>(*form->mainPage, "LanguageCB");
         languages.setCurrentIndex(languages.findData("TST"));
         emit languages.activated(languages.currentIndex());
         PressF1On(PageId::mainPage);

@@ -18,8 +18,10 @@
 #include "app/pages/TerminalPage.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
+using zel::test::Named;
 using zel::PageId;
 
 class KeyboardTest : public QObject {
@@ -81,7 +83,8 @@ private slots:
     void escapeCancelsAMenuButNeverAnUndoPage() {
         // The maintenance menu's way back discards nothing.
         form->StationCaptionLabel->setText("North");
-        Press(PageId::settingsPage, form->settingsPage->TerminalWindowSubstationBTN,
+        Press(PageId::settingsPage,
+              Named<QPushButton>(*form->settingsPage, "TerminalWindowSubstationBTN"),
               Qt::Key_Escape);
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         QVERIFY(form->StationCaptionLabel->text().isEmpty());

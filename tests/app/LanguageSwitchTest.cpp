@@ -31,8 +31,10 @@
 #include "model/ZelSettingsXml.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
+using zel::test::Named;
 namespace {
 
 const QString kMark = QStringLiteral("[TST] ");
@@ -113,7 +115,7 @@ private:
     }
 
     void Switch(const char* code) {
-        QComboBox& languages = *form->mainPage->LanguageCB;
+        QComboBox& languages = *Named<QComboBox>(*form->mainPage, "LanguageCB");
         languages.setCurrentIndex(languages.findData(code));
         emit languages.activated(languages.currentIndex());
     }
@@ -282,7 +284,8 @@ private slots:
         QCOMPARE(ProgramXml, catalogue);
         QCOMPARE(ConfigXml, open);
         QCOMPARE(SettingsXml->Settings->Language, std::string("ENG"));
-        QCOMPARE(form->mainPage->LanguageCB->currentData().toString(), QStringLiteral("ENG"));
+        QCOMPARE(Named<QComboBox>(*form->mainPage, "LanguageCB")->currentData().toString(),
+                 QStringLiteral("ENG"));
         QCOMPARE(zel::KeyText("MAIN_MENU"), QStringLiteral("Main menu"));
     }
 
@@ -310,7 +313,8 @@ private slots:
             QVERIFY(!form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
         }
         QCOMPARE(ProgramXml, before);
-        QCOMPARE(form->mainPage->LanguageCB->currentData().toString(), QStringLiteral("ENG"));
+        QCOMPARE(Named<QComboBox>(*form->mainPage, "LanguageCB")->currentData().toString(),
+                 QStringLiteral("ENG"));
     }
 };
 

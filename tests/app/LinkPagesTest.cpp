@@ -28,8 +28,11 @@
 #include "model/ZelSubStations.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using zel::PageId;
 
@@ -73,16 +76,17 @@ class LinkPagesTest : public zel::test::StartedWindowTest {
     zel::SelectStationPage& Stations() { return *form->selectStationPage; }
 
     void ChooseRow(int row) {
-        Stations().SubStationsList->setCurrentIndex(
-            Stations().SubStationsList->model()->index(row, 0));
+        Named<zel::KeyValueList>(Stations(), "SubStationsList")
+            ->setCurrentIndex(
+                Named<zel::KeyValueList>(Stations(), "SubStationsList")->model()->index(row, 0));
     }
 
     // Read configuration from a remembered substation, up to the substation list.
     void ToTheStationList() {
         form->ShowPage(PageId::loadPage);
-        form->loadPage->ReadConfigurationFromSubstationBTN->click();
+        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
-        form->selectModemPage->UseRemoteCommunicationBTN->click();
+        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
     }
 
@@ -91,8 +95,8 @@ private slots:
         SettingsXml->Settings->ComPort = "/dev/ttyS9";
         app->Ports.Ports = {"/dev/ttyUSB0"};
         form->ShowPage(PageId::loadPage);
-        form->loadPage->ReadConfigurationFromSubstationBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QCOMPARE(Port().ComPortLB->count(), 1);
         QVERIFY(Port().ComPortLB->currentItem()->isSelected());
@@ -105,8 +109,8 @@ private slots:
         SettingsXml->Settings->ComPort = "/dev/ttyS1";
         app->Ports.Ports = {"/dev/ttyUSB0", "/dev/ttyS1", "/dev/ttyACM0"};
         form->ShowPage(PageId::loadPage);
-        form->loadPage->ReadConfigurationFromSubstationBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(Port().ComPortLB->item(0)->text(), QStringLiteral("/dev/ttyACM0"));
         QCOMPARE(Port().ComPortLB->currentItem()->text(), QStringLiteral("/dev/ttyS1"));
     }
@@ -115,8 +119,8 @@ private slots:
         SettingsXml->Settings->ComPort = "/dev/gone";
         app->Ports.Ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
         form->ShowPage(PageId::loadPage);
-        form->loadPage->ReadConfigurationFromSubstationBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QVERIFY(Port().ComPortLB->selectedItems().isEmpty());
         LinkTarget = "untouched";
         Port().SelectPortOKBTN->click();
@@ -143,7 +147,7 @@ private slots:
         app->Ports.Ports = {};
         form->ShowPage(PageId::loadPage);
         for (int press = 1; press <= 2; ++press) {
-            form->loadPage->ConfigureNewSubstationBTN->click();
+            Named<QPushButton>(*form->loadPage, "ConfigureNewSubstationBTN")->click();
             QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
             QCOMPARE(StationCount(), press);
             QVERIFY(CurrentSubStation != nullptr);
@@ -172,18 +176,18 @@ private slots:
         Port().SelectPortCancelBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
         QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("North"));
-        form->selectModemPage->SelectModemCancelBTN->click();
+        Named<QPushButton>(*form->selectModemPage, "SelectModemCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         // A download goes back to the main menu.
         form->ShowPage(PageId::mainPage);
-        form->mainPage->DownloadDataBTN->click();
+        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
-        QVERIFY(Stations().DeleteSubstationBTN->isHidden());
-        form->selectModemPage->SelectModemCancelBTN->click();
+        QVERIFY(Named<QPushButton>(Stations(), "DeleteSubstationBTN")->isHidden());
+        Named<QPushButton>(*form->selectModemPage, "SelectModemCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         // The substation list goes back to the link kinds.
-        form->selectModemPage->UseRemoteCommunicationBTN->click();
-        Stations().SelectStationCancelBTN->click();
+        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
+        Named<QPushButton>(Stations(), "SelectStationCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
     }
 
@@ -191,11 +195,11 @@ private slots:
         SettingsXml->Substations.reset();
         ToTheStationList();
         QVERIFY(SettingsXml->Substations != nullptr);
-        QCOMPARE(Stations().SubStationsList->RowCount(), 0);
+        QCOMPARE(Named<zel::KeyValueList>(Stations(), "SubStationsList")->RowCount(), 0);
         // Nothing chosen: edit, delete and OK do nothing.
-        Stations().EditRemoteNumberBTN->click();
-        Stations().DeleteSubstationBTN->click();
-        Stations().SelectStationOKBTN->click();
+        Named<QPushButton>(Stations(), "EditRemoteNumberBTN")->click();
+        Named<QPushButton>(Stations(), "DeleteSubstationBTN")->click();
+        Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
     }
 
@@ -206,10 +210,12 @@ private slots:
         AddStation("3", "South", "5553", 1);
         CurrentSubStation = middle;
         ToTheStationList();
-        QCOMPARE(Stations().SubStationsList->RowCount(), 3);
+        QCOMPARE(Named<zel::KeyValueList>(Stations(), "SubStationsList")->RowCount(), 3);
         QCOMPARE(Stations().CurrentRow(), 1);
-        QCOMPARE(Stations().SubStationsList->Rows()[2].Key, std::string("South"));
-        QCOMPARE(Stations().SubStationsList->Rows()[2].Value, std::string("5553"));
+        QCOMPARE(Named<zel::KeyValueList>(Stations(), "SubStationsList")->Rows()[2].Key,
+                 std::string("South"));
+        QCOMPARE(Named<zel::KeyValueList>(Stations(), "SubStationsList")->Rows()[2].Value,
+                 std::string("5553"));
     }
 
     void deleteRemovesTheChosenEntryAndTheCurrentSubstation() {
@@ -230,12 +236,13 @@ private slots:
             CurrentSubStation = AddStation(c.secondId, "South", "5553", 1);
             ToTheStationList();
             ChooseRow(c.row);
-            Stations().DeleteSubstationBTN->click();
+            Named<QPushButton>(Stations(), "DeleteSubstationBTN")->click();
             QVERIFY2(CurrentSubStation == nullptr, c.what);
             QCOMPARE(StationCount(), 1);
             QCOMPARE(SettingsXml->Substations->First()->Name, std::string(c.left));
-            QCOMPARE(Stations().SubStationsList->RowCount(), 1);
-            QCOMPARE(Stations().SubStationsList->Rows()[0].Key, std::string(c.left));
+            QCOMPARE(Named<zel::KeyValueList>(Stations(), "SubStationsList")->RowCount(), 1);
+            QCOMPARE(Named<zel::KeyValueList>(Stations(), "SubStationsList")->Rows()[0].Key,
+                     std::string(c.left));
             QCOMPARE(Stations().CurrentRow(), -1);
         }
     }
@@ -264,15 +271,16 @@ private slots:
             dialog.PortNbrEdit->setText(" 10.0.0.9:4001");
             dialog.OKBTN()->click();
         });
-        Stations().EditRemoteNumberBTN->click();
+        Named<QPushButton>(Stations(), "EditRemoteNumberBTN")->click();
         QCOMPARE(SettingsXml->Substations->First()->PortNbr, std::string(" 10.0.0.9:4001"));
-        const std::vector<zel::KeyValueRow>& rows = Stations().SubStationsList->Rows();
+        const std::vector<zel::KeyValueRow>& rows =
+            Named<zel::KeyValueList>(Stations(), "SubStationsList")->Rows();
         QCOMPARE(rows[0].Key, std::string("Pump=2"));
         QCOMPARE(rows[0].Value, std::string(" 10.0.0.9:4001"));
         QCOMPARE(rows[1].Value, std::string("5553"));
         // Cancel leaves the number as it was.
         app->Dialogs.Expect("TSubStationForm", TypeNumber("typed", false));
-        Stations().EditRemoteNumberBTN->click();
+        Named<QPushButton>(Stations(), "EditRemoteNumberBTN")->click();
         QCOMPARE(SettingsXml->Substations->First()->PortNbr, std::string(" 10.0.0.9:4001"));
     }
 
@@ -282,10 +290,11 @@ private slots:
         ToTheStationList();
         ChooseRow(0);
         app->Dialogs.Expect("TSubStationForm", TypeNumber("5551"));
-        Stations().SelectStationOKBTN->click();
+        Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
         QCOMPARE(CurrentSubStation->PortNbr, std::string("5551"));
-        QCOMPARE(Stations().SubStationsList->Rows()[0].Value, std::string("5551"));
+        QCOMPARE(Named<zel::KeyValueList>(Stations(), "SubStationsList")->Rows()[0].Value,
+                 std::string("5551"));
     }
 
     void aModemStationOffersTheModems() {
@@ -295,7 +304,7 @@ private slots:
         AddStation("1", "North", "5551", 2);
         ToTheStationList();
         ChooseRow(0);
-        Stations().SelectStationOKBTN->click();
+        Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QCOMPARE(LinkKind, int(lkModem));
         QCOMPARE(LinkNumber, std::string("5551"));
@@ -313,7 +322,7 @@ private slots:
         AddStation("1", "North", "127.0.0.1:1", 0);
         ToTheStationList();
         ChooseRow(0);
-        Stations().SelectStationOKBTN->click();
+        Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QCOMPARE(LinkKind, int(lkTcpIp));
         QCOMPARE(LinkTarget, std::string("127.0.0.1"));
@@ -330,15 +339,15 @@ private slots:
         ChooseRow(0);
         // The same address again, or Cancel: the family stays.
         app->Dialogs.Expect("TSubStationForm", TypeNumber("127.0.0.1:1"));
-        Stations().EditRemoteNumberBTN->click();
+        Named<QPushButton>(Stations(), "EditRemoteNumberBTN")->click();
         app->Dialogs.Expect("TSubStationForm", TypeNumber("127.0.0.1:2", false));
-        Stations().EditRemoteNumberBTN->click();
+        Named<QPushButton>(Stations(), "EditRemoteNumberBTN")->click();
         QCOMPARE(station->Protocol, 2);
         // Another address: the port page asks for the family, as for a new substation.
         app->Dialogs.Expect("TSubStationForm", TypeNumber("127.0.0.1:2"));
-        Stations().EditRemoteNumberBTN->click();
+        Named<QPushButton>(Stations(), "EditRemoteNumberBTN")->click();
         QCOMPARE(station->Protocol, 0);
-        Stations().SelectStationOKBTN->click();
+        Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QVERIFY(!Port().CommunicationProtocolCB->isHidden());
         QCOMPARE(LinkNumber, std::string("2"));
@@ -351,7 +360,7 @@ private slots:
         ToTheStationList();
         ChooseRow(0);
         app->Boxes.ExpectMessage("");
-        Stations().SelectStationOKBTN->click();
+        Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
         QCOMPARE(app->Boxes.Calls().size(), std::size_t(1));
         // The failure goes back to the substation list, the name still shown.
         QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
@@ -366,7 +375,7 @@ private slots:
         ChooseRow(0);
         app->Boxes.ExpectMessage(
             zel::FormatText(zel::Text("TCP_ADDRESS_INVALID"), {"127.0.0.1:99999"}));
-        Stations().SelectStationOKBTN->click();
+        Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
     }
 
@@ -375,13 +384,13 @@ private slots:
         // Downloads are not offered for family 3; the port page stays.
         AddStation("1", "Mast", "127.0.0.1:1", 3);
         form->ShowPage(PageId::mainPage);
-        form->mainPage->DownloadDataBTN->click();
-        form->selectModemPage->UseRemoteCommunicationBTN->click();
+        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
         ChooseRow(0);
         bool ran = false;
         form->SetOperationBranch(omDownloadData, [&ran] { ran = true; });
         app->Boxes.ExpectMessage(zel::Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE"));
-        Stations().SelectStationOKBTN->click();
+        Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QVERIFY(!ran);
         QVERIFY(!ConfigXml->DeviceInterface);
@@ -389,7 +398,7 @@ private slots:
         SettingsXml->Substations->First()->Protocol = 1;
         form->ShowPage(PageId::selectStationPage);
         ChooseRow(0);
-        Stations().SelectStationOKBTN->click();
+        Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
         QVERIFY(ran);
     }
 

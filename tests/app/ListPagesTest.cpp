@@ -22,8 +22,11 @@
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensors.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 namespace {
 
@@ -61,34 +64,38 @@ private slots:
     void aLoadedConfigurationFillsEveryList() {
         QVERIFY(OpenPumpStation());
         const zel::SensorsPage& sensors = *form->sensorsPage;
-        QCOMPARE(sensors.SensorList->RowCount(), 3);
-        QCOMPARE(sensors.SensorList->Texts().front(), std::string("Analog sensor; AI 1"));
-        QVERIFY(sensors.AvailableSensorList->RowCount() > 0);
-        QVERIFY(!sensors.ChangeSensorBtn->isEnabled());
+        QCOMPARE(Named<zel::ItemList>(sensors, "SensorList")->RowCount(), 3);
+        QCOMPARE(Named<zel::ItemList>(sensors, "SensorList")->Texts().front(),
+                 std::string("Analog sensor; AI 1"));
+        QVERIFY(Named<zel::ItemList>(sensors, "AvailableSensorList")->RowCount() > 0);
+        QVERIFY(!Named<QPushButton>(sensors, "ChangeSensorBtn")->isEnabled());
 
         // Five sensor outputs and two calculation outputs, the same in every table.
-        const int values = form->parameterPage->ParameterList->RowCount();
+        const int values = Named<zel::ItemList>(*form->parameterPage, "ParameterList")->RowCount();
         QCOMPARE(values, 7);
         QCOMPARE(form->tagPage->TagList->Model()->rowCount(), values);
         QCOMPARE(form->actualPage->ActualValueList->Model()->rowCount(), values);
-        QCOMPARE(form->analogOutputPage->ParameterAnalogList->RowCount(), values);
+        QCOMPARE(Named<zel::ItemList>(*form->analogOutputPage, "ParameterAnalogList")->RowCount(),
+                 values);
         // Calculations follow their drivers' catalogue order: the sum before the average.
         QCOMPARE(form->parameterPage->ParameterRows().back().Reference(),
                  std::string("calculation.1.1"));
 
-        QCOMPARE(form->dataOutputPage->DataOutputList->Texts(),
+        QCOMPARE(Named<zel::ItemList>(*form->dataOutputPage, "DataOutputList")->Texts(),
                  std::vector<std::string>{"Relay output; DO 1"});
-        QCOMPARE(form->analogOutputPage->AnalogOutputList->RowCount(), 1);
-        QVERIFY(!form->analogOutputPage->ChangeAnalogOutputBTN->isEnabled());
-        form->analogOutputPage->AnalogOutputList->setCurrentIndex(
-            form->analogOutputPage->AnalogOutputList->model()->index(0, 0));
-        QVERIFY(form->analogOutputPage->ChangeAnalogOutputBTN->isEnabled());
+        QCOMPARE(Named<zel::ItemList>(*form->analogOutputPage, "AnalogOutputList")->RowCount(), 1);
+        QVERIFY(!Named<QPushButton>(*form->analogOutputPage, "ChangeAnalogOutputBTN")->isEnabled());
+        Named<zel::ItemList>(*form->analogOutputPage, "AnalogOutputList")
+            ->setCurrentIndex(Named<zel::ItemList>(*form->analogOutputPage, "AnalogOutputList")
+                                  ->model()
+                                  ->index(0, 0));
+        QVERIFY(Named<QPushButton>(*form->analogOutputPage, "ChangeAnalogOutputBTN")->isEnabled());
 
         // A new document empties every list.
         QVERIFY(form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
-        QCOMPARE(form->sensorsPage->SensorList->RowCount(), 0);
+        QCOMPARE(Named<zel::ItemList>(*form->sensorsPage, "SensorList")->RowCount(), 0);
         QCOMPARE(form->tagPage->TagList->Model()->rowCount(), 0);
-        QCOMPARE(form->dataOutputPage->DataOutputList->RowCount(), 0);
+        QCOMPARE(Named<zel::ItemList>(*form->dataOutputPage, "DataOutputList")->RowCount(), 0);
     }
 
     void theTagTablesBandStaysAtTheLeft() {

@@ -23,8 +23,11 @@
 #include "model/ZelSettingsXml.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using zel::PageId;
 
@@ -89,7 +92,7 @@ private slots:
     void everyCaptionComesFromTheLanguageFile() {
         CheckCaptions(false);
         // The test language marks every text: a caption left behind shows at once.
-        QComboBox& languages = *form->mainPage->LanguageCB;
+        QComboBox& languages = *Named<QComboBox>(*form->mainPage, "LanguageCB");
         const TZelProgramXml* before = ProgramXml;
         languages.setCurrentIndex(languages.findData("TST"));
         emit languages.activated(languages.currentIndex());
@@ -100,7 +103,7 @@ private slots:
     }
 
     void aFailedSwitchKeepsTheLanguageAndTheCatalogue() {
-        QComboBox& languages = *form->mainPage->LanguageCB;
+        QComboBox& languages = *Named<QComboBox>(*form->mainPage, "LanguageCB");
         const TZelProgramXml* before = ProgramXml;
         const auto chooseTestLanguage = [&] {
             languages.setCurrentIndex(languages.findData("TST"));
@@ -123,10 +126,10 @@ private slots:
 
     void mainMenuButtonsReturnToTheMainMenu() {
         const std::pair<PageId, QAbstractButton*> buttons[] = {
-            {PageId::loadPage, form->loadPage->MainMenuBTN},
-            {PageId::settingsPage, form->settingsPage->MainMenuBTN4},
-            {PageId::dataPage, form->dataPage->MainMenuBTN6},
-            {PageId::savePage, form->savePage->MainMenuBTN13},
+            {PageId::loadPage, Named<QPushButton>(*form->loadPage, "MainMenuBTN")},
+            {PageId::settingsPage, Named<QPushButton>(*form->settingsPage, "MainMenuBTN4")},
+            {PageId::dataPage, Named<QPushButton>(*form->dataPage, "MainMenuBTN6")},
+            {PageId::savePage, Named<QPushButton>(*form->savePage, "MainMenuBTN13")},
             {PageId::dataPeriodPage, form->dataPeriodPage->MainMenuBTN14},
         };
         for (const auto& [page, button] : buttons) {
@@ -164,7 +167,7 @@ private slots:
         for (int family : {3, 1, 4}) {
             ConfigXml->DeviceFamily = family;
             form->ShowPage(PageId::savePage);
-            QTest::mouseClick(form->savePage->SaveCancelBTN, Qt::LeftButton);
+            QTest::mouseClick(Named<QPushButton>(*form->savePage, "SaveCancelBTN"), Qt::LeftButton);
             QCOMPARE(form->CurrentPageId(),
                      family == 3 ? PageId::config6912Page : PageId::configPage);
         }
@@ -172,9 +175,9 @@ private slots:
 
     void everyExitButtonAsksTheQuitQuestion() {
         const std::pair<PageId, QAbstractButton*> exits[] = {
-            {PageId::startPage, form->startPage->ExitStartProgramBTN},
-            {PageId::mainPage, form->mainPage->ExitProgramBTN},
-            {PageId::savePage, form->savePage->ExitNoSaveBTN},
+            {PageId::startPage, Named<QPushButton>(*form->startPage, "ExitStartProgramBTN")},
+            {PageId::mainPage, Named<QPushButton>(*form->mainPage, "ExitProgramBTN")},
+            {PageId::savePage, Named<QPushButton>(*form->savePage, "ExitNoSaveBTN")},
         };
         for (const auto& [page, exit] : exits) {
             app->Boxes.ExpectQuestion(zel::Text("QUIT_PROGRAM"), false);
@@ -189,7 +192,8 @@ private slots:
     void theProgramsOwnStartButtonOpensTheMainMenu() {
         form->ShowPage(PageId::startPage);
         form->MenuCaptionLabel->clear();
-        QTest::mouseClick(form->startPage->ZELConfiguratorBTN, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>(*form->startPage, "ZELConfiguratorBTN"),
+                          Qt::LeftButton);
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         QCOMPARE(form->MenuCaptionLabel->text(), T("MAIN_MENU"));
     }

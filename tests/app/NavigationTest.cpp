@@ -31,8 +31,11 @@
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using zel::PageId;
 
@@ -147,7 +150,7 @@ private slots:
 
     void theStationPagesCancelBeforeATypeIsChosenReturnsToTheLoadPage() {
         form->ShowPage(PageId::loadPage);
-        form->loadPage->EmptyConfigurationBTN->click();
+        Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
         QVERIFY(form->stationPage->DeviceType->isEnabled());
         QCOMPARE(OperationMode, int(omWriteConfiguration));
@@ -263,12 +266,12 @@ private slots:
     void theMaintenanceMenuAsksOnlyOnce() {
         form->MainMenuReturn();
         app->Dialogs.Expect("TPasswordForm", TypePassword("maint-one"));
-        form->mainPage->MaintenanceBTN->click();
+        Named<QPushButton>(*form->mainPage, "MaintenanceBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
         QCOMPARE(form->MenuCaptionLabel->text(), QString::fromStdString(zel::Text("MAINTENANCE")));
-        form->settingsPage->MainMenuBTN4->click();
+        Named<QPushButton>(*form->settingsPage, "MainMenuBTN4")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
-        form->mainPage->MaintenanceBTN->click();
+        Named<QPushButton>(*form->mainPage, "MaintenanceBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
         QCOMPARE(AccessLevel, 1);
     }
@@ -338,7 +341,7 @@ private slots:
 
     void configureSubstationOpensTheLoadPage() {
         form->MainMenuReturn();
-        form->mainPage->ConfigureSubstationBTN->click();
+        Named<QPushButton>(*form->mainPage, "ConfigureSubstationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::loadPage);
         QCOMPARE(form->MenuCaptionLabel->text(),
                  QString::fromStdString(zel::Text("CONFIGURE_SUBSTATION")));

@@ -39,8 +39,11 @@
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeerRunner.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using zel::PageId;
 
@@ -58,19 +61,20 @@ class ReadFromDeviceTest : public zel::test::StartedWindowTest {
     void ReadOverTheCable(const std::string& port) {
         app->Ports.Ports = {port};
         form->ShowPage(PageId::loadPage);
-        form->loadPage->ReadConfigurationFromSubstationBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         form->selectPortPage->SelectPortOKBTN->click();
     }
 
     void ChooseTheStation() {
         form->ShowPage(PageId::loadPage);
-        form->loadPage->ReadConfigurationFromSubstationBTN->click();
-        form->selectModemPage->UseRemoteCommunicationBTN->click();
-        zel::KeyValueList& list = *form->selectStationPage->SubStationsList;
+        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
+        zel::KeyValueList& list =
+            *Named<zel::KeyValueList>(*form->selectStationPage, "SubStationsList");
         list.setCurrentIndex(list.model()->index(0, 0));
-        form->selectStationPage->SelectStationOKBTN->click();
+        Named<QPushButton>(*form->selectStationPage, "SelectStationOKBTN")->click();
     }
 
     static int SensorCount() {

@@ -31,8 +31,11 @@
 #include "tests/sim/Family4Sim.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using std::chrono::milliseconds;
 using zel::PageId;
@@ -87,11 +90,11 @@ class SdCardTest : public zel::test::StartedWindowTest {
     void AskTheFilling(const std::string& port) {
         app->Ports.Ports = {port};
         form->ShowPage(PageId::settingsPage);
-        form->settingsPage->SDCardSubstationBTN->click();
+        Named<QPushButton>(*form->settingsPage, "SDCardSubstationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
         QCOMPARE(OperationMode, int(omSDCard));
         QVERIFY(CurrentDeviceType == nullptr);
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         zel::SelectPortPage& page = *form->selectPortPage;
         page.CommunicationProtocolCB->setCurrentIndex(page.CommunicationProtocolCB->findData(4));
@@ -107,7 +110,7 @@ private slots:
         app->Dialogs.Expect("TSDCardForm", PickFirstDrive());
         app->Files.ExpectSave(QString::fromStdString(target));
         app->Boxes.ExpectMessage(zel::Text("READ_DATA_OK"));
-        form->mainPage->ReadSDCardBTN->click();
+        Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
         QCOMPARE(app->Folder.Read("saved.txt"), kLog);
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         const zel::FileDialogSetup& asked = app->Files.Calls().back();
@@ -129,7 +132,7 @@ private slots:
                      form->waitPage->WaitLabel->text().contains("(64 KB)");
             form->waitPage->WaitCancelBTN->click();
         });
-        form->mainPage->ReadSDCardBTN->click();
+        Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
         QVERIFY(saving);
         QCOMPARE(app->Folder.Read("saved.txt"), log.substr(0, 65535));
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
@@ -141,7 +144,7 @@ private slots:
         app->Dialogs.Expect("TSDCardForm", PickFirstDrive());
         app->Files.ExpectSave(QString::fromStdString(app->Folder.File("saved.txt")));
         app->Boxes.ExpectMessage(zel::Text("SDCARD_READ_FAILED"));
-        form->mainPage->ReadSDCardBTN->click();
+        Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
         QVERIFY(app->Boxes.Calls().back().Text.contains("/dev/sdb1"));
         QVERIFY(!std::filesystem::exists(app->Folder.File("saved.txt")));
     }
@@ -153,7 +156,7 @@ private slots:
         app->Files.ExpectSave(QString::fromStdString(target));
         // Where, and the system's reason.
         app->Boxes.ExpectMessage("Data file error! " + target + ": No such file or directory.");
-        form->mainPage->ReadSDCardBTN->click();
+        Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
     }
 
     void cancelInTheDialogOrTheSaveDialogEndsQuietly() {
@@ -161,10 +164,10 @@ private slots:
         app->Dialogs.Expect("TSDCardForm", [](QDialog& shown) {
             static_cast<TSDCardForm&>(shown).CancelBTN()->click();
         });
-        form->mainPage->ReadSDCardBTN->click();
+        Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
         app->Dialogs.Expect("TSDCardForm", PickFirstDrive());
         app->Files.ExpectSave(std::nullopt);
-        form->mainPage->ReadSDCardBTN->click();
+        Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 
@@ -178,20 +181,20 @@ private slots:
         AskTheFilling(runner->SlaveName());
         QCOMPARE(form->CurrentPageId(), PageId::sdcardPage);
         zel::SdCardPage& page = *form->sdcardPage;
-        QCOMPARE(page.SDCardFillingLBL->text(),
+        QCOMPARE(Named<QLabel>(page, "SDCardFillingLBL")->text(),
                  QString::fromStdString(zel::Text("SD_CARD_FILLING") + " (3000 KB)"));
-        QCOMPARE(page.SDCardFillingBar->value(), 82);
-        QVERIFY(page.SDCardFillingBar->styleSheet().contains("#ffff00"));
+        QCOMPARE(Named<QProgressBar>(page, "SDCardFillingBar")->value(), 82);
+        QVERIFY(Named<QProgressBar>(page, "SDCardFillingBar")->styleSheet().contains("#ffff00"));
         QVERIFY(!ConfigXml->DeviceInterface);
         QVERIFY(!form->StationCaptionLabel->text().isEmpty());
         runner->Stop();
         for (const std::string& error : device.Errors()) QFAIL(error.c_str());
         // Cancel goes back to the link choice of the direct cable, Main Menu to the main page.
-        page.SDCardCancelBTN->click();
+        Named<QPushButton>(page, "SDCardCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QVERIFY(form->StationCaptionLabel->text().isEmpty());
         form->ShowPage(PageId::sdcardPage);
-        page.MainMenuSDCardBTN->click();
+        Named<QPushButton>(page, "MainMenuSDCardBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 

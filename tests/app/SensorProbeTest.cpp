@@ -36,8 +36,11 @@
 #include "tests/sim/Family4Wire.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/SondeSim.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using std::chrono::milliseconds;
 using zel::PageId;
@@ -116,7 +119,7 @@ class SensorProbeTest : public zel::test::StartedWindowTest {
         ProbeSensor = sensorId;
         OperationMode = omSensorParameters;
         form->ShowPage(PageId::selectModemPage);
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QVERIFY(form->selectPortPage->CommunicationProtocolCB->isHidden());
         form->selectPortPage->SelectPortOKBTN->click();

@@ -37,8 +37,10 @@
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
+using zel::test::Named;
 using zel::PageId;
 
 class ShippedEditingTest : public QObject {
@@ -51,7 +53,7 @@ class ShippedEditingTest : public QObject {
     // OK.
     void NewStation(const QString& type = QStringLiteral("ZEL-93 III 1.x")) {
         form->ShowPage(PageId::loadPage);
-        form->loadPage->EmptyConfigurationBTN->click();
+        Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
         QComboBox& types = *form->stationPage->DeviceType;
         types.setCurrentIndex(types.findText(type));
@@ -72,11 +74,13 @@ class ShippedEditingTest : public QObject {
     }
     void AddSensor(const std::string& driver) {
         zel::SensorsPage& page = *form->sensorsPage;
-        const std::vector<std::string>& texts = page.AvailableSensorList->Texts();
+        const std::vector<std::string>& texts =
+            Named<zel::ItemList>(page, "AvailableSensorList")->Texts();
         const auto found = std::find(texts.begin(), texts.end(), driver);
         QVERIFY2(found != texts.end(), driver.c_str());
-        Click(page.AvailableSensorList, static_cast<int>(found - texts.begin()));
-        page.AddSensorBtn->click();
+        Click(Named<zel::ItemList>(page, "AvailableSensorList"),
+              static_cast<int>(found - texts.begin()));
+        Named<QPushButton>(page, "AddSensorBtn")->click();
     }
     // A click on a row, as the mouse makes it.
     static void Click(zel::ItemList* list, int row) {
@@ -121,14 +125,14 @@ private slots:
         NewStationOnSensorsPage();
         AddSensor("Modbus sensor");
         zel::SensorsPage& page = *form->sensorsPage;
-        QCOMPARE(page.SensorList->RowCount(), 1);
-        QVERIFY(!page.ChangeSensorBtn->isEnabled());
+        QCOMPARE(Named<zel::ItemList>(page, "SensorList")->RowCount(), 1);
+        QVERIFY(!Named<QPushButton>(page, "ChangeSensorBtn")->isEnabled());
         // One click: its parameters are there to edit.
-        Click(page.SensorList, 0);
-        QCOMPARE(page.SensorList->SelectedRow(), 0);
-        QVERIFY(page.ChangeSensorBtn->isEnabled());
+        Click(Named<zel::ItemList>(page, "SensorList"), 0);
+        QCOMPARE(Named<zel::ItemList>(page, "SensorList")->SelectedRow(), 0);
+        QVERIFY(Named<QPushButton>(page, "ChangeSensorBtn")->isEnabled());
         app->Dialogs.Expect("TSensorForm", [](QDialog& dialog) { dialog.reject(); });
-        page.ChangeSensorBtn->click();
+        Named<QPushButton>(page, "ChangeSensorBtn")->click();
     }
 
     void eachClickShowsTheStateOfTheRowItChose() {
@@ -137,18 +141,18 @@ private slots:
         // No input, no parameter: nothing to change on the sensors page.
         AddSensor("Battery voltage");
         zel::SensorsPage& page = *form->sensorsPage;
-        QCOMPARE(page.SensorList->RowCount(), 2);
+        QCOMPARE(Named<zel::ItemList>(page, "SensorList")->RowCount(), 2);
         for (const auto& [row, enabled] :
              std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {0, true}, {1, false}}) {
-            Click(page.SensorList, row);
-            QCOMPARE(page.SensorList->SelectedRow(), row);
-            QCOMPARE(page.ChangeSensorBtn->isEnabled(), enabled);
+            Click(Named<zel::ItemList>(page, "SensorList"), row);
+            QCOMPARE(Named<zel::ItemList>(page, "SensorList")->SelectedRow(), row);
+            QCOMPARE(Named<QPushButton>(page, "ChangeSensorBtn")->isEnabled(), enabled);
         }
         // The keyboard moves the choice the same way.
-        page.SensorList->setFocus();
-        QTest::keyClick(page.SensorList, Qt::Key_Up);
-        QCOMPARE(page.SensorList->SelectedRow(), 0);
-        QVERIFY(page.ChangeSensorBtn->isEnabled());
+        Named<zel::ItemList>(page, "SensorList")->setFocus();
+        QTest::keyClick(Named<zel::ItemList>(page, "SensorList"), Qt::Key_Up);
+        QCOMPARE(Named<zel::ItemList>(page, "SensorList")->SelectedRow(), 0);
+        QVERIFY(Named<QPushButton>(page, "ChangeSensorBtn")->isEnabled());
     }
 
     void newSensorsTakeFreeInputsAndUnusedNames() {
@@ -161,16 +165,17 @@ private slots:
         QCOMPARE(Terminals(SensorAt(2)), (std::vector<std::string>{"3"}));
         QCOMPARE(SensorAt(2).Outputs->First()->Name, std::string("Value 2"));
         // Each row names its terminal.
-        const std::vector<std::string>& rows = form->sensorsPage->SensorList->Texts();
+        const std::vector<std::string>& rows =
+            Named<zel::ItemList>(*form->sensorsPage, "SensorList")->Texts();
         QCOMPARE(rows.size(), std::size_t(3));
         QVERIFY2(rows[2].find("AI 3") != std::string::npos, rows[2].c_str());
         // Five more take AI 4 to AI 8; then none is left and nothing is added.
         for (int i = 0; i < 5; ++i) AddSensor("Analog sensor");
-        QCOMPARE(form->sensorsPage->SensorList->RowCount(), 8);
+        QCOMPARE(Named<zel::ItemList>(*form->sensorsPage, "SensorList")->RowCount(), 8);
         app->Boxes.ExpectMessage("Analog sensor");
         AddSensor("Analog sensor");
         QVERIFY(app->Boxes.Done());
-        QCOMPARE(form->sensorsPage->SensorList->RowCount(), 8);
+        QCOMPARE(Named<zel::ItemList>(*form->sensorsPage, "SensorList")->RowCount(), 8);
         // Every sensor made so is valid: the page's OK goes on.
         form->sensorsPage->AcceptButton()->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
@@ -186,12 +191,12 @@ private slots:
         form->FillOutputLists();
         form->ShowPage(PageId::analogOutputPage);
         zel::AnalogOutputPage& page = *form->analogOutputPage;
-        QCOMPARE(page.ParameterAnalogList->RowCount(), 1);
+        QCOMPARE(Named<zel::ItemList>(page, "ParameterAnalogList")->RowCount(), 1);
         for (int i = 0; i < 2; ++i) {
-            Click(page.ParameterAnalogList, 0);
-            page.AddAnalogOutputBTN->click();
+            Click(Named<zel::ItemList>(page, "ParameterAnalogList"), 0);
+            Named<QPushButton>(page, "AddAnalogOutputBTN")->click();
         }
-        QCOMPARE(page.AnalogOutputList->RowCount(), 2);
+        QCOMPARE(Named<zel::ItemList>(page, "AnalogOutputList")->RowCount(), 2);
         const TZelActuator* analog = ConfigXml->Actuators->First();
         QVERIFY(analog != nullptr);
         std::vector<std::string> channels;
@@ -199,8 +204,8 @@ private slots:
             channels.push_back(output.Terminal);
         QCOMPARE(channels, (std::vector<std::string>{"0", "1"}));
         // The second one's dialog offers what the first leaves free, its own chosen.
-        Click(page.AnalogOutputList, 1);
-        QVERIFY(page.ChangeAnalogOutputBTN->isEnabled());
+        Click(Named<zel::ItemList>(page, "AnalogOutputList"), 1);
+        QVERIFY(Named<QPushButton>(page, "ChangeAnalogOutputBTN")->isEnabled());
         QStringList offered;
         QString chosen;
         app->Dialogs.Expect("TAnalogOutputForm", [&](QDialog& dialog) {
@@ -211,7 +216,7 @@ private slots:
             QVERIFY(form.TerminalCB->isEnabled());
             form.OKBTN()->click();
         });
-        page.ChangeAnalogOutputBTN->click();
+        Named<QPushButton>(page, "ChangeAnalogOutputBTN")->click();
         QCOMPARE(offered, (QStringList{"AO 1", "AO 2", "AO 3", "AO 4"}));
         QCOMPARE(chosen, QStringLiteral("AO 1"));
         bool ok = false;
@@ -226,13 +231,15 @@ private slots:
         form->configPage->ParameterListBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::parameterPage);
         zel::ParameterPage& page = *form->parameterPage;
-        const std::vector<std::string>& texts = page.AvailableParameterList->Texts();
+        const std::vector<std::string>& texts =
+            Named<zel::ItemList>(page, "AvailableParameterList")->Texts();
         const auto found = std::find(texts.begin(), texts.end(), "Difference");
         QVERIFY(found != texts.end());
-        Click(page.AvailableParameterList, static_cast<int>(found - texts.begin()));
+        Click(Named<zel::ItemList>(page, "AvailableParameterList"),
+              static_cast<int>(found - texts.begin()));
         // Both inputs would take the only value: the dialog comes first; cancelled, nothing.
         app->Dialogs.Expect("TCalculationForm", [](QDialog& dialog) { dialog.reject(); });
-        page.AddParametersBtn->click();
+        Named<QPushButton>(page, "AddParametersBtn")->click();
         QVERIFY(!ConfigXml->Calculations || ConfigXml->Calculations->First() == nullptr);
     }
 
@@ -287,19 +294,20 @@ private slots:
         form->configPage->SensorsBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
         zel::SensorsPage& page = *form->sensorsPage;
-        QCOMPARE(QApplication::focusWidget(), page.AvailableSensorList);
-        QCOMPARE(page.AvailableSensorList->SelectedRow(), 0);
-        QTest::keyClick(page.AvailableSensorList, Qt::Key_Return);  // adds the first driver
-        QCOMPARE(page.SensorList->RowCount(), 1);
+        QCOMPARE(QApplication::focusWidget(), Named<zel::ItemList>(page, "AvailableSensorList"));
+        QCOMPARE(Named<zel::ItemList>(page, "AvailableSensorList")->SelectedRow(), 0);
+        QTest::keyClick(Named<zel::ItemList>(page, "AvailableSensorList"),
+                        Qt::Key_Return);  // adds the first driver
+        QCOMPARE(Named<zel::ItemList>(page, "SensorList")->RowCount(), 1);
         AddSensor("Two analog inputs");
-        QCOMPARE(page.SensorList->RowCount(), 2);
-        page.AddSensorBtn->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), page.AddSensorBtn);
-        QTest::keyClick(page.AddSensorBtn, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), page.SensorList);
-        QCOMPARE(page.SensorList->SelectedRow(), 0);
-        QTest::keyClick(page.SensorList, Qt::Key_Down);
-        QCOMPARE(page.SensorList->SelectedRow(), 1);
+        QCOMPARE(Named<zel::ItemList>(page, "SensorList")->RowCount(), 2);
+        Named<QPushButton>(page, "AddSensorBtn")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), Named<QPushButton>(page, "AddSensorBtn"));
+        QTest::keyClick(Named<QPushButton>(page, "AddSensorBtn"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Named<zel::ItemList>(page, "SensorList"));
+        QCOMPARE(Named<zel::ItemList>(page, "SensorList")->SelectedRow(), 0);
+        QTest::keyClick(Named<zel::ItemList>(page, "SensorList"), Qt::Key_Down);
+        QCOMPARE(Named<zel::ItemList>(page, "SensorList")->SelectedRow(), 1);
     }
 };
 

@@ -49,6 +49,9 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
+
+using zel::test::Named;
 
 namespace {
 
@@ -114,8 +117,8 @@ int RunChild(const std::string& role, const std::string& folder) {
         runner = zel::sim::SimPeerRunner::OnPty(*device);
         world.app.Ports.Ports = {runner->SlaveName()};
         form.ShowPage(zel::PageId::mainPage);
-        form.mainPage->DownloadDataBTN->click();
-        form.selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form.mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*form.selectModemPage, "UseDirectCommunicationBTN")->click();
         form.selectPortPage->CommunicationProtocolCB->setCurrentIndex(zel::FamilyChoiceIndex(1));
         form.selectPortPage->SelectPortOKBTN->click();
         form.dataPeriodPage->DateTimeStartPicker->setDate(QDate(2018, 3, 1));

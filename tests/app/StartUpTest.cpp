@@ -28,8 +28,10 @@
 #include "model/ZelTerminalType.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
+using zel::test::Named;
 namespace {
 
 using zel::PageId;
@@ -146,7 +148,8 @@ private slots:
         QVERIFY(ConfigXml != nullptr);
         QVERIFY(ProgramXml != nullptr);
         QCOMPARE(form->CurrentPageId(), c.page);
-        QCOMPARE(form->mainPage->LanguageCB->currentData().toString(), QString(c.language));
+        QCOMPARE(Named<QComboBox>(*form->mainPage, "LanguageCB")->currentData().toString(),
+                 QString(c.language));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         if (c.page == PageId::mainPage) {
             QCOMPARE(form->MenuCaptionLabel->text(),
@@ -160,16 +163,18 @@ private slots:
         std::unique_ptr<TMainForm> form = app.StartedForm();
         QVERIFY(form);
         const zel::StartPage& page = *form->startPage;
-        QVERIFY(!page.ZEL93IConfiguratorBTN->isEnabled());
-        QVERIFY(page.ZEL717ConfiguratorBTN->isEnabled());
-        for (QPushButton* button : {page.ZELConfiguratorBTN, page.ZEL93IConfiguratorBTN,
-                                    page.ZEL717ConfiguratorBTN, page.ExitStartProgramBTN}) {
+        QVERIFY(!Named<QPushButton>(page, "ZEL93IConfiguratorBTN")->isEnabled());
+        QVERIFY(Named<QPushButton>(page, "ZEL717ConfiguratorBTN")->isEnabled());
+        for (QPushButton* button : {Named<QPushButton>(page, "ZELConfiguratorBTN"),
+                                    Named<QPushButton>(page, "ZEL93IConfiguratorBTN"),
+                                    Named<QPushButton>(page, "ZEL717ConfiguratorBTN"),
+                                    Named<QPushButton>(page, "ExitStartProgramBTN")}) {
             QVERIFY(button->isVisible());
         }
-        QVERIFY(!page.LoadingLabel->isVisible());
+        QVERIFY(!Named<QLabel>(page, "LoadingLabel")->isVisible());
         QVERIFY(form->MenuCaptionLabel->text().isEmpty());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QCOMPARE(QApplication::focusWidget(), page.ZELConfiguratorBTN);
+        QCOMPARE(QApplication::focusWidget(), Named<QPushButton>(page, "ZELConfiguratorBTN"));
     }
 
     void unreadableSettingsStartEmpty() {

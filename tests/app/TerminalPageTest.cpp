@@ -26,8 +26,11 @@
 #include "tests/sim/SimPeer.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/DeviceWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using zel::PageId;
 
@@ -57,8 +60,8 @@ class TerminalPageTest : public zel::test::StartedWindowTest {
     // The maintenance menu's button, the direct cable, the family, OK on the port page.
     void OpenTheTerminal(int family) {
         form->ShowPage(PageId::settingsPage);
-        form->settingsPage->TerminalWindowSubstationBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->settingsPage, "TerminalWindowSubstationBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QComboBox& families = *form->selectPortPage->CommunicationProtocolCB;
         families.setCurrentIndex(families.findData(family));

@@ -14,8 +14,10 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
+using zel::test::Named;
 namespace fs = std::filesystem;
 
 class ToolLauncherTest : public QObject {
@@ -63,7 +65,8 @@ private slots:
         const std::string tool = app.Folder.AddTool("zel-093");
         std::unique_ptr<TMainForm> form = app.StartedForm();
         QVERIFY(form);
-        QTest::mouseClick(form->startPage->ZEL93IConfiguratorBTN, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>(*form->startPage, "ZEL93IConfiguratorBTN"),
+                          Qt::LeftButton);
         QTRY_VERIFY(fs::exists(tool + ".started"));
         QCOMPARE(form->CurrentPageId(), zel::PageId::startPage);
         QVERIFY(form->isVisible());
@@ -79,8 +82,8 @@ private slots:
         std::unique_ptr<TMainForm> form = app.StartedForm();
         QVERIFY(form);
         QCOMPARE(form->CurrentPageId(), zel::PageId::startPage);
-        QVERIFY(form->startPage->ZEL717ConfiguratorBTN->isEnabled());
-        QVERIFY(!form->startPage->ZEL93IConfiguratorBTN->isEnabled());
+        QVERIFY(Named<QPushButton>(*form->startPage, "ZEL717ConfiguratorBTN")->isEnabled());
+        QVERIFY(!Named<QPushButton>(*form->startPage, "ZEL93IConfiguratorBTN")->isEnabled());
         QCOMPARE(SettingsXml->Settings->ZelEditorPath, app.Folder.File("my editor"));
     }
 
@@ -91,7 +94,8 @@ private slots:
         QVERIFY(form);
         fs::remove(tool);
         app.Boxes.ExpectMessage(zel::FormatText(zel::Text("TOOL_START_FAILED"), {tool}));
-        QTest::mouseClick(form->startPage->ZEL717ConfiguratorBTN, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>(*form->startPage, "ZEL717ConfiguratorBTN"),
+                          Qt::LeftButton);
         QVERIFY(app.AllScriptsDone());
         QCOMPARE(form->CurrentPageId(), zel::PageId::startPage);
     }

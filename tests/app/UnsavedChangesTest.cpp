@@ -20,8 +20,11 @@
 #include "platform/MessageText.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using zel::PageId;
 using Answer = zel::MessageBoxes::Answer;
@@ -41,7 +44,7 @@ class UnsavedChangesTest : public zel::test::StartedWindowTest {
                                           zel::test::FixtureFolder::FixtureFile("config_full.xml")));
         form->ShowPage(PageId::loadPage);
         app->Files.ExpectOpen(QString::fromStdString(app->Folder.File("pump.xml")));
-        form->loadPage->ReadConfigurationFromFileBTN->click();
+        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromFileBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!form->HasUnsavedChanges());
     }
@@ -68,7 +71,9 @@ private slots:
             return f.config6912Page->MainMenuConfig6912BTN;
         };
         const auto cancel6912 = [](TMainForm& f) { return f.config6912Page->Config6912CancelBTN; };
-        const auto saveMainMenu = [](TMainForm& f) { return f.savePage->MainMenuBTN13; };
+        const auto saveMainMenu = [](TMainForm& f) {
+            return Named<QPushButton>(*f.savePage, "MainMenuBTN13");
+        };
         const Way ways[] = {
             {"main menu, nothing unsaved", PageId::configPage, mainMenu, Edit::None,
              PageId::mainPage},
@@ -134,15 +139,15 @@ private slots:
         Press(form->configPage->SaveConfigurationBTN);
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         app->Files.ExpectSave(QString::fromStdString(app->Folder.File("south.xml")));
-        form->savePage->SaveConfigurationToFileBTN->click();
+        Named<QPushButton>(*form->savePage, "SaveConfigurationToFileBTN")->click();
         QVERIFY(!form->HasUnsavedChanges());
-        form->savePage->MainMenuBTN13->click();
+        Named<QPushButton>(*form->savePage, "MainMenuBTN13")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 
     void aNewConfigurationIsProtectedLikeARead() {
         form->ShowPage(PageId::loadPage);
-        form->loadPage->EmptyConfigurationBTN->click();
+        Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
         QVERIFY(!form->HasUnsavedChanges());
         zel::StationPage& station = *form->stationPage;

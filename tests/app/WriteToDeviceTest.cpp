@@ -29,8 +29,11 @@
 #include "tests/app/Family1Window.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimPeerRunner.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+
+using zel::test::Named;
 
 using zel::PageId;
 
@@ -47,8 +50,8 @@ class WriteToDeviceTest : public zel::test::StartedWindowTest {
         runner = zel::sim::SimPeerRunner::OnPty(*device);
         app->Ports.Ports = {runner->SlaveName()};
         form->ShowPage(PageId::loadPage);
-        form->loadPage->ReadConfigurationFromSubstationBTN->click();
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         form->selectPortPage->SelectPortOKBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!ConfigXml->DeviceInterface);
@@ -57,7 +60,7 @@ class WriteToDeviceTest : public zel::test::StartedWindowTest {
     // The save page's write over the cable chosen before.
     void Write() {
         form->ShowPage(PageId::savePage);
-        form->savePage->WriteConfigurationToSubstationBTN->click();
+        Named<QPushButton>(*form->savePage, "WriteConfigurationToSubstationBTN")->click();
     }
 
     // What the device holds now, read by a document of its own.
@@ -89,7 +92,7 @@ private slots:
         OperationMode = omWriteConfiguration;
         Write();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
-        form->selectModemPage->UseDirectCommunicationBTN->click();
+        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         app->Boxes.ExpectMessage(zel::Text("DEVICE_WRITE_OK"));
         form->selectPortPage->SelectPortOKBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);

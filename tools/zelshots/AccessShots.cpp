@@ -14,7 +14,10 @@
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelParameters.h"
+#include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
+
+using zel::test::Named;
 
 namespace zel::shots {
 
@@ -40,7 +43,7 @@ const Register kReviewLongLine(246, "review-page-long-line", [](Context& c) {
     c.After = [added] { UnlinkNode(ConfigXml->Parameters->Child, added); };
     c.Form.PrintConfigBTNClick();
     // The value found (and so scrolled into view and marked).
-    c.Form.reviewPage->ReviewList->find(QStringLiteral("987654"));
+    Named<QTextBrowser>(*c.Form.reviewPage, "ReviewList")->find(QStringLiteral("987654"));
     return ShowPage(c, PageId::reviewPage, "CONFIGURE_SUBSTATION", "Pump station North");
 });
 

@@ -29,7 +29,10 @@
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
+
+using zel::test::Named;
 
 namespace zel::shots {
 
@@ -164,8 +167,10 @@ const Register kSensorsShipped(892, "sensors-page-new-items-shipped", [](Context
     NewOnShippedCatalogue(c, QStringLiteral("ZEL-93 III 1.x"));
     SensorsPage& page = *c.Form.sensorsPage;
     for (const char* driver : {"Analog sensor", "Two analog inputs", "Analog sensor"})
-        AddFromList(page.AvailableSensorList, driver, page.AddSensorBtn);
-    page.SensorList->setCurrentIndex(page.SensorList->model()->index(2, 0));
+        AddFromList(Named<zel::ItemList>(page, "AvailableSensorList"), driver,
+                    Named<QPushButton>(page, "AddSensorBtn"));
+    Named<zel::ItemList>(page, "SensorList")
+        ->setCurrentIndex(Named<zel::ItemList>(page, "SensorList")->model()->index(2, 0));
     return ShowPage(c, PageId::sensorsPage, "CONFIGURE_SUBSTATION");
 });
 
@@ -173,11 +178,14 @@ const Register kSensorsShipped(892, "sensors-page-new-items-shipped", [](Context
 const Register kSecondAnalogOutput(893, "analog-output-second-shipped", [](Context& c) {
     NewOnShippedCatalogue(c, QStringLiteral("ZEL-93 III 1.x"));
     SensorsPage& sensors = *c.Form.sensorsPage;
-    AddFromList(sensors.AvailableSensorList, "Analog sensor", sensors.AddSensorBtn);
+    AddFromList(Named<zel::ItemList>(sensors, "AvailableSensorList"), "Analog sensor",
+                Named<QPushButton>(sensors, "AddSensorBtn"));
     AnalogOutputPage& page = *c.Form.analogOutputPage;
     for (int i = 0; i < 2; ++i) {
-        page.ParameterAnalogList->setCurrentIndex(page.ParameterAnalogList->model()->index(0, 0));
-        page.AddAnalogOutputBTN->click();
+        Named<zel::ItemList>(page, "ParameterAnalogList")
+            ->setCurrentIndex(
+                Named<zel::ItemList>(page, "ParameterAnalogList")->model()->index(0, 0));
+        Named<QPushButton>(page, "AddAnalogOutputBTN")->click();
     }
     TZelActuator& analog = *ConfigXml->Actuators->First();
     auto& second = static_cast<TZelActuatorOutput&>(*analog.Outputs->First()->Next);

@@ -10,7 +10,10 @@
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
+
+using zel::test::Named;
 
 namespace zel::shots {
 
@@ -39,18 +42,18 @@ void Choose(ItemList* list, const std::string& text) {
 const Register kSensorAdded(252, "sensors-page-after-add", [](Context& c) {
     OpenPumpStation(c);
     SensorsPage& page = *c.Form.sensorsPage;
-    Choose(page.AvailableSensorList, "Analog pair");
-    page.AddSensorBtn->click();
-    Choose(page.SensorList, "Analog pair");
+    Choose(Named<zel::ItemList>(page, "AvailableSensorList"), "Analog pair");
+    Named<QPushButton>(page, "AddSensorBtn")->click();
+    Choose(Named<zel::ItemList>(page, "SensorList"), "Analog pair");
     return ShowPage(c, PageId::sensorsPage, "CONFIGURE_SUBSTATION", kStation);
 });
 
 const Register kParameterAdded(257, "parameter-page-after-add", [](Context& c) {
     OpenPumpStation(c);
     ParameterPage& page = *c.Form.parameterPage;
-    Choose(page.AvailableParameterList, "Mean");
-    page.AddParametersBtn->click();
-    Choose(page.ParameterList, "Mean");
+    Choose(Named<zel::ItemList>(page, "AvailableParameterList"), "Mean");
+    Named<QPushButton>(page, "AddParametersBtn")->click();
+    Choose(Named<zel::ItemList>(page, "ParameterList"), "Mean");
     return ShowPage(c, PageId::parameterPage, "CONFIGURE_SUBSTATION", kStation);
 });
 
@@ -58,11 +61,13 @@ const Register kAnalogOutputAdded(282, "analog-output-page-after-add", [](Contex
     OpenPumpStation(c);
     AnalogOutputPage& page = *c.Form.analogOutputPage;
     // The file's analog output goes, then one is added afresh.
-    page.AnalogOutputList->setCurrentIndex(page.AnalogOutputList->model()->index(0, 0));
-    page.RemoveAnalogOutputBTN->click();
-    Choose(page.ParameterAnalogList, "Water temperature");
-    page.AddAnalogOutputBTN->click();
-    page.AnalogOutputList->setCurrentIndex(page.AnalogOutputList->model()->index(0, 0));
+    Named<zel::ItemList>(page, "AnalogOutputList")
+        ->setCurrentIndex(Named<zel::ItemList>(page, "AnalogOutputList")->model()->index(0, 0));
+    Named<QPushButton>(page, "RemoveAnalogOutputBTN")->click();
+    Choose(Named<zel::ItemList>(page, "ParameterAnalogList"), "Water temperature");
+    Named<QPushButton>(page, "AddAnalogOutputBTN")->click();
+    Named<zel::ItemList>(page, "AnalogOutputList")
+        ->setCurrentIndex(Named<zel::ItemList>(page, "AnalogOutputList")->model()->index(0, 0));
     return ShowPage(c, PageId::analogOutputPage, "CONFIGURE_SUBSTATION", kStation);
 });
 

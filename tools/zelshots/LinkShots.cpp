@@ -13,7 +13,10 @@
 #include "model/Globals.h"
 #include "model/ZelSettingsXml.h"
 #include "model/ZelSubStations.h"
+#include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
+
+using zel::test::Named;
 
 namespace zel::shots {
 
@@ -60,7 +63,8 @@ const Register kStations(177, "substation-list", [](Context& c) {
 QWidget* PortPageOfFirstStation(Context& c) {
     OperationMode = omReadConfiguration;
     c.Form.UseRemoteCommunicationBTNClick();
-    c.Form.selectStationPage->ShowStations(c.Form.selectStationPage->SubStationsList->Rows(), 0);
+    c.Form.selectStationPage->ShowStations(
+        Named<zel::KeyValueList>(*c.Form.selectStationPage, "SubStationsList")->Rows(), 0);
     c.Form.SelectStationOKBTNClick();
     return ShowPage(c, PageId::selectPortPage, "CONFIGURE_SUBSTATION", "North pump");
 }
