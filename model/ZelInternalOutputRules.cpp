@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"
@@ -64,7 +65,7 @@ void TZelInternalOutput::SetFromDriver(const TZelInternalOutputDriver& definitio
     Code = definition.Code;
     LowBoundary = definition.LowBoundary;
     HighBoundary = definition.HighBoundary;
-    if (zel::WorkingDeviceFamily() == 2) {
+    if (zel::WorkingDeviceFamily() == zel::kFamily717) {
         if (LowBoundary == HighBoundary) {
             LowBoundary = -99999.0F;
             HighBoundary = 99999.0F;
@@ -117,7 +118,7 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     }
     if (Name.empty()) return fail("=" + zel::Bracketed("NO_TAG_DEFINED"));
     if (Code.empty()) return fail("=" + zel::Bracketed("NO_CODE_DEFINED"));
-    if (zel::WorkingDeviceFamily() == 2) {
+    if (zel::WorkingDeviceFamily() == zel::kFamily717) {
         if (!zel::BeginsWith(Code, definition->Code))
             return fail("=" + Code + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") +
                         definition->Code + ">");

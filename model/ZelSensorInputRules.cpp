@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelProgramXml.h"
@@ -71,7 +72,7 @@ void TZelSensorInput::SetFromDriver(const TZelSensorInputDriver& definition) {
 
 bool TZelSensorInput::ShareTerminal(bool& Ok, std::string& Text, TZelTerminalType& type,
                                     TZelTerminal& terminal, TZelSensorInputDriver& definition) {
-    const bool family4 = zel::WorkingDeviceFamily() == 4;
+    const bool family4 = zel::WorkingDeviceFamily() == zel::kFamily070;
     const bool hasProtocol = !Protocol.empty();
     const auto fail = [&](const std::string& reason) {
         zel::FailWith(Ok, Text, reason, &definition);
@@ -118,58 +119,61 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
                                        TZelXmlNode* Definitions, bool TrackUse) {
     TZelXmlNode* found = TZelXmlNode::Validate(Ok, Text, Fixed, Definitions, TrackUse);
     if (!Ok) return nullptr;
-    auto* d = dynamic_cast<TZelSensorInputDriver*>(found);
-    if (d == nullptr) {
+    auto* definition = dynamic_cast<TZelSensorInputDriver*>(found);
+    if (definition == nullptr) {
         zel::NoDefinition(Ok, Text, Id);
         return nullptr;
     }
-    auto fail = [&](const std::string& reason) { return zel::FailWith(Ok, Text, reason, d); };
+    auto fail = [&](const std::string& reason) {
+        return zel::FailWith(Ok, Text, reason, definition);
+    };
 
-    Name = d->Name;
+    Name = definition->Name;
     Text = Name;
-    FillFrom(*d);
-    if (Protocol.empty()) Protocol = FirstListItem(d->Protocols);
-    if (Address.empty()) Address = d->DefaultAddress;
-    if (!TakeDefinition(Ok, Text, *d, TrackUse)) return d;
+    FillFrom(*definition);
+    if (Protocol.empty()) Protocol = FirstListItem(definition->Protocols);
+    if (Address.empty()) Address = definition->DefaultAddress;
+    if (!TakeDefinition(Ok, Text, *definition, TrackUse)) return definition;
 
-    TZelTerminalType* tt = nullptr;
-    TZelTerminal* t = nullptr;
-    if (!CheckTerminal(Ok, Text, Fixed, *d, tt, t)) return d;
-    if (TrackUse && !ShareTerminal(Ok, Text, *tt, *t, *d)) return d;
+    TZelTerminalType* type = nullptr;
+    TZelTerminal* terminal = nullptr;
+    if (!CheckTerminal(Ok, Text, Fixed, *definition, type, terminal)) return definition;
+    if (TrackUse && !ShareTerminal(Ok, Text, *type, *terminal, *definition)) return definition;
 
     // Mode and baud rate, each also against the bus the input joins.
-    const bool family4 = zel::WorkingDeviceFamily() == 4;
-    const TZelTerminalMode* m = nullptr;
-    if (!CheckMode(Ok, Text, *tt, *d, m)) return d;
-    if (m != nullptr && !family4 && t->ProtocolUse && !t->ProtocolMode.empty() &&
-        !zel::SameId(t->ProtocolMode, TerminalMode)) {
-        const TZelTerminalMode* recorded = tt->FindMode(t->ProtocolMode);
-        return fail(MismatchText("MODE", m->Name, recorded != nullptr ? &recorded->Name : nullptr));
-    }
-    const TZelBaudRate* b = nullptr;
-    if (!CheckBaudRate(Ok, Text, *d, b)) return d;
-    if (b != nullptr && !family4 && t->ProtocolUse && !t->ProtocolBaudRate.empty() &&
-        !zel::SameId(t->ProtocolBaudRate, BaudRate)) {
-        const TZelBaudRate* recorded = ProgramXml->FindBaudRate(t->ProtocolBaudRate);
+    const bool family4 = zel::WorkingDeviceFamily() == zel::kFamily070;
+    const TZelTerminalMode* mode = nullptr;
+    if (!CheckMode(Ok, Text, *type, *definition, mode)) return definition;
+    if (mode != nullptr && !family4 && terminal->ProtocolUse && !terminal->ProtocolMode.empty() &&
+        !zel::SameId(terminal->ProtocolMode, TerminalMode)) {
+        const TZelTerminalMode* recorded = type->FindMode(terminal->ProtocolMode);
         return fail(
-            MismatchText("BAUDRATE", b->Name, recorded != nullptr ? &recorded->Name : nullptr));
+            MismatchText("MODE", mode->Name, recorded != nullptr ? &recorded->Name : nullptr));
+    }
+    const TZelBaudRate* rate = nullptr;
+    if (!CheckBaudRate(Ok, Text, *definition, rate)) return definition;
+    if (rate != nullptr && !family4 && terminal->ProtocolUse &&
+        !terminal->ProtocolBaudRate.empty() && !zel::SameId(terminal->ProtocolBaudRate, BaudRate)) {
+        const TZelBaudRate* recorded = ProgramXml->FindBaudRate(terminal->ProtocolBaudRate);
+        return fail(
+            MismatchText("BAUDRATE", rate->Name, recorded != nullptr ? &recorded->Name : nullptr));
     }
 
     // Protocol and bus address.
     if (!Protocol.empty() && ProgramXml != nullptr && !ProgramXml->ProtocolItems().empty()) {
-        const TZelProtocol* p = ProgramXml->FindProtocol(Protocol);
-        if (p == nullptr)
+        const TZelProtocol* protocol = ProgramXml->FindProtocol(Protocol);
+        if (protocol == nullptr)
             return fail("; " + zel::Text("PROTOCOL") + "=" + Protocol +
                         zel::Bracketed("DOESNT_EXIST"));
-        if (p->Addressable) {
-            if (p->MinAddr != p->MaxAddr) ClearFixed(Fixed);
+        if (protocol->Addressable) {
+            if (protocol->MinAddr != protocol->MaxAddr) ClearFixed(Fixed);
             if (Address.empty())
                 return fail("; " + zel::Text("ADDRESS") + "=" + zel::Bracketed("INVALID_ADDRESS"));
-            if (p->MinAddr >= 0 && p->MaxAddr >= 0) {
+            if (protocol->MinAddr >= 0 && protocol->MaxAddr >= 0) {
                 // An address that is not a number is refused rather than read as 0.
-                const int a = zel::ReadInt(Address, 0);
-                const bool number = a == zel::ReadInt(Address, 1);
-                if (!number || a < p->MinAddr || a > p->MaxAddr)
+                const int address = zel::ReadInt(Address, 0);
+                const bool number = address == zel::ReadInt(Address, 1);
+                if (!number || address < protocol->MinAddr || address > protocol->MaxAddr)
                     return fail("; " + zel::Text("ADDRESS") + "=" + Address +
                                 zel::Bracketed("INVALID_ADDRESS"));
             }
@@ -178,13 +182,13 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
 
     // An analog input measures over its definition's range when that fixes one.
     if (IsAnalog()) {
-        if (d->MinRange != 0 || d->MaxRange != 0) {
-            MinRange = d->MinRange;
-            MaxRange = d->MaxRange;
+        if (definition->MinRange != 0 || definition->MaxRange != 0) {
+            MinRange = definition->MinRange;
+            MaxRange = definition->MaxRange;
         } else {
             ClearFixed(Fixed);
         }
     }
-    CheckRange(Ok, Text, *d);
-    return d;
+    CheckRange(Ok, Text, *definition);
+    return definition;
 }
