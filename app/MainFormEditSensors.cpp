@@ -8,7 +8,6 @@
 
 #include "app/EditDialogs.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/logic/ItemEditing.h"
 #include "app/logic/NewItems.h"
 #include "app/logic/ParameterEntry.h"
@@ -30,6 +29,7 @@
 #include "model/ZelSensorDriver.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "dialogs/ComboBoxes.h"
 #include "dialogs/DeviceTextEdit.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
 #include "model/ZelActuator.h"
+#include "ui/QtText.h"
 
 TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActuator& dataOutput)
     : ItemDialog(parent, seams, "DATA_OUTPUT_LBL", "ADV_ACTUATOR_SCR"),

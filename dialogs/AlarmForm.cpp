@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <utility>
 
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::AlarmEditor;
 

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/QtText.h"
 #include "dialogs/ComboBoxes.h"
+#include "ui/QtText.h"
 
 TAnalogOutputForm::TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
                                      TZelActuatorOutput& output, const TZelActuator& actuator)

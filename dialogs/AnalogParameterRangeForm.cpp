@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/QtText.h"
+#include "ui/QtText.h"
 
 TAnalogParameterRangeForm::TAnalogParameterRangeForm(QWidget* parent, const zel::Seams& seams,
                                                      std::string rowText, TZelSensor& sensor,

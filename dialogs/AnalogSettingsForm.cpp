@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/QtText.h"
 #include "dialogs/AnalogParameterRangeForm.h"
 #include "dialogs/ComboBoxes.h"
 #include "model/ZelInternalOutput.h"
+#include "ui/QtText.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "dialogs/InternalInputForm.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
 #include "model/ZelCalculation.h"
 #include "model/ZelInternalInput.h"
+#include "ui/QtText.h"
 
 TCalculationMiddleForm::TCalculationMiddleForm(QWidget* parent, const zel::Seams& seams,
                                                TZelCalculation& calculation)

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <utility>
 
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "dialogs/ComboBoxes.h"
 #include "dialogs/DeviceTextEdit.h"
 #include "dialogs/IDAttributesForm.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
                                  bool isSensor, TZelXmlNode& item, TZelInternalOutput& output)

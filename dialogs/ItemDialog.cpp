@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/QtText.h"
 #include "dialogs/KeyValueList.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Seams.h"
 #include "dialogs/ZelDialog.h"
 #include "dialogs/logic/AcceptResult.h"
+#include "ui/Seams.h"
 
 class QBoxLayout;
 class QPushButton;

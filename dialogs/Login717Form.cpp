@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "dialogs/LoginReason.h"
 #include "platform/Text.h"
+#include "ui/QtText.h"
 
 TLogin717Form::TLogin717Form(std::string& password, std::string& newPassword, QWidget* parent)
     : ZelDialog("LOGIN_LBL", "LOGIN_717_SCR", parent),

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 #include <tuple>
 
-#include "app/QtText.h"
 #include "dialogs/LoginReason.h"
 #include "dialogs/logic/LoginRules.h"
 #include "platform/Text.h"
+#include "ui/QtText.h"
 
 TModemLoginForm::TModemLoginForm(std::string& userName, std::string& password, QWidget* parent)
     : ZelDialog("LOGIN_LBL", "MODEM_LOGIN_SCR", parent), userName_(userName), password_(password) {

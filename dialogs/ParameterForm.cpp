@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "dialogs/ComboBoxes.h"
+#include "ui/QtText.h"
 
 TParameterForm::TParameterForm(QWidget* parent, const zel::Seams& seams, TZelParameter& parameter,
                                TZelXmlNode* definitions)

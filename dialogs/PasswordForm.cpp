@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "app/MessageBoxes.h"
-#include "app/QtText.h"
-#include "app/logic/AccessPasswords.h"
 #include "dialogs/LoginReason.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/MessageBoxes.h"
+#include "ui/QtText.h"
+#include "ui/logic/AccessPasswords.h"
 
 namespace {
 

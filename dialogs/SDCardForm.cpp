@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
+#include "ui/QtText.h"
 
 TSDCardForm::TSDCardForm(const zel::RemovableDrives& drives, zel::RemovableVolume& drive,
                          QWidget* parent)

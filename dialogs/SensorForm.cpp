@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "dialogs/ComboBoxes.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
 #include "model/ZelSensor.h"
+#include "ui/QtText.h"
 
 TSensorForm::TSensorForm(QWidget* parent, const zel::Seams& seams, TZelSensor& sensor,
                          bool* readSensorParameters)

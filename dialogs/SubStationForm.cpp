@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "model/ZelSubStation.h"
 #include "platform/MessageText.h"
+#include "ui/QtText.h"
 
 namespace {
 constexpr const char* kTitleKey = "EDIT_REMOTE_NUMBER_LBL";

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/CaptionTable.h"
+#include "ui/CaptionTable.h"
 
 class QLayout;
 class QPushButton;

@@ -18,8 +18,6 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/LinkChoices.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/LinkPages.h"
@@ -40,6 +38,8 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 using namespace std::chrono;
 using zel::PageId;

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/ItemEditing.h"
 #include "app/logic/SystemParameterLists.h"
 #include "app/logic/TagRows.h"
@@ -47,6 +45,8 @@
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

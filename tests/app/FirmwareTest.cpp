@@ -22,8 +22,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/LinkChoices.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
@@ -42,6 +40,8 @@
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/DeviceWorld.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::PageId;
 
@@ -248,10 +248,11 @@ private slots:
         QCOMPARE(device4->Firmware().size(), std::size_t{20000});
         QVERIFY(device4->DeviceTime().has_value());
         const auto set = device4->DeviceTime()->ToSys();
-        const auto expected = std::chrono::time_point_cast<std::chrono::seconds>(
-                                  std::chrono::system_clock::now()) +
-                              std::chrono::minutes(330);
-        QVERIFY(set > expected - std::chrono::minutes(2) && set < expected + std::chrono::minutes(2));
+        const auto expected =
+            std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) +
+            std::chrono::minutes(330);
+        QVERIFY(set > expected - std::chrono::minutes(2) &&
+                set < expected + std::chrono::minutes(2));
         QVERIFY(!ConfigXml->DeviceInterface);
     }
 

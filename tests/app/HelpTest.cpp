@@ -12,17 +12,17 @@
 #include <memory>
 #include <string>
 
-#include "app/DialogRunner.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
+#include "app/QtDialogRunner.h"
 #include "app/QtHelpViewer.h"
-#include "app/logic/AccessPasswords.h"
 #include "app/pages/MenuPages.h"
 #include "dialogs/PasswordForm.h"
 #include "dialogs/SubStationForm.h"
 #include "link/CommunicationLog.h"
 #include "model/ZelSubStation.h"
 #include "tests/uisupport/AppFixture.h"
+#include "ui/logic/AccessPasswords.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::PageId;
 

@@ -14,23 +14,23 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/QtHelpViewer.h"
-#include "app/QtText.h"
-#include "app/pages/ParameterGroupPage.h"
 #include "app/pages/MenuPages.h"
+#include "app/pages/ParameterGroupPage.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/StationPage.h"
-#include "app/logic/AccessPasswords.h"
 #include "dialogs/Login717Form.h"
-#include "dialogs/PasswordForm.h"
 #include "dialogs/ModemLoginForm.h"
+#include "dialogs/PasswordForm.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelSettingsXml.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "ui/QtText.h"
+#include "ui/logic/AccessPasswords.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

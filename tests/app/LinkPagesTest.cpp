@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/PortList.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
@@ -29,6 +28,7 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::PageId;
 

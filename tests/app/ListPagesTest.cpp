@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/QtText.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ItemList.h"
@@ -23,6 +22,7 @@
 #include "model/ZelSensors.h"
 #include "tests/uisupport/FixtureFolder.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/QtText.h"
 
 namespace {
 

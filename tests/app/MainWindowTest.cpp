@@ -12,7 +12,6 @@
 #include <stdexcept>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/StepState.h"
 #include "app/logic/DeviceActivity.h"
 #include "app/pages/DataPeriodPage.h"
@@ -24,6 +23,7 @@
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::PageId;
 

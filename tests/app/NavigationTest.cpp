@@ -12,7 +12,6 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/logic/SystemParameterLists.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
@@ -32,6 +31,7 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::PageId;
 
@@ -290,8 +290,7 @@ private slots:
         };
         const Step steps[] = {
             {form->configPage->MainMenuConfigBTN, zel::MessageBoxes::Answer::No, PageId::mainPage},
-            {form->configPage->MainMenuConfigBTN, zel::MessageBoxes::Answer::Yes,
-             PageId::savePage},
+            {form->configPage->MainMenuConfigBTN, zel::MessageBoxes::Answer::Yes, PageId::savePage},
             {form->configPage->ConfigCancelBTN, zel::MessageBoxes::Answer::No, PageId::loadPage},
             {form->configPage->ConfigCancelBTN, zel::MessageBoxes::Answer::Yes, PageId::savePage},
         };

@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"
@@ -40,6 +39,7 @@
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::PageId;
 

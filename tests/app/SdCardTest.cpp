@@ -13,7 +13,6 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/SdCardPage.h"
@@ -32,6 +31,7 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/logic/MainGlobals.h"
 
 using std::chrono::milliseconds;
 using zel::PageId;

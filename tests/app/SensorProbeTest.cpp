@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/WaitPage.h"
@@ -37,6 +36,7 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/SondeSim.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/logic/MainGlobals.h"
 
 using std::chrono::milliseconds;
 using zel::PageId;

@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/QtText.h"
 #include "app/QuitSignals.h"
 #include "app/logic/LinkChoices.h"
 #include "app/pages/DataPeriodPage.h"
@@ -49,6 +48,7 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/AppFixture.h"
+#include "ui/QtText.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/Metronome.h"
-#include "app/QtText.h"
 #include "app/pages/WaitPage.h"
 #include "link/ZelInterface.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/Clock.h"
 #include "tests/uisupport/AppFixture.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

@@ -13,8 +13,6 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"
@@ -30,6 +28,8 @@
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::PageId;
 
@@ -143,8 +143,8 @@ private slots:
         const int configs = device->ConfigCommits();
         // The identification before the first block is refused from here on.
         runner->Locked([&] { device->GetFaults().nakCodes[zel::code935xx::GimmeSys] = 1000; });
-        app->Boxes.ExpectMessage(
-            zel::FormatText(zel::Text("WRITE_NOTHING_WRITTEN"), {zel::Text("SYS_INFO_GET_FAILED")}));
+        app->Boxes.ExpectMessage(zel::FormatText(zel::Text("WRITE_NOTHING_WRITTEN"),
+                                                 {zel::Text("SYS_INFO_GET_FAILED")}));
         Write();
         QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Error);
         QCOMPARE(device->ConfigCommits(), configs);

@@ -9,10 +9,10 @@
 #include <QtTest>
 #include <string>
 
-#include "app/QtText.h"
 #include "dialogs/Login717Form.h"
 #include "dialogs/ModemLoginForm.h"
 #include "platform/MessageText.h"
+#include "ui/QtText.h"
 
 namespace {
 

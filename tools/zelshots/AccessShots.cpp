@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "app/logic/AccessPasswords.h"
-#include "app/logic/ValueRemoval.h"
 #include "app/pages/ReviewPage.h"
 #include "dialogs/PasswordForm.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelParameters.h"
 #include "tools/zelshots/ShotRegistry.h"
+#include "ui/logic/AccessPasswords.h"
+#include "ui/logic/ValueRemoval.h"
 
 namespace zel::shots {
 

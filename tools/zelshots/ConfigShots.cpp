@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/MessageBoxes.h"
-#include "app/QtText.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ItemList.h"
@@ -30,6 +28,8 @@
 #include "model/ZelProgramXml.h"
 #include "tests/uisupport/FixtureFolder.h"
 #include "tools/zelshots/ShotRegistry.h"
+#include "ui/MessageBoxes.h"
+#include "ui/QtText.h"
 
 namespace zel::shots {
 

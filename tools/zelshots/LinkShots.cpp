@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <memory>
 
-#include "app/MainGlobals.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/SelectPortPage.h"
 #include "dialogs/KeyValueList.h"
@@ -14,6 +13,7 @@
 #include "model/ZelSettingsXml.h"
 #include "model/ZelSubStations.h"
 #include "tools/zelshots/ShotRegistry.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace zel::shots {
 
