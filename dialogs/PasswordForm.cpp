@@ -31,9 +31,7 @@ TPasswordForm::TPasswordForm(int& accessLevel, const zel::AccessPasswords& passw
       boxes_(boxes) {
     setObjectName("PasswordForm");
     accessLevel_ = 0;
-    PasswordLBL = new QLabel(this);
-    PasswordLBL->setObjectName("PasswordLBL");
-    AddCaption(PasswordLBL, "PASSWORD_LBL");
+    PasswordLBL = MakeLabel("PasswordLBL", "PASSWORD_LBL");
     PasswordEdit = zel::MakePasswordEdit(this, "PasswordEdit");
     PasswordLBL->setBuddy(PasswordEdit);
     NotConfiguredLBL = zel::MakeReasonLabel(this);
