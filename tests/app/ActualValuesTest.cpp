@@ -24,6 +24,7 @@
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/DeviceWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::PageId;
@@ -223,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ActualValuesTest)
+ZEL_QTEST(ActualValuesTest)
 #include "ActualValuesTest.moc"

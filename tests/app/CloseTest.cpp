@@ -15,6 +15,7 @@
 #include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 namespace {
 
@@ -124,5 +125,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CloseTest)
+ZEL_QTEST(CloseTest)
 #include "CloseTest.moc"

@@ -27,6 +27,7 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ConfigFilesTest)
+ZEL_QTEST(ConfigFilesTest)
 #include "ConfigFilesTest.moc"

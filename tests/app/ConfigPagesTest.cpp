@@ -24,6 +24,7 @@
 #include "model/ZelParameters.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
@@ -195,5 +196,5 @@ private slots:
 
 }  // namespace
 
-QTEST_MAIN(ConfigPagesTest)
+ZEL_QTEST(ConfigPagesTest)
 #include "ConfigPagesTest.moc"

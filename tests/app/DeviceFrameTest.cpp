@@ -33,6 +33,7 @@
 #include "platform/MessageText.h"
 #include "tests/sim/FdServing.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
@@ -246,5 +247,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DeviceFrameTest)
+ZEL_QTEST(DeviceFrameTest)
 #include "DeviceFrameTest.moc"

@@ -37,6 +37,7 @@
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
@@ -311,5 +312,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DownloadTest)
+ZEL_QTEST(DownloadTest)
 #include "DownloadTest.moc"

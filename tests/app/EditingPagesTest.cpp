@@ -44,6 +44,7 @@
 #include "model/ZelSensorInputDriver.h"
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
@@ -513,5 +514,5 @@ private slots:
 
 }  // namespace
 
-QTEST_MAIN(EditingPagesTest)
+ZEL_QTEST(EditingPagesTest)
 #include "EditingPagesTest.moc"

@@ -39,6 +39,7 @@
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/DeviceWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
@@ -248,11 +249,10 @@ private slots:
         QCOMPARE(device4->Firmware().size(), std::size_t{20000});
         QVERIFY(device4->DeviceTime().has_value());
         const auto set = device4->DeviceTime()->ToSys();
-        const auto expected =
-            std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) +
-            std::chrono::minutes(330);
-        QVERIFY(set > expected - std::chrono::minutes(2) &&
-                set < expected + std::chrono::minutes(2));
+        const auto expected = std::chrono::time_point_cast<std::chrono::seconds>(
+                                  std::chrono::system_clock::now()) +
+                              std::chrono::minutes(330);
+        QVERIFY(set > expected - std::chrono::minutes(2) && set < expected + std::chrono::minutes(2));
         QVERIFY(!ConfigXml->DeviceInterface);
     }
 
@@ -284,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FirmwareTest)
+ZEL_QTEST(FirmwareTest)
 #include "FirmwareTest.moc"

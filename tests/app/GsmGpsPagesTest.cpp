@@ -34,6 +34,7 @@
 #include "tests/sim/GsmModemSim.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/DeviceWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using std::chrono::milliseconds;
@@ -282,5 +283,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GsmGpsPagesTest)
+ZEL_QTEST(GsmGpsPagesTest)
 #include "GsmGpsPagesTest.moc"

@@ -21,6 +21,7 @@
 #include "link/CommunicationLog.h"
 #include "model/ZelSubStation.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "ui/logic/AccessPasswords.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -148,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HelpTest)
+ZEL_QTEST(HelpTest)
 #include "HelpTest.moc"

@@ -18,6 +18,7 @@
 #include "app/pages/TerminalPage.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::PageId;
 
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeyboardTest)
+ZEL_QTEST(KeyboardTest)
 #include "KeyboardTest.moc"

@@ -28,6 +28,7 @@
 #include "model/ZelSettingsXml.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "ui/QtText.h"
 #include "ui/logic/AccessPasswords.h"
 #include "ui/logic/MainGlobals.h"
@@ -313,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LanguageSwitchTest)
+ZEL_QTEST(LanguageSwitchTest)
 #include "LanguageSwitchTest.moc"

@@ -27,6 +27,7 @@
 #include "model/ZelSubStations.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -408,5 +409,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LinkPagesTest)
+ZEL_QTEST(LinkPagesTest)
 #include "LinkPagesTest.moc"

@@ -21,6 +21,7 @@
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensors.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/QtText.h"
 
@@ -191,5 +192,5 @@ private slots:
 
 }  // namespace
 
-QTEST_MAIN(ListPagesTest)
+ZEL_QTEST(ListPagesTest)
 #include "ListPagesTest.moc"

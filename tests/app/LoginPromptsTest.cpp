@@ -20,6 +20,7 @@
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 namespace {
@@ -130,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LoginPromptsTest)
+ZEL_QTEST(LoginPromptsTest)
 #include "LoginPromptsTest.moc"

@@ -22,6 +22,7 @@
 #include "model/ZelSettingsXml.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -221,5 +222,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZEL_QTEST(MainWindowTest)
 #include "MainWindowTest.moc"

@@ -30,6 +30,7 @@
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -290,7 +291,8 @@ private slots:
         };
         const Step steps[] = {
             {form->configPage->MainMenuConfigBTN, zel::MessageBoxes::Answer::No, PageId::mainPage},
-            {form->configPage->MainMenuConfigBTN, zel::MessageBoxes::Answer::Yes, PageId::savePage},
+            {form->configPage->MainMenuConfigBTN, zel::MessageBoxes::Answer::Yes,
+             PageId::savePage},
             {form->configPage->ConfigCancelBTN, zel::MessageBoxes::Answer::No, PageId::loadPage},
             {form->configPage->ConfigCancelBTN, zel::MessageBoxes::Answer::Yes, PageId::savePage},
         };
@@ -344,5 +346,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NavigationTest)
+ZEL_QTEST(NavigationTest)
 #include "NavigationTest.moc"

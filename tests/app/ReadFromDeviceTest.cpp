@@ -38,6 +38,7 @@
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeerRunner.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReadFromDeviceTest)
+ZEL_QTEST(ReadFromDeviceTest)
 #include "ReadFromDeviceTest.moc"

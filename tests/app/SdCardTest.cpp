@@ -30,6 +30,7 @@
 #include "tests/sim/Family4Sim.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SdCardTest)
+ZEL_QTEST(SdCardTest)
 #include "SdCardTest.moc"

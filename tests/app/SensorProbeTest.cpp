@@ -35,6 +35,7 @@
 #include "tests/sim/Family4Wire.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/SondeSim.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -233,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SensorProbeTest)
+ZEL_QTEST(SensorProbeTest)
 #include "SensorProbeTest.moc"

@@ -37,6 +37,7 @@
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::PageId;
 
@@ -302,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShippedEditingTest)
+ZEL_QTEST(ShippedEditingTest)
 #include "ShippedEditingTest.moc"

@@ -28,6 +28,7 @@
 #include "model/ZelTerminalType.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 namespace {
 
@@ -259,5 +260,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartUpTest)
+ZEL_QTEST(StartUpTest)
 #include "StartUpTest.moc"

@@ -26,6 +26,7 @@
 #include "tests/sim/SimPeer.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/DeviceWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::PageId;
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TerminalPageTest)
+ZEL_QTEST(TerminalPageTest)
 #include "TerminalPageTest.moc"

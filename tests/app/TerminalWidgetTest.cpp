@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/TerminalWidget.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 class TerminalWidgetTest : public QObject {
     Q_OBJECT
@@ -119,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TerminalWidgetTest)
+ZEL_QTEST(TerminalWidgetTest)
 #include "TerminalWidgetTest.moc"

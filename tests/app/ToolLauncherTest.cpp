@@ -14,6 +14,7 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 namespace fs = std::filesystem;
 
@@ -96,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ToolLauncherTest)
+ZEL_QTEST(ToolLauncherTest)
 #include "ToolLauncherTest.moc"

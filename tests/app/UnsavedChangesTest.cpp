@@ -20,6 +20,7 @@
 #include "platform/MessageText.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 
 using zel::PageId;
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(UnsavedChangesTest)
+ZEL_QTEST(UnsavedChangesTest)
 #include "UnsavedChangesTest.moc"

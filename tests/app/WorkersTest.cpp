@@ -16,6 +16,7 @@
 #include "model/ZelConfigXml.h"
 #include "platform/Clock.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -217,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WorkersTest)
+ZEL_QTEST(WorkersTest)
 #include "WorkersTest.moc"

@@ -27,6 +27,7 @@
 #include "tests/app/Family1Window.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimPeerRunner.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
@@ -143,8 +144,8 @@ private slots:
         const int configs = device->ConfigCommits();
         // The identification before the first block is refused from here on.
         runner->Locked([&] { device->GetFaults().nakCodes[zel::code935xx::GimmeSys] = 1000; });
-        app->Boxes.ExpectMessage(zel::FormatText(zel::Text("WRITE_NOTHING_WRITTEN"),
-                                                 {zel::Text("SYS_INFO_GET_FAILED")}));
+        app->Boxes.ExpectMessage(
+            zel::FormatText(zel::Text("WRITE_NOTHING_WRITTEN"), {zel::Text("SYS_INFO_GET_FAILED")}));
         Write();
         QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Error);
         QCOMPARE(device->ConfigCommits(), configs);
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WriteToDeviceTest)
+ZEL_QTEST(WriteToDeviceTest)
 #include "WriteToDeviceTest.moc"

@@ -15,6 +15,7 @@
 #include "model/ZelInternalInputDriver.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -98,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ActuatorFormTest)
+ZEL_QTEST(ActuatorFormTest)
 #include "ActuatorFormTest.moc"

@@ -11,6 +11,7 @@
 #include "model/ZelAlarms.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -106,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AlarmFormTest)
+ZEL_QTEST(AlarmFormTest)
 #include "AlarmFormTest.moc"

@@ -19,6 +19,7 @@
 #include "model/ZelTerminalType.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -227,5 +228,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AnalogFormsTest)
+ZEL_QTEST(AnalogFormsTest)
 #include "AnalogFormsTest.moc"

@@ -10,6 +10,7 @@
 #include "model/ZelCalculationDriver.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -83,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CalculationFormTest)
+ZEL_QTEST(CalculationFormTest)
 #include "CalculationFormTest.moc"

@@ -11,6 +11,7 @@
 #include "dialogs/KeyValueList.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -79,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CalculationMiddleFormTest)
+ZEL_QTEST(CalculationMiddleFormTest)
 #include "CalculationMiddleFormTest.moc"

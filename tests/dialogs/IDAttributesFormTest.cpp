@@ -12,6 +12,7 @@
 #include "model/ZelSensorDriver.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -136,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(IDAttributesFormTest)
+ZEL_QTEST(IDAttributesFormTest)
 #include "IDAttributesFormTest.moc"

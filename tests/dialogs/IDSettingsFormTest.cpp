@@ -13,6 +13,7 @@
 #include "model/ZelActuators.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -126,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(IDSettingsFormTest)
+ZEL_QTEST(IDSettingsFormTest)
 #include "IDSettingsFormTest.moc"

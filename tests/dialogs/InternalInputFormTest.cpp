@@ -13,6 +13,7 @@
 #include "model/ZelInternalInputDriver.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InternalInputFormTest)
+ZEL_QTEST(InternalInputFormTest)
 #include "InternalInputFormTest.moc"

@@ -16,6 +16,7 @@
 #include "dialogs/KeyValueList.h"
 #include "platform/MessageText.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 namespace {
 
@@ -191,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ItemDialogTest)
+ZEL_QTEST(ItemDialogTest)
 #include "ItemDialogTest.moc"

@@ -12,6 +12,7 @@
 #include "dialogs/Login717Form.h"
 #include "dialogs/ModemLoginForm.h"
 #include "platform/MessageText.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "ui/QtText.h"
 
 namespace {
@@ -238,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LoginDialogsTest)
+ZEL_QTEST(LoginDialogsTest)
 #include "LoginDialogsTest.moc"

@@ -9,6 +9,7 @@
 #include "dialogs/ParameterForm.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ParameterFormTest)
+ZEL_QTEST(ParameterFormTest)
 #include "ParameterFormTest.moc"

@@ -13,6 +13,7 @@
 #include "dialogs/PasswordForm.h"
 #include "platform/MessageText.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/ScriptedSeams.h"
 #include "ui/logic/AccessPasswords.h"
 
@@ -131,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PasswordFormTest)
+ZEL_QTEST(PasswordFormTest)
 #include "PasswordFormTest.moc"

@@ -8,6 +8,7 @@
 
 #include "dialogs/SDCardForm.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 class SDCardFormTest : public QObject {
     Q_OBJECT
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SDCardFormTest)
+ZEL_QTEST(SDCardFormTest)
 #include "SDCardFormTest.moc"

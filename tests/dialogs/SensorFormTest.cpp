@@ -13,6 +13,7 @@
 #include "model/ZelSensorDriver.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -159,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SensorFormTest)
+ZEL_QTEST(SensorFormTest)
 #include "SensorFormTest.moc"

@@ -9,6 +9,7 @@
 
 #include "dialogs/ZelDialog.h"
 #include "platform/MessageText.h"
+#include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/ScriptedSeams.h"
 
 namespace {
@@ -100,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ZelDialogTest)
+ZEL_QTEST(ZelDialogTest)
 #include "ZelDialogTest.moc"
