@@ -2,7 +2,7 @@
 
 #include <QCommandLineParser>
 
-#include "app/QtText.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

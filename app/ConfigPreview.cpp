@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
-#include "app/QtText.h"
 #include "dialogs/logic/KeyValueRows.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

@@ -18,8 +18,8 @@
 
 #include <string_view>
 
-#include "app/BusyCursor.h"
 #include "app/logic/DeviceActivity.h"
+#include "ui/BusyCursor.h"
 
 class TMainForm;
 

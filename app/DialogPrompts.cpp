@@ -1,9 +1,9 @@
 #include "app/DialogPrompts.h"
 
-#include "app/QtText.h"
-#include "app/Seams.h"
 #include "dialogs/Login717Form.h"
 #include "dialogs/ModemLoginForm.h"
+#include "ui/QtText.h"
+#include "ui/Seams.h"
 
 namespace zel {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <exception>
 
-#include "app/QtText.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

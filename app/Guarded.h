@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 class QWidget;
 

@@ -11,8 +11,6 @@
 
 #include "app/Banner.h"
 #include "app/DialogPrompts.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/Navigation.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
@@ -34,6 +32,8 @@
 #include "model/ZelLanguageXml.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelSettingsXml.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

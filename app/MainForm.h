@@ -26,15 +26,15 @@
 #include <utility>
 #include <vector>
 
-#include "app/CaptionTable.h"
 #include "app/Guarded.h"
 #include "app/Metronome.h"
-#include "app/Seams.h"
+#include "app/OwnedSeams.h"
 #include "app/logic/DeviceActivity.h"
 #include "app/logic/PageId.h"
 #include "app/logic/SondeProbe.h"
 #include "app/logic/UnsavedChanges.h"
 #include "platform/Clock.h"
+#include "ui/CaptionTable.h"
 
 class QFrame;
 class QLabel;

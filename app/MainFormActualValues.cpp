@@ -4,14 +4,14 @@
 
 #include <QPushButton>
 
-#include "app/BusyCursor.h"
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/pages/Page.h"
 #include "app/pages/TagPages.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
+#include "ui/BusyCursor.h"
+#include "ui/logic/MainGlobals.h"
 
 void TMainForm::ActualValuesBranch() {
     // A failed connect leaves its text as the document's last error.

@@ -6,7 +6,6 @@
 
 #include "app/DialogPrompts.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/logic/CloseRules.h"
 #include "app/pages/Page.h"
 #include "app/pages/WaitPage.h"
@@ -16,6 +15,7 @@
 #include "model/ZelProgramXml.h"
 #include "model/ZelSettingsXml.h"
 #include "platform/MessageText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/CatalogueChoices.h"
 #include "app/logic/ConfigWizard.h"
 #include "app/logic/StationRules.h"
@@ -34,6 +32,8 @@
 #include "model/ZelSubStation.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

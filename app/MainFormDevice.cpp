@@ -8,7 +8,6 @@
 
 #include "app/DialogPrompts.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/pages/WaitPage.h"
 #include "exchange/DeviceSideHooks.h"
 #include "link/LinkGlobals.h"
@@ -16,6 +15,7 @@
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/TerminalWidget.h"
 #include "app/pages/GsmGpsPages.h"
 #include "app/pages/MenuPages.h"
@@ -17,6 +16,7 @@
 #include "app/pages/TerminalPage.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
+#include "ui/logic/MainGlobals.h"
 
 TMainForm::DevicePageLink TMainForm::ConnectDevicePage(bool readConfiguration) {
     DevicePageLink link;

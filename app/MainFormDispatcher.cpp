@@ -7,7 +7,6 @@
 
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/logic/LinkChoice.h"
 #include "app/logic/Navigation.h"
 #include "app/pages/Page.h"
@@ -15,6 +14,7 @@
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/logic/MainGlobals.h"
 
 void TMainForm::SetOperationBranch(int mode, std::function<void()> branch) {
     if (mode < 0 || mode >= static_cast<int>(operationBranches_.size())) return;

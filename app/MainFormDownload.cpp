@@ -11,8 +11,6 @@
 #include "app/DeviceOperation.h"
 #include "app/DocumentStep.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/DownloadPeriod.h"
 #include "app/logic/FirmwareSequence.h"
 #include "app/pages/DataPeriodPage.h"
@@ -23,6 +21,8 @@
 #include "model/ZelSubStation.h"
 #include "platform/DateFormat.h"
 #include "platform/MessageText.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

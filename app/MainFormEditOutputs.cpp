@@ -4,7 +4,6 @@
 
 #include "app/EditDialogs.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/logic/ItemEditing.h"
 #include "app/logic/NewItems.h"
 #include "app/logic/ParameterEntry.h"
@@ -21,6 +20,7 @@
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

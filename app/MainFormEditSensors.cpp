@@ -6,7 +6,6 @@
 
 #include "app/EditDialogs.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/logic/ItemEditing.h"
 #include "app/logic/NewItems.h"
 #include "app/logic/ParameterEntry.h"
@@ -28,6 +27,7 @@
 #include "model/ZelSensorDriver.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 
 #include "app/EditDialogs.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/ItemEditing.h"
 #include "app/logic/ParameterEntry.h"
 #include "app/logic/SystemParameterLists.h"
@@ -29,6 +27,8 @@
 #include "model/ZelInternalOutput.h"
 #include "model/ZelParameter.h"
 #include "model/ZelParameters.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

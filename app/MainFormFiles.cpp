@@ -16,8 +16,6 @@
 
 #include "app/ConfigPreview.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/Navigation.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/MenuPages.h"
@@ -29,6 +27,8 @@
 #include "model/ZelParameters.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include "app/DeviceOperation.h"
 #include "app/DocumentStep.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/FirmwareSequence.h"
 #include "app/logic/Navigation.h"
 #include "app/pages/StationPage.h"
@@ -17,6 +15,8 @@
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 void TMainForm::FirmwareBranch() {
     if (ConfigXml == nullptr || activity_.Busy()) return;

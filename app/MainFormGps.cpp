@@ -5,16 +5,16 @@
 #include <QLineEdit>
 #include <string>
 
-#include "app/BusyCursor.h"
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/GsmGpsRules.h"
 #include "app/pages/GsmGpsPages.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
+#include "ui/BusyCursor.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 void TMainForm::GpsInfoBranch() {
     gpsinfoPage->LatitudePos->clear();

@@ -7,10 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/BusyCursor.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/CatalogueChoices.h"
 #include "app/logic/HelpPages.h"
 #include "app/logic/LinkChoices.h"
@@ -26,6 +23,9 @@
 #include "model/ZelSettingsXml.h"
 #include "platform/DataPaths.h"
 #include "platform/MessageText.h"
+#include "ui/BusyCursor.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

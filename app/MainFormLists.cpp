@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/logic/OutputLists.h"
 #include "app/logic/ParameterLists.h"
 #include "app/pages/ChoiceListsPage.h"
@@ -13,6 +12,7 @@
 #include "app/pages/TagPages.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
+#include "ui/logic/MainGlobals.h"
 
 void TMainForm::FillSensorLists() {
     if (ConfigXml == nullptr)

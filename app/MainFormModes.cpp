@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/LinkChoice.h"
 #include "app/logic/LinkChoices.h"
-#include "app/logic/ValueRemoval.h"
 #include "app/pages/ComboFill.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
@@ -29,6 +26,9 @@
 #include "model/ZelSubStation.h"
 #include "model/ZelSubStations.h"
 #include "platform/MessageText.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
+#include "ui/logic/ValueRemoval.h"
 
 namespace {
 

@@ -10,11 +10,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/BusyCursor.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
-#include "app/logic/AccessPasswords.h"
 #include "app/logic/Navigation.h"
 #include "app/logic/StationRules.h"
 #include "app/logic/SubPages.h"
@@ -33,6 +29,10 @@
 #include "model/ZelParameters.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/BusyCursor.h"
+#include "ui/QtText.h"
+#include "ui/logic/AccessPasswords.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

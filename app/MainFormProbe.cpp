@@ -8,7 +8,6 @@
 
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/logic/InternalPorts.h"
 #include "app/logic/SondeProbe.h"
 #include "model/Globals.h"
@@ -19,6 +18,7 @@
 #include "model/ZelTerminalType.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

@@ -10,8 +10,6 @@
 
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/SdCardFilling.h"
 #include "app/logic/SdLogCopier.h"
 #include "app/pages/MenuPages.h"
@@ -24,6 +22,8 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

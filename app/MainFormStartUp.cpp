@@ -9,10 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/BusyCursor.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/StartUpRules.h"
 #include "app/logic/ToolPaths.h"
 #include "app/pages/MenuPages.h"
@@ -23,6 +20,9 @@
 #include "model/ZelSettingsXml.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/BusyCursor.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

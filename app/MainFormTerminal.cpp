@@ -12,10 +12,8 @@
 #include <string>
 #include <utility>
 
-#include "app/BusyCursor.h"
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/TerminalWidget.h"
 #include "app/logic/InternalPorts.h"
 #include "app/pages/TerminalPage.h"
@@ -23,6 +21,8 @@
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/Numbers.h"
+#include "ui/BusyCursor.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "app/DeviceOperation.h"
 #include "app/DocumentStep.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/logic/FirmwareSequence.h"
 #include "app/logic/Navigation.h"
 #include "app/pages/WaitPage.h"
@@ -14,6 +13,7 @@
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/logic/MainGlobals.h"
 
 void TMainForm::WriteConfigurationToSubstationBTNClick() {
     if (ConfigXml == nullptr || activity_.Busy()) return;

@@ -12,12 +12,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/CaptionTable.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/HelpPages.h"
 #include "link/CommunicationLog.h"
 #include "platform/DataPaths.h"
+#include "ui/CaptionTable.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace zel {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/QtText.h"
 #include "app/logic/ToolPaths.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

@@ -8,57 +8,47 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "dialogs/ComboBoxes.h"
 #include "dialogs/DeviceTextEdit.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
 #include "model/ZelActuator.h"
+#include "ui/QtText.h"
 
 TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActuator& dataOutput)
     : ItemDialog(parent, seams, "DATA_OUTPUT_LBL", "ADV_ACTUATOR_SCR"),
-      NormalRateLBL(new QLabel(this)),
-      NormalRateCB(new QComboBox(this)),
-      NormalRateTimeCB(new QComboBox(this)),
-      AlarmRateLBL(new QLabel(this)),
-      AlarmRateCB(new QComboBox(this)),
-      AlarmRateTimeCB(new QComboBox(this)),
-      TerminalLBL(new QLabel(this)),
-      TerminalCB(new QComboBox(this)),
-      ModeLBL(new QLabel(this)),
-      ModeCB(new QComboBox(this)),
-      BaudRateLBL(new QLabel(this)),
-      BaudRateCB(new QComboBox(this)),
-      CodeLBL(new QLabel(this)),
-      CodeEdit(new QLineEdit(this)),
-      InputsList(new zel::KeyValueList(this)),
-      AddAllInputsBTN(new QPushButton(this)),
-      AddInputBTN(new QPushButton(this)),
-      RemoveInputBTN(new QPushButton(this)),
-      ParametersList(new zel::KeyValueList(this)),
+      NormalRateLBL(MakeLabel("NormalRateLBL", "NORMAL_INTERVAL")),
+      NormalRateCB(Make<QComboBox>("NormalRateCB", NormalRateLBL)),
+      NormalRateTimeCB(Make<QComboBox>("NormalRateTimeCB")),
+      AlarmRateLBL(MakeLabel("AlarmRateLBL", "ALARM_INTERVAL")),
+      AlarmRateCB(Make<QComboBox>("AlarmRateCB", AlarmRateLBL)),
+      AlarmRateTimeCB(Make<QComboBox>("AlarmRateTimeCB")),
+      TerminalLBL(MakeLabel("TerminalLBL", "OUTPUT")),
+      TerminalCB(Make<QComboBox>("TerminalCB", TerminalLBL)),
+      ModeLBL(MakeLabel("ModeLBL", "MODE")),
+      ModeCB(Make<QComboBox>("ModeCB", ModeLBL)),
+      BaudRateLBL(MakeLabel("BaudRateLBL", "BAUDRATE")),
+      BaudRateCB(Make<QComboBox>("BaudRateCB", BaudRateLBL)),
+      CodeLBL(MakeLabel("CodeLBL", "CODE")),
+      CodeEdit(Make<QLineEdit>("CodeEdit", CodeLBL)),
+      InputsList(Make<zel::KeyValueList>("InputsList")),
+      AddAllInputsBTN(MakeButton("AddAllInputsBTN", "ADD_ALL_PARAMETERS_BTN")),
+      AddInputBTN(MakeButton("AddInputBTN", "ADD_PARAMETER_BTN")),
+      RemoveInputBTN(MakeButton("RemoveInputBTN", "REMOVE_PARAMETER_BTN")),
+      ParametersList(Make<zel::KeyValueList>("ParametersList")),
       editor_(dataOutput) {
-    for (auto [widget, name] : {std::pair<QWidget*, const char*>{NormalRateCB, "NormalRateCB"},
-                                {NormalRateTimeCB, "NormalRateTimeCB"},
-                                {AlarmRateCB, "AlarmRateCB"},
-                                {AlarmRateTimeCB, "AlarmRateTimeCB"},
-                                {TerminalCB, "TerminalCB"},
-                                {ModeCB, "ModeCB"},
-                                {BaudRateCB, "BaudRateCB"},
-                                {CodeEdit, "CodeEdit"},
-                                {InputsList, "InputsList"},
-                                {AddAllInputsBTN, "AddAllInputsBTN"},
-                                {AddInputBTN, "AddInputBTN"},
-                                {RemoveInputBTN, "RemoveInputBTN"},
-                                {ParametersList, "ParametersList"}})
-        widget->setObjectName(name);
+    LayOut();
+    ShowEditor();
+    SetTitleSuffix(dataOutput.Name);
+    SetTabChain();
+    Retranslate();
+}
 
+void TActuatorForm::LayOut() {
     // Rates: label, rate and unit for the normal rate at the left, the alarm rate at the right.
     auto* rates = new QHBoxLayout;
-    for (auto [label, rate, unit, key] :
-         {std::tuple{NormalRateLBL, NormalRateCB, NormalRateTimeCB, "NORMAL_INTERVAL"},
-          std::tuple{AlarmRateLBL, AlarmRateCB, AlarmRateTimeCB, "ALARM_INTERVAL"}}) {
-        AddCaption(label, key);
-        label->setBuddy(rate);
+    for (auto [label, rate, unit] : {std::tuple{NormalRateLBL, NormalRateCB, NormalRateTimeCB},
+                                     std::tuple{AlarmRateLBL, AlarmRateCB, AlarmRateTimeCB}}) {
         rate->setMinimumWidth(80);
         unit->setMinimumWidth(100);
         rates->addWidget(label);
@@ -72,13 +62,10 @@ TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActua
     // The output: four label-over-control columns.
     auto* output = new QGridLayout;
     int column = 0;
-    for (auto [label, control, key] :
-         {std::tuple<QLabel*, QWidget*, const char*>{TerminalLBL, TerminalCB, "OUTPUT"},
-          {ModeLBL, ModeCB, "MODE"},
-          {BaudRateLBL, BaudRateCB, "BAUDRATE"},
-          {CodeLBL, CodeEdit, "CODE"}}) {
-        AddCaption(label, key);
-        label->setBuddy(control);
+    for (auto [label, control] : {std::pair<QLabel*, QWidget*>{TerminalLBL, TerminalCB},
+                                  {ModeLBL, ModeCB},
+                                  {BaudRateLBL, BaudRateCB},
+                                  {CodeLBL, CodeEdit}}) {
         control->setMinimumWidth(137);
         output->addWidget(label, 0, column);
         output->addWidget(control, 1, column);
@@ -92,13 +79,8 @@ TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActua
     Body()->addWidget(InputsList, 1);
     AddList(InputsList);
     auto* buttons = new QHBoxLayout;
-    for (auto [button, key] : {std::pair{AddAllInputsBTN, "ADD_ALL_PARAMETERS_BTN"},
-                               std::pair{AddInputBTN, "ADD_PARAMETER_BTN"},
-                               std::pair{RemoveInputBTN, "REMOVE_PARAMETER_BTN"}}) {
-        AddCaption(button, key);
-        button->setAutoDefault(false);
+    for (QPushButton* button : {AddAllInputsBTN, AddInputBTN, RemoveInputBTN})
         buttons->addWidget(button);
-    }
     buttons->addStretch(1);
     Body()->addLayout(buttons);
 
@@ -106,7 +88,9 @@ TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActua
     ParametersList->setMinimumSize(593, 121);
     Body()->addWidget(ParametersList, 1);
     AddList(ParametersList);
+}
 
+void TActuatorForm::ShowEditor() {
     // Rates.
     ShowRates(editor_.NormalRate, *NormalRateTimeCB, *NormalRateCB);
     ShowRates(editor_.AlarmRate, *AlarmRateTimeCB, *AlarmRateCB);
@@ -159,12 +143,6 @@ TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActua
     if (editor_.Parameters) zel::ShowParameterList(*this, *ParametersList, *editor_.Parameters);
     ParametersList->setHidden(!editor_.ParametersShown());
     if (!editor_.InputsShown && !editor_.ParametersShown()) Body()->addStretch(1);
-
-    SetTitleSuffix(dataOutput.Name);
-    SetTabChain({NormalRateCB, NormalRateTimeCB, AlarmRateCB, AlarmRateTimeCB, TerminalCB, ModeCB,
-                 BaudRateCB, CodeEdit, InputsList, AddAllInputsBTN, AddInputBTN, RemoveInputBTN,
-                 ParametersList});
-    Retranslate();
 }
 
 void TActuatorForm::ShowRates(const zel::RateEditor& rate, QComboBox& unit, QComboBox& rates) {

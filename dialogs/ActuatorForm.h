@@ -52,6 +52,12 @@ protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    // The rates in a row, the output in four columns, the inputs and their buttons, the
+    // parameters.
+    void LayOut();
+    // Shows what the editor holds and hands the user's choices to it.
+    void ShowEditor();
+
     void ShowRates(const zel::RateEditor& rate, QComboBox& unit, QComboBox& rates);
 
     zel::DataOutputEditor editor_;

@@ -6,61 +6,50 @@
 #include <QLineEdit>
 #include <utility>
 
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::AlarmEditor;
 
 TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string rowText, bool isSensor,
                        TZelXmlNode& item, TZelInternalOutput& output, bool smsAllowed)
     : ItemDialog(parent, seams, "ALARM_LBL", "ALARM_SETTINGS_SCR"),
-      AlarmPulsLowLowCB(new QCheckBox(this)),
-      AlarmPulsLowCB(new QCheckBox(this)),
-      AlarmPulsHighCB(new QCheckBox(this)),
-      AlarmPulsHighHighCB(new QCheckBox(this)),
-      LowLowLBL(new QLabel(this)),
-      LowLowEdit(new QLineEdit(this)),
-      LowLBL(new QLabel(this)),
-      LowEdit(new QLineEdit(this)),
-      HighLBL(new QLabel(this)),
-      HighEdit(new QLineEdit(this)),
-      HighHighLBL(new QLabel(this)),
-      HighHighEdit(new QLineEdit(this)),
-      AlarmLogCB(new QCheckBox(this)),
-      AlarmSMSCB(new QCheckBox(this)),
-      AlarmDelayLBL(new QLabel(this)),
-      AlarmDelayEdit(new QLineEdit(this)),
-      AlarmFastCB(new QCheckBox(this)),
-      HysteresisLB(new QLabel(this)),
-      HysteresisEdit(new QLineEdit(this)),
-      AlarmLogQCB(new QCheckBox(this)),
-      AlarmBoundaryCB(new QCheckBox(this)),
-      AlarmDigitalCB(new QCheckBox(this)),
+      AlarmPulsLowLowCB(MakeCheckBox("AlarmPulsLowLowCB", zel::NoCaptionKey)),
+      AlarmPulsLowCB(MakeCheckBox("AlarmPulsLowCB", zel::NoCaptionKey)),
+      AlarmPulsHighCB(MakeCheckBox("AlarmPulsHighCB", zel::NoCaptionKey)),
+      AlarmPulsHighHighCB(MakeCheckBox("AlarmPulsHighHighCB", zel::NoCaptionKey)),
+      LowLowLBL(MakeLabel("LowLowLBL", zel::NoCaptionKey)),
+      LowLowEdit(Make<QLineEdit>("LowLowEdit", LowLowLBL)),
+      LowLBL(MakeLabel("LowLBL", zel::NoCaptionKey)),
+      LowEdit(Make<QLineEdit>("LowEdit", LowLBL)),
+      HighLBL(MakeLabel("HighLBL", zel::NoCaptionKey)),
+      HighEdit(Make<QLineEdit>("HighEdit", HighLBL)),
+      HighHighLBL(MakeLabel("HighHighLBL", zel::NoCaptionKey)),
+      HighHighEdit(Make<QLineEdit>("HighHighEdit", HighHighLBL)),
+      AlarmLogCB(MakeCheckBox("AlarmLogCB", zel::NoCaptionKey)),
+      AlarmSMSCB(MakeCheckBox("AlarmSMSCB", zel::NoCaptionKey)),
+      AlarmDelayLBL(MakeLabel("AlarmDelayLBL", zel::NoCaptionKey)),
+      AlarmDelayEdit(Make<QLineEdit>("AlarmDelayEdit", AlarmDelayLBL)),
+      AlarmFastCB(MakeCheckBox("AlarmFastCB", zel::NoCaptionKey)),
+      HysteresisLB(MakeLabel("HysteresisLB", zel::NoCaptionKey)),
+      HysteresisEdit(Make<QLineEdit>("HysteresisEdit", HysteresisLB)),
+      AlarmLogQCB(MakeCheckBox("AlarmLogQCB", zel::NoCaptionKey)),
+      AlarmBoundaryCB(MakeCheckBox("AlarmBoundaryCB", zel::NoCaptionKey)),
+      AlarmDigitalCB(MakeCheckBox("AlarmDigitalCB", zel::NoCaptionKey)),
       editor_(item, isSensor, output, {LoggingAvailable, smsAllowed}) {
+    LayOut();
+    ShowEditor();
+    SetTitleSuffix(std::move(rowText));
+    SetTabChain();
+    Retranslate();
+}
+
+void TAlarmForm::LayOut() {
     boxes_ = {AlarmPulsLowLowCB, AlarmPulsLowCB, AlarmPulsHighCB, AlarmPulsHighHighCB,
               AlarmLogCB,        AlarmSMSCB,     AlarmFastCB,     AlarmLogQCB,
               AlarmBoundaryCB,   AlarmDigitalCB};
     edits_ = {LowLowEdit, LowEdit, HighEdit, HighHighEdit, AlarmDelayEdit, HysteresisEdit};
-    const std::array<QLabel*, AlarmEditor::EditCount> labels{
-        LowLowLBL, LowLBL, HighLBL, HighHighLBL, AlarmDelayLBL, HysteresisLB};
-    for (auto [widget, name] :
-         {std::pair<QWidget*, const char*>{AlarmPulsLowLowCB, "AlarmPulsLowLowCB"},
-          {AlarmPulsLowCB, "AlarmPulsLowCB"},
-          {AlarmPulsHighCB, "AlarmPulsHighCB"},
-          {AlarmPulsHighHighCB, "AlarmPulsHighHighCB"},
-          {LowLowEdit, "LowLowEdit"},
-          {LowEdit, "LowEdit"},
-          {HighEdit, "HighEdit"},
-          {HighHighEdit, "HighHighEdit"},
-          {AlarmLogCB, "AlarmLogCB"},
-          {AlarmSMSCB, "AlarmSMSCB"},
-          {AlarmDelayEdit, "AlarmDelayEdit"},
-          {AlarmFastCB, "AlarmFastCB"},
-          {HysteresisEdit, "HysteresisEdit"},
-          {AlarmLogQCB, "AlarmLogQCB"},
-          {AlarmBoundaryCB, "AlarmBoundaryCB"},
-          {AlarmDigitalCB, "AlarmDigitalCB"}})
-        widget->setObjectName(name);
+    labels_ = {LowLowLBL, LowLBL, HighLBL, HighHighLBL, AlarmDelayLBL, HysteresisLB};
 
     // Four columns: the boxes of the limits over their edits, then the logging, SMS, delay
     // (or fast alarm) and hysteresis row, then family 2's fourth row.
@@ -76,7 +65,7 @@ TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string row
     grid->addWidget(AlarmPulsHighHighCB, 0, 3);
     for (int edit :
          {AlarmEditor::LowLow, AlarmEditor::Low, AlarmEditor::High, AlarmEditor::HighHigh}) {
-        grid->addWidget(labels[edit], 1, edit);
+        grid->addWidget(labels_[edit], 1, edit);
         grid->addWidget(edits_[edit], 2, edit);
     }
     grid->setRowMinimumHeight(3, 8);
@@ -92,7 +81,9 @@ TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string row
     grid->addWidget(AlarmDigitalCB, 6, 2);
     Body()->addLayout(grid);
     Body()->addStretch(1);
+}
 
+void TAlarmForm::ShowEditor() {
     for (int box = 0; box < AlarmEditor::BoxCount; ++box) {
         const AlarmEditor::BoxView& view = editor_.Boxes[box];
         AddCaption(boxes_[box], view.CaptionKey);
@@ -102,24 +93,16 @@ TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string row
     }
     for (int edit = 0; edit < AlarmEditor::EditCount; ++edit) {
         const AlarmEditor::EditView& view = editor_.Edits[edit];
-        AddCaption(labels[edit], view.CaptionKey);
-        labels[edit]->setBuddy(edits_[edit]);
+        AddCaption(labels_[edit], view.CaptionKey);
         edits_[edit]->setText(zel::Q(view.Text));
         for (QWidget* widget :
-             {static_cast<QWidget*>(labels[edit]), static_cast<QWidget*>(edits_[edit])}) {
+             {static_cast<QWidget*>(labels_[edit]), static_cast<QWidget*>(edits_[edit])}) {
             widget->setEnabled(view.State.Enabled);
             widget->setHidden(!view.State.Shown);
         }
     }
     // The delay and the fast alarm share a place: the delay belongs to every family but 2.
     AlarmFastCB->setHidden(!editor_.Boxes[AlarmEditor::Fast].State.Shown);
-
-    SetTitleSuffix(std::move(rowText));
-    SetTabChain({AlarmPulsLowLowCB, AlarmPulsLowCB, AlarmPulsHighCB, AlarmPulsHighHighCB,
-                 LowLowEdit, LowEdit, HighEdit, HighHighEdit, AlarmLogCB, AlarmSMSCB,
-                 AlarmDelayEdit, AlarmFastCB, HysteresisEdit, AlarmLogQCB, AlarmBoundaryCB,
-                 AlarmDigitalCB});
-    Retranslate();
 }
 
 zel::AcceptResult TAlarmForm::TryAccept() {

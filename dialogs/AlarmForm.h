@@ -52,7 +52,13 @@ protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    // Four columns: the limits, then logging, SMS, delay and hysteresis.
+    void LayOut();
+    // Shows what the editor holds: captions, values and which controls apply.
+    void ShowEditor();
+
     zel::AlarmEditor editor_;
     std::array<QCheckBox*, zel::AlarmEditor::BoxCount> boxes_{};
     std::array<QLineEdit*, zel::AlarmEditor::EditCount> edits_{};
+    std::array<QLabel*, zel::AlarmEditor::EditCount> labels_{};
 };

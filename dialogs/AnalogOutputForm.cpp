@@ -7,24 +7,20 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/QtText.h"
 #include "dialogs/ComboBoxes.h"
+#include "ui/QtText.h"
 
 TAnalogOutputForm::TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
                                      TZelActuatorOutput& output, const TZelActuator& actuator)
     : ItemDialog(parent, seams, "ANALOG_OUTPUT_LBL", "ANALOG_OUTPUT_SCR"),
-      OutputLBL(new QLabel(this)),
-      TerminalCB(new QComboBox(this)),
-      ParameterRangeLBL(new QLabel(this)),
-      MinRangeLBL(new QLabel(this)),
-      MinRangeEdit(new QLineEdit(this)),
-      MaxRangeLBL(new QLabel(this)),
-      MaxRangeEdit(new QLineEdit(this)),
+      OutputLBL(MakeLabel("OutputLBL", "OUTPUT")),
+      TerminalCB(Make<QComboBox>("TerminalCB", OutputLBL)),
+      ParameterRangeLBL(MakeLabel("ParameterRangeLBL", "PARAMETER_RANGE")),
+      MinRangeLBL(MakeLabel("MinRangeLBL", "MIN")),
+      MinRangeEdit(Make<QLineEdit>("MinRangeEdit", MinRangeLBL)),
+      MaxRangeLBL(MakeLabel("MaxRangeLBL", "MAX")),
+      MaxRangeEdit(Make<QLineEdit>("MaxRangeEdit", MaxRangeLBL)),
       editor_(output, actuator) {
-    TerminalCB->setObjectName("TerminalCB");
-    MinRangeEdit->setObjectName("MinRangeEdit");
-    MaxRangeEdit->setObjectName("MaxRangeEdit");
-
     auto* grid = new QGridLayout;
     grid->addWidget(OutputLBL, 0, 0);
     grid->addWidget(TerminalCB, 0, 1, 1, 3);
@@ -38,14 +34,6 @@ TAnalogOutputForm::TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, s
     TerminalCB->setMinimumWidth(250);
     Body()->addLayout(grid);
     Body()->addStretch(1);
-    OutputLBL->setBuddy(TerminalCB);
-    MinRangeLBL->setBuddy(MinRangeEdit);
-    MaxRangeLBL->setBuddy(MaxRangeEdit);
-
-    AddCaption(OutputLBL, "OUTPUT");
-    AddCaption(ParameterRangeLBL, "PARAMETER_RANGE");
-    AddCaption(MinRangeLBL, "MIN");
-    AddCaption(MaxRangeLBL, "MAX");
 
     zel::FillCombo(*TerminalCB, editor_.Terminal);
     zel::OnUserChoice(*TerminalCB, this,
@@ -54,7 +42,7 @@ TAnalogOutputForm::TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, s
     MaxRangeEdit->setText(zel::Q(editor_.MaxText));
 
     SetTitleSuffix(std::move(rowText));
-    SetTabChain({TerminalCB, MinRangeEdit, MaxRangeEdit});
+    SetTabChain();
     Retranslate();
 }
 

@@ -6,31 +6,26 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/QtText.h"
+#include "ui/QtText.h"
 
 TAnalogParameterRangeForm::TAnalogParameterRangeForm(QWidget* parent, const zel::Seams& seams,
                                                      std::string rowText, TZelSensor& sensor,
                                                      const std::string& outputId)
     : ItemDialog(parent, seams, "ANALOG_SETTINGS_LBL", "ANALOG_SETTINGS_SCR"),
-      ParameterValueLBL(new QLabel(this)),
-      AnalogValueLBL(new QLabel(this)),
-      MinParameterLBL(new QLabel(this)),
-      MinParameterEdit(new QLineEdit(this)),
-      MinModeLBL(new QLabel(QStringLiteral("="), this)),
-      MinAnalogEdit(new QLineEdit(this)),
-      UnitLBL1(new QLabel(this)),
-      MaxParameterLBL(new QLabel(this)),
-      MaxParameterEdit(new QLineEdit(this)),
-      MaxModeLBL(new QLabel(QStringLiteral("="), this)),
-      MaxAnalogEdit(new QLineEdit(this)),
-      UnitLBL2(new QLabel(this)),
+      ParameterValueLBL(MakeLabel("ParameterValueLBL", "PARAMETER_VALUE")),
+      AnalogValueLBL(MakeLabel("AnalogValueLBL", "ANALOG_VALUE")),
+      MinParameterLBL(MakeLabel("MinParameterLBL", "MIN")),
+      MinParameterEdit(Make<QLineEdit>("MinParameterEdit", MinParameterLBL)),
+      MinModeLBL(MakeLabel("MinModeLBL", zel::NoCaptionKey)),
+      MinAnalogEdit(Make<QLineEdit>("MinAnalogEdit")),
+      UnitLBL1(MakeLabel("UnitLBL1", zel::NoCaptionKey)),
+      MaxParameterLBL(MakeLabel("MaxParameterLBL", "MAX")),
+      MaxParameterEdit(Make<QLineEdit>("MaxParameterEdit", MaxParameterLBL)),
+      MaxModeLBL(MakeLabel("MaxModeLBL", zel::NoCaptionKey)),
+      MaxAnalogEdit(Make<QLineEdit>("MaxAnalogEdit")),
+      UnitLBL2(MakeLabel("UnitLBL2", zel::NoCaptionKey)),
       editor_(sensor, outputId) {
-    MinParameterEdit->setObjectName("MinParameterEdit");
-    MinAnalogEdit->setObjectName("MinAnalogEdit");
-    MaxParameterEdit->setObjectName("MaxParameterEdit");
-    MaxAnalogEdit->setObjectName("MaxAnalogEdit");
-    UnitLBL1->setObjectName("UnitLBL1");
-    UnitLBL2->setObjectName("UnitLBL2");
+    for (QLabel* equals : {MinModeLBL, MaxModeLBL}) equals->setText(QStringLiteral("="));
 
     // Two rows "name: parameter = analog unit" under their column heads.
     auto* grid = new QGridLayout;
@@ -50,13 +45,6 @@ TAnalogParameterRangeForm::TAnalogParameterRangeForm(QWidget* parent, const zel:
     grid->setColumnStretch(3, 1);
     Body()->addLayout(grid);
     Body()->addStretch(1);
-    MinParameterLBL->setBuddy(MinParameterEdit);
-    MaxParameterLBL->setBuddy(MaxParameterEdit);
-
-    AddCaption(ParameterValueLBL, "PARAMETER_VALUE");
-    AddCaption(AnalogValueLBL, "ANALOG_VALUE");
-    AddCaption(MinParameterLBL, "MIN");
-    AddCaption(MaxParameterLBL, "MAX");
 
     MinParameterEdit->setText(zel::Q(editor_.MinParameterText));
     MaxParameterEdit->setText(zel::Q(editor_.MaxParameterText));
@@ -66,7 +54,7 @@ TAnalogParameterRangeForm::TAnalogParameterRangeForm(QWidget* parent, const zel:
     UnitLBL2->setText(zel::Q(editor_.Mode().Unit));
 
     SetTitleSuffix(std::move(rowText));
-    SetTabChain({MinParameterEdit, MinAnalogEdit, MaxParameterEdit, MaxAnalogEdit});
+    SetTabChain();
     Retranslate();
 }
 

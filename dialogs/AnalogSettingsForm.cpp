@@ -9,49 +9,42 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/QtText.h"
 #include "dialogs/AnalogParameterRangeForm.h"
 #include "dialogs/ComboBoxes.h"
 #include "model/ZelInternalOutput.h"
-
-namespace {
-
-QLineEdit* NumberEdit(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMinimumWidth(90);
-    return edit;
-}
-
-}  // namespace
+#include "ui/QtText.h"
 
 TAnalogSettingsForm::TAnalogSettingsForm(QWidget* parent, const zel::Seams& seams,
                                          std::string rowText, TZelSensor& sensor,
                                          const TZelInternalOutput& output)
     : ItemDialog(parent, seams, "ANALOG_SETTINGS_LBL", "ANALOG_SETTINGS_SCR"),
-      TerminalLBL(new QLabel(this)),
-      TerminalCB(new QComboBox(this)),
-      ModeLBL(new QLabel(this)),
-      ModeCB(new QComboBox(this)),
-      ParameterRangeLBL(new QLabel(this)),
-      CalculateButton(new QPushButton(this)),
-      MinRangeLBL(new QLabel(this)),
-      MinRangeEdit(NumberEdit(this, "MinRangeEdit")),
-      MaxRangeLBL(new QLabel(this)),
-      MaxRangeEdit(NumberEdit(this, "MaxRangeEdit")),
-      AutoCalibrationCB(new QCheckBox(this)),
-      InitialValueLBL(new QLabel(this)),
-      InitialValueEdit(NumberEdit(this, "InitialValueEdit")),
+      TerminalLBL(MakeLabel("TerminalLBL", "INPUT")),
+      TerminalCB(Make<QComboBox>("TerminalCB", TerminalLBL)),
+      ModeLBL(MakeLabel("ModeLBL", "MODE")),
+      ModeCB(Make<QComboBox>("ModeCB", ModeLBL)),
+      ParameterRangeLBL(MakeLabel("ParameterRangeLBL", "PARAMETER_RANGE")),
+      CalculateButton(MakeButton("CalculateButton", "CALCULATE_BTN")),
+      MinRangeLBL(MakeLabel("MinRangeLBL", "MIN")),
+      MinRangeEdit(Make<QLineEdit>("MinRangeEdit", MinRangeLBL)),
+      MaxRangeLBL(MakeLabel("MaxRangeLBL", "MAX")),
+      MaxRangeEdit(Make<QLineEdit>("MaxRangeEdit", MaxRangeLBL)),
+      AutoCalibrationCB(MakeCheckBox("AutoCalibrationCB", "AUTO_CALIBRATE")),
+      InitialValueLBL(MakeLabel("InitialValueLBL", "INITIAL_VALUE")),
+      InitialValueEdit(Make<QLineEdit>("InitialValueEdit", InitialValueLBL)),
       rowText_(std::move(rowText)),
       sensor_(sensor),
       outputId_(output.Id),
       editor_(sensor, output.Id) {
-    TerminalCB->setObjectName("TerminalCB");
-    ModeCB->setObjectName("ModeCB");
-    CalculateButton->setObjectName("CalculateButton");
-    AutoCalibrationCB->setObjectName("AutoCalibrationCB");
-    CalculateButton->setAutoDefault(false);
+    LayOut();
+    ShowEditor();
+    SetTitleSuffix(rowText_);
+    SetTabChain();
+    Retranslate();
+}
 
+void TAnalogSettingsForm::LayOut() {
+    for (QLineEdit* number : {MinRangeEdit, MaxRangeEdit, InitialValueEdit})
+        number->setMinimumWidth(90);
     auto* grid = new QGridLayout;
     grid->addWidget(TerminalLBL, 0, 0);
     grid->addWidget(TerminalCB, 0, 1, 1, 3);
@@ -70,21 +63,9 @@ TAnalogSettingsForm::TAnalogSettingsForm(QWidget* parent, const zel::Seams& seam
     grid->setColumnStretch(3, 1);
     Body()->addLayout(grid);
     Body()->addStretch(1);
-    TerminalLBL->setBuddy(TerminalCB);
-    ModeLBL->setBuddy(ModeCB);
-    MinRangeLBL->setBuddy(MinRangeEdit);
-    MaxRangeLBL->setBuddy(MaxRangeEdit);
-    InitialValueLBL->setBuddy(InitialValueEdit);
+}
 
-    AddCaption(TerminalLBL, "INPUT");
-    AddCaption(ModeLBL, "MODE");
-    AddCaption(ParameterRangeLBL, "PARAMETER_RANGE");
-    AddCaption(CalculateButton, "CALCULATE_BTN");
-    AddCaption(MinRangeLBL, "MIN");
-    AddCaption(MaxRangeLBL, "MAX");
-    AddCaption(AutoCalibrationCB, "AUTO_CALIBRATE");
-    AddCaption(InitialValueLBL, "INITIAL_VALUE");
-
+void TAnalogSettingsForm::ShowEditor() {
     zel::FillCombo(*TerminalCB, editor_.Terminal);
     zel::FillCombo(*ModeCB, editor_.Mode, ModeLBL);
     zel::OnUserChoice(*TerminalCB, this, [this] { TerminalCBChange(); });
@@ -106,11 +87,6 @@ TAnalogSettingsForm::TAnalogSettingsForm(QWidget* parent, const zel::Seams& seam
          {static_cast<QWidget*>(InitialValueLBL), static_cast<QWidget*>(InitialValueEdit),
           static_cast<QWidget*>(AutoCalibrationCB)})
         widget->setHidden(!editor_.CalibrationShown);
-
-    SetTitleSuffix(rowText_);
-    SetTabChain({TerminalCB, ModeCB, CalculateButton, MinRangeEdit, MaxRangeEdit, AutoCalibrationCB,
-                 InitialValueEdit});
-    Retranslate();
 }
 
 void TAnalogSettingsForm::ShowRange() {

@@ -48,6 +48,11 @@ protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    // Terminal and mode, the range with its calculation, calibration.
+    void LayOut();
+    // Shows what the editor holds and hands the user's choices to it.
+    void ShowEditor();
+
     void ShowRange();
 
     std::string rowText_;

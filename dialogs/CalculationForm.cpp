@@ -9,11 +9,9 @@
 TCalculationForm::TCalculationForm(QWidget* parent, const zel::Seams& seams,
                                    TZelCalculation& calculation)
     : ItemDialog(parent, seams, "CALCULATION_LBL", "ADV_CALCULATION_SCR"),
-      InputsList(new zel::KeyValueList(this)),
-      ParametersList(new zel::KeyValueList(this)),
+      InputsList(Make<zel::KeyValueList>("InputsList")),
+      ParametersList(Make<zel::KeyValueList>("ParametersList")),
       editor_(calculation) {
-    InputsList->setObjectName("InputsList");
-    ParametersList->setObjectName("ParametersList");
     InputsList->SetColumnKeys("INPUTS", "PARAMETERS");
     ParametersList->SetColumnKeys("ATTRIBUTES", "VALUE");
     InputsList->setMinimumSize(585, 121);
@@ -28,7 +26,7 @@ TCalculationForm::TCalculationForm(QWidget* parent, const zel::Seams& seams,
     ParametersList->setHidden(!editor_.ParametersShown());
 
     SetTitleSuffix(calculation.Name);
-    SetTabChain({InputsList, ParametersList});
+    SetTabChain();
     Retranslate();
 }
 

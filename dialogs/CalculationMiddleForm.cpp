@@ -5,24 +5,20 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "dialogs/InternalInputForm.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
 #include "model/ZelCalculation.h"
 #include "model/ZelInternalInput.h"
+#include "ui/QtText.h"
 
 TCalculationMiddleForm::TCalculationMiddleForm(QWidget* parent, const zel::Seams& seams,
                                                TZelCalculation& calculation)
     : ItemDialog(parent, seams, "CALCULATION_LBL", "ADV_CALCULATION_MIDDLE_SCR"),
-      OutputParametersLBL(new QLabel(this)),
-      OutputCLB(new QListWidget(this)),
-      ParametersList(new zel::KeyValueList(this)),
+      OutputParametersLBL(MakeLabel("OutputParametersLBL", "PARAMETERS")),
+      OutputCLB(Make<QListWidget>("OutputCLB", OutputParametersLBL)),
+      ParametersList(Make<zel::KeyValueList>("ParametersList")),
       editor_(calculation) {
-    OutputCLB->setObjectName("OutputCLB");
-    ParametersList->setObjectName("ParametersList");
-    AddCaption(OutputParametersLBL, "PARAMETERS");
-    OutputParametersLBL->setBuddy(OutputCLB);
     OutputCLB->setMinimumSize(585, 137);
     ParametersList->SetColumnKeys("ATTRIBUTES", "VALUE");
     ParametersList->setMinimumSize(585, 121);
@@ -42,7 +38,7 @@ TCalculationMiddleForm::TCalculationMiddleForm(QWidget* parent, const zel::Seams
     ParametersList->setHidden(!editor_.ParametersShown());
 
     SetTitleSuffix(calculation.Name);
-    SetTabChain({OutputCLB, ParametersList});
+    SetTabChain();
     Retranslate();
 }
 

@@ -15,18 +15,10 @@ TComDirectBaudrateForm::TComDirectBaudrateForm(int& mode, int& baud, const std::
       baud_(baud),
       choices_(zel::DirectLinkChoices(port)) {
     setObjectName("ComDirectBaudrateForm");
-    ModeLBL = new QLabel(this);
-    ModeLBL->setObjectName("ModeLBL");
-    AddCaption(ModeLBL, "MODE");
-    ModeCB = new QComboBox(this);
-    ModeCB->setObjectName("ModeCB");
-    BaudRateLBL = new QLabel(this);
-    BaudRateLBL->setObjectName("BaudRateLBL");
-    AddCaption(BaudRateLBL, "BAUDRATE");
-    BaudRateCB = new QComboBox(this);
-    BaudRateCB->setObjectName("BaudRateCB");
-    ModeLBL->setBuddy(ModeCB);
-    BaudRateLBL->setBuddy(BaudRateCB);
+    ModeLBL = MakeLabel("ModeLBL", "MODE");
+    ModeCB = Make<QComboBox>("ModeCB", ModeLBL);
+    BaudRateLBL = MakeLabel("BaudRateLBL", "BAUDRATE");
+    BaudRateCB = Make<QComboBox>("BaudRateCB", BaudRateLBL);
     zel::FillCombo(*ModeCB, choices_.Modes);
     zel::FillCombo(*BaudRateCB, choices_.BaudRates);
     ModeCB->setMinimumWidth(200);

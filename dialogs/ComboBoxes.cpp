@@ -3,7 +3,7 @@
 #include <QSignalBlocker>
 #include <utility>
 
-#include "app/QtText.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QValidator>
 
-#include "app/QtText.h"
 #include "dialogs/logic/TextLimits.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

@@ -11,10 +11,9 @@
 TIDAttributesForm::TIDAttributesForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
                                      TZelXmlNode* outputDefinitions, TZelInternalOutput& output)
     : ItemDialog(parent, seams, "ID_ATTRIBUTES_LBL", "ID_ATTRIBUTES_SCR", Buttons::OkOnly),
-      ParametersList(new zel::KeyValueList(this)),
+      ParametersList(Make<zel::KeyValueList>("ParametersList")),
       outputDefinition_(dynamic_cast<TZelInternalOutputDriver*>(
           TZelXmlNode::FindById(outputDefinitions, output.Id))) {
-    ParametersList->setObjectName("ParametersList");
     ParametersList->SetColumnKeys("ATTRIBUTES", "VALUE");
     ParametersList->setMinimumSize(593, 121);
     Body()->addWidget(ParametersList);
@@ -29,6 +28,6 @@ TIDAttributesForm::TIDAttributesForm(QWidget* parent, const zel::Seams& seams, s
     }
 
     SetTitleSuffix(std::move(rowText));
-    SetTabChain({ParametersList});
+    SetTabChain();
     Retranslate();
 }

@@ -8,62 +8,52 @@
 #include <QPushButton>
 #include <utility>
 
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "dialogs/ComboBoxes.h"
 #include "dialogs/DeviceTextEdit.h"
 #include "dialogs/IDAttributesForm.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
                                  bool isSensor, TZelXmlNode& item, TZelInternalOutput& output)
     : ItemDialog(parent, seams, "ID_SETTINGS_LBL", "ID_SETTINGS_SCR"),
-      TagNameLBL(new QLabel(this)),
-      TagNameEdit(new QLineEdit(this)),
-      CodeLBL(new QLabel(this)),
-      CodeEdit(new QLineEdit(this)),
-      UnitLBL(new QLabel(this)),
-      UnitEdit(new QLineEdit(this)),
-      DecimalsLBL(new QLabel(this)),
-      DecimalsEdit(new QLineEdit(this)),
-      IdentifierLBL(new QLabel(this)),
-      IdentifierEdit(new QLineEdit(this)),
-      NormalRateLBL(new QLabel(this)),
-      NormalRateEdit(new QLineEdit(this)),
-      NormalRateCB(new QComboBox(this)),
-      NormalRateTimeCB(new QComboBox(this)),
-      AlarmRateLBL(new QLabel(this)),
-      AlarmRateCB(new QComboBox(this)),
-      AlarmRateTimeCB(new QComboBox(this)),
-      LowBoundaryLBL(new QLabel(this)),
-      LowBoundaryEdit(new QLineEdit(this)),
-      HighBoundaryLBL(new QLabel(this)),
-      HighBoundaryEdit(new QLineEdit(this)),
-      ValueFactorLBL(new QLabel(this)),
-      ValueFactorEdit(new QLineEdit(this)),
-      ValueOffsetLBL(new QLabel(this)),
-      ValueOffsetEdit(new QLineEdit(this)),
-      LogParameterCB(new QCheckBox(this)),
-      AttributesButton(new QPushButton(this)),
+      TagNameLBL(MakeLabel("TagNameLBL", "TAG_NAME")),
+      TagNameEdit(Make<QLineEdit>("TagNameEdit", TagNameLBL)),
+      CodeLBL(MakeLabel("CodeLBL", "CODE")),
+      CodeEdit(Make<QLineEdit>("CodeEdit", CodeLBL)),
+      UnitLBL(MakeLabel("UnitLBL", "UNIT")),
+      UnitEdit(Make<QLineEdit>("UnitEdit", UnitLBL)),
+      DecimalsLBL(MakeLabel("DecimalsLBL", "DECIMALS")),
+      DecimalsEdit(Make<QLineEdit>("DecimalsEdit", DecimalsLBL)),
+      IdentifierLBL(MakeLabel("IdentifierLBL", "OUTPUT_IDENTIFIER")),
+      IdentifierEdit(Make<QLineEdit>("IdentifierEdit", IdentifierLBL)),
+      NormalRateLBL(MakeLabel("NormalRateLBL", zel::NoCaptionKey)),
+      NormalRateEdit(Make<QLineEdit>("NormalRateEdit")),
+      NormalRateCB(Make<QComboBox>("NormalRateCB")),
+      NormalRateTimeCB(Make<QComboBox>("NormalRateTimeCB")),
+      AlarmRateLBL(MakeLabel("AlarmRateLBL", "ALARM_SAMPLE_RATE")),
+      AlarmRateCB(Make<QComboBox>("AlarmRateCB", AlarmRateLBL)),
+      LowBoundaryLBL(MakeLabel("LowBoundaryLBL", "LOW_MEASUREMENT_BOUNDARY")),
+      LowBoundaryEdit(Make<QLineEdit>("LowBoundaryEdit", LowBoundaryLBL)),
+      AlarmRateTimeCB(Make<QComboBox>("AlarmRateTimeCB")),
+      HighBoundaryLBL(MakeLabel("HighBoundaryLBL", "HIGH_MEASUREMENT_BOUNDARY")),
+      HighBoundaryEdit(Make<QLineEdit>("HighBoundaryEdit", HighBoundaryLBL)),
+      ValueFactorLBL(MakeLabel("ValueFactorLBL", "VALUE_FACTOR")),
+      ValueFactorEdit(Make<QLineEdit>("ValueFactorEdit", ValueFactorLBL)),
+      ValueOffsetLBL(MakeLabel("ValueOffsetLBL", "VALUE_OFFSET")),
+      ValueOffsetEdit(Make<QLineEdit>("ValueOffsetEdit", ValueOffsetLBL)),
+      LogParameterCB(MakeCheckBox("LogParameterCB", "LOG_PARAMETER")),
+      AttributesButton(MakeButton("AttributesButton", "ATTRIBUTES")),
       editor_(item, isSensor, output, LoggingAvailable),
       rowText_(std::move(rowText)) {
-    for (auto [widget, name] : {std::pair<QWidget*, const char*>{TagNameEdit, "TagNameEdit"},
-                                {CodeEdit, "CodeEdit"},
-                                {UnitEdit, "UnitEdit"},
-                                {DecimalsEdit, "DecimalsEdit"},
-                                {IdentifierEdit, "IdentifierEdit"},
-                                {NormalRateEdit, "NormalRateEdit"},
-                                {NormalRateCB, "NormalRateCB"},
-                                {NormalRateTimeCB, "NormalRateTimeCB"},
-                                {AlarmRateCB, "AlarmRateCB"},
-                                {AlarmRateTimeCB, "AlarmRateTimeCB"},
-                                {LowBoundaryEdit, "LowBoundaryEdit"},
-                                {HighBoundaryEdit, "HighBoundaryEdit"},
-                                {ValueFactorEdit, "ValueFactorEdit"},
-                                {ValueOffsetEdit, "ValueOffsetEdit"},
-                                {LogParameterCB, "LogParameterCB"},
-                                {AttributesButton, "AttributesButton"}})
-        widget->setObjectName(name);
+    LayOut();
+    ShowEditor();
+    SetTitleSuffix(rowText_);
+    SetTabChain();
+    Retranslate();
+}
 
+void TIDSettingsForm::LayOut() {
     // Two columns of labels over their controls; the tag name spans both.
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
@@ -98,32 +88,10 @@ TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::
     grid->addWidget(AttributesButton, 18, 1, Qt::AlignLeft);
     Body()->addLayout(grid);
     Body()->addStretch(1);
+}
 
-    for (auto [widget, key] : {std::pair<QWidget*, const char*>{TagNameLBL, "TAG_NAME"},
-                               {CodeLBL, "CODE"},
-                               {UnitLBL, "UNIT"},
-                               {IdentifierLBL, "OUTPUT_IDENTIFIER"},
-                               {DecimalsLBL, "DECIMALS"},
-                               {AlarmRateLBL, "ALARM_SAMPLE_RATE"},
-                               {ValueFactorLBL, "VALUE_FACTOR"},
-                               {ValueOffsetLBL, "VALUE_OFFSET"},
-                               {LogParameterCB, "LOG_PARAMETER"},
-                               {AttributesButton, "ATTRIBUTES"},
-                               {LowBoundaryLBL, "LOW_MEASUREMENT_BOUNDARY"},
-                               {HighBoundaryLBL, "HIGH_MEASUREMENT_BOUNDARY"}})
-        AddCaption(widget, key);
+void TIDSettingsForm::ShowEditor() {
     AddCaption(NormalRateLBL, editor_.NormalRateCaptionKey);
-    for (auto [label, control] : {std::pair<QLabel*, QWidget*>{TagNameLBL, TagNameEdit},
-                                  {CodeLBL, CodeEdit},
-                                  {UnitLBL, UnitEdit},
-                                  {DecimalsLBL, DecimalsEdit},
-                                  {IdentifierLBL, IdentifierEdit},
-                                  {AlarmRateLBL, AlarmRateCB},
-                                  {LowBoundaryLBL, LowBoundaryEdit},
-                                  {HighBoundaryLBL, HighBoundaryEdit},
-                                  {ValueFactorLBL, ValueFactorEdit},
-                                  {ValueOffsetLBL, ValueOffsetEdit}})
-        label->setBuddy(control);
     NormalRateLBL->setBuddy(editor_.NormalRateTyped ? static_cast<QWidget*>(NormalRateEdit)
                                                     : static_cast<QWidget*>(NormalRateCB));
 
@@ -169,15 +137,7 @@ TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::
     LogParameterCB->setChecked(editor_.Logged);
     LogParameterCB->setHidden(!editor_.LogShown);
     AttributesButton->setHidden(!editor_.AttributesShown);
-    AttributesButton->setAutoDefault(false);
     connect(AttributesButton, &QPushButton::clicked, this, &TIDSettingsForm::AttributesButtonClick);
-
-    SetTitleSuffix(rowText_);
-    SetTabChain({TagNameEdit, CodeEdit, UnitEdit, DecimalsEdit, IdentifierEdit, NormalRateEdit,
-                 NormalRateCB, NormalRateTimeCB, AlarmRateCB, LowBoundaryEdit, AlarmRateTimeCB,
-                 HighBoundaryEdit, ValueFactorEdit, ValueOffsetEdit, LogParameterCB,
-                 AttributesButton});
-    Retranslate();
 }
 
 void TIDSettingsForm::ShowRates() {

@@ -41,9 +41,9 @@ public:
     QComboBox* NormalRateTimeCB;
     QLabel* AlarmRateLBL;
     QComboBox* AlarmRateCB;
-    QComboBox* AlarmRateTimeCB;
-    QLabel* LowBoundaryLBL;
+    QLabel* LowBoundaryLBL;  // the boundaries take the alarm rate's place, in its tab order
     QLineEdit* LowBoundaryEdit;
+    QComboBox* AlarmRateTimeCB;
     QLabel* HighBoundaryLBL;
     QLineEdit* HighBoundaryEdit;
     QLabel* ValueFactorLBL;
@@ -63,6 +63,11 @@ protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    // Two columns of labels over their controls.
+    void LayOut();
+    // Shows what the editor holds and hands the user's choices to it.
+    void ShowEditor();
+
     void ShowRates();
 
     zel::IdSettingsEditor editor_;

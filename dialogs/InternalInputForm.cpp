@@ -9,9 +9,8 @@ TInternalInputForm::TInternalInputForm(QWidget* parent, const zel::Seams& seams,
                                        TZelInternalInput& input, TZelXmlNode* definitions,
                                        const TZelCalculation* owner)
     : ItemDialog(parent, seams, "INPUT", "INTERNAL_INPUT_SCR"),
-      InputCB(new QComboBox(this)),
+      InputCB(Make<QComboBox>("InputCB")),
       picker_(input, definitions, owner) {
-    InputCB->setObjectName("InputCB");
     InputCB->setMinimumWidth(337);
     InputCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Body()->addWidget(InputCB);
@@ -20,7 +19,7 @@ TInternalInputForm::TInternalInputForm(QWidget* parent, const zel::Seams& seams,
     InputCB->setFocus();
 
     SetTitleSuffix(picker_.Label());
-    SetTabChain({InputCB});
+    SetTabChain();
     Retranslate();
 }
 

@@ -2,11 +2,12 @@
 
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "app/QtText.h"
 #include "dialogs/KeyValueList.h"
+#include "ui/QtText.h"
 
 namespace zel {
 
@@ -35,8 +36,11 @@ void ItemDialog::Retranslate() {
 
 void ItemDialog::SetTitleSuffix(std::string suffix) { suffix_ = std::move(suffix); }
 
-void ItemDialog::SetTabChain(std::initializer_list<QWidget*> controls) {
-    std::vector<QWidget*> chain(controls);
+void ItemDialog::SetTabChain() {
+    std::vector<QWidget*> chain;
+    for (QWidget* control : Controls())
+        if (std::find(leftButtons_.begin(), leftButtons_.end(), control) == leftButtons_.end())
+            chain.push_back(control);
     chain.push_back(HelpBTN());
     chain.insert(chain.end(), leftButtons_.begin(), leftButtons_.end());
     for (QWidget* button : {static_cast<QWidget*>(OKBTN()), static_cast<QWidget*>(CancelBTN())})

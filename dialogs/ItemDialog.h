@@ -10,18 +10,18 @@
 // in place and are kept) closes on Escape and by its close box as by OK. F1 and the Help
 // button ask for the dialog's keyword (the dialog runner shows it).
 //
-// A subclass puts its controls into Body(), lists them top to bottom in SetTabChain(), calls
+// A subclass makes its controls in tab order (top to bottom) with ZelDialog's helpers, puts them
+// into Body(), chains them with SetTabChain(), calls
 // Retranslate() at the end of its constructor, and decides OK in TryAccept(): accepted, a
 // silent refusal, or a failure whose text is shown in a warning box while the dialog stays open.
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/Seams.h"
 #include "dialogs/ZelDialog.h"
 #include "dialogs/logic/AcceptResult.h"
+#include "ui/Seams.h"
 
 class QBoxLayout;
 class QPushButton;
@@ -51,9 +51,9 @@ protected:
     void SetTitleSuffix(std::string suffix);
     // Where the subclass lays out its controls, above the buttons.
     QVBoxLayout* Body() const { return body_; }
-    // Tab order: the listed controls top to bottom, then Help, OK and Cancel
-    // (the button row from left to right).
-    void SetTabChain(std::initializer_list<QWidget*> controls);
+    // Tab order: the controls in the order made (the left buttons aside), then Help, the left
+    // buttons, OK and Cancel (the button row from left to right).
+    void SetTabChain();
     // Lists retranslated with the captions.
     void AddList(KeyValueList* list);
     // A further button at the bottom left, after Help; Return does not press it.

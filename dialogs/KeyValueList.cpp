@@ -4,8 +4,8 @@
 #include <QHeaderView>
 #include <utility>
 
-#include "app/QtText.h"
 #include "dialogs/ViewKeys.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

@@ -8,31 +8,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "dialogs/LoginReason.h"
 #include "platform/Text.h"
+#include "ui/QtText.h"
 
 TLogin717Form::TLogin717Form(std::string& password, std::string& newPassword, QWidget* parent)
     : ZelDialog("LOGIN_LBL", "LOGIN_717_SCR", parent),
       password_(password),
       newPassword_(newPassword) {
     setObjectName("Login717Form");
-    const auto label = [this](const char* name, std::string_view key, QLineEdit* edit) {
-        auto* made = new QLabel(this);
-        made->setObjectName(name);
-        made->setBuddy(edit);
-        AddCaption(made, key);
-        return made;
-    };
     PasswordEdit = zel::MakePasswordEdit(this, "PasswordEdit");
-    PasswordLBL = label("PasswordLBL", "PASSWORD_LBL", PasswordEdit);
+    PasswordLBL = MakeLabel("PasswordLBL", "PASSWORD_LBL", PasswordEdit);
     NewPasswordEdit = zel::MakePasswordEdit(this, "NewPasswordEdit");
-    NewPasswordLBL = label("NewPasswordLBL", "NEW_PASSWORD_LBL", NewPasswordEdit);
+    NewPasswordLBL = MakeLabel("NewPasswordLBL", "NEW_PASSWORD_LBL", NewPasswordEdit);
     ConfirmPasswordEdit = zel::MakePasswordEdit(this, "ConfirmPasswordEdit");
-    ConfirmPasswordLBL = label("ConfirmPasswordLBL", "CONFIRM_PASSWORD_LBL", ConfirmPasswordEdit);
-    ChangeButton = new QPushButton(this);
-    ChangeButton->setObjectName("ChangeButton");
-    AddCaption(ChangeButton, "OK_CHANGE_BTN");
+    ConfirmPasswordLBL =
+        MakeLabel("ConfirmPasswordLBL", "CONFIRM_PASSWORD_LBL", ConfirmPasswordEdit);
+    ChangeButton = MakeButton("ChangeButton", "OK_CHANGE_BTN");
     connect(ChangeButton, &QPushButton::clicked, this, &TLogin717Form::ChangeButtonClick);
     ReasonLBL = zel::MakeReasonLabel(this);
     auto* line = new QFrame(this);
@@ -55,7 +47,6 @@ TLogin717Form::TLogin717Form(std::string& password, std::string& newPassword, QW
     layout->addWidget(ConfirmPasswordEdit);
     layout->addWidget(ReasonLBL);
     layout->addLayout(changeRow);
-    ChangeButton->setAutoDefault(false);
     zel::ChainEditsToButtons(*this, {PasswordEdit});
     setTabOrder(HelpBTN(), NewPasswordEdit);
     setTabOrder(NewPasswordEdit, ConfirmPasswordEdit);

@@ -6,23 +6,17 @@
 #include <QVBoxLayout>
 #include <tuple>
 
-#include "app/QtText.h"
 #include "dialogs/LoginReason.h"
 #include "dialogs/logic/LoginRules.h"
 #include "platform/Text.h"
+#include "ui/QtText.h"
 
 TModemLoginForm::TModemLoginForm(std::string& userName, std::string& password, QWidget* parent)
     : ZelDialog("LOGIN_LBL", "MODEM_LOGIN_SCR", parent), userName_(userName), password_(password) {
     setObjectName("ModemLoginForm");
-    UserLBL = new QLabel(this);
-    UserLBL->setObjectName("UserLBL");
-    AddCaption(UserLBL, "USER_NAME");
-    UserEdit = new QLineEdit(this);
-    UserEdit->setObjectName("UserEdit");
-    UserLBL->setBuddy(UserEdit);
-    PasswordLBL = new QLabel(this);
-    PasswordLBL->setObjectName("PasswordLBL");
-    AddCaption(PasswordLBL, "PASSWORD_LBL");
+    UserLBL = MakeLabel("UserLBL", "USER_NAME");
+    UserEdit = Make<QLineEdit>("UserEdit", UserLBL);
+    PasswordLBL = MakeLabel("PasswordLBL", "PASSWORD_LBL");
     PasswordEdit = zel::MakePasswordEdit(this, "PasswordEdit");
     PasswordLBL->setBuddy(PasswordEdit);
     ReasonLBL = zel::MakeReasonLabel(this);

@@ -4,17 +4,15 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "dialogs/ComboBoxes.h"
+#include "ui/QtText.h"
 
 TParameterForm::TParameterForm(QWidget* parent, const zel::Seams& seams, TZelParameter& parameter,
                                TZelXmlNode* definitions)
     : ItemDialog(parent, seams, "EDIT_VALUE_LBL", "EDIT_VALUE_SCR"),
-      ValueEdit(new QLineEdit(this)),
-      ValueCB(new QComboBox(this)),
+      ValueEdit(Make<QLineEdit>("ValueEdit")),
+      ValueCB(Make<QComboBox>("ValueCB")),
       editor_(parameter, definitions) {
-    ValueEdit->setObjectName("ValueEdit");
-    ValueCB->setObjectName("ValueCB");
     // Both stand in one place; the definition decides which one is shown.
     ValueEdit->setMinimumWidth(337);
     ValueCB->setMinimumWidth(337);
@@ -30,7 +28,7 @@ TParameterForm::TParameterForm(QWidget* parent, const zel::Seams& seams, TZelPar
     (editor_.ValueEdit.Shown ? static_cast<QWidget*>(ValueEdit) : ValueCB)->setFocus();
 
     SetTitleSuffix(editor_.Name());
-    SetTabChain({ValueEdit, ValueCB});
+    SetTabChain();
     Retranslate();
 }
 

@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "app/MessageBoxes.h"
-#include "app/QtText.h"
-#include "app/logic/AccessPasswords.h"
 #include "dialogs/LoginReason.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/MessageBoxes.h"
+#include "ui/QtText.h"
+#include "ui/logic/AccessPasswords.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ TPasswordForm::TPasswordForm(int& accessLevel, const zel::AccessPasswords& passw
       boxes_(boxes) {
     setObjectName("PasswordForm");
     accessLevel_ = 0;
-    PasswordLBL = new QLabel(this);
-    PasswordLBL->setObjectName("PasswordLBL");
-    AddCaption(PasswordLBL, "PASSWORD_LBL");
+    PasswordLBL = MakeLabel("PasswordLBL", "PASSWORD_LBL");
     PasswordEdit = zel::MakePasswordEdit(this, "PasswordEdit");
     PasswordLBL->setBuddy(PasswordEdit);
     NotConfiguredLBL = zel::MakeReasonLabel(this);

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
+#include "ui/QtText.h"
 
 TSDCardForm::TSDCardForm(const zel::RemovableDrives& drives, zel::RemovableVolume& drive,
                          QWidget* parent)
@@ -15,15 +15,11 @@ TSDCardForm::TSDCardForm(const zel::RemovableDrives& drives, zel::RemovableVolum
       drive_(drive),
       volumes_(drives.Volumes()) {
     setObjectName("SDCardForm");
-    DriveLBL = new QLabel(this);
-    DriveLBL->setObjectName("DriveLBL");
-    AddCaption(DriveLBL, "SD_CARD_DRIVE_LBL");
-    DriveComboBox = new QComboBox(this);
-    DriveComboBox->setObjectName("DriveComboBox");
+    DriveLBL = MakeLabel("DriveLBL", "SD_CARD_DRIVE_LBL");
+    DriveComboBox = Make<QComboBox>("DriveComboBox", DriveLBL);
     DriveComboBox->setMinimumWidth(300);
     for (const zel::RemovableVolume& volume : volumes_) DriveComboBox->addItem(VolumeText(volume));
     DriveComboBox->setCurrentIndex(-1);
-    DriveLBL->setBuddy(DriveComboBox);
 
     auto* form = new QFormLayout;
     form->addRow(DriveLBL, DriveComboBox);

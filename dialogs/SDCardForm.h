@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "app/logic/RemovableDrives.h"
 #include "dialogs/ZelDialog.h"
+#include "ui/logic/RemovableDrives.h"
 
 class QComboBox;
 class QLabel;

@@ -6,43 +6,41 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "dialogs/ComboBoxes.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
 #include "model/ZelSensor.h"
+#include "ui/QtText.h"
 
 TSensorForm::TSensorForm(QWidget* parent, const zel::Seams& seams, TZelSensor& sensor,
                          bool* readSensorParameters)
     : ItemDialog(parent, seams, "SENSOR_LBL", "ADV_SENSOR_SCR"),
-      TerminalLBL(new QLabel(this)),
-      TerminalCB(new QComboBox(this)),
-      ModeLBL(new QLabel(this)),
-      ModeCB(new QComboBox(this)),
-      BaudRateLBL(new QLabel(this)),
-      BaudRateCB(new QComboBox(this)),
-      AddressLBL(new QLabel(this)),
-      AddressCB(new QComboBox(this)),
-      ParametersList(new zel::KeyValueList(this)),
-      SensorParams(new QPushButton(this)),
+      TerminalLBL(MakeLabel("TerminalLBL", "INPUT")),
+      TerminalCB(Make<QComboBox>("TerminalCB", TerminalLBL)),
+      ModeLBL(MakeLabel("ModeLBL", "MODE")),
+      ModeCB(Make<QComboBox>("ModeCB", ModeLBL)),
+      BaudRateLBL(MakeLabel("BaudRateLBL", "BAUDRATE")),
+      BaudRateCB(Make<QComboBox>("BaudRateCB", BaudRateLBL)),
+      AddressLBL(MakeLabel("AddressLBL", "PROTOCOL_ADDRESS")),
+      AddressCB(Make<QComboBox>("AddressCB", AddressLBL)),
+      ParametersList(Make<zel::KeyValueList>("ParametersList")),
+      SensorParams(MakeButton("SensorParams", "GET_SENSOR_PARAMETERS")),
       editor_(sensor),
       readSensorParameters_(readSensorParameters) {
-    TerminalCB->setObjectName("TerminalCB");
-    ModeCB->setObjectName("ModeCB");
-    BaudRateCB->setObjectName("BaudRateCB");
-    AddressCB->setObjectName("AddressCB");
-    ParametersList->setObjectName("ParametersList");
-    SensorParams->setObjectName("SensorParams");
+    LayOut();
+    ShowEditor();
+    SetTitleSuffix(sensor.Name);
+    SetTabChain();
+    Retranslate();
+}
 
+void TSensorForm::LayOut() {
     // Four label-over-list columns in one row, the parameters below.
     auto* row = new QGridLayout;
     int column = 0;
-    for (auto [label, box, key] :
-         {std::tuple{TerminalLBL, TerminalCB, "INPUT"}, std::tuple{ModeLBL, ModeCB, "MODE"},
-          std::tuple{BaudRateLBL, BaudRateCB, "BAUDRATE"},
-          std::tuple{AddressLBL, AddressCB, "PROTOCOL_ADDRESS"}}) {
-        AddCaption(label, key);
-        label->setBuddy(box);
+    for (auto [label, box] :
+         {std::pair{TerminalLBL, TerminalCB}, std::pair{ModeLBL, ModeCB},
+          std::pair{BaudRateLBL, BaudRateCB}, std::pair{AddressLBL, AddressCB}}) {
         box->setMinimumWidth(137);
         row->addWidget(label, 0, column);
         row->addWidget(box, 1, column);
@@ -55,11 +53,12 @@ TSensorForm::TSensorForm(QWidget* parent, const zel::Seams& seams, TZelSensor& s
     Body()->addWidget(ParametersList, 1);
     AddList(ParametersList);
 
-    AddCaption(SensorParams, "GET_SENSOR_PARAMETERS");
     AddLeftButton(SensorParams);
     SensorParams->setHidden(!editor_.OffersSensorParameters());
     connect(SensorParams, &QPushButton::clicked, this, &TSensorForm::SensorParamsClick);
+}
 
+void TSensorForm::ShowEditor() {
     zel::FillCombo(*TerminalCB, editor_.Terminal, TerminalLBL);
     zel::FillCombo(*BaudRateCB, editor_.BaudRate, BaudRateLBL);
     ShowModes();
@@ -79,10 +78,6 @@ TSensorForm::TSensorForm(QWidget* parent, const zel::Seams& seams, TZelSensor& s
     if (editor_.Parameters) zel::ShowParameterList(*this, *ParametersList, *editor_.Parameters);
     ParametersList->setHidden(!editor_.ParametersShown());
     if (!editor_.ParametersShown()) Body()->addStretch(1);
-
-    SetTitleSuffix(sensor.Name);
-    SetTabChain({TerminalCB, ModeCB, BaudRateCB, AddressCB, ParametersList});
-    Retranslate();
 }
 
 void TSensorForm::ShowModes() {

@@ -45,6 +45,11 @@ protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    // Four label-over-list columns in one row, the parameters below.
+    void LayOut();
+    // Shows what the editor holds and hands the user's choices to it.
+    void ShowEditor();
+
     void ShowModes();
     void ShowAddress();
 

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "model/ZelSubStation.h"
 #include "platform/MessageText.h"
+#include "ui/QtText.h"
 
 namespace {
 constexpr const char* kTitleKey = "EDIT_REMOTE_NUMBER_LBL";
@@ -17,14 +17,10 @@ constexpr const char* kTitleKey = "EDIT_REMOTE_NUMBER_LBL";
 TSubStationForm::TSubStationForm(TZelSubStation& station, QWidget* parent)
     : ZelDialog(kTitleKey, "EDIT_PHONE_SCR", parent), station_(station) {
     setObjectName("SubStationForm");
-    PortLBL = new QLabel(this);
-    PortLBL->setObjectName("PortLBL");
-    AddCaption(PortLBL, "PHONE_NBR_OR_URL_PORT");
-    PortNbrEdit = new QLineEdit(this);
-    PortNbrEdit->setObjectName("PortNbrEdit");
+    PortLBL = MakeLabel("PortLBL", "PHONE_NBR_OR_URL_PORT");
+    PortNbrEdit = Make<QLineEdit>("PortNbrEdit", PortLBL);
     PortNbrEdit->setText(zel::Q(station_.PortNbr));
     PortNbrEdit->setMinimumWidth(260);
-    PortLBL->setBuddy(PortNbrEdit);
 
     auto* form = new QFormLayout;
     form->addRow(PortLBL, PortNbrEdit);

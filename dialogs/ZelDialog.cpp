@@ -1,10 +1,14 @@
 #include "dialogs/ZelDialog.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <utility>
+
+#include "ui/QtText.h"
 
 namespace zel {
 
@@ -17,6 +21,33 @@ ZelDialog::ZelDialog(std::string_view titleKey, std::string helpKeyword, QWidget
 }
 
 void ZelDialog::Retranslate() { captions_.Apply(); }
+
+void ZelDialog::Adopt(QWidget* control, std::string_view name, QLabel* label) {
+    control->setObjectName(Q(name));
+    if (label != nullptr) label->setBuddy(control);
+    controls_.push_back(control);
+}
+
+QLabel* ZelDialog::MakeLabel(std::string_view name, std::string_view key, QWidget* buddy) {
+    auto* label = new QLabel(this);
+    label->setObjectName(Q(name));
+    if (!key.empty()) AddCaption(label, key);
+    if (buddy != nullptr) label->setBuddy(buddy);
+    return label;
+}
+
+QPushButton* ZelDialog::MakeButton(std::string_view name, std::string_view key) {
+    auto* button = Make<QPushButton>(name);
+    button->setAutoDefault(false);
+    AddCaption(button, key);
+    return button;
+}
+
+QCheckBox* ZelDialog::MakeCheckBox(std::string_view name, std::string_view key) {
+    auto* box = Make<QCheckBox>(name);
+    if (!key.empty()) AddCaption(box, key);
+    return box;
+}
 
 QLayout* ZelDialog::MakeOkCancelRow(bool withCancel) {
     help_ = new QPushButton(this);

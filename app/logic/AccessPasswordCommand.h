@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/logic/AccessPasswords.h"
+#include "ui/logic/AccessPasswords.h"
 
 namespace zel {
 

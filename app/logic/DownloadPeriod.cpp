@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/MainGlobals.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace zel {
 

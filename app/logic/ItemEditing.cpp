@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/logic/TagRows.h"
-#include "app/logic/ValueRemoval.h"
 #include "dialogs/logic/TagItems.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
@@ -29,6 +28,7 @@
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
 #include "platform/Text.h"
+#include "ui/logic/ValueRemoval.h"
 
 namespace zel {
 

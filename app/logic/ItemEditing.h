@@ -72,7 +72,7 @@ void RemoveSensor(TZelConfigXml& document, const TZelSensor& sensor);
 // ---- Values ----
 
 // Removing a value (the document must be the current one, ConfigXml, on which the shared
-// removal helpers of app/logic/ValueRemoval.h work): refused (Removed false, Refusal the text to show) when a calculation takes
+// removal helpers of ui/logic/ValueRemoval.h work): refused (Removed false, Refusal the text to show) when a calculation takes
 // it, nothing changed then.
 struct RemovalOutcome {
     bool Removed = false;

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <initializer_list>
 
-#include "app/MainGlobals.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace zel {
 

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "app/logic/ItemEditing.h"
-#include "app/logic/ValueRemoval.h"
 #include "dialogs/logic/TextLimits.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
@@ -28,6 +27,7 @@
 #include "model/ZelTerminalType.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/logic/ValueRemoval.h"
 
 namespace zel {
 

@@ -4,7 +4,6 @@
 #include <climits>
 #include <set>
 
-#include "app/logic/ValueRemoval.h"
 #include "model/Globals.h"
 #include "model/ZelBaudRate.h"
 #include "model/ZelConfigXml.h"
@@ -16,6 +15,7 @@
 #include "model/ZelSensorInputs.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
+#include "ui/logic/ValueRemoval.h"
 
 namespace zel {
 

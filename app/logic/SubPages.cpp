@@ -3,10 +3,10 @@
 #include <array>
 #include <memory>
 
-#include "app/MainGlobals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensors.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace zel {
 

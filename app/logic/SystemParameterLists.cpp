@@ -3,7 +3,6 @@
 #include <charconv>
 #include <utility>
 
-#include "app/logic/ValueRemoval.h"
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
 #include "model/WorkingDocument.h"
@@ -14,6 +13,7 @@
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
 #include "platform/Text.h"
+#include "ui/logic/ValueRemoval.h"
 
 namespace zel {
 

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/QtText.h"
 #include "app/pages/ItemList.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <QVariant>
 
-#include "app/QtText.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <vector>
 
-#include "app/QtText.h"
 #include "app/StepState.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

@@ -3,8 +3,8 @@
 #include <QFocusEvent>
 #include <utility>
 
-#include "app/QtText.h"
 #include "dialogs/ViewKeys.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

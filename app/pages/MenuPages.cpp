@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "app/QtText.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/CaptionTable.h"
 #include "app/logic/PageId.h"
+#include "ui/CaptionTable.h"
 
 class QAbstractButton;
 class QAbstractItemModel;

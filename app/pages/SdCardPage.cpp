@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "platform/MessageText.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

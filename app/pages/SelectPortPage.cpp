@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "app/pages/ComboFill.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/QtText.h"
 #include "dialogs/ViewKeys.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

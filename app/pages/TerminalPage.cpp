@@ -6,8 +6,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/QtText.h"
 #include "app/TerminalWidget.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

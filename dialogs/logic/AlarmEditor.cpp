@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/logic/ValueRemoval.h"
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TagItems.h"
 #include "model/Globals.h"
@@ -22,6 +21,7 @@
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "ui/logic/ValueRemoval.h"
 
 namespace zel {
 

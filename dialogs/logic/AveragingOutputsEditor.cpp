@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/logic/ValueRemoval.h"
 #include "dialogs/logic/KeyValueRows.h"
 #include "dialogs/logic/WorkingCopy.h"
 #include "model/Globals.h"
@@ -17,6 +16,7 @@
 #include "model/ZelInternalOutputs.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
+#include "ui/logic/ValueRemoval.h"
 
 namespace zel {
 

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/logic/ValueRemoval.h"
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TagItems.h"
 #include "dialogs/logic/TextLimits.h"
@@ -23,6 +22,7 @@
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "ui/logic/ValueRemoval.h"
 
 namespace zel {
 

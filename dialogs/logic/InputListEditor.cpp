@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "app/logic/ValueRemoval.h"
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/CandidateOutputs.h"
 #include "dialogs/logic/WorkingCopy.h"
@@ -13,6 +12,7 @@
 #include "model/ZelCalculationDriver.h"
 #include "model/ZelInternalInputDriver.h"
 #include "model/ZelInternalInputs.h"
+#include "ui/logic/ValueRemoval.h"
 
 namespace zel {
 

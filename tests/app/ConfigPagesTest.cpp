@@ -13,8 +13,6 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/SystemParameterLists.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ParameterGroupPage.h"
@@ -28,6 +26,8 @@
 #include "tests/uisupport/FixtureFolder.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::ParameterListId;
 

@@ -20,11 +20,9 @@
 #include <vector>
 
 #include "app/DeviceOperation.h"
-#include "app/DialogRunner.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
+#include "app/QtDialogRunner.h"
 #include "app/QtHelpViewer.h"
-#include "app/QtText.h"
 #include "app/pages/WaitPage.h"
 #include "dialogs/ModemLoginForm.h"
 #include "exchange/DeviceSideHooks.h"
@@ -37,6 +35,8 @@
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 using std::chrono::milliseconds;
 using zel::PageId;

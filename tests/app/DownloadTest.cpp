@@ -18,8 +18,6 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/LinkChoices.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/LinkPages.h"
@@ -42,6 +40,8 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
 

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/ItemEditing.h"
 #include "app/logic/SystemParameterLists.h"
 #include "app/logic/TagRows.h"
@@ -49,6 +47,8 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
 

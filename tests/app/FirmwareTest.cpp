@@ -22,8 +22,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
-#include "app/QtText.h"
 #include "app/logic/LinkChoices.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
@@ -44,6 +42,8 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
 

@@ -12,11 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "app/DialogRunner.h"
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
+#include "app/QtDialogRunner.h"
 #include "app/QtHelpViewer.h"
-#include "app/logic/AccessPasswords.h"
 #include "app/pages/MenuPages.h"
 #include "dialogs/PasswordForm.h"
 #include "dialogs/SubStationForm.h"
@@ -25,6 +23,8 @@
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "ui/logic/AccessPasswords.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
 using zel::PageId;

@@ -14,10 +14,7 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/QtHelpViewer.h"
-#include "app/QtText.h"
-#include "app/logic/AccessPasswords.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/SelectPortPage.h"
@@ -33,6 +30,9 @@
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "ui/QtText.h"
+#include "ui/logic/AccessPasswords.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
 namespace {

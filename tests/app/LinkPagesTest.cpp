@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/PortList.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
@@ -31,6 +30,7 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
 

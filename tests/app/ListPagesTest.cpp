@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/QtText.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ItemList.h"
@@ -25,6 +24,7 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/QtText.h"
 
 using zel::test::Named;
 

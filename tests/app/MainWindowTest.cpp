@@ -12,7 +12,6 @@
 #include <stdexcept>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/StepState.h"
 #include "app/logic/DeviceActivity.h"
 #include "app/pages/DataPeriodPage.h"
@@ -26,6 +25,7 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
 

@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"
@@ -42,6 +41,7 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
 

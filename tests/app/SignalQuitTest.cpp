@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/QtText.h"
 #include "app/QuitSignals.h"
 #include "app/logic/LinkChoices.h"
 #include "app/pages/DataPeriodPage.h"
@@ -50,6 +49,7 @@
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
+#include "ui/QtText.h"
 
 using zel::test::Named;
 

@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/MainGlobals.h"
 #include "app/Metronome.h"
-#include "app/QtText.h"
 #include "app/pages/WaitPage.h"
 #include "link/ZelInterface.h"
 #include "model/Globals.h"
@@ -19,6 +17,8 @@
 #include "platform/Clock.h"
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

@@ -35,25 +35,10 @@ private slots:
         DialogWorld::AddSensorInput(tank, "1", "AI", "AI1");
         DialogWorld::AddOutput(tank, "1", "Level");
         DialogWorld::AddOutput(tank, "2", "Temp");
-        auto open = std::make_unique<TZelActuatorDriver>();
-        open->Id = "T";
-        open->Name = "Transfer";
-        open->NormalInterval = 60;
-        open->AlarmInterval = 10;
-        open->Inputs = std::make_unique<TZelInternalInputDrivers>();
-        auto any = std::make_unique<TZelInternalInputDriver>();
-        any->Id = "*";
-        any->Inputs = "*.*.*";
-        open->Inputs->Add(std::move(any));
-        world_->mask->ActuatorDrivers->Add(std::move(open));
-        world_->document.Actuators = std::make_unique<TZelActuators>();
-        auto item = std::make_unique<TZelActuator>();
-        item->Id = "1";
-        item->Driver = "T";
-        item->Name = "Transfer";
-        item->NormalInterval = 900;
-        item->AlarmInterval = 30;
-        transfer_ = world_->document.Actuators->Add(std::move(item));
+        world_->AddTransferDriver();
+        transfer_ = &world_->AddDataOutput("1", "T", "Transfer");
+        transfer_->NormalInterval = 900;
+        transfer_->AlarmInterval = 30;
         DialogWorld::AddInput(*transfer_, "1", "sensor.1.2");
     }
     void cleanup() { world_.reset(); }

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/DialogRunner.h"
-#include "app/Seams.h"
+#include "app/QtDialogRunner.h"
 #include "dialogs/ZelDialog.h"
 #include "tests/uisupport/ScriptedSeams.h"
+#include "ui/Seams.h"
 
 namespace zel::test {
 

@@ -26,13 +26,13 @@ class ProbeDialog final : public zel::ItemDialog {
 public:
     ProbeDialog(const zel::Seams& seams, Buttons buttons)
         : ItemDialog(nullptr, seams, "SENSOR_LBL", "PROBE_SCR", buttons),
-          List(new zel::KeyValueList(this)) {
+          List(Make<zel::KeyValueList>("List")) {
         List->SetColumnKeys("ATTRIBUTES", "VALUE");
         List->SetRows({{"Interval", "60"}, {"Mode", "Manual"}});
         Body()->addWidget(List);
         AddList(List);
         SetTitleSuffix("Tank");
-        SetTabChain({List});
+        SetTabChain();
         Retranslate();
     }
 

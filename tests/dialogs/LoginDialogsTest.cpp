@@ -9,11 +9,11 @@
 #include <QtTest>
 #include <string>
 
-#include "app/QtText.h"
 #include "dialogs/Login717Form.h"
 #include "dialogs/ModemLoginForm.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "ui/QtText.h"
 
 namespace {
 

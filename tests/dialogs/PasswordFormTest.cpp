@@ -10,12 +10,12 @@
 #include <QtTest>
 #include <string>
 
-#include "app/logic/AccessPasswords.h"
 #include "dialogs/PasswordForm.h"
 #include "platform/MessageText.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/ScriptedSeams.h"
+#include "ui/logic/AccessPasswords.h"
 
 namespace {
 

@@ -323,4 +323,9 @@ struct CompatibilityCase {
     int documentMinor;      // after the attempt
 };
 
+template <class Model>
+void PrintTo(const CompatibilityCase<Model>& c, std::ostream* os) {
+    *os << c.name;
+}
+
 }  // namespace zel::test

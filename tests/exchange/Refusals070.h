@@ -20,6 +20,7 @@ struct Refusal {
     // first, and the link always carries the standard layout.
     bool onDevice = true;
 };
+inline void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 inline void Sensors(TZelConfigXml& doc, int count, const char* driver = "5") {
     for (int i = 0; i < count; ++i) AddSensor(doc, std::to_string(100 + i), driver);

@@ -19,6 +19,7 @@
 #include "platform/MessageText.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/exchange/Refusals070.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::test {
 namespace {
@@ -64,6 +65,7 @@ struct ModelCase {
     int minor;
     Family4Sim::Model model;
 };
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.type; }
 const ModelCase kModels[] = {{"ZEL70", 5, Family4Sim::Zel70(1, 5)},
                              {"ZEL62", 2, Family4Sim::Zel62(1, 2)}};
 
@@ -92,8 +94,7 @@ TEST_P(PerModel070, WritingWhatWasReadGivesTheDeviceItsImageBack) {
         EXPECT_TRUE(bench.log.Has(line)) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, PerModel070, ::testing::ValuesIn(kModels),
-                         [](const auto& info) { return std::string(info.param.type); });
+INSTANTIATE_TEST_SUITE_P(Models, PerModel070, ::testing::ValuesIn(kModels), test::PrintedName());
 
 // --- The version rules of the write: a ZEL70 1.5 document to each device. ---
 
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "CONFIGURATION_NOT_COMPATIBLE\nCONFIGURATION_NOT_DOWNGRADABLE", 5},
                       Case{"NewerYes", Family4Sim::Zel70(1, 7), true, true, "", 7},
                       Case{"NewerNo", Family4Sim::Zel70(1, 7), false, false, "UPGRADE_FAILED", 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 // --- Reads that fail: the document stays as the failing step found it. ---
 
@@ -139,6 +140,7 @@ struct ReadFailure {
     bool identified;        // the information step succeeded before the failure
     int configDownloads;
 };
+void PrintTo(const ReadFailure& c, std::ostream* os) { *os << c.name; }
 
 class FailedRead : public ::testing::TestWithParam<ReadFailure> {};
 
@@ -186,7 +188,7 @@ const ReadFailure kReadFailures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Family4, FailedRead, ::testing::ValuesIn(kReadFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::PrintedName());
 
 // --- A document the image cannot hold never reaches the device. ---
 
@@ -215,7 +217,7 @@ TEST_P(DeviceRefusal, SendsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Family4, DeviceRefusal, ::testing::ValuesIn(DeviceRefusals()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::PrintedName());
 
 }  // namespace
 }  // namespace zel::test

@@ -7,6 +7,7 @@
 #include "tests/exchange/Family4World.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family4Images.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel {
 namespace {
@@ -17,6 +18,7 @@ struct Model {
     const char* type;
     std::uint32_t minor;
 };
+void PrintTo(const Model& c, std::ostream* os) { *os << c.type; }
 const Model kModels[] = {{"ZEL70", 5}, {"ZEL62", 2}};
 
 class RoundTrip070 : public ::testing::TestWithParam<Model>, public test::Family4World {
@@ -94,8 +96,7 @@ TEST_P(RoundTrip070, ReadingWhatWasWrittenGivesTheDocumentBackButForTheDocumente
     EXPECT_EQ(test::XmlOf(back), asRead);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, RoundTrip070, ::testing::ValuesIn(kModels),
-                         [](const auto& info) { return std::string(info.param.type); });
+INSTANTIATE_TEST_SUITE_P(Models, RoundTrip070, ::testing::ValuesIn(kModels), test::PrintedName());
 
 // A document made by hand, as the dialogs make it, written and read back.
 TEST(RoundTrip070Document, WakeTimeFractionsAndIdsThatAreNoNumbers) {

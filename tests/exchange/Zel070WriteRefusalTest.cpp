@@ -4,6 +4,7 @@
 
 #include "platform/MessageText.h"
 #include "tests/exchange/Refusals070.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel {
 namespace {
@@ -34,7 +35,7 @@ TEST_P(WriteRefusal070, RefusedAndTheWriterProducedNoImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, WriteRefusal070, ::testing::ValuesIn(test::kRefusals070),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::PrintedName());
 
 }  // namespace
 }  // namespace zel

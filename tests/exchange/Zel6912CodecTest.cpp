@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exchange/ZelConfig6912.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::test {
 namespace {
@@ -18,6 +19,7 @@ struct LineCase {
     std::string line;
     const char* value;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class Zel6912LineValue : public ::testing::TestWithParam<LineCase> {};
 
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            "6",
                                            6),
                                "5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 TEST(Zel6912Codec, GroupMembersFollowTheTableNotTheLines) {
     const std::vector<std::string> lines = {"BD 19200", "IV 11", "ID 42",  "SL 15", "PT 7",
@@ -111,6 +113,7 @@ struct RefusalCase {
     const char* value;  // its value; null removes the member
     const char* why;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class Zel6912ValueRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -148,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Beyond32Bits", "EA", "2147483648", "EA is not a whole number: \"2147483648\""},
         RefusalCase{"Below32Bits", "SB", "-2147483649",
                     "SB is not a whole number: \"-2147483649\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 TEST(Zel6912Codec, NoGroupOrAGroupOfAnotherNameIsRefused) {
     std::array<std::string, 10> values;

@@ -10,6 +10,7 @@
 
 #include "platform/MessageText.h"
 #include "tests/exchange/Family3World.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::test {
 namespace {
@@ -85,6 +86,7 @@ struct CountCase {
     Fault fault;
     std::string payload;
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class Zel6912ReadLineCount : public Zel6912Read, public ::testing::WithParamInterface<CountCase> {};
 
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "BD 9600\r\nIV 1\r\nID 1\r\nSL 1\r\nPT 1\r\nRT 1\r\nSA 1\r\nEA "
                                 "1\r\nSB 1"},
                       CountCase{"ElevenLines", Fault::ExtraField, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 TEST_F(Zel6912Read, AnErrorAnswerFollowsTheReadText) {
     device.AddFault("#CF", Fault::ErrorAnswer, -1);
@@ -224,6 +226,7 @@ struct PreCheckCase {
     const char* id;     // member changed; null: the group loses its members
     const char* value;  // its value; null: the member is removed
 };
+void PrintTo(const PreCheckCase& c, std::ostream* os) { *os << c.name; }
 
 class Zel6912WriteRefusal : public Zel6912Write,
                             public ::testing::WithParamInterface<PreCheckCase> {};
@@ -255,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Refused, Zel6912WriteRefusal,
                                            PreCheckCase{"Empty", "SYSID", ""},
                                            PreCheckCase{"Beyond32Bits", "EA", "4294967296"},
                                            PreCheckCase{"RateNoOption", "BD", "14400"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::PrintedName());
 
 TEST_F(Zel6912Write, NoMaskOrNoRateDefinitionsSendNothing) {
     doc.SetDeviceType("ZEL6912", 1, 1);  // no mask for 1.1

@@ -11,6 +11,7 @@
 
 #include "tests/exchange/Family3World.h"
 #include "tests/sim/ServedInThread.h"
+#include "tests/sim/TestNames.h"
 #include "tests/sim/ZelsimProcess.h"
 
 namespace zel::test {
@@ -72,6 +73,7 @@ struct ZelsimCase {
     int linkKind;
     int rateAfter;  // BaudRate once the write is done
 };
+void PrintTo(const ZelsimCase& c, std::ostream* os) { *os << c.name; }
 
 class Zel6912Zelsim : public ::testing::TestWithParam<ZelsimCase> {};
 
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, Zel6912Zelsim,
     ::testing::Values(ZelsimCase{"PseudoTerminal", {"--pty"}, TZelInterface::kLinkSerial, 38400},
                       ZelsimCase{"LoopbackTcp", {"--tcp", "0"}, TZelInterface::kLinkTcp, 9600}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 }  // namespace
 }  // namespace zel::test

@@ -10,6 +10,7 @@
 #include "platform/MessageText.h"
 #include "tests/exchange/Family1World.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::test {
 namespace {
@@ -22,6 +23,7 @@ struct ModelCase {
     const char* type;
     std::uint32_t imageSize;
 };
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
 
 const ModelCase kModels[] = {
     {"ZEL93III", Family1Sim::Zel93III(1, 4), "ZEL93III", 11026},
@@ -82,8 +84,7 @@ TEST_P(PerModel, ShortImageFailsTheReadWithoutDecoding) {
     EXPECT_EQ(bench.doc.Hardware, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, PerModel, ::testing::ValuesIn(kModels),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Models, PerModel, ::testing::ValuesIn(kModels), test::PrintedName());
 
 TEST(Family1Device, NoMaskForTheVersionAsksTheDeviceNothingMore) {
     Family1Bench bench(Family1Sim::Zel93II(2, 0));  // the catalogue covers 1.0 to 1.9
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"NewerYes", Family1Sim::Zel93III(1, 6), true, true, "", 6},
                       Case{"NewerNo", Family1Sim::Zel93III(1, 6), false, false, "UPGRADE_FAILED",
                            4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 TEST(Family1Device, NewerVersionQuestionCarriesBothLines) {
     Family1Bench bench(Family1Sim::Zel93III(1, 6));
@@ -159,6 +160,7 @@ struct RefusalCase {
     const char* name;
     void (*spoil)(TZelConfigXml& doc);
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class Refusal : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -259,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AnalogInputOnADigitalSensor", AnalogInputOnADigitalSensor},
         RefusalCase{"AnalogOutputRangeWithoutScale", AnalogOutputRangeWithoutScale},
         RefusalCase{"SerialTerminalWithoutSettings", SerialTerminalWithoutSettings}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 // The tables of a ZEL93II hold more outputs than one byte can number after the internal tags.
 TEST(Family1Device, TagNumbersReaching255SendNothing) {

@@ -18,6 +18,7 @@
 #include "exchange/Zel935xxSystemSections.h"
 #include "link/Zel935xxFrames.h"
 #include "tests/exchange/Family1World.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::test {
 namespace {
@@ -30,6 +31,7 @@ struct ModelCase {
     Family1Sim::Model model;
     const char* type;
 };
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
 
 class ImageFuzz : public ::testing::TestWithParam<ModelCase> {
 protected:
@@ -255,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ModelCase{"ZEL93III", Family1Sim::Zel93III(1, 4), "ZEL93III"},
                       ModelCase{"ZEL93II", Family1Sim::Zel93II(1, 4), "ZEL93II"},
                       ModelCase{"ZEL520", Family1Sim::Zel520(1, 4), "ZEL520"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 }  // namespace
 }  // namespace zel::test

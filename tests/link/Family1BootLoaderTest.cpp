@@ -26,6 +26,7 @@
 #include "tests/sim/HexFixtures.h"
 #include "tests/sim/HexText.h"
 #include "tests/sim/SimPeerRunner.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::sim {
 namespace {
@@ -136,6 +137,7 @@ struct KnobCase {
     std::vector<std::pair<std::string, std::string>> steps;
     bool installed = false;
 };
+void PrintTo(const KnobCase& c, std::ostream* os) { *os << c.name; }
 
 class BootLoaderKnobs : public Family1BootLoaderTest,
                         public ::testing::WithParamInterface<KnobCase> {};
@@ -203,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"\r\n", ""},
                                 {kCopy, Text(Loader::kCopyDone)}},
                                true}),
-    [](const ::testing::TestParamInfo<KnobCase>& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 TEST_F(Family1BootLoaderTest, FileUnansweredLeavesNothingToCopyAndSaysSo) {
     // Copying then is a program fault, which the simulator reports.
@@ -333,8 +335,7 @@ TEST_P(BootLoaderHexFiles, AFileThatArrivesChangedIsAnError) {
     EXPECT_EQ(loader().FirmwareInstalls(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, BootLoaderHexFiles, test::AllHexFileKinds(),
-                         test::HexFileKindName());
+INSTANTIATE_TEST_SUITE_P(Formats, BootLoaderHexFiles, test::AllHexFileKinds(), test::PrintedName());
 
 class Family1BootLoaderZel93III : public Family1BootLoaderTest {
 protected:

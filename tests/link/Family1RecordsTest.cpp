@@ -13,6 +13,7 @@
 #include "link/Zel935xxFrames.h"
 #include "tests/link/TextSimWire.h"
 #include "tests/sim/Family1Sim.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::sim {
 namespace {
@@ -208,6 +209,7 @@ struct RecordFaultCase {
     // number, "!n" record n with a bad CRC, "#n" record n carrying number n + 2, "" nothing).
     std::vector<std::pair<char, std::string>> steps;
 };
+void PrintTo(const RecordFaultCase& c, std::ostream* os) { *os << c.name; }
 
 class Family1RecordFaultTable : public Family1RecordsWire,
                                 public ::testing::WithParamInterface<RecordFaultCase> {};
@@ -248,9 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           f.failure = Family1RecordFaults::Failure::WrongNumber;
                                       },
                                       {{'R', "#20"}, {'R', "#20"}, {'R', "20"}}}),
-    [](const ::testing::TestParamInfo<RecordFaultCase>& info) {
-        return std::string(info.param.name);
-    });
+    test::PrintedName());
 
 TEST_F(Family1RecordsWire, TheLinkDropsAtTheRecordAsked) {
     faults().dropLinkAtRecord = 22;

@@ -5,6 +5,7 @@
 
 #include "tests/link/TextSimWire.h"
 #include "tests/sim/Family2Sim.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::sim {
 namespace {
@@ -29,6 +30,7 @@ struct LineCase {
     const char* line;
     const char* payload;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class Family2Answers : public Family2SimTest, public ::testing::WithParamInterface<LineCase> {};
 
@@ -60,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"WriteOneRelayPair", "CHRE A1,R,12", "A1,P,0,Q,0,R,12,S,0"},
         LineCase{"WriteQuotedComma", "SYTE \"North, 2\",4", "\"North, 2\",4"},
         LineCase{"ChangePassword", "PAMA \"0042\"", "\"0042\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 class Family2Refusals : public Family2SimTest, public ::testing::WithParamInterface<LineCase> {};
 
@@ -93,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"AddressNotHex", "PRDA 1,xyz,0", "hexadecimal"},
                       LineCase{"RelayLetter", "CHRE A1,T,1", "relay letter"},
                       LineCase{"UnquotedPassword", "ENSY 1234", "between double quotes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 TEST_F(Family2SimTest, PromptOnABareCrAndUnaskedWhenSet) {
     EXPECT_EQ(Exchange(""), "\r\nZEL717>");
@@ -161,6 +163,7 @@ struct KnobCase {
     Fault fault;
     const char* answer;
 };
+void PrintTo(const KnobCase& c, std::ostream* os) { *os << c.name; }
 
 class Family2Knobs : public Family2SimTest, public ::testing::WithParamInterface<KnobCase> {};
 
@@ -184,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnobCase{"GarbledEcho", Fault::GarbledEcho, "?YID\r\nZEL717,Sw.ver. 1.5\r\n>"},
         KnobCase{"StalePrompt", Fault::StalePrompt, ">SYID\r\nZEL717,Sw.ver. 1.5\r\n>"},
         KnobCase{"BpsEnd", Fault::BpsEnd, "SYID\r\nZEL717,Sw.ver. 1.5 bps"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 TEST_F(Family2SimTest, RefusedWriteLeavesTheRecordAndSilenceCountsLines) {
     LogIn();
@@ -254,6 +257,7 @@ struct StateCase {
     const char* text;
     const char* why;
 };
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
 
 class Family2BadState : public ::testing::TestWithParam<StateCase> {};
 
@@ -275,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"Unquoted", "SYTE=a,1", "malformed"},
                       StateCase{"OnOff", "INMO=2", "malformed"},
                       StateCase{"ControlByte", "TEIN=\"\t\"", "control character"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 }  // namespace
 }  // namespace zel::sim

@@ -5,6 +5,7 @@
 
 #include "tests/link/TextSimWire.h"
 #include "tests/sim/Family3Sim.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::sim {
 namespace {
@@ -86,6 +87,7 @@ struct RefusalCase {
     const char* line;
     const char* why;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class Family3Refusals : public Family3SimTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -108,13 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"TwoSigns", "#SA+-1", "not a whole number"},
                       RefusalCase{"ConfigWithArgument", "#CF1", "takes no argument"},
                       RefusalCase{"SaveWithArgument", "##S1", "takes no argument"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 struct KnobCase {
     const char* name;
     Fault fault;
     const char* answer;
 };
+void PrintTo(const KnobCase& c, std::ostream* os) { *os << c.name; }
 
 class Family3Knobs : public Family3SimTest, public ::testing::WithParamInterface<KnobCase> {};
 
@@ -132,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KnobCase{"BpsEnd", Fault::BpsEnd, "ID 5 bps"},
                       KnobCase{"StalePrompt", Fault::StalePrompt, ">ID 5\r\n>"},
                       KnobCase{"ExtraLine", Fault::ExtraField, "ID 5\r\n0\r\n>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 TEST_F(Family3SimTest, SilentForNLines) {
     sim.GetFaults().silentLines = 3;

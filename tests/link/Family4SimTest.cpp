@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/link/Family4SimFixture.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::test {
 namespace {
@@ -53,7 +54,7 @@ const AnswerCase kAnswerCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Family4Answers, ::testing::ValuesIn(kAnswerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::PrintedName());
 
 struct KnobCase {
     const char* name;
@@ -85,8 +86,7 @@ const KnobCase kKnobCases[] = {
     {"OtherCodeUntouched", [](auto& f) { f.nakFrames[167] = 1; }, kAck4},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Family4Knobs, ::testing::ValuesIn(kKnobCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Family4Knobs, ::testing::ValuesIn(kKnobCases), test::PrintedName());
 
 TEST_F(Family4SimTest, BusyFramesComeOneIntervalApart) {
     sim.GetFaults().busyFrames[164] = 2;
@@ -157,8 +157,7 @@ const TestCase kTestCases[] = {
     {"Refused", {Family4Sim::TestOutcome::Refused, 0}, kNak4, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Family4Tests, ::testing::ValuesIn(kTestCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Family4Tests, ::testing::ValuesIn(kTestCases), test::PrintedName());
 
 TEST_F(Family4SimTest, RedirectLoopsBackUntilTheCloseByte) {
     EXPECT_EQ(Send(Frame4(49, {3, 0, 0x80, 0x25, 0, 0})), kAck4);

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"23410"}},
         ListCase{"only the trailing ranges", "+COPS: ,,(0-4),(0-2)", true, {}, {}},
         ListCase{"cut in a name", "+COPS: (2,\"Telco", false, {}, {}}),
-    [](const auto& info) { return ReadableTestName(info.param.what); });
+    PrintedName{});
 
 TEST(BandList, TheNumbersBetweenTheParentheses) {
     EXPECT_EQ(ReadBandList("+WMBS: (0,2,5),(0-1)"), "0,2,5");
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         GgaCase{"cut after latitude", "$GPGGA,123519,4807.038,N", 48.1173, 0, 0},
         GgaCase{"cut after fix", "$GPGGA,123519,4807.038,N,01131.000,E,1", 48.1173, 11.516667, 0},
         GgaCase{"empty", "", 0, 0, 0}),
-    [](const auto& info) { return ReadableTestName(info.param.what); });
+    PrintedName{});
 
 }  // namespace
 }  // namespace zel::test

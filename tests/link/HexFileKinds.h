@@ -1,13 +1,23 @@
 #pragma once
 // The four kinds of hex file the tests run through, Intel HEX or S-record with LF or CR LF line
-// ends, and their case names.
+// ends, and how their cases are named.
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <ostream>
 #include <tuple>
 
 #include "tests/sim/HexFixtures.h"
+
+namespace zel::sim {
+
+// Named by PrintedName as "IntelHexLf", "SRecordCrLf", ...
+inline void PrintTo(HexFormat format, std::ostream* os) {
+    *os << (format == HexFormat::IntelHex ? "IntelHex" : "SRecord");
+}
+inline void PrintTo(LineEnd end, std::ostream* os) { *os << (end == LineEnd::Lf ? "Lf" : "CrLf"); }
+
+}  // namespace zel::sim
 
 namespace zel::test {
 
@@ -17,13 +27,5 @@ inline auto AllHexFileKinds() {
     return ::testing::Combine(::testing::Values(sim::HexFormat::IntelHex, sim::HexFormat::SRecord),
                               ::testing::Values(sim::LineEnd::Lf, sim::LineEnd::CrLf));
 }
-
-struct HexFileKindName {
-    std::string operator()(const ::testing::TestParamInfo<HexFileKind>& info) const {
-        return std::string(std::get<0>(info.param) == sim::HexFormat::IntelHex ? "IntelHex"
-                                                                               : "SRecord") +
-               (std::get<1>(info.param) == sim::LineEnd::Lf ? "Lf" : "CrLf");
-    }
-};
 
 }  // namespace zel::test

@@ -10,6 +10,7 @@
 #include "tests/sim/HexFixtures.h"
 #include "tests/sim/HexText.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::sim {
 namespace {
@@ -19,6 +20,7 @@ struct LineCase {
     std::string line;
     HexLine expected;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class HexLines : public ::testing::TestWithParam<LineCase> {};
 
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"S4", "S4030000FC", HexLine::Malformed},
                       LineCase{"SShort", "S1", HexLine::Malformed},
                       LineCase{"Other", "X0400", HexLine::Malformed}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 TEST(HexText, OneFormatPerFile) {
     char format = 0;
@@ -147,8 +149,7 @@ TEST(HexFixtures, FilesOfAGivenSize) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, HexFixtureFiles, test::AllHexFileKinds(),
-                         test::HexFileKindName());
+INSTANTIATE_TEST_SUITE_P(Formats, HexFixtureFiles, test::AllHexFileKinds(), test::PrintedName());
 
 }  // namespace
 }  // namespace zel::sim

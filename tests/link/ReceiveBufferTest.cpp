@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/FakeTransport.h"
 #include "tests/sim/Family1Sim.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel {
 namespace {
@@ -87,12 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](TZelInterface& l) { l.PurgeInput(); }, " and more"},
                       PurgeCase{"closing drops them", TZelInterface::kLinkSerial,
                                 [](TZelInterface& l) { l.Close(); }, ""}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    test::PrintedName());
 
 TEST(ReceiveBuffer, ReadTakesTheBufferedBytesFirst) {
     Wire wire;

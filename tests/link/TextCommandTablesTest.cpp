@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/link/TextLinkFixture.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::test {
 namespace {
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(BothFamilies, CommandLines,
                                            LineCase{"F3Tagged", 3, "#ID", "42", "#ID42\r"},
                                            LineCase{"F3NoArgument", 3, "##S", "", "##S\r"},
                                            LineCase{"F3BareCr", 3, "", "", "\r"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::PrintedName());
 
 struct RefusedCase {
     const char* name;
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(LineBreaksAndLength, RefusedLines,
                                            RefusedCase{"NulInArgument", "SYTE", "\"secret\0\""s},
                                            RefusedCase{"CrInCommand", "SY\rTE", ""},
                                            RefusedCase{"TooLong", "#IDX", kLongest717 + "xx"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::PrintedName());
 
 TEST(LongestLine, FitsTheBufferOneMoreDoesNot) {
     RawTextLink<TZel717Interface> f2;
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"F3EchoInPayload", 3, "#CF", "#CF\r\nBD 9600\r\n>", true, 15, true,
                    "#CF\r\nBD 9600"},
         AnswerCase{"F3BufferFull", 3, "#CF", std::string(600, 'a'), true, 528, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 // --- Splitting. ---
 
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"F3TrailingLineEnd", 3, "A\r\nB\r\n", V{"A", "B"}},
                       SplitCase{"F3BareLfAndQuotes", 3, "\"A\"\nB,C", V{"\"A\"\nB,C"}},
                       SplitCase{"F3Empty", 3, "", V{}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 }  // namespace
 }  // namespace zel::test

@@ -37,7 +37,9 @@ struct StartCase {
     std::size_t frameLength;
 };
 
-void PrintTo(const StartCase& c, std::ostream* os) { *os << "start " << int(c.start); }
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << (c.start == 'C' ? "Crc" : c.start == 'G' ? "Streaming" : "Checksum");
+}
 
 class YModemSenderStart : public YModemSenderTest,
                           public ::testing::WithParamInterface<std::tuple<StartCase, std::size_t>> {
@@ -66,11 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          StartCase{'G', 1029}),
                        // 263169 bytes: 258 blocks, so the block number wraps past 255.
                        ::testing::Values(0u, 1u, 1024u, 1025u, 3000u, 263169u)),
-    [](const auto& info) {
-        const char start = std::get<0>(info.param).start;
-        const char* mode = start == 'C' ? "Crc" : start == 'G' ? "Streaming" : "Checksum";
-        return mode + std::to_string(std::get<1>(info.param)) + "Bytes";
-    });
+    test::PrintedName());
 
 struct SwitchCase {
     int frame;  // the frame answered with 'C'

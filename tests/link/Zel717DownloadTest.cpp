@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "tests/link/TextLinkFixture.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::test {
 namespace {
@@ -100,21 +101,23 @@ TEST_P(Family2BrokenDownload, KeepsTheEarlierFileAndTellsHowMuchCame) {
     ExpectTargetUntouched();
 }
 
-std::string BreakName(const ::testing::TestParamInfo<Break>& info) {
-    switch (info.param) {
+void PrintTo(Break how, std::ostream* os) {
+    switch (how) {
         case Break::TimeOut:
-            return "TimeOut";
+            *os << "TimeOut";
+            return;
         case Break::Cancel:
-            return "Cancel";
+            *os << "Cancel";
+            return;
         case Break::LinkLost:
-            return "LinkLost";
+            *os << "LinkLost";
+            return;
     }
-    return "Unknown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Family2BrokenDownload,
                          ::testing::Values(Break::TimeOut, Break::Cancel, Break::LinkLost),
-                         BreakName);
+                         PrintedName());
 
 TEST_F(Family2Download, NoMoreThanTheBankHolds) {
     folder.Write("data.txt", "earlier download");

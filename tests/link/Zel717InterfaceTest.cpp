@@ -9,6 +9,7 @@
 
 #include "platform/MessageText.h"
 #include "tests/link/TextLinkFixture.h"
+#include "tests/sim/TestNames.h"
 
 namespace zel::test {
 namespace {
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"NoDot", "ZEL717,Sw.ver. 15", false, "ZEL717", -1, -1},
         IdentityCase{"NoMarker", "ZEL717,1.5", false, "ZEL717", -1, -1},
         IdentityCase{"TooFewFields", "ZEL717", false, "before", -1, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 // --- Passwords. ---
 
@@ -245,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"NoPrompt", Fault::BpsEnd, "", "No '>' in answer"},
                       MaskCase{"GarbledEcho", Fault::GarbledEcho, "", "No command echo in answer"},
                       MaskCase{"Silence", Fault::Silence, "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::PrintedName());
 
 TEST_F(Family2Link, AShortAnswerToAPasswordChangeIsMasked) {
     V list;

@@ -130,7 +130,7 @@ TEST_P(Family1HexUpgrade, TheWholeSequenceSendsTheTextAsReadInTextMode) {
     EXPECT_TRUE(Logged("HEX FILE UPLOAD terminate command"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, Family1HexUpgrade, AllHexFileKinds(), HexFileKindName());
+INSTANTIATE_TEST_SUITE_P(Formats, Family1HexUpgrade, AllHexFileKinds(), PrintedName());
 
 // One row: a boot-loader knob, the commands the device then hears ("\x1b" for ESC), and the
 // text the upgrade ends with: what failed and the state it leaves the device in (a refused

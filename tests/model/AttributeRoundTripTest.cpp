@@ -29,6 +29,7 @@
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/GlobalsGuard.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/sim/TestNames.h"
 
 namespace {
 
@@ -77,9 +78,7 @@ TEST_P(AttributeRoundTrip, LoadAndSaveGiveBackTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(Config, AttributeRoundTrip,
                          testing::Values("config_every_attribute_family2.xml",
                                          "config_every_attribute_family4.xml"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.index == 0 ? "Family2" : "Family4");
-                         });
+                         zel::test::PrintedName());
 
 TEST(SettingsAttributeRoundTrip, LoadAndSaveGiveBackTheSameBytes) {
     zel::test::TempFolder folder;
@@ -106,6 +105,7 @@ struct EmptyElementCase {
     const char* name;
     std::function<std::unique_ptr<TZelXmlNode>()> make;
 };
+void PrintTo(const EmptyElementCase& c, std::ostream* os) { *os << c.name; }
 
 const EmptyElementCase EmptyElementCases[] = {
     {"Parameter", [] { return std::make_unique<TZelParameter>(); }},
@@ -148,8 +148,6 @@ TEST_P(EmptyElement, ReadsAsANewItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Item, EmptyElement, testing::ValuesIn(EmptyElementCases),
-                         [](const testing::TestParamInfo<EmptyElementCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         zel::test::PrintedName());
 
 }  // namespace

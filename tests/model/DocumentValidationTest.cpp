@@ -16,6 +16,7 @@
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
 #include "tests/model/ValidationTestUtil.h"
+#include "tests/sim/TestNames.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ struct DocumentEdit {
     const char* expected;
     bool ok;
 };
+void PrintTo(const DocumentEdit& c, std::ostream* os) { *os << c.name; }
 
 TZelInternalOutput& SensorOutput(TZelConfigXml& document, int sensor, int output) {
     TZelSensor* item = document.Sensors->First();
@@ -195,7 +197,7 @@ TEST_P(DocumentEdits, TheFirstFailingItemIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Document, DocumentEdits, testing::ValuesIn(Edits),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zel::test::PrintedName());
 
 TEST_F(DocumentValidationTest, WithoutACurrentMaskNothingPassesSilently) {
     ReadFixture("config_full.xml");

@@ -11,6 +11,7 @@
 #include "model/ZelParameters.h"
 #include "platform/XmlDom.h"
 #include "tests/model/SensorTestWorld.h"
+#include "tests/sim/TestNames.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ struct NumberingCase {
     bool inCalculation;  // the codes stand in a calculation instead
     const char* expected;
 };
+void PrintTo(const NumberingCase& c, std::ostream* os) { *os << c.name; }
 
 const NumberingCase NumberingCases[] = {
     {"FirstOutput", "A", {}, false, "A1"},
@@ -92,9 +94,7 @@ TEST_P(Family2Numbering, SmallestFreeNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InternalOutput, Family2Numbering, testing::ValuesIn(NumberingCases),
-                         [](const testing::TestParamInfo<NumberingCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         zel::test::PrintedName());
 
 TEST(InternalOutputBuild, NumberingSkipsTheOutputItself) {
     SensorWorld world("ZEL717", 1, 0);
@@ -177,6 +177,7 @@ struct RuleCase {
     bool ok;
     const char* text;
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 // Definition A/1: type Level, code A.
 const RuleCase RuleCases[] = {
@@ -228,9 +229,7 @@ TEST_P(OutputRule, Check) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InternalOutput, OutputRule, testing::ValuesIn(RuleCases),
-                         [](const testing::TestParamInfo<RuleCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         zel::test::PrintedName());
 
 TEST(InternalOutputCheck, MissingDefinitionAndSecondUse) {
     SensorWorld world("ZEL6912", 1, 0);
@@ -265,6 +264,7 @@ struct UniqueCase {
     bool ok;
     const char* text;
 };
+void PrintTo(const UniqueCase& c, std::ostream* os) { *os << c.name; }
 
 // The document holds a sensor output Temp / A1 / A1 and a calculation output Sum / S1 / S1.
 const UniqueCase UniqueCases[] = {
@@ -304,9 +304,7 @@ TEST_P(OutputUniqueness, AcrossTheDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InternalOutput, OutputUniqueness, testing::ValuesIn(UniqueCases),
-                         [](const testing::TestParamInfo<UniqueCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         zel::test::PrintedName());
 
 TEST(InternalOutputCheck, LinkedOutputDoesNotCollideWithItself) {
     SensorWorld world("ZEL6912", 1, 0);

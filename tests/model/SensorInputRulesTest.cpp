@@ -9,6 +9,7 @@
 #include "model/ZelSensorInputDriver.h"
 #include "model/ZelTerminalType.h"
 #include "tests/model/SensorTestWorld.h"
+#include "tests/sim/TestNames.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct Scenario {
     bool ok;
     const char* text;  // checked only on failure
 };
+void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
 
 void Place(SensorWorld& world, const std::vector<Placement>& sensors) {
     int id = 1;
@@ -132,9 +134,7 @@ TEST_P(SharingScenario, WholeValidation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, SharingScenario, testing::ValuesIn(Scenarios),
-                         [](const testing::TestParamInfo<Scenario>& info) {
-                             return std::string(info.param.name);
-                         });
+                         zel::test::PrintedName());
 
 TEST(SensorInputSharing, ClearUsedFreesTerminalsAndBuses) {
     SensorWorld world;
@@ -210,6 +210,7 @@ struct InputCase {
     bool ok;
     const char* text;
 };
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
 const InputCase InputCases[] = {
     {"Defaults", "B", "", "", true, "Bus; Serial bus=SER 1"},
@@ -253,9 +254,7 @@ TEST_P(InputCheck, Text) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SensorInput, InputCheck, testing::ValuesIn(InputCases),
-                         [](const testing::TestParamInfo<InputCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         zel::test::PrintedName());
 
 TEST(SensorInputCheck, AddressesWithoutRangeOrAddressing) {
     SensorWorld world;
@@ -338,6 +337,7 @@ struct RangeCase {
     float expectMin, expectMax;
     bool fixed;
 };
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 const RangeCase RangeCases[] = {
     {"NewInputWithoutDefinedRange", "1", 0, 1, true, "Channel 1; Analog channels=AIN 1", 0, 1,
@@ -369,9 +369,7 @@ TEST_P(AnalogRange, Check) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SensorInput, AnalogRange, testing::ValuesIn(RangeCases),
-                         [](const testing::TestParamInfo<RangeCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         zel::test::PrintedName());
 
 TEST(SensorInputBuild, SetFromDriver) {
     SensorWorld world;

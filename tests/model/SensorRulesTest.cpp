@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/ZelParameters.h"
 #include "tests/model/SensorTestWorld.h"
+#include "tests/sim/TestNames.h"
 
 namespace {
 
@@ -27,6 +29,16 @@ struct IntervalCase {
     float normal, alarm;
     const char* failure;  // message key, or empty when valid
 };
+
+void PrintTo(const IntervalCase& c, std::ostream* os) {
+    // A name keeps no sign: a negative interval is spelt out.
+    const auto interval = [os](const char* what, float value) {
+        *os << ' ' << what << (value < 0 ? " minus " : " ") << std::abs(value);
+    };
+    *os << c.deviceType << ' ' << c.major << '.' << c.minor;
+    interval("normal", c.normal);
+    interval("alarm", c.alarm);
+}
 
 const IntervalCase IntervalCases[] = {
     {"ZEL717", 1, 0, 0, 0, ""},
@@ -74,13 +86,7 @@ TEST_P(SensorIntervals, PerFamilyAndVersion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sensor, SensorIntervals, testing::ValuesIn(IntervalCases),
-                         [](const testing::TestParamInfo<IntervalCase>& info) {
-                             const IntervalCase& c = info.param;
-                             std::string name =
-                                 std::string(c.deviceType) + "_" + std::to_string(c.major) + "_" +
-                                 std::to_string(c.minor) + "_" + std::to_string(info.index);
-                             return name;
-                         });
+                         zel::test::PrintedName());
 
 TEST(SensorCheck, UnknownDriver) {
     SensorWorld world;

@@ -1,5 +1,5 @@
-// Every parameterised test names its cases, so that ctest lists and reports a failing case by
-// what it is; and the names made from descriptions are valid test names.
+// Every parameterised test names its cases through PrintedName, so that ctest lists and reports a
+// failing case by what it is; and the names made from descriptions are valid test names.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The arguments of the macro call whose "(" is at `open`, counted at the top level: string and
-// character literals and comments are passed over.
-std::size_t CountArguments(const std::string& s, std::size_t open) {
+// The name generator of the macro call whose "(" is at `open`: its fourth argument, or empty when
+// it has fewer. String and character literals and comments are passed over.
+std::string NameGenerator(const std::string& s, std::size_t open) {
     std::size_t commas = 0;
+    std::size_t lastComma = open;
     int depth = 0;
     for (std::size_t i = open; i < s.size(); ++i) {
         const char c = s[i];
@@ -38,15 +39,16 @@ std::size_t CountArguments(const std::string& s, std::size_t open) {
         } else if (c == '(' || c == '[' || c == '{') {
             ++depth;
         } else if (c == ')' || c == ']' || c == '}') {
-            if (--depth == 0) return commas + 1;
+            if (--depth == 0) return commas >= 3 ? s.substr(lastComma + 1, i - lastComma - 1) : "";
         } else if (c == ',' && depth == 1) {
             ++commas;
+            lastComma = i;
         }
     }
-    return 0;
+    return "";
 }
 
-TEST(TestNames, EveryParameterisedTestNamesItsCases) {
+TEST(TestNames, EveryParameterisedTestNamesItsCasesByPrintedName) {
     const fs::path tests = fs::path(zel::sim::SourceFixturesDir()).parent_path();
     const std::string macro = "INSTANTIATE_TEST_SUITE_P(";
     std::vector<std::string> unnamed;
@@ -63,14 +65,15 @@ TEST(TestNames, EveryParameterisedTestNamesItsCases) {
             if (at > 0 && source[at - 1] == '"') continue;  // this test's own text
             ++seen;
             // Prefix, suite, generator of values, and the name generator.
-            if (CountArguments(source, at + macro.size() - 1) < 4)
+            const std::string generator = NameGenerator(source, at + macro.size() - 1);
+            if (generator.find("PrintedName") == std::string::npos)
                 unnamed.push_back(fs::relative(entry.path(), tests).string());
         }
     }
     EXPECT_GT(seen, 10);
     std::string list;
     for (const std::string& file : unnamed) list += "\n  " + file;
-    EXPECT_TRUE(unnamed.empty()) << "parameterised tests without a name generator in:" << list;
+    EXPECT_TRUE(unnamed.empty()) << "parameterised tests not named by PrintedName in:" << list;
 }
 
 TEST(TestNames, DescriptionsBecomeValidNames) {

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "app/logic/AccessPasswordCommand.h"
-#include "app/logic/AccessPasswords.h"
 #include "platform/DataPaths.h"
 #include "tests/sim/TempFolder.h"
+#include "ui/logic/AccessPasswords.h"
 
 namespace {
 

@@ -44,31 +44,16 @@ protected:
         TZelCalculation& sum = world.AddCalculation("1", "S", "Sum");
         DialogWorld::AddOutput(sum, "1", "Total");
 
-        auto open = std::make_unique<TZelActuatorDriver>();
-        open->Id = "T";
-        open->Name = "Transfer";
-        open->Type = "transfer";
-        open->NormalInterval = 60;
-        open->AlarmInterval = 10;
-        open->Inputs = std::make_unique<TZelInternalInputDrivers>();
-        auto any = std::make_unique<TZelInternalInputDriver>();
-        any->Id = "*";
-        any->Name = "Value";
-        any->Inputs = "*.*.*";
-        open->Inputs->Add(std::move(any));
-        world.mask->ActuatorDrivers->Add(std::move(open));
+        world.AddTransferDriver();
         world.document.Actuators = std::make_unique<TZelActuators>();
     }
 
     TZelActuator& AddDataOutput(const char* id, const char* driver, float normal = 60,
                                 float alarm = 10) {
-        auto item = std::make_unique<TZelActuator>();
-        item->Id = id;
-        item->Driver = driver;
-        item->Name = std::string("Output ") + id;
-        item->NormalInterval = normal;
-        item->AlarmInterval = alarm;
-        return *world.document.Actuators->Add(std::move(item));
+        TZelActuator& item = world.AddDataOutput(id, driver, std::string("Output ") + id);
+        item.NormalInterval = normal;
+        item.AlarmInterval = alarm;
+        return item;
     }
 
     DialogWorld world;

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "model/Globals.h"
+#include "model/ZelActuator.h"
+#include "model/ZelActuatorDriver.h"
+#include "model/ZelActuators.h"
 #include "model/ZelCalculationDriver.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
@@ -64,6 +67,28 @@ public:
     TZelCalculation& AddCalculation(const std::string& id, const std::string& driver,
                                     const std::string& name) {
         return AddItem(*document.Calculations, id, driver, name);
+    }
+
+    // A data output of the document.
+    TZelActuator& AddDataOutput(const std::string& id, const std::string& driver,
+                                const std::string& name) {
+        return AddItem(*Made(document.Actuators), id, driver, name);
+    }
+    // An open-list data-output driver "T" in the mask ("Transfer", 60 s and alarm 10 s) whose
+    // first input "*" takes any value.
+    TZelActuatorDriver& AddTransferDriver() {
+        auto driver = std::make_unique<TZelActuatorDriver>();
+        driver->Id = "T";
+        driver->Name = "Transfer";
+        driver->Type = "transfer";
+        driver->NormalInterval = 60;
+        driver->AlarmInterval = 10;
+        auto any = std::make_unique<TZelInternalInputDriver>();
+        any->Id = "*";
+        any->Name = "Value";
+        any->Inputs = "*.*.*";
+        Made(driver->Inputs)->Add(std::move(any));
+        return *mask->ActuatorDrivers->Add(std::move(driver));
     }
 
     template <class Item>

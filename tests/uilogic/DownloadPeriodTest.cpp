@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/MainGlobals.h"
 #include "app/logic/DownloadPeriod.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

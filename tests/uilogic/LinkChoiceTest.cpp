@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/MainGlobals.h"
 #include "app/logic/LinkChoice.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

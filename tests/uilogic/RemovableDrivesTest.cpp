@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/RemovableDrives.h"
 #include "tests/sim/TempFolder.h"
+#include "ui/logic/RemovableDrives.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/MainGlobals.h"
 #include "app/logic/SubPages.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensors.h"
 #include "tests/uilogic/PumpStation.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "app/MainForm.h"
 #include "app/ToolLauncher.h"
-#include "app/logic/RemovableDrives.h"
 #include "tests/uisupport/FixtureFolder.h"
 #include "tests/uisupport/ScriptedSeams.h"
+#include "ui/logic/RemovableDrives.h"
 
 namespace zel::test {
 

@@ -1,11 +1,11 @@
 #pragma once
-// Saves every global of the window (those of model/Globals.h and app/MainGlobals.h) and
+// Saves every global of the window (those of model/Globals.h and ui/logic/MainGlobals.h) and
 // restores them when the scope ends.
 
 #include <string>
 
-#include "app/MainGlobals.h"
 #include "tests/sim/GlobalsGuard.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace zel::test {
 

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <utility>
 
-#include "app/QtText.h"
+#include "ui/QtText.h"
 
 namespace zel::test {
 

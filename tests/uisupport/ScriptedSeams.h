@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogRunner.h"
 #include "app/FileChooser.h"
 #include "app/HelpViewer.h"
-#include "app/MessageBoxes.h"
 #include "app/PortList.h"
+#include "app/QtDialogRunner.h"
+#include "ui/MessageBoxes.h"
 
 namespace zel::test {
 

@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/logic/AccessPasswords.h"
-#include "app/logic/ValueRemoval.h"
 #include "app/pages/ReviewPage.h"
 #include "dialogs/PasswordForm.h"
 #include "model/Globals.h"
@@ -16,6 +14,8 @@
 #include "model/ZelParameters.h"
 #include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
+#include "ui/logic/AccessPasswords.h"
+#include "ui/logic/ValueRemoval.h"
 
 using zel::test::Named;
 

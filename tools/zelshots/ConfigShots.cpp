@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/MessageBoxes.h"
-#include "app/QtText.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ItemList.h"
@@ -31,6 +29,8 @@
 #include "tests/uisupport/FixtureFolder.h"
 #include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
+#include "ui/MessageBoxes.h"
+#include "ui/QtText.h"
 
 using zel::test::Named;
 

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <chrono>
 
-#include "app/MainGlobals.h"
 #include "app/pages/WaitPage.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "tools/zelshots/ShotRegistry.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace zel::shots {
 

@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <memory>
 
-#include "app/MainGlobals.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/SelectPortPage.h"
 #include "dialogs/KeyValueList.h"
@@ -15,6 +14,7 @@
 #include "model/ZelSubStations.h"
 #include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
 

@@ -5,10 +5,10 @@
 #include <QDateEdit>
 #include <QLabel>
 
-#include "app/QtText.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
 #include "tools/zelshots/ShotRegistry.h"
+#include "ui/QtText.h"
 
 namespace zel::shots {
 

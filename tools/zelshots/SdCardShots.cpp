@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/QtText.h"
 #include "app/logic/SdCardFilling.h"
 #include "app/pages/SdCardPage.h"
 #include "app/pages/WaitPage.h"
 #include "dialogs/SDCardForm.h"
 #include "platform/MessageText.h"
 #include "tools/zelshots/ShotRegistry.h"
+#include "ui/QtText.h"
 
 namespace zel::shots {
 

@@ -1,10 +1,10 @@
-#include "app/DialogRunner.h"
+#include "app/QtDialogRunner.h"
 
 #include <QDialog>
 
-#include "app/BusyCursor.h"
 #include "app/HelpViewer.h"
 #include "dialogs/ZelDialog.h"
+#include "ui/BusyCursor.h"
 
 namespace zel {
 

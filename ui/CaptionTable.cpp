@@ -1,4 +1,4 @@
-#include "app/CaptionTable.h"
+#include "ui/CaptionTable.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <utility>
 
-#include "app/QtText.h"
+#include "ui/QtText.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "app/logic/ValueRemoval.h"
+#include "ui/logic/ValueRemoval.h"
 
 #include "model/Globals.h"
 #include "model/ZelActuator.h"

@@ -1,4 +1,4 @@
-#include "app/Seams.h"
+#include "app/OwnedSeams.h"
 
 #include "app/QtHelpViewer.h"
 

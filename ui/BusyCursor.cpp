@@ -1,4 +1,4 @@
-#include "app/BusyCursor.h"
+#include "ui/BusyCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

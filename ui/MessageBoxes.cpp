@@ -1,9 +1,9 @@
-#include "app/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 #include <QMessageBox>
 #include <QWidget>
 
-#include "app/BusyCursor.h"
+#include "ui/BusyCursor.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "app/logic/AccessPasswords.h"
+#include "ui/logic/AccessPasswords.h"
 
 #include <fcntl.h>
 #include <sodium.h>

@@ -1,4 +1,4 @@
-#include "app/MainGlobals.h"
+#include "ui/logic/MainGlobals.h"
 
 int OperationMode = omNewSubStation;
 int LinkKind = lkDirectCom;

@@ -1,4 +1,4 @@
-#include "app/logic/RemovableDrives.h"
+#include "ui/logic/RemovableDrives.h"
 
 #include <filesystem>
 #include <fstream>
