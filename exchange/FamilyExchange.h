@@ -41,6 +41,25 @@ public:
     std::optional<std::string> GsmTest(GsmTestKind /*test*/) const override { return std::nullopt; }
 
 protected:
+    // The transmission tests a GSM modem runs on its own (SMS, APN log-in, e-mail, FTP), for the
+    // families whose link offers them; nothing for another kind.
+    std::optional<std::string> TransmissionTest(GsmTestKind test) const {
+        switch (test) {
+            case GsmTestKind::Sms:
+                return link_->TestSms();
+            case GsmTestKind::ApnLogin:
+                return link_->TestApnLogin();
+            case GsmTestKind::Email:
+                return link_->TestEmail();
+            case GsmTestKind::Ftp:
+                return link_->TestFtp();
+            case GsmTestKind::Tcp:
+            case GsmTestKind::Ntp:
+                break;
+        }
+        return std::nullopt;
+    }
+
     // The document's link, of this family's class; null for the exchange without a link. The
     // services run only on an exchange that works on the document's link.
     Link* link_;

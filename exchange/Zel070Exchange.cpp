@@ -73,22 +73,11 @@ public:
         return document.DownloadData070(*link_, fileName, start, end, source, createCsv);
     }
 
+    // Family 4 also tests TCP and NTP.
     std::optional<std::string> GsmTest(GsmTestKind test) const override {
-        switch (test) {
-            case GsmTestKind::Sms:
-                return link_->TestSms();
-            case GsmTestKind::ApnLogin:
-                return link_->TestApnLogin();
-            case GsmTestKind::Email:
-                return link_->TestEmail();
-            case GsmTestKind::Ftp:
-                return link_->TestFtp();
-            case GsmTestKind::Tcp:
-                return link_->TestTcp();
-            case GsmTestKind::Ntp:
-                return link_->TestNtp();
-        }
-        return std::nullopt;
+        if (test == GsmTestKind::Tcp) return link_->TestTcp();
+        if (test == GsmTestKind::Ntp) return link_->TestNtp();
+        return TransmissionTest(test);
     }
 };
 

@@ -74,20 +74,7 @@ public:
     }
 
     std::optional<std::string> GsmTest(GsmTestKind test) const override {
-        switch (test) {
-            case GsmTestKind::Sms:
-                return link_->TestSms();
-            case GsmTestKind::ApnLogin:
-                return link_->TestApnLogin();
-            case GsmTestKind::Email:
-                return link_->TestEmail();
-            case GsmTestKind::Ftp:
-                return link_->TestFtp();
-            case GsmTestKind::Tcp:
-            case GsmTestKind::Ntp:
-                break;
-        }
-        return std::nullopt;
+        return TransmissionTest(test);
     }
 
 private:
