@@ -136,8 +136,6 @@ void TMainForm::BuildPages() {
     analogOutputPage = AddPage<zel::AnalogOutputPage>();
     reviewPage = AddPage<zel::ReviewPage>();
     sdcardPage = AddPage<zel::SdCardPage>();
-    configPage->AttachStep(zel::WizardStep::DialOutCommunicationBTN,
-                           modemPage->DialOutCommunicationBTN);
     GSMPage = AddPage<zel::GsmPage>();
     signalStrengthPage = AddPage<zel::SignalStrengthPage>();
     gpsinfoPage = AddPage<zel::GpsInfoPage>();
@@ -176,10 +174,8 @@ void TMainForm::ConnectHandlers() {
             Guard([this] { SystemIdChange(); }));
     connect(stationPage, &zel::StationPage::DataSendDelayEdited, this,
             Guard([this] { DataSendDelayChange(); }));
-    connect(advancedPage->OptionBoard, &QComboBox::activated, this,
-            Guard([this] { OptionBoardChange(); }));
-    connect(emailPage->ProviderCB, &QComboBox::activated, this,
-            Guard([this] { ProviderCBChange(); }));
+    OnIntent(advancedPage, &zel::AdvancedPage::OptionBoardChosen, [this] { OptionBoardChange(); });
+    OnIntent(emailPage, &zel::EmailPage::ProviderChosen, [this] { ProviderCBChange(); });
     connect(waitPage->WaitCancelBTN, &QAbstractButton::clicked, this,
             [this] { CancelRequested = true; });
     ConnectNavigation();

@@ -395,8 +395,8 @@ public:
     }
     // Runs `action` through Guard when `page` asks for it with `intent`: the window hears what
     // the user asked a page for, never the page's buttons.
-    template <class P, class Action>
-    void OnIntent(P* page, void (P::*intent)(), Action action) {
+    template <class P, class... Args, class Action>
+    void OnIntent(P* page, void (P::*intent)(Args...), Action action) {
         connect(page, intent, this, Guard(std::move(action)));
     }
 

@@ -135,7 +135,7 @@ void TMainForm::UpdateConfigPageButtons() {
     input.ParameterRows = parameterPage->ChosenCount();
     input.TagRows = tagPage->TagList->Model()->rowCount();
     const auto rows = [&](zel::ParameterGroupPage* page, zel::ParameterListId list) {
-        return page->List(list)->RowCount();
+        return page->RowCount(list);
     };
     using enum zel::ParameterListId;
     input.TimeSyncRows = rows(timeSyncPage, TimeSyncSettingsList);
@@ -146,7 +146,8 @@ void TMainForm::UpdateConfigPageButtons() {
 
     const zel::WizardState state = zel::UpdateConfigPageButtons(input);
     configPage->ShowWizard(state);
-    emailPage->List(TCPIPSettingsList)->setVisible(state.TcpIpListVisible);
+    modemPage->ShowWizard(state);
+    emailPage->ShowList(TCPIPSettingsList, state.TcpIpListVisible);
     if (state.DisableStationOk) stationPage->StationOKBTN->setEnabled(false);
     if (state.LockDeviceType) stationPage->DeviceType->setEnabled(false);
     if (!state.Message.empty()) ShowMessage(state.Message, zel::MessageBoxes::Kind::Warning);

@@ -76,8 +76,9 @@ void TMainForm::TagListDblClick(int row, int column) {
         if (group == zel::TagColumnGroup::Identification)
             return std::make_unique<TIDSettingsForm>(this, UiSeams(), parameterText, isSensor,
                                                      *found.Owner, output);
-        return std::make_unique<TAlarmForm>(this, UiSeams(), parameterText, isSensor, *found.Owner,
-                                            output, configPage->AlarmHandlingBTN->isEnabled());
+        return std::make_unique<TAlarmForm>(
+            this, UiSeams(), parameterText, isSensor, *found.Owner, output,
+            configPage->StepOffered(zel::WizardStep::AlarmHandlingBTN));
     });
     FillOutputLists();
     FillTagLists();

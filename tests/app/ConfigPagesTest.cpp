@@ -24,10 +24,13 @@
 #include "model/ZelParameters.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
+
+using zel::test::Named;
 
 using zel::ParameterListId;
 
@@ -73,11 +76,11 @@ private slots:
         QVERIFY(station.DataSendDelay->isHidden());
         QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("Pump station North"));
         // The mask offers two boards; the document's is selected.
-        QVERIFY(!form->advancedPage->OptionBoard->isHidden());
-        QCOMPARE(form->advancedPage->OptionBoard->currentIndex(), 0);
+        QVERIFY(!Named<QComboBox>(*form->advancedPage, "OptionBoard")->isHidden());
+        QCOMPARE(Named<QComboBox>(*form->advancedPage, "OptionBoard")->currentIndex(), 0);
         // The communication group has no page of its own here: a heading in the system list.
         const zel::KeyValueList& system =
-            *form->advancedPage->List(ParameterListId::SysCfgParameterList);
+            *Named<zel::KeyValueList>(*form->advancedPage, "SysCfgParameterList");
         QVERIFY(system.RowCount() > 0);
         bool heading = false;
         for (const auto& row : system.Rows()) heading = heading || row.Heading;
@@ -94,7 +97,7 @@ private slots:
         QVERIFY(!station.StationOKBTN->isEnabled());
         // A loaded family-four configuration cannot change its board, a new one can, but a
         // single board is no choice.
-        QVERIFY(form->advancedPage->OptionBoard->isHidden());
+        QVERIFY(Named<QComboBox>(*form->advancedPage, "OptionBoard")->isHidden());
         QVERIFY(ConfigXml->Hardware != nullptr);
         QCOMPARE(ConfigXml->Hardware->First()->Id, std::string("IO8"));
         QTest::keyClicks(station.SystemName, "North");
@@ -146,7 +149,7 @@ private slots:
     void providerPresetsAskFirst() {
         QVERIFY(Open("config_full.xml"));
         form->SelectConfiguredDeviceType();
-        QComboBox& providers = *form->emailPage->ProviderCB;
+        QComboBox& providers = *Named<QComboBox>(*form->emailPage, "ProviderCB");
         const int vodafone = providers.findData(QStringLiteral("VODA"));
         QVERIFY(vodafone >= 0);
         app->Boxes.ExpectQuestion(zel::Text("LOAD_PROVIDER_DEFAULTS"), false);
@@ -162,7 +165,7 @@ private slots:
         // The lists were rebuilt with the new values.
         bool shown = false;
         for (const auto& row :
-             form->advancedPage->List(ParameterListId::SysCfgParameterList)->Rows())
+             Named<zel::KeyValueList>(*form->advancedPage, "SysCfgParameterList")->Rows())
             shown = shown || row.Value == "web.vodafone.net";
         QVERIFY(shown);
     }
@@ -171,12 +174,17 @@ private slots:
         QVERIFY(form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
         form->SelectConfiguredDeviceType();
         form->UpdateConfigPageButtons();
-        zel::ConfigPage& menu = *form->configPage;
-        QVERIFY(menu.SubstationBTN->isEnabled());
-        QCOMPARE(menu.SubstationBTN->property("stepState").toString(), QStringLiteral("missing"));
-        QCOMPARE(menu.SubstationBTN->toolTip(), zel::KeyText("STEP_TO_CORRECT"));
-        QCOMPARE(menu.SubstationBTN->accessibleDescription(), zel::KeyText("STEP_TO_CORRECT"));
-        for (QPushButton* later : {menu.SensorsBTN, menu.SaveConfigurationBTN, menu.PrintConfigBTN})
+        const auto menu = [this](const char* name) {
+            return Named<QPushButton>(*form->configPage, name);
+        };
+        QPushButton& station = *menu("SubstationBTN");
+        QVERIFY(station.isEnabled());
+        QCOMPARE(station.property("stepState").toString(), QStringLiteral("missing"));
+        QCOMPARE(station.toolTip(), zel::KeyText("STEP_TO_CORRECT"));
+        QCOMPARE(station.accessibleDescription(), zel::KeyText("STEP_TO_CORRECT"));
+        for (QPushButton* later :
+             {menu("SensorsBTN"), menu("SaveConfigurationBTN"), menu("PrintConfigBTN"),
+              Named<QPushButton>(*form->modemPage, "DialOutCommunicationBTN")})
             QVERIFY(!later->isEnabled());
         QVERIFY(!form->stationPage->StationOKBTN->isEnabled());
 
@@ -184,12 +192,13 @@ private slots:
         form->SelectConfiguredDeviceType();
         form->stationPage->SetSystemId("0042");
         form->UpdateConfigPageButtons();
-        QCOMPARE(menu.SubstationBTN->property("stepState").toString(), QStringLiteral("done"));
-        QCOMPARE(menu.SubstationBTN->toolTip(), zel::KeyText("STEP_COMPLETE"));
-        QVERIFY(menu.SensorsBTN->isEnabled());
-        QVERIFY(menu.SaveConfigurationBTN->isEnabled());
-        QVERIFY(!menu.ModemBTN->isEnabled());
-        QVERIFY(menu.AlarmHandlingBTN->isEnabled());
+        QCOMPARE(station.property("stepState").toString(), QStringLiteral("done"));
+        QCOMPARE(station.toolTip(), zel::KeyText("STEP_COMPLETE"));
+        QVERIFY(menu("SensorsBTN")->isEnabled());
+        QVERIFY(menu("SaveConfigurationBTN")->isEnabled());
+        QVERIFY(!menu("ModemBTN")->isEnabled());
+        QVERIFY(menu("AlarmHandlingBTN")->isEnabled());
+        QVERIFY(form->configPage->StepOffered(zel::WizardStep::AlarmHandlingBTN));
         QVERIFY(!form->stationPage->DeviceType->isEnabled());
     }
 };

@@ -213,7 +213,7 @@ private slots:
 
     void theCatalogueCombosHoldIdsInCatalogueOrder() {
         Start();
-        const QComboBox& providers = *form->emailPage->ProviderCB;
+        const QComboBox& providers = *Named<QComboBox>(*form->emailPage, "ProviderCB");
         QCOMPARE(providers.count(), 2);
         QCOMPARE(providers.itemText(1), QStringLiteral("T-Mobile"));
         QCOMPARE(providers.itemData(1).toString(), QStringLiteral("TMOB"));

@@ -40,8 +40,8 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
-using zel::test::Named;
 using zel::PageId;
+using zel::test::Named;
 
 class ShippedEditingTest : public QObject {
     Q_OBJECT
@@ -69,7 +69,7 @@ class ShippedEditingTest : public QObject {
         NewStation(type);
         form->stationPage->StationOKBTN->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
-        form->configPage->SensorsBTN->click();
+        Named<QPushButton>(*form->configPage, "SensorsBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
     }
     void AddSensor(const std::string& driver) {
@@ -228,7 +228,7 @@ private slots:
         NewStationOnSensorsPage();
         AddSensor("Analog sensor");
         form->sensorsPage->AcceptButton()->click();
-        form->configPage->ParameterListBTN->click();
+        Named<QPushButton>(*form->configPage, "ParameterListBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::parameterPage);
         zel::ParameterPage& page = *form->parameterPage;
         const std::vector<std::string>& texts =
@@ -291,7 +291,7 @@ private slots:
 
         // On the sensors page the keyboard starts in the available sensors; Tab and Shift+Tab
         // into the chosen list show its row chosen, and the first Down moves from it.
-        form->configPage->SensorsBTN->click();
+        Named<QPushButton>(*form->configPage, "SensorsBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
         zel::SensorsPage& page = *form->sensorsPage;
         QCOMPARE(QApplication::focusWidget(), Named<zel::ItemList>(page, "AvailableSensorList"));
