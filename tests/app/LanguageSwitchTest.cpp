@@ -190,11 +190,11 @@ private slots:
                                                  "/></zelsettings>");
         Start();
         const zel::SelectPortPage& page = *form->selectPortPage;
-        QCOMPARE(page.CommunicationProtocolCB->count(), 4);
+        QCOMPARE(Named<QComboBox>(page, "CommunicationProtocolCB")->count(), 4);
         QCOMPARE(page.SelectedFamily(), family);
-        QCOMPARE(page.BaudRateCB->currentText(), baud);
-        QCOMPARE(page.BaudRateCB->count(), 4);
-        QCOMPARE(page.BaudRateCB->itemText(0), QStringLiteral("1200"));
+        QCOMPARE(Named<QComboBox>(page, "BaudRateCB")->currentText(), baud);
+        QCOMPARE(Named<QComboBox>(page, "BaudRateCB")->count(), 4);
+        QCOMPARE(Named<QComboBox>(page, "BaudRateCB")->itemText(0), QStringLiteral("1200"));
     }
 
     void familyFourGetsItsRateWhenTheCatalogueHasIt() {
@@ -206,8 +206,9 @@ private slots:
         app->Folder.Write("zelsettings.xml",
                           "<zelsettings><settings language=\"ENG\" protocol=\"4\"/></zelsettings>");
         Start();
-        QCOMPARE(form->selectPortPage->BaudRateCB->currentText(), QStringLiteral("115200"));
-        QCOMPARE(form->selectPortPage->CommunicationProtocolCB->currentText(),
+        QCOMPARE(Named<QComboBox>(*form->selectPortPage, "BaudRateCB")->currentText(),
+                 QStringLiteral("115200"));
+        QCOMPARE(Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB")->currentText(),
                  QStringLiteral("ZEL-070 / ZEL-062"));
     }
 
