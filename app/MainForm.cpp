@@ -166,14 +166,11 @@ void TMainForm::ConnectHandlers() {
     OnIntent(dataPage, &zel::DataMenuPage::MainMenuRequested, mainMenu);
     on(dataPeriodPage->MainMenuBTN14, &TMainForm::MainMenuReturn);
     OnIntent(mainPage, &zel::MainMenuPage::LanguageChosen, [this] { LanguageCBChange(); });
-    connect(stationPage->DeviceType, &QComboBox::activated, this,
-            Guard([this] { DeviceTypeChange(); }));
-    connect(stationPage, &zel::StationPage::SystemNameEdited, this,
-            Guard([this] { SystemNameChange(); }));
-    connect(stationPage, &zel::StationPage::SystemIdEdited, this,
-            Guard([this] { SystemIdChange(); }));
-    connect(stationPage, &zel::StationPage::DataSendDelayEdited, this,
-            Guard([this] { DataSendDelayChange(); }));
+    using Station = zel::StationPage;
+    OnIntent(stationPage, &Station::DeviceTypeChosen, [this] { DeviceTypeChange(); });
+    OnIntent(stationPage, &Station::SystemNameEdited, [this] { SystemNameChange(); });
+    OnIntent(stationPage, &Station::SystemIdEdited, [this] { SystemIdChange(); });
+    OnIntent(stationPage, &Station::DataSendDelayEdited, [this] { DataSendDelayChange(); });
     OnIntent(advancedPage, &zel::AdvancedPage::OptionBoardChosen, [this] { OptionBoardChange(); });
     OnIntent(emailPage, &zel::EmailPage::ProviderChosen, [this] { ProviderCBChange(); });
     connect(waitPage->WaitCancelBTN, &QAbstractButton::clicked, this,

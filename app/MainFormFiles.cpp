@@ -112,7 +112,7 @@ void TMainForm::EmptyConfigurationBTNClick() {
     if (!ReplaceDocument(std::make_unique<TZelConfigXml>("zelconfig"))) return;
     LinkKind = lkDirectCom;
     OperationMode = omWriteConfiguration;
-    stationPage->SystemName->clear();
+    stationPage->SetSystemName({});
     SelectConfiguredDeviceType();
     UpdateConfigPageButtons();
     // From here on, a device type, name and id entered are edits like any other.

@@ -142,7 +142,7 @@ void TMainForm::CancelSubPage(zel::PageId page) {
 }
 
 void TMainForm::StationOKBTNClick() {
-    if (!stationPage->DataSendDelay->isHidden()) {
+    if (stationPage->AsksDataSendDelay()) {
         const std::string refusal =
             zel::DataSendDelayRefusal(CurrentDeviceType, stationPage->DataSendDelayText());
         if (!refusal.empty()) {
@@ -152,8 +152,7 @@ void TMainForm::StationOKBTNClick() {
     }
     FillSystemParameterLists();
     if (ConfigXml && ConfigXml->DeviceFamily == k6912Family) {
-        stationPage->SystemName->setText(QString::fromUtf8(k6912NamePrefix) +
-                                         stationPage->SystemId->text());
+        stationPage->SetSystemName(k6912NamePrefix + stationPage->SystemIdText());
         SystemNameChange();
     }
     ShowPage(zel::ConfigMenuPage(ConfigXml ? ConfigXml->DeviceFamily : 0));
@@ -162,7 +161,7 @@ void TMainForm::StationOKBTNClick() {
 
 void TMainForm::StationCancelBTNClick() {
     // The type is still to be chosen (an empty configuration): back to the load page as it is.
-    if (stationPage->DeviceType->isEnabled()) {
+    if (stationPage->DeviceTypeOpen()) {
         ShowPage(zel::PageId::loadPage);
         return;
     }

@@ -50,7 +50,7 @@ class ConfigPagesTest : public zel::test::StartedWindowTest {
     void ChooseType(const QString& name) {
         QVERIFY(form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
         form->SelectConfiguredDeviceType();
-        QComboBox& types = *form->stationPage->DeviceType;
+        QComboBox& types = *Named<QComboBox>(*form->stationPage, "DeviceType");
         QVERIFY(types.isEnabled());
         types.setCurrentIndex(types.findText(name));
         QVERIFY(types.currentIndex() >= 0);
@@ -68,12 +68,13 @@ private slots:
         QVERIFY(Open("config_full.xml"));
         form->SelectConfiguredDeviceType();
         zel::StationPage& station = *form->stationPage;
-        QVERIFY(!station.DeviceType->isEnabled());
-        QVERIFY(!station.Version->isHidden());
-        QCOMPARE(station.Version->text(), QStringLiteral("V1.2"));
-        QCOMPARE(station.SystemName->text(), QStringLiteral("Pump station North"));
-        QVERIFY(!station.SystemId->isHidden());
-        QVERIFY(station.DataSendDelay->isHidden());
+        QVERIFY(!Named<QComboBox>(station, "DeviceType")->isEnabled());
+        QVERIFY(!Named<QLineEdit>(station, "Version")->isHidden());
+        QCOMPARE(Named<QLineEdit>(station, "Version")->text(), QStringLiteral("V1.2"));
+        QCOMPARE(Named<QLineEdit>(station, "SystemName")->text(),
+                 QStringLiteral("Pump station North"));
+        QVERIFY(!Named<QLineEdit>(station, "SystemId")->isHidden());
+        QVERIFY(Named<QLineEdit>(station, "DataSendDelay")->isHidden());
         QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("Pump station North"));
         // The mask offers two boards; the document's is selected.
         QVERIFY(!Named<QComboBox>(*form->advancedPage, "OptionBoard")->isHidden());
@@ -91,48 +92,49 @@ private slots:
         ChooseType(QStringLiteral("ZEL-70"));
         zel::StationPage& station = *form->stationPage;
         QCOMPARE(ConfigXml->DeviceFamily, 4);
-        QVERIFY(!station.SystemName->isHidden());
-        QVERIFY(station.SystemIdLBL->isHidden());
-        QVERIFY(station.SystemId->isHidden());
-        QVERIFY(!station.StationOKBTN->isEnabled());
+        QVERIFY(!Named<QLineEdit>(station, "SystemName")->isHidden());
+        QVERIFY(Named<QLabel>(station, "SystemIdLBL")->isHidden());
+        QVERIFY(Named<QLineEdit>(station, "SystemId")->isHidden());
+        QVERIFY(!Named<QPushButton>(station, "StationOKBTN")->isEnabled());
         // A loaded family-four configuration cannot change its board, a new one can, but a
         // single board is no choice.
         QVERIFY(Named<QComboBox>(*form->advancedPage, "OptionBoard")->isHidden());
         QVERIFY(ConfigXml->Hardware != nullptr);
         QCOMPARE(ConfigXml->Hardware->First()->Id, std::string("IO8"));
-        QTest::keyClicks(station.SystemName, "North");
+        QTest::keyClicks(Named<QLineEdit>(station, "SystemName"), "North");
         QCOMPARE(ConfigXml->Name, std::string("North"));
-        QVERIFY(station.StationOKBTN->isEnabled());
-        station.SystemName->selectAll();
-        QTest::keyClick(station.SystemName, Qt::Key_Delete);
-        QVERIFY(!station.StationOKBTN->isEnabled());
+        QVERIFY(Named<QPushButton>(station, "StationOKBTN")->isEnabled());
+        Named<QLineEdit>(station, "SystemName")->selectAll();
+        QTest::keyClick(Named<QLineEdit>(station, "SystemName"), Qt::Key_Delete);
+        QVERIFY(!Named<QPushButton>(station, "StationOKBTN")->isEnabled());
     }
 
     void theSystemIdTurnsForbiddenCharactersIntoSpaces() {
         ChooseType(QStringLiteral("ZEL-717"));
         zel::StationPage& station = *form->stationPage;
-        QVERIFY(!station.SystemId->isHidden());
+        QVERIFY(!Named<QLineEdit>(station, "SystemId")->isHidden());
         QSignalSpy edits(&station, &zel::StationPage::SystemIdEdited);
         station.SetSystemId("A:B");  // by the program: unfiltered, no signal
         QCOMPARE(edits.count(), 0);
-        QCOMPARE(station.SystemId->text(), QStringLiteral("A:B"));
-        station.SystemId->setFocus();
-        station.SystemId->end(false);
-        QTest::keyClicks(station.SystemId, ":");
-        QCOMPARE(station.SystemId->text(), QStringLiteral("A:B "));
-        QCOMPARE(station.SystemId->cursorPosition(), 4);
-        station.SystemId->setCursorPosition(1);
-        QTest::keyClicks(station.SystemId, "*");
-        QCOMPARE(station.SystemId->text(), QStringLiteral("A :B "));
-        QCOMPARE(station.SystemId->cursorPosition(), 2);
+        QCOMPARE(Named<QLineEdit>(station, "SystemId")->text(), QStringLiteral("A:B"));
+        Named<QLineEdit>(station, "SystemId")->setFocus();
+        Named<QLineEdit>(station, "SystemId")->end(false);
+        QTest::keyClicks(Named<QLineEdit>(station, "SystemId"), ":");
+        QCOMPARE(Named<QLineEdit>(station, "SystemId")->text(), QStringLiteral("A:B "));
+        QCOMPARE(Named<QLineEdit>(station, "SystemId")->cursorPosition(), 4);
+        Named<QLineEdit>(station, "SystemId")->setCursorPosition(1);
+        QTest::keyClicks(Named<QLineEdit>(station, "SystemId"), "*");
+        QCOMPARE(Named<QLineEdit>(station, "SystemId")->text(), QStringLiteral("A :B "));
+        QCOMPARE(Named<QLineEdit>(station, "SystemId")->cursorPosition(), 2);
         // Pasted text is filtered as well; the field takes what its device field holds.
         station.SetSystemId("AB");
         QGuiApplication::clipboard()->setText(QStringLiteral("/:"));
-        station.SystemId->setCursorPosition(1);
-        station.SystemId->paste();
-        QCOMPARE(station.SystemId->text(), QStringLiteral("A  B"));
+        Named<QLineEdit>(station, "SystemId")->setCursorPosition(1);
+        Named<QLineEdit>(station, "SystemId")->paste();
+        QCOMPARE(Named<QLineEdit>(station, "SystemId")->text(), QStringLiteral("A  B"));
         QCOMPARE(edits.count(), 3);
-        QVERIFY(station.StationOKBTN->isEnabled() == !station.SystemName->text().isEmpty());
+        QVERIFY(Named<QPushButton>(station, "StationOKBTN")->isEnabled() ==
+                !Named<QLineEdit>(station, "SystemName")->text().isEmpty());
     }
 
     void theSixNineOneTwoTypeShowsNoFieldsAndMayGoOn() {
@@ -141,9 +143,9 @@ private slots:
         ConfigXml->SetDeviceType("ZEL6912", 1, 0);
         form->SelectConfiguredDeviceType();
         zel::StationPage& station = *form->stationPage;
-        QVERIFY(station.Version->isHidden());
-        QVERIFY(station.SystemName->isHidden());
-        QVERIFY(station.SystemId->isHidden());
+        QVERIFY(Named<QLineEdit>(station, "Version")->isHidden());
+        QVERIFY(Named<QLineEdit>(station, "SystemName")->isHidden());
+        QVERIFY(Named<QLineEdit>(station, "SystemId")->isHidden());
     }
 
     void providerPresetsAskFirst() {
@@ -186,7 +188,7 @@ private slots:
              {menu("SensorsBTN"), menu("SaveConfigurationBTN"), menu("PrintConfigBTN"),
               Named<QPushButton>(*form->modemPage, "DialOutCommunicationBTN")})
             QVERIFY(!later->isEnabled());
-        QVERIFY(!form->stationPage->StationOKBTN->isEnabled());
+        QVERIFY(!Named<QPushButton>(*form->stationPage, "StationOKBTN")->isEnabled());
 
         QVERIFY(Open("config_full.xml"));
         form->SelectConfiguredDeviceType();
@@ -199,7 +201,7 @@ private slots:
         QVERIFY(!menu("ModemBTN")->isEnabled());
         QVERIFY(menu("AlarmHandlingBTN")->isEnabled());
         QVERIFY(form->configPage->StepOffered(zel::WizardStep::AlarmHandlingBTN));
-        QVERIFY(!form->stationPage->DeviceType->isEnabled());
+        QVERIFY(!Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
     }
 };
 

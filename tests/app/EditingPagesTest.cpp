@@ -454,7 +454,8 @@ private slots:
         app->Dialogs.Expect("TParameterForm", Cancel);
         emit page.RowActivated(list, rowOf("SYSID"));
         QCOMPARE(ConfigXml->Name, std::string("ZEL-6912 ID-1"));
-        QCOMPARE(form->stationPage->SystemName->text(), QString("ZEL-6912 ID-1"));
+        QCOMPARE(Named<QLineEdit>(*form->stationPage, "SystemName")->text(),
+                 QString("ZEL-6912 ID-1"));
     }
 
     void dataOutputs() {

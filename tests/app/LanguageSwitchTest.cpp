@@ -222,7 +222,8 @@ private slots:
         const std::vector<zel::DeviceTypeRef> types = form->stationPage->DeviceTypeRefs();
         QCOMPARE(types.size(), std::size_t{3});
         QVERIFY((types[0] == zel::DeviceTypeRef{"ZEL717", 1, 0, 9}));
-        QCOMPARE(form->stationPage->DeviceType->itemText(2), QStringLiteral("ZEL-93 II"));
+        QCOMPARE(Named<QComboBox>(*form->stationPage, "DeviceType")->itemText(2),
+                 QStringLiteral("ZEL-93 II"));
     }
 
     void theVersionLabelShowsTheRevisionOnlyAboveZero_data() {
@@ -254,22 +255,22 @@ private slots:
         const TZelConfigXml* open = OpenConfiguration();
         QVERIFY(open);
         form->SelectConfiguredDeviceType();
-        QCOMPARE(form->stationPage->DeviceType->currentIndex(), 0);
+        QCOMPARE(Named<QComboBox>(*form->stationPage, "DeviceType")->currentIndex(), 0);
         const TZelProgramXml* before = ProgramXml;
         Switch("TST");
         QVERIFY(ProgramXml != before);
         QCOMPARE(ConfigXml, open);
         QCOMPARE(ConfigXml->Name, std::string("Pump station North"));
-        QCOMPARE(form->stationPage->DeviceType->currentIndex(), 0);
-        QVERIFY(!form->stationPage->DeviceType->isEnabled());
+        QCOMPARE(Named<QComboBox>(*form->stationPage, "DeviceType")->currentIndex(), 0);
+        QVERIFY(!Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
         QVERIFY(CurrentDeviceType != nullptr);
         QCOMPARE(CurrentDeviceType, zel::DeviceMaskOf(*ProgramXml, {"ZEL717", 1, 0, 9}));
     }
 
     void aNewConfigurationLeavesTheTypeToChoose() {
         Start();
-        QCOMPARE(form->stationPage->DeviceType->currentIndex(), -1);
-        QVERIFY(form->stationPage->DeviceType->isEnabled());
+        QCOMPARE(Named<QComboBox>(*form->stationPage, "DeviceType")->currentIndex(), -1);
+        QVERIFY(Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
         QCOMPARE(CurrentDeviceType, nullptr);
     }
 

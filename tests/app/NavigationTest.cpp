@@ -153,7 +153,7 @@ private slots:
         form->ShowPage(PageId::loadPage);
         Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
-        QVERIFY(form->stationPage->DeviceType->isEnabled());
+        QVERIFY(Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
         QCOMPARE(OperationMode, int(omWriteConfiguration));
         const TZelConfigXml* empty = ConfigXml;
         Cancel(PageId::stationPage);
@@ -165,7 +165,7 @@ private slots:
     void theStationPagesCancelOfAChosenTypeRestoresTheDocument() {
         OpenPumpStation();
         Press(Named<QPushButton>(*form->configPage, "SubstationBTN"));
-        QVERIFY(!form->stationPage->DeviceType->isEnabled());
+        QVERIFY(!Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
         ConfigXml->Name = "changed";
         Cancel(PageId::stationPage);
         QCOMPARE(form->CurrentPageId(), PageId::configPage);

@@ -130,14 +130,14 @@ private slots:
         // Entering the station page and accepting it rebuilds the parameters: no edit.
         Press(Named<QPushButton>(*form->configPage, "SubstationBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
-        Press(form->stationPage->StationOKBTN);
+        Press(Named<QPushButton>(*form->stationPage, "StationOKBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!form->HasUnsavedChanges());
         // An edit on a sub-page that is cancelled is undone.
         Press(Named<QPushButton>(*form->configPage, "SubstationBTN"));
         ConfigXml->Name = "Pump station South";
         QVERIFY(form->HasUnsavedChanges());
-        Press(form->stationPage->StationCancelBTN);
+        Press(Named<QPushButton>(*form->stationPage, "StationCancelBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!form->HasUnsavedChanges());
         // An edit kept, then saved to a file: nothing to ask any more.
@@ -157,14 +157,14 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
         QVERIFY(!form->HasUnsavedChanges());
         zel::StationPage& station = *form->stationPage;
-        QComboBox& types = *station.DeviceType;
+        QComboBox& types = *Named<QComboBox>(station, "DeviceType");
         types.setCurrentIndex(types.findText(QStringLiteral("ZEL-717")));
         QVERIFY(types.currentIndex() >= 0);
         emit types.activated(types.currentIndex());
-        QTest::keyClicks(station.SystemName, "Reservoir");
-        QTest::keyClicks(station.SystemId, "0815");
-        QVERIFY(station.StationOKBTN->isEnabled());
-        station.StationOKBTN->click();
+        QTest::keyClicks(Named<QLineEdit>(station, "SystemName"), "Reservoir");
+        QTest::keyClicks(Named<QLineEdit>(station, "SystemId"), "0815");
+        QVERIFY(Named<QPushButton>(station, "StationOKBTN")->isEnabled());
+        Named<QPushButton>(station, "StationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(form->HasUnsavedChanges());
         app->Boxes.ExpectChoice(T("SAVE_CONFIG_CHANGES"), Answer::Cancel);
