@@ -133,7 +133,7 @@ void TMainForm::UpdateConfigPageButtons() {
                      stationPage->SystemIdText()};
     input.SensorRows = sensorsPage->ChosenCount();
     input.ParameterRows = parameterPage->ChosenCount();
-    input.TagRows = tagPage->TagList->Model()->rowCount();
+    input.TagRows = tagPage->RowCount();
     const auto rows = [&](zel::ParameterGroupPage* page, zel::ParameterListId list) {
         return page->RowCount(list);
     };

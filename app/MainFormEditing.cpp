@@ -58,8 +58,8 @@ void TMainForm::ConnectEditing() {
     onPage(analogOutputPage, &Lists::ChangeRequested, &TMainForm::ChangeAnalogOutputBtnClick);
     onPage(analogOutputPage, &Lists::RemoveRequested, &TMainForm::RemoveAnalogOutputBtnClick);
 
-    connect(tagPage->TagList, &zel::GridView::CellActivated, this,
-            Guard([this](int row, int column) { TagListDblClick(row, column); }));
+    OnIntent(tagPage, &zel::TagPage::TagActivated,
+             [this](int row, int column) { TagListDblClick(row, column); });
     for (zel::ParameterGroupPage* page : ParameterPages()) {
         connect(page, &zel::ParameterGroupPage::RowActivated, this,
                 Guard([this, page](zel::ParameterListId list, int row) {
