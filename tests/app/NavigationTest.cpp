@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/MainForm.h"
+#include "app/logic/SubPages.h"
 #include "app/logic/SystemParameterLists.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
@@ -94,6 +95,18 @@ class NavigationTest : public zel::test::StartedWindowTest {
     }
 
 private slots:
+    void everySubPageButtonEntersItsPageAndCancelLeadsBack() {
+        OpenPumpStation();
+        AccessLevel = 2;  // the advanced page's gate is open
+        for (const zel::SubPage& row : zel::SubPages()) {
+            form->ShowPage(row.Parent);
+            Press(Named<QPushButton>(*form->PageOf(row.Parent), row.EnterButton));
+            QCOMPARE(form->CurrentPageId(), row.Page);
+            Cancel(row.Page);
+            QCOMPARE(form->CurrentPageId(), row.Parent);
+        }
+    }
+
     void cancellingThePageUndoesADialogKeptInsideIt() {
         OpenPumpStation();
         Press(Named<QPushButton>(*form->configPage, "SensorsBTN"));
