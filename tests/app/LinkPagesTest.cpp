@@ -136,11 +136,11 @@ private slots:
             int family;
             const char* baud;
         } cases[] = {{2, "9600"}, {1, "19200"}, {3, "19200"}, {4, ""}};  // no 115200 listed
+        QComboBox& families = *Named<QComboBox>(Port(), "CommunicationProtocolCB");
         for (const auto& c : cases) {
-            Named<QComboBox>(Port(), "CommunicationProtocolCB")
-                ->setCurrentIndex(
-                    Named<QComboBox>(Port(), "CommunicationProtocolCB")->findData(c.family));
-            form->CommunicationProtocolCBChange();
+            // As the user chooses: the list's activation.
+            families.setCurrentIndex(families.findData(c.family));
+            emit families.activated(families.currentIndex());
             QCOMPARE(Named<QComboBox>(Port(), "BaudRateCB")->currentText(),
                      QString::fromUtf8(c.baud));
         }
@@ -193,6 +193,10 @@ private slots:
         Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
         Named<QPushButton>(Stations(), "SelectStationCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
+        // The port page's main menu, whatever the operation.
+        form->UseDirectCommunicationBTNClick();
+        Named<QPushButton>(Port(), "MainMenuBTN3")->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 
     void emptySettingsGetAnEmptyList() {
