@@ -15,6 +15,7 @@
 
 #include "app/MainForm.h"
 #include "app/QtHelpViewer.h"
+#include "app/pages/ConfigPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/SelectPortPage.h"
@@ -167,6 +168,24 @@ private slots:
         Switch("ENG");
         Sweep(false);
         QCOMPARE(help->ShownFile(), app->Folder.File("help/ENG/mainPage.html"));
+    }
+
+    void theWizardMarksSayTheirStateInTheNewLanguage() {
+        Start();
+        zel::WizardState state;
+        state[zel::WizardStep::SubstationBTN] = {true, zel::StepMark::Navy};
+        state[zel::WizardStep::DialOutCommunicationBTN] = {true, zel::StepMark::Red};
+        form->configPage->ShowWizard(state);
+        form->modemPage->ShowWizard(state);
+        auto& station = *Named<QPushButton>(*form->configPage, "SubstationBTN");
+        auto& dialOut = *Named<QPushButton>(*form->modemPage, "DialOutCommunicationBTN");
+        QVERIFY(dialOut.isEnabled());
+        QCOMPARE(dialOut.property("stepState").toString(), QStringLiteral("missing"));
+        Switch("TST");
+        QCOMPARE(station.toolTip(), zel::KeyText("STEP_COMPLETE"));
+        QCOMPARE(dialOut.toolTip(), zel::KeyText("STEP_TO_CORRECT"));
+        QVERIFY(dialOut.toolTip().startsWith(kMark));
+        QCOMPARE(dialOut.accessibleDescription(), dialOut.toolTip());
     }
 
     void thePortPageIsPresetFromTheLastFamily_data() {
