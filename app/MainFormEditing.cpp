@@ -61,12 +61,12 @@ void TMainForm::ConnectEditing() {
     OnIntent(tagPage, &zel::TagPage::TagActivated,
              [this](int row, int column) { TagListDblClick(row, column); });
     for (zel::ParameterGroupPage* page : ParameterPages()) {
-        connect(page, &zel::ParameterGroupPage::RowActivated, this,
-                Guard([this, page](zel::ParameterListId list, int row) {
-                    if (list == zel::ParameterListId::SysCfg6912List)
-                        SysCfg6912ListDblClick(row);
-                    else
-                        SysParameterListDblClick(*page, list, row);
-                }));
+        OnIntent(page, &zel::ParameterGroupPage::RowActivated,
+                 [this, page](zel::ParameterListId list, int row) {
+                     if (list == zel::ParameterListId::SysCfg6912List)
+                         SysCfg6912ListDblClick(row);
+                     else
+                         SysParameterListDblClick(*page, list, row);
+                 });
     }
 }
