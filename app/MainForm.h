@@ -5,7 +5,8 @@
 // sequence, the close with its questions and the tear-down.
 //
 // A later page replaces its placeholder in BuildPages() and is reached through its typed
-// pointer; its buttons are connected in ConnectHandlers() through Guard().
+// pointer; what its user asks for reaches the window through OnIntent(), and the window sets
+// what it shows through its own functions.
 //
 // Device operations run on the window thread and pump events while they wait, so the window
 // is their frame (MainFormDevice.cpp, app/DeviceOperation.h): zel::DeviceOperation shows the
