@@ -136,8 +136,6 @@ void TMainForm::BuildPages() {
     analogOutputPage = AddPage<zel::AnalogOutputPage>();
     reviewPage = AddPage<zel::ReviewPage>();
     sdcardPage = AddPage<zel::SdCardPage>();
-    configPage->AttachStep(zel::WizardStep::DialOutCommunicationBTN,
-                           modemPage->DialOutCommunicationBTN);
     GSMPage = AddPage<zel::GsmPage>();
     signalStrengthPage = AddPage<zel::SignalStrengthPage>();
     gpsinfoPage = AddPage<zel::GpsInfoPage>();
@@ -168,18 +166,13 @@ void TMainForm::ConnectHandlers() {
     OnIntent(dataPage, &zel::DataMenuPage::MainMenuRequested, mainMenu);
     on(dataPeriodPage->MainMenuBTN14, &TMainForm::MainMenuReturn);
     OnIntent(mainPage, &zel::MainMenuPage::LanguageChosen, [this] { LanguageCBChange(); });
-    connect(stationPage->DeviceType, &QComboBox::activated, this,
-            Guard([this] { DeviceTypeChange(); }));
-    connect(stationPage, &zel::StationPage::SystemNameEdited, this,
-            Guard([this] { SystemNameChange(); }));
-    connect(stationPage, &zel::StationPage::SystemIdEdited, this,
-            Guard([this] { SystemIdChange(); }));
-    connect(stationPage, &zel::StationPage::DataSendDelayEdited, this,
-            Guard([this] { DataSendDelayChange(); }));
-    connect(advancedPage->OptionBoard, &QComboBox::activated, this,
-            Guard([this] { OptionBoardChange(); }));
-    connect(emailPage->ProviderCB, &QComboBox::activated, this,
-            Guard([this] { ProviderCBChange(); }));
+    using Station = zel::StationPage;
+    OnIntent(stationPage, &Station::DeviceTypeChosen, [this] { DeviceTypeChange(); });
+    OnIntent(stationPage, &Station::SystemNameEdited, [this] { SystemNameChange(); });
+    OnIntent(stationPage, &Station::SystemIdEdited, [this] { SystemIdChange(); });
+    OnIntent(stationPage, &Station::DataSendDelayEdited, [this] { DataSendDelayChange(); });
+    OnIntent(advancedPage, &zel::AdvancedPage::OptionBoardChosen, [this] { OptionBoardChange(); });
+    OnIntent(emailPage, &zel::EmailPage::ProviderChosen, [this] { ProviderCBChange(); });
     connect(waitPage->WaitCancelBTN, &QAbstractButton::clicked, this,
             [this] { CancelRequested = true; });
     ConnectNavigation();

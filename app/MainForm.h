@@ -5,7 +5,8 @@
 // sequence, the close with its questions and the tear-down.
 //
 // A later page replaces its placeholder in BuildPages() and is reached through its typed
-// pointer; its buttons are connected in ConnectHandlers() through Guard().
+// pointer; what its user asks for reaches the window through OnIntent(), and the window sets
+// what it shows through its own functions.
 //
 // Device operations run on the window thread and pump events while they wait, so the window
 // is their frame (MainFormDevice.cpp, app/DeviceOperation.h): zel::DeviceOperation shows the
@@ -395,8 +396,8 @@ public:
     }
     // Runs `action` through Guard when `page` asks for it with `intent`: the window hears what
     // the user asked a page for, never the page's buttons.
-    template <class P, class Action>
-    void OnIntent(P* page, void (P::*intent)(), Action action) {
+    template <class P, class... Args, class Action>
+    void OnIntent(P* page, void (P::*intent)(Args...), Action action) {
         connect(page, intent, this, Guard(std::move(action)));
     }
 

@@ -68,14 +68,14 @@ void TMainForm::DeviceTypeChange() {
     CurrentDeviceType = ProgramXml ? zel::DeviceMaskOf(*ProgramXml, *chosen) : nullptr;
     const TZelDeviceMask* mask = CurrentDeviceType;
     if (mask == nullptr) {
-        stationPage->StationOKBTN->setEnabled(false);
+        stationPage->OfferOk(false);
         return;
     }
     TZelConfigXml& document = *ConfigXml;
     // Only a type the user is choosing goes into the document; a known one stays.
-    if (stationPage->DeviceType->isEnabled() &&
+    if (stationPage->DeviceTypeOpen() &&
         !document.SetDeviceType(mask->DeviceType, mask->Major, mask->Minor)) {
-        stationPage->StationOKBTN->setEnabled(false);
+        stationPage->OfferOk(false);
         return;
     }
     if (StationFollowsDocument()) CurrentSubStation->Protocol = document.DeviceFamily;
@@ -90,12 +90,12 @@ void TMainForm::DeviceTypeChange() {
     const std::vector<zel::CatalogueChoice> boards = zel::OptionBoardChoices(mask);
     advancedPage->FillOptionBoards(boards, zel::OptionBoardIndex(boards, document),
                                    zel::OptionBoardVisible(static_cast<int>(boards.size()), family,
-                                                           stationPage->DeviceType->isEnabled()));
+                                                           stationPage->DeviceTypeOpen()));
     OptionBoardChange();
 
     if (family == 3 ||
         zel::StationComplete({true, document.Name, stationPage->SystemIdText()}, family))
-        stationPage->StationOKBTN->setEnabled(true);
+        stationPage->OfferOk(true);
 }
 
 void TMainForm::OptionBoardChange() {
@@ -133,9 +133,9 @@ void TMainForm::UpdateConfigPageButtons() {
                      stationPage->SystemIdText()};
     input.SensorRows = sensorsPage->ChosenCount();
     input.ParameterRows = parameterPage->ChosenCount();
-    input.TagRows = tagPage->TagList->Model()->rowCount();
+    input.TagRows = tagPage->RowCount();
     const auto rows = [&](zel::ParameterGroupPage* page, zel::ParameterListId list) {
-        return page->List(list)->RowCount();
+        return page->RowCount(list);
     };
     using enum zel::ParameterListId;
     input.TimeSyncRows = rows(timeSyncPage, TimeSyncSettingsList);
@@ -146,15 +146,16 @@ void TMainForm::UpdateConfigPageButtons() {
 
     const zel::WizardState state = zel::UpdateConfigPageButtons(input);
     configPage->ShowWizard(state);
-    emailPage->List(TCPIPSettingsList)->setVisible(state.TcpIpListVisible);
-    if (state.DisableStationOk) stationPage->StationOKBTN->setEnabled(false);
-    if (state.LockDeviceType) stationPage->DeviceType->setEnabled(false);
+    modemPage->ShowWizard(state);
+    emailPage->ShowList(TCPIPSettingsList, state.TcpIpListVisible);
+    if (state.DisableStationOk) stationPage->OfferOk(false);
+    if (state.LockDeviceType) stationPage->LockDeviceType();
     if (!state.Message.empty()) ShowMessage(state.Message, zel::MessageBoxes::Kind::Warning);
 }
 
 void TMainForm::ApplyStationButtonRule() {
     const int family = ConfigXml ? ConfigXml->DeviceFamily : 0;
-    stationPage->StationOKBTN->setEnabled(
+    stationPage->OfferOk(
         zel::StationComplete({stationPage->SelectedDeviceType().has_value(),
                               stationPage->SystemNameText(), stationPage->SystemIdText()},
                              family));

@@ -58,7 +58,7 @@ std::optional<EditableParameter> EditableAt(const zel::ParameterGroupPage& page,
 }  // namespace
 
 void TMainForm::TagListDblClick(int row, int column) {
-    const std::vector<zel::TagRow>& rows = tagPage->TagList->Model()->Rows();
+    const std::vector<zel::TagRow>& rows = tagPage->Rows();
     if (row < 0 || row >= static_cast<int>(rows.size()) || ConfigXml == nullptr) return;
     const zel::TagRow& tag = rows[static_cast<std::size_t>(row)];
     const zel::ResolvedEntry found = zel::Resolve(tag.Entry, *ConfigXml, CurrentDeviceType);
@@ -76,8 +76,9 @@ void TMainForm::TagListDblClick(int row, int column) {
         if (group == zel::TagColumnGroup::Identification)
             return std::make_unique<TIDSettingsForm>(this, UiSeams(), parameterText, isSensor,
                                                      *found.Owner, output);
-        return std::make_unique<TAlarmForm>(this, UiSeams(), parameterText, isSensor, *found.Owner,
-                                            output, configPage->AlarmHandlingBTN->isEnabled());
+        return std::make_unique<TAlarmForm>(
+            this, UiSeams(), parameterText, isSensor, *found.Owner, output,
+            configPage->StepOffered(zel::WizardStep::AlarmHandlingBTN));
     });
     FillOutputLists();
     FillTagLists();

@@ -58,15 +58,15 @@ void TMainForm::ConnectEditing() {
     onPage(analogOutputPage, &Lists::ChangeRequested, &TMainForm::ChangeAnalogOutputBtnClick);
     onPage(analogOutputPage, &Lists::RemoveRequested, &TMainForm::RemoveAnalogOutputBtnClick);
 
-    connect(tagPage->TagList, &zel::GridView::CellActivated, this,
-            Guard([this](int row, int column) { TagListDblClick(row, column); }));
+    OnIntent(tagPage, &zel::TagPage::TagActivated,
+             [this](int row, int column) { TagListDblClick(row, column); });
     for (zel::ParameterGroupPage* page : ParameterPages()) {
-        connect(page, &zel::ParameterGroupPage::RowActivated, this,
-                Guard([this, page](zel::ParameterListId list, int row) {
-                    if (list == zel::ParameterListId::SysCfg6912List)
-                        SysCfg6912ListDblClick(row);
-                    else
-                        SysParameterListDblClick(*page, list, row);
-                }));
+        OnIntent(page, &zel::ParameterGroupPage::RowActivated,
+                 [this, page](zel::ParameterListId list, int row) {
+                     if (list == zel::ParameterListId::SysCfg6912List)
+                         SysCfg6912ListDblClick(row);
+                     else
+                         SysParameterListDblClick(*page, list, row);
+                 });
     }
 }

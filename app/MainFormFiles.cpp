@@ -65,17 +65,15 @@ bool WritePdf(const zel::ReviewPage& page, const QString& path) {
 }  // namespace
 
 void TMainForm::ConnectFiles() {
-    const auto on = [this](QAbstractButton* button, auto action) {
-        connect(button, &QAbstractButton::clicked, this, Guard(action));
-    };
     OnIntent(loadPage, &zel::LoadPage::ReadFromFileRequested,
              [this] { ReadConfigurationFromFileBTNClick(); });
     OnIntent(loadPage, &zel::LoadPage::EmptyConfigurationRequested,
              [this] { EmptyConfigurationBTNClick(); });
     OnIntent(savePage, &zel::SavePage::SaveToFileRequested,
              [this] { SaveConfigurationToFileBTNClick(); });
-    on(configPage->PrintConfigBTN, [this] { PrintConfigBTNClick(); });
-    on(config6912Page->PrintConfig6912BTN, [this] { PrintConfigBTNClick(); });
+    OnIntent(configPage, &zel::ConfigPage::PrintRequested, [this] { PrintConfigBTNClick(); });
+    OnIntent(config6912Page, &zel::Config6912Page::PrintRequested,
+             [this] { PrintConfigBTNClick(); });
     OnIntent(reviewPage, &zel::ReviewPage::PrintRequested, [this] { PrintReviewBTNClick(); });
     OnIntent(reviewPage, &zel::ReviewPage::ExportPdfRequested,
              [this] { ExportReviewPdfBTNClick(); });
@@ -114,7 +112,7 @@ void TMainForm::EmptyConfigurationBTNClick() {
     if (!ReplaceDocument(std::make_unique<TZelConfigXml>("zelconfig"))) return;
     LinkKind = lkDirectCom;
     OperationMode = omWriteConfiguration;
-    stationPage->SystemName->clear();
+    stationPage->SetSystemName({});
     SelectConfiguredDeviceType();
     UpdateConfigPageButtons();
     // From here on, a device type, name and id entered are edits like any other.

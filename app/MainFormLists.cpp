@@ -31,9 +31,9 @@ void TMainForm::FillTagLists() {
         return;
     }
     // The SMS column follows the alarm step as the menu's last update left it.
-    const zel::TagListsBuild build =
-        zel::BuildTagLists(*ConfigXml, CurrentDeviceType,
-                           {LoggingAvailable, configPage->AlarmHandlingBTN->isEnabled()});
+    const zel::TagListsBuild build = zel::BuildTagLists(
+        *ConfigXml, CurrentDeviceType,
+        {LoggingAvailable, configPage->StepOffered(zel::WizardStep::AlarmHandlingBTN)});
     parameterPage->ShowLists(build);
     tagPage->ShowRows(build);
     actualPage->ShowRows(build);

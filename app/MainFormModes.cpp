@@ -1,19 +1,15 @@
 // Starting a device operation: the operation buttons, the link-kind page, the remembered
 // substations (choosing, editing the number, deleting) and the port page's choices.
 
-#include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/MainForm.h"
 #include "app/logic/LinkChoice.h"
 #include "app/logic/LinkChoices.h"
-#include "app/pages/ComboFill.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"
@@ -38,31 +34,9 @@ TZelSubStations& SubStations() {
     return *SettingsXml->Substations;
 }
 
-// Fills the port page's list with `names` (it sorts them) and preselects `remembered`, or the
-// only entry.
-void OfferNames(QListWidget& list, const std::vector<std::string>& names,
-                const std::string& remembered) {
-    list.clear();
-    for (const std::string& name : names) list.addItem(zel::Q(name));
-    if (list.count() == 1) {
-        list.setCurrentRow(0);
-        return;
-    }
-    const QList<QListWidgetItem*> found = list.findItems(zel::Q(remembered), Qt::MatchExactly);
-    if (!remembered.empty() && !found.isEmpty()) list.setCurrentItem(found.front());
-}
-
-void ShowFamilyChoice(zel::SelectPortPage& page, bool shown) {
-    page.CommunicationProtocolLBL->setVisible(shown);
-    page.CommunicationProtocolCB->setVisible(shown);
-}
-
 }  // namespace
 
 void TMainForm::ConnectLinkPages() {
-    const auto on = [this](QAbstractButton* button, auto action) {
-        connect(button, &QAbstractButton::clicked, this, Guard(action));
-    };
     OnIntent(loadPage, &zel::LoadPage::NewSubstationRequested,
              [this] { ConfigureNewSubstationBTNClick(); });
     OnIntent(loadPage, &zel::LoadPage::ReadFromSubstationRequested,
@@ -86,16 +60,14 @@ void TMainForm::ConnectLinkPages() {
     OnIntent(selectStationPage, &Stations::EditNumberRequested,
              [this] { EditRemoteNumberBTNClick(); });
     OnIntent(selectStationPage, &Stations::DeleteRequested, [this] { DeleteSubstationBTNClick(); });
-    on(selectPortPage->SelectPortOKBTN, [this] { SelectPortOKBTNClick(); });
-    on(selectPortPage->SelectPortCancelBTN, [this] { SelectPortCancelBTNClick(); });
+    using Port = zel::SelectPortPage;
+    OnIntent(selectPortPage, &Port::PortChosen, [this] { SelectPortOKBTNClick(); });
+    OnIntent(selectPortPage, &Port::BackRequested, [this] { SelectPortCancelBTNClick(); });
+    OnIntent(selectPortPage, &Port::FamilyChosen, [this] { CommunicationProtocolCBChange(); });
     const auto mainMenu = [this] { MainMenuReturn(); };
     OnIntent(selectModemPage, &Modem::MainMenuRequested, mainMenu);
     OnIntent(selectStationPage, &Stations::MainMenuRequested, mainMenu);
-    on(selectPortPage->MainMenuBTN3, mainMenu);
-    connect(selectPortPage->ComPortLB, &QListWidget::itemActivated, this,
-            Guard([this] { SelectPortOKBTNClick(); }));
-    connect(selectPortPage->CommunicationProtocolCB, &QComboBox::activated, this,
-            Guard([this] { CommunicationProtocolCBChange(); }));
+    OnIntent(selectPortPage, &Port::MainMenuRequested, mainMenu);
 }
 
 void TMainForm::StartOperation(int mode) {
@@ -130,14 +102,10 @@ void TMainForm::UseDirectCommunicationBTNClick() {
     LinkKind = lkDirectCom;
     zel::FamilyFixedByStation = false;
     zel::SelectPortPage& page = *selectPortPage;
-    page.SetPortListKind("SELECT_COM_PORT");
-    for (QWidget* shown : std::initializer_list<QWidget*>{page.BaudRateLBL, page.BaudRateCB,
-                                                          page.SelectComPortLBL, page.ComPortLB}) {
-        shown->show();
-    }
-    OfferNames(*page.ComPortLB, UiSeams().Ports->SerialPorts(), CurrentSettings().ComPort);
+    page.ShowBaudRate(true);
+    page.OfferPorts("SELECT_COM_PORT", UiSeams().Ports->SerialPorts(), CurrentSettings().ComPort);
     // A loaded configuration's device type fixes the family.
-    ShowFamilyChoice(page, CurrentDeviceType == nullptr);
+    page.ShowFamilyChoice(CurrentDeviceType == nullptr);
     ShowPage(zel::PageId::selectPortPage);
 }
 
@@ -196,7 +164,7 @@ void TMainForm::SelectStationCancelBTNClick() { ShowPage(zel::PageId::selectMode
 
 void TMainForm::SelectStationOKBTNClick() {
     zel::SelectPortPage& page = *selectPortPage;
-    page.ComPortLB->clear();
+    page.ClearPorts();
     TZelSubStation* entry = SelectedSubStation();
     if (entry == nullptr) return;
     CurrentSubStation = entry;
@@ -217,21 +185,16 @@ void TMainForm::SelectStationOKBTNClick() {
     if (ConfigXml != nullptr) ConfigXml->DeviceFamily = entry->Protocol;
     zel::FamilyFixedByStation = zel::FamilyKnown(entry->Protocol);
     if (zel::FamilyFixedByStation) CurrentSettings().Protocol = entry->Protocol;
-    ShowFamilyChoice(page, !zel::FamilyFixedByStation);
+    page.ShowFamilyChoice(!zel::FamilyFixedByStation);
     if (LinkKind == lkModem) {
-        page.SetPortListKind("SELECT_MODEM");
-        page.SelectComPortLBL->show();
-        page.ComPortLB->show();
-        OfferNames(*page.ComPortLB, UiSeams().Ports->ModemNames(), CurrentSettings().Modem);
+        page.OfferPorts("SELECT_MODEM", UiSeams().Ports->ModemNames(), CurrentSettings().Modem);
     } else {
         LinkTarget = link.Target;
         LinkNumber = link.Number;
-        page.SelectComPortLBL->hide();
-        page.ComPortLB->hide();
+        page.HidePorts();
     }
     // The baud rate belongs to direct links only.
-    page.BaudRateLBL->hide();
-    page.BaudRateCB->hide();
+    page.ShowBaudRate(false);
     StationCaptionLabel->setText(zel::Q(entry->Name));
     ShowPage(zel::PageId::selectPortPage);
     if (zel::RunsAtOnce(LinkKind, zel::FamilyFixedByStation)) SelectPortOKBTNClick();
@@ -253,26 +216,24 @@ void TMainForm::SelectPortCancelBTNClick() {
 void TMainForm::CommunicationProtocolCBChange() {
     const int family = selectPortPage->SelectedFamily();
     if (family == 0) return;
-    zel::SelectComboText(*selectPortPage->BaudRateCB, zel::Q(zel::DefaultBaudText(family)));
+    selectPortPage->SelectBaudRate(zel::DefaultBaudText(family));
 }
 
 void TMainForm::SelectPortOKBTNClick() {
     const zel::SelectPortPage& page = *selectPortPage;
-    // Hidden is what the link pages decided; visibility would also depend on the window.
-    if (!page.CommunicationProtocolCB->isHidden()) {
+    if (page.AsksFamily()) {
         const int family = page.SelectedFamily();
         if (family == 0) return;
         CurrentSettings().Protocol = family;
         if (ConfigXml != nullptr) ConfigXml->DeviceFamily = family;
     }
-    if (!page.ComPortLB->isHidden()) {
-        const QListWidgetItem* chosen = page.ComPortLB->currentItem();
-        if (chosen == nullptr || !chosen->isSelected()) return;
-        LinkTarget = zel::S(chosen->text());
+    if (page.AsksPort()) {
+        const std::optional<std::string> chosen = page.ChosenPort();
+        if (!chosen) return;
+        LinkTarget = *chosen;
         if (LinkKind == lkModem) CurrentSettings().Modem = LinkTarget;
         if (LinkKind == lkDirectCom) CurrentSettings().ComPort = LinkTarget;
     }
-    BaudRate = zel::BaudRateOf(!page.BaudRateCB->isHidden(), page.BaudRateCB->currentIndex(),
-                               zel::S(page.BaudRateCB->currentText()));
+    BaudRate = zel::BaudRateOf(page.AsksBaudRate(), page.BaudRateIndex(), page.BaudRateText());
     RunOperation();
 }

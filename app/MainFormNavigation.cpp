@@ -46,14 +46,18 @@ void TMainForm::ConnectNavigation() {
     const auto on = [this](QAbstractButton* button, auto action) {
         if (button != nullptr) connect(button, &QAbstractButton::clicked, this, Guard(action));
     };
+    // The advanced page is entered through its access gate.
+    const auto enter = [this](zel::PageId page) {
+        const zel::SubPage* row = zel::SubPageOf(page);
+        if (row != nullptr && row->Gated)
+            AdvancedConfigBTNClick();
+        else
+            EnterSubPage(page);
+    };
+    OnIntent(configPage, &zel::ConfigPage::SubPageRequested, enter);
+    OnIntent(modemPage, &zel::ModemPage::SubPageRequested, enter);
     for (const zel::SubPage& row : zel::SubPages()) {
         const zel::PageId page = row.Page;
-        if (row.Gated) {
-            on(configPage->AdvancedConfigBTN, [this] { AdvancedConfigBTNClick(); });
-        } else {
-            on(findChild<QPushButton*>(QString::fromUtf8(row.EnterButton)),
-               [this, page] { EnterSubPage(page); });
-        }
         // Whatever page class stands there, its table buttons are its OK and Cancel.
         OnIntent(PageOf(page), &zel::Page::OkRequested, [this, page] { AcceptSubPage(page); });
         OnIntent(PageOf(page), &zel::Page::CancelRequested, [this, page] { CancelSubPage(page); });
@@ -61,14 +65,17 @@ void TMainForm::ConnectNavigation() {
     OnIntent(mainPage, &zel::MainMenuPage::ConfigureSubstationRequested,
              [this] { ConfigureSubstationBTNClick(); });
     OnIntent(mainPage, &zel::MainMenuPage::MaintenanceRequested, [this] { MaintenanceBTNClick(); });
-    on(configPage->MainMenuConfigBTN, [this] { MainMenuConfigBTNClick(); });
-    on(config6912Page->MainMenuConfig6912BTN, [this] { MainMenuConfigBTNClick(); });
-    on(configPage->ConfigCancelBTN, [this] { ConfigCancelBTNClick(); });
-    on(config6912Page->Config6912CancelBTN, [this] { ConfigCancelBTNClick(); });
+    const auto mainMenu = [this] { MainMenuConfigBTNClick(); };
+    OnIntent(configPage, &zel::ConfigPage::MainMenuRequested, mainMenu);
+    OnIntent(config6912Page, &zel::Config6912Page::MainMenuRequested, mainMenu);
+    const auto cancel = [this] { ConfigCancelBTNClick(); };
+    OnIntent(static_cast<zel::Page*>(configPage), &zel::Page::CancelRequested, cancel);
+    OnIntent(static_cast<zel::Page*>(config6912Page), &zel::Page::CancelRequested, cancel);
     // The save page's main menu leaves the configuration too.
     OnIntent(savePage, &zel::SavePage::MainMenuRequested, [this] { MainMenuConfigBTNClick(); });
-    on(configPage->SaveConfigurationBTN, [this] { SaveConfigurationBTNClick(); });
-    on(config6912Page->SaveConfiguration6912BTN, [this] { SaveConfigurationBTNClick(); });
+    const auto save = [this] { SaveConfigurationBTNClick(); };
+    OnIntent(configPage, &zel::ConfigPage::SaveRequested, save);
+    OnIntent(config6912Page, &zel::Config6912Page::SaveRequested, save);
     on(terminalPage->MainMenuTerminalBTN, [this] { MainMenuTerminalBTNClick(); });
     on(dataPeriodPage->CancelPeriodBTN, [this] { CancelPeriodBTNClick(); });
 }
@@ -135,7 +142,7 @@ void TMainForm::CancelSubPage(zel::PageId page) {
 }
 
 void TMainForm::StationOKBTNClick() {
-    if (!stationPage->DataSendDelay->isHidden()) {
+    if (stationPage->AsksDataSendDelay()) {
         const std::string refusal =
             zel::DataSendDelayRefusal(CurrentDeviceType, stationPage->DataSendDelayText());
         if (!refusal.empty()) {
@@ -145,8 +152,7 @@ void TMainForm::StationOKBTNClick() {
     }
     FillSystemParameterLists();
     if (ConfigXml && ConfigXml->DeviceFamily == k6912Family) {
-        stationPage->SystemName->setText(QString::fromUtf8(k6912NamePrefix) +
-                                         stationPage->SystemId->text());
+        stationPage->SetSystemName(k6912NamePrefix + stationPage->SystemIdText());
         SystemNameChange();
     }
     ShowPage(zel::ConfigMenuPage(ConfigXml ? ConfigXml->DeviceFamily : 0));
@@ -155,7 +161,7 @@ void TMainForm::StationOKBTNClick() {
 
 void TMainForm::StationCancelBTNClick() {
     // The type is still to be chosen (an empty configuration): back to the load page as it is.
-    if (stationPage->DeviceType->isEnabled()) {
+    if (stationPage->DeviceTypeOpen()) {
         ShowPage(zel::PageId::loadPage);
         return;
     }
@@ -198,9 +204,8 @@ void TMainForm::AdvancedConfigBTNClick() {
         TZelXmlNode::FindById(ConfigXml->Parameters->Child.get(), kSystemInfoId) != nullptr;
     const zel::SystemInfoListState state =
         zel::SystemInfoListFor(family, AccessLevel, hasSystemInfo, OperationMode);
-    zel::KeyValueList* list = advancedPage->List(zel::ParameterListId::SysInfoParameterList);
-    list->setEnabled(state.Enabled);
-    list->setVisible(state.Visible);
+    advancedPage->EnableList(zel::ParameterListId::SysInfoParameterList, state.Enabled);
+    advancedPage->ShowList(zel::ParameterListId::SysInfoParameterList, state.Visible);
     EnterSubPage(zel::PageId::advancedPage);
 }
 

@@ -16,30 +16,32 @@ constexpr const char* kMainMenuKey = "MAIN_MENU_BTN";
 }  // namespace
 
 SelectModemPage::SelectModemPage(QWidget* parent) : Page(PageId::selectModemPage, parent) {
-    UseDirectCommunicationBTN = MakeButton("UseDirectCommunicationBTN", "USE_DIRECT_COMM_BTN");
-    UseRemoteCommunicationBTN = MakeButton("UseRemoteCommunicationBTN", "USE_REMOTE_COMM_BTN");
+    using P = SelectModemPage;
+    UseDirectCommunicationBTN =
+        MakeButton("UseDirectCommunicationBTN", "USE_DIRECT_COMM_BTN", &P::DirectRequested);
+    UseRemoteCommunicationBTN =
+        MakeButton("UseRemoteCommunicationBTN", "USE_REMOTE_COMM_BTN", &P::RemoteRequested);
     SelectModemCancelBTN = MakeCancelButton();
-    MainMenuBTN2 = MakeButton("MainMenuBTN2", kMainMenuKey);
+    MainMenuBTN2 = MakeButton("MainMenuBTN2", kMainMenuKey, &P::MainMenuRequested);
     LayOutMenu({UseDirectCommunicationBTN, UseRemoteCommunicationBTN},
                {SelectModemCancelBTN, MainMenuBTN2});
-    using P = SelectModemPage;
-    connect(UseDirectCommunicationBTN, &QPushButton::clicked, this, &P::DirectRequested);
-    connect(UseRemoteCommunicationBTN, &QPushButton::clicked, this, &P::RemoteRequested);
     connect(SelectModemCancelBTN, &QPushButton::clicked, this, &P::BackRequested);
-    connect(MainMenuBTN2, &QPushButton::clicked, this, &P::MainMenuRequested);
 }
 
 SelectStationPage::SelectStationPage(QWidget* parent) : Page(PageId::selectStationPage, parent) {
+    using P = SelectStationPage;
     SelectSubstationLBL = MakeLabel("SelectSubstationLBL", "SELECT_SUBSTATION");
     SubStationsList = new KeyValueList(this);
     SubStationsList->setObjectName("SubStationsList");
     SubStationsList->SetColumnKeys("SUBSTATION", "REMOTE_NUMBER");
     SelectSubstationLBL->setBuddy(SubStationsList);
-    EditRemoteNumberBTN = MakeButton("EditRemoteNumberBTN", "EDIT_REMOTE_NUMBER_BTN");
-    DeleteSubstationBTN = MakeButton("DeleteSubstationBTN", "DELETE_SUBSTATION_BTN");
+    EditRemoteNumberBTN =
+        MakeButton("EditRemoteNumberBTN", "EDIT_REMOTE_NUMBER_BTN", &P::EditNumberRequested);
+    DeleteSubstationBTN =
+        MakeButton("DeleteSubstationBTN", "DELETE_SUBSTATION_BTN", &P::DeleteRequested);
     SelectStationOKBTN = MakeAcceptButton();
     SelectStationCancelBTN = MakeCancelButton();
-    MainMenuBTN1 = MakeButton("MainMenuBTN1", kMainMenuKey);
+    MainMenuBTN1 = MakeButton("MainMenuBTN1", kMainMenuKey, &P::MainMenuRequested);
 
     // The list with its own buttons beside it; the way on and back in the bottom row.
     auto* side = new QVBoxLayout;
@@ -58,12 +60,8 @@ SelectStationPage::SelectStationPage(QWidget* parent) : Page(PageId::selectStati
     page->addLayout(BottomRow({SelectStationOKBTN, SelectStationCancelBTN, MainMenuBTN1}));
     ChainTabOrder({SubStationsList, EditRemoteNumberBTN, DeleteSubstationBTN, SelectStationOKBTN,
                    SelectStationCancelBTN, MainMenuBTN1});
-    using P = SelectStationPage;
     connect(SelectStationOKBTN, &QPushButton::clicked, this, &P::StationChosen);
     connect(SelectStationCancelBTN, &QPushButton::clicked, this, &P::BackRequested);
-    connect(EditRemoteNumberBTN, &QPushButton::clicked, this, &P::EditNumberRequested);
-    connect(DeleteSubstationBTN, &QPushButton::clicked, this, &P::DeleteRequested);
-    connect(MainMenuBTN1, &QPushButton::clicked, this, &P::MainMenuRequested);
     connect(SubStationsList, &KeyValueList::RowActivated, this, &P::StationChosen);
 }
 

@@ -24,9 +24,13 @@ constexpr const char* kMainMenuKey = "MAIN_MENU_BTN";
 }  // namespace
 
 StartPage::StartPage(QWidget* parent) : Page(PageId::startPage, parent) {
-    ZELConfiguratorBTN = MakeButton("ZELConfiguratorBTN", "ZEL_CONFIGURATOR_BTN");
-    ZEL93IConfiguratorBTN = MakeButton("ZEL93IConfiguratorBTN", "ZEL93I_CONFIGURATOR_BTN");
-    ZEL717ConfiguratorBTN = MakeButton("ZEL717ConfiguratorBTN", "ZEL717_CONFIGURATOR_BTN");
+    using P = StartPage;
+    ZELConfiguratorBTN =
+        MakeButton("ZELConfiguratorBTN", "ZEL_CONFIGURATOR_BTN", &P::ConfiguratorRequested);
+    ZEL93IConfiguratorBTN = MakeButton("ZEL93IConfiguratorBTN", "ZEL93I_CONFIGURATOR_BTN",
+                                       &P::Zel93IConfiguratorRequested);
+    ZEL717ConfiguratorBTN = MakeButton("ZEL717ConfiguratorBTN", "ZEL717_CONFIGURATOR_BTN",
+                                       &P::Zel717ConfiguratorRequested);
     ExitStartProgramBTN = MakeAcceptButton();
     for (QPushButton* button :
          {ZELConfiguratorBTN, ZEL93IConfiguratorBTN, ZEL717ConfiguratorBTN, ExitStartProgramBTN}) {
@@ -41,12 +45,7 @@ StartPage::StartPage(QWidget* parent) : Page(PageId::startPage, parent) {
     LayOutMenu({ZELConfiguratorBTN, ZEL93IConfiguratorBTN, ZEL717ConfiguratorBTN,
                 ExitStartProgramBTN, LoadingLabel},
                {});
-    connect(ZELConfiguratorBTN, &QPushButton::clicked, this, &StartPage::ConfiguratorRequested);
-    connect(ZEL93IConfiguratorBTN, &QPushButton::clicked, this,
-            &StartPage::Zel93IConfiguratorRequested);
-    connect(ZEL717ConfiguratorBTN, &QPushButton::clicked, this,
-            &StartPage::Zel717ConfiguratorRequested);
-    connect(ExitStartProgramBTN, &QPushButton::clicked, this, &StartPage::ExitRequested);
+    connect(ExitStartProgramBTN, &QPushButton::clicked, this, &P::ExitRequested);
 }
 
 void StartPage::ShowLoading(bool loading) {
@@ -65,12 +64,15 @@ void StartPage::OfferTools(bool zel93I, bool zel717) {
 void StartPage::FocusConfigurator() { ZELConfiguratorBTN->setFocus(); }
 
 MainMenuPage::MainMenuPage(QWidget* parent) : Page(PageId::mainPage, parent) {
-    ConfigureSubstationBTN = MakeButton("ConfigureSubstationBTN", "CONFIGURE_SUBSTATION_BTN");
-    DownloadDataBTN = MakeButton("DownloadDataBTN", "DOWNLOAD_DATA_BTN");
-    ReadActualValuesBTN = MakeButton("ReadActualValuesBTN", "READ_ACTUAL_VALUES_BTN");
-    ReadSDCardBTN = MakeButton("ReadSDCardBTN", "READ_SDCARD_BTN");
-    MaintenanceBTN = MakeButton("MaintenanceBTN", "MAINTENANCE_BTN");
-    ExitProgramBTN = MakeButton("ExitProgramBTN", "EXIT_PROGRAM_BTN");
+    using P = MainMenuPage;
+    ConfigureSubstationBTN = MakeButton("ConfigureSubstationBTN", "CONFIGURE_SUBSTATION_BTN",
+                                        &P::ConfigureSubstationRequested);
+    DownloadDataBTN = MakeButton("DownloadDataBTN", "DOWNLOAD_DATA_BTN", &P::DownloadDataRequested);
+    ReadActualValuesBTN =
+        MakeButton("ReadActualValuesBTN", "READ_ACTUAL_VALUES_BTN", &P::ReadActualValuesRequested);
+    ReadSDCardBTN = MakeButton("ReadSDCardBTN", "READ_SDCARD_BTN", &P::ReadSdCardRequested);
+    MaintenanceBTN = MakeButton("MaintenanceBTN", "MAINTENANCE_BTN", &P::MaintenanceRequested);
+    ExitProgramBTN = MakeButton("ExitProgramBTN", "EXIT_PROGRAM_BTN", &P::ExitRequested);
     LanguageLBL = MakeLabel("LanguageLBL", "LANGUAGE_LBL");
     LanguageCB = new QComboBox(this);
     LanguageCB->setObjectName("LanguageCB");
@@ -80,13 +82,6 @@ MainMenuPage::MainMenuPage(QWidget* parent) : Page(PageId::mainPage, parent) {
     LayOutMenu({ConfigureSubstationBTN, DownloadDataBTN, ReadActualValuesBTN, ReadSDCardBTN,
                 MaintenanceBTN, ExitProgramBTN, gap, LanguageLBL, LanguageCB},
                {});
-    using P = MainMenuPage;
-    connect(ConfigureSubstationBTN, &QPushButton::clicked, this, &P::ConfigureSubstationRequested);
-    connect(DownloadDataBTN, &QPushButton::clicked, this, &P::DownloadDataRequested);
-    connect(ReadActualValuesBTN, &QPushButton::clicked, this, &P::ReadActualValuesRequested);
-    connect(ReadSDCardBTN, &QPushButton::clicked, this, &P::ReadSdCardRequested);
-    connect(MaintenanceBTN, &QPushButton::clicked, this, &P::MaintenanceRequested);
-    connect(ExitProgramBTN, &QPushButton::clicked, this, &P::ExitRequested);
     connect(LanguageCB, &QComboBox::activated, this, &P::LanguageChosen);
 }
 
@@ -109,79 +104,65 @@ void MainMenuPage::ChooseLanguage(const std::string& code) {
 }
 
 MaintenancePage::MaintenancePage(QWidget* parent) : Page(PageId::settingsPage, parent) {
-    TerminalWindowSubstationBTN = MakeButton("TerminalWindowSubstationBTN", "TERMINAL_WINDOW_BTN");
-    UpgradeFirmwareSubstationBTN =
-        MakeButton("UpgradeFirmwareSubstationBTN", "UPGRADE_FIRMWARE_BTN");
-    GSMInfoSubstationBTN = MakeButton("GSMInfoSubstationBTN", "GSM_INFO_BTN");
-    GPSInfoSubstationBTN = MakeButton("GPSInfoSubstationBTN", "GPS_INFO_BTN");
-    SDCardSubstationBTN = MakeButton("SDCardSubstationBTN", "SD_CARD_BTN");
+    using P = MaintenancePage;
+    TerminalWindowSubstationBTN =
+        MakeButton("TerminalWindowSubstationBTN", "TERMINAL_WINDOW_BTN", &P::TerminalRequested);
+    UpgradeFirmwareSubstationBTN = MakeButton("UpgradeFirmwareSubstationBTN",
+                                              "UPGRADE_FIRMWARE_BTN", &P::FirmwareUpgradeRequested);
+    GSMInfoSubstationBTN = MakeButton("GSMInfoSubstationBTN", "GSM_INFO_BTN", &P::GsmInfoRequested);
+    GPSInfoSubstationBTN = MakeButton("GPSInfoSubstationBTN", "GPS_INFO_BTN", &P::GpsInfoRequested);
+    SDCardSubstationBTN = MakeButton("SDCardSubstationBTN", "SD_CARD_BTN", &P::SdCardRequested);
     MainMenuBTN4 = MakeCancelButton();
     LayOutMenu({TerminalWindowSubstationBTN, UpgradeFirmwareSubstationBTN, GSMInfoSubstationBTN,
                 GPSInfoSubstationBTN, SDCardSubstationBTN},
                {MainMenuBTN4});
-    using P = MaintenancePage;
-    connect(TerminalWindowSubstationBTN, &QPushButton::clicked, this, &P::TerminalRequested);
-    connect(UpgradeFirmwareSubstationBTN, &QPushButton::clicked, this,
-            &P::FirmwareUpgradeRequested);
-    connect(GSMInfoSubstationBTN, &QPushButton::clicked, this, &P::GsmInfoRequested);
-    connect(GPSInfoSubstationBTN, &QPushButton::clicked, this, &P::GpsInfoRequested);
-    connect(SDCardSubstationBTN, &QPushButton::clicked, this, &P::SdCardRequested);
     connect(MainMenuBTN4, &QPushButton::clicked, this, &P::MainMenuRequested);
 }
 
 LoadPage::LoadPage(QWidget* parent) : Page(PageId::loadPage, parent) {
-    ConfigureNewSubstationBTN =
-        MakeButton("ConfigureNewSubstationBTN", "CONFIGURE_NEW_SUBSTATION_BTN");
+    using P = LoadPage;
+    ConfigureNewSubstationBTN = MakeButton(
+        "ConfigureNewSubstationBTN", "CONFIGURE_NEW_SUBSTATION_BTN", &P::NewSubstationRequested);
     ReadConfigurationFromSubstationBTN =
-        MakeButton("ReadConfigurationFromSubstationBTN", "READ_CONFIGURATION_SUBSTATION_BTN");
-    ReadConfigurationFromFileBTN =
-        MakeButton("ReadConfigurationFromFileBTN", "READ_CONFIGURATION_FILE_BTN");
-    EmptyConfigurationBTN = MakeButton("EmptyConfigurationBTN", "EMPTY_CONFIGURATION_BTN");
+        MakeButton("ReadConfigurationFromSubstationBTN", "READ_CONFIGURATION_SUBSTATION_BTN",
+                   &P::ReadFromSubstationRequested);
+    ReadConfigurationFromFileBTN = MakeButton(
+        "ReadConfigurationFromFileBTN", "READ_CONFIGURATION_FILE_BTN", &P::ReadFromFileRequested);
+    EmptyConfigurationBTN = MakeButton("EmptyConfigurationBTN", "EMPTY_CONFIGURATION_BTN",
+                                       &P::EmptyConfigurationRequested);
     MainMenuBTN = MakeCancelButton();
     LayOutMenu({ConfigureNewSubstationBTN, ReadConfigurationFromSubstationBTN,
                 ReadConfigurationFromFileBTN, EmptyConfigurationBTN},
                {MainMenuBTN});
-    using P = LoadPage;
-    connect(ConfigureNewSubstationBTN, &QPushButton::clicked, this, &P::NewSubstationRequested);
-    connect(ReadConfigurationFromSubstationBTN, &QPushButton::clicked, this,
-            &P::ReadFromSubstationRequested);
-    connect(ReadConfigurationFromFileBTN, &QPushButton::clicked, this, &P::ReadFromFileRequested);
-    connect(EmptyConfigurationBTN, &QPushButton::clicked, this, &P::EmptyConfigurationRequested);
     connect(MainMenuBTN, &QPushButton::clicked, this, &P::MainMenuRequested);
 }
 
 SavePage::SavePage(QWidget* parent) : Page(PageId::savePage, parent) {
+    using P = SavePage;
     WriteConfigurationToSubstationBTN =
-        MakeButton("WriteConfigurationToSubstationBTN", "WRITE_CONFIGURATION_SUBSTATION_BTN");
-    SaveConfigurationToFileBTN =
-        MakeButton("SaveConfigurationToFileBTN", "SAVE_CONFIGURATION_FILE_BTN");
-    ExitNoSaveBTN = MakeButton("ExitNoSaveBTN", "EXIT_NO_SAVE_BTN");
+        MakeButton("WriteConfigurationToSubstationBTN", "WRITE_CONFIGURATION_SUBSTATION_BTN",
+                   &P::WriteToSubstationRequested);
+    SaveConfigurationToFileBTN = MakeButton("SaveConfigurationToFileBTN",
+                                            "SAVE_CONFIGURATION_FILE_BTN", &P::SaveToFileRequested);
+    ExitNoSaveBTN = MakeButton("ExitNoSaveBTN", "EXIT_NO_SAVE_BTN", &P::ExitWithoutSavingRequested);
     SaveCancelBTN = MakeCancelButton();
-    MainMenuBTN13 = MakeButton("MainMenuBTN13", kMainMenuKey);
+    MainMenuBTN13 = MakeButton("MainMenuBTN13", kMainMenuKey, &P::MainMenuRequested);
     LayOutMenu({WriteConfigurationToSubstationBTN, SaveConfigurationToFileBTN, ExitNoSaveBTN},
                {SaveCancelBTN, MainMenuBTN13});
-    using P = SavePage;
-    connect(WriteConfigurationToSubstationBTN, &QPushButton::clicked, this,
-            &P::WriteToSubstationRequested);
-    connect(SaveConfigurationToFileBTN, &QPushButton::clicked, this, &P::SaveToFileRequested);
-    connect(ExitNoSaveBTN, &QPushButton::clicked, this, &P::ExitWithoutSavingRequested);
     connect(SaveCancelBTN, &QPushButton::clicked, this, &P::BackRequested);
-    connect(MainMenuBTN13, &QPushButton::clicked, this, &P::MainMenuRequested);
 }
 
 DataMenuPage::DataMenuPage(QWidget* parent) : Page(PageId::dataPage, parent) {
-    DownloadDataSinceLastBTN =
-        MakeButton("DownloadDataSinceLastBTN", "DOWNLOAD_DATA_SINCE_LAST_BTN");
-    SelectDownloadPeriodBTN = MakeButton("SelectDownloadPeriodBTN", "DOWNLOAD_DATA_PERIOD_BTN");
+    using P = DataMenuPage;
+    DownloadDataSinceLastBTN = MakeButton(
+        "DownloadDataSinceLastBTN", "DOWNLOAD_DATA_SINCE_LAST_BTN", &P::DownloadSinceLastRequested);
+    SelectDownloadPeriodBTN = MakeButton("SelectDownloadPeriodBTN", "DOWNLOAD_DATA_PERIOD_BTN",
+                                         &P::DownloadPeriodRequested);
     CancelDownloadMenuBTN = MakeCancelButton();
-    MainMenuBTN6 = MakeButton("MainMenuBTN6", kMainMenuKey);
+    MainMenuBTN6 = MakeButton("MainMenuBTN6", kMainMenuKey, &P::MainMenuRequested);
     LayOutMenu({DownloadDataSinceLastBTN, SelectDownloadPeriodBTN},
                {CancelDownloadMenuBTN, MainMenuBTN6});
-    using P = DataMenuPage;
-    connect(DownloadDataSinceLastBTN, &QPushButton::clicked, this, &P::DownloadSinceLastRequested);
-    connect(SelectDownloadPeriodBTN, &QPushButton::clicked, this, &P::DownloadPeriodRequested);
     connect(CancelDownloadMenuBTN, &QPushButton::clicked, this, &P::BackRequested);
-    connect(MainMenuBTN6, &QPushButton::clicked, this, &P::MainMenuRequested);
 }
 
 }  // namespace zel

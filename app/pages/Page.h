@@ -5,6 +5,7 @@
 // the key (a focused button takes it, a list takes it as `activated`), Escape presses the
 // cancel button where the page table allows it.
 
+#include <QPushButton>
 #include <QWidget>
 #include <initializer_list>
 #include <string>
@@ -20,7 +21,6 @@ class QAbstractItemModel;
 class QFormLayout;
 class QLabel;
 class QLayout;
-class QPushButton;
 
 namespace zel {
 
@@ -58,6 +58,13 @@ protected:
     // A push button named `name` with the text of `key` as caption (in the caption table).
     // It takes Return itself while it has the focus.
     QPushButton* MakeButton(std::string_view name, std::string_view key);
+    // The same button, whose press asks for `intent` of page class P.
+    template <class P>
+    QPushButton* MakeButton(std::string_view name, std::string_view key, void (P::*intent)()) {
+        QPushButton* button = MakeButton(name, key);
+        connect(button, &QAbstractButton::clicked, static_cast<P*>(this), intent);
+        return button;
+    }
     // The accept and cancel buttons the page table names.
     QPushButton* MakeAcceptButton();
     QPushButton* MakeCancelButton();

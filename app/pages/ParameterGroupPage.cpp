@@ -89,7 +89,17 @@ void ParameterGroupPage::Retranslate() {
     for (const ParameterListSetup& setup : setups_) lists_[Index(setup.List)]->Retranslate();
 }
 
-KeyValueList* ParameterGroupPage::List(ParameterListId list) const { return lists_[Index(list)]; }
+int ParameterGroupPage::RowCount(ParameterListId list) const {
+    return lists_[Index(list)] != nullptr ? lists_[Index(list)]->RowCount() : 0;
+}
+
+void ParameterGroupPage::ShowList(ParameterListId list, bool shown) {
+    if (lists_[Index(list)] != nullptr) lists_[Index(list)]->setVisible(shown);
+}
+
+void ParameterGroupPage::EnableList(ParameterListId list, bool enabled) {
+    if (lists_[Index(list)] != nullptr) lists_[Index(list)]->setEnabled(enabled);
+}
 
 const ParameterGroupRow* ParameterGroupPage::Row(ParameterListId list, int row) const {
     const ParameterGroupRows& rows = rows_[Index(list)];
@@ -110,11 +120,12 @@ EmailPage::EmailPage(QWidget* parent)
                           {EmailFTPSettingsList, "EMAIL_FTP_SETTINGS"},
                           {TCPIPSettingsList, "TCP_SETTINGS"}},
                          parent) {
-    SelectProviderLBL = MakeLabel("SelectProviderLBL", "SELECT_PROVIDER_DEFAULTS");
-    ProviderCB = AddHeaderChoice(SelectProviderLBL, "ProviderCB");
-    emailOKBTN = MakeAcceptButton();
-    emailCancelBTN = MakeCancelButton();
-    LayOut({emailOKBTN, emailCancelBTN});
+    ProviderCB =
+        AddHeaderChoice(MakeLabel("SelectProviderLBL", "SELECT_PROVIDER_DEFAULTS"), "ProviderCB");
+    QPushButton* const ok = MakeAcceptButton();
+    QPushButton* const cancel = MakeCancelButton();
+    LayOut({ok, cancel});
+    connect(ProviderCB, &QComboBox::activated, this, &EmailPage::ProviderChosen);
 }
 
 void EmailPage::FillProviders(const std::vector<CatalogueChoice>& providers) {
@@ -137,9 +148,10 @@ AdvancedPage::AdvancedPage(QWidget* parent)
           {{SysCfgParameterList, "CONFIGURATION"}, {SysInfoParameterList, "SYSTEM_INFO"}}, parent) {
     OptionBoardLBL = MakeLabel("OptionBoardLBL", "OPTION_BOARD");
     OptionBoard = AddHeaderChoice(OptionBoardLBL, "OptionBoard");
-    SysParsOKBTN = MakeAcceptButton();
-    SysParsCancelBTN = MakeCancelButton();
-    LayOut({SysParsOKBTN, SysParsCancelBTN});
+    QPushButton* const ok = MakeAcceptButton();
+    QPushButton* const cancel = MakeCancelButton();
+    LayOut({ok, cancel});
+    connect(OptionBoard, &QComboBox::activated, this, &AdvancedPage::OptionBoardChosen);
 }
 
 void AdvancedPage::FillOptionBoards(const std::vector<CatalogueChoice>& boards, int index,
@@ -162,12 +174,15 @@ std::optional<CatalogueChoice> AdvancedPage::SelectedOptionBoard() const {
 
 Config6912Page::Config6912Page(QWidget* parent)
     : ParameterGroupPage(PageId::config6912Page, {{SysCfg6912List, "CONFIGURATION"}}, parent) {
-    MainMenuConfig6912BTN = MakeButton("MainMenuConfig6912BTN", "MAIN_MENU_BTN");
-    PrintConfig6912BTN = MakeButton("PrintConfig6912BTN", "PRINT_CONFIG_BTN");
-    SaveConfiguration6912BTN = MakeButton("SaveConfiguration6912BTN", "SAVE_CONFIGURATION_BTN");
-    Config6912CancelBTN = MakeCancelButton();
-    LayOut(
-        {PrintConfig6912BTN, SaveConfiguration6912BTN, MainMenuConfig6912BTN, Config6912CancelBTN});
+    using P = Config6912Page;
+    QPushButton* const mainMenu =
+        MakeButton("MainMenuConfig6912BTN", "MAIN_MENU_BTN", &P::MainMenuRequested);
+    QPushButton* const print =
+        MakeButton("PrintConfig6912BTN", "PRINT_CONFIG_BTN", &P::PrintRequested);
+    QPushButton* const save =
+        MakeButton("SaveConfiguration6912BTN", "SAVE_CONFIGURATION_BTN", &P::SaveRequested);
+    QPushButton* const cancel = MakeCancelButton();
+    LayOut({print, save, mainMenu, cancel});
 }
 
 namespace {

@@ -41,8 +41,11 @@ public:
     void ResetModels() override;
     void Retranslate() override;
 
-    // The list of that id; null when it is not on this page.
-    KeyValueList* List(ParameterListId list) const;
+    // The rows a list shows; 0 when the list is not on this page.
+    int RowCount(ParameterListId list) const;
+    // A list of this page shown or hidden, offered for edits or not.
+    void ShowList(ParameterListId list, bool shown);
+    void EnableList(ParameterListId list, bool enabled);
     // The row behind a list's row; null when there is none.
     const ParameterGroupRow* Row(ParameterListId list, int row) const;
     // Shows `value` in the value cell of one row (after an edit of that parameter alone).
@@ -81,10 +84,12 @@ public:
     std::string SelectedProvider() const;
     void ClearProvider();
 
-    QLabel* SelectProviderLBL;
+signals:
+    // The user chose a provider in the list.
+    void ProviderChosen();
+
+private:
     QComboBox* ProviderCB;
-    QPushButton* emailOKBTN;
-    QPushButton* emailCancelBTN;
 };
 
 // advancedPage: the option board and the system configuration and information.
@@ -98,10 +103,13 @@ public:
     // The chosen board's entry; none when nothing is chosen.
     std::optional<CatalogueChoice> SelectedOptionBoard() const;
 
+signals:
+    // The user chose an option board in the list.
+    void OptionBoardChosen();
+
+private:
     QLabel* OptionBoardLBL;
     QComboBox* OptionBoard;
-    QPushButton* SysParsOKBTN;
-    QPushButton* SysParsCancelBTN;
 };
 
 // config6912Page: the whole configuration of the ZEL-6912 family in one list.
@@ -110,10 +118,10 @@ class Config6912Page : public ParameterGroupPage {
 public:
     explicit Config6912Page(QWidget* parent = nullptr);
 
-    QPushButton* MainMenuConfig6912BTN;
-    QPushButton* PrintConfig6912BTN;
-    QPushButton* SaveConfiguration6912BTN;
-    QPushButton* Config6912CancelBTN;
+signals:
+    void MainMenuRequested();
+    void PrintRequested();
+    void SaveRequested();
 };
 
 // One of the plain group pages (dial-in, dial-out, deployment, alarm, time sync, automatic

@@ -33,9 +33,10 @@ SelectPortPage::SelectPortPage(QWidget* parent) : Page(PageId::selectPortPage, p
     SelectComPortLBL->setBuddy(ComPortLB);
     BaudRateLBL->setBuddy(BaudRateCB);
     CommunicationProtocolLBL->setBuddy(CommunicationProtocolCB);
-    SelectPortOKBTN = MakeAcceptButton();
-    SelectPortCancelBTN = MakeCancelButton();
-    MainMenuBTN3 = MakeButton("MainMenuBTN3", "MAIN_MENU_BTN");
+    QPushButton* const ok = MakeAcceptButton();
+    QPushButton* const cancel = MakeCancelButton();
+    QPushButton* const mainMenu =
+        MakeButton("MainMenuBTN3", "MAIN_MENU_BTN", &SelectPortPage::MainMenuRequested);
 
     // The port list on the left; the baud rate and the family stacked on the right, each
     // label over its field, whichever of them a link shows.
@@ -64,9 +65,13 @@ SelectPortPage::SelectPortPage(QWidget* parent) : Page(PageId::selectPortPage, p
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(16, 28, 16, 16);
     page->addLayout(centre, 1);
-    page->addLayout(BottomRow({SelectPortOKBTN, SelectPortCancelBTN, MainMenuBTN3}));
-    ChainTabOrder({ComPortLB, BaudRateCB, CommunicationProtocolCB, SelectPortOKBTN,
-                   SelectPortCancelBTN, MainMenuBTN3});
+    page->addLayout(BottomRow({ok, cancel, mainMenu}));
+    ChainTabOrder({ComPortLB, BaudRateCB, CommunicationProtocolCB, ok, cancel, mainMenu});
+    using P = SelectPortPage;
+    connect(ok, &QPushButton::clicked, this, &P::PortChosen);
+    connect(cancel, &QPushButton::clicked, this, &P::BackRequested);
+    connect(ComPortLB, &QListWidget::itemActivated, this, &P::PortChosen);
+    connect(CommunicationProtocolCB, &QComboBox::activated, this, &P::FamilyChosen);
 }
 
 void SelectPortPage::FillBaudRates(const std::vector<CatalogueChoice>& rates) {
@@ -94,8 +99,56 @@ int SelectPortPage::SelectedFamily() const {
                : CommunicationProtocolCB->currentData().toInt();
 }
 
-void SelectPortPage::SetPortListKind(std::string_view titleKey) {
-    SetCaption(SelectComPortLBL, titleKey);
+void SelectPortPage::SelectBaudRate(std::string_view text) {
+    SelectComboText(*BaudRateCB, Q(text));
 }
+
+void SelectPortPage::OfferPorts(std::string_view titleKey, const std::vector<std::string>& names,
+                                const std::string& remembered) {
+    SetCaption(SelectComPortLBL, titleKey);
+    SelectComPortLBL->show();
+    ComPortLB->show();
+    ComPortLB->clear();
+    for (const std::string& name : names) ComPortLB->addItem(Q(name));
+    if (ComPortLB->count() == 1) {
+        ComPortLB->setCurrentRow(0);
+        return;
+    }
+    const QList<QListWidgetItem*> found = ComPortLB->findItems(Q(remembered), Qt::MatchExactly);
+    if (!remembered.empty() && !found.isEmpty()) ComPortLB->setCurrentItem(found.front());
+}
+
+void SelectPortPage::ClearPorts() { ComPortLB->clear(); }
+
+void SelectPortPage::HidePorts() {
+    SelectComPortLBL->hide();
+    ComPortLB->hide();
+}
+
+void SelectPortPage::ShowBaudRate(bool shown) {
+    BaudRateLBL->setVisible(shown);
+    BaudRateCB->setVisible(shown);
+}
+
+void SelectPortPage::ShowFamilyChoice(bool shown) {
+    CommunicationProtocolLBL->setVisible(shown);
+    CommunicationProtocolCB->setVisible(shown);
+}
+
+bool SelectPortPage::AsksPort() const { return !ComPortLB->isHidden(); }
+
+bool SelectPortPage::AsksBaudRate() const { return !BaudRateCB->isHidden(); }
+
+bool SelectPortPage::AsksFamily() const { return !CommunicationProtocolCB->isHidden(); }
+
+std::optional<std::string> SelectPortPage::ChosenPort() const {
+    const QListWidgetItem* chosen = ComPortLB->currentItem();
+    if (chosen == nullptr || !chosen->isSelected()) return std::nullopt;
+    return S(chosen->text());
+}
+
+int SelectPortPage::BaudRateIndex() const { return BaudRateCB->currentIndex(); }
+
+std::string SelectPortPage::BaudRateText() const { return S(BaudRateCB->currentText()); }
 
 }  // namespace zel

@@ -60,7 +60,7 @@ StationPage::StationPage(QWidget* parent) : Page(PageId::stationPage, parent) {
     DataSendDelay = MakeEdit(this, "DataSendDelay", 80);
     DataSendDelayLBL->setBuddy(DataSendDelay);
     StationOKBTN = MakeAcceptButton();
-    StationCancelBTN = MakeCancelButton();
+    QPushButton* const cancel = MakeCancelButton();
 
     QFormLayout* form = FieldForm();
     form->addRow(TypeLoggerLBL, DeviceType);
@@ -68,11 +68,11 @@ StationPage::StationPage(QWidget* parent) : Page(PageId::stationPage, parent) {
     form->addRow(StationNameLBL, SystemName);
     form->addRow(SystemIdLBL, SystemId);
     form->addRow(DataSendDelayLBL, DataSendDelay);
-    LayOutFields(form, {StationOKBTN, StationCancelBTN});
-    ChainTabOrder(
-        {DeviceType, SystemName, SystemId, DataSendDelay, StationOKBTN, StationCancelBTN});
+    LayOutFields(form, {StationOKBTN, cancel});
+    ChainTabOrder({DeviceType, SystemName, SystemId, DataSendDelay, StationOKBTN, cancel});
 
     // textEdited: only the user's edits, typed or pasted.
+    connect(DeviceType, &QComboBox::activated, this, &StationPage::DeviceTypeChosen);
     connect(SystemName, &QLineEdit::textEdited, this, &StationPage::SystemNameEdited);
     connect(SystemId, &QLineEdit::textEdited, this, &StationPage::FilterSystemId);
     connect(DataSendDelay, &QLineEdit::textEdited, this, &StationPage::DataSendDelayEdited);
@@ -145,6 +145,11 @@ void StationPage::SetDataSendDelay(const std::optional<std::string>& text) {
 std::string StationPage::SystemNameText() const { return S(SystemName->text()); }
 std::string StationPage::SystemIdText() const { return S(SystemId->text()); }
 std::string StationPage::DataSendDelayText() const { return S(DataSendDelay->text()); }
+bool StationPage::AsksDataSendDelay() const { return !DataSendDelay->isHidden(); }
+
+bool StationPage::DeviceTypeOpen() const { return DeviceType->isEnabled(); }
+void StationPage::LockDeviceType() { DeviceType->setEnabled(false); }
+void StationPage::OfferOk(bool offered) { StationOKBTN->setEnabled(offered); }
 
 void StationPage::FilterSystemId(const QString& edited) {
     const QString filtered = Q(FilterSystemIdEdit(S(systemIdBefore_), S(edited)));

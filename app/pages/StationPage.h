@@ -49,6 +49,26 @@ public:
     std::string SystemNameText() const;
     std::string SystemIdText() const;
     std::string DataSendDelayText() const;
+    // Whether the send-delay field is shown (the family has one).
+    bool AsksDataSendDelay() const;
+
+    // The device type can still be chosen (nothing selected yet, or not yet locked).
+    bool DeviceTypeOpen() const;
+    // The wizard passed the station: the type can no longer change.
+    void LockDeviceType();
+    // The OK button offered or not.
+    void OfferOk(bool offered);
+
+signals:
+    // The user chose a device type in the list.
+    void DeviceTypeChosen();
+    // A user's edit of each field (typed or pasted).
+    void SystemNameEdited();
+    void SystemIdEdited();
+    void DataSendDelayEdited();
+
+private:
+    void FilterSystemId(const QString& edited);
 
     QLabel* TypeLoggerLBL;
     QComboBox* DeviceType;
@@ -61,17 +81,6 @@ public:
     QLabel* DataSendDelayLBL;
     QLineEdit* DataSendDelay;
     QPushButton* StationOKBTN;
-    QPushButton* StationCancelBTN;
-
-signals:
-    // A user's edit of each field (typed or pasted).
-    void SystemNameEdited();
-    void SystemIdEdited();
-    void DataSendDelayEdited();
-
-private:
-    void FilterSystemId(const QString& edited);
-
     QString systemIdBefore_;
 };
 

@@ -12,15 +12,18 @@ namespace zel {
 
 TagPage::TagPage(QWidget* parent) : Page(PageId::tagPage, parent), TagList(new TagTable(this)) {
     TagList->setObjectName("TagList");
-    TagsOKBTN = MakeAcceptButton();
-    TagsCancelBTN = MakeCancelButton();
+    QPushButton* const ok = MakeAcceptButton();
+    QPushButton* const cancel = MakeCancelButton();
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(16, 16, 16, 16);
     page->setSpacing(10);
     page->addWidget(TagList, 1);
-    page->addLayout(BottomRow({TagsOKBTN, TagsCancelBTN}));
-    ChainTabOrder({TagList, TagsOKBTN, TagsCancelBTN});
+    page->addLayout(BottomRow({ok, cancel}));
+    ChainTabOrder({TagList, ok, cancel});
+    connect(TagList, &GridView::CellActivated, this, &TagPage::TagActivated);
 }
+
+const std::vector<TagRow>& TagPage::Rows() const { return TagList->Model()->Rows(); }
 
 void TagPage::ShowRows(const TagListsBuild& build) { TagList->SetRows(build.Tags, build.Columns); }
 

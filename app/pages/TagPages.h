@@ -1,10 +1,13 @@
 #pragma once
 // tagPage, the table of every value in use with its identification, logging, rates, alarm
-// and range settings; and actualPage, the same values with the last actual values read from
-// the substation. The rows come from the tag-list build; the handlers of their buttons (the
-// dialogs of a tag, the link of the actual values) are the window's.
+// and range settings, whose cells ask for the dialogs of a tag; and actualPage, the same values
+// with the last actual values read from the substation. The rows come from the tag-list build; the
+// handlers of their buttons (the dialogs of a tag, the link of the actual values) are the window's.
+
+#include <vector>
 
 #include "app/logic/ParameterLists.h"
+#include "app/logic/TagRows.h"
 #include "app/pages/Page.h"
 
 class QLabel;
@@ -24,9 +27,16 @@ public:
     void ResetModels() override;
     void Retranslate() override;
 
+    // The rows the table shows, in table order.
+    const std::vector<TagRow>& Rows() const;
+    int RowCount() const { return static_cast<int>(Rows().size()); }
+
+signals:
+    // A double click, or Enter, on a cell of the table.
+    void TagActivated(int row, int column);
+
+private:
     TagTable* TagList;
-    QPushButton* TagsOKBTN;
-    QPushButton* TagsCancelBTN;
 };
 
 class ActualPage final : public Page {

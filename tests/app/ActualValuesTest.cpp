@@ -69,7 +69,7 @@ class ActualValuesTest : public zel::test::StartedWindowTest {
         Named<QPushButton>(*form->mainPage, "ReadActualValuesBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        form->selectPortPage->SelectPortOKBTN->click();
+        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
     }
 
     // The cells of one column of the table, top to bottom.
@@ -187,8 +187,8 @@ private slots:
         form->UpdateActualValues();
         QVERIFY(Disconnected());
         QCOMPARE(ValueCells(), (QStringList{"7.75", "3"}));
-        const QString stale =
-            QString::fromStdString(zel::FormatText(zel::Text("STS_NOT_CURRENT"), {zel::Text("STS_OK")}));
+        const QString stale = QString::fromStdString(
+            zel::FormatText(zel::Text("STS_NOT_CURRENT"), {zel::Text("STS_OK")}));
         QCOMPARE(StatusCells(), (QStringList{stale, stale}));
         StopDevice();
     }

@@ -113,7 +113,7 @@ private slots:
         Read("zel6912.xml");
         QCOMPARE(ConfigXml->DeviceFamily, 3);
         QCOMPARE(form->CurrentPageId(), PageId::config6912Page);
-        form->config6912Page->PrintConfig6912BTN->click();
+        Named<QPushButton>(*form->config6912Page, "PrintConfig6912BTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
         Named<QPushButton>(*form->reviewPage, "PrintReviewCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::config6912Page);
@@ -179,8 +179,8 @@ private slots:
         secret->Value = "s3cret-Value";
         ConfigXml->Parameters->Add(std::move(secret));
         // The wizard's rules are tested elsewhere.
-        form->configPage->PrintConfigBTN->setEnabled(true);
-        form->configPage->PrintConfigBTN->click();
+        Named<QPushButton>(*form->configPage, "PrintConfigBTN")->setEnabled(true);
+        Named<QPushButton>(*form->configPage, "PrintConfigBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
         const QString shown = Named<QTextBrowser>(*form->reviewPage, "ReviewList")->toPlainText();
         QVERIFY(shown.contains(QStringLiteral("Pump station North")));
@@ -212,8 +212,8 @@ private slots:
         sampling->Name = "Continuous sampling while any alarm of the station is active, in seconds";
         sampling->Value = "987654";
         ConfigXml->Parameters->Add(std::move(sampling));
-        form->configPage->PrintConfigBTN->setEnabled(true);
-        form->configPage->PrintConfigBTN->click();
+        Named<QPushButton>(*form->configPage, "PrintConfigBTN")->setEnabled(true);
+        Named<QPushButton>(*form->configPage, "PrintConfigBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
         QTextBrowser& shown = *Named<QTextBrowser>(*form->reviewPage, "ReviewList");
         shown.resize(360, 400);
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(OpenFixture("config_full.xml"));
         ConfigXml->TempFileNames[0] = app->Folder.File("missing-folder/preview.xml");
         app->Boxes.ExpectMessage("");
-        form->configPage->PrintConfigBTN->click();
+        Named<QPushButton>(*form->configPage, "PrintConfigBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
         QVERIFY(!Named<QPushButton>(*form->reviewPage, "PrintReviewBTN")->isEnabled());
         QVERIFY(!Named<QPushButton>(*form->reviewPage, "ExportPdfBTN")->isEnabled());

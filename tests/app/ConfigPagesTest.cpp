@@ -24,10 +24,13 @@
 #include "model/ZelParameters.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
+
+using zel::test::Named;
 
 using zel::ParameterListId;
 
@@ -47,7 +50,7 @@ class ConfigPagesTest : public zel::test::StartedWindowTest {
     void ChooseType(const QString& name) {
         QVERIFY(form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
         form->SelectConfiguredDeviceType();
-        QComboBox& types = *form->stationPage->DeviceType;
+        QComboBox& types = *Named<QComboBox>(*form->stationPage, "DeviceType");
         QVERIFY(types.isEnabled());
         types.setCurrentIndex(types.findText(name));
         QVERIFY(types.currentIndex() >= 0);
@@ -65,19 +68,20 @@ private slots:
         QVERIFY(Open("config_full.xml"));
         form->SelectConfiguredDeviceType();
         zel::StationPage& station = *form->stationPage;
-        QVERIFY(!station.DeviceType->isEnabled());
-        QVERIFY(!station.Version->isHidden());
-        QCOMPARE(station.Version->text(), QStringLiteral("V1.2"));
-        QCOMPARE(station.SystemName->text(), QStringLiteral("Pump station North"));
-        QVERIFY(!station.SystemId->isHidden());
-        QVERIFY(station.DataSendDelay->isHidden());
+        QVERIFY(!Named<QComboBox>(station, "DeviceType")->isEnabled());
+        QVERIFY(!Named<QLineEdit>(station, "Version")->isHidden());
+        QCOMPARE(Named<QLineEdit>(station, "Version")->text(), QStringLiteral("V1.2"));
+        QCOMPARE(Named<QLineEdit>(station, "SystemName")->text(),
+                 QStringLiteral("Pump station North"));
+        QVERIFY(!Named<QLineEdit>(station, "SystemId")->isHidden());
+        QVERIFY(Named<QLineEdit>(station, "DataSendDelay")->isHidden());
         QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("Pump station North"));
         // The mask offers two boards; the document's is selected.
-        QVERIFY(!form->advancedPage->OptionBoard->isHidden());
-        QCOMPARE(form->advancedPage->OptionBoard->currentIndex(), 0);
+        QVERIFY(!Named<QComboBox>(*form->advancedPage, "OptionBoard")->isHidden());
+        QCOMPARE(Named<QComboBox>(*form->advancedPage, "OptionBoard")->currentIndex(), 0);
         // The communication group has no page of its own here: a heading in the system list.
         const zel::KeyValueList& system =
-            *form->advancedPage->List(ParameterListId::SysCfgParameterList);
+            *Named<zel::KeyValueList>(*form->advancedPage, "SysCfgParameterList");
         QVERIFY(system.RowCount() > 0);
         bool heading = false;
         for (const auto& row : system.Rows()) heading = heading || row.Heading;
@@ -88,48 +92,49 @@ private slots:
         ChooseType(QStringLiteral("ZEL-70"));
         zel::StationPage& station = *form->stationPage;
         QCOMPARE(ConfigXml->DeviceFamily, 4);
-        QVERIFY(!station.SystemName->isHidden());
-        QVERIFY(station.SystemIdLBL->isHidden());
-        QVERIFY(station.SystemId->isHidden());
-        QVERIFY(!station.StationOKBTN->isEnabled());
+        QVERIFY(!Named<QLineEdit>(station, "SystemName")->isHidden());
+        QVERIFY(Named<QLabel>(station, "SystemIdLBL")->isHidden());
+        QVERIFY(Named<QLineEdit>(station, "SystemId")->isHidden());
+        QVERIFY(!Named<QPushButton>(station, "StationOKBTN")->isEnabled());
         // A loaded family-four configuration cannot change its board, a new one can, but a
         // single board is no choice.
-        QVERIFY(form->advancedPage->OptionBoard->isHidden());
+        QVERIFY(Named<QComboBox>(*form->advancedPage, "OptionBoard")->isHidden());
         QVERIFY(ConfigXml->Hardware != nullptr);
         QCOMPARE(ConfigXml->Hardware->First()->Id, std::string("IO8"));
-        QTest::keyClicks(station.SystemName, "North");
+        QTest::keyClicks(Named<QLineEdit>(station, "SystemName"), "North");
         QCOMPARE(ConfigXml->Name, std::string("North"));
-        QVERIFY(station.StationOKBTN->isEnabled());
-        station.SystemName->selectAll();
-        QTest::keyClick(station.SystemName, Qt::Key_Delete);
-        QVERIFY(!station.StationOKBTN->isEnabled());
+        QVERIFY(Named<QPushButton>(station, "StationOKBTN")->isEnabled());
+        Named<QLineEdit>(station, "SystemName")->selectAll();
+        QTest::keyClick(Named<QLineEdit>(station, "SystemName"), Qt::Key_Delete);
+        QVERIFY(!Named<QPushButton>(station, "StationOKBTN")->isEnabled());
     }
 
     void theSystemIdTurnsForbiddenCharactersIntoSpaces() {
         ChooseType(QStringLiteral("ZEL-717"));
         zel::StationPage& station = *form->stationPage;
-        QVERIFY(!station.SystemId->isHidden());
+        QVERIFY(!Named<QLineEdit>(station, "SystemId")->isHidden());
         QSignalSpy edits(&station, &zel::StationPage::SystemIdEdited);
         station.SetSystemId("A:B");  // by the program: unfiltered, no signal
         QCOMPARE(edits.count(), 0);
-        QCOMPARE(station.SystemId->text(), QStringLiteral("A:B"));
-        station.SystemId->setFocus();
-        station.SystemId->end(false);
-        QTest::keyClicks(station.SystemId, ":");
-        QCOMPARE(station.SystemId->text(), QStringLiteral("A:B "));
-        QCOMPARE(station.SystemId->cursorPosition(), 4);
-        station.SystemId->setCursorPosition(1);
-        QTest::keyClicks(station.SystemId, "*");
-        QCOMPARE(station.SystemId->text(), QStringLiteral("A :B "));
-        QCOMPARE(station.SystemId->cursorPosition(), 2);
+        QCOMPARE(Named<QLineEdit>(station, "SystemId")->text(), QStringLiteral("A:B"));
+        Named<QLineEdit>(station, "SystemId")->setFocus();
+        Named<QLineEdit>(station, "SystemId")->end(false);
+        QTest::keyClicks(Named<QLineEdit>(station, "SystemId"), ":");
+        QCOMPARE(Named<QLineEdit>(station, "SystemId")->text(), QStringLiteral("A:B "));
+        QCOMPARE(Named<QLineEdit>(station, "SystemId")->cursorPosition(), 4);
+        Named<QLineEdit>(station, "SystemId")->setCursorPosition(1);
+        QTest::keyClicks(Named<QLineEdit>(station, "SystemId"), "*");
+        QCOMPARE(Named<QLineEdit>(station, "SystemId")->text(), QStringLiteral("A :B "));
+        QCOMPARE(Named<QLineEdit>(station, "SystemId")->cursorPosition(), 2);
         // Pasted text is filtered as well; the field takes what its device field holds.
         station.SetSystemId("AB");
         QGuiApplication::clipboard()->setText(QStringLiteral("/:"));
-        station.SystemId->setCursorPosition(1);
-        station.SystemId->paste();
-        QCOMPARE(station.SystemId->text(), QStringLiteral("A  B"));
+        Named<QLineEdit>(station, "SystemId")->setCursorPosition(1);
+        Named<QLineEdit>(station, "SystemId")->paste();
+        QCOMPARE(Named<QLineEdit>(station, "SystemId")->text(), QStringLiteral("A  B"));
         QCOMPARE(edits.count(), 3);
-        QVERIFY(station.StationOKBTN->isEnabled() == !station.SystemName->text().isEmpty());
+        QVERIFY(Named<QPushButton>(station, "StationOKBTN")->isEnabled() ==
+                !Named<QLineEdit>(station, "SystemName")->text().isEmpty());
     }
 
     void theSixNineOneTwoTypeShowsNoFieldsAndMayGoOn() {
@@ -138,15 +143,15 @@ private slots:
         ConfigXml->SetDeviceType("ZEL6912", 1, 0);
         form->SelectConfiguredDeviceType();
         zel::StationPage& station = *form->stationPage;
-        QVERIFY(station.Version->isHidden());
-        QVERIFY(station.SystemName->isHidden());
-        QVERIFY(station.SystemId->isHidden());
+        QVERIFY(Named<QLineEdit>(station, "Version")->isHidden());
+        QVERIFY(Named<QLineEdit>(station, "SystemName")->isHidden());
+        QVERIFY(Named<QLineEdit>(station, "SystemId")->isHidden());
     }
 
     void providerPresetsAskFirst() {
         QVERIFY(Open("config_full.xml"));
         form->SelectConfiguredDeviceType();
-        QComboBox& providers = *form->emailPage->ProviderCB;
+        QComboBox& providers = *Named<QComboBox>(*form->emailPage, "ProviderCB");
         const int vodafone = providers.findData(QStringLiteral("VODA"));
         QVERIFY(vodafone >= 0);
         app->Boxes.ExpectQuestion(zel::Text("LOAD_PROVIDER_DEFAULTS"), false);
@@ -162,7 +167,7 @@ private slots:
         // The lists were rebuilt with the new values.
         bool shown = false;
         for (const auto& row :
-             form->advancedPage->List(ParameterListId::SysCfgParameterList)->Rows())
+             Named<zel::KeyValueList>(*form->advancedPage, "SysCfgParameterList")->Rows())
             shown = shown || row.Value == "web.vodafone.net";
         QVERIFY(shown);
     }
@@ -171,26 +176,32 @@ private slots:
         QVERIFY(form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
         form->SelectConfiguredDeviceType();
         form->UpdateConfigPageButtons();
-        zel::ConfigPage& menu = *form->configPage;
-        QVERIFY(menu.SubstationBTN->isEnabled());
-        QCOMPARE(menu.SubstationBTN->property("stepState").toString(), QStringLiteral("missing"));
-        QCOMPARE(menu.SubstationBTN->toolTip(), zel::KeyText("STEP_TO_CORRECT"));
-        QCOMPARE(menu.SubstationBTN->accessibleDescription(), zel::KeyText("STEP_TO_CORRECT"));
-        for (QPushButton* later : {menu.SensorsBTN, menu.SaveConfigurationBTN, menu.PrintConfigBTN})
+        const auto menu = [this](const char* name) {
+            return Named<QPushButton>(*form->configPage, name);
+        };
+        QPushButton& station = *menu("SubstationBTN");
+        QVERIFY(station.isEnabled());
+        QCOMPARE(station.property("stepState").toString(), QStringLiteral("missing"));
+        QCOMPARE(station.toolTip(), zel::KeyText("STEP_TO_CORRECT"));
+        QCOMPARE(station.accessibleDescription(), zel::KeyText("STEP_TO_CORRECT"));
+        for (QPushButton* later :
+             {menu("SensorsBTN"), menu("SaveConfigurationBTN"), menu("PrintConfigBTN"),
+              Named<QPushButton>(*form->modemPage, "DialOutCommunicationBTN")})
             QVERIFY(!later->isEnabled());
-        QVERIFY(!form->stationPage->StationOKBTN->isEnabled());
+        QVERIFY(!Named<QPushButton>(*form->stationPage, "StationOKBTN")->isEnabled());
 
         QVERIFY(Open("config_full.xml"));
         form->SelectConfiguredDeviceType();
         form->stationPage->SetSystemId("0042");
         form->UpdateConfigPageButtons();
-        QCOMPARE(menu.SubstationBTN->property("stepState").toString(), QStringLiteral("done"));
-        QCOMPARE(menu.SubstationBTN->toolTip(), zel::KeyText("STEP_COMPLETE"));
-        QVERIFY(menu.SensorsBTN->isEnabled());
-        QVERIFY(menu.SaveConfigurationBTN->isEnabled());
-        QVERIFY(!menu.ModemBTN->isEnabled());
-        QVERIFY(menu.AlarmHandlingBTN->isEnabled());
-        QVERIFY(!form->stationPage->DeviceType->isEnabled());
+        QCOMPARE(station.property("stepState").toString(), QStringLiteral("done"));
+        QCOMPARE(station.toolTip(), zel::KeyText("STEP_COMPLETE"));
+        QVERIFY(menu("SensorsBTN")->isEnabled());
+        QVERIFY(menu("SaveConfigurationBTN")->isEnabled());
+        QVERIFY(!menu("ModemBTN")->isEnabled());
+        QVERIFY(menu("AlarmHandlingBTN")->isEnabled());
+        QVERIFY(form->configPage->StepOffered(zel::WizardStep::AlarmHandlingBTN));
+        QVERIFY(!Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
     }
 };
 

@@ -74,9 +74,9 @@ class DownloadTest : public zel::test::StartedWindowTest {
         Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        form->selectPortPage->CommunicationProtocolCB->setCurrentIndex(
-            zel::FamilyChoiceIndex(family));
-        form->selectPortPage->SelectPortOKBTN->click();
+        Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB")
+            ->setCurrentIndex(zel::FamilyChoiceIndex(family));
+        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
     }
 
     // The family 1 world on the day `today`, and a device of family 1 with its configuration
@@ -193,7 +193,7 @@ private slots:
         // A window before the first record: the download fails, the file stays as it was.
         Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        form->selectPortPage->SelectPortOKBTN->click();
+        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         SetWindow(2017y / January / 1, 2017y / January / 2);
         Period().CreateCSVFileCB->setChecked(true);
         app->Files.ExpectSave(QString::fromStdString(target));

@@ -121,7 +121,7 @@ class EditingPagesTest : public zel::test::StartedWindowTest {
         return false;
     }
     int TagRowOf(const std::string& reference) const {
-        const auto& rows = form->tagPage->TagList->Model()->Rows();
+        const auto& rows = form->tagPage->Rows();
         for (std::size_t row = 0; row < rows.size(); ++row)
             if (rows[row].Entry.Reference() == reference) return static_cast<int>(row);
         return -1;
@@ -355,7 +355,7 @@ private slots:
 
     void tagColumnsOpenTheirDialogs() {
         QVERIFY(OpenFixture("config_full.xml"));
-        zel::TagTable* table = form->tagPage->TagList;
+        zel::TagTable* table = Named<zel::TagTable>(*form->tagPage, "TagList");
         const int temperature = TagRowOf("sensor.1.2");
         QVERIFY(temperature >= 0);
         const std::string before = Saved();
@@ -373,7 +373,7 @@ private slots:
         // An identification column opens the ID settings.
         app->Dialogs.Expect("TIDSettingsForm", Accept);
         form->TagListDblClick(temperature, zel::tagListCode);
-        QCOMPARE(form->tagPage->TagList->Model()->Rows().size(), std::size_t{7});
+        QCOMPARE(form->tagPage->Rows().size(), std::size_t{7});
     }
 
     void parameterRowsEditInPlace() {
@@ -454,7 +454,8 @@ private slots:
         app->Dialogs.Expect("TParameterForm", Cancel);
         emit page.RowActivated(list, rowOf("SYSID"));
         QCOMPARE(ConfigXml->Name, std::string("ZEL-6912 ID-1"));
-        QCOMPARE(form->stationPage->SystemName->text(), QString("ZEL-6912 ID-1"));
+        QCOMPARE(Named<QLineEdit>(*form->stationPage, "SystemName")->text(),
+                 QString("ZEL-6912 ID-1"));
     }
 
     void dataOutputs() {

@@ -68,8 +68,8 @@ class FirmwareTest : public zel::test::StartedWindowTest {
         form->ShowPage(PageId::settingsPage);
         Named<QPushButton>(*form->settingsPage, "UpgradeFirmwareSubstationBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        form->selectPortPage->CommunicationProtocolCB->setCurrentIndex(
-            zel::FamilyChoiceIndex(family));
+        Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB")
+            ->setCurrentIndex(zel::FamilyChoiceIndex(family));
         app->Boxes.ExpectQuestion(zel::Text("DOWNLOAD_TAKES_MINUTES"), true);
         app->Files.ExpectOpen(QString::fromStdString(firmware));
     }
@@ -80,7 +80,7 @@ class FirmwareTest : public zel::test::StartedWindowTest {
         app->Files.ExpectSave(QString::fromStdString(folder.File("safe.xml")));
     }
 
-    void Run() { form->selectPortPage->SelectPortOKBTN->click(); }
+    void Run() { Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click(); }
 
     std::string HexFile() {
         std::string why;
@@ -252,10 +252,11 @@ private slots:
         QCOMPARE(device4->Firmware().size(), std::size_t{20000});
         QVERIFY(device4->DeviceTime().has_value());
         const auto set = device4->DeviceTime()->ToSys();
-        const auto expected = std::chrono::time_point_cast<std::chrono::seconds>(
-                                  std::chrono::system_clock::now()) +
-                              std::chrono::minutes(330);
-        QVERIFY(set > expected - std::chrono::minutes(2) && set < expected + std::chrono::minutes(2));
+        const auto expected =
+            std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) +
+            std::chrono::minutes(330);
+        QVERIFY(set > expected - std::chrono::minutes(2) &&
+                set < expected + std::chrono::minutes(2));
         QVERIFY(!ConfigXml->DeviceInterface);
     }
 

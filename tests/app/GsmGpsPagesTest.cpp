@@ -95,7 +95,7 @@ class GsmGpsPagesTest : public zel::test::StartedWindowTest {
         form->ShowPage(PageId::settingsPage);
         Named<QPushButton>(*form->settingsPage, "GSMInfoSubstationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        form->selectPortPage->SelectPortOKBTN->click();
+        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
     }
 
@@ -231,7 +231,7 @@ private slots:
         form->ShowPage(PageId::settingsPage);
         Named<QPushButton>(*form->settingsPage, "GPSInfoSubstationBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        form->selectPortPage->SelectPortOKBTN->click();
+        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         QVERIFY(form->GpsInfoThread.Running());
         form->UpdateGpsInfo();
@@ -257,9 +257,10 @@ private slots:
         form->ShowPage(PageId::settingsPage);
         Named<QPushButton>(*form->settingsPage, "GPSInfoSubstationBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        form->selectPortPage->CommunicationProtocolCB->setCurrentIndex(zel::FamilyChoiceIndex(4));
+        Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB")
+            ->setCurrentIndex(zel::FamilyChoiceIndex(4));
         app->Boxes.ExpectMessage(zel::Text("NO_GPS_SENSOR_CONFIGURED"));
-        form->selectPortPage->SelectPortOKBTN->click();
+        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QVERIFY(app->Boxes.Done());
         QVERIFY(!form->GpsInfoThread.Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
@@ -274,7 +275,7 @@ private slots:
         form->ShowPage(PageId::settingsPage);
         Named<QPushButton>(*form->settingsPage, "GPSInfoSubstationBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        form->selectPortPage->SelectPortOKBTN->click();
+        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         app->Boxes.ExpectMessage(zel::Text("GET_GPS_INFO_FAILED"));
         form->UpdateGpsInfo();  // the receiver stays silent through its three windows

@@ -15,6 +15,7 @@
 
 #include "app/MainForm.h"
 #include "app/QtHelpViewer.h"
+#include "app/pages/ConfigPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/SelectPortPage.h"
@@ -169,6 +170,24 @@ private slots:
         QCOMPARE(help->ShownFile(), app->Folder.File("help/ENG/mainPage.html"));
     }
 
+    void theWizardMarksSayTheirStateInTheNewLanguage() {
+        Start();
+        zel::WizardState state;
+        state[zel::WizardStep::SubstationBTN] = {true, zel::StepMark::Navy};
+        state[zel::WizardStep::DialOutCommunicationBTN] = {true, zel::StepMark::Red};
+        form->configPage->ShowWizard(state);
+        form->modemPage->ShowWizard(state);
+        auto& station = *Named<QPushButton>(*form->configPage, "SubstationBTN");
+        auto& dialOut = *Named<QPushButton>(*form->modemPage, "DialOutCommunicationBTN");
+        QVERIFY(dialOut.isEnabled());
+        QCOMPARE(dialOut.property("stepState").toString(), QStringLiteral("missing"));
+        Switch("TST");
+        QCOMPARE(station.toolTip(), zel::KeyText("STEP_COMPLETE"));
+        QCOMPARE(dialOut.toolTip(), zel::KeyText("STEP_TO_CORRECT"));
+        QVERIFY(dialOut.toolTip().startsWith(kMark));
+        QCOMPARE(dialOut.accessibleDescription(), dialOut.toolTip());
+    }
+
     void thePortPageIsPresetFromTheLastFamily_data() {
         QTest::addColumn<QString>("protocol");  // the settings' attribute; empty: none
         QTest::addColumn<int>("family");
@@ -190,11 +209,11 @@ private slots:
                                                  "/></zelsettings>");
         Start();
         const zel::SelectPortPage& page = *form->selectPortPage;
-        QCOMPARE(page.CommunicationProtocolCB->count(), 4);
+        QCOMPARE(Named<QComboBox>(page, "CommunicationProtocolCB")->count(), 4);
         QCOMPARE(page.SelectedFamily(), family);
-        QCOMPARE(page.BaudRateCB->currentText(), baud);
-        QCOMPARE(page.BaudRateCB->count(), 4);
-        QCOMPARE(page.BaudRateCB->itemText(0), QStringLiteral("1200"));
+        QCOMPARE(Named<QComboBox>(page, "BaudRateCB")->currentText(), baud);
+        QCOMPARE(Named<QComboBox>(page, "BaudRateCB")->count(), 4);
+        QCOMPARE(Named<QComboBox>(page, "BaudRateCB")->itemText(0), QStringLiteral("1200"));
     }
 
     void familyFourGetsItsRateWhenTheCatalogueHasIt() {
@@ -206,14 +225,15 @@ private slots:
         app->Folder.Write("zelsettings.xml",
                           "<zelsettings><settings language=\"ENG\" protocol=\"4\"/></zelsettings>");
         Start();
-        QCOMPARE(form->selectPortPage->BaudRateCB->currentText(), QStringLiteral("115200"));
-        QCOMPARE(form->selectPortPage->CommunicationProtocolCB->currentText(),
+        QCOMPARE(Named<QComboBox>(*form->selectPortPage, "BaudRateCB")->currentText(),
+                 QStringLiteral("115200"));
+        QCOMPARE(Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB")->currentText(),
                  QStringLiteral("ZEL-070 / ZEL-062"));
     }
 
     void theCatalogueCombosHoldIdsInCatalogueOrder() {
         Start();
-        const QComboBox& providers = *form->emailPage->ProviderCB;
+        const QComboBox& providers = *Named<QComboBox>(*form->emailPage, "ProviderCB");
         QCOMPARE(providers.count(), 2);
         QCOMPARE(providers.itemText(1), QStringLiteral("T-Mobile"));
         QCOMPARE(providers.itemData(1).toString(), QStringLiteral("TMOB"));
@@ -221,7 +241,8 @@ private slots:
         const std::vector<zel::DeviceTypeRef> types = form->stationPage->DeviceTypeRefs();
         QCOMPARE(types.size(), std::size_t{3});
         QVERIFY((types[0] == zel::DeviceTypeRef{"ZEL717", 1, 0, 9}));
-        QCOMPARE(form->stationPage->DeviceType->itemText(2), QStringLiteral("ZEL-93 II"));
+        QCOMPARE(Named<QComboBox>(*form->stationPage, "DeviceType")->itemText(2),
+                 QStringLiteral("ZEL-93 II"));
     }
 
     void theVersionLabelShowsTheRevisionOnlyAboveZero_data() {
@@ -253,22 +274,22 @@ private slots:
         const TZelConfigXml* open = OpenConfiguration();
         QVERIFY(open);
         form->SelectConfiguredDeviceType();
-        QCOMPARE(form->stationPage->DeviceType->currentIndex(), 0);
+        QCOMPARE(Named<QComboBox>(*form->stationPage, "DeviceType")->currentIndex(), 0);
         const TZelProgramXml* before = ProgramXml;
         Switch("TST");
         QVERIFY(ProgramXml != before);
         QCOMPARE(ConfigXml, open);
         QCOMPARE(ConfigXml->Name, std::string("Pump station North"));
-        QCOMPARE(form->stationPage->DeviceType->currentIndex(), 0);
-        QVERIFY(!form->stationPage->DeviceType->isEnabled());
+        QCOMPARE(Named<QComboBox>(*form->stationPage, "DeviceType")->currentIndex(), 0);
+        QVERIFY(!Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
         QVERIFY(CurrentDeviceType != nullptr);
         QCOMPARE(CurrentDeviceType, zel::DeviceMaskOf(*ProgramXml, {"ZEL717", 1, 0, 9}));
     }
 
     void aNewConfigurationLeavesTheTypeToChoose() {
         Start();
-        QCOMPARE(form->stationPage->DeviceType->currentIndex(), -1);
-        QVERIFY(form->stationPage->DeviceType->isEnabled());
+        QCOMPARE(Named<QComboBox>(*form->stationPage, "DeviceType")->currentIndex(), -1);
+        QVERIFY(Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
         QCOMPARE(CurrentDeviceType, nullptr);
     }
 

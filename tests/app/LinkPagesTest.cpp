@@ -98,11 +98,11 @@ private slots:
         Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        QCOMPARE(Port().ComPortLB->count(), 1);
-        QVERIFY(Port().ComPortLB->currentItem()->isSelected());
-        QVERIFY(!Port().BaudRateCB->isHidden());
+        QCOMPARE(Named<QListWidget>(Port(), "ComPortLB")->count(), 1);
+        QVERIFY(Named<QListWidget>(Port(), "ComPortLB")->currentItem()->isSelected());
+        QVERIFY(!Named<QComboBox>(Port(), "BaudRateCB")->isHidden());
         // No configuration fixes the family.
-        QVERIFY(!Port().CommunicationProtocolCB->isHidden());
+        QVERIFY(!Named<QComboBox>(Port(), "CommunicationProtocolCB")->isHidden());
     }
 
     void portsAreSortedAndTheRememberedOneChosen() {
@@ -111,8 +111,10 @@ private slots:
         form->ShowPage(PageId::loadPage);
         Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        QCOMPARE(Port().ComPortLB->item(0)->text(), QStringLiteral("/dev/ttyACM0"));
-        QCOMPARE(Port().ComPortLB->currentItem()->text(), QStringLiteral("/dev/ttyS1"));
+        QCOMPARE(Named<QListWidget>(Port(), "ComPortLB")->item(0)->text(),
+                 QStringLiteral("/dev/ttyACM0"));
+        QCOMPARE(Named<QListWidget>(Port(), "ComPortLB")->currentItem()->text(),
+                 QStringLiteral("/dev/ttyS1"));
     }
 
     void withoutAChosenPortOkDoesNothing() {
@@ -121,9 +123,9 @@ private slots:
         form->ShowPage(PageId::loadPage);
         Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        QVERIFY(Port().ComPortLB->selectedItems().isEmpty());
+        QVERIFY(Named<QListWidget>(Port(), "ComPortLB")->selectedItems().isEmpty());
         LinkTarget = "untouched";
-        Port().SelectPortOKBTN->click();
+        Named<QPushButton>(Port(), "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QCOMPARE(LinkTarget, std::string("untouched"));
         QCOMPARE(SettingsXml->Settings->ComPort, std::string("/dev/gone"));
@@ -134,11 +136,13 @@ private slots:
             int family;
             const char* baud;
         } cases[] = {{2, "9600"}, {1, "19200"}, {3, "19200"}, {4, ""}};  // no 115200 listed
+        QComboBox& families = *Named<QComboBox>(Port(), "CommunicationProtocolCB");
         for (const auto& c : cases) {
-            Port().CommunicationProtocolCB->setCurrentIndex(
-                Port().CommunicationProtocolCB->findData(c.family));
-            form->CommunicationProtocolCBChange();
-            QCOMPARE(Port().BaudRateCB->currentText(), QString::fromUtf8(c.baud));
+            // As the user chooses: the list's activation.
+            families.setCurrentIndex(families.findData(c.family));
+            emit families.activated(families.currentIndex());
+            QCOMPARE(Named<QComboBox>(Port(), "BaudRateCB")->currentText(),
+                     QString::fromUtf8(c.baud));
         }
     }
 
@@ -155,7 +159,7 @@ private slots:
             QCOMPARE(CurrentSubStation->Id, std::to_string(press));
             QCOMPARE(form->StationCaptionLabel->text(), QString::fromStdString(zel::Text("NEW")));
             // Cancel goes back to the load page; the entry stays.
-            Port().SelectPortCancelBTN->click();
+            Named<QPushButton>(Port(), "SelectPortCancelBTN")->click();
             QCOMPARE(form->CurrentPageId(), PageId::loadPage);
             QVERIFY(form->StationCaptionLabel->text().isEmpty());
         }
@@ -167,13 +171,13 @@ private slots:
         // GSM information comes straight to the port page and goes back to maintenance.
         OperationMode = omGsmInfo;
         form->UseDirectCommunicationBTNClick();
-        Port().SelectPortCancelBTN->click();
+        Named<QPushButton>(Port(), "SelectPortCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
         // The port page of a write keeps the configuration's name.
         OperationMode = omWriteConfiguration;
         form->StationCaptionLabel->setText("North");
         form->UseDirectCommunicationBTNClick();
-        Port().SelectPortCancelBTN->click();
+        Named<QPushButton>(Port(), "SelectPortCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
         QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("North"));
         Named<QPushButton>(*form->selectModemPage, "SelectModemCancelBTN")->click();
@@ -189,6 +193,10 @@ private slots:
         Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
         Named<QPushButton>(Stations(), "SelectStationCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
+        // The port page's main menu, whatever the operation.
+        form->UseDirectCommunicationBTNClick();
+        Named<QPushButton>(Port(), "MainMenuBTN3")->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 
     void emptySettingsGetAnEmptyList() {
@@ -308,11 +316,12 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QCOMPARE(LinkKind, int(lkModem));
         QCOMPARE(LinkNumber, std::string("5551"));
-        QCOMPARE(Port().SelectComPortLBL->text(),
+        QCOMPARE(Named<QLabel>(Port(), "SelectComPortLBL")->text(),
                  QString::fromStdString(zel::Text("SELECT_MODEM")));
-        QCOMPARE(Port().ComPortLB->currentItem()->text(), QStringLiteral("/dev/ttyUSB3"));
-        QVERIFY(Port().BaudRateCB->isHidden());
-        QVERIFY(Port().CommunicationProtocolCB->isHidden());
+        QCOMPARE(Named<QListWidget>(Port(), "ComPortLB")->currentItem()->text(),
+                 QStringLiteral("/dev/ttyUSB3"));
+        QVERIFY(Named<QComboBox>(Port(), "BaudRateCB")->isHidden());
+        QVERIFY(Named<QComboBox>(Port(), "CommunicationProtocolCB")->isHidden());
         QCOMPARE(SettingsXml->Settings->Protocol, 2);
         QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("North"));
     }
@@ -327,9 +336,9 @@ private slots:
         QCOMPARE(LinkKind, int(lkTcpIp));
         QCOMPARE(LinkTarget, std::string("127.0.0.1"));
         QCOMPARE(LinkNumber, std::string("1"));
-        QVERIFY(Port().ComPortLB->isHidden());
-        QVERIFY(Port().BaudRateCB->isHidden());
-        QVERIFY(!Port().CommunicationProtocolCB->isHidden());
+        QVERIFY(Named<QListWidget>(Port(), "ComPortLB")->isHidden());
+        QVERIFY(Named<QComboBox>(Port(), "BaudRateCB")->isHidden());
+        QVERIFY(!Named<QComboBox>(Port(), "CommunicationProtocolCB")->isHidden());
     }
 
     void anEditedAddressChoosesTheFamilyAgain() {
@@ -349,7 +358,7 @@ private slots:
         QCOMPARE(station->Protocol, 0);
         Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        QVERIFY(!Port().CommunicationProtocolCB->isHidden());
+        QVERIFY(!Named<QComboBox>(Port(), "CommunicationProtocolCB")->isHidden());
         QCOMPARE(LinkNumber, std::string("2"));
     }
 
@@ -408,13 +417,15 @@ private slots:
         form->SetOperationBranch(omWriteConfiguration, [&modeSeen] { modeSeen = OperationMode; });
         OperationMode = omWriteConfiguration;
         form->UseDirectCommunicationBTNClick();
-        Port().BaudRateCB->setCurrentIndex(Port().BaudRateCB->findText("9600"));
-        Port().SelectPortOKBTN->click();
+        Named<QComboBox>(Port(), "BaudRateCB")
+            ->setCurrentIndex(Named<QComboBox>(Port(), "BaudRateCB")->findText("9600"));
+        Named<QPushButton>(Port(), "SelectPortOKBTN")->click();
         QCOMPARE(modeSeen, int(omReadConfiguration));
         QCOMPARE(OperationMode, int(omWriteConfiguration));
         QCOMPARE(LinkTarget, std::string("/dev/ttyUSB0"));
         QCOMPARE(SettingsXml->Settings->ComPort, std::string("/dev/ttyUSB0"));
-        QCOMPARE(BaudRate, Port().BaudRateCB->currentIndex() > 0 ? 9600 : 19200);
+        QCOMPARE(BaudRate,
+                 Named<QComboBox>(Port(), "BaudRateCB")->currentIndex() > 0 ? 9600 : 19200);
     }
 };
 

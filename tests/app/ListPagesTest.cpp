@@ -73,7 +73,7 @@ private slots:
         // Five sensor outputs and two calculation outputs, the same in every table.
         const int values = Named<zel::ItemList>(*form->parameterPage, "ParameterList")->RowCount();
         QCOMPARE(values, 7);
-        QCOMPARE(form->tagPage->TagList->Model()->rowCount(), values);
+        QCOMPARE(form->tagPage->RowCount(), values);
         QCOMPARE(form->actualPage->ActualValueList->Model()->rowCount(), values);
         QCOMPARE(Named<zel::ItemList>(*form->analogOutputPage, "ParameterAnalogList")->RowCount(),
                  values);
@@ -94,7 +94,7 @@ private slots:
         // A new document empties every list.
         QVERIFY(form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
         QCOMPARE(Named<zel::ItemList>(*form->sensorsPage, "SensorList")->RowCount(), 0);
-        QCOMPARE(form->tagPage->TagList->Model()->rowCount(), 0);
+        QCOMPARE(form->tagPage->RowCount(), 0);
         QCOMPARE(Named<zel::ItemList>(*form->dataOutputPage, "DataOutputList")->RowCount(), 0);
     }
 
@@ -103,7 +103,7 @@ private slots:
         form->ShowPage(zel::PageId::tagPage);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        zel::TagTable& table = *form->tagPage->TagList;
+        zel::TagTable& table = *Named<zel::TagTable>(*form->tagPage, "TagList");
         QTableView& band = *table.FrozenBand();
         QCOMPARE(band.model(), table.model());
         QCOMPARE(band.selectionModel(), table.selectionModel());

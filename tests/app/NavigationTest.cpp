@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/MainForm.h"
+#include "app/logic/SubPages.h"
 #include "app/logic/SystemParameterLists.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
@@ -90,13 +91,25 @@ class NavigationTest : public zel::test::StartedWindowTest {
     }
 
     zel::KeyValueList& SystemInfoList() const {
-        return *form->advancedPage->List(zel::ParameterListId::SysInfoParameterList);
+        return *Named<zel::KeyValueList>(*form->advancedPage, "SysInfoParameterList");
     }
 
 private slots:
+    void everySubPageButtonEntersItsPageAndCancelLeadsBack() {
+        OpenPumpStation();
+        AccessLevel = 2;  // the advanced page's gate is open
+        for (const zel::SubPage& row : zel::SubPages()) {
+            form->ShowPage(row.Parent);
+            Press(Named<QPushButton>(*form->PageOf(row.Parent), row.EnterButton));
+            QCOMPARE(form->CurrentPageId(), row.Page);
+            Cancel(row.Page);
+            QCOMPARE(form->CurrentPageId(), row.Parent);
+        }
+    }
+
     void cancellingThePageUndoesADialogKeptInsideIt() {
         OpenPumpStation();
-        Press(form->configPage->SensorsBTN);
+        Press(Named<QPushButton>(*form->configPage, "SensorsBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
         SensorAt(0).Name = "renamed on the page";
         // A dialog on an existing item, accepted: its level-2 snapshot is left unused.
@@ -110,10 +123,10 @@ private slots:
     void aModemSubPageUndoesToTheModemPageAndTheModemPageToTheMenu() {
         OpenPumpStation();
         const std::string original = ConfigXml->Name;
-        Press(form->configPage->ModemBTN);
+        Press(Named<QPushButton>(*form->configPage, "ModemBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::modemPage);
         ConfigXml->Name = "on the modem page";
-        Press(form->modemPage->EmailFTPBTN);
+        Press(Named<QPushButton>(*form->modemPage, "EmailFTPBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::emailPage);
         ConfigXml->Name = "on the e-mail page";
         Cancel(PageId::emailPage);
@@ -123,7 +136,7 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QCOMPARE(ConfigXml->Name, original);
         // OK keeps the edits.
-        Press(form->modemPage->DialInCommunicationBTN);
+        Press(Named<QPushButton>(*form->modemPage, "DialInCommunicationBTN"));
         ConfigXml->Name = "kept";
         Ok(PageId::dialinPage);
         QCOMPARE(form->CurrentPageId(), PageId::modemPage);
@@ -133,17 +146,18 @@ private slots:
     void timeSyncAndAutoUpgradeOkLeaveTheMenuAsItWas() {
         OpenPumpStation();
         form->UpdateConfigPageButtons();
-        QPushButton& station = *form->configPage->SubstationBTN;
+        QPushButton& station = *Named<QPushButton>(*form->configPage, "SubstationBTN");
         QVERIFY(station.isEnabled());
         for (QPushButton* enter :
-             {form->configPage->TimeSyncSettingsBTN, form->configPage->AutoUpgradeSettingsBTN}) {
+             {Named<QPushButton>(*form->configPage, "TimeSyncSettingsBTN"),
+              Named<QPushButton>(*form->configPage, "AutoUpgradeSettingsBTN")}) {
             Press(enter);
             station.setEnabled(false);  // a mark the refresh would undo
             Ok(form->CurrentPageId());
             QCOMPARE(form->CurrentPageId(), PageId::configPage);
             QVERIFY(!station.isEnabled());
         }
-        Press(form->configPage->AlarmHandlingBTN);
+        Press(Named<QPushButton>(*form->configPage, "AlarmHandlingBTN"));
         Ok(PageId::alarmPage);
         QVERIFY(station.isEnabled());
     }
@@ -152,7 +166,7 @@ private slots:
         form->ShowPage(PageId::loadPage);
         Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
-        QVERIFY(form->stationPage->DeviceType->isEnabled());
+        QVERIFY(Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
         QCOMPARE(OperationMode, int(omWriteConfiguration));
         const TZelConfigXml* empty = ConfigXml;
         Cancel(PageId::stationPage);
@@ -163,8 +177,8 @@ private slots:
 
     void theStationPagesCancelOfAChosenTypeRestoresTheDocument() {
         OpenPumpStation();
-        Press(form->configPage->SubstationBTN);
-        QVERIFY(!form->stationPage->DeviceType->isEnabled());
+        Press(Named<QPushButton>(*form->configPage, "SubstationBTN"));
+        QVERIFY(!Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
         ConfigXml->Name = "changed";
         Cancel(PageId::stationPage);
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
@@ -174,7 +188,7 @@ private slots:
     void theParametersPagesOkRemovesASensorLeftWithoutOutputs() {
         OpenPumpStation();
         QCOMPARE(SensorCount(), 3);
-        Press(form->configPage->ParameterListBTN);
+        Press(Named<QPushButton>(*form->configPage, "ParameterListBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::parameterPage);
         SensorAt(1).Outputs->Child.reset();
         Ok(PageId::parameterPage);
@@ -187,7 +201,7 @@ private slots:
         OpenPumpStation();
         ConfigXml->TempFileNames[1] = app->Folder.File("missing-folder/snapshot.xml");
         app->Boxes.ExpectMessage(zel::FormatText(zel::Text("SNAPSHOT_SAVE_FAILED"), {""}));
-        Press(form->configPage->SensorsBTN);
+        Press(Named<QPushButton>(*form->configPage, "SensorsBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
     }
 
@@ -200,7 +214,7 @@ private slots:
         input->TerminalType = "AIN";
         input->InitialValue = 12.5f;
         input->AutoCalibration = true;
-        Press(form->configPage->SensorsBTN);
+        Press(Named<QPushButton>(*form->configPage, "SensorsBTN"));
         input = SensorAt(0).Inputs->First();
         input->InitialValue = 0;
         input->AutoCalibration = false;
@@ -217,14 +231,14 @@ private slots:
         AddSystemInfo();
         form->ShowPage(PageId::configPage);
         OperationMode = omReadConfiguration;
-        Press(form->configPage->AdvancedConfigBTN);
+        Press(Named<QPushButton>(*form->configPage, "AdvancedConfigBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::advancedPage);
         QCOMPARE(AccessLevel, 0);
         QVERIFY(!SystemInfoList().isEnabled());
         QVERIFY(!SystemInfoList().isHidden());
         Cancel(PageId::advancedPage);
         OperationMode = omWriteConfiguration;
-        Press(form->configPage->AdvancedConfigBTN);
+        Press(Named<QPushButton>(*form->configPage, "AdvancedConfigBTN"));
         QVERIFY(SystemInfoList().isHidden());
     }
 
@@ -242,7 +256,7 @@ private slots:
         OperationMode = omReadConfiguration;
         const std::string password = typed.toStdString();
         app->Dialogs.Expect("TPasswordForm", TypePassword(password.c_str()));
-        Press(form->configPage->AdvancedConfigBTN);
+        Press(Named<QPushButton>(*form->configPage, "AdvancedConfigBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::advancedPage);
         QCOMPARE(AccessLevel, level);
         QCOMPARE(SystemInfoList().isEnabled(), level == 2);
@@ -258,7 +272,7 @@ private slots:
             dialog.CancelBTN()->click();
         });
         app->Boxes.ExpectMessage(zel::Text("WRONG_PASSWORD"));
-        Press(form->configPage->AdvancedConfigBTN);
+        Press(Named<QPushButton>(*form->configPage, "AdvancedConfigBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QCOMPARE(AccessLevel, 0);
     }
@@ -279,9 +293,9 @@ private slots:
     void leavingTheConfigurationAsksOnlyWhenSomethingIsUnsaved() {
         // Whether Save is offered says nothing: only unsaved changes make the question.
         OpenPumpStation();
-        QPushButton& save = *form->configPage->SaveConfigurationBTN;
+        QPushButton& save = *Named<QPushButton>(*form->configPage, "SaveConfigurationBTN");
         save.setEnabled(true);
-        form->configPage->MainMenuConfigBTN->click();
+        Named<QPushButton>(*form->configPage, "MainMenuConfigBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
 
         save.setEnabled(false);
@@ -293,11 +307,14 @@ private slots:
             PageId next;
         };
         const Step steps[] = {
-            {form->configPage->MainMenuConfigBTN, zel::MessageBoxes::Answer::No, PageId::mainPage},
-            {form->configPage->MainMenuConfigBTN, zel::MessageBoxes::Answer::Yes,
-             PageId::savePage},
-            {form->configPage->ConfigCancelBTN, zel::MessageBoxes::Answer::No, PageId::loadPage},
-            {form->configPage->ConfigCancelBTN, zel::MessageBoxes::Answer::Yes, PageId::savePage},
+            {Named<QPushButton>(*form->configPage, "MainMenuConfigBTN"),
+             zel::MessageBoxes::Answer::No, PageId::mainPage},
+            {Named<QPushButton>(*form->configPage, "MainMenuConfigBTN"),
+             zel::MessageBoxes::Answer::Yes, PageId::savePage},
+            {Named<QPushButton>(*form->configPage, "ConfigCancelBTN"),
+             zel::MessageBoxes::Answer::No, PageId::loadPage},
+            {Named<QPushButton>(*form->configPage, "ConfigCancelBTN"),
+             zel::MessageBoxes::Answer::Yes, PageId::savePage},
         };
         for (const Step& step : steps) {
             form->ShowPage(PageId::configPage);
@@ -311,15 +328,15 @@ private slots:
     void theZel6912PageAsksLikeTheOther() {
         OpenPumpStation();
         form->ShowPage(PageId::config6912Page);
-        form->config6912Page->MainMenuConfig6912BTN->click();
+        Named<QPushButton>(*form->config6912Page, "MainMenuConfig6912BTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         ConfigXml->Name = "Pump station South";
         form->ShowPage(PageId::config6912Page);
         app->Boxes.ExpectChoice(zel::Text("SAVE_CONFIG_CHANGES"), zel::MessageBoxes::Answer::No);
-        form->config6912Page->Config6912CancelBTN->click();
+        Named<QPushButton>(*form->config6912Page, "Config6912CancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::loadPage);
         form->ShowPage(PageId::config6912Page);
-        form->config6912Page->SaveConfiguration6912BTN->click();
+        Named<QPushButton>(*form->config6912Page, "SaveConfiguration6912BTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
     }
 

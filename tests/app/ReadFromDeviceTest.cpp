@@ -64,7 +64,7 @@ class ReadFromDeviceTest : public zel::test::StartedWindowTest {
         Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        form->selectPortPage->SelectPortOKBTN->click();
+        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
     }
 
     void ChooseTheStation() {

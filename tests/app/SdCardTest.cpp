@@ -97,9 +97,10 @@ class SdCardTest : public zel::test::StartedWindowTest {
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         zel::SelectPortPage& page = *form->selectPortPage;
-        page.CommunicationProtocolCB->setCurrentIndex(page.CommunicationProtocolCB->findData(4));
+        Named<QComboBox>(page, "CommunicationProtocolCB")
+            ->setCurrentIndex(Named<QComboBox>(page, "CommunicationProtocolCB")->findData(4));
         form->CommunicationProtocolCBChange();
-        page.SelectPortOKBTN->click();
+        Named<QPushButton>(page, "SelectPortOKBTN")->click();
     }
 
 private slots:

@@ -121,8 +121,8 @@ class SensorProbeTest : public zel::test::StartedWindowTest {
         form->ShowPage(PageId::selectModemPage);
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        QVERIFY(form->selectPortPage->CommunicationProtocolCB->isHidden());
-        form->selectPortPage->SelectPortOKBTN->click();
+        QVERIFY(Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB")->isHidden());
+        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
     }
 
     static std::vector<std::string> Outputs() {

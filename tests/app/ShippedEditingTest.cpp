@@ -40,8 +40,8 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
-using zel::test::Named;
 using zel::PageId;
+using zel::test::Named;
 
 class ShippedEditingTest : public QObject {
     Q_OBJECT
@@ -55,21 +55,23 @@ class ShippedEditingTest : public QObject {
         form->ShowPage(PageId::loadPage);
         Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
-        QComboBox& types = *form->stationPage->DeviceType;
+        QComboBox& types = *Named<QComboBox>(*form->stationPage, "DeviceType");
         types.setCurrentIndex(types.findText(type));
         QVERIFY(types.currentIndex() >= 0);
         emit types.activated(types.currentIndex());
-        QTest::keyClicks(form->stationPage->SystemName, QStringLiteral("North"));
+        QTest::keyClicks(Named<QLineEdit>(*form->stationPage, "SystemName"),
+                         QStringLiteral("North"));
         // (A ZEL-070 has no system id.)
-        if (form->stationPage->SystemId->isVisibleTo(form->stationPage))
-            QTest::keyClicks(form->stationPage->SystemId, QStringLiteral("N1"));
+        if (Named<QLineEdit>(*form->stationPage, "SystemId")->isVisibleTo(form->stationPage))
+            QTest::keyClicks(Named<QLineEdit>(*form->stationPage, "SystemId"),
+                             QStringLiteral("N1"));
     }
     // ... and on to the sensors page.
     void NewStationOnSensorsPage(const QString& type = QStringLiteral("ZEL-93 III 1.x")) {
         NewStation(type);
-        form->stationPage->StationOKBTN->click();
+        Named<QPushButton>(*form->stationPage, "StationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
-        form->configPage->SensorsBTN->click();
+        Named<QPushButton>(*form->configPage, "SensorsBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
     }
     void AddSensor(const std::string& driver) {
@@ -228,7 +230,7 @@ private slots:
         NewStationOnSensorsPage();
         AddSensor("Analog sensor");
         form->sensorsPage->AcceptButton()->click();
-        form->configPage->ParameterListBTN->click();
+        Named<QPushButton>(*form->configPage, "ParameterListBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::parameterPage);
         zel::ParameterPage& page = *form->parameterPage;
         const std::vector<std::string>& texts =
@@ -246,33 +248,34 @@ private slots:
     void theStationPageRefusesWhatIsNoNameOrNumber() {
         NewStation();
         zel::StationPage& station = *form->stationPage;
-        QVERIFY(station.StationOKBTN->isEnabled());
+        QVERIFY(Named<QPushButton>(station, "StationOKBTN")->isEnabled());
         // A name of blanks is no name.
-        station.SystemName->clear();
-        QTest::keyClicks(station.SystemName, QStringLiteral("   "));
-        QVERIFY(!station.StationOKBTN->isEnabled());
-        station.SystemName->clear();
-        QTest::keyClicks(station.SystemName, QStringLiteral("North"));
-        QVERIFY(station.StationOKBTN->isEnabled());
+        Named<QLineEdit>(station, "SystemName")->clear();
+        QTest::keyClicks(Named<QLineEdit>(station, "SystemName"), QStringLiteral("   "));
+        QVERIFY(!Named<QPushButton>(station, "StationOKBTN")->isEnabled());
+        Named<QLineEdit>(station, "SystemName")->clear();
+        QTest::keyClicks(Named<QLineEdit>(station, "SystemName"), QStringLiteral("North"));
+        QVERIFY(Named<QPushButton>(station, "StationOKBTN")->isEnabled());
 
         // A delay that is no number of its range: named, refused, the page stays, the value
         // stays what it was.
-        QVERIFY(!station.DataSendDelay->isHidden());
+        QVERIFY(!Named<QLineEdit>(station, "DataSendDelay")->isHidden());
         const std::string before = DataSendDelay();
         // (Each text is typed key by key: none of its beginnings is a delay either.)
         for (const char* typed : {"xyz", "", "-5", "abc1"}) {
-            station.DataSendDelay->clear();
-            QTest::keyClicks(station.DataSendDelay, QString::fromLatin1(typed));
+            Named<QLineEdit>(station, "DataSendDelay")->clear();
+            QTest::keyClicks(Named<QLineEdit>(station, "DataSendDelay"),
+                             QString::fromLatin1(typed));
             app->Boxes.ExpectMessage(zel::Text("DATA_SEND_TIME_DELAY"));
-            station.StationOKBTN->click();
+            Named<QPushButton>(station, "StationOKBTN")->click();
             QVERIFY(app->Boxes.Done());
             QCOMPARE(form->CurrentPageId(), PageId::stationPage);
             QCOMPARE(DataSendDelay(), before);
         }
-        station.DataSendDelay->clear();
-        QTest::keyClicks(station.DataSendDelay, QStringLiteral("1e2"));
+        Named<QLineEdit>(station, "DataSendDelay")->clear();
+        QTest::keyClicks(Named<QLineEdit>(station, "DataSendDelay"), QStringLiteral("1e2"));
         QCOMPARE(DataSendDelay(), std::string("1e2"));
-        station.StationOKBTN->click();
+        Named<QPushButton>(station, "StationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
     }
 
@@ -280,9 +283,10 @@ private slots:
         NewStation();
         // The station page's OK by keyboard: the configuration page's first control has the
         // focus, not the station page's hidden button.
-        form->stationPage->StationOKBTN->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), form->stationPage->StationOKBTN);
-        QTest::keyClick(form->stationPage->StationOKBTN, Qt::Key_Return);
+        Named<QPushButton>(*form->stationPage, "StationOKBTN")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     Named<QPushButton>(*form->stationPage, "StationOKBTN"));
+        QTest::keyClick(Named<QPushButton>(*form->stationPage, "StationOKBTN"), Qt::Key_Return);
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused != nullptr);
@@ -291,7 +295,7 @@ private slots:
 
         // On the sensors page the keyboard starts in the available sensors; Tab and Shift+Tab
         // into the chosen list show its row chosen, and the first Down moves from it.
-        form->configPage->SensorsBTN->click();
+        Named<QPushButton>(*form->configPage, "SensorsBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
         zel::SensorsPage& page = *form->sensorsPage;
         QCOMPARE(QApplication::focusWidget(), Named<zel::ItemList>(page, "AvailableSensorList"));

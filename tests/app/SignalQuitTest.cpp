@@ -119,8 +119,9 @@ int RunChild(const std::string& role, const std::string& folder) {
         form.ShowPage(zel::PageId::mainPage);
         Named<QPushButton>(*form.mainPage, "DownloadDataBTN")->click();
         Named<QPushButton>(*form.selectModemPage, "UseDirectCommunicationBTN")->click();
-        form.selectPortPage->CommunicationProtocolCB->setCurrentIndex(zel::FamilyChoiceIndex(1));
-        form.selectPortPage->SelectPortOKBTN->click();
+        Named<QComboBox>(*form.selectPortPage, "CommunicationProtocolCB")
+            ->setCurrentIndex(zel::FamilyChoiceIndex(1));
+        Named<QPushButton>(*form.selectPortPage, "SelectPortOKBTN")->click();
         form.dataPeriodPage->DateTimeStartPicker->setDate(QDate(2018, 3, 1));
         form.dataPeriodPage->DateTimeEndPicker->setDate(QDate(2018, 3, 30));
         // Slow records: the transfer is still running when the signal comes.

@@ -209,7 +209,7 @@ private slots:
         for (const TZelDeviceType& entry : shipped.DeviceTypeItems())
             expected << QString::fromStdString(entry.Name);
         QVERIFY(expected.size() >= 8);
-        const QComboBox& types = *form->stationPage->DeviceType;
+        const QComboBox& types = *Named<QComboBox>(*form->stationPage, "DeviceType");
         QStringList offered;
         for (int i = 0; i < types.count(); ++i) offered << types.itemText(i);
         QCOMPARE(offered, expected);

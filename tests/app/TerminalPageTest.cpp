@@ -63,10 +63,10 @@ class TerminalPageTest : public zel::test::StartedWindowTest {
         Named<QPushButton>(*form->settingsPage, "TerminalWindowSubstationBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        QComboBox& families = *form->selectPortPage->CommunicationProtocolCB;
+        QComboBox& families = *Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB");
         families.setCurrentIndex(families.findData(family));
         QCOMPARE(form->selectPortPage->SelectedFamily(), family);
-        form->selectPortPage->SelectPortOKBTN->click();
+        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
     }
 
     void StartFamily1Device() {

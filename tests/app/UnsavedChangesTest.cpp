@@ -40,8 +40,9 @@ class UnsavedChangesTest : public zel::test::StartedWindowTest {
 
     // The pump station, read from a file through the load page.
     void Load() {
-        app->Folder.Write("pump.xml", zel::test::ReadWholeFile(
-                                          zel::test::FixtureFolder::FixtureFile("config_full.xml")));
+        app->Folder.Write(
+            "pump.xml",
+            zel::test::ReadWholeFile(zel::test::FixtureFolder::FixtureFile("config_full.xml")));
         form->ShowPage(PageId::loadPage);
         app->Files.ExpectOpen(QString::fromStdString(app->Folder.File("pump.xml")));
         Named<QPushButton>(*form->loadPage, "ReadConfigurationFromFileBTN")->click();
@@ -65,12 +66,18 @@ private slots:
             Edit edit;
             PageId next;
         };
-        const auto mainMenu = [](TMainForm& f) { return f.configPage->MainMenuConfigBTN; };
-        const auto cancel = [](TMainForm& f) { return f.configPage->ConfigCancelBTN; };
-        const auto mainMenu6912 = [](TMainForm& f) {
-            return f.config6912Page->MainMenuConfig6912BTN;
+        const auto mainMenu = [](TMainForm& f) {
+            return Named<QPushButton>(*f.configPage, "MainMenuConfigBTN");
         };
-        const auto cancel6912 = [](TMainForm& f) { return f.config6912Page->Config6912CancelBTN; };
+        const auto cancel = [](TMainForm& f) {
+            return Named<QPushButton>(*f.configPage, "ConfigCancelBTN");
+        };
+        const auto mainMenu6912 = [](TMainForm& f) {
+            return Named<QPushButton>(*f.config6912Page, "MainMenuConfig6912BTN");
+        };
+        const auto cancel6912 = [](TMainForm& f) {
+            return Named<QPushButton>(*f.config6912Page, "Config6912CancelBTN");
+        };
         const auto saveMainMenu = [](TMainForm& f) {
             return Named<QPushButton>(*f.savePage, "MainMenuBTN13");
         };
@@ -95,8 +102,7 @@ private slots:
              PageId::mainPage},
             {"save page main menu, Yes", PageId::savePage, saveMainMenu, Edit::Yes,
              PageId::savePage},
-            {"save page main menu, No", PageId::savePage, saveMainMenu, Edit::No,
-             PageId::mainPage},
+            {"save page main menu, No", PageId::savePage, saveMainMenu, Edit::No, PageId::mainPage},
             {"save page main menu, Cancel", PageId::savePage, saveMainMenu, Edit::Cancel,
              PageId::savePage},
         };
@@ -122,21 +128,21 @@ private slots:
     void aSaveAnUndoAndTheWindowsRebuildsLeaveNothingUnsaved() {
         Load();
         // Entering the station page and accepting it rebuilds the parameters: no edit.
-        Press(form->configPage->SubstationBTN);
+        Press(Named<QPushButton>(*form->configPage, "SubstationBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
-        Press(form->stationPage->StationOKBTN);
+        Press(Named<QPushButton>(*form->stationPage, "StationOKBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!form->HasUnsavedChanges());
         // An edit on a sub-page that is cancelled is undone.
-        Press(form->configPage->SubstationBTN);
+        Press(Named<QPushButton>(*form->configPage, "SubstationBTN"));
         ConfigXml->Name = "Pump station South";
         QVERIFY(form->HasUnsavedChanges());
-        Press(form->stationPage->StationCancelBTN);
+        Press(Named<QPushButton>(*form->stationPage, "StationCancelBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!form->HasUnsavedChanges());
         // An edit kept, then saved to a file: nothing to ask any more.
         ConfigXml->Name = "Pump station South";
-        Press(form->configPage->SaveConfigurationBTN);
+        Press(Named<QPushButton>(*form->configPage, "SaveConfigurationBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         app->Files.ExpectSave(QString::fromStdString(app->Folder.File("south.xml")));
         Named<QPushButton>(*form->savePage, "SaveConfigurationToFileBTN")->click();
@@ -151,21 +157,21 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
         QVERIFY(!form->HasUnsavedChanges());
         zel::StationPage& station = *form->stationPage;
-        QComboBox& types = *station.DeviceType;
+        QComboBox& types = *Named<QComboBox>(station, "DeviceType");
         types.setCurrentIndex(types.findText(QStringLiteral("ZEL-717")));
         QVERIFY(types.currentIndex() >= 0);
         emit types.activated(types.currentIndex());
-        QTest::keyClicks(station.SystemName, "Reservoir");
-        QTest::keyClicks(station.SystemId, "0815");
-        QVERIFY(station.StationOKBTN->isEnabled());
-        station.StationOKBTN->click();
+        QTest::keyClicks(Named<QLineEdit>(station, "SystemName"), "Reservoir");
+        QTest::keyClicks(Named<QLineEdit>(station, "SystemId"), "0815");
+        QVERIFY(Named<QPushButton>(station, "StationOKBTN")->isEnabled());
+        Named<QPushButton>(station, "StationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(form->HasUnsavedChanges());
         app->Boxes.ExpectChoice(T("SAVE_CONFIG_CHANGES"), Answer::Cancel);
-        form->configPage->MainMenuConfigBTN->click();
+        Named<QPushButton>(*form->configPage, "MainMenuConfigBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         app->Boxes.ExpectChoice(T("SAVE_CONFIG_CHANGES"), Answer::No);
-        form->configPage->MainMenuConfigBTN->click();
+        Named<QPushButton>(*form->configPage, "MainMenuConfigBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         // The new configuration is still unsaved when the window closes.
         app->Boxes.ExpectQuestion(T("QUIT_UNSAVED_CHANGES"), false);
@@ -192,8 +198,7 @@ private slots:
             app->Boxes.ExpectQuestion(T(c.question), c.yes);
             QVERIFY2(form->close() == c.yes, c.what);
             QVERIFY2(form->isVisible() == !c.yes, c.what);
-            QVERIFY2(std::filesystem::exists(app->Folder.File("zelsettings.xml")) == c.yes,
-                     c.what);
+            QVERIFY2(std::filesystem::exists(app->Folder.File("zelsettings.xml")) == c.yes, c.what);
             QVERIFY2(app->Boxes.Done(), c.what);
             QCOMPARE(form->CurrentPageId(), PageId::configPage);
         }

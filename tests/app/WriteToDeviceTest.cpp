@@ -52,7 +52,7 @@ class WriteToDeviceTest : public zel::test::StartedWindowTest {
         form->ShowPage(PageId::loadPage);
         Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        form->selectPortPage->SelectPortOKBTN->click();
+        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!ConfigXml->DeviceInterface);
     }
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         app->Boxes.ExpectMessage(zel::Text("DEVICE_WRITE_OK"));
-        form->selectPortPage->SelectPortOKBTN->click();
+        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         QCOMPARE(OperationMode, int(omWriteConfiguration));
         QVERIFY(!ConfigXml->DeviceInterface);
@@ -147,8 +147,8 @@ private slots:
         const int configs = device->ConfigCommits();
         // The identification before the first block is refused from here on.
         runner->Locked([&] { device->GetFaults().nakCodes[zel::code935xx::GimmeSys] = 1000; });
-        app->Boxes.ExpectMessage(
-            zel::FormatText(zel::Text("WRITE_NOTHING_WRITTEN"), {zel::Text("SYS_INFO_GET_FAILED")}));
+        app->Boxes.ExpectMessage(zel::FormatText(zel::Text("WRITE_NOTHING_WRITTEN"),
+                                                 {zel::Text("SYS_INFO_GET_FAILED")}));
         Write();
         QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Error);
         QCOMPARE(device->ConfigCommits(), configs);

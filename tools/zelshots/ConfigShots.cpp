@@ -135,7 +135,7 @@ void NewOnShippedCatalogue(Context& c, const QString& typeName) {
     c.After = [&c] { UseCatalogue(c, test::FixtureFolder::FixtureFile("zelprogrammer.xml")); };
     c.Form.ReplaceDocument(std::make_unique<TZelConfigXml>());
     c.Form.SelectConfiguredDeviceType();
-    QComboBox& types = *c.Form.stationPage->DeviceType;
+    QComboBox& types = *Named<QComboBox>(*c.Form.stationPage, "DeviceType");
     types.setCurrentIndex(types.findText(typeName));
     emit types.activated(types.currentIndex());
 }

@@ -35,10 +35,8 @@ const Register kWaitProgress(175, "wait-page-progress", [](Context& c) {
 });
 
 const Register kPort(180, "port-page", [](Context& c) {
-    SelectPortPage& page = *c.Form.selectPortPage;
-    page.ComPortLB->clear();
-    page.ComPortLB->addItems({"ttyS0", "ttyUSB0", "ttyUSB1"});
-    page.ComPortLB->setCurrentRow(1);
+    c.Form.selectPortPage->OfferPorts("SELECT_COM_PORT", {"ttyS0", "ttyUSB0", "ttyUSB1"},
+                                      "ttyUSB0");
     return ShowPage(c, PageId::selectPortPage, "DOWNLOAD_DATA");
 });
 

@@ -12,11 +12,14 @@
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensors.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
 
 namespace zel::shots {
 
 namespace {
+
+using test::Named;
 
 constexpr const char* kStation = "Pump station North";
 
@@ -52,10 +55,10 @@ const Register kTagsScrolled(262, "tag-page-scrolled", [](Context& c) {
     OpenFile(c, "config_full.xml");
     QWidget* shown = ShowPage(c, PageId::tagPage, "CONFIGURE_SUBSTATION", kStation);
     QCoreApplication::processEvents();
-    QScrollBar* bar = c.Form.tagPage->TagList->horizontalScrollBar();
+    TagTable& table = *Named<TagTable>(*c.Form.tagPage, "TagList");
+    QScrollBar* bar = table.horizontalScrollBar();
     bar->setValue(bar->maximum());
-    c.Form.tagPage->TagList->setCurrentIndex(
-        c.Form.tagPage->TagList->model()->index(1, tagListParameter));
+    table.setCurrentIndex(table.model()->index(1, tagListParameter));
     return shown;
 });
 
