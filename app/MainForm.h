@@ -30,6 +30,7 @@
 #include "app/Metronome.h"
 #include "app/OwnedSeams.h"
 #include "app/logic/DeviceActivity.h"
+#include "app/logic/GsmGpsWatch.h"
 #include "app/logic/PageId.h"
 #include "app/logic/SondeProbe.h"
 #include "app/logic/UnsavedChanges.h"
@@ -295,11 +296,6 @@ public:
     // The branch of operation mode 7: connect, read the configuration, the GSM menu page.
     void GsmInfoBranch();
     void GSMSignalFreqProviderBTNClick();
-    // One GSM step: signal, quality, operator and band; the band and operator lists when
-    // they are empty.
-    void UpdateGsmInfo();
-    void SelectProviderBTNClick();
-    void SelectFreqBandBTNClick();
     void SignalStrengthCancelBTNClick();
     void MainMenuSignalStrengthBTNClick();
     void GSMInfoCancelBTNClick();
@@ -309,13 +305,8 @@ public:
                     std::string_view successKey);
     // The branch of operation mode 8: connect, read the configuration, the GPS page refreshing.
     void GpsInfoBranch();
-    void UpdateGpsInfo();
     void GPSInfoCancelBTNClick();
     void MainMenuGPSInfoBTNClick();
-    // The pause before a GSM or GPS reading and the one around an operator or band selection;
-    // the window stays responsive during both.
-    std::chrono::milliseconds GsmReadPause{500};
-    std::chrono::milliseconds GsmSelectPause{1000};
     zel::GsmPage* GSMPage = nullptr;
     zel::SignalStrengthPage* signalStrengthPage = nullptr;
     zel::GpsInfoPage* gpsinfoPage = nullptr;
@@ -415,11 +406,18 @@ public:
     static constexpr std::chrono::milliseconds TerminalPeriod{1};
     static constexpr std::chrono::milliseconds GsmInfoPeriod{2500};
     static constexpr std::chrono::milliseconds GpsInfoPeriod{2500};
-    zel::Metronome ActualValuesThread{ActualValuesPeriod};
-    zel::Metronome BytesTransmittedThread{TransferProgressPeriod};
-    zel::Metronome TerminalThread{TerminalPeriod};
-    zel::Metronome GsmInfoThread{GsmInfoPeriod};
-    zel::Metronome GpsInfoThread{GpsInfoPeriod};
+    zel::Metronome ActualValuesThread{ActualValuesPeriod, std::make_unique<zel::QtStepTimer>()};
+    zel::Metronome BytesTransmittedThread{TransferProgressPeriod,
+                                          std::make_unique<zel::QtStepTimer>()};
+    zel::Metronome TerminalThread{TerminalPeriod, std::make_unique<zel::QtStepTimer>()};
+    // The signal page's and the GPS page's workflows own their workers (MainFormGsm.cpp,
+    // MainFormGps.cpp).
+    zel::GsmSignalWatch GsmSignal{GsmInfoPeriod, std::make_unique<zel::QtStepTimer>(),
+                                  PollingHostOf(), GsmSignalShownOf()};
+    zel::GpsWatch GpsInfo{GpsInfoPeriod, std::make_unique<zel::QtStepTimer>(), PollingHostOf(),
+                          GpsShownOf()};
+    zel::Metronome& GsmInfoThread = GsmSignal.Worker();
+    zel::Metronome& GpsInfoThread = GpsInfo.Worker();
 
     // --- Widgets: the frame (BuildWindow) and the pages (BuildPages); Qt owns them ---
     zel::Banner* LogoPicture = nullptr;
@@ -508,15 +506,12 @@ private:
     // A device operation that failed (`opened` false) or whose page was left: the link closed, the
     // document's last error shown (unless left) and the link choice again. True then.
     bool DevicePageRefused(bool opened, bool left);
-    // A selection on the signal page: the worker paused around `send` (sent once a step's
-    // exchange has returned), its failure shown, both lists emptied for the next step to fill.
-    void RunGsmSelection(const std::function<bool()>& send);
-    void SendGsmSelection(const std::function<bool()>& send);
-    // Waits `pause` with the window responsive; false when `worker` was stopped meanwhile.
-    bool PauseWithPump(std::chrono::milliseconds pause, const zel::Metronome* worker);
-    // A failing band or operator query is shown once per visit of the signal page.
-    bool gsmBandErrorShown_ = false;
-    bool gsmProviderErrorShown_ = false;
+    // The GSM and GPS pages: their intents, and what their workflows need of the window and
+    // report to it.
+    void ConnectGsmGpsPages();
+    zel::PollingHost PollingHostOf();
+    zel::GsmSignalShown GsmSignalShownOf();
+    zel::GpsShown GpsShownOf();
     // The pending operation, after the family check.
     void RunOperation();
     void ReadConfigurationFromDevice();

@@ -2,14 +2,12 @@
 // branches that open them.
 
 #include <QComboBox>
-#include <QListWidget>
 #include <QPushButton>
 #include <cstdint>
 
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
 #include "app/TerminalWidget.h"
-#include "app/pages/GsmGpsPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
 #include "app/pages/TagPages.h"
@@ -65,41 +63,5 @@ void TMainForm::ConnectDevicePages() {
     on(terminalPage->CloseComChannelBTN, [this] { CloseComChannelBTNClick(); });
     on(terminalPage->TerminalCancelBTN, [this] { TerminalCancelBTNClick(); });
 
-    SetOperationBranch(omGsmInfo, [this] { GsmInfoBranch(); });
-    OnIntent(settingsPage, &zel::MaintenancePage::GsmInfoRequested,
-             [this] { StartOperation(omGsmInfo); });
-    on(GSMPage->GSMSignalFreqProviderBTN, [this] { GSMSignalFreqProviderBTNClick(); });
-    const struct {
-        QAbstractButton* button;
-        const char* waitKey;
-        bool (TZelConfigXml::*test)();
-        const char* successKey;
-    } tests[] = {
-        {GSMPage->GSMTestSMSBTN, "SENDING", &TZelConfigXml::GsmTestSms, "TEST_SMS_SENDED"},
-        {GSMPage->GSMTestAPNLoginBTN, "CONNECTING", &TZelConfigXml::GsmTestApnLogin,
-         "APN_LOGIN_OK"},
-        {GSMPage->GSMTestEmailBTN, "SENDING", &TZelConfigXml::GsmTestEmail, "TEST_EMAIL_SENDED"},
-        {GSMPage->GSMTestFTPBTN, "SENDING", &TZelConfigXml::GsmTestFtp, "TEST_FTP_SENDED"},
-        {GSMPage->GSMTestTCPBTN, "SENDING", &TZelConfigXml::GsmTestTcp, "TEST_TCP_SENDED"},
-        {GSMPage->GSMTestNTPBTN, "SENDING", &TZelConfigXml::GsmTestNtp, "TEST_NTP_SENDED"},
-    };
-    for (const auto& test : tests) {
-        on(test.button, [this, test] { RunGsmTest(test.waitKey, test.test, test.successKey); });
-    }
-    on(GSMPage->GSMInfoCancelBTN, [this] { GSMInfoCancelBTNClick(); });
-    on(GSMPage->MainMenuGSMInfoBTN, [this] { MainMenuGSMInfoBTNClick(); });
-    on(signalStrengthPage->SelectProviderBTN, [this] { SelectProviderBTNClick(); });
-    on(signalStrengthPage->SelectFreqBandBTN, [this] { SelectFreqBandBTNClick(); });
-    connect(signalStrengthPage->AvailableProvidersLB, &QListWidget::itemActivated, this,
-            Guard([this] { SelectProviderBTNClick(); }));
-    connect(signalStrengthPage->AvailableFreqBandsLB, &QListWidget::itemActivated, this,
-            Guard([this] { SelectFreqBandBTNClick(); }));
-    on(signalStrengthPage->SignalStrengthCancelBTN, [this] { SignalStrengthCancelBTNClick(); });
-    on(signalStrengthPage->MainMenuSignalStrengthBTN, [this] { MainMenuSignalStrengthBTNClick(); });
-
-    SetOperationBranch(omGpsInfo, [this] { GpsInfoBranch(); });
-    OnIntent(settingsPage, &zel::MaintenancePage::GpsInfoRequested,
-             [this] { StartOperation(omGpsInfo); });
-    on(gpsinfoPage->GPSInfoCancelBTN, [this] { GPSInfoCancelBTNClick(); });
-    on(gpsinfoPage->MainMenuGPSInfoBTN, [this] { MainMenuGPSInfoBTNClick(); });
+    ConnectGsmGpsPages();
 }
