@@ -1,7 +1,8 @@
 // The GSM and GPS pages against a family 1 device over a pseudo-terminal, its GSM modem on
 // internal port 2 and its GPS receiver on port 1: the maintenance buttons, the link pages,
-// the dispatcher's branches, the refresh steps, the operator and band selections, a failing
-// band query, the device's tests and the ways out.
+// the dispatcher's branches, what the refresh shows, the operator and band selections, the
+// device's tests and the ways out. The workflows' own rules are tested without a window
+// (tests/uilogic/GsmGpsWatchTest.cpp).
 
 #include <QComboBox>
 #include <QLabel>
@@ -145,12 +146,6 @@ private slots:
         Named<QListWidget>(Signal(), "AvailableProvidersLB")->setCurrentRow(2);
         Named<QPushButton>(Signal(), "SelectProviderBTN")->click();
         QCOMPARE(runner->Locked([&] { return modem->Mode(); }), 1);
-        const bool sentNumber = runner->Locked([&] {
-            for (const std::string& line : modem->Lines())
-                if (line.find("1,2,26202") != std::string::npos) return true;
-            return false;
-        });
-        QVERIFY(sentNumber);
 
         Named<QPushButton>(Signal(), "SignalStrengthCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
@@ -183,29 +178,6 @@ private slots:
         QTRY_COMPARE(runner->Locked([&] { return modem->Band(); }), 5);
         QTRY_VERIFY(!form->GsmInfoThread.Paused());
         QVERIFY(app->Boxes.Calls().empty());
-        Named<QPushButton>(Signal(), "MainMenuSignalStrengthBTN")->click();
-        StopDevice();
-    }
-
-    void aFailingBandQueryIsShownOncePerVisit() {
-        StartDevice();
-        runner->Locked([&] { modem->FailCommand("+WMBS=?"); });
-        OpenGsm();
-        Named<QPushButton>(*form->GSMPage, "GSMSignalFreqProviderBTN")->click();
-        app->Boxes.ExpectMessage("");
-        form->GsmSignal.Step();
-        QVERIFY(app->Boxes.Done());
-        QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->count(), 0);
-        form->GsmSignal.Step();  // tried again, silently
-        QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->count(), 0);
-        QVERIFY(form->GsmInfoThread.Running());
-
-        // A new visit shows it again.
-        Named<QPushButton>(Signal(), "SignalStrengthCancelBTN")->click();
-        Named<QPushButton>(*form->GSMPage, "GSMSignalFreqProviderBTN")->click();
-        app->Boxes.ExpectMessage("");
-        form->GsmSignal.Step();
-        QVERIFY(app->Boxes.Done());
         Named<QPushButton>(Signal(), "MainMenuSignalStrengthBTN")->click();
         StopDevice();
     }
