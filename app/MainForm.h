@@ -29,6 +29,7 @@
 #include "app/Guarded.h"
 #include "app/Metronome.h"
 #include "app/OwnedSeams.h"
+#include "app/logic/ActualValuesWatch.h"
 #include "app/logic/DeviceActivity.h"
 #include "app/logic/GsmGpsWatch.h"
 #include "app/logic/PageId.h"
@@ -279,9 +280,6 @@ public:
     // page, refreshing while the link stays open.
     void ActualValuesBranch();
     void ActualValuesConnectToggleBTNClick();
-    // One refresh: the values read over the open link and shown in place; a failure is shown
-    // once and the page drops to disconnected.
-    void UpdateActualValues();
     void CancelActualBTNClick();
     void MainMenuActualValuesBTNClick();
     // The branch of operation mode 5: connect, read the configuration where the device has
@@ -406,16 +404,18 @@ public:
     static constexpr std::chrono::milliseconds TerminalPeriod{1};
     static constexpr std::chrono::milliseconds GsmInfoPeriod{2500};
     static constexpr std::chrono::milliseconds GpsInfoPeriod{2500};
-    zel::Metronome ActualValuesThread{ActualValuesPeriod, std::make_unique<zel::QtStepTimer>()};
     zel::Metronome BytesTransmittedThread{TransferProgressPeriod,
                                           std::make_unique<zel::QtStepTimer>()};
     zel::Metronome TerminalThread{TerminalPeriod, std::make_unique<zel::QtStepTimer>()};
-    // The signal page's and the GPS page's workflows own their workers (MainFormGsm.cpp,
-    // MainFormGps.cpp).
+    // The actual-value page's, the signal page's and the GPS page's workflows own their
+    // workers (MainFormActualValues.cpp, MainFormGsm.cpp, MainFormGps.cpp).
+    zel::ActualValuesWatch ActualValues{ActualValuesPeriod, std::make_unique<zel::QtStepTimer>(),
+                                        PollingHostOf(), ActualValuesShownOf()};
     zel::GsmSignalWatch GsmSignal{GsmInfoPeriod, std::make_unique<zel::QtStepTimer>(),
                                   PollingHostOf(), GsmSignalShownOf()};
     zel::GpsWatch GpsInfo{GpsInfoPeriod, std::make_unique<zel::QtStepTimer>(), PollingHostOf(),
                           GpsShownOf()};
+    zel::Metronome& ActualValuesThread = ActualValues.Worker();
     zel::Metronome& GsmInfoThread = GsmSignal.Worker();
     zel::Metronome& GpsInfoThread = GpsInfo.Worker();
 
@@ -512,6 +512,7 @@ private:
     zel::PollingHost PollingHostOf();
     zel::GsmSignalShown GsmSignalShownOf();
     zel::GpsShown GpsShownOf();
+    zel::ActualValuesShown ActualValuesShownOf();
     // The pending operation, after the family check.
     void RunOperation();
     void ReadConfigurationFromDevice();

@@ -47,9 +47,12 @@ void TMainForm::ConnectDevicePages() {
         connect(button, &QAbstractButton::clicked, this, Guard(handler));
     };
     SetOperationBranch(omActualValues, [this] { ActualValuesBranch(); });
-    on(actualPage->ActualValuesConnectToggleBTN, [this] { ActualValuesConnectToggleBTNClick(); });
-    on(actualPage->CancelActualBTN, [this] { CancelActualBTNClick(); });
-    on(actualPage->MainMenuActualValuesBTN, [this] { MainMenuActualValuesBTNClick(); });
+    OnIntent(actualPage, &zel::ActualPage::ConnectToggleRequested,
+             [this] { ActualValuesConnectToggleBTNClick(); });
+    OnIntent(static_cast<zel::Page*>(actualPage), &zel::Page::CancelRequested,
+             [this] { CancelActualBTNClick(); });
+    OnIntent(actualPage, &zel::ActualPage::MainMenuRequested,
+             [this] { MainMenuActualValuesBTNClick(); });
 
     SetOperationBranch(omTerminal, [this] { TerminalBranch(); });
     OnIntent(settingsPage, &zel::MaintenancePage::TerminalRequested,

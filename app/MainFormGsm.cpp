@@ -25,6 +25,7 @@ zel::PollingHost TMainForm::PollingHostOf() {
     zel::PollingHost host;
     host.Activity = &activity_;
     host.Time = [this]() -> zel::Clock& { return *clock_; };
+    host.LeaveCount = [this] { return leaveRequests_; };
     host.Pump = [](zel::Millis upTo) {
         if (upTo > zel::Millis::zero())
             QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(upTo.count()));

@@ -29,14 +29,17 @@ bool PauseWithPump(const PollingHost& host, Millis pause, const Metronome* worke
 PollOutcome PollDevice(const PollingHost& host, const Metronome& worker,
                        const std::function<bool()>& call,
                        const std::function<std::string()>& errorText,
-                       const std::function<void(const std::string&)>& showError,
-                       bool* errorShown) {
+                       const std::function<void(const std::string&)>& showError, bool* errorShown,
+                       const std::function<void()>& shownEitherWay) {
+    const unsigned leaves = host.LeaveCount ? host.LeaveCount() : 0;
     bool ok = false;
-    {
+    host.Busy([&] {
         DeviceBusy busy(*host.Activity);
         ok = call();
-    }
-    if (!worker.Running()) return PollOutcome::Stopped;
+    });
+    const bool left = host.LeaveCount && host.LeaveCount() != leaves;
+    if (left || !worker.Running()) return PollOutcome::Stopped;
+    if (shownEitherWay) shownEitherWay();
     if (ok) return PollOutcome::Done;
     if (errorShown == nullptr || !*errorShown) {
         if (errorShown != nullptr) *errorShown = true;

@@ -23,6 +23,9 @@ struct PollingHost {
     std::function<void(std::function<void()>)> WhenIdle;
     // Runs `work` with the busy cursor shown.
     std::function<void(const std::function<void()>&)> Busy;
+    // How many times a device page was left while a call ran (that call was abandoned); none
+    // counted when empty.
+    std::function<unsigned()> LeaveCount;
     // Runs a worker's step; what it throws is shown instead of escaping the event loop.
     std::function<void(const std::function<void()>&)> Step;
 };
@@ -40,13 +43,15 @@ enum class PollOutcome {
     Stopped,  // the worker was stopped while the device answered: nothing more to do
 };
 
-// One exchange of `worker`'s step with the device: `call` (true on success) as a device call,
-// then whether the worker still runs; a failure's `errorText()` goes to `showError`, only while
+// One exchange of `worker`'s step with the device: `call` (true on success) as a device call
+// under the busy cursor, then whether the worker still runs and its page was not left; then
+// `shownEitherWay` (when given); a failure's `errorText()` goes to `showError`, only while
 // `*errorShown` is false when given (which it then sets).
 PollOutcome PollDevice(const PollingHost& host, const Metronome& worker,
                        const std::function<bool()>& call,
                        const std::function<std::string()>& errorText,
                        const std::function<void(const std::string&)>& showError,
-                       bool* errorShown = nullptr);
+                       bool* errorShown = nullptr,
+                       const std::function<void()>& shownEitherWay = {});
 
 }  // namespace zel

@@ -2,7 +2,8 @@
 // tagPage, the table of every value in use with its identification, logging, rates, alarm
 // and range settings; and actualPage, the same values with the last actual values read from
 // the substation. The rows come from the tag-list build; the handlers of their buttons (the
-// dialogs of a tag, the link of the actual values) are the window's.
+// dialogs of a tag, the link of the actual values) are the window's; actualPage keeps its
+// widgets and says through its signals what the user asked for.
 
 #include "app/logic/ParameterLists.h"
 #include "app/pages/Page.h"
@@ -41,6 +42,11 @@ public:
     // The toggle and the status text of a connected or disconnected link.
     void ShowConnected(bool connected);
 
+signals:
+    void ConnectToggleRequested();
+    void MainMenuRequested();
+
+private:
     QPushButton* ActualValuesConnectToggleBTN;
     QLabel* ActualValuesStatusLBL;
     ActualValueTable* ActualValueList;
