@@ -34,6 +34,7 @@
 #include "app/logic/GsmGpsWatch.h"
 #include "app/logic/PageId.h"
 #include "app/logic/SondeProbe.h"
+#include "app/logic/TerminalSession.h"
 #include "app/logic/UnsavedChanges.h"
 #include "platform/Clock.h"
 #include "ui/CaptionTable.h"
@@ -285,8 +286,6 @@ public:
     // The branch of operation mode 5: connect, read the configuration where the device has
     // internal ports and list them, then the terminal page with its worker.
     void TerminalBranch();
-    // One terminal step: what the device sent, shown through the echo filter.
-    void ReadTerminalInput();
     void InternalComPortCBChange();
     void OpenComChannelBTNClick();
     void CloseComChannelBTNClick();
@@ -406,16 +405,19 @@ public:
     static constexpr std::chrono::milliseconds GpsInfoPeriod{2500};
     zel::Metronome BytesTransmittedThread{TransferProgressPeriod,
                                           std::make_unique<zel::QtStepTimer>()};
-    zel::Metronome TerminalThread{TerminalPeriod, std::make_unique<zel::QtStepTimer>()};
-    // The actual-value page's, the signal page's and the GPS page's workflows own their
-    // workers (MainFormActualValues.cpp, MainFormGsm.cpp, MainFormGps.cpp).
+    // The actual-value page's, the terminal's, the signal page's and the GPS page's workflows
+    // own their workers (MainFormActualValues.cpp, MainFormTerminal.cpp, MainFormGsm.cpp,
+    // MainFormGps.cpp).
     zel::ActualValuesWatch ActualValues{ActualValuesPeriod, std::make_unique<zel::QtStepTimer>(),
                                         PollingHostOf(), ActualValuesShownOf()};
+    zel::TerminalSession Terminal{TerminalPeriod, std::make_unique<zel::QtStepTimer>(),
+                                  PollingHostOf(), TerminalShownOf()};
     zel::GsmSignalWatch GsmSignal{GsmInfoPeriod, std::make_unique<zel::QtStepTimer>(),
                                   PollingHostOf(), GsmSignalShownOf()};
     zel::GpsWatch GpsInfo{GpsInfoPeriod, std::make_unique<zel::QtStepTimer>(), PollingHostOf(),
                           GpsShownOf()};
     zel::Metronome& ActualValuesThread = ActualValues.Worker();
+    zel::Metronome& TerminalThread = Terminal.Worker();
     zel::Metronome& GsmInfoThread = GsmSignal.Worker();
     zel::Metronome& GpsInfoThread = GpsInfo.Worker();
 
@@ -513,6 +515,7 @@ private:
     zel::GsmSignalShown GsmSignalShownOf();
     zel::GpsShown GpsShownOf();
     zel::ActualValuesShown ActualValuesShownOf();
+    zel::TerminalShown TerminalShownOf();
     // The pending operation, after the family check.
     void RunOperation();
     void ReadConfigurationFromDevice();
