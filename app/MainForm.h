@@ -30,9 +30,12 @@
 #include "app/Guarded.h"
 #include "app/Metronome.h"
 #include "app/OwnedSeams.h"
+#include "app/logic/ActualValuesWatch.h"
 #include "app/logic/DeviceActivity.h"
+#include "app/logic/GsmGpsWatch.h"
 #include "app/logic/PageId.h"
 #include "app/logic/SondeProbe.h"
+#include "app/logic/TerminalSession.h"
 #include "app/logic/UnsavedChanges.h"
 #include "platform/Clock.h"
 #include "ui/CaptionTable.h"
@@ -279,16 +282,11 @@ public:
     // page, refreshing while the link stays open.
     void ActualValuesBranch();
     void ActualValuesConnectToggleBTNClick();
-    // One refresh: the values read over the open link and shown in place; a failure is shown
-    // once and the page drops to disconnected.
-    void UpdateActualValues();
     void CancelActualBTNClick();
     void MainMenuActualValuesBTNClick();
     // The branch of operation mode 5: connect, read the configuration where the device has
     // internal ports and list them, then the terminal page with its worker.
     void TerminalBranch();
-    // One terminal step: what the device sent, shown through the echo filter.
-    void ReadTerminalInput();
     void InternalComPortCBChange();
     void OpenComChannelBTNClick();
     void CloseComChannelBTNClick();
@@ -296,11 +294,6 @@ public:
     // The branch of operation mode 7: connect, read the configuration, the GSM menu page.
     void GsmInfoBranch();
     void GSMSignalFreqProviderBTNClick();
-    // One GSM step: signal, quality, operator and band; the band and operator lists when
-    // they are empty.
-    void UpdateGsmInfo();
-    void SelectProviderBTNClick();
-    void SelectFreqBandBTNClick();
     void SignalStrengthCancelBTNClick();
     void MainMenuSignalStrengthBTNClick();
     void GSMInfoCancelBTNClick();
@@ -310,13 +303,8 @@ public:
                     std::string_view successKey);
     // The branch of operation mode 8: connect, read the configuration, the GPS page refreshing.
     void GpsInfoBranch();
-    void UpdateGpsInfo();
     void GPSInfoCancelBTNClick();
     void MainMenuGPSInfoBTNClick();
-    // The pause before a GSM or GPS reading and the one around an operator or band selection;
-    // the window stays responsive during both.
-    std::chrono::milliseconds GsmReadPause{500};
-    std::chrono::milliseconds GsmSelectPause{1000};
     zel::GsmPage* GSMPage = nullptr;
     zel::SignalStrengthPage* signalStrengthPage = nullptr;
     zel::GpsInfoPage* gpsinfoPage = nullptr;
@@ -416,11 +404,23 @@ public:
     static constexpr std::chrono::milliseconds TerminalPeriod{1};
     static constexpr std::chrono::milliseconds GsmInfoPeriod{2500};
     static constexpr std::chrono::milliseconds GpsInfoPeriod{2500};
-    zel::Metronome ActualValuesThread{ActualValuesPeriod};
-    zel::Metronome BytesTransmittedThread{TransferProgressPeriod};
-    zel::Metronome TerminalThread{TerminalPeriod};
-    zel::Metronome GsmInfoThread{GsmInfoPeriod};
-    zel::Metronome GpsInfoThread{GpsInfoPeriod};
+    zel::Metronome BytesTransmittedThread{TransferProgressPeriod,
+                                          std::make_unique<zel::QtStepTimer>()};
+    // The actual-value page's, the terminal's, the signal page's and the GPS page's workflows
+    // own their workers (MainFormActualValues.cpp, MainFormTerminal.cpp, MainFormGsm.cpp,
+    // MainFormGps.cpp).
+    zel::ActualValuesWatch ActualValues{ActualValuesPeriod, std::make_unique<zel::QtStepTimer>(),
+                                        PollingHostOf(), ActualValuesShownOf()};
+    zel::TerminalSession Terminal{TerminalPeriod, std::make_unique<zel::QtStepTimer>(),
+                                  PollingHostOf(), TerminalShownOf()};
+    zel::GsmSignalWatch GsmSignal{GsmInfoPeriod, std::make_unique<zel::QtStepTimer>(),
+                                  PollingHostOf(), GsmSignalShownOf()};
+    zel::GpsWatch GpsInfo{GpsInfoPeriod, std::make_unique<zel::QtStepTimer>(), PollingHostOf(),
+                          GpsShownOf()};
+    zel::Metronome& ActualValuesThread = ActualValues.Worker();
+    zel::Metronome& TerminalThread = Terminal.Worker();
+    zel::Metronome& GsmInfoThread = GsmSignal.Worker();
+    zel::Metronome& GpsInfoThread = GpsInfo.Worker();
 
     // --- Widgets: the frame (BuildWindow) and the pages (BuildPages); Qt owns them ---
     zel::Banner* LogoPicture = nullptr;
@@ -509,15 +509,14 @@ private:
     // A device operation that failed (`opened` false) or whose page was left: the link closed, the
     // document's last error shown (unless left) and the link choice again. True then.
     bool DevicePageRefused(bool opened, bool left);
-    // A selection on the signal page: the worker paused around `send` (sent once a step's
-    // exchange has returned), its failure shown, both lists emptied for the next step to fill.
-    void RunGsmSelection(const std::function<bool()>& send);
-    void SendGsmSelection(const std::function<bool()>& send);
-    // Waits `pause` with the window responsive; false when `worker` was stopped meanwhile.
-    bool PauseWithPump(std::chrono::milliseconds pause, const zel::Metronome* worker);
-    // A failing band or operator query is shown once per visit of the signal page.
-    bool gsmBandErrorShown_ = false;
-    bool gsmProviderErrorShown_ = false;
+    // The GSM and GPS pages: their intents, and what their workflows need of the window and
+    // report to it.
+    void ConnectGsmGpsPages();
+    zel::PollingHost PollingHostOf();
+    zel::GsmSignalShown GsmSignalShownOf();
+    zel::GpsShown GpsShownOf();
+    zel::ActualValuesShown ActualValuesShownOf();
+    zel::TerminalShown TerminalShownOf();
     // The pending operation, after the family check.
     void RunOperation();
     void ReadConfigurationFromDevice();

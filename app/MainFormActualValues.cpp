@@ -1,8 +1,8 @@
 // The actual-value page: the dispatcher's branch that connects and reads the configuration,
-// the connect/disconnect toggle, the refresh every five seconds over the open link, and the
-// ways out, which close the link.
+// the connect/disconnect toggle, what the refresh every five seconds over the open link
+// (zel::ActualValuesWatch) reports, and the ways out, which close the link.
 
-#include <QPushButton>
+#include <string>
 
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
@@ -12,6 +12,17 @@
 #include "model/ZelConfigXml.h"
 #include "ui/BusyCursor.h"
 #include "ui/logic/MainGlobals.h"
+
+zel::ActualValuesShown TMainForm::ActualValuesShownOf() {
+    zel::ActualValuesShown shown;
+    shown.Values = [this] { FillTagLists(); };
+    shown.Error = [this](const std::string& text) {
+        ShowMessage(text, zel::MessageBoxes::Kind::Error);
+    };
+    // The toggle stops the worker, closes the link and shows the disconnected texts.
+    shown.ReadingFailed = [this] { ActualValuesConnectToggleBTNClick(); };
+    return shown;
+}
 
 void TMainForm::ActualValuesBranch() {
     // A failed connect leaves its text as the document's last error.
@@ -31,7 +42,7 @@ void TMainForm::ActualValuesBranch() {
     actualPage->ShowConnected(true);
     SelectConfiguredDeviceType();
     ShowPage(zel::PageId::actualPage);
-    ActualValuesThread.Start(Guard([this] { UpdateActualValues(); }));
+    ActualValues.Start();
 }
 
 void TMainForm::ActualValuesConnectToggleBTNClick() {
@@ -53,31 +64,9 @@ void TMainForm::ActualValuesConnectToggleBTNClick() {
     } else {
         SelectConfiguredDeviceType();
         actualPage->ShowConnected(true);
-        ActualValuesThread.Start(Guard([this] { UpdateActualValues(); }));
+        ActualValues.Start();
     }
     ShowPage(zel::PageId::actualPage);
-}
-
-void TMainForm::UpdateActualValues() {
-    // Another exchange is under way (its waits pump events): this step is skipped.
-    if (ConfigXml == nullptr || activity_.Busy()) return;
-    bool ok = false;
-    bool left = false;
-    {
-        zel::BusyCursor busy;
-        zel::DeviceCall call(*this);
-        ok = ConfigXml->ReadActualValues();
-        left = call.Abandoned();
-    }
-    // The page was left (or the toggle pressed) while the values were read: nothing to show.
-    if (left || !ActualValuesThread.Running()) return;
-    // Either way the rows show it: values read now, or the last ones marked not current.
-    FillTagLists();
-    if (ok) return;
-    ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-    // The toggle stops the worker, closes the link and shows the disconnected texts; unless
-    // the user already did something of the kind while the box was open.
-    if (ActualValuesThread.Running()) ActualValuesConnectToggleBTNClick();
 }
 
 void TMainForm::CancelActualBTNClick() {

@@ -2,14 +2,12 @@
 // branches that open them.
 
 #include <QComboBox>
-#include <QListWidget>
 #include <QPushButton>
 #include <cstdint>
 
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
 #include "app/TerminalWidget.h"
-#include "app/pages/GsmGpsPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
 #include "app/pages/TagPages.h"
@@ -49,9 +47,12 @@ void TMainForm::ConnectDevicePages() {
         connect(button, &QAbstractButton::clicked, this, Guard(handler));
     };
     SetOperationBranch(omActualValues, [this] { ActualValuesBranch(); });
-    on(actualPage->ActualValuesConnectToggleBTN, [this] { ActualValuesConnectToggleBTNClick(); });
-    on(actualPage->CancelActualBTN, [this] { CancelActualBTNClick(); });
-    on(actualPage->MainMenuActualValuesBTN, [this] { MainMenuActualValuesBTNClick(); });
+    OnIntent(actualPage, &zel::ActualPage::ConnectToggleRequested,
+             [this] { ActualValuesConnectToggleBTNClick(); });
+    OnIntent(static_cast<zel::Page*>(actualPage), &zel::Page::CancelRequested,
+             [this] { CancelActualBTNClick(); });
+    OnIntent(actualPage, &zel::ActualPage::MainMenuRequested,
+             [this] { MainMenuActualValuesBTNClick(); });
 
     SetOperationBranch(omTerminal, [this] { TerminalBranch(); });
     OnIntent(settingsPage, &zel::MaintenancePage::TerminalRequested,
@@ -65,41 +66,5 @@ void TMainForm::ConnectDevicePages() {
     on(terminalPage->CloseComChannelBTN, [this] { CloseComChannelBTNClick(); });
     on(terminalPage->TerminalCancelBTN, [this] { TerminalCancelBTNClick(); });
 
-    SetOperationBranch(omGsmInfo, [this] { GsmInfoBranch(); });
-    OnIntent(settingsPage, &zel::MaintenancePage::GsmInfoRequested,
-             [this] { StartOperation(omGsmInfo); });
-    on(GSMPage->GSMSignalFreqProviderBTN, [this] { GSMSignalFreqProviderBTNClick(); });
-    const struct {
-        QAbstractButton* button;
-        const char* waitKey;
-        bool (TZelConfigXml::*test)();
-        const char* successKey;
-    } tests[] = {
-        {GSMPage->GSMTestSMSBTN, "SENDING", &TZelConfigXml::GsmTestSms, "TEST_SMS_SENDED"},
-        {GSMPage->GSMTestAPNLoginBTN, "CONNECTING", &TZelConfigXml::GsmTestApnLogin,
-         "APN_LOGIN_OK"},
-        {GSMPage->GSMTestEmailBTN, "SENDING", &TZelConfigXml::GsmTestEmail, "TEST_EMAIL_SENDED"},
-        {GSMPage->GSMTestFTPBTN, "SENDING", &TZelConfigXml::GsmTestFtp, "TEST_FTP_SENDED"},
-        {GSMPage->GSMTestTCPBTN, "SENDING", &TZelConfigXml::GsmTestTcp, "TEST_TCP_SENDED"},
-        {GSMPage->GSMTestNTPBTN, "SENDING", &TZelConfigXml::GsmTestNtp, "TEST_NTP_SENDED"},
-    };
-    for (const auto& test : tests) {
-        on(test.button, [this, test] { RunGsmTest(test.waitKey, test.test, test.successKey); });
-    }
-    on(GSMPage->GSMInfoCancelBTN, [this] { GSMInfoCancelBTNClick(); });
-    on(GSMPage->MainMenuGSMInfoBTN, [this] { MainMenuGSMInfoBTNClick(); });
-    on(signalStrengthPage->SelectProviderBTN, [this] { SelectProviderBTNClick(); });
-    on(signalStrengthPage->SelectFreqBandBTN, [this] { SelectFreqBandBTNClick(); });
-    connect(signalStrengthPage->AvailableProvidersLB, &QListWidget::itemActivated, this,
-            Guard([this] { SelectProviderBTNClick(); }));
-    connect(signalStrengthPage->AvailableFreqBandsLB, &QListWidget::itemActivated, this,
-            Guard([this] { SelectFreqBandBTNClick(); }));
-    on(signalStrengthPage->SignalStrengthCancelBTN, [this] { SignalStrengthCancelBTNClick(); });
-    on(signalStrengthPage->MainMenuSignalStrengthBTN, [this] { MainMenuSignalStrengthBTNClick(); });
-
-    SetOperationBranch(omGpsInfo, [this] { GpsInfoBranch(); });
-    OnIntent(settingsPage, &zel::MaintenancePage::GpsInfoRequested,
-             [this] { StartOperation(omGpsInfo); });
-    on(gpsinfoPage->GPSInfoCancelBTN, [this] { GPSInfoCancelBTNClick(); });
-    on(gpsinfoPage->MainMenuGPSInfoBTN, [this] { MainMenuGPSInfoBTNClick(); });
+    ConnectGsmGpsPages();
 }

@@ -1,14 +1,10 @@
 // The GSM pages: the dispatcher's branch that connects and shows the GSM menu, the signal page
-// refreshing over the open link with its operator and band selections, the device's test
-// transmissions, and the ways out.
+// whose workflow (zel::GsmSignalWatch) refreshes over the open link and sends the operator and
+// band selections, the device's test transmissions, and the ways out. Also what the polling
+// workflows need of the window.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QProgressBar>
-#include <QPushButton>
 #include <string>
 #include <vector>
 
@@ -16,6 +12,8 @@
 #include "app/MainForm.h"
 #include "app/logic/GsmGpsRules.h"
 #include "app/pages/GsmGpsPages.h"
+#include "app/pages/MenuPages.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
@@ -23,32 +21,101 @@
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
-namespace {
-
-// The row of the selected entry; -1 without a selection.
-int SelectedRow(const QListWidget& list) {
-    const QList<QListWidgetItem*> selected = list.selectedItems();
-    return selected.isEmpty() ? -1 : list.row(selected.front());
+zel::PollingHost TMainForm::PollingHostOf() {
+    zel::PollingHost host;
+    host.Activity = &activity_;
+    host.Time = [this]() -> zel::Clock& { return *clock_; };
+    host.LeaveCount = [this] { return leaveRequests_; };
+    host.Pump = [](zel::Millis upTo) {
+        if (upTo > zel::Millis::zero())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(upTo.count()));
+        else
+            QCoreApplication::processEvents();
+    };
+    host.WhenIdle = [this](std::function<void()> action) { WhenDeviceIdle(std::move(action)); };
+    host.Busy = [](const std::function<void()>& work) {
+        zel::BusyCursor busy;
+        work();
+    };
+    host.Step = [this](const std::function<void()>& step) { Guard(step)(); };
+    return host;
 }
 
-}  // namespace
+zel::GsmSignalShown TMainForm::GsmSignalShownOf() {
+    zel::GsmSignalShown shown;
+    shown.Reading = [this](const zel::GsmReading& reading) {
+        signalStrengthPage->ShowReading(reading);
+    };
+    shown.Bands = [this](const std::vector<zel::BandEntry>& bands, int selected) {
+        signalStrengthPage->ShowBands(bands, selected);
+    };
+    shown.Providers = [this](const std::vector<zel::ProviderEntry>& providers, int selected) {
+        signalStrengthPage->ShowProviders(providers, selected);
+    };
+    shown.Error = [this](const std::string& text) {
+        zel::ArrowCursor arrow;
+        ShowMessage(text, zel::MessageBoxes::Kind::Error);
+    };
+    shown.ReadingFailed = [this] { SignalStrengthCancelBTNClick(); };
+    return shown;
+}
 
-bool TMainForm::PauseWithPump(std::chrono::milliseconds pause, const zel::Metronome* worker) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < pause.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents,
-                                        static_cast<int>(pause.count() - elapsed.elapsed()));
-        if (worker != nullptr && !worker->Running()) return false;
+void TMainForm::ConnectGsmGpsPages() {
+    SetOperationBranch(omGsmInfo, [this] { GsmInfoBranch(); });
+    OnIntent(settingsPage, &zel::MaintenancePage::GsmInfoRequested,
+             [this] { StartOperation(omGsmInfo); });
+    OnIntent(GSMPage, &zel::GsmPage::SignalPageRequested,
+             [this] { GSMSignalFreqProviderBTNClick(); });
+    const struct {
+        void (zel::GsmPage::*intent)();
+        const char* waitKey;
+        bool (TZelConfigXml::*test)();
+        const char* successKey;
+    } tests[] = {
+        {&zel::GsmPage::SmsTestRequested, "SENDING", &TZelConfigXml::GsmTestSms,
+         "TEST_SMS_SENDED"},
+        {&zel::GsmPage::ApnLoginTestRequested, "CONNECTING", &TZelConfigXml::GsmTestApnLogin,
+         "APN_LOGIN_OK"},
+        {&zel::GsmPage::EmailTestRequested, "SENDING", &TZelConfigXml::GsmTestEmail,
+         "TEST_EMAIL_SENDED"},
+        {&zel::GsmPage::FtpTestRequested, "SENDING", &TZelConfigXml::GsmTestFtp,
+         "TEST_FTP_SENDED"},
+        {&zel::GsmPage::TcpTestRequested, "SENDING", &TZelConfigXml::GsmTestTcp,
+         "TEST_TCP_SENDED"},
+        {&zel::GsmPage::NtpTestRequested, "SENDING", &TZelConfigXml::GsmTestNtp,
+         "TEST_NTP_SENDED"},
+    };
+    for (const auto& test : tests) {
+        OnIntent(GSMPage, test.intent,
+                 [this, test] { RunGsmTest(test.waitKey, test.test, test.successKey); });
     }
-    return worker == nullptr || worker->Running();
+    OnIntent(static_cast<zel::Page*>(GSMPage), &zel::Page::CancelRequested,
+             [this] { GSMInfoCancelBTNClick(); });
+    OnIntent(GSMPage, &zel::GsmPage::MainMenuRequested, [this] { MainMenuGSMInfoBTNClick(); });
+
+    OnIntent(signalStrengthPage, &zel::SignalStrengthPage::ProviderChosen,
+             [this] { GsmSignal.SelectProvider(signalStrengthPage->SelectedProviderRow()); });
+    OnIntent(signalStrengthPage, &zel::SignalStrengthPage::BandChosen,
+             [this] { GsmSignal.SelectBand(signalStrengthPage->SelectedBandRow()); });
+    OnIntent(static_cast<zel::Page*>(signalStrengthPage), &zel::Page::CancelRequested,
+             [this] { SignalStrengthCancelBTNClick(); });
+    OnIntent(signalStrengthPage, &zel::SignalStrengthPage::MainMenuRequested,
+             [this] { MainMenuSignalStrengthBTNClick(); });
+
+    SetOperationBranch(omGpsInfo, [this] { GpsInfoBranch(); });
+    OnIntent(settingsPage, &zel::MaintenancePage::GpsInfoRequested,
+             [this] { StartOperation(omGpsInfo); });
+    OnIntent(static_cast<zel::Page*>(gpsinfoPage), &zel::Page::CancelRequested,
+             [this] { GPSInfoCancelBTNClick(); });
+    OnIntent(gpsinfoPage, &zel::GpsInfoPage::MainMenuRequested,
+             [this] { MainMenuGPSInfoBTNClick(); });
 }
 
 void TMainForm::GsmInfoBranch() {
-    const bool family4 = ConfigXml->DeviceFamily == 4;
-    GSMPage->GSMTestTCPBTN->setEnabled(family4);
-    GSMPage->GSMTestNTPBTN->setEnabled(family4);
+    const zel::FamilyTraits* traits = zel::FamilyTraitsOf(ConfigXml->DeviceFamily);
+    GSMPage->OfferTcpNtpTests(traits != nullptr && traits->GsmTcpNtpTests);
     signalStrengthPage->ClearAll();
+    GsmSignal.ForgetLists();
     const DevicePageLink link = ConnectDevicePage(true);
     if (DevicePageRefused(link.Read, link.Left)) return;
     StationCaptionLabel->setText(zel::Q(ConfigXml->Name));
@@ -57,148 +124,12 @@ void TMainForm::GsmInfoBranch() {
 }
 
 void TMainForm::GSMSignalFreqProviderBTNClick() {
-    gsmBandErrorShown_ = false;
-    gsmProviderErrorShown_ = false;
-    GsmInfoThread.Start(Guard([this] { UpdateGsmInfo(); }));
+    GsmSignal.Start();
     ShowPage(zel::PageId::signalStrengthPage);
 }
 
-void TMainForm::UpdateGsmInfo() {
-    // Another exchange is under way (its waits pump events): this step is skipped.
-    if (ConfigXml == nullptr || activity_.Busy()) return;
-    zel::BusyCursor busy;
-    if (!PauseWithPump(GsmReadPause, &GsmInfoThread)) return;
-    // A selection came in during the pause: the modem is its own now.
-    if (GsmInfoThread.Paused()) return;
-    int level = 0;
-    int bitErrorClass = 7;
-    std::string operatorName;
-    bool automatic = false;
-    int band = -1;
-    bool ok = false;
-    {
-        zel::DeviceCall call(*this);
-        ok = ConfigXml->GetGsmInfo(level, bitErrorClass, operatorName, automatic, band);
-    }
-    // The page was left while the modem answered.
-    if (!GsmInfoThread.Running()) return;
-    if (!ok) {
-        {
-            zel::ArrowCursor arrow;
-            ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-        }
-        SignalStrengthCancelBTNClick();
-        return;
-    }
-    zel::SignalStrengthPage& page = *signalStrengthPage;
-    page.ShowBars(zel::SignalBar(level), zel::QualityBar(bitErrorClass));
-    page.SignalProviderTXT->setText(zel::Q(operatorName));
-    page.FreqBandTXT->setText(zel::Q(zel::BandName(ConfigXml->DeviceFamily, band)));
-    QCoreApplication::processEvents();
-    if (!GsmInfoThread.Running()) return;
-
-    if (page.AvailableFreqBandsLB->count() == 0) {
-        std::vector<zel::BandEntry> bands;
-        if (ConfigXml->DeviceFamily == 4) {
-            page.ShowBands(zel::Family4Bands(), -1);
-        } else {
-            std::string answer;
-            bool listed = false;
-            {
-                zel::DeviceCall call(*this);
-                listed = ConfigXml->GetFrequencyBands(answer);
-            }
-            if (!GsmInfoThread.Running()) return;
-            if (!listed) {
-                answer.clear();
-                if (!gsmBandErrorShown_) {
-                    gsmBandErrorShown_ = true;
-                    zel::ArrowCursor arrow;
-                    ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-                }
-            }
-            bands = zel::BandsOfAnswer(answer);
-            page.ShowBands(bands, zel::BandInUse(bands, band));
-        }
-        QCoreApplication::processEvents();
-        if (!GsmInfoThread.Running()) return;
-    }
-
-    if (page.AvailableProvidersLB->count() < 2) {
-        page.AvailableProvidersLB->clear();
-        QCoreApplication::processEvents();
-        if (!GsmInfoThread.Running()) return;
-        std::vector<std::string> names;
-        std::vector<std::string> codes;
-        bool listed = false;
-        {
-            zel::DeviceCall call(*this);
-            listed = ConfigXml->GetProviders(names, codes);
-        }
-        if (!GsmInfoThread.Running()) return;
-        if (!listed && !gsmProviderErrorShown_) {
-            gsmProviderErrorShown_ = true;
-            zel::ArrowCursor arrow;
-            ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-        }
-        const std::vector<zel::ProviderEntry> providers =
-            zel::ProviderEntries(zel::Text("AUTOMATIC"), names, codes);
-        page.ShowProviders(providers, zel::ProviderInUse(providers, automatic, operatorName));
-    }
-}
-
-void TMainForm::SelectProviderBTNClick() {
-    QListWidget& list = *signalStrengthPage->AvailableProvidersLB;
-    const int row = SelectedRow(list);
-    if (row < 0) return;
-    std::vector<zel::ProviderEntry> entries;
-    for (int i = 0; i < list.count(); ++i)
-        entries.push_back({zel::S(list.item(i)->text()), list.item(i)->data(Qt::UserRole).toInt()});
-    const std::string command = zel::ProviderCommand(entries, row);
-    RunGsmSelection([command] { return ConfigXml->SetProvider(command); });
-}
-
-void TMainForm::SelectFreqBandBTNClick() {
-    QListWidget& list = *signalStrengthPage->AvailableFreqBandsLB;
-    const int row = SelectedRow(list);
-    if (row < 0) return;
-    const std::string band = std::to_string(list.item(row)->data(Qt::UserRole).toInt());
-    RunGsmSelection([band] { return ConfigXml->SetFrequencyBand(band); });
-}
-
-void TMainForm::RunGsmSelection(const std::function<bool()>& send) {
-    // No step may talk to the modem meanwhile; one under way ends during the pause, and one
-    // whose exchange outlasts it is waited for: the selection runs once it has returned.
-    GsmInfoThread.Pause();
-    if (!PauseWithPump(GsmSelectPause, &GsmInfoThread)) return;
-    WhenDeviceIdle([this, send] { SendGsmSelection(send); });
-}
-
-void TMainForm::SendGsmSelection(const std::function<bool()>& send) {
-    // The page was left while the selection waited.
-    if (!GsmInfoThread.Running()) return;
-    // A refused call leaves the document's text to the exchange that holds the link: the
-    // window names the reason itself.
-    const bool taken = ConfigXml->ExchangeRunning();
-    bool ok = false;
-    if (!taken) {
-        zel::BusyCursor busy;
-        zel::DeviceCall call(*this);
-        ok = send();
-    }
-    // The page was left while the device answered.
-    if (!GsmInfoThread.Running()) return;
-    if (!ok)
-        ShowMessage(taken ? zel::Text("DEVICE_EXCHANGE_BUSY") : ConfigXml->LastError,
-                    zel::MessageBoxes::Kind::Error);
-    // The next step fills both lists anew.
-    signalStrengthPage->AvailableProvidersLB->clear();
-    signalStrengthPage->AvailableFreqBandsLB->clear();
-    GsmInfoThread.Resume();
-}
-
 void TMainForm::SignalStrengthCancelBTNClick() {
-    GsmInfoThread.Stop();
+    GsmSignal.Stop();
     // A step under way ends first; the link stays open for the GSM menu.
     if (activity_.Busy()) CancelRequested = true;
     WhenDeviceIdle([this] {
@@ -213,7 +144,7 @@ void TMainForm::SignalStrengthCancelBTNClick() {
 }
 
 void TMainForm::MainMenuSignalStrengthBTNClick() {
-    GsmInfoThread.Stop();
+    GsmSignal.Stop();
     LeaveDevicePage([this] { MainMenuReturn(); });
 }
 

@@ -1,14 +1,12 @@
 // The terminal page: the dispatcher's branch that connects and lists the device's internal
-// ports, the worker's step that shows what the device sends, the pass-through to an internal
-// port and the ways out, which close the link.
+// ports, what its session (zel::TerminalSession) reports of what the device sends and of the
+// pass-through to an internal port, and the ways out, which close the link.
 //
 // Terminal traffic never reaches the communication log: users type the passwords of sensors
 // and devices here.
 
 #include <QComboBox>
 #include <QPushButton>
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -24,17 +22,30 @@
 #include "ui/BusyCursor.h"
 #include "ui/logic/MainGlobals.h"
 
-namespace {
-
-// A device that never stops sending still lets the window breathe between steps.
-constexpr std::size_t kMostBytesPerStep = 4096;
-
-}  // namespace
+zel::TerminalShown TMainForm::TerminalShownOf() {
+    zel::TerminalShown shown;
+    shown.Received = [this](const std::string& bytes) {
+        terminalPage->TerminalWND->Receive(bytes);
+    };
+    shown.Error = [this](const std::string& text) {
+        ShowMessage(text, zel::MessageBoxes::Kind::Error);
+    };
+    shown.PortOpened = [this] {
+        terminalPage->CloseComChannelBTN->setEnabled(true);
+        terminalPage->OpenComChannelBTN->setEnabled(false);
+    };
+    shown.PortClosed = [this] {
+        terminalPage->InternalComPortCB->setCurrentIndex(0);
+        terminalPage->OpenComChannelBTN->setEnabled(false);
+        terminalPage->CloseComChannelBTN->setEnabled(false);
+    };
+    return shown;
+}
 
 void TMainForm::TerminalBranch() {
     terminalPage->TerminalWND->clear();
-    // The 717 and 6912 families have no internal ports: nothing to read.
-    const bool hasPorts = ConfigXml->DeviceFamily != 2 && ConfigXml->DeviceFamily != 3;
+    // A family without internal ports: nothing to read.
+    const bool hasPorts = zel::TerminalSession::HasInternalPorts(*ConfigXml);
     const DevicePageLink link = ConnectDevicePage(hasPorts);
     if (DevicePageRefused(link.Connected, link.Left)) return;
     zel::InternalPortList ports;
@@ -48,19 +59,7 @@ void TMainForm::TerminalBranch() {
     ShowPage(zel::PageId::terminalPage);
     if (!link.Read) ShowDeviceFailure(ConfigXml->LastError);
     terminalPage->TerminalWND->setFocus();
-    TerminalThread.Start(Guard([this] { ReadTerminalInput(); }));
-}
-
-void TMainForm::ReadTerminalInput() {
-    if (ConfigXml == nullptr) return;
-    std::string received;
-    std::uint8_t buffer[256];
-    while (received.size() < kMostBytesPerStep) {
-        const int n = ConfigXml->TerminalRead(buffer, sizeof buffer);
-        if (n <= 0) break;
-        received.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    }
-    if (!received.empty()) terminalPage->TerminalWND->Receive(received);
+    Terminal.Start();
 }
 
 void TMainForm::InternalComPortCBChange() {
@@ -82,47 +81,11 @@ void TMainForm::OpenComChannelBTNClick() {
     }
     settings =
         zel::DeviceSettings(ConfigXml->DeviceType, ConfigXml->Major, ConfigXml->Minor, settings);
-    bool opened = false;
-    bool left = false;
-    TerminalThread.Pause();
-    {
-        zel::BusyCursor busy;
-        zel::DeviceCall call(*this);
-        opened = ConfigXml->OpenInternalCom(zel::ReadInt(port, 0), settings.Baud, settings.Mode);
-        left = call.Abandoned();
-    }
-    TerminalThread.Resume();
-    if (left) return;
-    if (!opened) {
-        ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-    } else {
-        terminalPage->CloseComChannelBTN->setEnabled(true);
-        terminalPage->OpenComChannelBTN->setEnabled(false);
-    }
+    if (!Terminal.OpenPort(zel::ReadInt(port, 0), settings.Baud, settings.Mode)) return;
     terminalPage->TerminalWND->setFocus();
 }
 
-void TMainForm::CloseComChannelBTNClick() {
-    if (!TerminalThread.Running() || ConfigXml == nullptr) return;
-    bool closed = false;
-    bool left = false;
-    TerminalThread.Pause();
-    {
-        zel::BusyCursor busy;
-        zel::DeviceCall call(*this);
-        closed = ConfigXml->CloseInternalCom();
-        left = call.Abandoned();
-    }
-    TerminalThread.Resume();
-    if (left) return;
-    if (!closed) {
-        ShowMessage(ConfigXml->LastError, zel::MessageBoxes::Kind::Error);
-        return;
-    }
-    terminalPage->InternalComPortCB->setCurrentIndex(0);
-    terminalPage->OpenComChannelBTN->setEnabled(false);
-    terminalPage->CloseComChannelBTN->setEnabled(false);
-}
+void TMainForm::CloseComChannelBTNClick() { Terminal.ClosePort(); }
 
 void TMainForm::TerminalCancelBTNClick() {
     LeaveTerminal([this] { LinkChoiceReturn(); });

@@ -1,29 +1,14 @@
 #pragma once
-// A worker of the main window: runs one step on the window thread, again and again, one
-// period after the previous step returned (so a slow step never piles up steps behind it).
-// Nothing runs on another thread: a single-shot timer is armed when the worker starts and
-// re-armed when a step returns, never while it runs. Pause is a flag tested before each step;
-// Stop disarms the timer, and a step that is running (it may pump events and so see the stop)
-// finishes first without the timer being armed again. A stopped worker can be started anew.
+// The window's workers: zel::Metronome (app/logic/Metronome.h) over a QTimer of the window
+// thread's event loop.
 
-#include <chrono>
-#include <functional>
 #include <memory>
+
+#include "app/logic/Metronome.h"
 
 class QTimer;
 
 namespace zel {
-
-// The single-shot timer under a metronome; tests hand in one they fire themselves.
-class StepTimer {
-public:
-    virtual ~StepTimer() = default;
-    // `fire` runs when an armed timer expires; set once, before the first Arm.
-    virtual void OnFire(std::function<void()> fire) = 0;
-    virtual void Arm(std::chrono::milliseconds delay) = 0;
-    virtual void Disarm() = 0;
-    virtual bool Armed() const = 0;
-};
 
 // A QTimer of the calling thread's event loop.
 class QtStepTimer final : public StepTimer {
@@ -37,44 +22,6 @@ public:
 
 private:
     std::unique_ptr<QTimer> timer_;
-};
-
-class Metronome {
-public:
-    using Step = std::function<void()>;
-
-    explicit Metronome(std::chrono::milliseconds period, std::unique_ptr<StepTimer> timer = {});
-    ~Metronome();
-    Metronome(const Metronome&) = delete;
-    Metronome& operator=(const Metronome&) = delete;
-
-    // Runs `step` one period from now and then one period after each step returns; replaces
-    // a step given before. The step must not throw.
-    void Start(Step step);
-    // No further step; a running one finishes. Nothing when not running.
-    void Stop();
-    // While paused the worker keeps its rhythm but skips its steps.
-    void Pause() { paused_ = true; }
-    void Resume() { paused_ = false; }
-
-    bool Running() const { return running_; }
-    bool Paused() const { return paused_; }
-    bool InStep() const { return stepsRunning_ > 0; }
-    std::chrono::milliseconds Period() const { return period_; }
-    const StepTimer& Timer() const { return *timer_; }
-
-private:
-    void Fire();
-
-    std::chrono::milliseconds period_;
-    std::unique_ptr<StepTimer> timer_;
-    Step step_;
-    bool running_ = false;
-    bool paused_ = false;
-    int stepsRunning_ = 0;  // a step that starts its worker anew may see the next one nested
-    // Counts starts, so a step during which the worker was stopped and started again leaves
-    // the new start's timer alone.
-    unsigned long long generation_ = 0;
 };
 
 }  // namespace zel

@@ -30,7 +30,9 @@ constexpr std::array<FamilyTraits, 4> kFamilies = {{
      .SdCardFilling = true,
      .GsmTestTransmissions = true,
      .GsmTcpNtpTests = true,
-     .InternalComPorts = true},
+     .InternalComPorts = true,
+     .FixedGsmBands = true,
+     .GpsOnlyAsSensor = true},
 }};
 
 }  // namespace

@@ -30,6 +30,8 @@ struct FamilyTraits {
     bool GsmTestTransmissions = false;  // SMS, APN log-in, e-mail and FTP tests
     bool GsmTcpNtpTests = false;        // TCP and NTP tests
     bool InternalComPorts = false;      // internal ports the terminal may open
+    bool FixedGsmBands = false;    // the modem's bands are a table of the family, never queried
+    bool GpsOnlyAsSensor = false;  // the GPS receiver is reached only as a configured sensor
 };
 
 // Every family, in number order.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelSensor.h"
 #include "model/ZelSensorInput.h"
@@ -44,6 +45,11 @@ const TZelSensor* GpsSensor(const TZelConfigXml& document) {
     return nullptr;
 }
 
+bool FixedBands(int family) {
+    const FamilyTraits* traits = FamilyTraitsOf(family);
+    return traits != nullptr && traits->FixedGsmBands;
+}
+
 }  // namespace
 
 Bar SignalBar(int level) {
@@ -60,7 +66,7 @@ Bar QualityBar(int bitErrorClass) {
 }
 
 std::string BandName(int family, int band) {
-    if (family == 4) {
+    if (FixedBands(family)) {
         if (band < 0 || band >= static_cast<int>(kFamily4BandNames.size()))
             return std::string(kUnknownBand);
         return std::string(kFamily4BandNames[static_cast<std::size_t>(band)]);
@@ -72,7 +78,7 @@ std::string BandName(int family, int band) {
 std::vector<BandEntry> Family4Bands() {
     std::vector<BandEntry> bands;
     for (int band = 0; band < static_cast<int>(kFamily4BandNames.size()); ++band)
-        bands.push_back({BandName(4, band), band});
+        bands.push_back({BandName(kFamily070, band), band});
     return bands;
 }
 
@@ -125,7 +131,8 @@ std::string ProviderCommand(const std::vector<ProviderEntry>& entries, int index
 bool HasGpsSensor(const TZelConfigXml& document) { return GpsSensor(document) != nullptr; }
 
 int GpsReceiverPort(const TZelConfigXml& document) {
-    if (document.DeviceFamily != 4) return 1;
+    const FamilyTraits* traits = FamilyTraitsOf(document.DeviceFamily);
+    if (traits == nullptr || !traits->GpsOnlyAsSensor) return 1;
     const TZelSensor* sensor = GpsSensor(document);
     if (sensor == nullptr) return 1;
     const TZelSensorInput* input = sensor->Inputs ? sensor->Inputs->First() : nullptr;

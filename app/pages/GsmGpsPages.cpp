@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "ui/QtText.h"
 
@@ -44,6 +45,12 @@ QListWidget* ChoiceList(QWidget* parent, const char* name) {
     return list;
 }
 
+// The row of the selected entry; -1 without a selection.
+int SelectedRow(const QListWidget& list) {
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.front());
+}
+
 void PaintBar(QProgressBar& bar, const Bar& shown) {
     bar.setValue(static_cast<int>(shown.Position));
     const char* colour = shown.Colour == BarColour::Red      ? "#ff0000"
@@ -71,6 +78,23 @@ GsmPage::GsmPage(QWidget* parent) : Page(PageId::GSMPage, parent) {
     LayOutMenu({GSMSignalFreqProviderBTN, GSMTestSMSBTN, GSMTestAPNLoginBTN, GSMTestEmailBTN,
                 GSMTestFTPBTN, GSMTestTCPBTN, GSMTestNTPBTN},
                {MainMenuGSMInfoBTN, GSMInfoCancelBTN});
+    const std::pair<QPushButton*, void (GsmPage::*)()> intents[] = {
+        {GSMSignalFreqProviderBTN, &GsmPage::SignalPageRequested},
+        {GSMTestSMSBTN, &GsmPage::SmsTestRequested},
+        {GSMTestAPNLoginBTN, &GsmPage::ApnLoginTestRequested},
+        {GSMTestEmailBTN, &GsmPage::EmailTestRequested},
+        {GSMTestFTPBTN, &GsmPage::FtpTestRequested},
+        {GSMTestTCPBTN, &GsmPage::TcpTestRequested},
+        {GSMTestNTPBTN, &GsmPage::NtpTestRequested},
+        {MainMenuGSMInfoBTN, &GsmPage::MainMenuRequested},
+    };
+    for (const auto& [button, intent] : intents)
+        connect(button, &QPushButton::clicked, this, intent);
+}
+
+void GsmPage::OfferTcpNtpTests(bool offered) {
+    GSMTestTCPBTN->setEnabled(offered);
+    GSMTestNTPBTN->setEnabled(offered);
 }
 
 SignalStrengthPage::SignalStrengthPage(QWidget* parent) : Page(PageId::signalStrengthPage, parent) {
@@ -115,6 +139,14 @@ SignalStrengthPage::SignalStrengthPage(QWidget* parent) : Page(PageId::signalStr
     page->addLayout(BottomRow({MainMenuSignalStrengthBTN, SignalStrengthCancelBTN}));
     ChainTabOrder({AvailableProvidersLB, SelectProviderBTN, AvailableFreqBandsLB, SelectFreqBandBTN,
                    MainMenuSignalStrengthBTN, SignalStrengthCancelBTN});
+    connect(SelectProviderBTN, &QPushButton::clicked, this, &SignalStrengthPage::ProviderChosen);
+    connect(AvailableProvidersLB, &QListWidget::itemActivated, this,
+            &SignalStrengthPage::ProviderChosen);
+    connect(SelectFreqBandBTN, &QPushButton::clicked, this, &SignalStrengthPage::BandChosen);
+    connect(AvailableFreqBandsLB, &QListWidget::itemActivated, this,
+            &SignalStrengthPage::BandChosen);
+    connect(MainMenuSignalStrengthBTN, &QPushButton::clicked, this,
+            &SignalStrengthPage::MainMenuRequested);
 }
 
 void SignalStrengthPage::ClearAll() {
@@ -130,6 +162,16 @@ void SignalStrengthPage::ShowBars(const Bar& signal, const Bar& quality) {
     PaintBar(*SignalStrengthBAR, signal);
     PaintBar(*SignalQualityBAR, quality);
 }
+
+void SignalStrengthPage::ShowReading(const GsmReading& reading) {
+    ShowBars(reading.Signal, reading.Quality);
+    SignalProviderTXT->setText(Q(reading.Operator));
+    FreqBandTXT->setText(Q(reading.Band));
+}
+
+int SignalStrengthPage::SelectedProviderRow() const { return SelectedRow(*AvailableProvidersLB); }
+
+int SignalStrengthPage::SelectedBandRow() const { return SelectedRow(*AvailableFreqBandsLB); }
 
 void SignalStrengthPage::ShowBands(const std::vector<BandEntry>& bands, int selected) {
     const QSignalBlocker quiet(AvailableFreqBandsLB);
@@ -167,6 +209,19 @@ GpsInfoPage::GpsInfoPage(QWidget* parent) : Page(PageId::gpsinfoPage, parent) {
     LayOutFields(form, {MainMenuGPSInfoBTN, GPSInfoCancelBTN});
     ChainTabOrder(
         {LatitudePos, LongitudePos, SatelliteCount, MainMenuGPSInfoBTN, GPSInfoCancelBTN});
+    connect(MainMenuGPSInfoBTN, &QPushButton::clicked, this, &GpsInfoPage::MainMenuRequested);
+}
+
+void GpsInfoPage::Clear() {
+    LatitudePos->clear();
+    LongitudePos->clear();
+}
+
+void GpsInfoPage::ShowPosition(const std::string& latitude, const std::string& longitude,
+                               const std::string& satellites) {
+    LatitudePos->setText(Q(latitude));
+    LongitudePos->setText(Q(longitude));
+    SatelliteCount->setText(Q(satellites));
 }
 
 }  // namespace zel

@@ -1,10 +1,13 @@
 #pragma once
 // The GSM pages (GSMPage, the menu of the GSM functions; signalStrengthPage, signal, operator
-// and band) and the GPS page (gpsinfoPage, the receiver's position).
+// and band) and the GPS page (gpsinfoPage, the receiver's position). They keep their widgets
+// and say through their signals what the user asked for.
 
+#include <string>
 #include <vector>
 
 #include "app/logic/GsmGpsRules.h"
+#include "app/logic/GsmGpsWatch.h"
 #include "app/pages/Page.h"
 
 class QLabel;
@@ -20,6 +23,20 @@ class GsmPage final : public Page {
 public:
     explicit GsmPage(QWidget* parent = nullptr);
 
+    // The TCP and NTP tests, where the family has them.
+    void OfferTcpNtpTests(bool offered);
+
+signals:
+    void SignalPageRequested();
+    void SmsTestRequested();
+    void ApnLoginTestRequested();
+    void EmailTestRequested();
+    void FtpTestRequested();
+    void TcpTestRequested();
+    void NtpTestRequested();
+    void MainMenuRequested();
+
+private:
     QPushButton* GSMSignalFreqProviderBTN;
     QPushButton* GSMTestSMSBTN;
     QPushButton* GSMTestAPNLoginBTN;
@@ -38,10 +55,23 @@ public:
 
     // Bars at 0, no operator and band, both lists empty.
     void ClearAll();
-    void ShowBars(const Bar& signal, const Bar& quality);
     // The lists; the item data of each entry is its band or operator number.
     void ShowBands(const std::vector<BandEntry>& bands, int selected);
     void ShowProviders(const std::vector<ProviderEntry>& providers, int selected);
+    // The bars, the operator and the band in use.
+    void ShowReading(const GsmReading& reading);
+    // The selected entry of each list; -1 without a selection.
+    int SelectedProviderRow() const;
+    int SelectedBandRow() const;
+
+signals:
+    // The select button, or a double-click (or Enter) on an entry.
+    void ProviderChosen();
+    void BandChosen();
+    void MainMenuRequested();
+
+private:
+    void ShowBars(const Bar& signal, const Bar& quality);
 
     QLabel* SignalStrengthLBL;
     QProgressBar* SignalStrengthBAR;
@@ -66,6 +96,15 @@ class GpsInfoPage final : public Page {
 public:
     explicit GpsInfoPage(QWidget* parent = nullptr);
 
+    // No coordinates (the satellite count stays until the next reading).
+    void Clear();
+    void ShowPosition(const std::string& latitude, const std::string& longitude,
+                      const std::string& satellites);
+
+signals:
+    void MainMenuRequested();
+
+private:
     QLabel* LatitudeLBL;
     QLineEdit* LatitudePos;
     QLabel* LongitudeLBL;

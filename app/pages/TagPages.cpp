@@ -60,6 +60,9 @@ ActualPage::ActualPage(QWidget* parent)
     page->addLayout(BottomRow({MainMenuActualValuesBTN, CancelActualBTN}));
     ChainTabOrder(
         {ActualValuesConnectToggleBTN, ActualValueList, MainMenuActualValuesBTN, CancelActualBTN});
+    connect(ActualValuesConnectToggleBTN, &QPushButton::clicked, this,
+            &ActualPage::ConnectToggleRequested);
+    connect(MainMenuActualValuesBTN, &QPushButton::clicked, this, &ActualPage::MainMenuRequested);
 }
 
 void ActualPage::ShowRows(const TagListsBuild& build) {

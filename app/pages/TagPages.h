@@ -1,8 +1,9 @@
 #pragma once
 // tagPage, the table of every value in use with its identification, logging, rates, alarm
 // and range settings, whose cells ask for the dialogs of a tag; and actualPage, the same values
-// with the last actual values read from the substation. The rows come from the tag-list build; the
-// handlers of their buttons (the dialogs of a tag, the link of the actual values) are the window's.
+// with the last actual values read from the substation. The rows come from the tag-list build;
+// the handlers of their buttons (the dialogs of a tag, the link of the actual values) are the
+// window's; both pages keep their widgets and say through their signals what the user asked for.
 
 #include <vector>
 
@@ -51,6 +52,11 @@ public:
     // The toggle and the status text of a connected or disconnected link.
     void ShowConnected(bool connected);
 
+signals:
+    void ConnectToggleRequested();
+    void MainMenuRequested();
+
+private:
     QPushButton* ActualValuesConnectToggleBTN;
     QLabel* ActualValuesStatusLBL;
     ActualValueTable* ActualValueList;

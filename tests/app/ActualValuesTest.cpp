@@ -75,7 +75,8 @@ class ActualValuesTest : public zel::test::StartedWindowTest {
     // The cells of one column of the table, top to bottom.
     QStringList Cells(int column) const {
         QStringList cells;
-        const zel::ActualValueModel& model = *form->actualPage->ActualValueList->Model();
+        const zel::ActualValueModel& model =
+            *Named<zel::ActualValueTable>(*form->actualPage, "ActualValueList")->Model();
         for (int row = 0; row < model.rowCount(); ++row)
             cells << model.index(row, column).data().toString();
         return cells;
@@ -85,15 +86,15 @@ class ActualValuesTest : public zel::test::StartedWindowTest {
 
     bool Connected() const {
         return form->ActualValuesThread.Running() && ConfigXml->DeviceInterface != nullptr &&
-               form->actualPage->ActualValuesConnectToggleBTN->text() ==
+               Named<QPushButton>(*form->actualPage, "ActualValuesConnectToggleBTN")->text() ==
                    QString::fromStdString(zel::Text("DISCONNECT_BTN"));
     }
 
     bool Disconnected() const {
         return !form->ActualValuesThread.Running() && ConfigXml->DeviceInterface == nullptr &&
-               form->actualPage->ActualValuesConnectToggleBTN->text() ==
+               Named<QPushButton>(*form->actualPage, "ActualValuesConnectToggleBTN")->text() ==
                    QString::fromStdString(zel::Text("CONNECT_BTN")) &&
-               form->actualPage->ActualValuesStatusLBL->text() ==
+               Named<QLabel>(*form->actualPage, "ActualValuesStatusLBL")->text() ==
                    QString::fromStdString(zel::Text("DISCONNECTED_STATUS_LBL"));
     }
 
@@ -117,16 +118,16 @@ private slots:
         ReadActualValues();
         QCOMPARE(form->CurrentPageId(), PageId::actualPage);
         QVERIFY(Connected());
-        QCOMPARE(form->actualPage->ActualValuesStatusLBL->text(),
+        QCOMPARE(Named<QLabel>(*form->actualPage, "ActualValuesStatusLBL")->text(),
                  QString::fromStdString(zel::Text("CONNECTED_STATUS_LBL")));
         QCOMPARE(ConfigXml->Name, std::string("Riverside"));
         QVERIFY(!ValueCells().isEmpty());
 
-        form->UpdateActualValues();
+        form->ActualValues.Step();
         const QStringList first = ValueCells();
         QCOMPARE(first, (QStringList{"1.5", "-2.25"}));
         SetValues(kSecondValues);
-        form->UpdateActualValues();
+        form->ActualValues.Step();
         const QStringList second = ValueCells();
         QCOMPARE(second, (QStringList{"7.75", "3"}));
         QVERIFY(Connected());
@@ -137,14 +138,14 @@ private slots:
         StartDevice(kFirstValues);
         ReadActualValues();
         QVERIFY(Connected());
-        form->actualPage->ActualValuesConnectToggleBTN->click();
+        Named<QPushButton>(*form->actualPage, "ActualValuesConnectToggleBTN")->click();
         QVERIFY(Disconnected());
         QCOMPARE(form->CurrentPageId(), PageId::actualPage);
         // Connect again (a new read), then disconnect.
-        form->actualPage->ActualValuesConnectToggleBTN->click();
+        Named<QPushButton>(*form->actualPage, "ActualValuesConnectToggleBTN")->click();
         QVERIFY(Connected());
         QCOMPARE(form->CurrentPageId(), PageId::actualPage);
-        form->actualPage->ActualValuesConnectToggleBTN->click();
+        Named<QPushButton>(*form->actualPage, "ActualValuesConnectToggleBTN")->click();
         QVERIFY(Disconnected());
         QCOMPARE(SensorCount(), 1);
         QCOMPARE(ConfigXml->Name, std::string("Riverside"));
@@ -157,7 +158,7 @@ private slots:
         QVERIFY(Connected());
         SetValues(std::nullopt);  // the device refuses the request
         app->Boxes.ExpectMessage(zel::Text("ACTUAL_VALUES_GET_FAILED"));
-        form->UpdateActualValues();
+        form->ActualValues.Step();
         QVERIFY(app->Boxes.Done());
         QVERIFY(Disconnected());
         QCOMPARE(form->CurrentPageId(), PageId::actualPage);
@@ -174,17 +175,17 @@ private slots:
         // Before the first answer: nothing read, no 0 shown.
         QCOMPARE(ValueCells(), (QStringList{"", ""}));
         QCOMPARE(StatusCells(), (QStringList{notRead, notRead}));
-        form->UpdateActualValues();
+        form->ActualValues.Step();
         QCOMPARE(ValueCells(), (QStringList{"1.5", ""}));
         QCOMPARE(StatusCells(), (QStringList{ok, notRead}));
         SetValues(kSecondValues);
-        form->UpdateActualValues();
+        form->ActualValues.Step();
         QCOMPARE(ValueCells(), (QStringList{"7.75", "3"}));
         QCOMPARE(StatusCells(), (QStringList{ok, ok}));
         // A failed refresh keeps the last values, marked as not current.
         SetValues(std::nullopt);
         app->Boxes.ExpectMessage(zel::Text("ACTUAL_VALUES_GET_FAILED"));
-        form->UpdateActualValues();
+        form->ActualValues.Step();
         QVERIFY(Disconnected());
         QCOMPARE(ValueCells(), (QStringList{"7.75", "3"}));
         const QString stale = QString::fromStdString(
@@ -208,20 +209,20 @@ private slots:
         StartDevice(kFirstValues);
         ReadActualValues();
         QVERIFY(Connected());
-        form->actualPage->MainMenuActualValuesBTN->click();
+        Named<QPushButton>(*form->actualPage, "MainMenuActualValuesBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         QVERIFY(!form->ActualValuesThread.Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
 
         ReadActualValues();
         QVERIFY(Connected());
-        form->actualPage->CancelActualBTN->click();
+        Named<QPushButton>(*form->actualPage, "CancelActualBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QVERIFY(!form->ActualValuesThread.Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         // Main Menu while disconnected only returns.
         form->ShowPage(PageId::actualPage);
-        form->actualPage->MainMenuActualValuesBTN->click();
+        Named<QPushButton>(*form->actualPage, "MainMenuActualValuesBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         StopDevice();
     }

@@ -1,7 +1,8 @@
 // The GSM and GPS pages against a family 1 device over a pseudo-terminal, its GSM modem on
 // internal port 2 and its GPS receiver on port 1: the maintenance buttons, the link pages,
-// the dispatcher's branches, the refresh steps, the operator and band selections, a failing
-// band query, the device's tests and the ways out.
+// the dispatcher's branches, what the refresh shows, the operator and band selections, the
+// device's tests and the ways out. The workflows' own rules are tested without a window
+// (tests/uilogic/GsmGpsWatchTest.cpp).
 
 #include <QComboBox>
 #include <QLabel>
@@ -62,8 +63,9 @@ class GsmGpsPagesTest : public zel::test::StartedWindowTest {
             link.GsmCommandPause = milliseconds(20);
         };
         zel::SetDeviceSideHooks(hooks);
-        form->GsmReadPause = milliseconds(0);
-        form->GsmSelectPause = milliseconds(0);
+        form->GsmSignal.ReadPause = milliseconds(0);
+        form->GsmSignal.SelectPause = milliseconds(0);
+        form->GpsInfo.ReadPause = milliseconds(0);
 
         runner.reset();  // the old device goes only after its runner
         device = std::make_unique<zel::sim::Family1Sim>(zel::sim::Family1Sim::Zel93III(1, 4));
@@ -110,52 +112,46 @@ private slots:
         StartDevice();
         OpenGsm();
         QCOMPARE(form->StationCaptionLabel->text(), QString("Riverside"));
-        QVERIFY(!form->GSMPage->GSMTestTCPBTN->isEnabled());
-        QVERIFY(!form->GSMPage->GSMTestNTPBTN->isEnabled());
-        QVERIFY(form->GSMPage->GSMTestSMSBTN->isEnabled());
+        QVERIFY(!Named<QPushButton>(*form->GSMPage, "GSMTestTCPBTN")->isEnabled());
+        QVERIFY(!Named<QPushButton>(*form->GSMPage, "GSMTestNTPBTN")->isEnabled());
+        QVERIFY(Named<QPushButton>(*form->GSMPage, "GSMTestSMSBTN")->isEnabled());
 
-        form->GSMPage->GSMSignalFreqProviderBTN->click();
+        Named<QPushButton>(*form->GSMPage, "GSMSignalFreqProviderBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::signalStrengthPage);
         QVERIFY(form->GsmInfoThread.Running());
-        form->UpdateGsmInfo();
-        QCOMPARE(Signal().SignalStrengthBAR->value(), 64);
-        QCOMPARE(Signal().SignalStrengthBAR->property("barColour").toString(), QString("#00ff00"));
-        QCOMPARE(Signal().SignalQualityBAR->value(), 85);
-        QCOMPARE(Signal().SignalProviderTXT->text(), QString("Telco"));
-        QCOMPARE(Signal().FreqBandTXT->text(), QString("mono-band mode 1800 MHz"));
-        QCOMPARE(Entries(*Signal().AvailableFreqBandsLB),
+        form->GsmSignal.Step();
+        QCOMPARE(Named<QProgressBar>(Signal(), "SignalStrengthBAR")->value(), 64);
+        QCOMPARE(Named<QProgressBar>(Signal(), "SignalStrengthBAR")->property("barColour").toString(), QString("#00ff00"));
+        QCOMPARE(Named<QProgressBar>(Signal(), "SignalQualityBAR")->value(), 85);
+        QCOMPARE(Named<QLineEdit>(Signal(), "SignalProviderTXT")->text(), QString("Telco"));
+        QCOMPARE(Named<QLineEdit>(Signal(), "FreqBandTXT")->text(), QString("mono-band mode 1800 MHz"));
+        QCOMPARE(Entries(*Named<QListWidget>(Signal(), "AvailableFreqBandsLB")),
                  (QStringList{"mono-band mode 850 MHz", "mono-band mode 1800 MHz",
                               "dual-band mode 900E (extended) / 1800 MHz"}));
-        QCOMPARE(Signal().AvailableFreqBandsLB->currentRow(), 1);  // band 2, by its number
-        QCOMPARE(Entries(*Signal().AvailableProvidersLB),
+        QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->currentRow(), 1);  // band 2, by its number
+        QCOMPARE(Entries(*Named<QListWidget>(Signal(), "AvailableProvidersLB")),
                  (QStringList{QString::fromStdString(zel::Text("AUTOMATIC")), "Telco One",
                               "Other Net"}));
-        QCOMPARE(Signal().AvailableProvidersLB->currentRow(), 0);
+        QCOMPARE(Named<QListWidget>(Signal(), "AvailableProvidersLB")->currentRow(), 0);
 
         // The band list's third entry is band 5.
-        Signal().AvailableFreqBandsLB->setCurrentRow(2);
-        Signal().SelectFreqBandBTN->click();
+        Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->setCurrentRow(2);
+        Named<QPushButton>(Signal(), "SelectFreqBandBTN")->click();
         QCOMPARE(runner->Locked([&] { return modem->Band(); }), 5);
-        QCOMPARE(Signal().AvailableFreqBandsLB->count(), 0);
+        QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->count(), 0);
         QVERIFY(!form->GsmInfoThread.Paused());
-        form->UpdateGsmInfo();
-        QCOMPARE(Signal().AvailableFreqBandsLB->currentRow(), 2);
+        form->GsmSignal.Step();
+        QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->currentRow(), 2);
 
-        Signal().AvailableProvidersLB->setCurrentRow(2);
-        Signal().SelectProviderBTN->click();
+        Named<QListWidget>(Signal(), "AvailableProvidersLB")->setCurrentRow(2);
+        Named<QPushButton>(Signal(), "SelectProviderBTN")->click();
         QCOMPARE(runner->Locked([&] { return modem->Mode(); }), 1);
-        const bool sentNumber = runner->Locked([&] {
-            for (const std::string& line : modem->Lines())
-                if (line.find("1,2,26202") != std::string::npos) return true;
-            return false;
-        });
-        QVERIFY(sentNumber);
 
-        Signal().SignalStrengthCancelBTN->click();
+        Named<QPushButton>(Signal(), "SignalStrengthCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
         QVERIFY(!form->GsmInfoThread.Running());
         QVERIFY(ConfigXml->DeviceInterface != nullptr);
-        form->GSMPage->MainMenuGSMInfoBTN->click();
+        Named<QPushButton>(*form->GSMPage, "MainMenuGSMInfoBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         StopDevice();
@@ -164,48 +160,25 @@ private slots:
     void aBandChosenWhileTheReadRunsIsSentAfterIt() {
         StartDevice();
         OpenGsm();
-        form->GSMPage->GSMSignalFreqProviderBTN->click();
-        form->UpdateGsmInfo();
-        QCOMPARE(Signal().AvailableFreqBandsLB->count(), 3);
+        Named<QPushButton>(*form->GSMPage, "GSMSignalFreqProviderBTN")->click();
+        form->GsmSignal.Step();
+        QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->count(), 3);
         // The user chooses band 5 while the next reading holds the link (its waits serve the
         // window): the choice waits for the reading, then goes out; no box comes up.
         bool chosen = false;
         QTimer::singleShot(5, form.get(), [&] {
             QVERIFY(form->Activity().Busy());
             QVERIFY(ConfigXml->ExchangeRunning());
-            Signal().AvailableFreqBandsLB->setCurrentRow(2);
-            Signal().SelectFreqBandBTN->click();
+            Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->setCurrentRow(2);
+            Named<QPushButton>(Signal(), "SelectFreqBandBTN")->click();
             chosen = true;
         });
-        form->UpdateGsmInfo();
+        form->GsmSignal.Step();
         QVERIFY(chosen);
         QTRY_COMPARE(runner->Locked([&] { return modem->Band(); }), 5);
         QTRY_VERIFY(!form->GsmInfoThread.Paused());
         QVERIFY(app->Boxes.Calls().empty());
-        Signal().MainMenuSignalStrengthBTN->click();
-        StopDevice();
-    }
-
-    void aFailingBandQueryIsShownOncePerVisit() {
-        StartDevice();
-        runner->Locked([&] { modem->FailCommand("+WMBS=?"); });
-        OpenGsm();
-        form->GSMPage->GSMSignalFreqProviderBTN->click();
-        app->Boxes.ExpectMessage("");
-        form->UpdateGsmInfo();
-        QVERIFY(app->Boxes.Done());
-        QCOMPARE(Signal().AvailableFreqBandsLB->count(), 0);
-        form->UpdateGsmInfo();  // tried again, silently
-        QCOMPARE(Signal().AvailableFreqBandsLB->count(), 0);
-        QVERIFY(form->GsmInfoThread.Running());
-
-        // A new visit shows it again.
-        Signal().SignalStrengthCancelBTN->click();
-        form->GSMPage->GSMSignalFreqProviderBTN->click();
-        app->Boxes.ExpectMessage("");
-        form->UpdateGsmInfo();
-        QVERIFY(app->Boxes.Done());
-        Signal().MainMenuSignalStrengthBTN->click();
+        Named<QPushButton>(Signal(), "MainMenuSignalStrengthBTN")->click();
         StopDevice();
     }
 
@@ -217,10 +190,10 @@ private slots:
         });
         OpenGsm();
         app->Boxes.ExpectMessage(zel::Text("TEST_SMS_SENDED"));
-        form->GSMPage->GSMTestSMSBTN->click();
+        Named<QPushButton>(*form->GSMPage, "GSMTestSMSBTN")->click();
         QVERIFY(app->Boxes.Done());
         QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
-        form->GSMPage->GSMInfoCancelBTN->click();
+        Named<QPushButton>(*form->GSMPage, "GSMInfoCancelBTN")->click();
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         StopDevice();
@@ -234,11 +207,11 @@ private slots:
         Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         QVERIFY(form->GpsInfoThread.Running());
-        form->UpdateGpsInfo();
-        QCOMPARE(form->gpsinfoPage->LatitudePos->text(), QString("52.5"));
-        QCOMPARE(form->gpsinfoPage->LongitudePos->text(), QString("-13.39"));
-        QCOMPARE(form->gpsinfoPage->SatelliteCount->text(), QString("7"));
-        form->gpsinfoPage->GPSInfoCancelBTN->click();
+        form->GpsInfo.Step();
+        QCOMPARE(Named<QLineEdit>(*form->gpsinfoPage, "LatitudePos")->text(), QString("52.5"));
+        QCOMPARE(Named<QLineEdit>(*form->gpsinfoPage, "LongitudePos")->text(), QString("-13.39"));
+        QCOMPARE(Named<QLineEdit>(*form->gpsinfoPage, "SatelliteCount")->text(), QString("7"));
+        Named<QPushButton>(*form->gpsinfoPage, "GPSInfoCancelBTN")->click();
         QVERIFY(!form->GpsInfoThread.Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
@@ -278,7 +251,7 @@ private slots:
         Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         app->Boxes.ExpectMessage(zel::Text("GET_GPS_INFO_FAILED"));
-        form->UpdateGpsInfo();  // the receiver stays silent through its three windows
+        form->GpsInfo.Step();  // the receiver stays silent through its three windows
         QVERIFY(app->Boxes.Done());
         QVERIFY(!form->GpsInfoThread.Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);

@@ -74,7 +74,9 @@ private slots:
         const int values = Named<zel::ItemList>(*form->parameterPage, "ParameterList")->RowCount();
         QCOMPARE(values, 7);
         QCOMPARE(form->tagPage->RowCount(), values);
-        QCOMPARE(form->actualPage->ActualValueList->Model()->rowCount(), values);
+        QCOMPARE(
+            Named<zel::ActualValueTable>(*form->actualPage, "ActualValueList")->Model()->rowCount(),
+            values);
         QCOMPARE(Named<zel::ItemList>(*form->analogOutputPage, "ParameterAnalogList")->RowCount(),
                  values);
         // Calculations follow their drivers' catalogue order: the sum before the average.
@@ -157,7 +159,8 @@ private slots:
 
     void aRefreshOfTheValuesKeepsTheSelectedRow() {
         QVERIFY(OpenPumpStation());
-        zel::ActualValueTable& table = *form->actualPage->ActualValueList;
+        zel::ActualValueTable& table =
+            *Named<zel::ActualValueTable>(*form->actualPage, "ActualValueList");
         table.selectRow(4);
         QSignalSpy resets(table.model(), &QAbstractItemModel::modelReset);
         QSignalSpy changes(table.model(), &QAbstractItemModel::dataChanged);

@@ -144,7 +144,7 @@ private slots:
         for (const char key : {'x', 'y'}) {
             QTest::keyClick(Page().TerminalWND, key);
             QTest::qWait(50);  // the echo comes back before the next key, as a person types
-            form->ReadTerminalInput();
+            form->Terminal.Step();
         }
         QCOMPARE(Shown(), QString("xy"));
         QCOMPARE(runner->Locked([&] { return device->InternalPortBytes(); }),

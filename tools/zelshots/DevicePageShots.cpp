@@ -45,16 +45,13 @@ const Register kTerminal(282, "terminal-page", [](Context& c) {
 });
 
 const Register kGsm(284, "gsm-page", [](Context& c) {
-    c.Form.GSMPage->GSMTestTCPBTN->setEnabled(false);
-    c.Form.GSMPage->GSMTestNTPBTN->setEnabled(false);
+    c.Form.GSMPage->OfferTcpNtpTests(false);
     return ShowPage(c, PageId::GSMPage, "GSM_INFO_BTN", kStation);
 });
 
 const Register kSignal(285, "signal-page", [](Context& c) {
     SignalStrengthPage& page = *c.Form.signalStrengthPage;
-    page.ShowBars(SignalBar(48), QualityBar(1));
-    page.SignalProviderTXT->setText("Telco One");
-    page.FreqBandTXT->setText(QString::fromStdString(BandName(1, 5)));
+    page.ShowReading({SignalBar(48), QualityBar(1), "Telco One", BandName(1, 5)});
     const std::vector<BandEntry> bands = BandsOfAnswer("0,2,5");
     page.ShowBands(bands, BandInUse(bands, 5));
     const std::vector<ProviderEntry> providers = ProviderEntries(
@@ -65,9 +62,7 @@ const Register kSignal(285, "signal-page", [](Context& c) {
 
 const Register kGps(286, "gps-page", [](Context& c) {
     GpsInfoPage& page = *c.Form.gpsinfoPage;
-    page.LatitudePos->setText(QString::fromStdString(CoordinateText(52.5)));
-    page.LongitudePos->setText(QString::fromStdString(CoordinateText(-13.390001)));
-    page.SatelliteCount->setText("7");
+    page.ShowPosition(CoordinateText(52.5), CoordinateText(-13.390001), "7");
     return ShowPage(c, PageId::gpsinfoPage, "GPS_INFO_BTN", kStation);
 });
 

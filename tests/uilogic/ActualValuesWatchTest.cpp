@@ -1,0 +1,135 @@
+// The actual-value page's workflow without a window: a family 1 device over the in-memory link
+// in virtual time, the worker's timer fired by the test.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/logic/ActualValuesWatch.h"
+#include "link/ZelInterface.h"
+#include "tests/exchange/Family1World.h"
+
+namespace zel::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+class ManualTimer final : public StepTimer {
+public:
+    void OnFire(std::function<void()> fire) override { fire_ = std::move(fire); }
+    void Arm(milliseconds) override { armed_ = true; }
+    void Disarm() override { armed_ = false; }
+    bool Armed() const override { return armed_; }
+    void Fire() {
+        ASSERT_TRUE(armed_);
+        armed_ = false;
+        fire_();
+    }
+
+private:
+    std::function<void()> fire_;
+    bool armed_ = false;
+};
+
+class ActualValuesWatchTest : public testing::Test {
+protected:
+    ActualValuesWatchTest() : bench(sim::Family1Sim::Zel93III()) {
+        EXPECT_TRUE(bench.doc.SetDeviceType("ZEL93III", 1, 0));
+        EXPECT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
+        TZelSensor* sensor = AddSensor(bench.doc, "3", "10");
+        level = AddOutput(*sensor, "1", "Level", "LV");
+        AddOutput(*sensor, "2", "Flow", "FL");
+        bench.device.SetActualValues("D;18/03/01 10:00:00;11;1.5;0;12;-2.25;1;");
+
+        host = QuietHost(activity);
+        host.LeaveCount = [this] { return leaves; };
+        // What the user does while the device answers (its waits serve the window).
+        host.Busy = [this](const std::function<void()>& work) {
+            work();
+            if (duringCall) duringCall();
+        };
+        ActualValuesShown shown;
+        shown.Values = [this] { events.push_back("values " + std::to_string(level->Value)); };
+        shown.Error = [this](const std::string& text) {
+            events.push_back("error " + text);
+            if (onError) onError();
+        };
+        shown.ReadingFailed = [this] { events.push_back("failed"); };
+        auto owned = std::make_unique<ManualTimer>();
+        timer = owned.get();
+        watch = std::make_unique<ActualValuesWatch>(milliseconds(5000), std::move(owned), host,
+                                                    std::move(shown));
+    }
+
+    Family1Bench bench;
+    TZelInternalOutput* level = nullptr;
+    DeviceActivity activity;
+    PollingHost host;
+    unsigned leaves = 0;
+    std::function<void()> duringCall;
+    std::function<void()> onError;
+    std::vector<std::string> events;
+    ManualTimer* timer = nullptr;
+    std::unique_ptr<ActualValuesWatch> watch;
+};
+
+TEST_F(ActualValuesWatchTest, EachStepReadsTheValuesAndShowsThem) {
+    watch->Start();
+    timer->Fire();
+    EXPECT_EQ(events, (std::vector<std::string>{"values 1.500000"}));
+    EXPECT_TRUE(timer->Armed());
+    bench.device.SetActualValues("D;18/03/01 10:05:00;21;7.75;0;22;3;0;");
+    timer->Fire();
+    EXPECT_EQ(events.back(), "values 7.750000");
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(ActualValuesWatchTest, AReadingThePageLeftShowsNothing) {
+    // The worker stopped while the device answered.
+    watch->Start();
+    duringCall = [&] { watch->Stop(); };
+    timer->Fire();
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(timer->Armed());
+    // The page left while the device answered (the worker still running).
+    watch->Start();
+    duringCall = [&] { ++leaves; };
+    timer->Fire();
+    EXPECT_TRUE(events.empty());
+    // Another exchange under way: the step is skipped, the device not asked.
+    duringCall = nullptr;
+    const std::size_t frames = bench.device.Received().size();
+    {
+        DeviceBusy other(activity);
+        timer->Fire();
+    }
+    EXPECT_EQ(bench.device.Received().size(), frames);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ActualValuesWatchTest, AFailedReadingMarksTheRowsThenShowsItsTextAndDisconnects) {
+    watch->Start();
+    timer->Fire();
+    bench.device.SetActualValues(std::nullopt);
+    timer->Fire();
+    ASSERT_EQ(events.size(), 4u);
+    // The rows first (the last values, no longer current), then the text, then the page
+    // disconnects.
+    EXPECT_EQ(events[1], "values 1.500000");
+    EXPECT_EQ(events[2], "error " + bench.doc.LastError);
+    EXPECT_FALSE(bench.doc.LastError.empty());
+    EXPECT_EQ(events[3], "failed");
+
+    // The user disconnected while the text was shown: nothing more.
+    onError = [&] { watch->Stop(); };
+    watch->Start();
+    timer->Fire();
+    EXPECT_EQ(events.size(), 6u);
+    EXPECT_EQ(events.back().rfind("error ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zel::test
