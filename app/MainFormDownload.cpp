@@ -8,11 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/DeviceOperation.h"
-#include "app/DocumentStep.h"
 #include "app/MainForm.h"
+#include "app/WorkflowView.h"
+#include "app/logic/DataDownload.h"
 #include "app/logic/DownloadPeriod.h"
-#include "app/logic/FirmwareSequence.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
@@ -35,11 +34,6 @@ QDate ToQDate(year_month_day day) {
 
 year_month_day FromQDate(const QDate& date) {
     return std::chrono::year{date.year()} / date.month() / date.day();
-}
-
-// Midnight of the day, on the device's wall clock.
-std::chrono::sys_seconds Midnight(year_month_day day) {
-    return std::chrono::sys_seconds{std::chrono::sys_days{day}};
 }
 
 }  // namespace
@@ -164,47 +158,25 @@ TMainForm::DownloadResult TMainForm::RunDownload(year_month_day start, year_mont
         this, {zel::KeyText("SAVE_TO_FILE"), zel::Q(type.Filter), zel::Q(type.Suffix)});
     if (!path) return DownloadResult::NoFile;
 
-    // The configuration read replaces every item of the document.
-    for (zel::Page* page : pages_) page->ResetModels();
-    TZelConfigXml& document = *ConfigXml;
-    bool ok = false;
-    bool left = false;
-    {
-        zel::DeviceOperation operation(*this, "CONNECTING");
-        ok = zel::DocumentStep(document, [&] {
-            return document.Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested);
-        });
-        if (ok) {
-            operation.Status("SEARCHING");
-            // Family 2 needs no configuration for its download.
-            if (document.DeviceFamily != 2) {
-                ok = zel::DocumentStep(document,
-                                       [&] { return document.ReadConfigurationFromDevice(); });
-                MarkConfigurationKept();
-            }
-        }
-        if (ok) {
-            StationCaptionLabel->setText(zel::Q(document.Name));
-            StartTransferProgress();
-            ok = zel::DocumentStep(document, [&] {
-                return document.DownloadData(zel::S(*path), Midnight(start), Midnight(end), source,
-                                             createCsv, fromBackup);
-            });
-            StopTransferProgress();
-            // The final counts.
-            UpdateTransferProgress();
-        }
-        document.CloseInterface();
-        left = operation.Abandoned();
-    }
-    if (left) return DownloadResult::Abandoned;
-    if (!ok) {
-        ShowDeviceFailure(zel::FailureText(document.LastError));
+    zel::DownloadRequest request;
+    request.FileName = zel::S(*path);
+    request.Start = start;
+    request.End = end;
+    request.Source = source;
+    request.CreateCsv = createCsv;
+    request.FromBackup = fromBackup;
+    request.SinceLast = downloadSinceLast_;
+    zel::DataDownload download(*ConfigXml, CurrentLink(), CancelRequested);
+    zel::WorkflowView view(*this);
+    const zel::DownloadOutcome outcome = download.Run(request, view);
+    if (view.Finish()) return DownloadResult::Abandoned;
+    if (!outcome.Ok) {
+        ShowDeviceFailure(outcome.Error);
     } else {
         ShowMessage(zel::Text("DOWNLOAD_DATA_OK"));
-        if (zel::RemembersLastDownload(downloadSinceLast_, LinkKind) && CurrentSubStation)
-            CurrentSubStation->LastDownload = zel::LastDownloadText(end);
+        if (outcome.LastDownload && CurrentSubStation)
+            CurrentSubStation->LastDownload = *outcome.LastDownload;
     }
     StationCaptionLabel->clear();
-    return ok ? DownloadResult::Done : DownloadResult::Failed;
+    return outcome.Ok ? DownloadResult::Done : DownloadResult::Failed;
 }

@@ -2,16 +2,14 @@
 // window's dialogs, the wait page and the document's operations.
 
 #include <QLabel>
-#include <QPushButton>
 #include <optional>
 
-#include "app/DeviceOperation.h"
-#include "app/DocumentStep.h"
 #include "app/MainForm.h"
+#include "app/WorkflowView.h"
+#include "app/logic/DocumentStep.h"
 #include "app/logic/FirmwareSequence.h"
 #include "app/logic/Navigation.h"
 #include "app/pages/StationPage.h"
-#include "app/pages/WaitPage.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
@@ -22,7 +20,7 @@ void TMainForm::FirmwareBranch() {
     if (ConfigXml == nullptr || activity_.Busy()) return;
     TZelConfigXml& document = *ConfigXml;
     // The wait page and the busy mark, from the first status on.
-    std::optional<zel::DeviceOperation> operation;
+    zel::WorkflowView view(*this);
     // A document operation starts without an earlier step's text.
     const auto run = [&document](auto call) {
         const bool ok = zel::DocumentStep(document, call);
@@ -51,15 +49,13 @@ void TMainForm::FirmwareBranch() {
         if (!path) return std::nullopt;
         return zel::S(*path);
     };
-    steps.Status = [this, &operation](std::string_view statusKey) {
-        if (operation) {
-            operation->Status(statusKey);
-            return;
+    steps.Status = [this, &view](std::string_view statusKey) {
+        if (!view.Started()) {
+            StationCaptionLabel->clear();
+            // The read replaces every item of the document.
+            ResetPageModels();
         }
-        StationCaptionLabel->clear();
-        // The read replaces every item of the document.
-        for (zel::Page* page : pages_) page->ResetModels();
-        operation.emplace(*this, statusKey);
+        view.Status(statusKey);
     };
     steps.Connect = [&, this] {
         return run([&] {
@@ -85,11 +81,10 @@ void TMainForm::FirmwareBranch() {
         return zel::FirmwareFileProblem(fileName, ymodem);
     };
     steps.DeleteConfiguration = [&] { return run([&] { return document.DeleteSysConfig(); }); };
-    steps.Upgrade = [&, this](const std::string& fileName) {
-        StartTransferProgress();
+    steps.Upgrade = [&](const std::string& fileName) {
+        view.TransferStarted();
         const zel::StepResult result = run([&] { return document.UpgradeFirmware(fileName); });
-        StopTransferProgress();
-        UpdateTransferProgress();
+        view.TransferEnded();
         return result;
     };
     steps.WriteConfiguration = [&] {
@@ -108,9 +103,7 @@ void TMainForm::FirmwareBranch() {
     const zel::FirmwareOutcome outcome = zel::RunFirmwareUpgrade(document.DeviceFamily, steps);
     if (!outcome.Ran) return;
     document.CloseInterface();
-    const bool left = operation->Abandoned();
-    operation.reset();
-    waitPage->WaitCancelBTN->setEnabled(true);
+    const bool left = view.Finish();
     if (left) return;
     const auto kind =
         outcome.Succeeded ? zel::MessageBoxes::Kind::Information : zel::MessageBoxes::Kind::Error;

@@ -70,6 +70,8 @@ void WaitPage::DisableCancel(std::string_view reasonKey) {
     NoCancelLabel->show();
 }
 
+void WaitPage::EnableCancel() { WaitCancelBTN->setEnabled(true); }
+
 void WaitPage::SetStatus(std::string_view statusKey) { SetCaption(WaitLabel, statusKey); }
 
 ProgressTexts WaitPage::ShowProgress(double done, double total, std::chrono::seconds elapsed,

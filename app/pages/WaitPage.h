@@ -33,6 +33,8 @@ public:
     // Cancel unusable for the rest of the operation; the page says why (the text of
     // `reasonKey`).
     void DisableCancel(std::string_view reasonKey);
+    // Cancel usable again, after an operation that disabled it.
+    void EnableCancel();
 
     QLabel* WaitLabel;
     QLabel* EstimatedLabel;
