@@ -1,7 +1,8 @@
 // The logged-data download of the window: the data sources and boxes by family, the period
 // rules on the page, and the whole download against the family 1 simulator over a
 // pseudo-terminal and over loopback TCP (a since-last download remembers its end), a failure
-// that leaves the previous file as it was, and Cancel during the transfer.
+// that stays on the period page, and Cancel during the transfer. The files a download writes
+// are the workflow's (tests/uilogic/DataDownloadTest.cpp).
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(app->Files.Calls().empty());
     }
 
-    void downloadsOverAPseudoTerminalAndAFailureKeepsTheFile() {
+    void downloadsOverAPseudoTerminalAndAFailureStaysOnThePeriodPage() {
         auto made = RecordsDevice(2018y / April / 2);
         zel::sim::Family1Sim& device = *made;
         auto runner = zel::sim::SimPeerRunner::OnPty(device);
@@ -182,11 +183,7 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         QVERIFY(!ConfigXml->DeviceInterface);
         QVERIFY(form->StationCaptionLabel->text().isEmpty());
-        const std::string table = FileText(target);
-        QVERIFY2(table.starts_with("Tag name;"), table.substr(0, 80).c_str());
-        QVERIFY(table.find("2018-03-05 00:00:00;") != std::string::npos);
-        QVERIFY(table.find("2018-03-06 23:45:00;") != std::string::npos);
-        QVERIFY(table.find("2018-03-07") == std::string::npos);
+        QVERIFY(std::filesystem::exists(target));
         // The progress showed the last counts of the transfer.
         QCOMPARE(form->waitPage->WaitProgressBar->value(), 100);
 
@@ -202,10 +199,6 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
         QVERIFY(!app->Boxes.Calls().back().Text.isEmpty());
         QVERIFY(app->Boxes.Calls().back().Text != zel::KeyText("DOWNLOAD_DATA_OK"));
-        QCOMPARE(FileText(target), table);
-        QCOMPARE(std::distance(std::filesystem::directory_iterator(folder.Path()),
-                               std::filesystem::directory_iterator()),
-                 1);
         runner->Stop();
         for (const std::string& error : device.Errors()) QFAIL(error.c_str());
     }
@@ -310,7 +303,6 @@ private slots:
         QVERIFY(pressed);
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
         QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Information);
-        QVERIFY(!std::filesystem::exists(folder.File("month.csv")));
         QVERIFY(!ConfigXml->DeviceInterface);
         runner->Stop();
     }

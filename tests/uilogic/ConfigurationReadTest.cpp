@@ -36,8 +36,8 @@ TEST(ConfigurationRead, ACancelWhileReadingEndsTheRead) {
     TZelConfigXml fresh;
     fresh.DeviceFamily = 1;
     ConfigurationRead read(fresh, WorkflowBench::Cable(), bench.cancelFlag);
-    bench.view.OnStatusKey = "READING";
-    bench.view.OnStatus = [&read] { read.Cancel(); };
+    bench.view.At = "status READING";
+    bench.view.Action = [&read] { read.Cancel(); };
     EXPECT_FALSE(read.Run(bench.view));
     EXPECT_TRUE(read.Cancelled());
     EXPECT_FALSE(fresh.LastError.empty());

@@ -25,8 +25,8 @@ TEST(ConfigurationWrite, ValidatesConnectsAndWritesWithCancelLocked) {
     const int configs = bench.device.ConfigCommits();
     ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 1, bench.cancelFlag);
     // A cancel raised as the write begins is dropped: a half-written device is worse.
-    bench.view.OnStatusKey = "WRITING";
-    bench.view.OnStatus = [&write] { write.Cancel(); };
+    bench.view.At = "status WRITING";
+    bench.view.Action = [&write] { write.Cancel(); };
     const WriteOutcome outcome = write.Run(bench.view);
     EXPECT_EQ(outcome.Ended, Result::Written) << outcome.Error << outcome.Validation;
     EXPECT_TRUE(outcome.WriteAttempted);

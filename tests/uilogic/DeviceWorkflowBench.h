@@ -17,9 +17,15 @@ namespace zel::test {
 
 class WorkflowBench : public Family1Bench {
 public:
-    WorkflowBench() : Family1Bench(sim::Family1Sim::Zel93III(1, 4)) {
+    // `sdCard`: the device's card size code, for a download; none by default.
+    explicit WorkflowBench(const char* sdCard = nullptr)
+        : Family1Bench(sim::Family1Sim::Zel93III(1, 4)) {
         EXPECT_TRUE(doc.SetDeviceType("ZEL93III", 1, 4)) << doc.LastError;
         FillConfiguration(doc);
+        if (sdCard != nullptr) {
+            TZelParameter* hardware = AddGroup(doc.Parameters, "HARDWARE");
+            AddParameter(hardware->Parameters, "SDCARD", sdCard);
+        }
         EXPECT_TRUE(Connect(doc)) << doc.LastError;
         EXPECT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
         doc.CloseInterface();

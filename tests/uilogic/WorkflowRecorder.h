@@ -1,10 +1,11 @@
 #pragma once
 // A workflow listener that writes down what a device workflow reports, in order, answers its
-// questions from a script and may run an action (a cancel) when a given status shows.
+// questions from a script and may run an action (a cancel) at a given entry of its log.
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/logic/WorkflowListener.h"
@@ -14,26 +15,32 @@ namespace zel::test {
 class WorkflowRecorder : public WorkflowListener {
 public:
     void Status(std::string_view statusKey) override {
-        Log.push_back("status " + std::string(statusKey));
-        if (statusKey == OnStatusKey && OnStatus) OnStatus();
+        Note("status " + std::string(statusKey));
     }
     void CancelLocked(std::string_view reasonKey) override {
-        Log.push_back("locked " + std::string(reasonKey));
+        Note("locked " + std::string(reasonKey));
     }
-    void ItemsReplacing() override { Log.push_back("replacing"); }
-    void ConfigurationRead() override { Log.push_back("read"); }
+    void ItemsReplacing() override { Note("replacing"); }
+    void ConfigurationRead() override { Note("read"); }
     bool AskYesNo(std::string_view questionKey) override {
-        Log.push_back("ask " + std::string(questionKey));
+        Note("ask " + std::string(questionKey));
         return Answer;
     }
-    void StationNamed(const std::string& name) override { Log.push_back("station " + name); }
-    void TransferStarted() override { Log.push_back("transfer"); }
-    void TransferEnded() override { Log.push_back("transfer end"); }
+    void StationNamed(const std::string& name) override { Note("station " + name); }
+    void TransferStarted() override { Note("transfer"); }
+    void TransferEnded() override { Note("transfer end"); }
 
     std::vector<std::string> Log;
     bool Answer = false;
-    std::string OnStatusKey;
-    std::function<void()> OnStatus;
+    // `Action` runs when the entry `At` is written ("status READING", "transfer", ...).
+    std::string At;
+    std::function<void()> Action;
+
+private:
+    void Note(std::string entry) {
+        Log.push_back(std::move(entry));
+        if (Log.back() == At && Action) Action();
+    }
 };
 
 }  // namespace zel::test
