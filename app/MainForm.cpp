@@ -147,10 +147,6 @@ void TMainForm::BuildPages() {
 }
 
 void TMainForm::ConnectHandlers() {
-    const auto on = [this](QAbstractButton* button, auto handler) {
-        connect(button, &QAbstractButton::clicked, this,
-                Guard([this, handler] { (this->*handler)(); }));
-    };
     OnIntent(startPage, &zel::StartPage::ConfiguratorRequested,
              [this] { ZELConfiguratorBTNClick(); });
     OnIntent(startPage, &zel::StartPage::Zel93IConfiguratorRequested,
@@ -166,7 +162,7 @@ void TMainForm::ConnectHandlers() {
     OnIntent(loadPage, &zel::LoadPage::MainMenuRequested, mainMenu);
     OnIntent(settingsPage, &zel::MaintenancePage::MainMenuRequested, mainMenu);
     OnIntent(dataPage, &zel::DataMenuPage::MainMenuRequested, mainMenu);
-    on(dataPeriodPage->MainMenuBTN14, &TMainForm::MainMenuReturn);
+    OnIntent(dataPeriodPage, &zel::DataPeriodPage::MainMenuRequested, mainMenu);
     OnIntent(mainPage, &zel::MainMenuPage::LanguageChosen, [this] { LanguageCBChange(); });
     connect(stationPage->DeviceType, &QComboBox::activated, this,
             Guard([this] { DeviceTypeChange(); }));
@@ -180,8 +176,7 @@ void TMainForm::ConnectHandlers() {
             Guard([this] { OptionBoardChange(); }));
     connect(emailPage->ProviderCB, &QComboBox::activated, this,
             Guard([this] { ProviderCBChange(); }));
-    connect(waitPage->WaitCancelBTN, &QAbstractButton::clicked, this,
-            [this] { CancelRequested = true; });
+    OnIntent<zel::Page>(waitPage, &zel::Page::CancelRequested, [this] { CancelRequested = true; });
     ConnectNavigation();
     ConnectFiles();
     ConnectLinkPages();

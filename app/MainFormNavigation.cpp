@@ -70,7 +70,8 @@ void TMainForm::ConnectNavigation() {
     on(configPage->SaveConfigurationBTN, [this] { SaveConfigurationBTNClick(); });
     on(config6912Page->SaveConfiguration6912BTN, [this] { SaveConfigurationBTNClick(); });
     on(terminalPage->MainMenuTerminalBTN, [this] { MainMenuTerminalBTNClick(); });
-    on(dataPeriodPage->CancelPeriodBTN, [this] { CancelPeriodBTNClick(); });
+    OnIntent<zel::Page>(dataPeriodPage, &zel::Page::CancelRequested,
+                        [this] { CancelPeriodBTNClick(); });
 }
 
 bool TMainForm::TakeSnapshot(int level) {

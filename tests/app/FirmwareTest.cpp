@@ -95,7 +95,7 @@ class FirmwareTest : public zel::test::StartedWindowTest {
         runner->Stop();
         for (const std::string& error : device->Errors()) QFAIL(error.c_str());
         QVERIFY(!ConfigXml->DeviceInterface);
-        QVERIFY(form->waitPage->WaitCancelBTN->isEnabled());
+        QVERIFY(Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled());
     }
 
     // A ZEL-70 whose configuration puts it `zoneQuarters` quarter hours off UTC, on a
@@ -142,11 +142,14 @@ private slots:
         bool saysWhy = false;
         QTimer watch;
         connect(&watch, &QTimer::timeout, form.get(), [&] {
-            if (!form->waitPage->WaitLabel->text().contains(zel::KeyText("UPGRADING"))) return;
+            if (!Named<QLabel>(*form->waitPage, "WaitLabel")
+                     ->text()
+                     .contains(zel::KeyText("UPGRADING")))
+                return;
             moving = true;
-            cancelDisabled = !form->waitPage->WaitCancelBTN->isEnabled();
-            saysWhy = !form->waitPage->NoCancelLabel->isHidden() &&
-                      form->waitPage->NoCancelLabel->text() ==
+            cancelDisabled = !Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled();
+            saysWhy = !Named<QLabel>(*form->waitPage, "NoCancelLabel")->isHidden() &&
+                      Named<QLabel>(*form->waitPage, "NoCancelLabel")->text() ==
                           zel::KeyText("FIRMWARE_CANNOT_BE_CANCELLED");
         });
         watch.start(0);  // every pass of the event loop, the last progress step included

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         QCOMPARE(OperationMode, int(omWriteConfiguration));
         QVERIFY(!ConfigXml->DeviceInterface);
-        QVERIFY(form->waitPage->WaitCancelBTN->isEnabled());
+        QVERIFY(Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled());
         Finish();
     }
 
@@ -144,7 +144,7 @@ private slots:
         Write();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!app->Boxes.Calls().back().Text.isEmpty());
-        QVERIFY(form->waitPage->WaitCancelBTN->isEnabled());
+        QVERIFY(Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled());
         Finish();
     }
 };
