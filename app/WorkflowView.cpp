@@ -24,9 +24,9 @@ void WorkflowView::CancelLocked(std::string_view reasonKey) {
 
 void WorkflowView::ItemsReplacing() { form_.ResetPageModels(); }
 
-void WorkflowView::ConfigurationRead() { form_.MarkConfigurationKept(); }
+void WorkflowView::ConfigurationKept() { form_.MarkConfigurationKept(); }
 
-bool WorkflowView::AskYesNo(std::string_view questionKey) {
+bool WorkflowView::ConfirmKey(std::string_view questionKey) {
     return form_.AskYesNo(Text(questionKey));
 }
 

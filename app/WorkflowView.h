@@ -22,8 +22,8 @@ public:
     void Status(std::string_view statusKey) override;
     void CancelLocked(std::string_view reasonKey) override;
     void ItemsReplacing() override;
-    void ConfigurationRead() override;
-    bool AskYesNo(std::string_view questionKey) override;
+    void ConfigurationKept() override;
+    bool ConfirmKey(std::string_view questionKey) override;
     void StationNamed(const std::string& name) override;
     void TransferStarted() override;
     void TransferEnded() override;

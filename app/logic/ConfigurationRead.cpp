@@ -20,7 +20,7 @@ bool ConfigurationRead::Run(WorkflowListener& listener) {
         read = document_.ReadConfigurationFromDevice();
         // A read starts clean: what it replaced was asked about when the configuration was
         // left.
-        listener.ConfigurationRead();
+        listener.ConfigurationKept();
     }
     document_.CloseInterface();
     return read;

@@ -37,7 +37,7 @@ WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
         flag_ = false;
         const FamilyTraits* traits = FamilyTraitsOf(document_.DeviceFamily);
         if (accessLevel_ == 2 && traits != nullptr && traits->SystemInfoBlock &&
-            listener.AskYesNo("OVERWRITE_SYSINFO")) {
+            listener.ConfirmKey("OVERWRITE_SYSINFO")) {
             failed = !DocumentStep(document_, [&] { return document_.WriteSystemInfo(); });
         }
         if (!failed) {

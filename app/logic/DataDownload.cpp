@@ -34,7 +34,7 @@ DownloadOutcome DataDownload::Run(const DownloadRequest& request, WorkflowListen
         const FamilyTraits* traits = FamilyTraitsOf(document_.DeviceFamily);
         if (traits == nullptr || traits->DownloadReadsConfiguration) {
             ok = DocumentStep(document_, [&] { return document_.ReadConfigurationFromDevice(); });
-            listener.ConfigurationRead();
+            listener.ConfigurationKept();
         }
     }
     if (ok) {

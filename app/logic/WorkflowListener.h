@@ -23,15 +23,16 @@ public:
     // The step now running, a message key; the first one starts the operation's wait.
     virtual void Status(std::string_view statusKey) = 0;
     // From here on the operation cannot be cancelled, for the reason `reasonKey` names.
-    virtual void CancelLocked(std::string_view /*reasonKey*/) {}
+    virtual void CancelLocked([[maybe_unused]] std::string_view reasonKey) {}
     // A device read is about to replace every item of the document.
     virtual void ItemsReplacing() {}
-    // A device read returned: the configuration as it stands counts as kept.
-    virtual void ConfigurationRead() {}
-    // A yes/no question, the text of a message key.
-    virtual bool AskYesNo(std::string_view /*questionKey*/) { return false; }
+    // The configuration as it stands counts as kept: a device read returned, or the
+    // configuration was saved.
+    virtual void ConfigurationKept() {}
+    // A yes/no question, the text of a message key; true for Yes.
+    virtual bool ConfirmKey([[maybe_unused]] std::string_view questionKey) { return false; }
     // The document now names its substation.
-    virtual void StationNamed(const std::string& /*name*/) {}
+    virtual void StationNamed([[maybe_unused]] const std::string& name) {}
     // A transfer with progress counters starts, and ends.
     virtual void TransferStarted() {}
     virtual void TransferEnded() {}

@@ -159,11 +159,7 @@ private slots:
         QVERIFY(moving);
         QVERIFY(cancelDisabled);
         QVERIFY(saysWhy);
-        const auto& firmware = device->BootLoader().Firmware();
-        QCOMPARE(std::string(firmware.begin(), firmware.end()), image);
-        QCOMPARE(device->ConfigDeletes(), 0);
-        QVERIFY(zel::test::ReadWholeFile(folder.File("safe.xml")).find("Riverside") !=
-                std::string::npos);
+        // What the device and the safety copy received: tests/uilogic/FirmwareUpgradeTest.cpp.
         Finish();
     }
 

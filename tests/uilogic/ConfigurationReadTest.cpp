@@ -22,8 +22,7 @@ TEST(ConfigurationRead, ConnectsReadsAndClosesTheLink) {
     fresh.DeviceFamily = 1;
     ConfigurationRead read(fresh, WorkflowBench::Cable(), bench.cancelFlag);
     ASSERT_TRUE(read.Run(bench.view)) << fresh.LastError;
-    EXPECT_EQ(bench.view.Log,
-              (Log{"status CONNECTING", "replacing", "status READING", "read"}));
+    EXPECT_EQ(bench.view.Log, (Log{"status CONNECTING", "replacing", "status READING", "kept"}));
     EXPECT_EQ(fresh.Name, "Riverside");
     ASSERT_TRUE(fresh.Sensors);
     ASSERT_NE(fresh.Sensors->First(), nullptr);
@@ -43,7 +42,7 @@ TEST(ConfigurationRead, ACancelWhileReadingEndsTheRead) {
     EXPECT_FALSE(fresh.LastError.empty());
     EXPECT_FALSE(fresh.DeviceInterface);
     // The read was attempted: what it left counts as kept all the same.
-    EXPECT_EQ(bench.view.Log.back(), "read");
+    EXPECT_EQ(bench.view.Log.back(), "kept");
 }
 
 TEST(ConfigurationRead, AFailedConnectReadsNothing) {
@@ -67,8 +66,7 @@ TEST(ConfigurationRead, ARefusedReadFailsWithTheDocumentsText) {
     EXPECT_FALSE(read.Cancelled());
     EXPECT_FALSE(fresh.LastError.empty());
     EXPECT_FALSE(fresh.DeviceInterface);
-    EXPECT_EQ(bench.view.Log,
-              (Log{"status CONNECTING", "replacing", "status READING", "read"}));
+    EXPECT_EQ(bench.view.Log, (Log{"status CONNECTING", "replacing", "status READING", "kept"}));
     bench.device.GetFaults().nakCodes.clear();
 }
 

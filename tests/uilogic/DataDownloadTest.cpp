@@ -49,9 +49,8 @@ TEST(DataDownload, ReadsTheConfigurationThenTheWindowsRecords) {
         download.Run(bench.Table(target, 2018y / March / 5, 2018y / March / 6), bench.view);
     ASSERT_TRUE(outcome.Ok) << outcome.Error;
     EXPECT_TRUE(outcome.Error.empty());
-    EXPECT_EQ(bench.view.Log,
-              (Log{"replacing", "status CONNECTING", "status SEARCHING", "read",
-                   "station Riverside", "transfer", "transfer end"}));
+    EXPECT_EQ(bench.view.Log, (Log{"replacing", "status CONNECTING", "status SEARCHING", "kept",
+                                   "station Riverside", "transfer", "transfer end"}));
     const std::string table = ReadWholeFile(target);
     EXPECT_TRUE(table.starts_with("Tag name;")) << table.substr(0, 80);
     EXPECT_NE(table.find("2018-03-05 00:00:00;"), std::string::npos);

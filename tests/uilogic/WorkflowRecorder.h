@@ -21,8 +21,8 @@ public:
         Note("locked " + std::string(reasonKey));
     }
     void ItemsReplacing() override { Note("replacing"); }
-    void ConfigurationRead() override { Note("read"); }
-    bool AskYesNo(std::string_view questionKey) override {
+    void ConfigurationKept() override { Note("kept"); }
+    bool ConfirmKey(std::string_view questionKey) override {
         Note("ask " + std::string(questionKey));
         return Answer;
     }
