@@ -73,6 +73,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return line;
 }
 
-std::string VersionText() { return std::string("zelprogrammer ") + ZEL_PROGRAM_VERSION; }
+std::string VersionText() {
+    std::string text = "zelprogrammer ";
+    text += ZEL_PROGRAM_VERSION;
+    return text;
+}
 
 }  // namespace zel

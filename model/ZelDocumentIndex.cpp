@@ -1,6 +1,8 @@
 #include "model/ZelDocumentIndex.h"
 
+#include <memory_resource>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "model/WorkingDocument.h"
@@ -23,17 +25,23 @@ struct Holders {
     const TZelInternalOutput* First = nullptr;
     int Count = 0;
 };
-using KeyTable = std::unordered_map<std::string, Holders>;
+// Keys are views of the held outputs' own fields (they do not change while the index lives),
+// so building a table copies no text and a look-up folds nothing.
+// Their nodes come from the index's own arena and go with it at once.
+using FoldedKeyTable =
+    std::pmr::unordered_map<std::string_view, Holders, FoldedIdHasher, SameIdEqual>;
+using ExactKeyTable = std::pmr::unordered_map<std::string_view, Holders>;
 
-void Hold(KeyTable& table, std::string value, const TZelInternalOutput& output) {
-    Holders& holders = table[std::move(value)];
+template <class Table>
+void Hold(Table& table, std::string_view value, const TZelInternalOutput& output) {
+    Holders& holders = table[value];
     if (holders.Count++ == 0) holders.First = &output;
 }
 
 // Whether an output other than `output` holds `value`. An output stands at most once in the
 // document, so two holders always include another one.
-bool HeldByOther(const KeyTable& table, const std::string& value,
-                 const TZelInternalOutput& output) {
+template <class Table>
+bool HeldByOther(const Table& table, std::string_view value, const TZelInternalOutput& output) {
     auto found = table.find(value);
     return found != table.end() && (found->second.Count > 1 || found->second.First != &output);
 }
@@ -52,18 +60,23 @@ void ForEachItemOutput(const Lists* lists, const Visit& visit) {
     }
 }
 
-// The items of the first list object by folded id; the first item of an id wins.
+template <class Item>
+using ItemTable =
+    std::pmr::unordered_map<std::string_view, const Item*, FoldedIdHasher, SameIdEqual>;
+
+// The items of the first list object by id (as SameId compares); the first item of an id wins.
 template <class List>
-std::unordered_map<std::string, const typename List::ItemType*> ItemsById(const List* list) {
-    std::unordered_map<std::string, const typename List::ItemType*> items;
+ItemTable<typename List::ItemType> ItemsById(const List* list,
+                                             std::pmr::memory_resource& arena) {
+    ItemTable<typename List::ItemType> items(&arena);
     if (list == nullptr) return items;
-    for (const auto& item : list->Items()) items.try_emplace(FoldId(item.Id), &item);
+    for (const auto& item : list->Items()) items.try_emplace(item.Id, &item);
     return items;
 }
 
 template <class Item>
-const Item* Lookup(const std::unordered_map<std::string, const Item*>& items, std::string_view id) {
-    auto found = items.find(FoldId(id));
+const Item* Lookup(const ItemTable<Item>& items, std::string_view id) {
+    auto found = items.find(id);
     return found != items.end() ? found->second : nullptr;
 }
 
@@ -71,13 +84,17 @@ const Item* Lookup(const std::unordered_map<std::string, const Item*>& items, st
 
 struct DocumentIndex::Parts {
     struct OutputKeys {
-        KeyTable Tags;       // folded
-        KeyTable Codes;      // folded
-        KeyTable OutputIds;  // as they stand
+        explicit OutputKeys(std::pmr::memory_resource& arena)
+            : Tags(&arena), Codes(&arena), OutputIds(&arena) {}
+        FoldedKeyTable Tags;
+        FoldedKeyTable Codes;
+        ExactKeyTable OutputIds;
     };
+    // Declared first: the tables below give their memory back to it.
+    std::pmr::monotonic_buffer_resource Arena;
     std::optional<OutputKeys> Outputs;
-    std::optional<std::unordered_map<std::string, const TZelSensor*>> Sensors;
-    std::optional<std::unordered_map<std::string, const TZelCalculation*>> Calculations;
+    std::optional<ItemTable<TZelSensor>> Sensors;
+    std::optional<ItemTable<TZelCalculation>> Calculations;
     std::unordered_map<std::string, int> AcceptedCounts;
 };
 
@@ -88,7 +105,7 @@ DocumentIndex::~DocumentIndex() = default;
 
 OutputClashes DocumentIndex::ClashesOf(const TZelInternalOutput& output) {
     if (!parts_->Outputs) {
-        Parts::OutputKeys& keys = parts_->Outputs.emplace();
+        Parts::OutputKeys& keys = parts_->Outputs.emplace(parts_->Arena);
         std::size_t count = 0;
         const auto countOne = [&](const TZelInternalOutput& /*output*/) { ++count; };
         ForEachItemOutput(document_.Sensors.get(), countOne);
@@ -97,8 +114,8 @@ OutputClashes DocumentIndex::ClashesOf(const TZelInternalOutput& output) {
         keys.Codes.reserve(count);
         keys.OutputIds.reserve(count);
         const auto hold = [&](const TZelInternalOutput& held) {
-            Hold(keys.Tags, FoldId(held.Name), held);
-            Hold(keys.Codes, FoldId(held.Code), held);
+            Hold(keys.Tags, held.Name, held);
+            Hold(keys.Codes, held.Code, held);
             Hold(keys.OutputIds, held.OutputId, held);
         };
         ForEachItemOutput(document_.Sensors.get(), hold);
@@ -106,20 +123,20 @@ OutputClashes DocumentIndex::ClashesOf(const TZelInternalOutput& output) {
     }
     const Parts::OutputKeys& keys = *parts_->Outputs;
     OutputClashes clashes;
-    clashes.Tag = HeldByOther(keys.Tags, FoldId(output.Name), output);
-    clashes.Code = HeldByOther(keys.Codes, FoldId(output.Code), output);
+    clashes.Tag = HeldByOther(keys.Tags, output.Name, output);
+    clashes.Code = HeldByOther(keys.Codes, output.Code, output);
     clashes.OutputId =
         !output.OutputId.empty() && HeldByOther(keys.OutputIds, output.OutputId, output);
     return clashes;
 }
 
 const TZelSensor* DocumentIndex::FindSensor(std::string_view id) {
-    if (!parts_->Sensors) parts_->Sensors = ItemsById(document_.Sensors.get());
+    if (!parts_->Sensors) parts_->Sensors = ItemsById(document_.Sensors.get(), parts_->Arena);
     return Lookup(*parts_->Sensors, id);
 }
 
 const TZelCalculation* DocumentIndex::FindCalculation(std::string_view id) {
-    if (!parts_->Calculations) parts_->Calculations = ItemsById(document_.Calculations.get());
+    if (!parts_->Calculations) parts_->Calculations = ItemsById(document_.Calculations.get(), parts_->Arena);
     return Lookup(*parts_->Calculations, id);
 }
 

@@ -2,8 +2,8 @@
 // Look-ups over a configuration document that validation repeats for every item, each built
 // once and then answered without walking the lists again: the outputs of sensors and
 // calculations by tag, code and device output id, the sensors and calculations by id, and how
-// many outputs an input pattern accepts. Ids are folded (zel::FoldId) once, when a part is
-// built, and compared folded, as zel::SameId compares them.
+// many outputs an input pattern accepts. Ids are kept as they stand and hashed and compared
+// ignoring case, as zel::SameId compares them.
 //
 // A batch of checks over a document that does not change meanwhile (a whole-document
 // validation) opens a DocumentIndexScope: each part is built on first use and kept until the

@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers shared by every layer. Texts are UTF-8 in std::string.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,6 +18,19 @@ std::string FoldId(std::string_view text);
 
 // Case-insensitive comparison of ids, ASCII plus Latin-1 letters.
 bool SameId(std::string_view a, std::string_view b);
+
+// A hash of the folded id: ids that are SameId hash alike. Lets tables key ids as they stand.
+std::size_t FoldedIdHash(std::string_view text);
+
+// Hash and equality for unordered containers keyed by ids compared as SameId compares them.
+struct FoldedIdHasher {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return FoldedIdHash(text); }
+};
+struct SameIdEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return SameId(a, b); }
+};
 
 // Replaces successive "%s" with the arguments (empty once they run out) and "%%" with "%";
 // any other '%' sequence is copied as it stands. Language texts are data, never printf formats.

@@ -2,7 +2,6 @@
 // The drivers the items of a document list use, gathered once for a list of offered drivers
 // instead of walking the items again for every driver offered.
 
-#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -16,9 +15,9 @@ namespace zel {
 template <class Items, class Find>
 auto DriversInUse(const Items& items, const Find& find) {
     std::vector<decltype(find(std::string_view{}))> drivers;
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string_view, FoldedIdHasher, SameIdEqual> seen;
     for (const auto& item : items)
-        if (seen.insert(FoldId(item.Driver)).second)
+        if (seen.insert(item.Driver).second)
             if (auto* driver = find(item.Driver); driver != nullptr) drivers.push_back(driver);
     return drivers;
 }

@@ -94,21 +94,21 @@ TagRowIndex::TagRowIndex(const TZelConfigXml& document) : document_(document) {
             if (actuator.Type != "log" || !actuator.Inputs || actuator.Inputs->First() == nullptr)
                 continue;
             for (const TZelInternalInput& input : actuator.Inputs->Items())
-                logged_.insert(FoldId(Trim(input.Input)));
+                logged_.insert(Trim(input.Input));
             break;
         }
     if (document.Alarms)
         for (const TZelAlarm& alarm : document.Alarms->Items())
             if (alarm.Inputs && alarm.Inputs->First() != nullptr)
-                alarms_.try_emplace(FoldId(Trim(alarm.Inputs->First()->Input)), &alarm);
+                alarms_.try_emplace(Trim(alarm.Inputs->First()->Input), &alarm);
 }
 
 bool TagRowIndex::Logged(std::string_view reference) const {
-    return logged_.contains(FoldId(reference));
+    return logged_.contains(reference);
 }
 
 const TZelAlarm* TagRowIndex::AlarmOn(std::string_view reference) const {
-    const auto found = alarms_.find(FoldId(reference));
+    const auto found = alarms_.find(reference);
     return found != alarms_.end() ? found->second : nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "app/logic/ParameterEntry.h"
+#include "platform/Text.h"
 
 class TZelAlarm;
 class TZelConfigXml;
@@ -162,8 +163,9 @@ public:
 
 private:
     const TZelConfigXml& document_;
-    std::unordered_set<std::string> logged_;                    // folded references
-    std::unordered_map<std::string, const TZelAlarm*> alarms_;  // by folded reference
+    // References as they stand, compared as ids (zel::SameId).
+    std::unordered_set<std::string, FoldedIdHasher, SameIdEqual> logged_;
+    std::unordered_map<std::string, const TZelAlarm*, FoldedIdHasher, SameIdEqual> alarms_;
 };
 
 TagRowPair MakeTagRows(const TagRowIndex& index, const TParameterListEntry& entry,

@@ -97,7 +97,7 @@ TEST_F(WriteEncoding070, HeaderNameAndTimeZone) {
         EXPECT_EQ(Whole(image, 0, header070::Major), 1);
         EXPECT_EQ(Whole(image, 0, header070::Minor), 5);
         EXPECT_EQ(DeviceText(image, kLayout.SystemOffset, system070::Name),
-                  std::string(30, 'x') + "\xE9");
+                  std::string(30, 'x').append("\xE9"));
     }
     EXPECT_TRUE(Logged("SYSTEM parameters assembled"));
     EXPECT_TRUE(Logged("SYSTEM drivers assembled"));

@@ -49,7 +49,8 @@ TEST(TextLineReader, OverlongLinesArePassedOver) {
     EXPECT_EQ(AllLines(in), (std::vector<std::string>{"ok\n", "fine\n"}));
     EXPECT_EQ(in.SkippedLines(), 2u);
     // A line of exactly the maximum, its line feed included, is kept.
-    const std::string fifteen = std::string(15, 'z') + "\n";
+    std::string fifteen(15, 'z');
+    fifteen += '\n';
     TextLineReader exact = TextLineReader::FromText(fifteen, 16);
     EXPECT_EQ(AllLines(exact).size(), 1u);
 }

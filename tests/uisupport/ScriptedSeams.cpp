@@ -92,7 +92,7 @@ std::optional<QString> ScriptedFileChooser::Take(bool save, const FileDialogSetu
     calls_.push_back(setup);
     const char* kind = save ? "save" : "open";
     if (expected_.empty() || expected_.front().Save != save) {
-        ReportUnexpected(std::string("unexpected ") + kind + " dialog: " + S(setup.Title));
+        ReportUnexpected("unexpected " + std::string(kind) + " dialog: " + S(setup.Title));
         return std::nullopt;
     }
     const Expected next = expected_.front();
