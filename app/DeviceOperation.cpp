@@ -1,7 +1,5 @@
 #include "app/DeviceOperation.h"
 
-#include <QLabel>
-
 #include "app/MainForm.h"
 #include "app/pages/WaitPage.h"
 
@@ -23,8 +21,7 @@ DeviceOperation::DeviceOperation(TMainForm& form, std::string_view statusKey)
 DeviceOperation::~DeviceOperation() = default;
 
 void DeviceOperation::Status(std::string_view statusKey) {
-    form_.waitPage->SetStatus(statusKey);
-    form_.waitPage->WaitLabel->repaint();
+    form_.waitPage->ShowStatusNow(statusKey);
 }
 
 }  // namespace zel

@@ -145,10 +145,6 @@ void TMainForm::BuildPages() {
 }
 
 void TMainForm::ConnectHandlers() {
-    const auto on = [this](QAbstractButton* button, auto handler) {
-        connect(button, &QAbstractButton::clicked, this,
-                Guard([this, handler] { (this->*handler)(); }));
-    };
     OnIntent(startPage, &zel::StartPage::ConfiguratorRequested,
              [this] { ZELConfiguratorBTNClick(); });
     OnIntent(startPage, &zel::StartPage::Zel93IConfiguratorRequested,
@@ -164,7 +160,7 @@ void TMainForm::ConnectHandlers() {
     OnIntent(loadPage, &zel::LoadPage::MainMenuRequested, mainMenu);
     OnIntent(settingsPage, &zel::MaintenancePage::MainMenuRequested, mainMenu);
     OnIntent(dataPage, &zel::DataMenuPage::MainMenuRequested, mainMenu);
-    on(dataPeriodPage->MainMenuBTN14, &TMainForm::MainMenuReturn);
+    OnIntent(dataPeriodPage, &zel::DataPeriodPage::MainMenuRequested, mainMenu);
     OnIntent(mainPage, &zel::MainMenuPage::LanguageChosen, [this] { LanguageCBChange(); });
     using Station = zel::StationPage;
     OnIntent(stationPage, &Station::DeviceTypeChosen, [this] { DeviceTypeChange(); });
@@ -173,8 +169,7 @@ void TMainForm::ConnectHandlers() {
     OnIntent(stationPage, &Station::DataSendDelayEdited, [this] { DataSendDelayChange(); });
     OnIntent(advancedPage, &zel::AdvancedPage::OptionBoardChosen, [this] { OptionBoardChange(); });
     OnIntent(emailPage, &zel::EmailPage::ProviderChosen, [this] { ProviderCBChange(); });
-    connect(waitPage->WaitCancelBTN, &QAbstractButton::clicked, this,
-            [this] { CancelRequested = true; });
+    OnIntent<zel::Page>(waitPage, &zel::Page::CancelRequested, [this] { CancelRequested = true; });
     ConnectNavigation();
     ConnectFiles();
     ConnectLinkPages();

@@ -37,6 +37,7 @@
 #include "app/logic/SondeProbe.h"
 #include "app/logic/TerminalSession.h"
 #include "app/logic/UnsavedChanges.h"
+#include "app/logic/WorkflowListener.h"
 #include "platform/Clock.h"
 #include "ui/CaptionTable.h"
 
@@ -326,6 +327,10 @@ public:
                       int source, bool createCsv, bool fromBackup);
     // The save page's write: in mode 4 the link pages first (the dispatcher comes back here).
     void WriteConfigurationToSubstationBTNClick();
+    // Every page drops its rows: a device read is about to replace the document's items.
+    void ResetPageModels();
+    // The link chosen on the link pages, for a device workflow.
+    static zel::ChosenLink CurrentLink();
     // --- end of the download, write and firmware block ---
 
     // Replacing the catalogue or the document: every page drops its rows and references into
@@ -519,6 +524,7 @@ private:
     zel::TerminalShown TerminalShownOf();
     // The pending operation, after the family check.
     void RunOperation();
+    // Connects, reads the configuration (zel::ConfigurationRead) and shows its pages.
     void ReadConfigurationFromDevice();
     // Connects the document over the chosen link and reads its configuration, every page's
     // rows dropped first; `operation` names each step on the wait page. The link stays open.

@@ -53,7 +53,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     if (closePending_) return;
     zel::RunGuarded(this, *UiSeams().Boxes, [this, event] {
         WindowCloseDialogue dialogue(*this);
-        const zel::CloseSituation situation{activity_.Busy(), waitPage->WaitCancelBTN->isEnabled(),
+        const zel::CloseSituation situation{activity_.Busy(), waitPage->CancelEnabled(),
                                             HasUnsavedChanges()};
         switch (zel::DecideClose(situation, dialogue)) {
             case zel::CloseVerdict::Close:

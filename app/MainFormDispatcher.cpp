@@ -7,6 +7,8 @@
 
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
+#include "app/WorkflowView.h"
+#include "app/logic/ConfigurationRead.h"
 #include "app/logic/LinkChoice.h"
 #include "app/logic/Navigation.h"
 #include "app/pages/Page.h"
@@ -59,7 +61,7 @@ void TMainForm::RunOperation() {
 
 bool TMainForm::ConnectAndReadConfiguration(zel::DeviceOperation& operation) {
     // The read replaces every item of the document; no page may keep rows of the old ones.
-    for (zel::Page* page : pages_) page->ResetModels();
+    ResetPageModels();
     operation.Status("CONNECTING");
     if (!ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested))
         return false;
@@ -70,15 +72,19 @@ bool TMainForm::ConnectAndReadConfiguration(zel::DeviceOperation& operation) {
     return read;
 }
 
+void TMainForm::ResetPageModels() {
+    for (zel::Page* page : pages_) page->ResetModels();
+}
+
+zel::ChosenLink TMainForm::CurrentLink() {
+    return {LinkKind, LinkTarget, BaudRate, LinkNumber};
+}
+
 void TMainForm::ReadConfigurationFromDevice() {
-    bool ok = false;
-    bool left = false;
-    {
-        zel::DeviceOperation operation(*this, "CONNECTING");
-        ok = ConnectAndReadConfiguration(operation);
-        ConfigXml->CloseInterface();
-        left = operation.Abandoned();
-    }
+    zel::ConfigurationRead read(*ConfigXml, CurrentLink(), CancelRequested);
+    zel::WorkflowView view(*this);
+    const bool ok = read.Run(view);
+    const bool left = view.Finish();
     // A page the user went to meanwhile stays.
     if (DevicePageRefused(ok, left)) return;
     SelectConfiguredDeviceType();

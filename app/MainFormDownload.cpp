@@ -1,18 +1,14 @@
 // The logged-data download: the dispatcher's branch, the download menu, the period page and
 // the download itself.
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
+#include <QDate>
 #include <QDateTime>
 #include <QLabel>
-#include <QPushButton>
 
-#include "app/DeviceOperation.h"
-#include "app/DocumentStep.h"
 #include "app/MainForm.h"
+#include "app/WorkflowView.h"
+#include "app/logic/DataDownload.h"
 #include "app/logic/DownloadPeriod.h"
-#include "app/logic/FirmwareSequence.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
@@ -28,34 +24,21 @@ namespace {
 
 using std::chrono::year_month_day;
 
-QDate ToQDate(year_month_day day) {
-    return QDate(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
-                 static_cast<int>(static_cast<unsigned>(day.day())));
-}
-
 year_month_day FromQDate(const QDate& date) {
     return std::chrono::year{date.year()} / date.month() / date.day();
-}
-
-// Midnight of the day, on the device's wall clock.
-std::chrono::sys_seconds Midnight(year_month_day day) {
-    return std::chrono::sys_seconds{std::chrono::sys_days{day}};
 }
 
 }  // namespace
 
 void TMainForm::ConnectDownloadAndUpgrade() {
-    const auto on = [this](QAbstractButton* button, auto action) {
-        connect(button, &QAbstractButton::clicked, this, Guard(action));
-    };
     OnIntent(dataPage, &zel::DataMenuPage::DownloadSinceLastRequested,
              [this] { DownloadDataSinceLastBTNClick(); });
     OnIntent(dataPage, &zel::DataMenuPage::DownloadPeriodRequested,
              [this] { SelectDownloadPeriodBTNClick(); });
     OnIntent(dataPage, &zel::DataMenuPage::BackRequested, [this] { CancelDownloadMenuBTNClick(); });
-    on(dataPeriodPage->SelectPeriodOKBTN, [this] { SelectPeriodOKBTNClick(); });
-    connect(dataPeriodPage->DataSourceLB, &QComboBox::activated, this,
-            Guard([this] { DataSourceLBChange(); }));
+    OnIntent<zel::Page>(dataPeriodPage, &zel::Page::OkRequested,
+                        [this] { SelectPeriodOKBTNClick(); });
+    OnIntent(dataPeriodPage, &zel::DataPeriodPage::SourceChosen, [this] { DataSourceLBChange(); });
     OnIntent(savePage, &zel::SavePage::WriteToSubstationRequested,
              [this] { WriteConfigurationToSubstationBTNClick(); });
     SetOperationBranch(omDownloadData, [this] { DownloadBranch(); });
@@ -71,16 +54,7 @@ year_month_day TMainForm::Today() const {
 
 void TMainForm::DownloadBranch() {
     // The sources of the family; no link is opened yet.
-    const zel::DataSourceChoice choice = zel::DataSourcesOf(ConfigXml->DeviceFamily);
-    zel::DataPeriodPage& page = *dataPeriodPage;
-    page.DataSourceLB->clear();
-    for (const zel::DataSource& source : choice.Sources)
-        page.DataSourceLB->addItem(zel::KeyText(source.Key), source.Id);
-    page.DataSourceLB->setCurrentIndex(choice.Sources.empty() ? -1 : 0);
-    page.DataSourceLB->setHidden(!choice.ListShown);
-    page.DataSourceLBL->setHidden(!choice.ListShown);
-    page.CreateCSVFileCB->setHidden(!choice.CsvShown);
-    page.DataFromBackupCB->setHidden(!choice.BackupShown);
+    dataPeriodPage->ShowSources(zel::DataSourcesOf(ConfigXml->DeviceFamily));
     // A direct cable has no remembered substation: no download since the last one.
     if (LinkKind == lkDirectCom) {
         SelectDownloadPeriodBTNClick();
@@ -89,28 +63,17 @@ void TMainForm::DownloadBranch() {
     }
 }
 
-namespace {
-
-void ShowWindow(zel::DataPeriodPage& page, const zel::DownloadWindow& window) {
-    page.DateTimeStartPicker->setDate(ToQDate(window.Start));
-    page.DateTimeStartPicker->setEnabled(window.StartEditable);
-    page.DateTimeEndPicker->setDate(ToQDate(window.End));
-    page.DateTimeEndPicker->setEnabled(window.EndEditable);
-}
-
-}  // namespace
-
 void TMainForm::DownloadDataSinceLastBTNClick() {
     const std::string last = CurrentSubStation ? CurrentSubStation->LastDownload : std::string();
     const zel::DownloadWindow window = zel::SinceLastWindow(last, Today(), zel::ShortDateFormat());
-    ShowWindow(*dataPeriodPage, window);
+    dataPeriodPage->ShowWindow(window);
     downloadSinceLast_ = window.SinceLast;
     ShowPage(zel::PageId::dataPeriodPage);
 }
 
 void TMainForm::SelectDownloadPeriodBTNClick() {
     const zel::DownloadWindow window = zel::ByHandWindow(Today());
-    ShowWindow(*dataPeriodPage, window);
+    dataPeriodPage->ShowWindow(window);
     downloadSinceLast_ = window.SinceLast;
     ShowPage(zel::PageId::dataPeriodPage);
 }
@@ -121,24 +84,18 @@ void TMainForm::CancelDownloadMenuBTNClick() {
 }
 
 void TMainForm::DataSourceLBChange() {
-    const zel::DataPeriodPage& page = *dataPeriodPage;
-    const int source = page.DataSourceLB->currentData().toInt();
-    page.CreateCSVFileCB->setHidden(!zel::CsvBoxShown(ConfigXml->DeviceFamily, source));
+    dataPeriodPage->ShowCsvBox(
+        zel::CsvBoxShown(ConfigXml->DeviceFamily, dataPeriodPage->ChosenSource()));
 }
 
 void TMainForm::SelectPeriodOKBTNClick() {
     // The page belongs to a pending download; the mode-1 branch filled it.
     if (OperationMode != omDownloadData) return;
-    const zel::DataPeriodPage& page = *dataPeriodPage;
-    const year_month_day start = FromQDate(page.DateTimeStartPicker->date());
-    const year_month_day end = FromQDate(page.DateTimeEndPicker->date());
+    const zel::PeriodChoice chosen = dataPeriodPage->Choice();
     // No message: the page stays.
-    if (!zel::WindowAccepted(start, end, Today())) return;
-    const int source = page.DataSourceLB->isHidden() ? 0 : page.DataSourceLB->currentData().toInt();
-    const bool createCsv = !page.CreateCSVFileCB->isHidden() && page.CreateCSVFileCB->isChecked();
-    const bool fromBackup =
-        !page.DataFromBackupCB->isHidden() && page.DataFromBackupCB->isChecked();
-    switch (RunDownload(start, end, source, createCsv, fromBackup)) {
+    if (!zel::WindowAccepted(chosen.Start, chosen.End, Today())) return;
+    switch (
+        RunDownload(chosen.Start, chosen.End, chosen.Source, chosen.CreateCsv, chosen.FromBackup)) {
         case DownloadResult::Done:
             MainMenuReturn();
             return;
@@ -164,47 +121,25 @@ TMainForm::DownloadResult TMainForm::RunDownload(year_month_day start, year_mont
         this, {zel::KeyText("SAVE_TO_FILE"), zel::Q(type.Filter), zel::Q(type.Suffix)});
     if (!path) return DownloadResult::NoFile;
 
-    // The configuration read replaces every item of the document.
-    for (zel::Page* page : pages_) page->ResetModels();
-    TZelConfigXml& document = *ConfigXml;
-    bool ok = false;
-    bool left = false;
-    {
-        zel::DeviceOperation operation(*this, "CONNECTING");
-        ok = zel::DocumentStep(document, [&] {
-            return document.Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested);
-        });
-        if (ok) {
-            operation.Status("SEARCHING");
-            // Family 2 needs no configuration for its download.
-            if (document.DeviceFamily != 2) {
-                ok = zel::DocumentStep(document,
-                                       [&] { return document.ReadConfigurationFromDevice(); });
-                MarkConfigurationKept();
-            }
-        }
-        if (ok) {
-            StationCaptionLabel->setText(zel::Q(document.Name));
-            StartTransferProgress();
-            ok = zel::DocumentStep(document, [&] {
-                return document.DownloadData(zel::S(*path), Midnight(start), Midnight(end), source,
-                                             createCsv, fromBackup);
-            });
-            StopTransferProgress();
-            // The final counts.
-            UpdateTransferProgress();
-        }
-        document.CloseInterface();
-        left = operation.Abandoned();
-    }
-    if (left) return DownloadResult::Abandoned;
-    if (!ok) {
-        ShowDeviceFailure(zel::FailureText(document.LastError));
+    zel::DownloadRequest request;
+    request.FileName = zel::S(*path);
+    request.Start = start;
+    request.End = end;
+    request.Source = source;
+    request.CreateCsv = createCsv;
+    request.FromBackup = fromBackup;
+    request.SinceLast = downloadSinceLast_;
+    zel::DataDownload download(*ConfigXml, CurrentLink(), CancelRequested);
+    zel::WorkflowView view(*this);
+    const zel::DownloadOutcome outcome = download.Run(request, view);
+    if (view.Finish()) return DownloadResult::Abandoned;
+    if (!outcome.Ok) {
+        ShowDeviceFailure(outcome.Error);
     } else {
         ShowMessage(zel::Text("DOWNLOAD_DATA_OK"));
-        if (zel::RemembersLastDownload(downloadSinceLast_, LinkKind) && CurrentSubStation)
-            CurrentSubStation->LastDownload = zel::LastDownloadText(end);
+        if (outcome.LastDownload && CurrentSubStation)
+            CurrentSubStation->LastDownload = *outcome.LastDownload;
     }
     StationCaptionLabel->clear();
-    return ok ? DownloadResult::Done : DownloadResult::Failed;
+    return outcome.Ok ? DownloadResult::Done : DownloadResult::Failed;
 }

@@ -77,7 +77,8 @@ void TMainForm::ConnectNavigation() {
     OnIntent(configPage, &zel::ConfigPage::SaveRequested, save);
     OnIntent(config6912Page, &zel::Config6912Page::SaveRequested, save);
     on(terminalPage->MainMenuTerminalBTN, [this] { MainMenuTerminalBTNClick(); });
-    on(dataPeriodPage->CancelPeriodBTN, [this] { CancelPeriodBTNClick(); });
+    OnIntent<zel::Page>(dataPeriodPage, &zel::Page::CancelRequested,
+                        [this] { CancelPeriodBTNClick(); });
 }
 
 bool TMainForm::TakeSnapshot(int level) {

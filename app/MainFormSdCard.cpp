@@ -107,9 +107,8 @@ void TMainForm::ReadSDCardBTNClick() {
         zel::SdLogCopier copier(in, [&out](std::string_view bytes) { return out.Write(bytes); });
         copier.Cancel = &CancelRequested;
         copier.Progress = [this, &copier](std::uint64_t chunks) {
-            waitPage->WaitLabel->setText(zel::Q(zel::Text("SAVING") + " (" +
-                                                std::to_string(copier.Kilobytes(chunks)) + " KB)"));
-            waitPage->WaitLabel->repaint();
+            waitPage->ShowStatusText(zel::Text("SAVING") + " (" +
+                                     std::to_string(copier.Kilobytes(chunks)) + " KB)");
             QCoreApplication::processEvents();
         };
         outcome = zel::SettleCopy(copier.Run(), out);

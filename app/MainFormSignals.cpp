@@ -43,6 +43,6 @@ void TMainForm::QuitOnSignal(int signal) {
     }
     // As the wait page's Cancel: the operation unwinds and removes its temporary files. A
     // configuration write or a firmware transfer cannot be cancelled; it ends on its own.
-    if (waitPage->WaitCancelBTN->isEnabled()) CancelRequested = true;
+    if (waitPage->CancelEnabled()) CancelRequested = true;
     activity_.WhenIdle(finish);
 }

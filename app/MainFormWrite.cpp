@@ -1,14 +1,10 @@
 // Writing the configuration to a substation: validation, connect, the optional overwrite of
 // the system information, the write, and the way back.
 
-#include <QPushButton>
-
-#include "app/DeviceOperation.h"
-#include "app/DocumentStep.h"
 #include "app/MainForm.h"
-#include "app/logic/FirmwareSequence.h"
+#include "app/WorkflowView.h"
+#include "app/logic/ConfigurationWrite.h"
 #include "app/logic/Navigation.h"
-#include "app/pages/WaitPage.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
@@ -24,58 +20,29 @@ void TMainForm::WriteConfigurationToSubstationBTNClick() {
         return;
     }
     TZelConfigXml& document = *ConfigXml;
-    bool valid = false;
-    bool failed = false;
-    bool written = false;
-    bool left = false;
-    std::string validation;
-    {
-        zel::DeviceOperation operation(*this, "VALIDATING");
-        validation = document.ValidateAll(valid);
-        if (valid) {
-            operation.Status("CONNECTING");
-            failed = !zel::DocumentStep(document, [&] {
-                return document.Connect(LinkKind, LinkTarget, BaudRate, LinkNumber,
-                                        &CancelRequested);
-            });
-            if (!failed) {
-                operation.Status("WRITING");
-                // A half-written device is worse than a wait.
-                waitPage->DisableCancel("WRITE_CANNOT_BE_CANCELLED");
-                CancelRequested = false;
-                if (AccessLevel == 2 && document.DeviceFamily == 1 &&
-                    AskYesNo(zel::Text("OVERWRITE_SYSINFO"))) {
-                    failed =
-                        !zel::DocumentStep(document, [&] { return document.WriteSystemInfo(); });
-                }
-                if (!failed) {
-                    failed = !zel::DocumentStep(
-                        document, [&] { return document.WriteConfigurationToDevice(); });
-                    written = true;
-                }
-            }
-            document.CloseInterface();
-        }
-        left = operation.Abandoned();
-    }
-    waitPage->WaitCancelBTN->setEnabled(true);
+    zel::ConfigurationWrite write(document, CurrentLink(), AccessLevel, CancelRequested);
+    zel::WorkflowView view(*this);
+    const zel::WriteOutcome outcome = write.Run(view);
+    const bool left = view.Finish();
     // The write may have taken over the device's newer version.
-    if (written) SelectConfiguredDeviceType();
+    if (outcome.WriteAttempted) SelectConfiguredDeviceType();
     if (left) return;
-    if (!valid) {
-        ShowMessage(zel::FormatText(zel::Text("VALIDATION_ERROR"), {validation}),
-                    zel::MessageBoxes::Kind::Warning);
-        ShowPage(zel::PageId::savePage);
-        return;
+    switch (outcome.Ended) {
+        case zel::WriteOutcome::Result::Invalid:
+            ShowMessage(zel::FormatText(zel::Text("VALIDATION_ERROR"), {outcome.Validation}),
+                        zel::MessageBoxes::Kind::Warning);
+            ShowPage(zel::PageId::savePage);
+            return;
+        case zel::WriteOutcome::Result::Failed:
+            ShowDeviceFailure(outcome.Error);
+            // The user corrects the configuration and writes again.
+            ShowPage(zel::ConfigMenuPage(document.DeviceFamily));
+            UpdateConfigPageButtons();
+            return;
+        case zel::WriteOutcome::Result::Written:
+            MarkConfigurationKept();
+            ShowMessage(zel::Text("DEVICE_WRITE_OK"));
+            ShowPage(zel::PageId::savePage);
+            return;
     }
-    if (failed) {
-        ShowDeviceFailure(zel::FailureText(document.LastError));
-        // The user corrects the configuration and writes again.
-        ShowPage(zel::ConfigMenuPage(document.DeviceFamily));
-        UpdateConfigPageButtons();
-        return;
-    }
-    MarkConfigurationKept();
-    ShowMessage(zel::Text("DEVICE_WRITE_OK"));
-    ShowPage(zel::PageId::savePage);
 }

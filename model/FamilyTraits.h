@@ -26,6 +26,8 @@ struct FamilyTraits {
     bool ActualValues = false;
     bool LoggedData = false;
     bool BackupMemory = false;  // the download may read the backup memory
+    // The download reads the configuration before the records.
+    bool DownloadReadsConfiguration = true;
     bool SdCardFilling = false;
     bool GsmTestTransmissions = false;  // SMS, APN log-in, e-mail and FTP tests
     bool GsmTcpNtpTests = false;        // TCP and NTP tests

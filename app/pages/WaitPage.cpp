@@ -70,6 +70,20 @@ void WaitPage::DisableCancel(std::string_view reasonKey) {
     NoCancelLabel->show();
 }
 
+void WaitPage::EnableCancel() { WaitCancelBTN->setEnabled(true); }
+
+bool WaitPage::CancelEnabled() const { return WaitCancelBTN->isEnabled(); }
+
+void WaitPage::ShowStatusNow(std::string_view statusKey) {
+    SetStatus(statusKey);
+    WaitLabel->repaint();
+}
+
+void WaitPage::ShowStatusText(const std::string& text) {
+    WaitLabel->setText(Q(text));
+    WaitLabel->repaint();
+}
+
 void WaitPage::SetStatus(std::string_view statusKey) { SetCaption(WaitLabel, statusKey); }
 
 ProgressTexts WaitPage::ShowProgress(double done, double total, std::chrono::seconds elapsed,

@@ -1,7 +1,7 @@
 #pragma once
 // waitPage: shown while a device operation runs: the status text, the progress of a transfer
-// (a busy bar until the link knows the size, then the share done), the time left, and Cancel,
-// which raises the operation's cancel flag.
+// (a busy bar until the link knows the size, then the share done), the time left, and Cancel
+// (Page::CancelRequested), which raises the operation's cancel flag.
 
 #include <chrono>
 #include <string>
@@ -33,7 +33,16 @@ public:
     // Cancel unusable for the rest of the operation; the page says why (the text of
     // `reasonKey`).
     void DisableCancel(std::string_view reasonKey);
+    // Cancel usable again, after an operation that disabled it.
+    void EnableCancel();
 
+    bool CancelEnabled() const;
+    // A new status painted at once, before the blocking call that follows.
+    void ShowStatusNow(std::string_view statusKey);
+    // A status made by the operation itself (a key and a figure), painted at once.
+    void ShowStatusText(const std::string& text);
+
+private:
     QLabel* WaitLabel;
     QLabel* EstimatedLabel;
     QLabel* NoCancelLabel;  // why Cancel is disabled

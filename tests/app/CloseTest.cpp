@@ -15,7 +15,10 @@
 #include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+
+using zel::test::Named;
 
 namespace {
 
@@ -112,7 +115,7 @@ private slots:
         zel::test::AppFixture app;
         std::unique_ptr<TMainForm> form = app.StartedForm();
         QVERIFY(form);
-        form->waitPage->WaitCancelBTN->setEnabled(false);
+        Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->setEnabled(false);
         app.Boxes.ExpectMessage(T("QUIT_REFUSED_DEVICE_BUSY"));
         QTimer::singleShot(0, form.get(), [&] { form->close(); });
         bool visible = false;

@@ -33,6 +33,7 @@
 #include "platform/MessageText.h"
 #include "tests/sim/FdServing.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/QtText.h"
@@ -40,6 +41,8 @@
 
 using std::chrono::milliseconds;
 using zel::PageId;
+
+using zel::test::Named;
 
 namespace {
 
@@ -88,19 +91,20 @@ private:
 
 private slots:
     void busyStartShowsTheWaitPageAndBusyEndRestoresTheCursor() {
-        form->waitPage->WaitCancelBTN->setEnabled(false);
+        Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->setEnabled(false);
         {
             zel::DeviceOperation operation(*form, "CONNECTING");
             QCOMPARE(form->CurrentPageId(), PageId::waitPage);
-            QCOMPARE(form->waitPage->WaitLabel->text(), zel::KeyText("CONNECTING"));
-            QVERIFY(form->waitPage->EstimatedLabel->text().isEmpty());
-            QCOMPARE(form->waitPage->WaitProgressBar->maximum(), 0);
-            QVERIFY(form->waitPage->WaitCancelBTN->isEnabled());
+            QCOMPARE(Named<QLabel>(*form->waitPage, "WaitLabel")->text(),
+                     zel::KeyText("CONNECTING"));
+            QVERIFY(Named<QLabel>(*form->waitPage, "EstimatedLabel")->text().isEmpty());
+            QCOMPARE(Named<QProgressBar>(*form->waitPage, "WaitProgressBar")->maximum(), 0);
+            QVERIFY(Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled());
             QVERIFY(QApplication::overrideCursor());
             QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
             QVERIFY(form->Activity().Busy());
             operation.Status("READING");
-            QCOMPARE(form->waitPage->WaitLabel->text(), zel::KeyText("READING"));
+            QCOMPARE(Named<QLabel>(*form->waitPage, "WaitLabel")->text(), zel::KeyText("READING"));
             QVERIFY(!operation.Abandoned());
         }
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -130,7 +134,8 @@ private slots:
         {
             zel::DeviceOperation operation(*form, "CONNECTING");
             QTimer::singleShot(20, form.get(), [this] {
-                QTest::mouseClick(form->waitPage->WaitCancelBTN, Qt::LeftButton);
+                QTest::mouseClick(Named<QPushButton>(*form->waitPage, "WaitCancelBTN"),
+                                  Qt::LeftButton);
             });
             result = WaitForDevice(milliseconds(5000));
         }

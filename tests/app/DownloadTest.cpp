@@ -1,7 +1,8 @@
 // The logged-data download of the window: the data sources and boxes by family, the period
 // rules on the page, and the whole download against the family 1 simulator over a
 // pseudo-terminal and over loopback TCP (a since-last download remembers its end), a failure
-// that leaves the previous file as it was, and Cancel during the transfer.
+// that stays on the period page, and Cancel during the transfer. The files a download writes
+// are the workflow's (tests/uilogic/DataDownloadTest.cpp).
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,8 +95,8 @@ class DownloadTest : public zel::test::StartedWindowTest {
     }
 
     void SetWindow(year_month_day start, year_month_day end) {
-        Period().DateTimeStartPicker->setDate(Day(start));
-        Period().DateTimeEndPicker->setDate(Day(end));
+        Named<QDateEdit>(Period(), "DateTimeStartPicker")->setDate(Day(start));
+        Named<QDateEdit>(Period(), "DateTimeEndPicker")->setDate(Day(end));
     }
 
     zel::VirtualClock clock;
@@ -115,31 +116,32 @@ private slots:
             // The direct cable skips the download menu: the by-hand window, no link opened.
             QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
             QVERIFY(!ConfigXml->DeviceInterface);
-            QCOMPARE(Period().DataSourceLB->count(), c.sources);
-            QCOMPARE(Period().DataSourceLB->currentIndex(), 0);
-            QCOMPARE(Period().DataSourceLB->currentData().toInt(), 1);
-            QCOMPARE(Period().DataSourceLB->isHidden(), !c.list);
-            QCOMPARE(Period().CreateCSVFileCB->isHidden(), !c.csv);
-            QCOMPARE(Period().DataFromBackupCB->isHidden(), !c.backup);
-            QVERIFY(Period().DateTimeStartPicker->isEnabled());
-            QVERIFY(Period().DateTimeEndPicker->isEnabled());
-            QCOMPARE(Period().DateTimeEndPicker->date(), QDate::currentDate());
-            QCOMPARE(Period().DateTimeStartPicker->date(),
+            QCOMPARE(Named<QComboBox>(Period(), "DataSourceLB")->count(), c.sources);
+            QCOMPARE(Named<QComboBox>(Period(), "DataSourceLB")->currentIndex(), 0);
+            QCOMPARE(Named<QComboBox>(Period(), "DataSourceLB")->currentData().toInt(), 1);
+            QCOMPARE(Named<QComboBox>(Period(), "DataSourceLB")->isHidden(), !c.list);
+            QCOMPARE(Named<QCheckBox>(Period(), "CreateCSVFileCB")->isHidden(), !c.csv);
+            QCOMPARE(Named<QCheckBox>(Period(), "DataFromBackupCB")->isHidden(), !c.backup);
+            QVERIFY(Named<QDateEdit>(Period(), "DateTimeStartPicker")->isEnabled());
+            QVERIFY(Named<QDateEdit>(Period(), "DateTimeEndPicker")->isEnabled());
+            QCOMPARE(Named<QDateEdit>(Period(), "DateTimeEndPicker")->date(), QDate::currentDate());
+            QCOMPARE(Named<QDateEdit>(Period(), "DateTimeStartPicker")->date(),
                      QDate(QDate::currentDate().year(), 1, 1));
         }
-        QCOMPARE(Period().DataSourceLB->itemText(0), zel::KeyText("D_RECORDS"));
+        QCOMPARE(Named<QComboBox>(Period(), "DataSourceLB")->itemText(0),
+                 zel::KeyText("D_RECORDS"));
     }
 
     void theCsvBoxFollowsTheSourceAndTheFileDialogTheBox() {
         ChooseCable("/dev/ttyZEL-none", 1);
-        QComboBox& sources = *Period().DataSourceLB;
+        QComboBox& sources = *Named<QComboBox>(Period(), "DataSourceLB");
         sources.setCurrentIndex(1);
         emit sources.activated(1);
-        QVERIFY(Period().CreateCSVFileCB->isHidden());
+        QVERIFY(Named<QCheckBox>(Period(), "CreateCSVFileCB")->isHidden());
         // A ticked box that is hidden makes no table.
-        Period().CreateCSVFileCB->setChecked(true);
+        Named<QCheckBox>(Period(), "CreateCSVFileCB")->setChecked(true);
         app->Files.ExpectSave(std::nullopt);
-        Period().SelectPeriodOKBTN->click();
+        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
         QCOMPARE(app->Files.Calls().back().Filter, QString("Data (*.txt)"));
         QCOMPARE(app->Files.Calls().back().DefaultSuffix, QString("txt"));
         QCOMPARE(app->Files.Calls().back().Title, zel::KeyText("SAVE_TO_FILE"));
@@ -147,9 +149,9 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
         sources.setCurrentIndex(0);
         emit sources.activated(0);
-        QVERIFY(!Period().CreateCSVFileCB->isHidden());
+        QVERIFY(!Named<QCheckBox>(Period(), "CreateCSVFileCB")->isHidden());
         app->Files.ExpectSave(std::nullopt);
-        Period().SelectPeriodOKBTN->click();
+        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
         QCOMPARE(app->Files.Calls().back().Filter, QString("Data (*.csv)"));
         QCOMPARE(app->Files.Calls().back().DefaultSuffix, QString("csv"));
     }
@@ -159,14 +161,14 @@ private slots:
         clock.SetWallNow(NoonOf(2018y / March / 8));
         ChooseCable("/dev/ttyZEL-none", 1);
         SetWindow(2018y / March / 1, 2018y / March / 9);
-        Period().SelectPeriodOKBTN->click();  // no dialog is expected
+        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();  // no dialog is expected
         SetWindow(2018y / March / 7, 2018y / March / 6);
-        Period().SelectPeriodOKBTN->click();
+        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
         QVERIFY(app->Files.Calls().empty());
     }
 
-    void downloadsOverAPseudoTerminalAndAFailureKeepsTheFile() {
+    void downloadsOverAPseudoTerminalAndAFailureStaysOnThePeriodPage() {
         auto made = RecordsDevice(2018y / April / 2);
         zel::sim::Family1Sim& device = *made;
         auto runner = zel::sim::SimPeerRunner::OnPty(device);
@@ -175,37 +177,29 @@ private slots:
 
         ChooseCable(runner->SlaveName(), 1);
         SetWindow(2018y / March / 5, 2018y / March / 6);
-        Period().CreateCSVFileCB->setChecked(true);
+        Named<QCheckBox>(Period(), "CreateCSVFileCB")->setChecked(true);
         app->Files.ExpectSave(QString::fromStdString(target));
         app->Boxes.ExpectMessage(zel::Text("DOWNLOAD_DATA_OK"));
-        Period().SelectPeriodOKBTN->click();
+        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         QVERIFY(!ConfigXml->DeviceInterface);
         QVERIFY(form->StationCaptionLabel->text().isEmpty());
-        const std::string table = FileText(target);
-        QVERIFY2(table.starts_with("Tag name;"), table.substr(0, 80).c_str());
-        QVERIFY(table.find("2018-03-05 00:00:00;") != std::string::npos);
-        QVERIFY(table.find("2018-03-06 23:45:00;") != std::string::npos);
-        QVERIFY(table.find("2018-03-07") == std::string::npos);
+        QVERIFY(std::filesystem::exists(target));
         // The progress showed the last counts of the transfer.
-        QCOMPARE(form->waitPage->WaitProgressBar->value(), 100);
+        QCOMPARE(Named<QProgressBar>(*form->waitPage, "WaitProgressBar")->value(), 100);
 
         // A window before the first record: the download fails, the file stays as it was.
         Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         SetWindow(2017y / January / 1, 2017y / January / 2);
-        Period().CreateCSVFileCB->setChecked(true);
+        Named<QCheckBox>(Period(), "CreateCSVFileCB")->setChecked(true);
         app->Files.ExpectSave(QString::fromStdString(target));
         app->Boxes.ExpectMessage("");
-        Period().SelectPeriodOKBTN->click();
+        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
         QVERIFY(!app->Boxes.Calls().back().Text.isEmpty());
         QVERIFY(app->Boxes.Calls().back().Text != zel::KeyText("DOWNLOAD_DATA_OK"));
-        QCOMPARE(FileText(target), table);
-        QCOMPARE(std::distance(std::filesystem::directory_iterator(folder.Path()),
-                               std::filesystem::directory_iterator()),
-                 1);
         runner->Stop();
         for (const std::string& error : device.Errors()) QFAIL(error.c_str());
     }
@@ -233,16 +227,16 @@ private slots:
 
         Named<QPushButton>(*form->dataPage, "DownloadDataSinceLastBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
-        QCOMPARE(Period().DateTimeStartPicker->date(), QDate(2018, 3, 5));
-        QVERIFY(!Period().DateTimeStartPicker->isEnabled());
-        QCOMPARE(Period().DateTimeEndPicker->date(), QDate(2018, 3, 7));
-        QVERIFY(!Period().DateTimeEndPicker->isEnabled());
+        QCOMPARE(Named<QDateEdit>(Period(), "DateTimeStartPicker")->date(), QDate(2018, 3, 5));
+        QVERIFY(!Named<QDateEdit>(Period(), "DateTimeStartPicker")->isEnabled());
+        QCOMPARE(Named<QDateEdit>(Period(), "DateTimeEndPicker")->date(), QDate(2018, 3, 7));
+        QVERIFY(!Named<QDateEdit>(Period(), "DateTimeEndPicker")->isEnabled());
 
-        Period().CreateCSVFileCB->setChecked(false);
+        Named<QCheckBox>(Period(), "CreateCSVFileCB")->setChecked(false);
         app->Files.ExpectSave(QString::fromStdString(folder.File("since.txt")));
         app->Dialogs.Expect("TModemLoginForm", zel::test::LogIn("field", "pw-9"));
         app->Boxes.ExpectMessage(zel::Text("DOWNLOAD_DATA_OK"));
-        Period().SelectPeriodOKBTN->click();
+        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         QCOMPARE(station->LastDownload, std::string("2018-03-07"));
         const std::string raw = FileText(folder.File("since.txt"));
@@ -261,7 +255,7 @@ private slots:
         zel::test::TempFolder folder;
         app->Files.ExpectSave(QString::fromStdString(folder.File("never.csv")));
         app->Boxes.ExpectMessage("");
-        Period().SelectPeriodOKBTN->click();
+        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
         QCOMPARE(station->LastDownload, std::string("2018-03-01"));
         QVERIFY(!std::filesystem::exists(folder.File("never.csv")));
@@ -296,21 +290,22 @@ private slots:
         QTimer poll;
         connect(&poll, &QTimer::timeout, form.get(), [&] {
             // The records are moving (not the configuration read before them).
-            if (pressed || !form->waitPage->WaitLabel->text().contains(zel::KeyText("SAVING")))
+            if (pressed || !Named<QLabel>(*form->waitPage, "WaitLabel")
+                                ->text()
+                                .contains(zel::KeyText("SAVING")))
                 return;
             pressed = true;
-            form->waitPage->WaitCancelBTN->click();
+            Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->click();
         });
         poll.start(20);
         app->Files.ExpectSave(QString::fromStdString(folder.File("month.csv")));
         // A cancel is no error: a short word that it was cancelled.
         app->Boxes.ExpectMessage(zel::Text("OPERATION_CANCELLED"));
-        Period().SelectPeriodOKBTN->click();
+        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
         poll.stop();
         QVERIFY(pressed);
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
         QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Information);
-        QVERIFY(!std::filesystem::exists(folder.File("month.csv")));
         QVERIFY(!ConfigXml->DeviceInterface);
         runner->Stop();
     }

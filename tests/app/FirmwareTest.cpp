@@ -95,7 +95,7 @@ class FirmwareTest : public zel::test::StartedWindowTest {
         runner->Stop();
         for (const std::string& error : device->Errors()) QFAIL(error.c_str());
         QVERIFY(!ConfigXml->DeviceInterface);
-        QVERIFY(form->waitPage->WaitCancelBTN->isEnabled());
+        QVERIFY(Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled());
     }
 
     // A ZEL-70 whose configuration puts it `zoneQuarters` quarter hours off UTC, on a
@@ -142,11 +142,14 @@ private slots:
         bool saysWhy = false;
         QTimer watch;
         connect(&watch, &QTimer::timeout, form.get(), [&] {
-            if (!form->waitPage->WaitLabel->text().contains(zel::KeyText("UPGRADING"))) return;
+            if (!Named<QLabel>(*form->waitPage, "WaitLabel")
+                     ->text()
+                     .contains(zel::KeyText("UPGRADING")))
+                return;
             moving = true;
-            cancelDisabled = !form->waitPage->WaitCancelBTN->isEnabled();
-            saysWhy = !form->waitPage->NoCancelLabel->isHidden() &&
-                      form->waitPage->NoCancelLabel->text() ==
+            cancelDisabled = !Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled();
+            saysWhy = !Named<QLabel>(*form->waitPage, "NoCancelLabel")->isHidden() &&
+                      Named<QLabel>(*form->waitPage, "NoCancelLabel")->text() ==
                           zel::KeyText("FIRMWARE_CANNOT_BE_CANCELLED");
         });
         watch.start(0);  // every pass of the event loop, the last progress step included
@@ -156,11 +159,7 @@ private slots:
         QVERIFY(moving);
         QVERIFY(cancelDisabled);
         QVERIFY(saysWhy);
-        const auto& firmware = device->BootLoader().Firmware();
-        QCOMPARE(std::string(firmware.begin(), firmware.end()), image);
-        QCOMPARE(device->ConfigDeletes(), 0);
-        QVERIFY(zel::test::ReadWholeFile(folder.File("safe.xml")).find("Riverside") !=
-                std::string::npos);
+        // What the device and the safety copy received: tests/uilogic/FirmwareUpgradeTest.cpp.
         Finish();
     }
 

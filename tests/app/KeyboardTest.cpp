@@ -55,13 +55,15 @@ private slots:
 
     void returnPressesTheAcceptButtonUnlessAFocusedButtonTakesIt() {
         zel::DataPeriodPage& page = *form->dataPeriodPage;
-        QSignalSpy ok(page.SelectPeriodOKBTN, &QPushButton::clicked);
-        QSignalSpy cancel(page.CancelPeriodBTN, &QPushButton::clicked);
-        Press(PageId::dataPeriodPage, page.DateTimeStartPicker, Qt::Key_Return);
+        QSignalSpy ok(Named<QPushButton>(page, "SelectPeriodOKBTN"), &QPushButton::clicked);
+        QSignalSpy cancel(Named<QPushButton>(page, "CancelPeriodBTN"), &QPushButton::clicked);
+        Press(PageId::dataPeriodPage, Named<QDateEdit>(page, "DateTimeStartPicker"),
+              Qt::Key_Return);
         QCOMPARE(ok.count(), 1);
-        Press(PageId::dataPeriodPage, page.CreateCSVFileCB, Qt::Key_Enter, Qt::KeypadModifier);
+        Press(PageId::dataPeriodPage, Named<QCheckBox>(page, "CreateCSVFileCB"), Qt::Key_Enter,
+              Qt::KeypadModifier);
         QCOMPARE(ok.count(), 2);
-        Press(PageId::dataPeriodPage, page.CancelPeriodBTN, Qt::Key_Return);
+        Press(PageId::dataPeriodPage, Named<QPushButton>(page, "CancelPeriodBTN"), Qt::Key_Return);
         QCOMPARE(cancel.count(), 1);
         QCOMPARE(ok.count(), 2);
     }
@@ -72,7 +74,7 @@ private slots:
         list->addItems({"first", "second"});
         page.layout()->addWidget(list);
         list->setCurrentRow(1);
-        QSignalSpy ok(page.SelectPeriodOKBTN, &QPushButton::clicked);
+        QSignalSpy ok(Named<QPushButton>(page, "SelectPeriodOKBTN"), &QPushButton::clicked);
         QSignalSpy activated(list, &QListWidget::activated);
         Press(PageId::dataPeriodPage, list, Qt::Key_Return);
         QCOMPARE(activated.count(), 1);

@@ -130,7 +130,7 @@ private slots:
             {PageId::settingsPage, Named<QPushButton>(*form->settingsPage, "MainMenuBTN4")},
             {PageId::dataPage, Named<QPushButton>(*form->dataPage, "MainMenuBTN6")},
             {PageId::savePage, Named<QPushButton>(*form->savePage, "MainMenuBTN13")},
-            {PageId::dataPeriodPage, form->dataPeriodPage->MainMenuBTN14},
+            {PageId::dataPeriodPage, Named<QPushButton>(*form->dataPeriodPage, "MainMenuBTN14")},
         };
         for (const auto& [page, button] : buttons) {
             form->ShowPage(page);

@@ -349,7 +349,7 @@ private slots:
             LinkKind = link;
             form->StationCaptionLabel->setText(QStringLiteral("Dam"));
             form->ShowPage(PageId::dataPeriodPage);
-            form->dataPeriodPage->CancelPeriodBTN->click();
+            Named<QPushButton>(*form->dataPeriodPage, "CancelPeriodBTN")->click();
             QCOMPARE(form->CurrentPageId(),
                      link == lkDirectCom ? PageId::selectPortPage : PageId::dataPage);
             QCOMPARE(form->StationCaptionLabel->text().isEmpty(), link == lkDirectCom);

@@ -143,7 +143,7 @@ private slots:
         bool waited = false;
         QTimer::singleShot(300, form.get(), [this, &waited] {
             waited = form->CurrentPageId() == PageId::waitPage;
-            form->waitPage->WaitCancelBTN->click();
+            Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->click();
         });
         // Reported as cancelled, not as a failure of the read.
         app->Boxes.ExpectMessage(zel::Text("OPERATION_CANCELLED"));

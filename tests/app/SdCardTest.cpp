@@ -130,8 +130,8 @@ private slots:
         bool saving = false;
         QTimer::singleShot(0, form.get(), [this, &saving] {
             saving = form->CurrentPageId() == PageId::waitPage &&
-                     form->waitPage->WaitLabel->text().contains("(64 KB)");
-            form->waitPage->WaitCancelBTN->click();
+                     Named<QLabel>(*form->waitPage, "WaitLabel")->text().contains("(64 KB)");
+            Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->click();
         });
         Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
         QVERIFY(saving);

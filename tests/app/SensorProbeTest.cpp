@@ -187,11 +187,12 @@ private slots:
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, form.get(), [this, &probing, &watch] {
             if (form->CurrentPageId() != PageId::waitPage ||
-                form->waitPage->WaitLabel->text() != QString::fromStdString(zel::Text("SEARCHING")))
+                Named<QLabel>(*form->waitPage, "WaitLabel")->text() !=
+                    QString::fromStdString(zel::Text("SEARCHING")))
                 return;
-            probing = form->waitPage->WaitCancelBTN->isEnabled();
+            probing = Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled();
             watch.stop();
-            form->waitPage->WaitCancelBTN->click();
+            Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->click();
         });
         watch.start(10);
         app->Boxes.ExpectMessage(zel::Text("GET_SENSOR_PARAMETERS_FAILED"));

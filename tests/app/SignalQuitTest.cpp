@@ -122,17 +122,22 @@ int RunChild(const std::string& role, const std::string& folder) {
         Named<QComboBox>(*form.selectPortPage, "CommunicationProtocolCB")
             ->setCurrentIndex(zel::FamilyChoiceIndex(1));
         Named<QPushButton>(*form.selectPortPage, "SelectPortOKBTN")->click();
-        form.dataPeriodPage->DateTimeStartPicker->setDate(QDate(2018, 3, 1));
-        form.dataPeriodPage->DateTimeEndPicker->setDate(QDate(2018, 3, 30));
+        Named<QDateEdit>(*form.dataPeriodPage, "DateTimeStartPicker")->setDate(QDate(2018, 3, 1));
+        Named<QDateEdit>(*form.dataPeriodPage, "DateTimeEndPicker")->setDate(QDate(2018, 3, 30));
         // Slow records: the transfer is still running when the signal comes.
         device->SetAnswerDelay(zel::Millis(10));
         world.app.Files.ExpectSave(QString::fromStdString(target));
         world.app.Boxes.ExpectMessage("");
-        QTimer::singleShot(0, &form, [&form] { form.dataPeriodPage->SelectPeriodOKBTN->click(); });
+        QTimer::singleShot(0, &form, [&form] {
+            Named<QPushButton>(*form.dataPeriodPage, "SelectPeriodOKBTN")->click();
+        });
         auto* watch = new QTimer(&form);
         QObject::connect(watch, &QTimer::timeout, &form, [&form, watch] {
             // The records are moving (not the configuration read before them).
-            if (!form.waitPage->WaitLabel->text().contains(zel::KeyText("SAVING"))) return;
+            if (!Named<QLabel>(*form.waitPage, "WaitLabel")
+                     ->text()
+                     .contains(zel::KeyText("SAVING")))
+                return;
             watch->stop();
             Tell("busy");
         });

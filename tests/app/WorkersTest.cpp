@@ -16,9 +16,12 @@
 #include "model/ZelConfigXml.h"
 #include "platform/Clock.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
+
+using zel::test::Named;
 
 namespace {
 
@@ -148,7 +151,7 @@ private slots:
              {&form->TerminalThread, &form->GsmInfoThread, &form->BytesTransmittedThread}) {
             worker->Start([&steps, window = form.get()] {
                 ++steps;
-                window->waitPage->WaitLabel->setText(QString::number(steps));
+                Named<QLabel>(*window->waitPage, "WaitLabel")->setText(QString::number(steps));
             });
         }
         QTRY_VERIFY(steps >= 3);
@@ -205,12 +208,13 @@ private slots:
             if (const QStringList kb = QString(s.amount).split('/'); kb.size() == 2) {
                 status += " (" + kb[0] + " KB " + zel::KeyText("FROM") + " " + kb[1] + " KB)";
             }
-            QCOMPARE(page.WaitLabel->text(), status);
-            QCOMPARE(page.EstimatedLabel->text(),
+            QCOMPARE(Named<QLabel>(page, "WaitLabel")->text(), status);
+            QCOMPARE(Named<QLabel>(page, "EstimatedLabel")->text(),
                      s.left[0] ? zel::KeyText("TIME_REMAINING") + s.left : QString());
-            QCOMPARE(page.WaitCancelBTN->isEnabled(), s.cancel);
-            QCOMPARE(page.WaitProgressBar->maximum(), s.barMaximum);
-            if (s.barMaximum > 0) QCOMPARE(page.WaitProgressBar->value(), s.barValue);
+            QCOMPARE(Named<QPushButton>(page, "WaitCancelBTN")->isEnabled(), s.cancel);
+            QCOMPARE(Named<QProgressBar>(page, "WaitProgressBar")->maximum(), s.barMaximum);
+            if (s.barMaximum > 0)
+                QCOMPARE(Named<QProgressBar>(page, "WaitProgressBar")->value(), s.barValue);
             if (s.done == 0) QCOMPARE(form->TransferStartTime, clock.Now());
         }
         form->StopTransferProgress();

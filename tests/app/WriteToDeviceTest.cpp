@@ -1,7 +1,7 @@
 // Writing the configuration to a substation from the save page, against the family 1 simulator
-// over a pseudo-terminal: through the link pages in mode 4, the validation that keeps the device
-// untouched, the overwrite question at access level 2, and a failure that returns to the
-// configuration page.
+// over a pseudo-terminal: through the link pages in mode 4, the validation's message, the
+// overwrite question at access level 2, and a failure that returns to the configuration page.
+// What reaches the device is the workflow's (tests/uilogic/ConfigurationWriteTest.cpp).
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,18 +63,6 @@ class WriteToDeviceTest : public zel::test::StartedWindowTest {
         Named<QPushButton>(*form->savePage, "WriteConfigurationToSubstationBTN")->click();
     }
 
-    // What the device holds now, read by a document of its own.
-    std::string NameOnTheDevice() {
-        TZelConfigXml back;
-        std::atomic<bool> cancel{false};
-        back.DeviceFamily = 1;
-        if (!back.Connect(TZelInterface::kLinkSerial, runner->SlaveName(), 115200, "", &cancel))
-            return "connect: " + back.LastError;
-        const bool read = back.ReadConfigurationFromDevice();
-        back.CloseInterface();
-        return read ? back.Name : "read: " + back.LastError;
-    }
-
     // The device heard nothing it should not have.
     void Finish() {
         runner->Stop();
@@ -98,8 +86,7 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         QCOMPARE(OperationMode, int(omWriteConfiguration));
         QVERIFY(!ConfigXml->DeviceInterface);
-        QVERIFY(form->waitPage->WaitCancelBTN->isEnabled());
-        QCOMPARE(NameOnTheDevice(), std::string("Lakeside"));
+        QVERIFY(Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled());
         Finish();
     }
 
@@ -107,11 +94,9 @@ private slots:
         ReadDevice();
         // A sensor whose driver the device type does not know.
         ConfigXml->Sensors->First()->Driver = "9999";
-        const std::size_t frames = device->Received().size();
         app->Boxes.ExpectMessage(zel::FormatText(zel::Text("VALIDATION_ERROR"), {""}));
         Write();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
-        QCOMPARE(device->Received().size(), frames);
         const QString shown = app->Boxes.Calls().back().Text;
         // The validation's own text follows the formatted lead.
         QVERIFY2(zel::S(shown).size() > zel::FormatText(zel::Text("VALIDATION_ERROR"), {""}).size(),
@@ -123,19 +108,15 @@ private slots:
     void atLevelTwoNoWritesTheConfigurationOnly() {
         ReadDevice();
         AccessLevel = 2;
-        const int configs = device->ConfigCommits();
         app->Boxes.ExpectQuestion(zel::Text("OVERWRITE_SYSINFO"), false);
         app->Boxes.ExpectMessage(zel::Text("DEVICE_WRITE_OK"));
         Write();
-        QCOMPARE(device->SysCommits(), 0);
-        QCOMPARE(device->ConfigCommits(), configs + 1);
+        QCOMPARE(form->CurrentPageId(), PageId::savePage);
         // Yes: the system information goes first, and its failure (this device's information
         // names no serial number) ends the write before the configuration.
         app->Boxes.ExpectQuestion(zel::Text("OVERWRITE_SYSINFO"), true);
         app->Boxes.ExpectMessage("");
         Write();
-        QCOMPARE(device->SysCommits(), 0);
-        QCOMPARE(device->ConfigCommits(), configs + 1);
         QVERIFY(!app->Boxes.Calls().back().Text.isEmpty());
         QVERIFY(app->Boxes.Calls().back().Text != zel::KeyText("DEVICE_WRITE_OK"));
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
@@ -144,14 +125,12 @@ private slots:
 
     void aDeviceThatStopsAnsweringBeforeTheFirstBlockHadNothingWritten() {
         ReadDevice();
-        const int configs = device->ConfigCommits();
         // The identification before the first block is refused from here on.
         runner->Locked([&] { device->GetFaults().nakCodes[zel::code935xx::GimmeSys] = 1000; });
         app->Boxes.ExpectMessage(zel::FormatText(zel::Text("WRITE_NOTHING_WRITTEN"),
                                                  {zel::Text("SYS_INFO_GET_FAILED")}));
         Write();
         QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Error);
-        QCOMPARE(device->ConfigCommits(), configs);
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         runner->Locked([&] { device->GetFaults().nakCodes.clear(); });
         Finish();
@@ -165,7 +144,7 @@ private slots:
         Write();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!app->Boxes.Calls().back().Text.isEmpty());
-        QVERIFY(form->waitPage->WaitCancelBTN->isEnabled());
+        QVERIFY(Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled());
         Finish();
     }
 };

@@ -7,10 +7,13 @@
 
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
+#include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
 #include "ui/QtText.h"
 
 namespace zel::shots {
+
+using zel::test::Named;
 
 namespace {
 
@@ -39,10 +42,10 @@ const Register kData(150, "download-menu", [](Context& c) {
 
 const Register kDataPeriod(160, "download-period", [](Context& c) {
     DataPeriodPage& page = *c.Form.dataPeriodPage;
-    page.DateTimeStartPicker->setDate(QDate(2024, 5, 2));
-    page.DateTimeEndPicker->setDate(QDate(2024, 6, 30));
-    page.DataSourceLB->clear();
-    page.DataSourceLB->addItem(QStringLiteral("D records"), 1);
+    Named<QDateEdit>(page, "DateTimeStartPicker")->setDate(QDate(2024, 5, 2));
+    Named<QDateEdit>(page, "DateTimeEndPicker")->setDate(QDate(2024, 6, 30));
+    Named<QComboBox>(page, "DataSourceLB")->clear();
+    Named<QComboBox>(page, "DataSourceLB")->addItem(QStringLiteral("D records"), 1);
     return ShowPage(c, PageId::dataPeriodPage, "DOWNLOAD_DATA", "Dam");
 });
 

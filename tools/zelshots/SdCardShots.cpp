@@ -55,7 +55,7 @@ const Register kDrives(188, "sdcard-drive", [](Context& c) {
 
 const Register kSaving(189, "wait-page-saving", [](Context& c) {
     c.Form.waitPage->Begin("SAVING");
-    c.Form.waitPage->WaitLabel->setText(Q(Text("SAVING") + " (3264 KB)"));
+    c.Form.waitPage->ShowStatusText(Text("SAVING") + " (3264 KB)");
     return ShowPage(c, PageId::waitPage, "MAIN_MENU");
 });
 

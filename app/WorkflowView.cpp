@@ -1,0 +1,52 @@
+#include "app/WorkflowView.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/MainForm.h"
+#include "app/pages/WaitPage.h"
+#include "platform/MessageText.h"
+#include "ui/QtText.h"
+
+namespace zel {
+
+void WorkflowView::Status(std::string_view statusKey) {
+    if (operation_) {
+        operation_->Status(statusKey);
+        return;
+    }
+    operation_.emplace(form_, statusKey);
+}
+
+void WorkflowView::CancelLocked(std::string_view reasonKey) {
+    form_.waitPage->DisableCancel(reasonKey);
+}
+
+void WorkflowView::ItemsReplacing() { form_.ResetPageModels(); }
+
+void WorkflowView::ConfigurationKept() { form_.MarkConfigurationKept(); }
+
+bool WorkflowView::ConfirmKey(std::string_view questionKey) {
+    return form_.AskYesNo(Text(questionKey));
+}
+
+void WorkflowView::StationNamed(const std::string& name) {
+    form_.StationCaptionLabel->setText(Q(name));
+}
+
+void WorkflowView::TransferStarted() { form_.StartTransferProgress(); }
+
+void WorkflowView::TransferEnded() {
+    form_.StopTransferProgress();
+    // The final counts.
+    form_.UpdateTransferProgress();
+}
+
+bool WorkflowView::Finish() {
+    const bool left = operation_ && operation_->Abandoned();
+    operation_.reset();
+    form_.waitPage->EnableCancel();
+    return left;
+}
+
+}  // namespace zel

@@ -1,0 +1,42 @@
+#pragma once
+// How the main window shows a one-shot device workflow (app/logic/WorkflowListener.h): the
+// first status starts a zel::DeviceOperation (busy cursor, wait page, the call marked busy),
+// later ones change the wait page's status; the other reports go to the window. Finish ends
+// the operation and says whether the user left its page meanwhile.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/DeviceOperation.h"
+#include "app/logic/WorkflowListener.h"
+
+class TMainForm;
+
+namespace zel {
+
+class WorkflowView : public WorkflowListener {
+public:
+    explicit WorkflowView(TMainForm& form) : form_(form) {}
+
+    void Status(std::string_view statusKey) override;
+    void CancelLocked(std::string_view reasonKey) override;
+    void ItemsReplacing() override;
+    void ConfigurationKept() override;
+    bool ConfirmKey(std::string_view questionKey) override;
+    void StationNamed(const std::string& name) override;
+    void TransferStarted() override;
+    void TransferEnded() override;
+
+    // Whether the operation's wait started.
+    bool Started() const { return operation_.has_value(); }
+    // The operation's end (the cursor restored, Cancel usable again); true when the user left
+    // its page while it ran.
+    bool Finish();
+
+private:
+    TMainForm& form_;
+    std::optional<DeviceOperation> operation_;
+};
+
+}  // namespace zel

@@ -1,0 +1,52 @@
+#pragma once
+// What a one-shot device workflow (read, write, download) tells the window while it runs, and
+// the link it opens. The workflow runs its steps on the document and owns the cancel flag; the
+// window only shows what it hears. Every report but Status has a default that shows nothing.
+
+#include <atomic>
+#include <string>
+#include <string_view>
+
+namespace zel {
+
+// The link the user chose on the link pages.
+struct ChosenLink {
+    int Kind = 0;  // lkDirectCom, lkModem or lkTcpIp
+    std::string Target;
+    int BaudRate = 0;
+    std::string Number;
+};
+
+class WorkflowListener {
+public:
+    virtual ~WorkflowListener() = default;
+    // The step now running, a message key; the first one starts the operation's wait.
+    virtual void Status(std::string_view statusKey) = 0;
+    // From here on the operation cannot be cancelled, for the reason `reasonKey` names.
+    virtual void CancelLocked([[maybe_unused]] std::string_view reasonKey) {}
+    // A device read is about to replace every item of the document.
+    virtual void ItemsReplacing() {}
+    // The configuration as it stands counts as kept: a device read returned, or the
+    // configuration was saved.
+    virtual void ConfigurationKept() {}
+    // A yes/no question, the text of a message key; true for Yes.
+    virtual bool ConfirmKey([[maybe_unused]] std::string_view questionKey) { return false; }
+    // The document now names its substation.
+    virtual void StationNamed([[maybe_unused]] const std::string& name) {}
+    // A transfer with progress counters starts, and ends.
+    virtual void TransferStarted() {}
+    virtual void TransferEnded() {}
+};
+
+// The cancel flag a workflow hands to the link's waits.
+class WorkflowCancel {
+public:
+    explicit WorkflowCancel(std::atomic<bool>& flag) : flag_(flag) {}
+    void Cancel() { flag_ = true; }
+    bool Cancelled() const { return flag_; }
+
+protected:
+    std::atomic<bool>& flag_;
+};
+
+}  // namespace zel

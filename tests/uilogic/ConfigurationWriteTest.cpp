@@ -1,0 +1,104 @@
+// Writing a configuration to a substation without a window: validation first, Cancel locked
+// for the write, the overwrite question at access level 2, and the failures' texts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/logic/ConfigurationWrite.h"
+#include "link/Zel935xxFrames.h"
+#include "model/ZelSensors.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+#include "tests/uilogic/DeviceWorkflowBench.h"
+
+namespace zel::test {
+namespace {
+
+using Log = std::vector<std::string>;
+using Result = WriteOutcome::Result;
+
+TEST(ConfigurationWrite, ValidatesConnectsAndWritesWithCancelLocked) {
+    WorkflowBench bench;
+    bench.doc.Name = "Lakeside";
+    const int configs = bench.device.ConfigCommits();
+    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 1, bench.cancelFlag);
+    // A cancel raised as the write begins is dropped: a half-written device is worse.
+    bench.view.At = "status WRITING";
+    bench.view.Action = [&write] { write.Cancel(); };
+    const WriteOutcome outcome = write.Run(bench.view);
+    EXPECT_EQ(outcome.Ended, Result::Written) << outcome.Error << outcome.Validation;
+    EXPECT_TRUE(outcome.WriteAttempted);
+    EXPECT_TRUE(outcome.Error.empty());
+    EXPECT_FALSE(write.Cancelled());
+    EXPECT_EQ(bench.view.Log, (Log{"status VALIDATING", "status CONNECTING", "status WRITING",
+                                   "locked WRITE_CANNOT_BE_CANCELLED"}));
+    EXPECT_FALSE(bench.doc.DeviceInterface);
+    EXPECT_EQ(bench.device.ConfigCommits(), configs + 1);
+    EXPECT_EQ(bench.NameOnTheDevice(), "Lakeside");
+}
+
+TEST(ConfigurationWrite, AnInvalidConfigurationSendsNothing) {
+    WorkflowBench bench;
+    // A sensor whose driver the device type does not know.
+    bench.doc.Sensors->First()->Driver = "9999";
+    const std::size_t frames = bench.device.Received().size();
+    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 2, bench.cancelFlag);
+    const WriteOutcome outcome = write.Run(bench.view);
+    EXPECT_EQ(outcome.Ended, Result::Invalid);
+    EXPECT_FALSE(outcome.Validation.empty());
+    EXPECT_FALSE(outcome.WriteAttempted);
+    EXPECT_EQ(bench.view.Log, (Log{"status VALIDATING"}));
+    EXPECT_EQ(bench.device.Received().size(), frames);
+}
+
+TEST(ConfigurationWrite, AtLevelTwoTheSystemInformationIsOfferedFirst) {
+    WorkflowBench bench;
+    const int configs = bench.device.ConfigCommits();
+    // No: the configuration alone.
+    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 2, bench.cancelFlag);
+    EXPECT_EQ(write.Run(bench.view).Ended, Result::Written);
+    EXPECT_EQ(bench.view.Log[4], "ask OVERWRITE_SYSINFO");
+    EXPECT_EQ(bench.device.SysCommits(), 0);
+    EXPECT_EQ(bench.device.ConfigCommits(), configs + 1);
+    // Yes: the system information goes first, and its failure (this device's information
+    // names no serial number) ends the write before the configuration.
+    bench.view.Answer = true;
+    const WriteOutcome refused = write.Run(bench.view);
+    EXPECT_EQ(refused.Ended, Result::Failed);
+    EXPECT_FALSE(refused.WriteAttempted);
+    EXPECT_FALSE(refused.Error.empty());
+    EXPECT_EQ(bench.device.SysCommits(), 0);
+    EXPECT_EQ(bench.device.ConfigCommits(), configs + 1);
+    EXPECT_FALSE(bench.doc.DeviceInterface);
+}
+
+TEST(ConfigurationWrite, ARefusedIdentificationHadNothingWritten) {
+    WorkflowBench bench;
+    const int configs = bench.device.ConfigCommits();
+    bench.device.GetFaults().nakCodes[code935xx::GimmeSys] = 1000;
+    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 1, bench.cancelFlag);
+    const WriteOutcome outcome = write.Run(bench.view);
+    EXPECT_EQ(outcome.Ended, Result::Failed);
+    EXPECT_TRUE(outcome.WriteAttempted);
+    EXPECT_EQ(outcome.Error,
+              FormatText(Text("WRITE_NOTHING_WRITTEN"), {Text("SYS_INFO_GET_FAILED")}));
+    EXPECT_EQ(bench.device.ConfigCommits(), configs);
+    bench.device.GetFaults().nakCodes.clear();
+}
+
+TEST(ConfigurationWrite, AFailedConnectAsksNothing) {
+    WorkflowBench bench;
+    const std::size_t frames = bench.device.Received().size();
+    ConfigurationWrite write(bench.doc, WorkflowBench::Unreachable(), 2, bench.cancelFlag);
+    const WriteOutcome outcome = write.Run(bench.view);
+    EXPECT_EQ(outcome.Ended, Result::Failed);
+    EXPECT_FALSE(outcome.WriteAttempted);
+    EXPECT_FALSE(outcome.Error.empty());
+    EXPECT_EQ(bench.view.Log, (Log{"status VALIDATING", "status CONNECTING"}));
+    EXPECT_EQ(bench.device.Received().size(), frames);
+}
+
+}  // namespace
+}  // namespace zel::test

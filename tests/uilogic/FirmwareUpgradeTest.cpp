@@ -1,0 +1,114 @@
+// The firmware upgrade as a workflow without a window, against the family 1 simulator in
+// memory: a ZEL-93 III takes a binary image by Ymodem after a safety copy, the user's Cancel
+// of the first question connects nothing, and a failed connect stops the upgrade before any
+// transfer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/logic/FirmwareUpgrade.h"
+#include "platform/MessageText.h"
+#include "tests/sim/TempFolder.h"
+#include "tests/uilogic/DeviceWorkflowBench.h"
+
+namespace zel::test {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// The user's answers: OK to every question, the files of the folder, and the boxes noted.
+struct Dialogs {
+    explicit Dialogs(TempFolder& folder)
+        : firmware(folder.File("FW.BIN")), safety(folder.File("safe.xml")) {}
+
+    FirmwareDialogs Table() {
+        FirmwareDialogs table;
+        table.Confirm = [this](std::string_view key) {
+            asked.emplace_back(key);
+            return agree;
+        };
+        table.Tell = [this](const std::string& text) { told.push_back(text); };
+        table.ChooseFirmwareFile = [this] { return std::optional<std::string>(firmware); };
+        table.ChooseSafetyFile = [this] { return std::optional<std::string>(safety); };
+        table.SelectDeviceType = [] { return true; };
+        return table;
+    }
+
+    std::string firmware;
+    std::string safety;
+    bool agree = true;
+    std::vector<std::string> asked;
+    std::vector<std::string> told;
+};
+
+std::string Image() {
+    std::string image(64 * 1024, '\0');
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7 + 3);
+    return image;
+}
+
+TEST(FirmwareUpgrade, AZel93IIITakesABinaryImageAfterASafetyCopy) {
+    WorkflowBench bench;
+    TempFolder folder;
+    const std::string image = Image();
+    folder.Write("FW.BIN", image);
+    Dialogs dialogs(folder);
+    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    const FirmwareOutcome outcome = upgrade.Run(dialogs.Table(), bench.view);
+    EXPECT_TRUE(outcome.Ran);
+    EXPECT_TRUE(outcome.Succeeded) << outcome.Message;
+    EXPECT_EQ(outcome.Message, Text("FIRMWARE_UPGRADE_OK"));
+    EXPECT_FALSE(outcome.GoToConfiguration);
+    EXPECT_EQ(dialogs.asked, (Log{"DOWNLOAD_TAKES_MINUTES"}));
+    // Before the wait: the station's name cleared and the items given up, once.
+    ASSERT_GE(bench.view.Log.size(), 3u);
+    EXPECT_EQ(bench.view.Log[0], "station ");
+    EXPECT_EQ(bench.view.Log[1], "replacing");
+    EXPECT_EQ(bench.view.Log[2], "status CONNECTING");
+    EXPECT_EQ(std::count(bench.view.Log.begin(), bench.view.Log.end(), "replacing"), 1);
+    EXPECT_NE(std::find(bench.view.Log.begin(), bench.view.Log.end(), "transfer end"),
+              bench.view.Log.end());
+    const auto& firmware = bench.device.BootLoader().Firmware();
+    EXPECT_EQ(std::string(firmware.begin(), firmware.end()), image);
+    EXPECT_EQ(bench.device.ConfigDeletes(), 0);
+    EXPECT_NE(ReadWholeFile(dialogs.safety).find("Riverside"), std::string::npos);
+    EXPECT_FALSE(bench.doc.DeviceInterface);
+}
+
+TEST(FirmwareUpgrade, CancelOnTheFirstQuestionConnectsNothing) {
+    WorkflowBench bench;
+    TempFolder folder;
+    folder.Write("FW.BIN", Image());
+    Dialogs dialogs(folder);
+    dialogs.agree = false;
+    const std::size_t frames = bench.device.Received().size();
+    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    const FirmwareOutcome outcome = upgrade.Run(dialogs.Table(), bench.view);
+    EXPECT_FALSE(outcome.Ran);
+    EXPECT_TRUE(bench.view.Log.empty());
+    EXPECT_EQ(bench.device.Received().size(), frames);
+    EXPECT_FALSE(bench.doc.DeviceInterface);
+}
+
+TEST(FirmwareUpgrade, AFailedConnectStopsBeforeAnyTransfer) {
+    WorkflowBench bench;
+    TempFolder folder;
+    folder.Write("FW.BIN", Image());
+    Dialogs dialogs(folder);
+    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Unreachable(), bench.cancelFlag);
+    const FirmwareOutcome outcome = upgrade.Run(dialogs.Table(), bench.view);
+    EXPECT_TRUE(outcome.Ran);
+    EXPECT_FALSE(outcome.Succeeded);
+    EXPECT_FALSE(outcome.Message.empty());
+    EXPECT_TRUE(bench.device.BootLoader().Firmware().empty());
+    EXPECT_EQ(std::find(bench.view.Log.begin(), bench.view.Log.end(), "transfer"),
+              bench.view.Log.end());
+    EXPECT_FALSE(bench.doc.DeviceInterface);
+}
+
+}  // namespace
+}  // namespace zel::test
