@@ -11,28 +11,12 @@
 #include "app/logic/ActualValuesWatch.h"
 #include "link/ZelInterface.h"
 #include "tests/exchange/Family1World.h"
+#include "tests/uilogic/ManualTimer.h"
 
 namespace zel::test {
 namespace {
 
 using std::chrono::milliseconds;
-
-class ManualTimer final : public StepTimer {
-public:
-    void OnFire(std::function<void()> fire) override { fire_ = std::move(fire); }
-    void Arm(milliseconds) override { armed_ = true; }
-    void Disarm() override { armed_ = false; }
-    bool Armed() const override { return armed_; }
-    void Fire() {
-        ASSERT_TRUE(armed_);
-        armed_ = false;
-        fire_();
-    }
-
-private:
-    std::function<void()> fire_;
-    bool armed_ = false;
-};
 
 class ActualValuesWatchTest : public testing::Test {
 protected:

@@ -18,29 +18,12 @@
 #include "tests/link/GsmGpsRig.h"
 #include "tests/sim/FakeTransport.h"
 #include "tests/sim/GlobalsGuard.h"
+#include "tests/uilogic/ManualTimer.h"
 
 namespace zel::test {
 namespace {
 
 using std::chrono::milliseconds;
-
-// A worker's timer the test fires itself.
-class ManualTimer final : public StepTimer {
-public:
-    void OnFire(std::function<void()> fire) override { fire_ = std::move(fire); }
-    void Arm(milliseconds) override { armed_ = true; }
-    void Disarm() override { armed_ = false; }
-    bool Armed() const override { return armed_; }
-    void Fire() {
-        ASSERT_TRUE(armed_);
-        armed_ = false;
-        fire_();
-    }
-
-private:
-    std::function<void()> fire_;
-    bool armed_ = false;
-};
 
 // What the pages were told.
 struct Shown {
