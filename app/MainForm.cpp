@@ -27,6 +27,7 @@
 #include "app/pages/TagPages.h"
 #include "app/pages/TerminalPage.h"
 #include "app/pages/WaitPage.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelLanguageXml.h"
@@ -231,7 +232,7 @@ void TMainForm::ZELConfiguratorBTNClick() {
 void TMainForm::ExitProgramBTNClick() { close(); }
 
 void TMainForm::SaveCancelBTNClick() {
-    ShowPage(zel::SaveCancelPage(ConfigXml ? ConfigXml->DeviceFamily : 0));
+    ShowPage(zel::SaveCancelPage(ConfigXml ? ConfigXml->DeviceFamily : zel::kNoFamily));
 }
 
 bool TMainForm::ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue) {

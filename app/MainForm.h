@@ -517,6 +517,8 @@ private:
     // The GSM and GPS pages: their intents, and what their workflows need of the window and
     // report to it.
     void ConnectGsmGpsPages();
+    // The terminal page: its intents and its branch.
+    void ConnectTerminalPage();
     zel::PollingHost PollingHostOf();
     zel::GsmSignalShown GsmSignalShownOf();
     zel::GpsShown GpsShownOf();

@@ -21,6 +21,7 @@
 #include "app/pages/TagPages.h"
 #include "app/pages/TagTables.h"
 #include "dialogs/KeyValueList.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
@@ -93,7 +94,7 @@ void TMainForm::DeviceTypeChange() {
                                                            stationPage->DeviceTypeOpen()));
     OptionBoardChange();
 
-    if (family == 3 ||
+    if (family == zel::kFamily6912 ||
         zel::StationComplete({true, document.Name, stationPage->SystemIdText()}, family))
         stationPage->OfferOk(true);
 }
@@ -154,7 +155,7 @@ void TMainForm::UpdateConfigPageButtons() {
 }
 
 void TMainForm::ApplyStationButtonRule() {
-    const int family = ConfigXml ? ConfigXml->DeviceFamily : 0;
+    const int family = ConfigXml ? ConfigXml->DeviceFamily : zel::kNoFamily;
     stationPage->OfferOk(
         zel::StationComplete({stationPage->SelectedDeviceType().has_value(),
                               stationPage->SystemNameText(), stationPage->SystemIdText()},

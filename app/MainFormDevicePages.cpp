@@ -1,17 +1,11 @@
 // The buttons of the device pages (actual values, terminal, GSM, GPS) and the dispatcher's
 // branches that open them.
 
-#include <QComboBox>
-#include <QPushButton>
-#include <cstdint>
-
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
-#include "app/TerminalWidget.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
 #include "app/pages/TagPages.h"
-#include "app/pages/TerminalPage.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "ui/logic/MainGlobals.h"
@@ -43,9 +37,6 @@ bool TMainForm::DevicePageRefused(bool opened, bool left) {
 }
 
 void TMainForm::ConnectDevicePages() {
-    const auto on = [this](QAbstractButton* button, auto handler) {
-        connect(button, &QAbstractButton::clicked, this, Guard(handler));
-    };
     SetOperationBranch(omActualValues, [this] { ActualValuesBranch(); });
     OnIntent(actualPage, &zel::ActualPage::ConnectToggleRequested,
              [this] { ActualValuesConnectToggleBTNClick(); });
@@ -54,17 +45,7 @@ void TMainForm::ConnectDevicePages() {
     OnIntent(actualPage, &zel::ActualPage::MainMenuRequested,
              [this] { MainMenuActualValuesBTNClick(); });
 
-    SetOperationBranch(omTerminal, [this] { TerminalBranch(); });
-    OnIntent(settingsPage, &zel::MaintenancePage::TerminalRequested,
-             [this] { StartOperation(omTerminal); });
-    terminalPage->TerminalWND->SetSender([](std::uint8_t byte) {
-        if (ConfigXml != nullptr) ConfigXml->TerminalWrite(&byte, 1);
-    });
-    connect(terminalPage->InternalComPortCB, &QComboBox::activated, this,
-            Guard([this] { InternalComPortCBChange(); }));
-    on(terminalPage->OpenComChannelBTN, [this] { OpenComChannelBTNClick(); });
-    on(terminalPage->CloseComChannelBTN, [this] { CloseComChannelBTNClick(); });
-    on(terminalPage->TerminalCancelBTN, [this] { TerminalCancelBTNClick(); });
+    ConnectTerminalPage();
 
     ConnectGsmGpsPages();
 }

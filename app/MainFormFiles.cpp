@@ -22,6 +22,7 @@
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/ReviewPage.h"
 #include "app/pages/StationPage.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelParameters.h"
@@ -174,5 +175,5 @@ void TMainForm::ExportReviewPdfBTNClick() {
 }
 
 void TMainForm::PrintReviewCancelBTNClick() {
-    ShowPage(zel::ConfigMenuPage(ConfigXml ? ConfigXml->DeviceFamily : 0));
+    ShowPage(zel::ConfigMenuPage(ConfigXml ? ConfigXml->DeviceFamily : zel::kNoFamily));
 }

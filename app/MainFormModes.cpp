@@ -15,6 +15,7 @@
 #include "app/pages/SelectPortPage.h"
 #include "dialogs/KeyValueList.h"
 #include "dialogs/SubStationForm.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelSettings.h"
@@ -215,7 +216,7 @@ void TMainForm::SelectPortCancelBTNClick() {
 
 void TMainForm::CommunicationProtocolCBChange() {
     const int family = selectPortPage->SelectedFamily();
-    if (family == 0) return;
+    if (family == zel::kNoFamily) return;
     selectPortPage->SelectBaudRate(zel::DefaultBaudText(family));
 }
 
@@ -223,7 +224,7 @@ void TMainForm::SelectPortOKBTNClick() {
     const zel::SelectPortPage& page = *selectPortPage;
     if (page.AsksFamily()) {
         const int family = page.SelectedFamily();
-        if (family == 0) return;
+        if (family == zel::kNoFamily) return;
         CurrentSettings().Protocol = family;
         if (ConfigXml != nullptr) ConfigXml->DeviceFamily = family;
     }

@@ -21,9 +21,9 @@
 #include "app/pages/Page.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/StationPage.h"
-#include "app/pages/TerminalPage.h"
 #include "dialogs/KeyValueList.h"
 #include "dialogs/PasswordForm.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelParameters.h"
@@ -37,15 +37,11 @@
 namespace {
 
 constexpr const char* kSystemInfoId = "SYSINFO";
-constexpr int k6912Family = 3;
 constexpr const char* k6912NamePrefix = "ZEL-6912 ID-";
 
 }  // namespace
 
 void TMainForm::ConnectNavigation() {
-    const auto on = [this](QAbstractButton* button, auto action) {
-        if (button != nullptr) connect(button, &QAbstractButton::clicked, this, Guard(action));
-    };
     // The advanced page is entered through its access gate.
     const auto enter = [this](zel::PageId page) {
         const zel::SubPage* row = zel::SubPageOf(page);
@@ -76,7 +72,6 @@ void TMainForm::ConnectNavigation() {
     const auto save = [this] { SaveConfigurationBTNClick(); };
     OnIntent(configPage, &zel::ConfigPage::SaveRequested, save);
     OnIntent(config6912Page, &zel::Config6912Page::SaveRequested, save);
-    on(terminalPage->MainMenuTerminalBTN, [this] { MainMenuTerminalBTNClick(); });
     OnIntent<zel::Page>(dataPeriodPage, &zel::Page::CancelRequested,
                         [this] { CancelPeriodBTNClick(); });
 }
@@ -152,11 +147,11 @@ void TMainForm::StationOKBTNClick() {
         }
     }
     FillSystemParameterLists();
-    if (ConfigXml && ConfigXml->DeviceFamily == k6912Family) {
+    if (ConfigXml && ConfigXml->DeviceFamily == zel::kFamily6912) {
         stationPage->SetSystemName(k6912NamePrefix + stationPage->SystemIdText());
         SystemNameChange();
     }
-    ShowPage(zel::ConfigMenuPage(ConfigXml ? ConfigXml->DeviceFamily : 0));
+    ShowPage(zel::ConfigMenuPage(ConfigXml ? ConfigXml->DeviceFamily : zel::kNoFamily));
     UpdateConfigPageButtons();
 }
 

@@ -1,19 +1,19 @@
-// The terminal page: the dispatcher's branch that connects and lists the device's internal
-// ports, what its session (zel::TerminalSession) reports of what the device sends and of the
-// pass-through to an internal port, and the ways out, which close the link.
+// The terminal page: what its user asks for, the dispatcher's branch that connects and lists the
+// device's internal ports, what its session (zel::TerminalSession) reports of what the device sends
+// and of the pass-through to an internal port, and the ways out, which close the link.
 //
 // Terminal traffic never reaches the communication log: users type the passwords of sensors
 // and devices here.
 
-#include <QComboBox>
-#include <QPushButton>
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "app/DeviceOperation.h"
 #include "app/MainForm.h"
-#include "app/TerminalWidget.h"
 #include "app/logic/InternalPorts.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/Page.h"
 #include "app/pages/TerminalPage.h"
 #include "dialogs/ComDirectBaudrateForm.h"
 #include "model/Globals.h"
@@ -24,26 +24,36 @@
 
 zel::TerminalShown TMainForm::TerminalShownOf() {
     zel::TerminalShown shown;
-    shown.Received = [this](const std::string& bytes) {
-        terminalPage->TerminalWND->Receive(bytes);
-    };
+    shown.Received = [this](const std::string& bytes) { terminalPage->ShowReceived(bytes); };
     shown.Error = [this](const std::string& text) {
         ShowMessage(text, zel::MessageBoxes::Kind::Error);
     };
-    shown.PortOpened = [this] {
-        terminalPage->CloseComChannelBTN->setEnabled(true);
-        terminalPage->OpenComChannelBTN->setEnabled(false);
-    };
-    shown.PortClosed = [this] {
-        terminalPage->InternalComPortCB->setCurrentIndex(0);
-        terminalPage->OpenComChannelBTN->setEnabled(false);
-        terminalPage->CloseComChannelBTN->setEnabled(false);
-    };
+    shown.PortOpened = [this] { terminalPage->ShowPortOpen(); };
+    shown.PortClosed = [this] { terminalPage->ShowPortClosed(); };
     return shown;
 }
 
+void TMainForm::ConnectTerminalPage() {
+    SetOperationBranch(omTerminal, [this] { TerminalBranch(); });
+    OnIntent(settingsPage, &zel::MaintenancePage::TerminalRequested,
+             [this] { StartOperation(omTerminal); });
+    OnIntent(terminalPage, &zel::TerminalPage::ByteTyped, [](std::uint8_t byte) {
+        if (ConfigXml != nullptr) ConfigXml->TerminalWrite(&byte, 1);
+    });
+    OnIntent(terminalPage, &zel::TerminalPage::PortChoiceMade,
+             [this] { InternalComPortCBChange(); });
+    OnIntent(terminalPage, &zel::TerminalPage::OpenPortRequested,
+             [this] { OpenComChannelBTNClick(); });
+    OnIntent(terminalPage, &zel::TerminalPage::ClosePortRequested,
+             [this] { CloseComChannelBTNClick(); });
+    OnIntent(static_cast<zel::Page*>(terminalPage), &zel::Page::CancelRequested,
+             [this] { TerminalCancelBTNClick(); });
+    OnIntent(terminalPage, &zel::TerminalPage::MainMenuRequested,
+             [this] { MainMenuTerminalBTNClick(); });
+}
+
 void TMainForm::TerminalBranch() {
-    terminalPage->TerminalWND->clear();
+    terminalPage->ClearTerminal();
     // A family without internal ports: nothing to read.
     const bool hasPorts = zel::TerminalSession::HasInternalPorts(*ConfigXml);
     const DevicePageLink link = ConnectDevicePage(hasPorts);
@@ -58,18 +68,17 @@ void TMainForm::TerminalBranch() {
     // The link stays open, also after a failed read: the terminal still works.
     ShowPage(zel::PageId::terminalPage);
     if (!link.Read) ShowDeviceFailure(ConfigXml->LastError);
-    terminalPage->TerminalWND->setFocus();
+    terminalPage->FocusTerminal();
     Terminal.Start();
 }
 
 void TMainForm::InternalComPortCBChange() {
-    terminalPage->OpenComChannelBTN->setEnabled(terminalPage->InternalComPortCB->currentIndex() >
-                                                0);
-    terminalPage->TerminalWND->setFocus();
+    terminalPage->OfferOpenForChoice();
+    terminalPage->FocusTerminal();
 }
 
 void TMainForm::OpenComChannelBTNClick() {
-    if (terminalPage->InternalComPortCB->currentIndex() < 1 || !TerminalThread.Running()) return;
+    if (!terminalPage->PortChosen() || !TerminalThread.Running()) return;
     if (ConfigXml == nullptr) return;
     const std::string port = terminalPage->ChosenPort();
     zel::PassThroughSettings settings;
@@ -82,7 +91,7 @@ void TMainForm::OpenComChannelBTNClick() {
     settings =
         zel::DeviceSettings(ConfigXml->DeviceType, ConfigXml->Major, ConfigXml->Minor, settings);
     if (!Terminal.OpenPort(zel::ReadInt(port, 0), settings.Baud, settings.Mode)) return;
-    terminalPage->TerminalWND->setFocus();
+    terminalPage->FocusTerminal();
 }
 
 void TMainForm::CloseComChannelBTNClick() { Terminal.ClosePort(); }

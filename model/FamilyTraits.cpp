@@ -18,12 +18,16 @@ constexpr std::array<FamilyTraits, 4> kFamilies = {{
      .SdCardFilling = true,
      .GsmTestTransmissions = true,
      .GsmTcpNtpTests = false,
-     .InternalComPorts = true},
+     .InternalComPorts = true,
+     .FirmwareUpgrade = true},
     {.Family = kFamily717,
      .Name = "ZEL717, ZEL8140",
      .ActualValues = true,
      .LoggedData = true,
-     .DownloadReadsConfiguration = false},
+     .DownloadReadsConfiguration = false,
+     .AlarmsWithoutModem = true,
+     .LogsWithoutSdCard = true,
+     .NumberedCodes = true},
     {.Family = kFamily6912, .Name = "ZEL6912"},
     {.Family = kFamily070,
      .Name = "ZEL70, ZEL62",
@@ -36,7 +40,15 @@ constexpr std::array<FamilyTraits, 4> kFamilies = {{
      .GsmTcpNtpTests = true,
      .InternalComPorts = true,
      .FixedGsmBands = true,
-     .GpsOnlyAsSensor = true},
+     .GpsOnlyAsSensor = true,
+     .FirmwareUpgrade = true,
+     .FirmwareWithoutConfiguration = true,
+     .BuiltInModem = true,
+     .SystemIdOptional = true,
+     .OptionBoardWithType = true,
+     .LogsWithoutSdCard = true,
+     .OpenAdvancedPage = true,
+     .KeepsAnalogInputs = true},
 }};
 
 }  // namespace
@@ -47,6 +59,11 @@ const FamilyTraits* FamilyTraitsOf(std::int32_t family) {
     for (const FamilyTraits& traits : kFamilies)
         if (traits.Family == family) return &traits;
     return nullptr;
+}
+
+bool FamilyOffers(std::int32_t family, bool FamilyTraits::*trait) {
+    const FamilyTraits* traits = FamilyTraitsOf(family);
+    return traits != nullptr && traits->*trait;
 }
 
 }  // namespace zel

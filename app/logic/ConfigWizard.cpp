@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuators.h"
 #include "model/ZelCalculations.h"
@@ -198,7 +199,7 @@ private:
     }
 
     bool ModemOffered() const {
-        if (document_.DeviceFamily == 4) return true;
+        if (FamilyOffers(document_.DeviceFamily, &FamilyTraits::BuiltInModem)) return true;
         if (mask_ == nullptr || !document_.Hardware || document_.Hardware->First() == nullptr)
             return false;
         const TZelDeviceParameter* hardware = mask_->FindParameter("HARDWARE");
@@ -209,7 +210,9 @@ private:
 
     void Rest() {
         state_[ModemBTN].Enabled = ModemOffered();
-        state_[AlarmHandlingBTN].Enabled = document_.DeviceFamily == 2 || state_[ModemBTN].Enabled;
+        state_[AlarmHandlingBTN].Enabled =
+            FamilyOffers(document_.DeviceFamily, &FamilyTraits::AlarmsWithoutModem) ||
+            state_[ModemBTN].Enabled;
         state_[TimeSyncSettingsBTN].Enabled = in_.TimeSyncRows > 0;
         state_[DialOutCommunicationBTN].Enabled = in_.DialOutRows > 0;
         state_.TcpIpListVisible = in_.TcpIpRows > 0;
@@ -233,7 +236,8 @@ std::string_view WizardStepName(WizardStep step) {
 bool StationComplete(const StationFields& fields, int family) {
     // A name or id of blanks only names nothing.
     return fields.DeviceTypeChosen && !Trim(fields.SystemName).empty() &&
-           (!Trim(fields.SystemId).empty() || family == 4);
+           (!Trim(fields.SystemId).empty() ||
+            FamilyOffers(family, &FamilyTraits::SystemIdOptional));
 }
 
 WizardState UpdateConfigPageButtons(const WizardInput& input) {

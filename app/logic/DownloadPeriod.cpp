@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "model/FamilyTraits.h"
 #include "ui/logic/MainGlobals.h"
 
 namespace zel {
@@ -147,18 +148,18 @@ bool RemembersLastDownload(bool sinceLast, int linkKind) {
 DataSourceChoice DataSourcesOf(int family) {
     DataSourceChoice choice;
     switch (family) {
-        case 1:
+        case kFamily935xx:
             choice.Sources = {
                 {"D_RECORDS", 1}, {"S_RECORDS", 2}, {"X_RECORDS", 3}, {"D_S_X_RECORDS", 4}};
             choice.ListShown = true;
             choice.CsvShown = true;
             choice.BackupShown = true;
             break;
-        case 2:
+        case kFamily717:
             choice.Sources = {{"DATABUFFER_1", 1}, {"DATABUFFER_2", 2}};
             choice.ListShown = true;
             break;
-        case 4:
+        case kFamily070:
             choice.Sources = {{"D_RECORDS", 1}, {"S_RECORDS", 2}, {"D_S_RECORDS", 3}};
             choice.ListShown = true;
             choice.CsvShown = true;
@@ -169,7 +170,9 @@ DataSourceChoice DataSourcesOf(int family) {
     return choice;
 }
 
-bool CsvBoxShown(int family, int sourceId) { return (family == 1 || family == 4) && sourceId == 1; }
+bool CsvBoxShown(int family, int sourceId) {
+    return DataSourcesOf(family).CsvShown && sourceId == 1;
+}
 
 DataFileType DataFileTypeOf(bool createCsv) {
     if (createCsv) return {"Data (*.csv)", "csv"};

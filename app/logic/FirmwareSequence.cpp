@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "link/FirmwareFile.h"
+#include "model/FamilyTraits.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 
@@ -107,7 +108,8 @@ std::string FirmwareFileProblem(const std::string& fileName, bool ymodem) {
 std::string FirmwareFileContentProblem(const std::string& fileName) {
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (ReadFirmwareFile(fileName, false, bytes, why)) why = FirmwareContentProblem(fileName, bytes);
+    if (ReadFirmwareFile(fileName, false, bytes, why))
+        why = FirmwareContentProblem(fileName, bytes);
     if (why.empty()) return {};
     return FormatText(Text("FIRMWARE_FILE_UNUSABLE"), {fileName, why});
 }
@@ -117,7 +119,7 @@ std::string FailureText(const std::string& text) {
 }
 
 FirmwareOutcome RunFirmwareUpgrade(int family, const FirmwareSteps& steps) {
-    if (family != 1 && family != 4) return Stopped();
+    if (!FamilyOffers(family, &FamilyTraits::FirmwareUpgrade)) return Stopped();
     if (!steps.Confirm("DOWNLOAD_TAKES_MINUTES")) return Stopped();
     const std::optional<std::string> file = steps.ChooseFirmwareFile();
     if (!file) return Stopped();
@@ -135,7 +137,8 @@ FirmwareOutcome RunFirmwareUpgrade(int family, const FirmwareSteps& steps) {
 
     steps.Status("CONNECTING");
     if (const StepResult connected = steps.Connect(); !connected.Ok) return Ended(connected.Text);
-    if (family == 4) return TransferOnly(*file, steps);
+    if (FamilyOffers(family, &FamilyTraits::FirmwareWithoutConfiguration))
+        return TransferOnly(*file, steps);
 
     const StepResult read = steps.ReadConfiguration();
     if (read.Ok) return UpgradeKeepingConfiguration(*file, steps);

@@ -5,6 +5,7 @@
 
 #include "app/logic/TagRows.h"
 #include "dialogs/logic/TagItems.h"
+#include "model/FamilyTraits.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutput.h"
@@ -33,8 +34,6 @@
 namespace zel {
 
 namespace {
-
-constexpr int kFamilyWithoutInputRemoval = 4;
 
 bool IsAnalogTerminal(std::string_view terminalType) { return terminalType.starts_with("AIN"); }
 
@@ -141,8 +140,7 @@ RemovalOutcome RemoveValue(TZelConfigXml& document, TZelSensor* sensor,
     std::string user;
     if (UsedByCalculation(reference, &user)) return {false, UsedByCalculationText(user)};
     if (sensor != nullptr) {
-        // Family 4 keeps its analog inputs: their calibration stays with the terminal.
-        if (document.DeviceFamily != kFamilyWithoutInputRemoval)
+        if (!FamilyOffers(document.DeviceFamily, &FamilyTraits::KeepsAnalogInputs))
             if (TZelSensorInput* input = AnalogInputOf(*sensor, output.Id))
                 UnlinkNode(sensor->Inputs->Child, input);
         if (sensor->Outputs) UnlinkNode(sensor->Outputs->Child, &output);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <initializer_list>
 
+#include "model/FamilyTraits.h"
 #include "ui/logic/MainGlobals.h"
 
 namespace zel {
@@ -70,7 +71,7 @@ int BaudRateOf(bool comboShown, int chosenIndex, std::string_view chosenText) {
     return rate;
 }
 
-bool FamilyKnown(int protocol) { return protocol >= 1 && protocol <= 4; }
+bool FamilyKnown(int protocol) { return FamilyTraitsOf(protocol) != nullptr; }
 
 bool RunsAtOnce(int linkKind, bool familyFixedByStation) {
     return linkKind == lkTcpIp && familyFixedByStation;

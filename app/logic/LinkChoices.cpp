@@ -1,13 +1,15 @@
 #include "app/logic/LinkChoices.h"
 
+#include "model/FamilyTraits.h"
+
 namespace zel {
 
 const std::array<FamilyChoice, 4>& FamilyChoices() {
     static constexpr std::array<FamilyChoice, 4> choices = {{
-        {"ZEL-93 II / ZEL-93 III / ZEL-520", 1},
-        {"ZEL-070 / ZEL-062", 4},
-        {"ZEL-717 / ZEL-8140", 2},
-        {"ZEL-6912", 3},
+        {"ZEL-93 II / ZEL-93 III / ZEL-520", kFamily935xx},
+        {"ZEL-070 / ZEL-062", kFamily070},
+        {"ZEL-717 / ZEL-8140", kFamily717},
+        {"ZEL-6912", kFamily6912},
     }};
     return choices;
 }
@@ -22,9 +24,9 @@ int FamilyChoiceIndex(int family) {
 
 std::string_view DefaultBaudText(int family) {
     switch (family) {
-        case 2:
+        case kFamily717:
             return "9600";
-        case 4:
+        case kFamily070:
             return "115200";
         default:
             return "19200";
@@ -32,7 +34,7 @@ std::string_view DefaultBaudText(int family) {
 }
 
 LinkPreset PresetForProtocol(int protocol) {
-    const bool ownEntry = protocol == 2 || protocol == 4;
+    const bool ownEntry = protocol == kFamily717 || protocol == kFamily070;
     return {ownEntry ? FamilyChoiceIndex(protocol) : 0, DefaultBaudText(protocol)};
 }
 

@@ -1,11 +1,12 @@
 #include "app/logic/Navigation.h"
 
+#include "model/FamilyTraits.h"
+
 namespace zel {
 
 namespace {
 constexpr int kDirectCom = 0;
 constexpr int kTcpIp = 2;
-constexpr int kFamily6912 = 3;
 }  // namespace
 
 ReturnStep LinkChoiceReturn(int linkKind, bool familyFixedByStation) {

@@ -4,6 +4,7 @@
 
 #include "app/logic/ItemEditing.h"
 #include "dialogs/logic/TextLimits.h"
+#include "model/FamilyTraits.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutput.h"
@@ -32,9 +33,6 @@
 namespace zel {
 
 namespace {
-
-// Family 2 gives each code the next sequence number of its letter as the value is made.
-constexpr int kFamilyNumberingCodes = 2;
 
 std::string BoardOf(const TZelConfigXml& document) {
     const TZelOptionBoard* board = document.Hardware ? document.Hardware->First() : nullptr;
@@ -261,7 +259,7 @@ void GiveUnusedNames(const TZelConfigXml& document, TZelInternalOutput& output,
     output.Name = Unused(output.Name, " ", document.TagNameSize, [&](const std::string& text) {
         return Taken(document, output, siblings, text, &TZelInternalOutput::Name);
     });
-    if (document.DeviceFamily == kFamilyNumberingCodes) return;
+    if (FamilyOffers(document.DeviceFamily, &FamilyTraits::NumberedCodes)) return;
     output.Code = Unused(output.Code, "", document.CodeSize, [&](const std::string& text) {
         return Taken(document, output, siblings, text, &TZelInternalOutput::Code);
     });

@@ -7,6 +7,7 @@
 #include "app/logic/DriversInUse.h"
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
+#include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
@@ -39,7 +40,7 @@ void AddAnalogRows(TZelActuator& actuator, const TZelActuatorDriver& driver,
 }
 
 std::string DataOutputText(const TZelActuator& actuator, int family) {
-    if (family == 1 || !actuator.Outputs || actuator.Outputs->First() == nullptr ||
+    if (family == kFamily935xx || !actuator.Outputs || actuator.Outputs->First() == nullptr ||
         actuator.Outputs->First()->TerminalName.empty())
         return actuator.Name;
     return actuator.Name + "; " + actuator.Outputs->First()->TerminalName;

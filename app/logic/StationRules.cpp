@@ -5,6 +5,7 @@
 
 #include "app/logic/SystemParameterLists.h"
 #include "dialogs/logic/NumberText.h"
+#include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelDeviceParameter.h"
@@ -29,7 +30,11 @@ void SetIfPresent(TZelParameter* parameter, const std::string& value) {
 
 }  // namespace
 
-StationFieldsShown StationFieldsOf(int family) { return {family != 3, family != 3 && family != 4}; }
+StationFieldsShown StationFieldsOf(int family) {
+    // Family 3 names the station on its own configuration page.
+    const bool ownPage = family == kFamily6912;
+    return {!ownPage, !ownPage && !FamilyOffers(family, &FamilyTraits::SystemIdOptional)};
+}
 
 std::string VersionText(int major, int minor) {
     return "V" + std::to_string(major) + "." + std::to_string(minor);
@@ -115,7 +120,8 @@ int OptionBoardIndex(const std::vector<CatalogueChoice>& boards, const TZelConfi
 }
 
 bool OptionBoardVisible(int boardCount, int family, bool deviceTypeChoosable) {
-    return boardCount >= 2 && (family != 4 || deviceTypeChoosable);
+    return boardCount >= 2 &&
+           (!FamilyOffers(family, &FamilyTraits::OptionBoardWithType) || deviceTypeChoosable);
 }
 
 void StoreOptionBoard(TZelConfigXml& document, const CatalogueChoice* board) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensors.h"
@@ -52,13 +53,14 @@ const SubPage* SubPageOf(PageId page) {
 }
 
 bool AdvancedPageAsksPassword(int deviceFamily, int accessLevel) {
-    return deviceFamily != kNoAccessFamily && accessLevel == 0;
+    return !FamilyOffers(deviceFamily, &FamilyTraits::OpenAdvancedPage) && accessLevel == 0;
 }
 
 SystemInfoListState SystemInfoListFor(int deviceFamily, int accessLevel, bool hasSystemInfo,
                                       int operationMode) {
     SystemInfoListState state;
-    state.Enabled = deviceFamily != kNoAccessFamily && accessLevel == 2;
+    state.Enabled =
+        !FamilyOffers(deviceFamily, &FamilyTraits::OpenAdvancedPage) && accessLevel == 2;
     state.Visible = hasSystemInfo && !(!state.Enabled && operationMode == omWriteConfiguration);
     return state;
 }

@@ -50,11 +50,10 @@ struct SystemInfoListState {
     bool Visible = false;
 };
 
-inline constexpr int kNoAccessFamily = 4;  // ZEL-070/062: the advanced page asks no password
-
 // Whether entering the advanced page must ask for the access password first.
 bool AdvancedPageAsksPassword(int deviceFamily, int accessLevel);
-// The list's state once the gate is passed: editable only at level 2 (never for family 4);
+// The list's state once the gate is passed: editable only at level 2 (never where the family
+// opens the advanced page without a password);
 // hidden when the document has no "SYSINFO" group, or when it is read-only and the
 // configuration did not come from a device (operation mode 4: a file or empty configuration).
 SystemInfoListState SystemInfoListFor(int deviceFamily, int accessLevel, bool hasSystemInfo,

@@ -5,6 +5,7 @@
 
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
+#include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
@@ -184,7 +185,7 @@ SystemParameterBuild BuildSystemParameters(const TZelConfigXml& document,
         boardId = document.Hardware->First()->Id;
     build.Rebuilt = true;
     build.Parameters = std::make_unique<TZelParameters>();
-    ListBuilder builder(build, boardId, document.DeviceFamily == 3);
+    ListBuilder builder(build, boardId, document.DeviceFamily == kFamily6912);
     std::vector<std::string> path;
     builder.Fill(mask->Parameters.get(),
                  document.Parameters ? document.Parameters->Child.get() : nullptr,
@@ -194,7 +195,7 @@ SystemParameterBuild BuildSystemParameters(const TZelConfigXml& document,
     build.DataSendDelay = GroupMemberValue(build.Parameters.get(), "HARDWARE", "DSTD");
     const int family = document.DeviceFamily;
     build.LoggingAvailable =
-        family == 2 || family == 4 ||
+        FamilyOffers(family, &FamilyTraits::LogsWithoutSdCard) ||
         IntegerOrZero(
             GroupMemberValue(build.Parameters.get(), "HARDWARE", "SDCARD").value_or("")) != 0;
     if (!build.LoggingAvailable) build.LogOutputToRemove = FirstLogOutput(document);

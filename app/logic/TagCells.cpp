@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "model/FamilyTraits.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 
@@ -63,8 +64,8 @@ std::string FormatDecimals(double value, int decimals) {
 }  // namespace
 
 std::string FormatValueStatus(std::uint32_t status, int family) {
-    if (family == 2) return FirstBitText(status, kFamily2Bits);
-    if (family == 4) {
+    if (family == kFamily717) return FirstBitText(status, kFamily2Bits);
+    if (family == kFamily070) {
         for (const StatusBit& letter : kFamily4Letters)
             if (status == letter.Bit) return Text(letter.TextKey);
         return Text("STS_OK");

@@ -4,6 +4,7 @@
 
 #include "app/logic/SystemParameterLists.h"
 #include "app/logic/TagCells.h"
+#include "model/FamilyTraits.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelCalculation.h"
@@ -137,7 +138,7 @@ TagColumnSetup TagColumnsFor(const TZelConfigXml& document, bool loggingAvailabl
     const auto hide = [&](std::initializer_list<int> columns, bool doHide = true) {
         for (const int column : columns) hidden[column] = doHide;
     };
-    if (document.DeviceFamily == 2) {
+    if (document.DeviceFamily == kFamily717) {
         hide({tagListLog, tagListAlarmDelay, tagListAlarmRate, tagListAutoCalibration,
               tagListInitialValue});
         setup.ActualHidden[actualValueListLogID] = true;
@@ -156,7 +157,7 @@ TagColumnSetup TagColumnsFor(const TZelConfigXml& document, bool loggingAvailabl
         setup.ActualHidden[actualValueListLowLimit] = true;
         setup.ActualHidden[actualValueListHighLimit] = true;
     }
-    if (document.DeviceFamily == 4) {
+    if (document.DeviceFamily == kFamily070) {
         hide({tagListOutputID, tagListAlarmLowLow, tagListAlarmHighHigh});
         setup.ActualHidden[actualValueListLogID] = true;
         setup.TagCaptionKeys[tagListAlarmDelay] = "ALARM_SAMPLES";

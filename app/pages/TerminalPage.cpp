@@ -13,15 +13,20 @@ namespace zel {
 
 TerminalPage::TerminalPage(QWidget* parent) : Page(PageId::terminalPage, parent) {
     TerminalWND = new TerminalWidget(this);
+    TerminalWND->SetSender([this](std::uint8_t byte) { emit ByteTyped(byte); });
     InternalComPortCB = new QComboBox(this);
     InternalComPortCB->setObjectName("InternalComPortCB");
     InternalComPortCB->setMaxVisibleItems(12);
     InternalComPortCB->setMinimumContentsLength(24);
     InternalComPortCB->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    OpenComChannelBTN = MakeButton("OpenComChannelBTN", "OPEN_SENSOR_COM_BTN");
-    CloseComChannelBTN = MakeButton("CloseComChannelBTN", "CLOSE_SENSOR_COM_BTN");
+    OpenComChannelBTN =
+        MakeButton("OpenComChannelBTN", "OPEN_SENSOR_COM_BTN", &TerminalPage::OpenPortRequested);
+    CloseComChannelBTN =
+        MakeButton("CloseComChannelBTN", "CLOSE_SENSOR_COM_BTN", &TerminalPage::ClosePortRequested);
     TerminalCancelBTN = MakeCancelButton();
-    MainMenuTerminalBTN = MakeButton("MainMenuTerminalBTN", "MAIN_MENU_BTN");
+    MainMenuTerminalBTN =
+        MakeButton("MainMenuTerminalBTN", "MAIN_MENU_BTN", &TerminalPage::MainMenuRequested);
+    connect(InternalComPortCB, &QComboBox::activated, this, &TerminalPage::PortChoiceMade);
     ShowPorts({});
 
     auto* ports = new QHBoxLayout;
@@ -48,8 +53,29 @@ void TerminalPage::ShowPorts(const InternalPortList& ports) {
     CloseComChannelBTN->setEnabled(false);
 }
 
+bool TerminalPage::PortChosen() const { return InternalComPortCB->currentIndex() > 0; }
+
 std::string TerminalPage::ChosenPort() const {
     return S(InternalComPortCB->currentData().toString());
 }
+
+void TerminalPage::OfferOpenForChoice() { OpenComChannelBTN->setEnabled(PortChosen()); }
+
+void TerminalPage::ShowPortOpen() {
+    CloseComChannelBTN->setEnabled(true);
+    OpenComChannelBTN->setEnabled(false);
+}
+
+void TerminalPage::ShowPortClosed() {
+    InternalComPortCB->setCurrentIndex(0);
+    OpenComChannelBTN->setEnabled(false);
+    CloseComChannelBTN->setEnabled(false);
+}
+
+void TerminalPage::ClearTerminal() { TerminalWND->clear(); }
+
+void TerminalPage::ShowReceived(std::string_view bytes) { TerminalWND->Receive(bytes); }
+
+void TerminalPage::FocusTerminal() { TerminalWND->setFocus(); }
 
 }  // namespace zel

@@ -6,6 +6,7 @@
 
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TagItems.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarmDriver.h"
@@ -64,18 +65,18 @@ AlarmEditor::AlarmEditor(TZelXmlNode& item, bool isSensor, TZelInternalOutput& o
                          AlarmConditions conditions)
     : document_(CurrentDocument()), reference_(TagReference(isSensor, item, output)) {
     const int family = document_.DeviceFamily;
-    const bool family2 = family == 2;
+    const bool family717 = family == kFamily717;
 
     constexpr std::array<std::int32_t, BoxCount> kBits{0x10, 0x40,  0x8,   0x20, 0x1,
                                                        0x2,  0x100, 0x200, 0x4,  0x80};
     for (int box = 0; box < BoxCount; ++box) Boxes[box].Bit = kBits[box];
     Boxes[Sms].CaptionKey = "SMS_ALARM";
-    Boxes[Log].CaptionKey = family2 ? "ALARM_EVENT_P_LOGGING" : "ALARM_EVENT_LOGGING";
+    Boxes[Log].CaptionKey = family717 ? "ALARM_EVENT_P_LOGGING" : "ALARM_EVENT_LOGGING";
     Boxes[LogQ].CaptionKey = "ALARM_EVENT_Q_LOGGING";
     Boxes[Fast].CaptionKey = "FAST_ALARM";
     Boxes[Boundary].CaptionKey = "BOUNDARY_ALARM";
     Boxes[Digital].CaptionKey = "DIGITAL_ALARM";
-    Edits[Delay].CaptionKey = family == 4 ? "ALARM_DELAY_SAMPLES" : "ALARM_DELAY";
+    Edits[Delay].CaptionKey = family == kFamily070 ? "ALARM_DELAY_SAMPLES" : "ALARM_DELAY";
     Edits[Hysteresis].CaptionKey = "HYSTERESIS";
     Edits[LowLow].CaptionKey = "LOW_LOW_LIMIT";
     Edits[Low].CaptionKey = "LOW_LIMIT";
@@ -89,13 +90,13 @@ AlarmEditor::AlarmEditor(TZelXmlNode& item, bool isSensor, TZelInternalOutput& o
               &Edits[Hysteresis].State})
             state->Enabled = false;
 
-    if (family2) {
+    if (family717) {
         Edits[Delay].State = {false, false};
         Boxes[PulsLowLow].CaptionKey = "ALARM_LOW_LOW";
         Boxes[PulsLow].CaptionKey = "ALARM_LOW";
         Boxes[PulsHigh].CaptionKey = "ALARM_HIGH";
         Boxes[PulsHighHigh].CaptionKey = "ALARM_HIGH_HIGH";
-    } else if (family == 4) {
+    } else if (family == kFamily070) {
         Boxes[PulsLowLow].State.Shown = Boxes[PulsHighHigh].State.Shown = false;
         const bool outputs = ModulePowerIsAlarmOutput(document_);
         Boxes[PulsLow].State.Shown = Boxes[PulsHigh].State.Shown = outputs;
@@ -129,7 +130,7 @@ AlarmEditor::AlarmEditor(TZelXmlNode& item, bool isSensor, TZelInternalOutput& o
     for (Box box : {PulsLowLow, PulsLow, PulsHigh, PulsHighHigh})
         if (Boxes[box].State.Shown) load(box);
     for (Box box : {Fast, Boundary, Digital}) load(box);
-    const bool logging = conditions.LoggingAvailable || family2;
+    const bool logging = conditions.LoggingAvailable || family717;
     for (Box box : {Log, LogQ}) {
         Boxes[box].State.Enabled = logging;
         if (logging) load(box);
@@ -137,7 +138,7 @@ AlarmEditor::AlarmEditor(TZelXmlNode& item, bool isSensor, TZelInternalOutput& o
     if (conditions.SmsAllowed) load(Sms);
     Boxes[Sms].State.Enabled = conditions.SmsAllowed;
     // The fourth row belongs to family 2; elsewhere its bits pass through OK unchanged.
-    if (!family2)
+    if (!family717)
         for (Box box : {LogQ, Fast, Boundary, Digital}) Boxes[box].State.Shown = false;
 }
 
@@ -174,7 +175,7 @@ void AlarmEditor::MarkBatteryAlarm(TZelXmlNode& item, const TZelInternalOutput& 
         alarm_->Id = "0";
         MoveToFront(document_.Alarms->Child, alarm_);
     }
-    if (document_.DeviceFamily == 2 && BeginsWith(first->TerminalType, "DIN"))
+    if (document_.DeviceFamily == kFamily717 && BeginsWith(first->TerminalType, "DIN"))
         Boxes[Digital].State.Enabled = true;
 }
 

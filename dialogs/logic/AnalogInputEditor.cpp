@@ -5,6 +5,7 @@
 
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TerminalChoices.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
@@ -56,7 +57,7 @@ AnalogSettingsEditor::AnalogSettingsEditor(TZelSensor& sensor, const std::string
         // The initial value belongs to auto-calibration: without it the edit stays empty.
         if (AutoCalibration) InitialText = NumberText(input.InitialValue);
     }
-    CalibrationShown = ConfigXml == nullptr || ConfigXml->DeviceFamily != 2;
+    CalibrationShown = ConfigXml == nullptr || ConfigXml->DeviceFamily != kFamily717;
 }
 
 void AnalogSettingsEditor::ChooseTerminal(int index) {

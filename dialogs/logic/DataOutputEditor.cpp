@@ -2,6 +2,7 @@
 
 #include "dialogs/logic/TerminalChoices.h"
 #include "dialogs/logic/TextLimits.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
@@ -25,7 +26,7 @@ const TZelActuatorDriver* CurrentDriver(const TZelActuator& dataOutput) {
                                         : nullptr;
 }
 
-int DocumentFamily() { return ConfigXml != nullptr ? ConfigXml->DeviceFamily : 0; }
+int DocumentFamily() { return ConfigXml != nullptr ? ConfigXml->DeviceFamily : kNoFamily; }
 
 void ShowRate(RateEditor& rate, bool shown) {
     rate.Unit.State.Shown = rate.Rate.State.Shown = shown;
@@ -35,7 +36,7 @@ void ShowRate(RateEditor& rate, bool shown) {
 
 DataOutputEditor::DataOutputEditor(TZelActuator& dataOutput)
     : NormalRate(RateEditor::Units(false), dataOutput.NormalInterval),
-      AlarmRate(RateEditor::Units(DocumentFamily() == 4), dataOutput.AlarmInterval),
+      AlarmRate(RateEditor::Units(DocumentFamily() == kFamily070), dataOutput.AlarmInterval),
       Inputs(InputListEditor::ForDataOutput(dataOutput, CurrentDriver(dataOutput))),
       dataOutput_(dataOutput),
       driver_(CurrentDriver(dataOutput)) {

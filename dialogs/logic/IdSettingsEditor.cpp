@@ -8,6 +8,7 @@
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TagItems.h"
 #include "dialogs/logic/TextLimits.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelActuators.h"
 #include "model/ZelCalculation.h"
@@ -33,13 +34,13 @@ int Family() { return CurrentDocument().DeviceFamily; }
 // Family 4 may run a sensor without a normal rate from version 1.8 on.
 bool NormalRateMayBeNone() {
     const TZelConfigXml& document = CurrentDocument();
-    return document.DeviceFamily == 4 && (document.Major > 1 || document.Minor >= 8);
+    return document.DeviceFamily == kFamily070 && (document.Major > 1 || document.Minor >= 8);
 }
 
 bool IsAveraging(const std::string& type) { return type == "average" || type == "middle"; }
 
 std::vector<RateUnit> UnitsFor(bool withNone) {
-    if (Family() == 2) return {RateUnit::Seconds};
+    if (Family() == kFamily717) return {RateUnit::Seconds};
     return RateEditor::Units(withNone);
 }
 
@@ -86,7 +87,7 @@ std::string FirstCharacter(const std::string& text) {
 IdSettingsEditor::IdSettingsEditor(TZelXmlNode& item, bool isSensor, TZelInternalOutput& output,
                                    bool loggingAvailable)
     : NormalRate(UnitsFor(NormalRateMayBeNone()), StoredNormalRate(item, isSensor)),
-      AlarmRate(UnitsFor(Family() == 4), StoredAlarmRate(item, isSensor)),
+      AlarmRate(UnitsFor(Family() == kFamily070), StoredAlarmRate(item, isSensor)),
       document_(CurrentDocument()),
       item_(item),
       isSensor_(isSensor),
@@ -100,8 +101,9 @@ IdSettingsEditor::IdSettingsEditor(TZelXmlNode& item, bool isSensor, TZelInterna
                                              ? CurrentDeviceType->FindSensorDriver(sensor.Driver)
                                              : nullptr;
         if (driver != nullptr && driver->Outputs) outputDefinitions_ = driver->Outputs->Child.get();
-        OpenWith(NormalRate, OpeningUnit(sensor.NormalInterval, family != 2, family == 4));
-        OpenWith(AlarmRate, OpeningUnit(sensor.AlarmInterval, true, family == 4));
+        OpenWith(NormalRate,
+                 OpeningUnit(sensor.NormalInterval, family != kFamily717, family == kFamily070));
+        OpenWith(AlarmRate, OpeningUnit(sensor.AlarmInterval, true, family == kFamily070));
     } else {
         auto& calculation = static_cast<TZelCalculation&>(item);
         driverId_ = calculation.Driver;
@@ -135,7 +137,7 @@ IdSettingsEditor::IdSettingsEditor(TZelXmlNode& item, bool isSensor, TZelInterna
 
     JoinLog();
 
-    if (family == 2) {
+    if (family == kFamily717) {
         // The normal rate is typed in seconds; the boundaries take the alarm rate's row.
         NormalRateTyped = true;
         NormalRateText = FormatValue(StoredNormalRate(item, isSensor));
@@ -144,7 +146,7 @@ IdSettingsEditor::IdSettingsEditor(TZelXmlNode& item, bool isSensor, TZelInterna
         LowBoundary = NumberText(output.LowBoundary);
         HighBoundary = NumberText(output.HighBoundary);
     }
-    if (family == 4) {
+    if (family == kFamily070) {
         IdentifierShown = false;
         if (document_.Major > 1 || document_.Minor >= 8) {
             FactorShown = true;
@@ -152,7 +154,7 @@ IdSettingsEditor::IdSettingsEditor(TZelXmlNode& item, bool isSensor, TZelInterna
             Offset = NumberText(output.Offset);
         }
     }
-    if (!loggingAvailable || family == 2) LogShown = Logged = false;
+    if (!loggingAvailable || family == kFamily717) LogShown = Logged = false;
 
     NormalRate.Rate.State.Shown = !NormalRateTyped;
     AlarmRate.Unit.State.Shown = AlarmRate.Rate.State.Shown = AlarmRateShown;
@@ -309,7 +311,7 @@ void IdSettingsEditor::LeaveLog() {
 
 void IdSettingsEditor::RaiseLogRates(double normal, double alarm) {
     if (logOutput_ == nullptr) return;
-    if (isSensor_ && document_.DeviceFamily == 4) {
+    if (isSensor_ && document_.DeviceFamily == kFamily070) {
         // A family 4 sensor that logs on its own schedule leaves the data output's rates alone.
         const auto& sensor = static_cast<const TZelSensor&>(item_);
         if (sensor.Parameters && sensor.Parameters->Child &&

@@ -1,6 +1,7 @@
 // The actual-value page against the family 1 simulator over a pseudo-terminal: the operation
-// button, the link pages, the dispatcher's branch, refreshes changing the values in place, the
-// toggle, a failing refresh and the ways out.
+// button, the link pages, the dispatcher's branch, the rows a refresh shows (a failing one
+// marks them), the toggle and the ways out. How the worker reads and fails is
+// ActualValuesWatchTest's.
 
 #include <QLabel>
 #include <QPushButton>
@@ -113,27 +114,6 @@ class ActualValuesTest : public zel::test::StartedWindowTest {
     }
 
 private slots:
-    void refreshesChangeTheValuesInPlace() {
-        StartDevice(kFirstValues);
-        ReadActualValues();
-        QCOMPARE(form->CurrentPageId(), PageId::actualPage);
-        QVERIFY(Connected());
-        QCOMPARE(Named<QLabel>(*form->actualPage, "ActualValuesStatusLBL")->text(),
-                 QString::fromStdString(zel::Text("CONNECTED_STATUS_LBL")));
-        QCOMPARE(ConfigXml->Name, std::string("Riverside"));
-        QVERIFY(!ValueCells().isEmpty());
-
-        form->ActualValues.Step();
-        const QStringList first = ValueCells();
-        QCOMPARE(first, (QStringList{"1.5", "-2.25"}));
-        SetValues(kSecondValues);
-        form->ActualValues.Step();
-        const QStringList second = ValueCells();
-        QCOMPARE(second, (QStringList{"7.75", "3"}));
-        QVERIFY(Connected());
-        StopDevice();
-    }
-
     void toggleTwiceKeepsTheConfigurationAndClosesTheLink() {
         StartDevice(kFirstValues);
         ReadActualValues();
@@ -152,24 +132,14 @@ private slots:
         StopDevice();
     }
 
-    void aFailingRefreshShowsOneBoxAndStops() {
-        StartDevice(kFirstValues);
-        ReadActualValues();
-        QVERIFY(Connected());
-        SetValues(std::nullopt);  // the device refuses the request
-        app->Boxes.ExpectMessage(zel::Text("ACTUAL_VALUES_GET_FAILED"));
-        form->ActualValues.Step();
-        QVERIFY(app->Boxes.Done());
-        QVERIFY(Disconnected());
-        QCOMPARE(form->CurrentPageId(), PageId::actualPage);
-        StopDevice();
-    }
-
     void aValueIsShownOnlyOnceTheDeviceGaveIt() {
         // The answer holds the first output's fields only.
         StartDevice("D;14/12/26 10:00:00;11;1.5;0;");
         ReadActualValues();
+        QCOMPARE(form->CurrentPageId(), PageId::actualPage);
         QVERIFY(Connected());
+        QCOMPARE(Named<QLabel>(*form->actualPage, "ActualValuesStatusLBL")->text(),
+                 QString::fromStdString(zel::Text("CONNECTED_STATUS_LBL")));
         const QString notRead = QString::fromStdString(zel::Text("STS_NOT_READ"));
         const QString ok = QString::fromStdString(zel::Text("STS_OK"));
         // Before the first answer: nothing read, no 0 shown.

@@ -101,7 +101,7 @@ private slots:
     }
 
     void windowKeysReachTheWindowFromInsideTheTerminal() {
-        zel::TerminalWidget* terminal = form->terminalPage->TerminalWND;
+        auto* terminal = Named<zel::TerminalWidget>(*form->terminalPage, "TerminalWND");
         app->Help.ExpectHelp("terminalPage");
         Press(PageId::terminalPage, terminal, Qt::Key_F1);
         QVERIFY(app->Help.Done());
@@ -113,9 +113,9 @@ private slots:
     }
 
     void theTerminalKeepsEveryOtherKeyAndCtrlTabLeavesIt() {
-        zel::TerminalWidget* terminal = form->terminalPage->TerminalWND;
+        auto* terminal = Named<zel::TerminalWidget>(*form->terminalPage, "TerminalWND");
         QSignalSpy typed(terminal, &zel::TerminalWidget::keyTyped);
-        QSignalSpy cancel(form->terminalPage->TerminalCancelBTN, &QPushButton::clicked);
+        QSignalSpy cancel(form->terminalPage->CancelButton(), &QAbstractButton::clicked);
         for (int key : {Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Return, Qt::Key_A}) {
             Press(PageId::terminalPage, terminal, key);
             QCOMPARE(QApplication::focusWidget(), terminal);

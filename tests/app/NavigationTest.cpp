@@ -342,7 +342,7 @@ private slots:
 
     void theTerminalsMainMenuAndThePeriodsCancel() {
         form->ShowPage(PageId::terminalPage);
-        form->terminalPage->MainMenuTerminalBTN->click();
+        Named<QPushButton>(*form->terminalPage, "MainMenuTerminalBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         QCOMPARE(form->MenuCaptionLabel->text(), QString::fromStdString(zel::Text("MAIN_MENU")));
         for (int link : {int(lkDirectCom), int(lkModem), int(lkTcpIp)}) {

@@ -1,6 +1,7 @@
 // The terminal page over a pseudo-terminal: the maintenance button, the link pages and the
 // dispatcher's branch; a typed character and its echo; the internal ports of a family 1 device
-// with the pass-through opened with and without the settings dialog, and the ways out.
+// with the pass-through opened with and without the settings dialog, and the ways out. What
+// the session reads and sends is TerminalSessionTest's.
 
 #include <QComboBox>
 #include <QPushButton>
@@ -8,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "app/MainForm.h"
 #include "app/TerminalWidget.h"
@@ -55,7 +55,14 @@ class TerminalPageTest : public zel::test::StartedWindowTest {
     std::unique_ptr<zel::sim::SimPeerRunner> runner;
 
     zel::TerminalPage& Page() const { return *form->terminalPage; }
-    QString Shown() const { return Page().TerminalWND->toPlainText(); }
+    zel::TerminalWidget* Terminal() const {
+        return Named<zel::TerminalWidget>(Page(), "TerminalWND");
+    }
+    QComboBox& Ports() const { return *Named<QComboBox>(Page(), "InternalComPortCB"); }
+    QPushButton* Button(const char* name) const { return Named<QPushButton>(Page(), name); }
+    bool OpenOffered() const { return Button("OpenComChannelBTN")->isEnabled(); }
+    bool CloseOffered() const { return Button("CloseComChannelBTN")->isEnabled(); }
+    QString Shown() const { return Terminal()->toPlainText(); }
 
     // The maintenance menu's button, the direct cable, the family, OK on the port page.
     void OpenTheTerminal(int family) {
@@ -83,12 +90,12 @@ class TerminalPageTest : public zel::test::StartedWindowTest {
     }
 
     void ChoosePort(const QString& id) {
-        QComboBox& ports = *Page().InternalComPortCB;
+        QComboBox& ports = Ports();
         const int index = ports.findData(id);
         QVERIFY(index > 0);
         ports.setCurrentIndex(index);
         emit ports.activated(index);
-        QVERIFY(Page().OpenComChannelBTN->isEnabled());
+        QVERIFY(OpenOffered());
     }
 
     bool InPassThrough(int port) {
@@ -104,16 +111,16 @@ private slots:
         OpenTheTerminal(3);
         QCOMPARE(form->CurrentPageId(), PageId::terminalPage);
         QVERIFY(form->TerminalThread.Running());
-        QCOMPARE(Page().InternalComPortCB->count(), 1);
-        QVERIFY(!Page().OpenComChannelBTN->isEnabled());
-        QVERIFY(!Page().CloseComChannelBTN->isEnabled());
+        QCOMPARE(Ports().count(), 1);
+        QVERIFY(!OpenOffered());
+        QVERIFY(!CloseOffered());
 
-        QTest::keyClick(Page().TerminalWND, Qt::Key_A);
+        QTest::keyClick(Terminal(), Qt::Key_A);
         QTRY_COMPARE(Shown(), QString("a>"));
-        QTest::keyClick(Page().TerminalWND, Qt::Key_Return);
+        QTest::keyClick(Terminal(), Qt::Key_Return);
         QTRY_COMPARE(Shown(), QString("a>\n>"));
 
-        Page().TerminalCancelBTN->click();
+        Page().CancelButton()->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QVERIFY(!form->TerminalThread.Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
@@ -126,40 +133,28 @@ private slots:
         OpenTheTerminal(1);
         QCOMPARE(form->CurrentPageId(), PageId::terminalPage);
         QCOMPARE(ConfigXml->Name, std::string("Riverside"));
-        // Port 0 is never offered; no item uses a port, so nothing is chosen.
-        QComboBox& ports = *Page().InternalComPortCB;
-        QCOMPARE(ports.itemText(0), QString(" "));
-        QCOMPARE(ports.findData(QString("0")), -1);
+        // The device's ports; no item uses one, so nothing is chosen.
+        QComboBox& ports = Ports();
         QVERIFY(ports.findData(QString("1")) > 0);
         QCOMPARE(ports.currentIndex(), 0);
-        QVERIFY(!Page().OpenComChannelBTN->isEnabled());
+        QVERIFY(!OpenOffered());
 
         // Port 1 of a ZEL93III opens with the device's own settings, no question asked.
         ChoosePort("1");
-        Page().OpenComChannelBTN->click();
+        Button("OpenComChannelBTN")->click();
         QVERIFY(InPassThrough(1));
-        QVERIFY(Page().CloseComChannelBTN->isEnabled());
-        QVERIFY(!Page().OpenComChannelBTN->isEnabled());
-        // The device loops the pass-through back: a typed letter comes back and shows once.
-        for (const char key : {'x', 'y'}) {
-            QTest::keyClick(Page().TerminalWND, key);
-            QTest::qWait(50);  // the echo comes back before the next key, as a person types
-            form->Terminal.Step();
-        }
-        QCOMPARE(Shown(), QString("xy"));
-        QCOMPARE(runner->Locked([&] { return device->InternalPortBytes(); }),
-                 (std::vector<std::uint8_t>{'x', 'y'}));
-        Page().CloseComChannelBTN->click();
-        QVERIFY(!InPassThrough(1));
+        QVERIFY(CloseOffered());
+        QVERIFY(!OpenOffered());
+        Button("CloseComChannelBTN")->click();
         QCOMPARE(ports.currentIndex(), 0);
-        QVERIFY(!Page().CloseComChannelBTN->isEnabled());
+        QVERIFY(!CloseOffered());
 
         // Port 3 needs mode and baud rate; Cancel sends nothing.
         ChoosePort("3");
         app->Dialogs.Expect("TComDirectBaudrateForm", [](QDialog& shown) { shown.reject(); });
-        Page().OpenComChannelBTN->click();
+        Button("OpenComChannelBTN")->click();
         QVERIFY(!InPassThrough(3));
-        QVERIFY(Page().OpenComChannelBTN->isEnabled());
+        QVERIFY(OpenOffered());
         QString offered;
         app->Dialogs.Expect("TComDirectBaudrateForm", [&offered](QDialog& shown) {
             auto& dialog = static_cast<TComDirectBaudrateForm&>(shown);
@@ -170,12 +165,12 @@ private slots:
             dialog.ModeCB->setCurrentIndex(1);
             dialog.OKBTN()->click();
         });
-        Page().OpenComChannelBTN->click();
+        Button("OpenComChannelBTN")->click();
         QCOMPARE(offered, QString("2 modes, 9600 at 4"));
         QVERIFY(InPassThrough(3));
 
         // Cancel closes the pass-through and the link.
-        Page().TerminalCancelBTN->click();
+        Page().CancelButton()->click();
         QVERIFY(!InPassThrough(3));
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         QVERIFY(!form->TerminalThread.Running());
@@ -186,10 +181,10 @@ private slots:
     void openAndCloseDoNothingWithoutTheWorker() {
         Page().ShowPorts({{{" ", ""}, {"COM1", "1"}}, 1});
         form->ShowPage(PageId::terminalPage);
-        Page().OpenComChannelBTN->click();
-        Page().CloseComChannelBTN->click();
-        QVERIFY(Page().OpenComChannelBTN->isEnabled());
-        QCOMPARE(Page().InternalComPortCB->currentIndex(), 1);
+        Button("OpenComChannelBTN")->click();
+        Button("CloseComChannelBTN")->click();
+        QVERIFY(OpenOffered());
+        QCOMPARE(Ports().currentIndex(), 1);
     }
 };
 

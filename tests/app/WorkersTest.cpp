@@ -1,4 +1,5 @@
-// The window's workers (zel::Metronome) and the transfer-progress step.
+// The window's workers (zel::Metronome, whose schedule MetronomeTest checks) at tear-down,
+// and the transfer-progress step.
 
 #include <QLabel>
 #include <QProgressBar>
@@ -6,7 +7,6 @@
 #include <QtTest>
 #include <chrono>
 #include <memory>
-#include <vector>
 
 #include "app/MainForm.h"
 #include "app/Metronome.h"
@@ -23,125 +23,10 @@
 
 using zel::test::Named;
 
-namespace {
-
-using std::chrono::milliseconds;
-
-// A timer the test fires itself; it remembers every delay it was armed with.
-class ManualTimer final : public zel::StepTimer {
-public:
-    void OnFire(std::function<void()> fire) override { fire_ = std::move(fire); }
-    void Arm(milliseconds delay) override {
-        armed_ = true;
-        delays.push_back(delay);
-    }
-    void Disarm() override { armed_ = false; }
-    bool Armed() const override { return armed_; }
-
-    // The timer expires (as a single-shot timer, it is disarmed first).
-    void Fire() {
-        QVERIFY(armed_);
-        armed_ = false;
-        fire_();
-    }
-
-    std::vector<milliseconds> delays;
-
-private:
-    std::function<void()> fire_;
-    bool armed_ = false;
-};
-
-struct Worker {
-    Worker() {
-        auto owned = std::make_unique<ManualTimer>();
-        timer = owned.get();
-        metronome = std::make_unique<zel::Metronome>(milliseconds(2500), std::move(owned));
-    }
-    ManualTimer* timer;
-    std::unique_ptr<zel::Metronome> metronome;
-};
-
-}  // namespace
-
 class WorkersTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void theNextStepComesOnePeriodAfterTheLastReturned() {
-        Worker w;
-        int steps = 0;
-        bool armedDuringStep = true;
-        w.metronome->Start([&] {
-            ++steps;
-            armedDuringStep = w.timer->Armed();
-            QVERIFY(w.metronome->InStep());
-        });
-        QVERIFY(w.metronome->Running());
-        QVERIFY(w.timer->Armed());
-        QCOMPARE(steps, 0);
-        w.timer->Fire();
-        QCOMPARE(steps, 1);
-        QVERIFY(!armedDuringStep);
-        QVERIFY(!w.metronome->InStep());
-        QVERIFY(w.timer->Armed());
-        w.timer->Fire();
-        QCOMPARE(steps, 2);
-        QCOMPARE(w.timer->delays, std::vector<milliseconds>(3, milliseconds(2500)));
-    }
-
-    void aPausedWorkerKeepsItsRhythmButSkipsItsSteps() {
-        Worker w;
-        int steps = 0;
-        w.metronome->Start([&] { ++steps; });
-        w.metronome->Pause();
-        w.timer->Fire();
-        w.timer->Fire();
-        QCOMPARE(steps, 0);
-        QVERIFY(w.timer->Armed());
-        w.metronome->Resume();
-        w.timer->Fire();
-        QCOMPARE(steps, 1);
-        QVERIFY(w.metronome->Running());
-    }
-
-    void aStopInsideTheStepLetsItFinishAndArmsNothing() {
-        Worker w;
-        int steps = 0;
-        bool finished = false;
-        w.metronome->Start([&] {
-            ++steps;
-            w.metronome->Stop();
-            finished = true;
-        });
-        w.timer->Fire();
-        QVERIFY(finished);
-        QVERIFY(!w.metronome->Running());
-        QVERIFY(!w.timer->Armed());
-        // Stopping a stopped worker does nothing; starting it again works.
-        w.metronome->Stop();
-        w.metronome->Start([&] { ++steps; });
-        w.timer->Fire();
-        QCOMPARE(steps, 2);
-        QVERIFY(w.timer->Armed());
-    }
-
-    void aWorkerStartedAnewInsideItsStepRunsTheNewStepOnce() {
-        Worker w;
-        std::vector<int> ran;
-        w.metronome->Start([&] {
-            ran.push_back(1);
-            w.metronome->Stop();
-            w.metronome->Start([&] { ran.push_back(2); });
-        });
-        w.timer->Fire();
-        QVERIFY(w.timer->Armed());
-        // Armed once by the new start, not again by the old step's return.
-        QCOMPARE(w.timer->delays.size(), std::size_t{2});
-        w.timer->Fire();
-        QCOMPARE(ran, (std::vector<int>{1, 2}));
-    }
-
     void destroyingTheWindowWithRunningWorkersIsClean() {
         zel::test::AppFixture app;
         std::unique_ptr<TMainForm> form = app.StartedForm();

@@ -1,11 +1,13 @@
 #pragma once
-// A worker's timer the test fires itself, so a workflow's steps run when the test says.
+// A worker's timer the test fires itself, so a workflow's steps run when the test says; it
+// remembers every delay it was armed with.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "app/logic/Metronome.h"
 
@@ -14,7 +16,10 @@ namespace zel::test {
 class ManualTimer final : public StepTimer {
 public:
     void OnFire(std::function<void()> fire) override { fire_ = std::move(fire); }
-    void Arm(std::chrono::milliseconds) override { armed_ = true; }
+    void Arm(std::chrono::milliseconds delay) override {
+        armed_ = true;
+        delays.push_back(delay);
+    }
     void Disarm() override { armed_ = false; }
     bool Armed() const override { return armed_; }
 
@@ -24,6 +29,8 @@ public:
         armed_ = false;
         fire_();
     }
+
+    std::vector<std::chrono::milliseconds> delays;
 
 private:
     std::function<void()> fire_;

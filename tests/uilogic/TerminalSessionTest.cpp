@@ -82,6 +82,8 @@ TEST_F(TerminalSessionTest, ThePassThroughOpensShowsWhatComesAndCloses) {
     bench.clock.Advance(milliseconds(50));
     timer->Fire();
     EXPECT_EQ(received, (std::vector<std::string>{"xy"}));
+    // What was typed went to the internal port, once.
+    EXPECT_EQ(bench.device.InternalPortBytes(), (std::vector<std::uint8_t>{'x', 'y'}));
     EXPECT_TRUE(timer->Armed());
     // Nothing new: nothing shown.
     timer->Fire();

@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/TerminalWidget.h"
 #include "app/logic/GsmGpsRules.h"
 #include "app/logic/InternalPorts.h"
 #include "app/pages/GsmGpsPages.h"
@@ -32,8 +31,8 @@ constexpr const char* kStation = "Riverside gauge";
 
 const Register kTerminal(282, "terminal-page", [](Context& c) {
     TerminalPage& page = *c.Form.terminalPage;
-    page.TerminalWND->clear();
-    page.TerminalWND->Receive(
+    page.ClearTerminal();
+    page.ShowReceived(
         "ZEL93III v1.4 service console\r\n>status\r\nSensors: 3   Logging: on   Battery: 12.6 V\r\n"
         ">sonde read\r\nLevel 1.524 m  Temp 11.8 \xb0"
         "C\r\n>");

@@ -9,6 +9,7 @@
 
 #include "dialogs/AlarmForm.h"
 #include "dialogs/IDSettingsForm.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelConfigXml.h"
@@ -60,7 +61,7 @@ std::unique_ptr<TZelConfigXml> AnalogStation(const TagSetup& setup) {
     auto document = std::make_unique<TZelConfigXml>();
     document->SetDeviceType(setup.DeviceType, setup.Major, 0);
     document->Name = "Lake station";
-    if (document->DeviceFamily == 4) {
+    if (document->DeviceFamily == kFamily070) {
         document->Parameters = std::make_unique<TZelParameters>();
         auto group = std::make_unique<TZelParameter>("SYSCFG", "");
         group->Parameters = std::make_unique<TZelParameters>();
