@@ -32,6 +32,7 @@
 #include "app/OwnedSeams.h"
 #include "app/logic/ActualValuesWatch.h"
 #include "app/logic/DeviceActivity.h"
+#include "app/logic/DevicePageConnect.h"
 #include "app/logic/GsmGpsWatch.h"
 #include "app/logic/PageId.h"
 #include "app/logic/SondeProbe.h"
@@ -502,18 +503,12 @@ private:
     // Leaving the terminal page: the worker stopped, the pass-through closed (a failure shown),
     // the link closed, then `leave`.
     void LeaveTerminal(std::function<void()> leave);
-    // How the connect of a device page went; the link stays open whatever happened.
-    struct DevicePageLink {
-        bool Connected = false;
-        bool Read = false;  // the configuration was read (or no read was asked for)
-        bool Left = false;  // the user left the page meanwhile
-    };
-    // On the wait page: connects the document and, with `readConfiguration`, reads its
-    // configuration from the device (every page's rows dropped first).
-    DevicePageLink ConnectDevicePage(bool readConfiguration);
-    // A device operation that failed (`opened` false) or whose page was left: the link closed, the
-    // document's last error shown (unless left) and the link choice again. True then.
-    bool DevicePageRefused(bool opened, bool left);
+    // On the wait page: connects the document for a device page and reads what `request`
+    // asks for (zel::DevicePageConnect); the link stays open when the page may show.
+    zel::DevicePageLink ConnectDevicePage(const zel::DevicePageRequest& request);
+    // A device operation that failed or whose page was left (the link is closed by then): the
+    // failure shown (unless left) and the link choice again. True then.
+    bool DevicePageRefused(const zel::DevicePageOutcome& outcome);
     // The GSM and GPS pages: their intents, and what their workflows need of the window and
     // report to it.
     void ConnectGsmGpsPages();
@@ -528,9 +523,6 @@ private:
     void RunOperation();
     // Connects, reads the configuration (zel::ConfigurationRead) and shows its pages.
     void ReadConfigurationFromDevice();
-    // Connects the document over the chosen link and reads its configuration, every page's
-    // rows dropped first; `operation` names each step on the wait page. The link stays open.
-    bool ConnectAndReadConfiguration(zel::DeviceOperation& operation);
     // The entry of the substation list's current row; null when there is none.
     TZelSubStation* SelectedSubStation() const;
     void AddWindowKeys();

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/DeviceOperation.h"
 #include "app/MainForm.h"
 #include "app/pages/Page.h"
 #include "app/pages/TagPages.h"
@@ -25,18 +24,13 @@ zel::ActualValuesShown TMainForm::ActualValuesShownOf() {
 }
 
 void TMainForm::ActualValuesBranch() {
-    // A failed connect leaves its text as the document's last error.
-    const DevicePageLink read = ConnectDevicePage(true);
-    if (read.Left) {
-        ConfigXml->CloseInterface();
-        return;
-    }
-    if (!read.Read) {
-        ConfigXml->CloseInterface();
+    const zel::DevicePageLink read = ConnectDevicePage({});
+    if (read.Ended == zel::DevicePageOutcome::Result::Left) return;
+    if (read.Ended == zel::DevicePageOutcome::Result::Refused) {
         actualPage->ShowConnected(false);
         actualPage->ResetModels();
         ShowPage(zel::PageId::actualPage);
-        ShowDeviceFailure(ConfigXml->LastError);
+        ShowDeviceFailure(read.Error);
         return;
     }
     actualPage->ShowConnected(true);
@@ -52,15 +46,11 @@ void TMainForm::ActualValuesConnectToggleBTNClick() {
         LeaveDevicePage([this] { actualPage->ShowConnected(false); });
         return;
     }
-    const DevicePageLink read = ConnectDevicePage(true);
-    if (read.Left) {
-        ConfigXml->CloseInterface();
-        return;
-    }
-    if (!read.Read) {
+    const zel::DevicePageLink read = ConnectDevicePage({});
+    if (read.Ended == zel::DevicePageOutcome::Result::Left) return;
+    if (read.Ended == zel::DevicePageOutcome::Result::Refused) {
         actualPage->ResetModels();
-        ConfigXml->CloseInterface();
-        ShowDeviceFailure(ConfigXml->LastError);
+        ShowDeviceFailure(read.Error);
     } else {
         SelectConfiguredDeviceType();
         actualPage->ShowConnected(true);

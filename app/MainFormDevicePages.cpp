@@ -1,8 +1,8 @@
 // The buttons of the device pages (actual values, terminal, GSM, GPS) and the dispatcher's
 // branches that open them.
 
-#include "app/DeviceOperation.h"
 #include "app/MainForm.h"
+#include "app/WorkflowView.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
 #include "app/pages/TagPages.h"
@@ -10,28 +10,24 @@
 #include "model/ZelConfigXml.h"
 #include "ui/logic/MainGlobals.h"
 
-TMainForm::DevicePageLink TMainForm::ConnectDevicePage(bool readConfiguration) {
-    DevicePageLink link;
-    zel::DeviceOperation operation(*this, "CONNECTING");
-    link.Connected =
-        ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested);
-    link.Read = link.Connected;
-    if (link.Connected && readConfiguration) {
-        operation.Status("READING");
-        // The read replaces every item of the document; no page may keep rows of the old ones.
-        for (zel::Page* page : pages_) page->ResetModels();
-        link.Read = ConfigXml->ReadConfigurationFromDevice();
-        MarkConfigurationKept();
-    }
-    link.Left = operation.Abandoned();
+zel::DevicePageLink TMainForm::ConnectDevicePage(const zel::DevicePageRequest& request) {
+    zel::DevicePageConnect connect(*ConfigXml, CurrentLink(), CancelRequested);
+    zel::WorkflowView view(*this);
+    const zel::DevicePageLink link = connect.Run(request, view);
+    view.Finish();
     return link;
 }
 
-bool TMainForm::DevicePageRefused(bool opened, bool left) {
-    if (opened && !left) return false;
-    ConfigXml->CloseInterface();
-    if (left) return true;
-    ShowDeviceFailure(ConfigXml->LastError);
+bool TMainForm::DevicePageRefused(const zel::DevicePageOutcome& outcome) {
+    switch (outcome.Ended) {
+        case zel::DevicePageOutcome::Result::Shown:
+            return false;
+        case zel::DevicePageOutcome::Result::Left:
+            return true;
+        case zel::DevicePageOutcome::Result::Refused:
+            break;
+    }
+    ShowDeviceFailure(outcome.Error);
     LinkChoiceReturn();
     return true;
 }

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <utility>
 
-#include "app/DeviceOperation.h"
 #include "app/MainForm.h"
 #include "app/WorkflowView.h"
 #include "app/logic/ConfigurationRead.h"
@@ -59,19 +58,6 @@ void TMainForm::RunOperation() {
     }
 }
 
-bool TMainForm::ConnectAndReadConfiguration(zel::DeviceOperation& operation) {
-    // The read replaces every item of the document; no page may keep rows of the old ones.
-    ResetPageModels();
-    operation.Status("CONNECTING");
-    if (!ConfigXml->Connect(LinkKind, LinkTarget, BaudRate, LinkNumber, &CancelRequested))
-        return false;
-    operation.Status("READING");
-    const bool read = ConfigXml->ReadConfigurationFromDevice();
-    // A read starts clean: what it replaced was asked about when the configuration was left.
-    MarkConfigurationKept();
-    return read;
-}
-
 void TMainForm::ResetPageModels() {
     for (zel::Page* page : pages_) page->ResetModels();
 }
@@ -83,10 +69,12 @@ zel::ChosenLink TMainForm::CurrentLink() {
 void TMainForm::ReadConfigurationFromDevice() {
     zel::ConfigurationRead read(*ConfigXml, CurrentLink(), CancelRequested);
     zel::WorkflowView view(*this);
-    const bool ok = read.Run(view);
-    const bool left = view.Finish();
+    zel::DevicePageOutcome outcome;
+    if (read.Run(view)) outcome.Ended = zel::DevicePageOutcome::Result::Shown;
+    outcome.Error = ConfigXml->LastError;
     // A page the user went to meanwhile stays.
-    if (DevicePageRefused(ok, left)) return;
+    if (view.Finish()) outcome.Ended = zel::DevicePageOutcome::Result::Left;
+    if (DevicePageRefused(outcome)) return;
     SelectConfiguredDeviceType();
     ShowPage(zel::ConfigMenuPage(ConfigXml->DeviceFamily));
     UpdateConfigPageButtons();

@@ -29,16 +29,14 @@ zel::GpsShown TMainForm::GpsShownOf() {
 
 void TMainForm::GpsInfoBranch() {
     gpsinfoPage->Clear();
-    const DevicePageLink link = ConnectDevicePage(true);
-    bool ok = link.Read;
-    const bool left = link.Left;
+    zel::DevicePageRequest request;
     // A receiver reached only as a configured sensor: without one there is nothing to read,
     // which the user is told as such.
-    if (ok && !zel::GpsWatch::Readable(*ConfigXml)) {
-        ConfigXml->LastError = zel::Text("NO_GPS_SENSOR_CONFIGURED");
-        ok = false;
-    }
-    if (DevicePageRefused(ok, left)) return;
+    request.Refusal = [](const TZelConfigXml& document) {
+        return zel::GpsWatch::Readable(document) ? std::string()
+                                                 : zel::Text("NO_GPS_SENSOR_CONFIGURED");
+    };
+    if (DevicePageRefused(ConnectDevicePage(request))) return;
     StationCaptionLabel->setText(zel::Q(ConfigXml->Name));
     GpsInfo.Start();
     ShowPage(zel::PageId::gpsinfoPage);

@@ -116,8 +116,7 @@ void TMainForm::GsmInfoBranch() {
     GSMPage->OfferTcpNtpTests(traits != nullptr && traits->GsmTcpNtpTests);
     signalStrengthPage->ClearAll();
     GsmSignal.ForgetLists();
-    const DevicePageLink link = ConnectDevicePage(true);
-    if (DevicePageRefused(link.Read, link.Left)) return;
+    if (DevicePageRefused(ConnectDevicePage({}))) return;
     StationCaptionLabel->setText(zel::Q(ConfigXml->Name));
     // The link stays open for the GSM pages.
     ShowPage(zel::PageId::GSMPage);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/MainForm.h"
+#include "app/logic/AccessLevelGrant.h"
 #include "app/logic/Navigation.h"
 #include "app/logic/StationRules.h"
 #include "app/logic/SubPages.h"
@@ -177,18 +178,12 @@ void TMainForm::ParametersOKBTNlick() {
 }
 
 bool TMainForm::AskAccessLevel() {
-    if (AccessLevel == 0) {
-        // Read at every ask: an administrator may have set a password meanwhile.
-        const zel::AccessPasswords passwords =
-            zel::AccessPasswords::Installed(*UiSeams().AccessTrust);
-        // Also for whoever runs the program from a terminal: a file it ignores is told there.
-        for (const zel::AccessFileRefusal& refusal : passwords.Refusals())
-            std::cerr << "zelprogrammer: the access password file " << refusal.File
-                      << " is not used: " << refusal.Reason << ".\n";
-        TPasswordForm dialog(AccessLevel, passwords, *UiSeams().Boxes, this);
-        UiSeams().Dialogs->Run(dialog);
-    }
-    return AccessLevel > 0;
+    return zel::GrantAccessLevel(AccessLevel, *UiSeams().AccessTrust, std::cerr,
+                                 [this](const zel::AccessPasswords& passwords) {
+                                     TPasswordForm dialog(AccessLevel, passwords, *UiSeams().Boxes,
+                                                          this);
+                                     UiSeams().Dialogs->Run(dialog);
+                                 });
 }
 
 void TMainForm::AdvancedConfigBTNClick() {

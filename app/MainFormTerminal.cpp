@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "app/DeviceOperation.h"
 #include "app/MainForm.h"
 #include "app/logic/InternalPorts.h"
 #include "app/pages/MenuPages.h"
@@ -56,8 +55,12 @@ void TMainForm::TerminalBranch() {
     terminalPage->ClearTerminal();
     // A family without internal ports: nothing to read.
     const bool hasPorts = zel::TerminalSession::HasInternalPorts(*ConfigXml);
-    const DevicePageLink link = ConnectDevicePage(hasPorts);
-    if (DevicePageRefused(link.Connected, link.Left)) return;
+    zel::DevicePageRequest request;
+    request.ReadConfiguration = hasPorts;
+    // The terminal works on the bare link too: a failed read is only shown.
+    request.ReadRequired = false;
+    const zel::DevicePageLink link = ConnectDevicePage(request);
+    if (DevicePageRefused(link)) return;
     zel::InternalPortList ports;
     if (hasPorts && link.Read) {
         SelectConfiguredDeviceType();
@@ -67,7 +70,7 @@ void TMainForm::TerminalBranch() {
     terminalPage->ShowPorts(ports);
     // The link stays open, also after a failed read: the terminal still works.
     ShowPage(zel::PageId::terminalPage);
-    if (!link.Read) ShowDeviceFailure(ConfigXml->LastError);
+    if (!link.Read) ShowDeviceFailure(link.Error);
     terminalPage->FocusTerminal();
     Terminal.Start();
 }

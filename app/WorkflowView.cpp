@@ -1,5 +1,6 @@
 #include "app/WorkflowView.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -42,8 +43,15 @@ void WorkflowView::TransferEnded() {
     form_.UpdateTransferProgress();
 }
 
+void WorkflowView::Copied(std::string_view statusKey, std::uint64_t kilobytes) {
+    form_.waitPage->ShowStatusText(Text(statusKey) + " (" + std::to_string(kilobytes) + " KB)");
+    QCoreApplication::processEvents();
+}
+
+bool WorkflowView::Abandoned() const { return operation_ && operation_->Abandoned(); }
+
 bool WorkflowView::Finish() {
-    const bool left = operation_ && operation_->Abandoned();
+    const bool left = Abandoned();
     operation_.reset();
     form_.waitPage->EnableCancel();
     return left;

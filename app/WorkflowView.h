@@ -27,6 +27,8 @@ public:
     void StationNamed(const std::string& name) override;
     void TransferStarted() override;
     void TransferEnded() override;
+    void Copied(std::string_view statusKey, std::uint64_t kilobytes) override;
+    bool Abandoned() const override;
 
     // Whether the operation's wait started.
     bool Started() const { return operation_.has_value(); }

@@ -10,6 +10,12 @@ class TZelConfigXml;
 
 namespace zel {
 
+// Connects `document` over `link` and reads its configuration: statuses "CONNECTING" and
+// "READING", the items reported replaced first and the configuration kept once the read
+// returned. The link stays open, also after a failure; LastError says why.
+bool ConnectAndReadConfiguration(TZelConfigXml& document, const ChosenLink& link,
+                                 std::atomic<bool>& cancel, WorkflowListener& listener);
+
 class ConfigurationRead : public WorkflowCancel {
 public:
     ConfigurationRead(TZelConfigXml& document, ChosenLink link, std::atomic<bool>& cancel);

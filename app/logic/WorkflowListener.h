@@ -4,6 +4,7 @@
 // window only shows what it hears. Every report but Status has a default that shows nothing.
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,13 @@ public:
     // A transfer with progress counters starts, and ends.
     virtual void TransferStarted() {}
     virtual void TransferEnded() {}
+    // A copy without a link has moved `kilobytes` so far, under the status `statusKey`; the
+    // window shows it and serves its events meanwhile (no link's waits do that here).
+    virtual void Copied([[maybe_unused]] std::string_view statusKey,
+                        [[maybe_unused]] std::uint64_t kilobytes) {}
+    // Whether the user left the operation's page while it ran: its result is no news then,
+    // and a link it would have kept open is closed.
+    virtual bool Abandoned() const { return false; }
 };
 
 // The cancel flag a workflow hands to the link's waits.

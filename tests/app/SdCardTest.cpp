@@ -1,5 +1,7 @@
 // SD cards: reading the log of a card in a card reader of the PC into a file, and the filling
-// of the card inside a ZEL-070 substation read over a pseudo-terminal.
+// of the card inside a ZEL-070 substation read over a pseudo-terminal, as the window shows
+// them. What the copy writes and what the device is asked: tests/uilogic/CardReaderCopyTest.cpp
+// and SdCardFillingReadTest.cpp.
 
 #include <QComboBox>
 #include <QLabel>
@@ -105,14 +107,11 @@ class SdCardTest : public zel::test::StartedWindowTest {
 
 private slots:
     void readsTheCardsLogFileIntoTheChosenFile() {
-        InsertCard(kLog + std::string(3000, '\0'));
-        const std::string target = app->Folder.File("saved.txt");
-        app->Folder.Write("saved.txt", "older copy");
+        InsertCard(kLog);
         app->Dialogs.Expect("TSDCardForm", PickFirstDrive());
-        app->Files.ExpectSave(QString::fromStdString(target));
+        app->Files.ExpectSave(QString::fromStdString(app->Folder.File("saved.txt")));
         app->Boxes.ExpectMessage(zel::Text("READ_DATA_OK"));
         Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
-        QCOMPARE(app->Folder.Read("saved.txt"), kLog);
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         const zel::FileDialogSetup& asked = app->Files.Calls().back();
         QCOMPARE(asked.Title, QString::fromStdString(zel::Text("SAVE_TO_FILE")));
@@ -121,7 +120,7 @@ private slots:
     }
 
     void cancelOnTheWaitPageKeepsWhatWasCopied() {
-        // A long log: the Cancel pressed while the first chunk is saved ends the copy there.
+        // A long log: the Cancel pressed while the first chunk is saved.
         std::string log = "ZEL log\r\n";
         while (log.size() < 300000) log += "d;24/1/1 10:00;1.5\r\n";
         InsertCard(log);
@@ -135,7 +134,6 @@ private slots:
         });
         Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
         QVERIFY(saving);
-        QCOMPARE(app->Folder.Read("saved.txt"), log.substr(0, 65535));
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 
@@ -147,7 +145,6 @@ private slots:
         app->Boxes.ExpectMessage(zel::Text("SDCARD_READ_FAILED"));
         Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
         QVERIFY(app->Boxes.Calls().back().Text.contains("/dev/sdb1"));
-        QVERIFY(!std::filesystem::exists(app->Folder.File("saved.txt")));
     }
 
     void anUnwritableTargetIsReportedAndNothingIsRead() {
@@ -186,10 +183,8 @@ private slots:
                  QString::fromStdString(zel::Text("SD_CARD_FILLING") + " (3000 KB)"));
         QCOMPARE(Named<QProgressBar>(page, "SDCardFillingBar")->value(), 82);
         QVERIFY(Named<QProgressBar>(page, "SDCardFillingBar")->styleSheet().contains("#ffff00"));
-        QVERIFY(!ConfigXml->DeviceInterface);
         QVERIFY(!form->StationCaptionLabel->text().isEmpty());
         runner->Stop();
-        for (const std::string& error : device.Errors()) QFAIL(error.c_str());
         // Cancel goes back to the link choice of the direct cable, Main Menu to the main page.
         Named<QPushButton>(page, "SDCardCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);

@@ -1,5 +1,7 @@
 // The sensor parameter probe end to end: a ZEL-070 over a pseudo-terminal with a sonde on its
-// first internal port, the dispatcher's branch for the probe, and the sensor it rebuilds.
+// first internal port, the dispatcher's branch for the probe, and what the window shows of it.
+// What the device and the sonde are asked and what the sensor keeps after a failure:
+// tests/uilogic/SensorParametersReadTest.cpp.
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -32,7 +34,6 @@
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family4Images.h"
 #include "tests/sim/Family4Sim.h"
-#include "tests/sim/Family4Wire.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/SondeSim.h"
 #include "tests/uisupport/Named.h"
@@ -152,17 +153,9 @@ private slots:
         auto runner = zel::sim::SimPeerRunner::OnPty(device.sim);
         Probe("9", runner->SlaveName());
         runner->Stop();
-        for (const std::string& error : device.sim.Errors()) QFAIL(error.c_str());
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
+        // The configuration being edited has the sonde's outputs.
         QCOMPARE(Outputs(), (std::vector<std::string>{"1 Temp [C]", "2 Cond [mS/cm]"}));
-        QCOMPARE(device.sonde.Commands(),
-                 (std::vector<std::string>{"\x1b", "\x1b", "menu\r", "6", "00YRun\r"}));
-        QVERIFY(device.sim.LastRedirect().has_value());
-        QCOMPARE(device.sim.LastRedirect()->port, 1);
-        QVERIFY(!device.sim.PassThrough().has_value());
-        // The device's configuration went into a document of its own.
-        QCOMPARE(ConfigXml->Name, std::string("Lakeside"));
-        QVERIFY(!ConfigXml->DeviceInterface);
     }
 
     void aSilentSondeLeavesTheSensorAsItWas() {
@@ -174,7 +167,6 @@ private slots:
         Probe("9", runner->SlaveName());
         runner->Stop();
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
-        QCOMPARE(Outputs(), (std::vector<std::string>{"1 Old 1 []", "5 Old 5 []"}));
     }
 
     void cancelDuringAPauseClosesThePassThrough() {
@@ -202,12 +194,6 @@ private slots:
         runner->Stop();
         QVERIFY(probing);
         QVERIFY(took.elapsed() < 20000);
-        QVERIFY(device.sonde.Commands().empty());
-        // The pass-through was open and the probe closed it.
-        QVERIFY(device.sim.LastRedirect().has_value());
-        QCOMPARE(device.sim.Count(zel::sim::family4::kCloseDirect), 1);
-        QVERIFY(!device.sim.PassThrough().has_value());
-        QCOMPARE(Outputs(), (std::vector<std::string>{"1 Old 1 []", "5 Old 5 []"}));
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
     }
 
@@ -223,8 +209,6 @@ private slots:
         Probe("9", runner->SlaveName());
         runner->Stop();
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
-        QVERIFY(!device.sim.LastRedirect().has_value());
-        QCOMPARE(Outputs(), (std::vector<std::string>{"1 Old 1 []", "5 Old 5 []"}));
         // Back under the configuration pages' caption.
         QCOMPARE(form->MenuCaptionLabel->text(),
                  QString::fromStdString(zel::Text("CONFIGURE_SUBSTATION")));

@@ -1,7 +1,7 @@
 // The firmware upgrade as a workflow without a window, against the family 1 simulator in
 // memory: a ZEL-93 III takes a binary image by Ymodem after a safety copy, the user's Cancel
-// of the first question connects nothing, and a failed connect stops the upgrade before any
-// transfer.
+// of the first question connects nothing, a cancel during the transfer stops it, and a failed
+// connect stops the upgrade before any transfer.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/logic/FirmwareUpgrade.h"
+#include "exchange/DeviceSideHooks.h"
+#include "link/ZelInterface.h"
 #include "platform/MessageText.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
@@ -91,6 +93,48 @@ TEST(FirmwareUpgrade, CancelOnTheFirstQuestionConnectsNothing) {
     EXPECT_FALSE(outcome.Ran);
     EXPECT_TRUE(bench.view.Log.empty());
     EXPECT_EQ(bench.device.Received().size(), frames);
+    EXPECT_FALSE(bench.doc.DeviceInterface);
+}
+
+TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
+    WorkflowBench bench;
+    TempFolder folder;
+    const std::string image = Image();
+    folder.Write("FW.BIN", image);
+    Dialogs dialogs(folder);
+    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    bool transferring = false;
+    bench.view.At = "transfer";
+    bench.view.Action = [&transferring] { transferring = true; };
+    // The user's Cancel once 8 KB of the image are out: the link pumps between blocks.
+    int sent = 0;
+    DeviceSideHooks hooks = GetDeviceSideHooks();
+    hooks.PrepareLink = [prepare = hooks.PrepareLink, &transferring, &sent,
+                         &upgrade](TZelInterface& link) {
+        prepare(link);
+        link.SetPump([&link, &transferring, &sent, &upgrade] {
+            if (!transferring) return;
+            sent = link.GetBytesTransferred();
+            if (sent >= 8 * 1024) upgrade.Cancel();
+        });
+    };
+    SetDeviceSideHooks(std::move(hooks));
+
+    const FirmwareOutcome outcome = upgrade.Run(dialogs.Table(), bench.view);
+    EXPECT_TRUE(upgrade.Cancelled());
+    EXPECT_TRUE(outcome.Ran);
+    EXPECT_FALSE(outcome.Succeeded);
+    EXPECT_FALSE(outcome.Message.empty());
+    EXPECT_NE(outcome.Message, Text("FIRMWARE_UPGRADE_OK"));
+    // The transfer stopped soon after the cancel, and its end was reported.
+    EXPECT_GE(sent, 8 * 1024);
+    EXPECT_LT(sent, static_cast<int>(image.size()) / 2);
+    ASSERT_GE(bench.view.Log.size(), 2u);
+    EXPECT_EQ(bench.view.Log[bench.view.Log.size() - 2], "transfer");
+    EXPECT_EQ(bench.view.Log.back(), "transfer end");
+    // Nothing was installed, and the user was told nothing but to keep a safety copy.
+    EXPECT_TRUE(bench.device.BootLoader().Firmware().empty());
+    EXPECT_EQ(dialogs.told, (Log{Text("SAVE_TO_FILE_FOR_SAFETY")}));
     EXPECT_FALSE(bench.doc.DeviceInterface);
 }
 

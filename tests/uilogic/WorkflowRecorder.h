@@ -2,6 +2,7 @@
 // A workflow listener that writes down what a device workflow reports, in order, answers its
 // questions from a script and may run an action (a cancel) at a given entry of its log.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,15 @@ public:
     void StationNamed(const std::string& name) override { Note("station " + name); }
     void TransferStarted() override { Note("transfer"); }
     void TransferEnded() override { Note("transfer end"); }
+    void Copied(std::string_view statusKey, std::uint64_t kilobytes) override {
+        Note("copied " + std::string(statusKey) + " " + std::to_string(kilobytes));
+    }
+    bool Abandoned() const override { return LeftPage; }
 
     std::vector<std::string> Log;
     bool Answer = false;
+    // The user left the operation's page.
+    bool LeftPage = false;
     // `Action` runs when the entry `At` is written ("status READING", "transfer", ...).
     std::string At;
     std::function<void()> Action;
