@@ -48,8 +48,8 @@ public:
     const TZelSensor* FindSensor(std::string_view id);
     const TZelCalculation* FindCalculation(std::string_view id);
 
-    // How many outputs of the document the internal-input pattern accepts; counted once per
-    // pattern (by zel::ForEachAcceptedOutput) and remembered.
+    // How many outputs of the document the internal-input pattern accepts (as
+    // zel::ForEachAcceptedOutput visits them); counted once per pattern and remembered.
     int AcceptedOutputCount(const std::string& pattern);
 
 private:

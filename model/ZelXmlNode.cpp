@@ -205,15 +205,21 @@ TZelXmlNode* TZelXmlNode::FindByIdList(TZelXmlNode* head, std::string_view list)
 bool TZelXmlNode::MatchesReference(const TZelXmlNode* head, std::string_view pattern,
                                    std::string_view prefix, std::string_view id) {
     const std::string wanted = zel::Trim(id);
-    const std::string anyOutput = std::string(prefix) + "*";
-    for (const TZelXmlNode* node = head; node != nullptr; node = node->Next.get()) {
-        if (!zel::SameId(node->Id, wanted)) continue;
-        if (ContainsAtIdBoundary(pattern, std::string(prefix) + node->Id) ||
-            pattern.find("*.*.*") != std::string_view::npos ||
-            pattern.find(anyOutput) != std::string_view::npos)
-            return true;
-    }
+    for (const TZelXmlNode* node = head; node != nullptr; node = node->Next.get())
+        if (zel::SameId(node->Id, wanted) && PatternAccepts(pattern, prefix, node->Id)) return true;
     return false;
+}
+
+bool TZelXmlNode::PatternAccepts(std::string_view pattern, std::string_view prefix,
+                                 std::string_view nodeId) {
+    std::string reference(prefix);
+    reference += nodeId;
+    if (ContainsAtIdBoundary(pattern, reference) ||
+        pattern.find("*.*.*") != std::string_view::npos)
+        return true;
+    reference.resize(prefix.size());
+    reference += '*';
+    return pattern.find(reference) != std::string_view::npos;
 }
 
 std::string TZelXmlNode::FirstListItem(std::string_view list) {

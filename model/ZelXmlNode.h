@@ -94,6 +94,9 @@ public:
     // prefix + that node's Id ending at an id boundary, or "*.*.*", or prefix + "*".
     static bool MatchesReference(const TZelXmlNode* head, std::string_view pattern,
                                  std::string_view prefix, std::string_view id);
+    // The pattern's part of MatchesReference for a node of id `nodeId`.
+    static bool PatternAccepts(std::string_view pattern, std::string_view prefix,
+                               std::string_view nodeId);
     static std::string FirstListItem(std::string_view list);
 
     // ---- Chains and files ----

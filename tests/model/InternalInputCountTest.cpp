@@ -74,6 +74,32 @@ TEST(CountAvailableInputs, PatternsOverSensorsAndCalculations) {
     }
 }
 
+// The index counts outputs alike by kind, driver and id; items whose output ids an id alone
+// cannot tell apart (equal ignoring case, spaces around one) count as the walk counts them.
+TEST(CountAvailableInputs, TheIndexCountsAsTheWalk) {
+    SensorWorld world("ZEL6912", 1, 0);
+    AddItemWithOutputs<TZelSensor>(world.document->Sensors->Child, "1", "A", 2);
+    AddItemWithOutputs<TZelSensor>(world.document->Sensors->Child, "2", "a", 2);
+    TZelSensor& mixed = AddItemWithOutputs<TZelSensor>(world.document->Sensors->Child, "3", "A", 4);
+    const char* ids[] = {"x", "X", " 2", "1"};
+    int at = 0;
+    for (TZelInternalOutput& output : mixed.Outputs->Items()) output.Id = ids[at++];
+    world.document->Calculations = std::make_unique<TZelCalculations>();
+    AddItemWithOutputs<TZelCalculation>(world.document->Calculations->Child, "1", "S", 2);
+
+    const char* patterns[] = {"*.*.*",     "sensor.A.*", "sensor.A.x",      "sensor.A.X",
+                              "sensor.A.2", "sensor.A.1", "sensor.a.*",      "calculation.S.2",
+                              "sensor.A.1, sensor.A.X, calculation.*.*"};
+    for (const char* pattern : patterns) {
+        SCOPED_TRACE(pattern);
+        const int walked = Count(pattern);
+        const zel::DocumentIndexScope index(*world.document);
+        EXPECT_EQ(Count(pattern), walked);
+    }
+    // Every output but " 2": trimmed, it names an output no item holds.
+    EXPECT_EQ(Count("*.*.*"), 9);
+}
+
 TEST(CountAvailableInputs, NothingToCount) {
     SensorWorld world("ZEL6912", 1, 0);
     EXPECT_EQ(Count("*.*.*"), 0);  // an empty sensor list

@@ -327,6 +327,32 @@ TEST(InternalOutputCheck, LinkedOutputDoesNotCollideWithItself) {
     EXPECT_TRUE(v.ok) << v.text;
 }
 
+// Enough outputs for the index's tables to grow several times: only the outputs that share a
+// value clash, the index answering as the walk does.
+TEST(InternalOutputCheck, ManyOutputsClashOnlyWhereTheyShare) {
+    SensorWorld world("ZEL6912", 1, 0);
+    std::vector<std::string> codes;
+    for (int i = 1; i <= 300; ++i) codes.push_back("C" + std::to_string(i));
+    TZelSensor& sensor = AddSensorWithCodes(world, "A", codes);
+    std::vector<TZelInternalOutput*> outputs;
+    for (TZelInternalOutput& output : sensor.Outputs->Items()) {
+        output.Name = "T" + output.Code;
+        output.OutputId = "O" + output.Code;
+        outputs.push_back(&output);
+    }
+    outputs[250]->Name = "tc7";       // output 7's tag, other case
+    outputs[200]->OutputId = "OC90";  // output 90's device output id
+    std::vector<bool> walked;
+    for (TZelInternalOutput* output : outputs)
+        walked.push_back(Validated(*output, &LevelDefinition(world)).ok);
+    const zel::DocumentIndexScope index(*world.document);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const bool clashes = i == 6 || i == 250 || i == 89 || i == 200;
+        EXPECT_EQ(walked[i], !clashes) << i;
+        EXPECT_EQ(Validated(*outputs[i], &LevelDefinition(world)).ok, walked[i]) << i;
+    }
+}
+
 TEST(InternalOutputCheck, TreeAppendsTheParameterList) {
     SensorWorld world("ZEL6912", 1, 0);
     TZelInternalOutput output;
