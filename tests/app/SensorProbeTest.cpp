@@ -23,10 +23,8 @@
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
-#include "model/ZelInternalOutputDriver.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelProgramXml.h"
-#include "model/ZelSensorDriver.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
@@ -35,6 +33,7 @@
 #include "tests/sim/Family4Images.h"
 #include "tests/sim/Family4Sim.h"
 #include "tests/sim/SimPeerRunner.h"
+#include "tests/sim/SondeDriverFixture.h"
 #include "tests/sim/SondeSim.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
@@ -85,19 +84,7 @@ class SensorProbeTest : public zel::test::StartedWindowTest {
         CurrentDeviceType = ProgramXml->DeviceMaskFor(*ProgramXml->FindDeviceType("ZEL70"));
         QVERIFY(CurrentDeviceType != nullptr);
 
-        auto driver = std::make_unique<TZelSensorDriver>();
-        driver->Id = "31";
-        driver->Name = "Multi-parameter sonde";
-        driver->Outputs = std::make_unique<TZelInternalOutputDrivers>();
-        for (const char* id : {"1", "2", "3"}) {
-            auto definition = std::make_unique<TZelInternalOutputDriver>();
-            definition->Id = id;
-            definition->Name = std::string("Parameter ") + id;
-            driver->Outputs->Add(std::move(definition));
-        }
-        if (!CurrentDeviceType->SensorDrivers)
-            CurrentDeviceType->SensorDrivers = std::make_unique<TZelSensorDrivers>();
-        CurrentDeviceType->SensorDrivers->Add(std::move(driver));
+        zel::sim::AddSondeDriver(*CurrentDeviceType);
 
         zel::DeviceSideHooks hooks = zel::GetDeviceSideHooks();
         hooks.PrepareLink = [prepare = hooks.PrepareLink](TZelInterface& link) {

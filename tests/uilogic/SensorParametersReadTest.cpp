@@ -13,12 +13,11 @@
 
 #include "app/logic/SensorParametersRead.h"
 #include "model/ZelDeviceMask.h"
-#include "model/ZelInternalOutputDriver.h"
-#include "model/ZelSensorDriver.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/sim/Family4Wire.h"
+#include "tests/sim/SondeDriverFixture.h"
 #include "tests/sim/SondeSim.h"
 #include "tests/uilogic/WorkflowRecorder.h"
 
@@ -47,19 +46,7 @@ public:
 
         CurrentDeviceType = bench.program.DeviceMaskFor(*bench.program.FindDeviceType("ZEL70"));
         EXPECT_NE(CurrentDeviceType, nullptr);
-        auto driver = std::make_unique<TZelSensorDriver>();
-        driver->Id = "31";
-        driver->Name = "Multi-parameter sonde";
-        driver->Outputs = std::make_unique<TZelInternalOutputDrivers>();
-        for (const char* id : {"1", "2", "3"}) {
-            auto definition = std::make_unique<TZelInternalOutputDriver>();
-            definition->Id = id;
-            definition->Name = std::string("Parameter ") + id;
-            driver->Outputs->Add(std::move(definition));
-        }
-        if (!CurrentDeviceType->SensorDrivers)
-            CurrentDeviceType->SensorDrivers = std::make_unique<TZelSensorDrivers>();
-        CurrentDeviceType->SensorDrivers->Add(std::move(driver));
+        zel::sim::AddSondeDriver(*CurrentDeviceType);
 
         bench.LoadCanonical("ZEL70", 1, 5);
         bench.device.AttachInternalPort(1, &sonde);
