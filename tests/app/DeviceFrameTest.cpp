@@ -44,7 +44,8 @@ using zel::PageId;
 
 using zel::test::Named;
 
-namespace {
+// Named rather than anonymous: the test class holds these types.
+namespace device_frame_test {
 
 // A serial link on a pseudo-terminal whose far end never answers: every wait for the device
 // runs until its time-out, pumping the window's events, unless it is cancelled.
@@ -75,7 +76,9 @@ TZelInterface::WaitResult WaitForDevice(milliseconds limit) {
     return ConfigXml->DeviceInterface->ReadByte(byte, limit);
 }
 
-}  // namespace
+}  // namespace device_frame_test
+
+using namespace device_frame_test;
 
 class DeviceFrameTest : public zel::test::StartedWindowTest {
     Q_OBJECT

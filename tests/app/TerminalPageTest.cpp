@@ -34,7 +34,8 @@ using zel::test::Named;
 
 using zel::PageId;
 
-namespace {
+// Named rather than anonymous: the test class holds these types.
+namespace terminal_page_test {
 
 // A device that echoes what it gets, then a prompt.
 class EchoPeer final : public zel::sim::SimPeer {
@@ -45,7 +46,9 @@ public:
     }
 };
 
-}  // namespace
+}  // namespace terminal_page_test
+
+using namespace terminal_page_test;
 
 class TerminalPageTest : public zel::test::StartedWindowTest {
     Q_OBJECT

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string Bracketed(std::string_view key) { return "<" + std::string(key) + ">"; }
+std::string KeyInBrackets(std::string_view key) { return "<" + std::string(key) + ">"; }
 
 zel::AccessPasswords TwoLevels() {
     zel::AccessPasswords passwords;
@@ -35,7 +35,7 @@ class PasswordFormTest : public QObject {
 
 private slots:
     void captionsAndALevelSetToZeroAtTheStart() {
-        const zel::ScopedTextLookup texts(Bracketed);
+        const zel::ScopedTextLookup texts(KeyInBrackets);
         const zel::AccessPasswords passwords = TwoLevels();
         zel::test::ScriptedMessageBoxes boxes;
         int level = 2;
@@ -60,7 +60,7 @@ private slots:
     void eachTextGrantsItsLevel() {
         QFETCH(QString, typed);
         QFETCH(int, level);
-        const zel::ScopedTextLookup texts(Bracketed);
+        const zel::ScopedTextLookup texts(KeyInBrackets);
         const zel::AccessPasswords passwords = TwoLevels();
         zel::test::ScriptedMessageBoxes boxes;
         if (level == 0) boxes.ExpectMessage("<WRONG_PASSWORD>");
@@ -89,7 +89,7 @@ private slots:
 
     void aFileNotUsedIsNamedWithItsReason() {
         const zel::ScopedTextLookup texts([](std::string_view key) {
-            return key == "ACCESS_FILE_REFUSED" ? std::string("Not used: %s (%s)") : Bracketed(key);
+            return key == "ACCESS_FILE_REFUSED" ? std::string("Not used: %s (%s)") : KeyInBrackets(key);
         });
         zel::test::TempFolder folder;
         QCOMPARE(TwoLevels().Save(folder.File("zelaccess.xml")), std::string());
@@ -114,7 +114,7 @@ private slots:
     }
 
     void anUnconfiguredPasswordSaysSoAndGrantsNothing() {
-        const zel::ScopedTextLookup texts(Bracketed);
+        const zel::ScopedTextLookup texts(KeyInBrackets);
         const zel::AccessPasswords none;
         zel::test::ScriptedMessageBoxes boxes;
         boxes.ExpectMessage("<ACCESS_PASSWORD_NOT_CONFIGURED>");

@@ -126,7 +126,7 @@ private:
 };
 
 // Every operation of the services table, its result as a number (true 1, false 0).
-struct Operation {
+struct GuardedOperation {
     const char* name;
     std::function<int(TZelConfigXml&)> call;
     int failure;             // the result that says nothing was done
@@ -136,9 +136,9 @@ struct Operation {
     bool silent = false;
 };
 
-std::vector<Operation> Operations() {
+std::vector<GuardedOperation> GuardedOperations() {
     using D = TZelConfigXml;
-    std::vector<Operation> ops = {
+    std::vector<GuardedOperation> ops = {
         {"UpgradeFirmware", [](D& d) { return int{d.UpgradeFirmware("fw.hex")}; }, 0, {}},
         {"OpenInternalCom", [](D& d) { return int{d.OpenInternalCom(1, 2, 3)}; }, 0, {}},
         {"CloseInternalCom", [](D& d) { return int{d.CloseInternalCom()}; }, 0, {}},
@@ -224,7 +224,7 @@ std::vector<Operation> Operations() {
 const char* const kOneTypePerFamily[] = {"ZEL93III", "ZEL717", "ZEL6912", "ZEL70"};
 
 TEST(DeviceServices, WithoutALinkEveryOperationFailsAndSaysSo) {
-    for (const Operation& op : Operations()) {
+    for (const GuardedOperation& op : GuardedOperations()) {
         SCOPED_TRACE(op.name);
         TZelConfigXml doc;
         ASSERT_TRUE(doc.SetDeviceType("ZEL70", 2, 0));
@@ -248,7 +248,7 @@ TEST(DeviceServices, GsmInfoOutputsArePresetAlsoWithoutALink) {
 }
 
 TEST(DeviceServices, AFamilyGateSaysSoAndSendsNothing) {
-    for (const Operation& op : Operations()) {
+    for (const GuardedOperation& op : GuardedOperations()) {
         if (op.families.empty()) continue;
         for (int family = 1; family <= 4; ++family) {
             if (op.families.count(family) != 0) continue;
@@ -274,7 +274,7 @@ TEST(DeviceServices, TheFamilyGatesAreTheTraitsTable) {
         {"ReadActualValues", &FamilyTraits::ActualValues},
         {"DownloadData", &FamilyTraits::LoggedData},
     };
-    for (const Operation& op : Operations()) {
+    for (const GuardedOperation& op : GuardedOperations()) {
         if (op.families.empty()) continue;
         SCOPED_TRACE(op.name);
         ASSERT_EQ(offer.count(op.name), 1U);
@@ -296,7 +296,7 @@ TEST(DeviceServices, ACallDuringAnExchangeReturnsAtOnceAndTouchesNothing) {
             EXPECT_TRUE(bench.doc.ExchangeRunning());
             bench.Calls().clear();
             bench.doc.LastError = "running";
-            for (const Operation& op : Operations()) {
+            for (const GuardedOperation& op : GuardedOperations()) {
                 SCOPED_TRACE(op.name);
                 const int result = op.call(bench.doc);
                 if (op.exempt)

@@ -26,18 +26,18 @@ namespace {
 using sim::Family1Sim;
 using Bytes = std::vector<std::uint8_t>;
 
-struct ModelCase {
+struct FuzzedModel {
     const char* name;
     Family1Sim::Model model;
     const char* type;
 };
-void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FuzzedModel& c, std::ostream* os) { *os << c.name; }
 
-class ImageFuzz : public ::testing::TestWithParam<ModelCase> {
+class ImageFuzz : public ::testing::TestWithParam<FuzzedModel> {
 protected:
     // The device holding the rich configuration, written by the document itself.
     Bytes WriteCanonical(Family1Bench& bench) {
-        const ModelCase& c = GetParam();
+        const FuzzedModel& c = GetParam();
         EXPECT_TRUE(bench.doc.SetDeviceType(c.type, 1, 4));
         FillRichConfiguration(bench.doc);
         EXPECT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
@@ -211,7 +211,7 @@ TEST_P(ImageFuzz, OneFieldChangedIsStableOrRefusedWithoutHarm) {
 }
 
 TEST_P(ImageFuzz, DecodersTakeAnyCutAndAnyBytes) {
-    const ModelCase& c = GetParam();
+    const FuzzedModel& c = GetParam();
     Family1World world;
     const TZelDeviceMask* mask = nullptr;
     for (const TZelDeviceMask& m : world.program.DeviceMaskItems())
@@ -254,9 +254,9 @@ TEST_P(ImageFuzz, DecodersTakeAnyCutAndAnyBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Models, ImageFuzz,
-    ::testing::Values(ModelCase{"ZEL93III", Family1Sim::Zel93III(1, 4), "ZEL93III"},
-                      ModelCase{"ZEL93II", Family1Sim::Zel93II(1, 4), "ZEL93II"},
-                      ModelCase{"ZEL520", Family1Sim::Zel520(1, 4), "ZEL520"}),
+    ::testing::Values(FuzzedModel{"ZEL93III", Family1Sim::Zel93III(1, 4), "ZEL93III"},
+                      FuzzedModel{"ZEL93II", Family1Sim::Zel93II(1, 4), "ZEL93II"},
+                      FuzzedModel{"ZEL520", Family1Sim::Zel520(1, 4), "ZEL520"}),
     test::PrintedName());
 
 }  // namespace

@@ -349,12 +349,12 @@ std::unique_ptr<TZelDeviceMask> Mask(std::vector<const char*> terminalTypes,
     return mask;
 }
 
-TerminalCatalogue935xx ComPorts() {
+TerminalCatalogue935xx CatalogueWithComPort() {
     return TerminalCatalogueOf935xx(Mask({"ANALOG", "COMPORT"}).get());
 }
 
 TEST(ZelConfig935xx, TerminalCatalogueOfAMask) {
-    const TerminalCatalogue935xx full = ComPorts();
+    const TerminalCatalogue935xx full = CatalogueWithComPort();
     EXPECT_TRUE(full.HasTerminalTypes);
     EXPECT_TRUE(full.HasComPort);
     ASSERT_EQ(full.ComPortTerminals.size(), 2u);
@@ -398,7 +398,7 @@ TEST(ZelConfig935xx, SystemSectionsRoundTripThroughTheDevice) {
         for (const ParamNode& g : SectionGroups(c.accessPoint))
             AppendParamTree(writer.doc.Parameters, g);
 
-        ASSERT_TRUE(writer.doc.WriteSystemSections935xx(*writer.link, ComPorts()))
+        ASSERT_TRUE(writer.doc.WriteSystemSections935xx(*writer.link, CatalogueWithComPort()))
             << writer.doc.LastError;
         EXPECT_EQ(writer.link->TimeOffset, -3);
         for (const char* line : {"SYSCFG data assembled", "DEPLOYMENT data assembled",
@@ -450,7 +450,7 @@ TEST(ZelConfig935xx, MissingGroupsWriteZeros) {
     Bench bench(Family1Sim::Zel93III(2, 5));
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93III", 2, 5));
     bench.link->TimeOffset = 5;
-    ASSERT_TRUE(bench.doc.WriteSystemSections935xx(*bench.link, ComPorts()));
+    ASSERT_TRUE(bench.doc.WriteSystemSections935xx(*bench.link, CatalogueWithComPort()));
     const TZel935xxImageLayout layout = ImageLayout935xx(bench.doc);
     const auto& image = bench.link->DataBuffer;
     EXPECT_EQ(bench.link->TimeOffset, 0);

@@ -21,7 +21,7 @@ namespace {
 using namespace std::chrono;
 
 const std::string kAck("\x01\x03\x04", 3);
-const std::string kDoneFrame("\x01\x06\x04", 3);
+const std::string kRecordsDone("\x01\x06\x04", 3);
 
 std::string Request(bool backup, std::uint32_t record) {
     std::string frame = {1, static_cast<char>(backup ? 17 : 16)};
@@ -159,14 +159,14 @@ protected:
 
 TEST_F(Family1RecordsWire, OneRecordThenDoneAsASearchProbesIt) {
     EXPECT_EQ(wire.Say(Request(false, 10)), Block(10, normal().Record(10)));
-    EXPECT_EQ(wire.Say(kDoneFrame), "");
+    EXPECT_EQ(wire.Say(kRecordsDone), "");
     // Empty records far past the ones in use, as the first probes of a search meet them.
     EXPECT_EQ(wire.Say(Request(false, 131072)), Block(131072, Family1Record{}));
-    EXPECT_EQ(wire.Say(kDoneFrame), "");
+    EXPECT_EQ(wire.Say(kRecordsDone), "");
     EXPECT_EQ(wire.Say(Request(false, 199)), Block(199, normal().Record(199)));
-    EXPECT_EQ(wire.Say(kDoneFrame), "");
+    EXPECT_EQ(wire.Say(kRecordsDone), "");
     EXPECT_EQ(wire.Say(Request(true, 3)), Block(3, sim.Records().Backup().Record(3)));
-    EXPECT_EQ(wire.Say(kDoneFrame), "");
+    EXPECT_EQ(wire.Say(kRecordsDone), "");
     using Req = Family1RecordServer::Request;
     EXPECT_EQ(sim.Records().Requests(),
               (std::vector<Req>{{false, 10}, {false, 131072}, {false, 199}, {true, 3}}));
@@ -177,7 +177,7 @@ TEST_F(Family1RecordsWire, ARangeGoesOnWithEachAck) {
     EXPECT_EQ(wire.Say(Request(false, 5)), Block(5, normal().Record(5)));
     EXPECT_EQ(wire.Say(kAck), Block(6, normal().Record(6)));
     EXPECT_EQ(wire.Say(kAck), Block(7, normal().Record(7)));
-    EXPECT_EQ(wire.Say(kDoneFrame), "");
+    EXPECT_EQ(wire.Say(kRecordsDone), "");
     // Any other frame ends the download; an ACK then belongs to nothing.
     EXPECT_EQ(wire.Say(std::string("\x01\x02\x04", 3)), kAck);
     EXPECT_EQ(sim.Records().Requests().size(), 1u);
@@ -186,11 +186,11 @@ TEST_F(Family1RecordsWire, ARangeGoesOnWithEachAck) {
 TEST_F(Family1RecordsWire, TheEndOfTheMemoryIsDone) {
     sim.Records().Backup().SetCapacity(8);
     EXPECT_EQ(wire.Say(Request(true, 7)), Block(7, sim.Records().Backup().Record(7)));
-    EXPECT_EQ(wire.Say(kAck), kDoneFrame);
-    EXPECT_EQ(wire.Say(Request(true, 9)), kDoneFrame);
+    EXPECT_EQ(wire.Say(kAck), kRecordsDone);
+    EXPECT_EQ(wire.Say(Request(true, 9)), kRecordsDone);
     faults().loseEndDone = 1;
     EXPECT_EQ(wire.Say(Request(true, 8)), "");
-    EXPECT_EQ(wire.Say(Request(true, 8)), kDoneFrame);
+    EXPECT_EQ(wire.Say(Request(true, 8)), kRecordsDone);
 }
 
 TEST_F(Family1RecordsWire, AnAllEmptyMemoryAnswersEmptyRecords) {
@@ -198,7 +198,7 @@ TEST_F(Family1RecordsWire, AnAllEmptyMemoryAnswersEmptyRecords) {
     EXPECT_EQ(normal().UsedRecords(), 0u);
     EXPECT_EQ(wire.Say(Request(false, 0)), Block(0, Family1Record{}));
     EXPECT_EQ(wire.Say(kAck), Block(1, Family1Record{}));
-    EXPECT_EQ(wire.Say(kDoneFrame), "");
+    EXPECT_EQ(wire.Say(kRecordsDone), "");
 }
 
 // One row: a knob, the request and the ACKs after it, what the device says to each.
@@ -264,7 +264,7 @@ TEST_F(Family1RecordsWire, TheLinkDropsAtTheRecordAsked) {
 TEST_F(Family1RecordsWire, AnAckWithNoRecordWaitingIsAnError) {
     errorsExpected = true;
     sim.Records().Normal().SetCapacity(200);
-    EXPECT_EQ(wire.Say(Request(false, 200)), kDoneFrame);
+    EXPECT_EQ(wire.Say(Request(false, 200)), kRecordsDone);
     EXPECT_EQ(wire.Say(kAck), "");
     EXPECT_EQ(sim.Errors(), std::vector<std::string>{"ACK with no record waiting for it"});
 }

@@ -158,14 +158,14 @@ TEST_F(Family2SimTest, WrappedDownloadRunsPastTheEndOfTheBank) {
     EXPECT_EQ(sim.Bank(1).End() - sim.Bank(1).First(), std::size_t{1} << 20);
 }
 
-struct KnobCase {
+struct Family2KnobCase {
     const char* name;
     Fault fault;
     const char* answer;
 };
-void PrintTo(const KnobCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Family2KnobCase& c, std::ostream* os) { *os << c.name; }
 
-class Family2Knobs : public Family2SimTest, public ::testing::WithParamInterface<KnobCase> {};
+class Family2Knobs : public Family2SimTest, public ::testing::WithParamInterface<Family2KnobCase> {};
 
 TEST_P(Family2Knobs, SpoilOneAnswerThenWearOff) {
     sim.AddFault("SYID", GetParam().fault, 1, "A,1,B");
@@ -178,15 +178,15 @@ TEST_P(Family2Knobs, SpoilOneAnswerThenWearOff) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, Family2Knobs,
     ::testing::Values(
-        KnobCase{"Silence", Fault::Silence, ""},
-        KnobCase{"ErrorAnswer", Fault::ErrorAnswer, "SYID\r\nError\r\n>"},
-        KnobCase{"ReplacePayload", Fault::ReplacePayload, "SYID\r\nA,1,B\r\n>"},
-        KnobCase{"ExtraField", Fault::ExtraField, "SYID\r\nZEL717,Sw.ver. 1.5,0\r\n>"},
-        KnobCase{"PromptInPayload", Fault::PromptInPayload, "SYID\r\nZEL717>,Sw.ver. 1.5\r\n>"},
-        KnobCase{"NoEcho", Fault::NoEcho, "ZEL717,Sw.ver. 1.5\r\n>"},
-        KnobCase{"GarbledEcho", Fault::GarbledEcho, "?YID\r\nZEL717,Sw.ver. 1.5\r\n>"},
-        KnobCase{"StalePrompt", Fault::StalePrompt, ">SYID\r\nZEL717,Sw.ver. 1.5\r\n>"},
-        KnobCase{"BpsEnd", Fault::BpsEnd, "SYID\r\nZEL717,Sw.ver. 1.5 bps"}),
+        Family2KnobCase{"Silence", Fault::Silence, ""},
+        Family2KnobCase{"ErrorAnswer", Fault::ErrorAnswer, "SYID\r\nError\r\n>"},
+        Family2KnobCase{"ReplacePayload", Fault::ReplacePayload, "SYID\r\nA,1,B\r\n>"},
+        Family2KnobCase{"ExtraField", Fault::ExtraField, "SYID\r\nZEL717,Sw.ver. 1.5,0\r\n>"},
+        Family2KnobCase{"PromptInPayload", Fault::PromptInPayload, "SYID\r\nZEL717>,Sw.ver. 1.5\r\n>"},
+        Family2KnobCase{"NoEcho", Fault::NoEcho, "ZEL717,Sw.ver. 1.5\r\n>"},
+        Family2KnobCase{"GarbledEcho", Fault::GarbledEcho, "?YID\r\nZEL717,Sw.ver. 1.5\r\n>"},
+        Family2KnobCase{"StalePrompt", Fault::StalePrompt, ">SYID\r\nZEL717,Sw.ver. 1.5\r\n>"},
+        Family2KnobCase{"BpsEnd", Fault::BpsEnd, "SYID\r\nZEL717,Sw.ver. 1.5 bps"}),
     test::PrintedName());
 
 TEST_F(Family2SimTest, RefusedWriteLeavesTheRecordAndSilenceCountsLines) {

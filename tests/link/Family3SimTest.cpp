@@ -112,14 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"SaveWithArgument", "##S1", "takes no argument"}),
     test::PrintedName());
 
-struct KnobCase {
+struct Family3KnobCase {
     const char* name;
     Fault fault;
     const char* answer;
 };
-void PrintTo(const KnobCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Family3KnobCase& c, std::ostream* os) { *os << c.name; }
 
-class Family3Knobs : public Family3SimTest, public ::testing::WithParamInterface<KnobCase> {};
+class Family3Knobs : public Family3SimTest, public ::testing::WithParamInterface<Family3KnobCase> {};
 
 TEST_P(Family3Knobs, SpoilOneAnswerThenWearOff) {
     sim.AddFault("#ID", GetParam().fault);
@@ -130,11 +130,11 @@ TEST_P(Family3Knobs, SpoilOneAnswerThenWearOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, Family3Knobs,
-    ::testing::Values(KnobCase{"Silence", Fault::Silence, ""},
-                      KnobCase{"ErrorAnswer", Fault::ErrorAnswer, "Error\r\n>"},
-                      KnobCase{"BpsEnd", Fault::BpsEnd, "ID 5 bps"},
-                      KnobCase{"StalePrompt", Fault::StalePrompt, ">ID 5\r\n>"},
-                      KnobCase{"ExtraLine", Fault::ExtraField, "ID 5\r\n0\r\n>"}),
+    ::testing::Values(Family3KnobCase{"Silence", Fault::Silence, ""},
+                      Family3KnobCase{"ErrorAnswer", Fault::ErrorAnswer, "Error\r\n>"},
+                      Family3KnobCase{"BpsEnd", Fault::BpsEnd, "ID 5 bps"},
+                      Family3KnobCase{"StalePrompt", Fault::StalePrompt, ">ID 5\r\n>"},
+                      Family3KnobCase{"ExtraLine", Fault::ExtraField, "ID 5\r\n0\r\n>"}),
     test::PrintedName());
 
 TEST_F(Family3SimTest, SilentForNLines) {

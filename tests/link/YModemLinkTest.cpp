@@ -13,6 +13,7 @@
 
 #include "link/Zel935xxInterface.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/link/YModemFixture.h"
 #include "tests/sim/FakeTransport.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/sim/YModemReceiverSim.h"
@@ -23,16 +24,11 @@ namespace {
 
 using sim::YModemReceiverSim;
 using sim::YModemSenderSim;
+using test::Pattern;
 
 const std::string kAckFrame{"\x01\x03\x04"};
 const std::string kDoneFrame{"\x01\x06\x04"};
 const std::vector<std::uint8_t> kUpgradeFrame{0x01, 128, 0x04};
-
-std::vector<std::uint8_t> Pattern(std::size_t size) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 11 + i / 241);
-    return bytes;
-}
 
 class YModemLinkTest : public ::testing::Test {
 protected:

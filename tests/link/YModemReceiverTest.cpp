@@ -18,17 +18,13 @@
 namespace zel {
 namespace {
 
+using test::Pattern;
+
 using sim::YModemSenderSim;
 
 const std::string kAck = "\x06";
-const std::string kNak = "\x15";
+const std::string kNakText = "\x15";
 const std::string kCanCan = "\x18\x18";
-
-std::vector<std::uint8_t> Pattern(std::size_t size) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + i / 253);
-    return bytes;
-}
 
 // The file as whole packets carry it.
 std::vector<std::uint8_t> Padded(std::vector<std::uint8_t> bytes, std::size_t block) {
@@ -137,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Block 2 arrives while block 1 is expected.
         FaultCase{"block out of order is refused with NAK",
                   [](YModemSenderSim& s) { s.skipAheadBlock = 1; },
-                  "C" + kAck + "C" + kNak + kAck + kAck + kAck + kAck + "C" + kAck}),
+                  "C" + kAck + "C" + kNakText + kAck + kAck + kAck + kAck + "C" + kAck}),
     test::PrintedName());
 
 struct LostAckCase {

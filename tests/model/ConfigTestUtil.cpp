@@ -44,13 +44,6 @@ std::string CanonicalText(const std::string& text) {
 
 std::string CanonicalFile(const std::string& path) { return CanonicalText(ReadWholeFile(path)); }
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
 void WriteWholeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;

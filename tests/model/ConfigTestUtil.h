@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/sim/TempFolder.h"
+
 namespace zel::test {
 
 // Path of a file in tests/fixtures.
@@ -14,7 +16,6 @@ std::string FixturePath(const std::string& name);
 std::string CanonicalText(const std::string& text);
 std::string CanonicalFile(const std::string& path);
 
-std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& text);
 
 }  // namespace zel::test

@@ -13,16 +13,12 @@
 #include "tests/sim/SmallDisk.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/sim/TestNames.h"
+#include "tests/sim/TempFolder.h"
 
 namespace zel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 int Entries(const std::string& dir) {
     int entries = 0;
@@ -55,10 +51,10 @@ TEST_F(AtomicFileWriterTest, ChunksReplaceTheTargetOnlyOnCommit) {
     EXPECT_TRUE(writer.Write(";last"));
     EXPECT_EQ(writer.BytesWritten(), 6u + 70000u + 5u);
     // Meanwhile the old file is whole, and the new one lies beside it.
-    EXPECT_EQ(ReadAll(target), "the last good file");
+    EXPECT_EQ(test::ReadWholeFile(target), "the last good file");
     EXPECT_EQ(Entries(dir), 2);
     ASSERT_TRUE(writer.Commit());
-    EXPECT_EQ(ReadAll(target), "first;" + std::string(70000, 'x') + ";last");
+    EXPECT_EQ(test::ReadWholeFile(target), "first;" + std::string(70000, 'x') + ";last");
     EXPECT_EQ(Entries(dir), 1);
 }
 
@@ -81,7 +77,7 @@ TEST_P(AtomicFileWriterEnds, LeaveTheOldTargetAndNoStrayFile) {
         ASSERT_TRUE(writer.Write("partial data"));
         GetParam().end(writer);
     }
-    EXPECT_EQ(ReadAll(target), "the last good file");
+    EXPECT_EQ(test::ReadWholeFile(target), "the last good file");
     EXPECT_EQ(Entries(dir), 1);
 }
 
@@ -123,12 +119,12 @@ TEST_F(AtomicFileWriterTest, TheCapCountsTheBytesOnDisk) {
         EXPECT_EQ(writer.BytesWritten(), 8u);
         EXPECT_TRUE(writer.Commit());
     }
-    EXPECT_EQ(ReadAll(target), "ab\r\ncd\r\n");
+    EXPECT_EQ(test::ReadWholeFile(target), "ab\r\ncd\r\n");
     AtomicFileWriter writer(target, {.textMode = true, .maxBytes = 8});
     EXPECT_TRUE(writer.Write("abcdef\n"));  // 8
     EXPECT_FALSE(writer.Write("\n"));       // one past it
     EXPECT_FALSE(writer.Commit());
-    EXPECT_EQ(ReadAll(target), "ab\r\ncd\r\n");
+    EXPECT_EQ(test::ReadWholeFile(target), "ab\r\ncd\r\n");
 }
 
 TEST_F(AtomicFileWriterTest, TextModeWritesLineFeedsAsCrLfAcrossChunks) {
@@ -139,7 +135,7 @@ TEST_F(AtomicFileWriterTest, TextModeWritesLineFeedsAsCrLfAcrossChunks) {
     for (std::string_view chunk : chunks) ASSERT_TRUE(writer.Write(chunk));
     ASSERT_TRUE(writer.Commit());
     constexpr char kDisk[] = "Tag name;a\r\nUnit;\r\r\nCode\0\r\n";
-    EXPECT_EQ(ReadAll(target), std::string(kDisk, sizeof kDisk - 1));
+    EXPECT_EQ(test::ReadWholeFile(target), std::string(kDisk, sizeof kDisk - 1));
     std::string text;
     ASSERT_TRUE(TextModeFile::Read(target, text));
     constexpr char kText[] = "Tag name;a\nUnit;\r\nCode\0\n";
@@ -154,7 +150,7 @@ TEST_F(AtomicFileWriterTest, ASymlinkedTargetIsReplacedAtItsTarget) {
     ASSERT_TRUE(writer.Commit());
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), "download.csv");
-    EXPECT_EQ(ReadAll(target), "new data");
+    EXPECT_EQ(test::ReadWholeFile(target), "new data");
     EXPECT_EQ(Entries(dir), 2);
 
     // A link to nowhere is not written through.
@@ -226,7 +222,7 @@ TEST_F(AtomicFileWriterTest, EveryNameTheFileSystemTakesSaves) {
         }
         EXPECT_EQ(temporary, 1);
         ASSERT_TRUE(writer.Commit()) << writer.Error();
-        EXPECT_EQ(ReadAll(name), "long name");
+        EXPECT_EQ(test::ReadWholeFile(name), "long name");
     }
     EXPECT_EQ(Entries(dir), 4);
     // A name the file system refuses fails with its reason, and leaves nothing.
@@ -253,7 +249,7 @@ TEST(AtomicFileWriterDisks, FullAndReadOnlyDisksGiveTheirReasonAndKeepTheOldFile
             EXPECT_FALSE(written);
             EXPECT_EQ(writer.Error(), c.reason);
         }
-        EXPECT_EQ(ReadAll(disk.File("kept")), "kept");
+        EXPECT_EQ(test::ReadWholeFile(disk.File("kept")), "kept");
         EXPECT_EQ(Entries(disk.Dir()), before);
         std::string why;
         EXPECT_FALSE(AtomicWrite(disk.File("new"), "data", &why));

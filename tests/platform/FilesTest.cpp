@@ -7,14 +7,10 @@
 
 #include "platform/Files.h"
 #include "tests/platform/FileSizeLimit.h"
+#include "tests/sim/TempFolder.h"
 
 namespace zel {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(TextModeFile, ConvertsLineEndsAndStopsAtCtrlZ) {
     struct Case {
@@ -45,12 +41,12 @@ TEST(TextModeFile, WriteAppendRead) {
     std::string path = PrivateTempDir::UniqueName("text", ".log");
     ASSERT_TRUE(TextModeFile::Append(path, "one\n"));
     ASSERT_TRUE(TextModeFile::Append(path, "two\n"));
-    EXPECT_EQ(ReadAll(path), "one\r\ntwo\r\n");
+    EXPECT_EQ(test::ReadWholeFile(path), "one\r\ntwo\r\n");
     std::string text;
     ASSERT_TRUE(TextModeFile::Read(path, text));
     EXPECT_EQ(text, "one\ntwo\n");
     ASSERT_TRUE(TextModeFile::Write(path, "x\n"));
-    EXPECT_EQ(ReadAll(path), "x\r\n");
+    EXPECT_EQ(test::ReadWholeFile(path), "x\r\n");
     EXPECT_FALSE(TextModeFile::Read(path + ".missing", text));
     EXPECT_FALSE(TextModeFile::Append(PrivateTempDir::Path() + "/no/such/dir/f", "x"));
 }
@@ -139,7 +135,7 @@ TEST(AtomicWrite, FailedWriteLeavesOldFile) {
     }
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(ReadAll(path), "<old/>");
+    EXPECT_EQ(test::ReadWholeFile(path), "<old/>");
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++entries;
     EXPECT_EQ(entries, 1);
@@ -159,7 +155,7 @@ TEST(AtomicWrite, KeepsModeAndFollowsLinks) {
     std::filesystem::create_symlink(path, dir + "/link");
     ASSERT_TRUE(AtomicWrite(dir + "/link", "3"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir + "/link"));
-    EXPECT_EQ(ReadAll(path), "3");
+    EXPECT_EQ(test::ReadWholeFile(path), "3");
     EXPECT_FALSE(AtomicWrite("", "x"));
 }
 

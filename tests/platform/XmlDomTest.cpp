@@ -5,6 +5,7 @@
 
 #include "platform/Files.h"
 #include "platform/XmlDom.h"
+#include "tests/sim/TempFolder.h"
 
 namespace zel {
 namespace {
@@ -13,11 +14,6 @@ std::string WriteTemp(std::string_view bytes) {
     std::string path = PrivateTempDir::UniqueName("xml", ".xml");
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(XmlDom, FailedOrPartialParseLeavesNoRoot) {
@@ -140,7 +136,7 @@ TEST(XmlDom, SaveHasNoDeclarationAndReloadsIdentically) {
 
     std::string path = PrivateTempDir::UniqueName("save", ".xml");
     ASSERT_TRUE(doc.Save(path));
-    std::string saved = ReadAll(path);
+    std::string saved = test::ReadWholeFile(path);
     EXPECT_EQ(saved.rfind("<zelconfig", 0), 0u) << saved;
 
     XmlDocument again;
@@ -210,7 +206,7 @@ TEST(AtomicWrite, ReplacesAndFailureLeavesOldFile) {
     std::string path = dir + "/f.xml";
     ASSERT_TRUE(AtomicWrite(path, "old"));
     ASSERT_TRUE(AtomicWrite(path, "new"));
-    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_EQ(test::ReadWholeFile(path), "new");
 
     // A folder where the file should be: the rename cannot happen.
     std::string blocked = dir + "/blocked";
@@ -230,17 +226,17 @@ TEST(AtomicWrite, ReplacesAndFailureLeavesOldFile) {
     bool refused = !doc.Save(dir + "/ro/f.xml");
     std::filesystem::permissions(dir + "/ro", std::filesystem::perms::owner_all);
     if (refused) {  // running as root ignores the mode
-        EXPECT_EQ(ReadAll(dir + "/ro/f.xml"), "old");
+        EXPECT_EQ(test::ReadWholeFile(dir + "/ro/f.xml"), "old");
     }
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++entries;
     EXPECT_EQ(entries, 3);  // f.xml, blocked, ro
-    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_EQ(test::ReadWholeFile(path), "new");
 
     // An empty document is not saved over a file.
     XmlDocument empty;
     EXPECT_FALSE(empty.Save(path));
-    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_EQ(test::ReadWholeFile(path), "new");
 }
 
 }  // namespace

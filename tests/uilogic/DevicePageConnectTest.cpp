@@ -15,7 +15,7 @@ namespace zel::test {
 namespace {
 
 using Log = std::vector<std::string>;
-using Result = DevicePageOutcome::Result;
+using PageResult = DevicePageOutcome::Result;
 
 const Log kReadLog{"status CONNECTING", "status READING", "replacing", "kept"};
 
@@ -26,7 +26,7 @@ struct Case {
     bool unreachable = false;
     bool leftPage = false;
     bool cancelWhileReading = false;
-    Result ended;
+    PageResult ended;
     bool read;  // what the outcome says of the read
     Log log;
 };
@@ -42,14 +42,14 @@ std::vector<Case> Cases() {
         return document.Name == "Riverside" ? std::string("no receiver") : std::string();
     };
     return {
-        {"a read opens the page", read, false, false, false, false, Result::Shown, true, kReadLog},
+        {"a read opens the page", read, false, false, false, false, PageResult::Shown, true, kReadLog},
         {"no read asked, none made",
          bare,
          false,
          false,
          false,
          false,
-         Result::Shown,
+         PageResult::Shown,
          true,
          {"status CONNECTING"}},
         {"a failed connect refuses",
@@ -58,18 +58,18 @@ std::vector<Case> Cases() {
          true,
          false,
          false,
-         Result::Refused,
+         PageResult::Refused,
          false,
          {"status CONNECTING"}},
-        {"a refused read refuses", read, true, false, false, false, Result::Refused, false,
+        {"a refused read refuses", read, true, false, false, false, PageResult::Refused, false,
          kReadLog},
         {"a refused read may leave the bare link", tolerant, true, false, false, false,
-         Result::Shown, false, kReadLog},
-        {"what was read may refuse the page", refusing, false, false, false, false, Result::Refused,
+         PageResult::Shown, false, kReadLog},
+        {"what was read may refuse the page", refusing, false, false, false, false, PageResult::Refused,
          true, kReadLog},
-        {"a cancel while reading refuses", read, false, false, false, true, Result::Refused, false,
+        {"a cancel while reading refuses", read, false, false, false, true, PageResult::Refused, false,
          kReadLog},
-        {"a page left meanwhile", read, false, false, true, false, Result::Left, true, kReadLog},
+        {"a page left meanwhile", read, false, false, true, false, PageResult::Left, true, kReadLog},
     };
 }
 
@@ -92,16 +92,16 @@ TEST(DevicePageConnect, TheLinkStaysOpenOnlyForAPageThatShows) {
         EXPECT_EQ(link.Ended, c.ended);
         EXPECT_EQ(link.Read, c.read);
         EXPECT_EQ(bench.view.Log, c.log);
-        EXPECT_EQ(static_cast<bool>(fresh.DeviceInterface), c.ended == Result::Shown);
+        EXPECT_EQ(static_cast<bool>(fresh.DeviceInterface), c.ended == PageResult::Shown);
         // A failure says why; a page that shows after a failed read has its text too.
-        EXPECT_EQ(link.Error.empty(), c.ended != Result::Refused && c.read);
-        if (c.ended == Result::Refused) {
+        EXPECT_EQ(link.Error.empty(), c.ended != PageResult::Refused && c.read);
+        if (c.ended == PageResult::Refused) {
             EXPECT_EQ(link.Error, fresh.LastError);
         }
         if (c.request.Refusal) {
             EXPECT_EQ(link.Error, "no receiver");
         }
-        if (c.ended == Result::Shown && c.read && c.request.ReadConfiguration) {
+        if (c.ended == PageResult::Shown && c.read && c.request.ReadConfiguration) {
             EXPECT_EQ(fresh.Name, "Riverside");
         }
         fresh.CloseInterface();
