@@ -13,7 +13,6 @@
 #include "tests/sim/SmallDisk.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/sim/TestNames.h"
-#include "tests/sim/TempFolder.h"
 
 namespace zel {
 namespace {

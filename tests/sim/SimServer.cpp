@@ -11,7 +11,7 @@
 namespace zel::sim {
 
 namespace {
-constexpr int kSliceMs = 5;
+constexpr int kServeSliceMs = 5;
 }
 
 SimServer::~SimServer() {
@@ -87,7 +87,7 @@ void SimServer::Disconnected() {
 }
 
 bool SimServer::AcceptOne(const std::atomic<bool>& stop) {
-    fd_ = AcceptUnlessStopped(listenFd_, stop, kSliceMs);
+    fd_ = AcceptUnlessStopped(listenFd_, stop, kServeSliceMs);
     if (fd_ < 0) return false;
     Tell("connected");
     return true;
@@ -105,7 +105,7 @@ void SimServer::Run(const std::atomic<bool>& stop) {
             output_.WriteDue(fd_);
             if (hangUp_) break;
             std::size_t count = 0;
-            const FdInput input = ReadWithin(fd_, output_.WaitMs(kSliceMs), buffer, count);
+            const FdInput input = ReadWithin(fd_, output_.WaitMs(kServeSliceMs), buffer, count);
             if (input == FdInput::Data) {
                 lineClosed = false;
                 auto& peer = gate_ ? static_cast<SimPeer&>(*gate_) : device_;
@@ -115,7 +115,7 @@ void SimServer::Run(const std::atomic<bool>& stop) {
                     // pty: the program closed its side; wait for its next session.
                     if (watchLine_ && !lineClosed) device_.OnLineClosed();
                     lineClosed = true;
-                    poll(nullptr, 0, kSliceMs);
+                    poll(nullptr, 0, kServeSliceMs);
                     continue;
                 }
                 open = false;

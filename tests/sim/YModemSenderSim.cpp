@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "tests/sim/SimCrc16.h"
+#include "tests/sim/YModemControl.h"
 
 namespace zel::sim {
 
 namespace {
 
-constexpr std::uint8_t kSoh = 0x01, kStx = 0x02, kEot = 0x04, kAck = 0x06, kNak = 0x15, kCan = 0x18,
-                       kEsc = 0x1B;
+using namespace ymodem;
+constexpr std::uint8_t kEsc = 0x1B;
 
 }  // namespace
 

@@ -38,14 +38,6 @@ namespace zel::shots {
 
 namespace {
 
-// The pump station of the test files, open with its type selected and its lists filled.
-void OpenPumpStation(Context& c) {
-    auto document = std::make_unique<TZelConfigXml>();
-    document->LoadFromFile(test::FixtureFolder::FixtureFile("config_full.xml"));
-    c.Form.ReplaceDocument(std::move(document));
-    c.Form.SelectConfiguredDeviceType();
-}
-
 // A new configuration of a type with the given mask, its lists built from the definitions.
 void NewOfMask(Context& c, const char* type, int major, int minor, int minorMax) {
     c.Form.ReplaceDocument(std::make_unique<TZelConfigXml>());
@@ -74,15 +66,15 @@ const Register kConfigNew(200, "config-menu-new", [](Context& c) {
 });
 
 const Register kConfig(220, "config-menu", [](Context& c) {
-    OpenPumpStation(c);
+    OpenFixture(c, "config_full.xml");
     c.Form.stationPage->SetSystemId("0042");
     c.Form.UpdateConfigPageButtons();
-    return ShowPage(c, PageId::configPage, "CONFIGURE_SUBSTATION", "Pump station North");
+    return ShowPage(c, PageId::configPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
 // Leaving the configuration with changes unsaved: the question over the configuration menu.
 const Register kSaveChanges(221, "save-changes-question", [](Context& c) {
-    OpenPumpStation(c);
+    OpenFixture(c, "config_full.xml");
     ShowPage(c, PageId::configPage, "CONFIGURE_SUBSTATION", ConfigXml->Name.c_str());
     std::unique_ptr<QMessageBox> box = YesNoCancelBox(&c.Form, KeyText("SAVE_CONFIG_CHANGES"));
     box->setWindowModality(Qt::NonModal);
@@ -96,26 +88,26 @@ const Register kStationNew(205, "station-page-new", [](Context& c) {
 });
 
 const Register kStation(225, "station-page", [](Context& c) {
-    OpenPumpStation(c);
+    OpenFixture(c, "config_full.xml");
     // The test file has no id: given as the user would, so the page's rule sees it.
     c.Form.stationPage->SetSystemId("0042");
     c.Form.SystemIdChange();
-    return ShowPage(c, PageId::stationPage, "CONFIGURE_SUBSTATION", "Pump station North");
+    return ShowPage(c, PageId::stationPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
 const Register kAdvanced(230, "advanced-page", [](Context& c) {
-    OpenPumpStation(c);
-    return ShowPage(c, PageId::advancedPage, "CONFIGURE_SUBSTATION", "Pump station North");
+    OpenFixture(c, "config_full.xml");
+    return ShowPage(c, PageId::advancedPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
 const Register kEmail(235, "email-page", [](Context& c) {
-    OpenPumpStation(c);
-    return ShowPage(c, PageId::emailPage, "CONFIGURE_SUBSTATION", "Pump station North");
+    OpenFixture(c, "config_full.xml");
+    return ShowPage(c, PageId::emailPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
 const Register kModem(240, "modem-menu", [](Context& c) {
-    OpenPumpStation(c);
-    return ShowPage(c, PageId::modemPage, "CONFIGURE_SUBSTATION", "Pump station North");
+    OpenFixture(c, "config_full.xml");
+    return ShowPage(c, PageId::modemPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
 const Register kAlarm(210, "alarm-page", [](Context& c) {
@@ -141,13 +133,13 @@ void NewOnShippedCatalogue(Context& c, const QString& typeName) {
 }
 
 // The station page offers the shipped device types by name.
-const Register kStationShipped(890, "station-page-shipped", [](Context& c) {
+const Register kStationShipped(884, "station-page-shipped", [](Context& c) {
     NewOnShippedCatalogue(c, QStringLiteral("ZEL-93 III 1.x"));
     return ShowPage(c, PageId::stationPage, "CONFIGURE_SUBSTATION");
 });
 
 // The system parameters of a shipped mask: group names come from the shipped language file.
-const Register kAdvancedShipped(891, "advanced-page-shipped", [](Context& c) {
+const Register kAdvancedShipped(886, "advanced-page-shipped", [](Context& c) {
     NewOnShippedCatalogue(c, QStringLiteral("ZEL-070 2.x"));
     return ShowPage(c, PageId::advancedPage, "CONFIGURE_SUBSTATION");
 });
@@ -163,7 +155,7 @@ void AddFromList(ItemList* list, const std::string& text, QPushButton* button) {
 
 // New items of a ZEL-93 III each on a free analog input, the second analog sensor's value
 // named apart: AI 0, AI 1 and AI 2 for the pair, AI 3.
-const Register kSensorsShipped(892, "sensors-page-new-items-shipped", [](Context& c) {
+const Register kSensorsShipped(888, "sensors-page-new-items-shipped", [](Context& c) {
     NewOnShippedCatalogue(c, QStringLiteral("ZEL-93 III 1.x"));
     SensorsPage& page = *c.Form.sensorsPage;
     for (const char* driver : {"Analog sensor", "Two analog inputs", "Analog sensor"})

@@ -27,7 +27,7 @@ namespace zel::shots {
 
 namespace {
 
-constexpr const char* kStation = "Riverside gauge";
+constexpr const char* kGauge = "Riverside gauge";
 
 const Register kTerminal(282, "terminal-page", [](Context& c) {
     TerminalPage& page = *c.Form.terminalPage;
@@ -40,12 +40,12 @@ const Register kTerminal(282, "terminal-page", [](Context& c) {
     ports.Entries = {{" ", ""}, {"COM 1 RS-232", "1"}, {"COM 3 Sonde", "3"}, {"COM 4 RS-485", "4"}};
     ports.Selected = 2;
     page.ShowPorts(ports);
-    return ShowPage(c, PageId::terminalPage, "TERMINAL_WINDOW_BTN", kStation);
+    return ShowPage(c, PageId::terminalPage, "TERMINAL_WINDOW_BTN", kGauge);
 });
 
 const Register kGsm(284, "gsm-page", [](Context& c) {
     c.Form.GSMPage->OfferTcpNtpTests(false);
-    return ShowPage(c, PageId::GSMPage, "GSM_INFO_BTN", kStation);
+    return ShowPage(c, PageId::GSMPage, "GSM_INFO_BTN", kGauge);
 });
 
 const Register kSignal(285, "signal-page", [](Context& c) {
@@ -56,13 +56,13 @@ const Register kSignal(285, "signal-page", [](Context& c) {
     const std::vector<ProviderEntry> providers = ProviderEntries(
         Text("AUTOMATIC"), {"Telco One", "Other Net", "Roam Co"}, {"26201", "26202", "26203"});
     page.ShowProviders(providers, ProviderInUse(providers, true, "Telco One"));
-    return ShowPage(c, PageId::signalStrengthPage, "GSM_INFO_BTN", kStation);
+    return ShowPage(c, PageId::signalStrengthPage, "GSM_INFO_BTN", kGauge);
 });
 
 const Register kGps(286, "gps-page", [](Context& c) {
     GpsInfoPage& page = *c.Form.gpsinfoPage;
     page.ShowPosition(CoordinateText(52.5), CoordinateText(-13.390001), "7");
-    return ShowPage(c, PageId::gpsinfoPage, "GPS_INFO_BTN", kStation);
+    return ShowPage(c, PageId::gpsinfoPage, "GPS_INFO_BTN", kGauge);
 });
 
 // The dialog on port 3 of a ZEL93III, from the family 1 catalogue (the walk's catalogue has

@@ -47,7 +47,7 @@ const Register kWaitWrite(176, "wait-page-writing", [](Context& c) {
     return ShowPage(c, PageId::waitPage, "CONFIGURE_SUBSTATION", "Pump station North");
 });
 
-const Register kWaitFirmware(177, "wait-page-firmware", [](Context& c) {
+const Register kWaitFirmware(178, "wait-page-firmware", [](Context& c) {
     c.Form.waitPage->Begin("WRITING");
     c.Form.waitPage->ShowProgress(96.0 * 1024, 256.0 * 1024, std::chrono::seconds(12),
                                   omFirmwareUpgrade);

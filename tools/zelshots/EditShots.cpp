@@ -19,13 +19,8 @@ namespace zel::shots {
 
 namespace {
 
-constexpr const char* kStation = "Pump station North";
-
-void OpenPumpStation(Context& c) {
-    auto document = std::make_unique<TZelConfigXml>();
-    document->LoadFromFile(test::FixtureFolder::FixtureFile("config_full.xml"));
-    c.Form.ReplaceDocument(std::move(document));
-    c.Form.SelectConfiguredDeviceType();
+void OpenForEditing(Context& c) {
+    OpenFixture(c, "config_full.xml");
     c.Form.UpdateConfigPageButtons();
 }
 
@@ -40,25 +35,25 @@ void Choose(ItemList* list, const std::string& text) {
 
 // Each item added here is valid as created, so no dialog opens.
 const Register kSensorAdded(252, "sensors-page-after-add", [](Context& c) {
-    OpenPumpStation(c);
+    OpenForEditing(c);
     SensorsPage& page = *c.Form.sensorsPage;
     Choose(Named<zel::ItemList>(page, "AvailableSensorList"), "Analog pair");
     Named<QPushButton>(page, "AddSensorBtn")->click();
     Choose(Named<zel::ItemList>(page, "SensorList"), "Analog pair");
-    return ShowPage(c, PageId::sensorsPage, "CONFIGURE_SUBSTATION", kStation);
+    return ShowPage(c, PageId::sensorsPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
 const Register kParameterAdded(257, "parameter-page-after-add", [](Context& c) {
-    OpenPumpStation(c);
+    OpenForEditing(c);
     ParameterPage& page = *c.Form.parameterPage;
     Choose(Named<zel::ItemList>(page, "AvailableParameterList"), "Mean");
     Named<QPushButton>(page, "AddParametersBtn")->click();
     Choose(Named<zel::ItemList>(page, "ParameterList"), "Mean");
-    return ShowPage(c, PageId::parameterPage, "CONFIGURE_SUBSTATION", kStation);
+    return ShowPage(c, PageId::parameterPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
-const Register kAnalogOutputAdded(282, "analog-output-page-after-add", [](Context& c) {
-    OpenPumpStation(c);
+const Register kAnalogOutputAdded(283, "analog-output-page-after-add", [](Context& c) {
+    OpenForEditing(c);
     AnalogOutputPage& page = *c.Form.analogOutputPage;
     // The file's analog output goes, then one is added afresh.
     Named<zel::ItemList>(page, "AnalogOutputList")
@@ -68,7 +63,7 @@ const Register kAnalogOutputAdded(282, "analog-output-page-after-add", [](Contex
     Named<QPushButton>(page, "AddAnalogOutputBTN")->click();
     Named<zel::ItemList>(page, "AnalogOutputList")
         ->setCurrentIndex(Named<zel::ItemList>(page, "AnalogOutputList")->model()->index(0, 0));
-    return ShowPage(c, PageId::analogOutputPage, "CONFIGURE_SUBSTATION", kStation);
+    return ShowPage(c, PageId::analogOutputPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
 }  // namespace

@@ -48,11 +48,11 @@ void RememberStations() {
     }
 }
 
-const Register kLinkKind(176, "link-kind-page", [](Context& c) {
+const Register kLinkKind(177, "link-kind-page", [](Context& c) {
     return ShowPage(c, PageId::selectModemPage, "DOWNLOAD_DATA");
 });
 
-const Register kStations(177, "substation-list", [](Context& c) {
+const Register kStations(179, "substation-list", [](Context& c) {
     RememberStations();
     CurrentSubStation = SettingsXml->Substations->First();
     c.Form.FillSubStationsList();
@@ -83,7 +83,7 @@ const Register kTcpFamily(182, "port-page-tcp-family", [](Context& c) {
     return PortPageOfFirstStation(c);
 });
 
-const Register kNumber(420, "substation-number", [](Context& c) {
+const Register kNumber(421, "substation-number", [](Context& c) {
     station.Name = "North pump";
     station.PortNbr = "+386 1 234 567";
     return c.Keep(std::make_unique<TSubStationForm>(station, &c.Form));

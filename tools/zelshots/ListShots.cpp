@@ -21,15 +21,10 @@ namespace {
 
 using test::Named;
 
-constexpr const char* kStation = "Pump station North";
-
 // A test file open with its lists filled; the configuration menu's check, when asked for,
 // decides the SMS column as it does after the menu was shown.
 void OpenFile(Context& c, const char* file, bool runMenuCheck = true) {
-    auto document = std::make_unique<TZelConfigXml>();
-    document->LoadFromFile(test::FixtureFolder::FixtureFile(file));
-    c.Form.ReplaceDocument(std::move(document));
-    c.Form.SelectConfiguredDeviceType();
+    OpenFixture(c, file);
     if (!runMenuCheck) return;
     c.Form.UpdateConfigPageButtons();
     c.Form.FillTagLists();
@@ -37,23 +32,23 @@ void OpenFile(Context& c, const char* file, bool runMenuCheck = true) {
 
 const Register kSensors(250, "sensors-page", [](Context& c) {
     OpenFile(c, "config_full.xml");
-    return ShowPage(c, PageId::sensorsPage, "CONFIGURE_SUBSTATION", kStation);
+    return ShowPage(c, PageId::sensorsPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
 const Register kParameters(255, "parameter-page", [](Context& c) {
     OpenFile(c, "config_full.xml");
-    return ShowPage(c, PageId::parameterPage, "CONFIGURE_SUBSTATION", kStation);
+    return ShowPage(c, PageId::parameterPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
 const Register kTags(260, "tag-page", [](Context& c) {
     OpenFile(c, "config_full.xml");
-    return ShowPage(c, PageId::tagPage, "CONFIGURE_SUBSTATION", kStation);
+    return ShowPage(c, PageId::tagPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
 // The same table scrolled to its far right: the band stays.
 const Register kTagsScrolled(262, "tag-page-scrolled", [](Context& c) {
     OpenFile(c, "config_full.xml");
-    QWidget* shown = ShowPage(c, PageId::tagPage, "CONFIGURE_SUBSTATION", kStation);
+    QWidget* shown = ShowPage(c, PageId::tagPage, "CONFIGURE_SUBSTATION", kPumpStation);
     QCoreApplication::processEvents();
     TagTable& table = *Named<TagTable>(*c.Form.tagPage, "TagList");
     QScrollBar* bar = table.horizontalScrollBar();
@@ -90,7 +85,7 @@ QWidget* ShowActualValues(Context& c, TZelInternalOutput::ReadState state, bool 
     ReadValues(state, TZelInternalOutput::ReadState::NotRead);
     c.Form.FillTagLists();
     c.Form.actualPage->ShowConnected(connected);
-    return ShowPage(c, PageId::actualPage, "READ_ACTUAL_VALUES_BTN", kStation);
+    return ShowPage(c, PageId::actualPage, "READ_ACTUAL_VALUES_BTN", kPumpStation);
 }
 
 const Register kActual(270, "actual-page", [](Context& c) {
@@ -104,12 +99,12 @@ const Register kActualStale(271, "actual-page-not-current", [](Context& c) {
 
 const Register kDataOutputs(275, "data-output-page", [](Context& c) {
     OpenFile(c, "config_full.xml");
-    return ShowPage(c, PageId::dataOutputPage, "CONFIGURE_SUBSTATION", kStation);
+    return ShowPage(c, PageId::dataOutputPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
 const Register kAnalogOutputs(280, "analog-output-page", [](Context& c) {
     OpenFile(c, "config_full.xml");
-    return ShowPage(c, PageId::analogOutputPage, "CONFIGURE_SUBSTATION", kStation);
+    return ShowPage(c, PageId::analogOutputPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
 }  // namespace

@@ -1,13 +1,24 @@
 #include "tools/zelshots/ShotRegistry.h"
 
 #include <QLabel>
+#include <memory>
 #include <utility>
+
+#include "model/ZelConfigXml.h"
+#include "tests/uisupport/FixtureFolder.h"
 
 namespace zel::shots {
 
 std::vector<Entry>& Entries() {
     static std::vector<Entry> entries;
     return entries;
+}
+
+void OpenFixture(Context& c, const char* file) {
+    auto document = std::make_unique<TZelConfigXml>();
+    document->LoadFromFile(test::FixtureFolder::FixtureFile(file));
+    c.Form.ReplaceDocument(std::move(document));
+    c.Form.SelectConfiguredDeviceType();
 }
 
 QWidget* ShowPage(Context& c, PageId page, std::string_view menuKey, const char* station) {

@@ -52,6 +52,12 @@ struct Entry {
 // `station`; returns the window.
 QWidget* ShowPage(Context& c, PageId page, std::string_view menuKey, const char* station = "");
 
+// The fixture configuration `file` as the open document, its device type chosen.
+void OpenFixture(Context& c, const char* file);
+
+// The station of "config_full.xml", as its pages' captions show it.
+inline constexpr const char* kPumpStation = "Pump station North";
+
 // Every entry registered, in registration order.
 std::vector<Entry>& Entries();
 

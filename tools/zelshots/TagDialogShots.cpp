@@ -19,8 +19,8 @@
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
-#include "tools/zelshots/ShotRegistry.h"
 #include "tests/sim/SourcePaths.h"
+#include "tools/zelshots/ShotRegistry.h"
 
 namespace zel::shots {
 
@@ -152,11 +152,11 @@ QWidget* ShowTag(Context& c, TZelConfigXml& document) {
                                                         true, sensor, output));
 }
 
-const Register kAlarm1(890, "alarm-family1",
+const Register kAlarm1(885, "alarm-family1",
                        [](Context& c) { return ShowTag<TAlarmForm>(c, Family1()); });
-const Register kAlarm2(891, "alarm-family2",
+const Register kAlarm2(887, "alarm-family2",
                        [](Context& c) { return ShowTag<TAlarmForm>(c, Family2()); });
-const Register kAlarm4(892, "alarm-family4",
+const Register kAlarm4(889, "alarm-family4",
                        [](Context& c) { return ShowTag<TAlarmForm>(c, Family4()); });
 const Register kIdSettings1(895, "id-settings-family1",
                             [](Context& c) { return ShowTag<TIDSettingsForm>(c, Family1()); });

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -72,13 +73,23 @@ int Run(int argc, char** argv, const QString& out) {
     std::vector<zel::shots::Entry> entries = zel::shots::Entries();
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.Order < b.Order; });
+    // Entries of one order would follow the order in which their files' statics start, which
+    // the build decides: the walk, whose pictures build on each other, would differ.
+    const auto tie =
+        std::adjacent_find(entries.begin(), entries.end(),
+                           [](const auto& a, const auto& b) { return a.Order == b.Order; });
+    if (tie != entries.end()) {
+        std::cerr << "zelshots: " << tie->Name << " and " << std::next(tie)->Name
+                  << " share the order " << tie->Order << '\n';
+        return 1;
+    }
     QDir().mkpath(out);
     // Pictures of an earlier walk go first: the numbers shift when entries are added, and a
     // stale picture would be taken for a current one.
     QDir folder(out);
-    for (const QString& stale : folder.entryList({QStringLiteral("[0-9][0-9]-*.png"),
-                                                  QStringLiteral("[0-9][0-9][0-9]-*.png")},
-                                                 QDir::Files)) {
+    for (const QString& stale : folder.entryList(
+             {QStringLiteral("[0-9][0-9]-*.png"), QStringLiteral("[0-9][0-9][0-9]-*.png")},
+             QDir::Files)) {
         folder.remove(stale);
     }
     int failures = 0;
