@@ -11,26 +11,20 @@
 
 #include "platform/Files.h"
 #include "platform/MessageText.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 namespace zel {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The record's bytes from its hex digits; false when a digit is not one or their count is odd.
 bool HexBytes(std::string_view digits, std::vector<std::uint8_t>& out) {
     out.clear();
     if (digits.size() % 2 != 0) return false;
     for (std::size_t i = 0; i < digits.size(); i += 2) {
-        const int high = HexDigit(digits[i]);
-        const int low = HexDigit(digits[i + 1]);
+        const int high = HexDigitValue(digits[i]);
+        const int low = HexDigitValue(digits[i + 1]);
         if (high < 0 || low < 0) return false;
         out.push_back(static_cast<std::uint8_t>(high * 16 + low));
     }

@@ -2,11 +2,11 @@
 
 #include <optional>
 
+#include "platform/Numbers.h"
+
 namespace zel {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The modem's ranges of "+CSQ:": signal 0 to 31, bit-error class 0 to 7, 99 for not known.
 constexpr int kMaxRssi = 31;
@@ -15,23 +15,16 @@ constexpr int kUnknownBer = 99;
 
 // The decimal digits at the start of `text` (a value past 9 digits keeps its first 9); none
 // when it does not start with a digit.
-std::optional<int> LeadingNumber(std::string_view text) {
-    if (text.empty() || !IsDigit(text[0])) return std::nullopt;
+std::optional<int> LeadingDigits(std::string_view text) {
+    if (text.empty() || !IsDecimalDigit(text[0])) return std::nullopt;
     int value = 0;
-    for (std::size_t i = 0; i < text.size() && i < 9 && IsDigit(text[i]); ++i)
+    for (std::size_t i = 0; i < text.size() && i < 9 && IsDecimalDigit(text[i]); ++i)
         value = value * 10 + (text[i] - '0');
     return value;
 }
 
 std::string_view From(std::string_view text, std::size_t at) {
     return at < text.size() ? text.substr(at) : std::string_view();
-}
-
-int HexDigit(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -46,14 +39,14 @@ SignalQuality ReadSignalQuality(std::string_view line) {
     // "+CSQ: " puts the signal 6 characters after the '+'.
     SignalQuality result;
     const std::string_view rest = From(line, 6);
-    const int rssi = LeadingNumber(rest).value_or(0);
+    const int rssi = LeadingDigits(rest).value_or(0);
     // x 3.23 in whole hundredths, so 31 gives exactly 100. Anything past the modem's range
     // (99 "not known" among them) is unknown, shown as no signal; the range is checked first,
     // so no answer can overflow the product.
     result.percent = rssi >= 0 && rssi <= kMaxRssi ? rssi * 323 / 100 : 0;
     const std::size_t comma = rest.find(',');
     if (comma != std::string_view::npos) {
-        const int ber = LeadingNumber(From(rest, comma + 1)).value_or(kUnknownBer);
+        const int ber = LeadingDigits(From(rest, comma + 1)).value_or(kUnknownBer);
         result.bitErrorRate = ber >= 0 && ber <= kMaxBer ? ber : kUnknownBer;
     }
     return result;
@@ -63,7 +56,7 @@ OperatorState ReadOperatorState(std::string_view line) {
     constexpr std::string_view kPrefix = "+COPS: ";
     OperatorState result;
     const std::string_view rest = line.starts_with(kPrefix) ? line.substr(kPrefix.size()) : line;
-    result.automatic = LeadingNumber(rest) != 1;
+    result.automatic = LeadingDigits(rest) != 1;
     const std::size_t open = rest.find('"');
     if (open == std::string_view::npos) return result;
     const std::size_t close = rest.find('"', open + 1);
@@ -73,7 +66,7 @@ OperatorState ReadOperatorState(std::string_view line) {
 
 int ReadNumberAfter(std::string_view line, std::string_view prefix) {
     if (!line.starts_with(prefix)) return 0;
-    return LeadingNumber(line.substr(prefix.size())).value_or(0);
+    return LeadingDigits(line.substr(prefix.size())).value_or(0);
 }
 
 void ReadOperatorList(std::string_view answer, bool bndDialect, std::vector<std::string>& names,
@@ -95,7 +88,7 @@ void ReadOperatorList(std::string_view answer, bool bndDialect, std::vector<std:
             if (shortEnd == npos) return;
             codeStart = shortEnd + 3;
         }
-        const int code = LeadingNumber(From(answer, codeStart)).value_or(0);
+        const int code = LeadingDigits(From(answer, codeStart)).value_or(0);
         if (code != 0) {
             names.emplace_back(answer.substr(nameStart, nameEnd - nameStart));
             codes.push_back(std::to_string(code));
@@ -118,8 +111,8 @@ bool NmeaChecksumHolds(std::string_view sentence) {
     unsigned sum = 0;
     for (std::size_t i = first; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
     if (sentence.size() < star + 3) return false;
-    const int high = HexDigit(sentence[star + 1]);
-    const int low = HexDigit(sentence[star + 2]);
+    const int high = HexDigitValue(sentence[star + 1]);
+    const int low = HexDigitValue(sentence[star + 2]);
     return high >= 0 && low >= 0 && static_cast<unsigned>(high * 16 + low) == sum;
 }
 

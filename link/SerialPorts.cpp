@@ -5,13 +5,13 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/Numbers.h"
+
 namespace zel {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A serial-core port reports its UART type; 0 means the slot has no hardware.
 bool HasNoUart(const fs::path& entry) {
@@ -27,10 +27,10 @@ bool HasNoUart(const fs::path& entry) {
 bool NaturalLess(const std::string& a, const std::string& b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        if (IsDigit(a[i]) && IsDigit(b[j])) {
+        if (IsDecimalDigit(a[i]) && IsDecimalDigit(b[j])) {
             std::size_t ei = i, ej = j;
-            while (ei < a.size() && IsDigit(a[ei])) ++ei;
-            while (ej < b.size() && IsDigit(b[ej])) ++ej;
+            while (ei < a.size() && IsDecimalDigit(a[ei])) ++ei;
+            while (ej < b.size() && IsDecimalDigit(b[ej])) ++ej;
             // Compare the runs as numbers without converting (they may be long).
             std::size_t si = i, sj = j;
             while (si + 1 < ei && a[si] == '0') ++si;

@@ -92,17 +92,17 @@ void YModem::LogCode(std::string_view format, int code) const {
 
 namespace {
 
-int Saturated(std::int64_t value) {
+int ClampedToInt(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
 
 void YModem::AddProgress(std::int64_t bytes) const {
-    link_.BytesTransferred = Saturated(std::int64_t{link_.BytesTransferred.load()} + bytes);
+    link_.BytesTransferred = ClampedToInt(std::int64_t{link_.BytesTransferred.load()} + bytes);
 }
 
-void YModem::SetTotal(std::int64_t bytes) const { link_.TotalBytes = Saturated(bytes); }
+void YModem::SetTotal(std::int64_t bytes) const { link_.TotalBytes = ClampedToInt(bytes); }
 
 bool YModem::PumpCancelled() const { return link_.PumpMessages(); }
 

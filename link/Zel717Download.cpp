@@ -27,10 +27,6 @@ std::uint64_t HexAddress(std::string_view text) {
     return error == std::errc() ? value : 0;
 }
 
-int Saturated(std::uint64_t value) {
-    return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
-}
-
 // The data file's lines end CR LF on disk: a line feed the device sent alone gets its CR, one
 // that already follows a CR is kept as it is.
 class LineEndWriter {
@@ -87,7 +83,7 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
         total = last - first;
     else if (first - last < bankSize)
         total = bankSize - (first - last);
-    TotalBytes = Saturated(total);
+    TotalBytes = zel::SaturatedInt(total);
     BytesTransferred = 0;
     RxCount = 0;
     DataBuffer[0] = 0;
@@ -120,7 +116,7 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
         if (result != WaitResult::Ready) {
             if (result == WaitResult::TimedOut) Log("Comport receive timeout");
             if (result == WaitResult::LinkLost) Log("Connection lost");
-            BytesTransferred = Saturated(received);
+            BytesTransferred = zel::SaturatedInt(received);
             LogText("Data download broken off", std::to_string(received) + " bytes received");
             return failed;
         }
@@ -142,9 +138,9 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
                 firstLine += c;
         }
         if (!out.Put(c)) return StoreFailure(file, fileName);
-        if (received % 512 == 0) BytesTransferred = Saturated(received);
+        if (received % 512 == 0) BytesTransferred = zel::SaturatedInt(received);
     }
-    BytesTransferred = Saturated(received);
+    BytesTransferred = zel::SaturatedInt(received);
 
     if (firstLine.starts_with("Error")) {
         LogText("Error answer", firstLine);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr TZel717Interface::Dialect kDialect{
+constexpr TZel717Interface::Dialect kZel717Dialect{
     .banner = "***** Protocol: ZEL-717 / ZEL-8140 *****",
     .blankBeforeArguments = true,
     .keepsEveryByte = false,
@@ -15,7 +15,7 @@ constexpr TZel717Interface::Dialect kDialect{
 };
 
 // The leading decimal digits of `text`; 0 when there are none or too many.
-int LeadingNumber(std::string_view text) {
+int LeadingCount(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end != text.data() && text.front() != '-' ? value : 0;
@@ -29,8 +29,8 @@ bool ReadSoftwareVersion(std::string_view field, int& major, int& minor) {
     const std::string_view version = field.substr(at + kMarker.size());
     const auto dot = version.find('.');
     if (dot == std::string_view::npos) return false;
-    major = LeadingNumber(version.substr(0, dot));
-    minor = LeadingNumber(version.substr(dot + 1));
+    major = LeadingCount(version.substr(0, dot));
+    minor = LeadingCount(version.substr(dot + 1));
     return true;
 }
 
@@ -38,7 +38,7 @@ bool ReadSoftwareVersion(std::string_view field, int& major, int& minor) {
 
 TZel717Interface::TZel717Interface(std::string name, const std::atomic<bool>* abortFlag,
                                    zel::CommunicationLog& log)
-    : TextCommandLink(std::move(name), abortFlag, log, kDialect) {}
+    : TextCommandLink(std::move(name), abortFlag, log, kZel717Dialect) {}
 
 bool TZel717Interface::CheckAnswer(bool quiet) {
     const std::string_view got = Gathered();

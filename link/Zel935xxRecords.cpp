@@ -13,18 +13,15 @@
 #include "link/Zel935xxInterface.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/MessageText.h"
+#include "platform/Numbers.h"
 
 using namespace zel;
 
 namespace {
 
-int Saturated(std::uint64_t value) {
-    return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
-}
-
 // The leading number of `text` as strtol reads it (blanks, a sign, decimal digits); 0 without
 // digits. Large values saturate, which no calendar accepts anyway.
-long long LeadingNumber(std::string_view text) {
+long long LeadingLong(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
     bool negative = false;
@@ -61,13 +58,13 @@ std::optional<std::chrono::sys_days> FirstRecordDay(std::string_view text) {
 std::optional<std::chrono::sys_days> TZel935XXInterface::ParseRecordDate(std::string_view line) {
     using namespace std::chrono;
     if (line.size() < 2 || line[1] != ';') return std::nullopt;
-    const long long yy = LeadingNumber(line.substr(2));
+    const long long yy = LeadingLong(line.substr(2));
     const std::size_t slash1 = line.find('/', 2);
     if (slash1 == std::string_view::npos) return std::nullopt;
-    const long long mm = LeadingNumber(line.substr(slash1 + 1));
+    const long long mm = LeadingLong(line.substr(slash1 + 1));
     const std::size_t slash2 = line.find('/', slash1 + 1);
     if (slash2 == std::string_view::npos) return std::nullopt;
-    const long long dd = LeadingNumber(line.substr(slash2 + 1));
+    const long long dd = LeadingLong(line.substr(slash2 + 1));
     const long long y = yy + 2000;
     if (y < 1 || y > 9999 || mm < 1 || mm > 12 || dd < 1 || dd > 31) return std::nullopt;
     const year_month_day day{year(static_cast<int>(y)), month(static_cast<unsigned>(mm)),
@@ -107,7 +104,7 @@ std::string TZel935XXInterface::DownloadData(std::uint32_t first, std::uint32_t 
     SendCommand(request, true);
     CommandRetries = 0;
     BytesTransferred = 0;
-    TotalBytes = Saturated(last > first ? std::uint64_t{last - first} * kImageBlockSize : 0);
+    TotalBytes = SaturatedInt(last > first ? std::uint64_t{last - first} * kImageBlockSize : 0);
     DataBuffer[0] = 0;
     int repeats = 0;
     for (;;) {
@@ -126,7 +123,7 @@ std::string TZel935XXInterface::DownloadData(std::uint32_t first, std::uint32_t 
                 repeats = 0;
                 ++BlockNumber;
                 if (lastOne) return finish();
-                BytesTransferred = Saturated(std::uint64_t{BlockNumber - first} * kImageBlockSize);
+                BytesTransferred = SaturatedInt(std::uint64_t{BlockNumber - first} * kImageBlockSize);
                 break;
             }
             case kAnswerDone:

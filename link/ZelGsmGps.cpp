@@ -135,8 +135,6 @@ private:
     std::string_view rest_;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // "ddmm.mmmm" (`degreeDigits` 2) or "dddmm.mmmm" (3) in degrees; none unless the point stands
 // right after the two digits of the minutes, the minutes are plain decimal digits below 60
 // and the result lies within `limit` degrees: anything else is no place on the earth.
@@ -145,7 +143,7 @@ std::optional<double> ReadDegrees(std::string_view field, std::size_t degreeDigi
     if (field.size() <= degreeDigits + 2 || field[degreeDigits + 2] != '.') return std::nullopt;
     int degrees = 0;
     for (std::size_t i = 0; i < degreeDigits + 2; ++i) {
-        if (!IsDigit(field[i])) return std::nullopt;
+        if (!zel::IsDecimalDigit(field[i])) return std::nullopt;
         if (i < degreeDigits) degrees = degrees * 10 + (field[i] - '0');
     }
     // No sign, exponent or second point: from_chars would take "07.0e7" as minutes.

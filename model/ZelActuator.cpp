@@ -6,7 +6,7 @@
 
 namespace {
 
-const zel::ItemAttribute<TZelActuator> kAttributes[] = {
+const zel::ItemAttribute<TZelActuator> kActuatorAttributes[] = {
     {"id", &TZelActuator::Id},
     {"name", zel::NodeName{}},
     {"driver", &TZelActuator::Driver},
@@ -26,9 +26,9 @@ std::unique_ptr<TZelXmlNode> TZelActuator::CreateNew() const {
 }
 
 void TZelActuator::ReadAttributes(const zel::XmlNode& element) {
-    zel::ReadAttributeTable(kAttributes, *this, element);
+    zel::ReadAttributeTable(kActuatorAttributes, *this, element);
 }
 
 bool TZelActuator::WriteAttributes(zel::XmlNode element) const {
-    return zel::WriteAttributeTable(kAttributes, *this, element);
+    return zel::WriteAttributeTable(kActuatorAttributes, *this, element);
 }

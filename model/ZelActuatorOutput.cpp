@@ -3,7 +3,7 @@
 namespace {
 
 // The terminal binding's attributes and nothing of its own.
-const auto kAttributes = zel::TerminalBindingTable<TZelActuatorOutput>({}, {});
+const auto kActuatorOutputAttributes = zel::TerminalBindingTable<TZelActuatorOutput>({}, {});
 
 }  // namespace
 
@@ -14,9 +14,9 @@ std::unique_ptr<TZelXmlNode> TZelActuatorOutput::CreateNew() const {
 }
 
 void TZelActuatorOutput::ReadAttributes(const zel::XmlNode& element) {
-    zel::ReadAttributeTable(kAttributes, *this, element);
+    zel::ReadAttributeTable(kActuatorOutputAttributes, *this, element);
 }
 
 bool TZelActuatorOutput::WriteAttributes(zel::XmlNode element) const {
-    return zel::WriteAttributeTable(kAttributes, *this, element);
+    return zel::WriteAttributeTable(kActuatorOutputAttributes, *this, element);
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-const zel::ItemAttribute<TZelAlarm> kAttributes[] = {
+const zel::ItemAttribute<TZelAlarm> kAlarmAttributes[] = {
     {"id", &TZelAlarm::Id},
     {"name", zel::NodeName{}},
     {"driver", &TZelAlarm::Driver},
@@ -38,9 +38,9 @@ zel::XmlNode TZelAlarm::Write(zel::XmlDocument& document, zel::XmlNode parent) c
 }
 
 void TZelAlarm::ReadAttributes(const zel::XmlNode& element) {
-    zel::ReadAttributeTable(kAttributes, *this, element);
+    zel::ReadAttributeTable(kAlarmAttributes, *this, element);
 }
 
 bool TZelAlarm::WriteAttributes(zel::XmlNode element) const {
-    return zel::WriteAttributeTable(kAttributes, *this, element);
+    return zel::WriteAttributeTable(kAlarmAttributes, *this, element);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-const zel::ItemAttribute<TZelCalculation> kAttributes[] = {
+const zel::ItemAttribute<TZelCalculation> kCalculationAttributes[] = {
     {"id", &TZelCalculation::Id},
     {"name", zel::NodeName{}},
     {"driver", &TZelCalculation::Driver},
@@ -27,9 +27,9 @@ std::unique_ptr<TZelXmlNode> TZelCalculation::CreateNew() const {
 }
 
 void TZelCalculation::ReadAttributes(const zel::XmlNode& element) {
-    zel::ReadAttributeTable(kAttributes, *this, element);
+    zel::ReadAttributeTable(kCalculationAttributes, *this, element);
 }
 
 bool TZelCalculation::WriteAttributes(zel::XmlNode element) const {
-    return zel::WriteAttributeTable(kAttributes, *this, element);
+    return zel::WriteAttributeTable(kCalculationAttributes, *this, element);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const zel::ItemAttribute<TZelInternalInput> kAttributes[] = {
+const zel::ItemAttribute<TZelInternalInput> kInternalInputAttributes[] = {
     {"id", &TZelInternalInput::Id},
     {"name", zel::NodeName{}},
     {"input", &TZelInternalInput::Input},
@@ -22,11 +22,11 @@ std::unique_ptr<TZelXmlNode> TZelInternalInput::CreateNew() const {
 }
 
 void TZelInternalInput::ReadAttributes(const zel::XmlNode& element) {
-    zel::ReadAttributeTable(kAttributes, *this, element);
+    zel::ReadAttributeTable(kInternalInputAttributes, *this, element);
 }
 
 bool TZelInternalInput::WriteAttributes(zel::XmlNode element) const {
-    return zel::WriteAttributeTable(kAttributes, *this, element);
+    return zel::WriteAttributeTable(kInternalInputAttributes, *this, element);
 }
 
 namespace zel {

@@ -18,7 +18,7 @@ bool HasFamily2Range(const TZelInternalOutput& output) {
 
 // Factor and offset reach only a family 4 file, the boundaries only a family 2 one (the
 // family of the working document); all are read whatever the family.
-const zel::ItemAttribute<TZelInternalOutput> kAttributes[] = {
+const zel::ItemAttribute<TZelInternalOutput> kInternalOutputAttributes[] = {
     {"id", &TZelInternalOutput::Id},
     {"name", zel::NodeName{}},
     {"type", &TZelInternalOutput::Type},
@@ -54,11 +54,11 @@ zel::XmlNode TZelInternalOutput::Write(zel::XmlDocument& document, zel::XmlNode 
 }
 
 void TZelInternalOutput::ReadAttributes(const zel::XmlNode& element) {
-    zel::ReadAttributeTable(kAttributes, *this, element);
+    zel::ReadAttributeTable(kInternalOutputAttributes, *this, element);
 }
 
 bool TZelInternalOutput::WriteAttributes(zel::XmlNode element) const {
     // A family 4 file never holds a zero factor: the output itself is repaired first.
     if (zel::WorkingDeviceFamily() == zel::kFamily070 && Factor == 0) Factor = 1.0F;
-    return zel::WriteAttributeTable(kAttributes, *this, element);
+    return zel::WriteAttributeTable(kInternalOutputAttributes, *this, element);
 }

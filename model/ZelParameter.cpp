@@ -7,7 +7,7 @@
 
 namespace {
 
-const zel::ItemAttribute<TZelParameter> kAttributes[] = {
+const zel::ItemAttribute<TZelParameter> kParameterAttributes[] = {
     {"id", &TZelParameter::Id},
     {"name", zel::NodeName{}},
     {"value", &TZelParameter::Value},
@@ -45,9 +45,9 @@ zel::XmlNode TZelParameter::Write(zel::XmlDocument& document, zel::XmlNode paren
 }
 
 void TZelParameter::ReadAttributes(const zel::XmlNode& element) {
-    zel::ReadAttributeTable(kAttributes, *this, element);
+    zel::ReadAttributeTable(kParameterAttributes, *this, element);
 }
 
 bool TZelParameter::WriteAttributes(zel::XmlNode element) const {
-    return zel::WriteAttributeTable(kAttributes, *this, element);
+    return zel::WriteAttributeTable(kParameterAttributes, *this, element);
 }

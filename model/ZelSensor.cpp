@@ -6,7 +6,7 @@
 
 namespace {
 
-const zel::ItemAttribute<TZelSensor> kAttributes[] = {
+const zel::ItemAttribute<TZelSensor> kSensorAttributes[] = {
     {"id", &TZelSensor::Id},
     {"name", zel::NodeName{}},
     {"driver", &TZelSensor::Driver},
@@ -25,9 +25,9 @@ std::unique_ptr<TZelXmlNode> TZelSensor::CreateNew() const {
 }
 
 void TZelSensor::ReadAttributes(const zel::XmlNode& element) {
-    zel::ReadAttributeTable(kAttributes, *this, element);
+    zel::ReadAttributeTable(kSensorAttributes, *this, element);
 }
 
 bool TZelSensor::WriteAttributes(zel::XmlNode element) const {
-    return zel::WriteAttributeTable(kAttributes, *this, element);
+    return zel::WriteAttributeTable(kSensorAttributes, *this, element);
 }

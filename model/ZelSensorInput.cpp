@@ -6,7 +6,7 @@ namespace {
 // defaults (so files without it read as before and older readers see nothing new).
 bool IsAnalogInput(const TZelSensorInput& input) { return input.IsAnalog(); }
 
-const auto kAttributes = zel::TerminalBindingTable<TZelSensorInput>(
+const auto kSensorInputAttributes = zel::TerminalBindingTable<TZelSensorInput>(
     {
         {"protocol", &TZelSensorInput::Protocol},
         {"address", &TZelSensorInput::Address},
@@ -26,9 +26,9 @@ std::unique_ptr<TZelXmlNode> TZelSensorInput::CreateNew() const {
 }
 
 void TZelSensorInput::ReadAttributes(const zel::XmlNode& element) {
-    zel::ReadAttributeTable(kAttributes, *this, element);
+    zel::ReadAttributeTable(kSensorInputAttributes, *this, element);
 }
 
 bool TZelSensorInput::WriteAttributes(zel::XmlNode element) const {
-    return zel::WriteAttributeTable(kAttributes, *this, element);
+    return zel::WriteAttributeTable(kSensorInputAttributes, *this, element);
 }

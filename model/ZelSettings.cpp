@@ -5,7 +5,7 @@
 namespace {
 
 // No "id" or "name"; the tool paths are written only when set.
-const zel::ItemAttribute<TZelSettings> kAttributes[] = {
+const zel::ItemAttribute<TZelSettings> kSettingsAttributes[] = {
     {"language", &TZelSettings::Language},     {"comport", &TZelSettings::ComPort},
     {"modem", &TZelSettings::Modem},           {"protocol", &TZelSettings::Protocol},
     {"zel093path", &TZelSettings::Zel093Path}, {"zeleditorpath", &TZelSettings::ZelEditorPath},
@@ -22,9 +22,9 @@ std::unique_ptr<TZelXmlNode> TZelSettings::CreateNew() const {
 }
 
 void TZelSettings::ReadAttributes(const zel::XmlNode& element) {
-    zel::ReadAttributeTable(kAttributes, *this, element);
+    zel::ReadAttributeTable(kSettingsAttributes, *this, element);
 }
 
 bool TZelSettings::WriteAttributes(zel::XmlNode element) const {
-    return zel::WriteAttributeTable(kAttributes, *this, element);
+    return zel::WriteAttributeTable(kSettingsAttributes, *this, element);
 }

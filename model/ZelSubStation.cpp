@@ -4,7 +4,7 @@
 
 namespace {
 
-const zel::ItemAttribute<TZelSubStation> kAttributes[] = {
+const zel::ItemAttribute<TZelSubStation> kSubStationAttributes[] = {
     {"id", &TZelSubStation::Id},
     {"name", zel::NodeName{}},
     {"protocol", &TZelSubStation::Protocol},
@@ -23,13 +23,13 @@ std::unique_ptr<TZelXmlNode> TZelSubStation::CreateNew() const {
 }
 
 void TZelSubStation::ReadAttributes(const zel::XmlNode& element) {
-    zel::ReadAttributeTable(kAttributes, *this, element);
+    zel::ReadAttributeTable(kSubStationAttributes, *this, element);
     // The address under the name older files give it; never written.
     if (PortNbr.empty()) PortNbr = GetAttribute(element, "phonenbr");
 }
 
 bool TZelSubStation::WriteAttributes(zel::XmlNode element) const {
-    return zel::WriteAttributeTable(kAttributes, *this, element);
+    return zel::WriteAttributeTable(kSubStationAttributes, *this, element);
 }
 
 TZelXmlNode* TZelSubStation::Validate(bool& Ok, std::string& Text, bool* Fixed,

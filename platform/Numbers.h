@@ -41,4 +41,13 @@ std::string FormatValue(double value);
 // No value when the text is not a number.
 std::optional<double> ReadValue(std::string_view text);
 
+// '0' to '9' only, whatever the locale.
+inline bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int HexDigitValue(char c);
+
+// `value` as an int, the largest int where it does not fit (byte counts shown as progress).
+int SaturatedInt(std::uint64_t value);
+
 }  // namespace zel

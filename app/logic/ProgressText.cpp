@@ -21,7 +21,7 @@ long long Kilobytes(double bytes) {
     return static_cast<long long>(std::clamp(kb, -1e15, 1e15));
 }
 
-std::string Clock(long long seconds) {
+std::string ClockText(long long seconds) {
     char text[48];
     std::snprintf(text, sizeof text, " %lld:%02lld:%02lld", seconds / 3600, seconds % 3600 / 60,
                   seconds % 60);
@@ -44,14 +44,14 @@ ProgressTexts ProgressText(double done, double total, std::chrono::seconds elaps
     if (!(total > 0)) {
         // No size, no estimate.
     } else if (done >= shownTotal) {
-        texts.Remaining = Text("TIME_REMAINING") + Clock(0);
+        texts.Remaining = Text("TIME_REMAINING") + ClockText(0);
     } else if (seconds >= 1) {
         // Only a rate measured over at least a second says anything; until then no estimate.
         const double left = std::trunc(shownTotal / done * seconds - seconds);
         const long long remaining = std::isfinite(left) && left > 0
                                         ? static_cast<long long>(std::min(left, kLongestEstimate))
                                         : 0;
-        texts.Remaining = Text("TIME_REMAINING") + Clock(remaining);
+        texts.Remaining = Text("TIME_REMAINING") + ClockText(remaining);
     }
     if (mode == kDownloadMode) {
         texts.Status = Text("SAVING") + amount;

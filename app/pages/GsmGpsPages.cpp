@@ -17,8 +17,6 @@ namespace zel {
 
 namespace {
 
-constexpr const char* kMainMenuKey = "MAIN_MENU_BTN";
-
 QLineEdit* ReadOnlyField(QWidget* parent, const char* name, int width) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);

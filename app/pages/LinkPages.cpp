@@ -11,10 +11,6 @@
 
 namespace zel {
 
-namespace {
-constexpr const char* kMainMenuKey = "MAIN_MENU_BTN";
-}  // namespace
-
 SelectModemPage::SelectModemPage(QWidget* parent) : Page(PageId::selectModemPage, parent) {
     using P = SelectModemPage;
     UseDirectCommunicationBTN =

@@ -19,8 +19,6 @@ constexpr const char* kStartButtonStyle =
     "QPushButton:pressed { background-color: #00005a; }"
     "QPushButton:disabled { background-color: #8080b0; color: #e0e0ee; border-color: #8080b0; }";
 
-constexpr const char* kMainMenuKey = "MAIN_MENU_BTN";
-
 }  // namespace
 
 StartPage::StartPage(QWidget* parent) : Page(PageId::startPage, parent) {

@@ -24,6 +24,9 @@ class QLayout;
 
 namespace zel {
 
+// The caption of the button that leads back to the main menu, on every page that has one.
+inline constexpr const char* kMainMenuKey = "MAIN_MENU_BTN";
+
 class Page : public QWidget {
     Q_OBJECT
 public:
