@@ -38,9 +38,8 @@ TZelXmlNode* TZelAlarm::Validate(bool& Ok, std::string& Text, bool* Fixed, TZelX
     if (TZelInternalInputDriver* inputs = definition->FirstInput(); inputs != nullptr) {
         // Names the watched input; its own verdict belongs to the inputs list.
         bool inputOk = true;
-        bool inputFixed = true;
         std::string inputText;
-        input->Validate(inputOk, inputText, &inputFixed, inputs, false);
+        input->Validate(inputOk, inputText, nullptr, inputs, false);
         const std::size_t equals = inputText.find('=');
         Text = equals == std::string::npos ? inputText : inputText.substr(equals + 1);
     }

@@ -45,8 +45,7 @@ TZelXmlNode* TZelCalculation::Validate(bool& Ok, std::string& Text, bool* Fixed,
 
     // Refresh the inputs' copies of their sources' intervals; the verdict is not ours to give.
     bool scratchOk = true;
-    bool scratchFixed = true;
-    ValidateChain(Inputs.get(), scratchOk, &scratchFixed, definition->Inputs.get(), false);
+    ValidateChain(Inputs.get(), scratchOk, nullptr, definition->Inputs.get(), false);
 
     NormalInterval = first->NormalInterval;
     AlarmInterval = first->AlarmInterval;

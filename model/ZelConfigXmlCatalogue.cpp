@@ -33,8 +33,8 @@ std::string TZelConfigXml::ValidateAll(bool& Ok) {
     Ok = true;
     // The items check against this document's family and look up this document's outputs.
     const zel::WorkingDocumentScope working(*this);
-    // Tags, codes, references and input candidates are looked up in one index of the
-    // document, built once for the whole run.
+    // Tags, codes and references are looked up in one index of the document, built once for
+    // the whole run.
     const zel::DocumentIndexScope index(*this);
     // Marks left by validators on other definitions (terminals used by sensor
     // inputs, for example) live from here to the end, across the lists.
@@ -52,11 +52,12 @@ std::string TZelConfigXml::ValidateAll(bool& Ok) {
         {Alarms.get(), mask != nullptr ? mask->AlarmDrivers.get() : nullptr},
     };
     std::string text;
-    bool fixed = true;
     for (const auto& entry : lists) {
         if (entry.list == nullptr) continue;
         if (!Ok) break;
-        text = ValidateChain(entry.list, Ok, &fixed, entry.definitions, true);
+        // Whether the document leaves the user a choice is nobody's question here, so the
+        // checks do not work it out.
+        text = ValidateChain(entry.list, Ok, nullptr, entry.definitions, true);
     }
     return text;
 }

@@ -75,7 +75,8 @@ TZelXmlNode* TZelInternalInput::Validate(bool& Ok, std::string& Text, bool* Fixe
         if (definition->Used) return zel::FailRule(Ok, Text, "ALREADY_USED", definition);
         definition->Used = true;
     }
-    if (Fixed != nullptr && definition->CountAvailableInputs() != 1) *Fixed = false;
+    // Counting the candidates is worth it only while nothing else has offered a choice.
+    if (Fixed != nullptr && *Fixed && definition->CountAvailableInputs() != 1) *Fixed = false;
 
     Text += "=";
     NormalInterval = 0;

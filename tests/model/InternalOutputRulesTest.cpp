@@ -328,7 +328,8 @@ TEST(InternalOutputCheck, LinkedOutputDoesNotCollideWithItself) {
 }
 
 // Enough outputs for the index's tables to grow several times: only the outputs that share a
-// value clash, the index answering as the walk does.
+// value clash, the index answering as the walk does, whether the outputs are checked in
+// document order (as a whole-document validation checks them) or backwards.
 TEST(InternalOutputCheck, ManyOutputsClashOnlyWhereTheyShare) {
     SensorWorld world("ZEL6912", 1, 0);
     std::vector<std::string> codes;
@@ -351,6 +352,8 @@ TEST(InternalOutputCheck, ManyOutputsClashOnlyWhereTheyShare) {
         EXPECT_EQ(walked[i], !clashes) << i;
         EXPECT_EQ(Validated(*outputs[i], &LevelDefinition(world)).ok, walked[i]) << i;
     }
+    for (std::size_t i = outputs.size(); i-- > 0;)
+        EXPECT_EQ(Validated(*outputs[i], &LevelDefinition(world)).ok, walked[i]) << i;
 }
 
 TEST(InternalOutputCheck, TreeAppendsTheParameterList) {
