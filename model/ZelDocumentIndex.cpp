@@ -24,6 +24,12 @@ namespace {
 // Per thread, like the working document.
 thread_local DocumentIndex* scopedIndex = nullptr;
 
+// Where the probe for `hash` starts in an open-addressed array of `size` slots (a power of
+// two). Fibonacci hashing: the product's upper half depends on every bit of the hash.
+std::size_t SlotHome(std::uint32_t hash, std::size_t size) {
+    return (hash * 0x9E3779B97F4A7C15ull) >> 32 & (size - 1);
+}
+
 // The three fields of an output whose values must be unique among the outputs of the document.
 enum UniqueField : std::uint8_t { kTag = 0, kCode = 1, kOutputId = 2 };
 constexpr std::uint8_t Bit(UniqueField field) { return static_cast<std::uint8_t>(1u << field); }
@@ -104,11 +110,7 @@ private:
         return size;
     }
 
-    // Where the probe for a hash starts. Fibonacci hashing: the product's upper half depends
-    // on every bit of the hash.
-    std::size_t Home(std::uint32_t hash) const {
-        return (hash * 0x9E3779B97F4A7C15ull) >> 32 & (slots_.size() - 1);
-    }
+    std::size_t Home(std::uint32_t hash) const { return SlotHome(hash, slots_.size()); }
 
     // The slot holding `output`'s value, else the empty one where it would go (the table is
     // never full).
@@ -179,10 +181,7 @@ private:
         return static_cast<std::uint32_t>(FoldedIdHash(id));
     }
 
-    // Fibonacci hashing: the product's upper half depends on every bit of the hash.
-    std::size_t Home(std::uint32_t hash) const {
-        return (hash * 0x9E3779B97F4A7C15ull) >> 32 & (slots_.size() - 1);
-    }
+    std::size_t Home(std::uint32_t hash) const { return SlotHome(hash, slots_.size()); }
 
     // The slot holding `id`, else the empty one where it would go (the table is never full).
     std::size_t IndexOf(std::string_view id, std::uint32_t hash) const {
