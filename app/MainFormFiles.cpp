@@ -103,9 +103,13 @@ void TMainForm::ReadConfigurationFromFileBTNClick() {
     }
     OperationMode = omWriteConfiguration;
     LinkKind = lkDirectCom;
-    SelectConfiguredDeviceType();
-    UpdateConfigPageButtons();
-    MarkConfigurationKept();
+    {
+        // The configuration as loaded and shown is the kept one.
+        const zel::UnsavedChanges::Rebuild shown(unsaved_, ConfigXml,
+                                                 zel::UnsavedChanges::Rebuild::ShowingKept{});
+        SelectConfiguredDeviceType();
+        UpdateConfigPageButtons();
+    }
     ShowPage(zel::ConfigMenuPage(ConfigXml->DeviceFamily));
 }
 

@@ -3,6 +3,7 @@
 // selection is lost and the change buttons wait for a new choice.
 
 #include <QPushButton>
+#include <utility>
 
 #include "app/MainForm.h"
 #include "app/logic/OutputLists.h"
@@ -31,13 +32,14 @@ void TMainForm::FillTagLists() {
         return;
     }
     // The SMS column follows the alarm step as the menu's last update left it.
-    const zel::TagListsBuild build = zel::BuildTagLists(
+    zel::TagListsBuild build = zel::BuildTagLists(
         *ConfigXml, CurrentDeviceType,
         {LoggingAvailable, configPage->StepOffered(zel::WizardStep::AlarmHandlingBTN)});
-    parameterPage->ShowLists(build);
-    tagPage->ShowRows(build);
-    actualPage->ShowRows(build);
-    analogOutputPage->ShowParameters(build.Chosen);
+    // The pages take the rows over; only the values in use are shown twice.
+    parameterPage->ShowLists(std::move(build.Available), build.Chosen);
+    tagPage->ShowRows(std::move(build.Tags), build.Columns);
+    actualPage->ShowRows(std::move(build.ActualValues), build.Columns);
+    analogOutputPage->ShowParameters(std::move(build.Chosen));
 }
 
 void TMainForm::FillOutputLists() {

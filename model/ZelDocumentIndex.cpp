@@ -23,6 +23,7 @@ namespace {
 
 // Per thread, like the working document.
 thread_local DocumentIndex* scopedIndex = nullptr;
+thread_local std::size_t outputSurveys = 0;
 
 // Where the probe for `hash` starts in an open-addressed array of `size` slots (a power of
 // two). Fibonacci hashing: the product's upper half depends on every bit of the hash.
@@ -242,6 +243,7 @@ struct DocumentIndex::Parts {
     // outputs share one is settled before the first check asks.
     void SurveyOutputs(const TZelConfigXml& document) {
         if (Outputs) return;
+        ++outputSurveys;
         OutputKeys& keys = Outputs.emplace(Arena);
         const auto hold = [&](const TZelInternalOutput& held) {
             SurveyedOutput& surveyed = keys.Outputs.emplace_back();
@@ -333,6 +335,8 @@ OutputClashes OutputClashesInWorkingDocument(const TZelInternalOutput& output) {
     DocumentIndex index(*document);
     return index.ClashesOf(output);
 }
+
+std::size_t OutputSurveyCount() { return outputSurveys; }
 
 DocumentIndexScope::DocumentIndexScope(const TZelConfigXml& document)
     : index_(document), previous_(scopedIndex) {

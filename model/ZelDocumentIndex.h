@@ -11,6 +11,7 @@
 // tags, codes and device output ids), so it stays true for the whole batch. A check outside a
 // scope builds the part it needs for itself, or walks the lists.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ DocumentIndex* ScopedDocumentIndex();
 // DocumentIndex::ClashesOf over the working document: through the scoped index, else through
 // one built for this check; no clash when there is no working document.
 OutputClashes OutputClashesInWorkingDocument(const TZelInternalOutput& output);
+
+// How many surveys of a document's outputs this thread has made: a batch of checks that holds
+// one scope makes at most one, however many outputs it checks.
+std::size_t OutputSurveyCount();
 
 // Keeps an index of `document` for the checks run until the scope ends (scopes nest).
 class DocumentIndexScope {

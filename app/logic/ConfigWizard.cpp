@@ -9,6 +9,7 @@
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelHardware.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensorInputs.h"
@@ -247,8 +248,11 @@ WizardState UpdateConfigPageButtons(const WizardInput& input) {
         disabled[SubstationBTN].Mark = StepMark::Red;
         return disabled;
     }
-    // The items check against this document's family and look up its outputs.
+    // The items check against this document's family and look up its outputs, all in one index
+    // of the document. The checks that take an item's outputs away read no output's keys, so
+    // the outputs are surveyed whole, by the first check that asks for them.
     const WorkingDocumentScope working(*input.Document);
+    const DocumentIndexScope index(*input.Document);
     return Wizard(input).Run();
 }
 

@@ -1,5 +1,6 @@
 #include "app/logic/ParameterLists.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,7 +70,17 @@ bool SensorDriverOffered(const TZelSensorDriver& driver, const TZelConfigXml& do
 class TagListWalk {
 public:
     TagListWalk(TZelConfigXml& document, const TZelDeviceMask& mask, TagListsBuild& build)
-        : document_(document), mask_(mask), build_(build), rows_(document) {}
+        : document_(document), mask_(mask), build_(build), rows_(document) {
+        // Each output of the document is in use at most once: the rows of every kind fit.
+        std::size_t outputs = 0;
+        for (const TZelSensor& sensor : ListItems(document.Sensors.get()))
+            outputs += static_cast<std::size_t>(CountOf(sensor.Outputs.get()));
+        for (const TZelCalculation& calculation : ListItems(document.Calculations.get()))
+            outputs += static_cast<std::size_t>(CountOf(calculation.Outputs.get()));
+        build_.Chosen.reserve(outputs);
+        build_.Tags.reserve(outputs);
+        build_.ActualValues.reserve(outputs);
+    }
 
     void SensorOutputs() {
         if (!document_.Sensors) return;

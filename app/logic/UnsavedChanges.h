@@ -25,27 +25,41 @@ public:
 
     // For its scope: what the window's own rebuilds do to a document without unsaved changes
     // (defaults filled in, names taken from the catalogue, parameters ordered by it) is no edit
-    // of the user's, so the document stays without them.
+    // of the user's, so the document stays without them. A rebuild run inside another one is
+    // part of it: only the outermost compares the document, once when it opens and, when
+    // nothing was unsaved then, keeps it once when it closes.
     class Rebuild {
     public:
         Rebuild(UnsavedChanges& changes, const TZelConfigXml* document)
-            : changes_(changes),
-              document_(document),
-              clean_(document != nullptr && !changes.Pending(*document)) {}
+            : Rebuild(changes, document,
+                      changes.openRebuilds_ == 0 && document != nullptr &&
+                          !changes.Pending(*document)) {}
+        // The rebuilds that show a document kept as it stands (one just loaded): nothing is
+        // compared, and the document as shown is kept when the scope ends.
+        struct ShowingKept {};
+        Rebuild(UnsavedChanges& changes, const TZelConfigXml* document, ShowingKept)
+            : Rebuild(changes, document, document != nullptr) {}
         ~Rebuild() {
-            if (clean_) changes_.MarkClean(*document_);
+            --changes_.openRebuilds_;
+            if (keep_) changes_.MarkClean(*document_);
         }
         Rebuild(const Rebuild&) = delete;
         Rebuild& operator=(const Rebuild&) = delete;
 
     private:
+        Rebuild(UnsavedChanges& changes, const TZelConfigXml* document, bool keep)
+            : changes_(changes), document_(document), keep_(keep) {
+            ++changes_.openRebuilds_;
+        }
+
         UnsavedChanges& changes_;
         const TZelConfigXml* document_;
-        bool clean_;
+        bool keep_;
     };
 
 private:
     std::string clean_;
+    int openRebuilds_ = 0;
 };
 
 // The document as a configuration file would hold it.

@@ -137,9 +137,9 @@ class SensorsPage final : public ChoiceLists<CatalogueChoice, SensorRow> {
 public:
     explicit SensorsPage(QWidget* parent = nullptr);
 
-    void ShowLists(const SensorListsBuild& build) {
-        ShowAvailable(build.AvailableDrivers);
-        ShowChosen(build.Sensors);
+    void ShowLists(SensorListsBuild build) {
+        ShowAvailable(std::move(build.AvailableDrivers));
+        ShowChosen(std::move(build.Sensors));
     }
     const CatalogueChoice* SelectedDriver() const { return SelectedAvailable(); }
     const SensorRow* SelectedSensor() const { return SelectedChosen(); }
@@ -152,9 +152,11 @@ class ParameterPage final : public ChoiceLists<TParameterListEntry, TParameterLi
 public:
     explicit ParameterPage(QWidget* parent = nullptr);
 
-    void ShowLists(const TagListsBuild& build) {
-        ShowAvailable(build.Available);
-        ShowChosen(build.Chosen);
+    // The values that may be added and those in use (from the tag-list build).
+    void ShowLists(std::vector<TParameterListEntry> available,
+                   std::vector<TParameterListEntry> chosen) {
+        ShowAvailable(std::move(available));
+        ShowChosen(std::move(chosen));
     }
     const TParameterListEntry* SelectedParameter() const { return SelectedChosen(); }
     const std::vector<TParameterListEntry>& ParameterRows() const { return ChosenRows(); }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/pages/TagTables.h"
 
@@ -25,7 +26,9 @@ TagPage::TagPage(QWidget* parent) : Page(PageId::tagPage, parent), TagList(new T
 
 const std::vector<TagRow>& TagPage::Rows() const { return TagList->Model()->Rows(); }
 
-void TagPage::ShowRows(const TagListsBuild& build) { TagList->SetRows(build.Tags, build.Columns); }
+void TagPage::ShowRows(std::vector<TagRow> rows, const TagColumnSetup& columns) {
+    TagList->SetRows(std::move(rows), columns);
+}
 
 void TagPage::ResetModels() {
     TagList->SetRows({}, TagList->Model()->Setup());
@@ -65,8 +68,8 @@ ActualPage::ActualPage(QWidget* parent)
     connect(MainMenuActualValuesBTN, &QPushButton::clicked, this, &ActualPage::MainMenuRequested);
 }
 
-void ActualPage::ShowRows(const TagListsBuild& build) {
-    ActualValueList->SetRows(build.ActualValues, build.Columns);
+void ActualPage::ShowRows(std::vector<ActualValueRow> rows, const TagColumnSetup& columns) {
+    ActualValueList->SetRows(std::move(rows), columns);
 }
 
 void ActualPage::ResetModels() { ActualValueList->SetRows({}, ActualValueList->Model()->Setup()); }

@@ -24,7 +24,7 @@ class TagPage final : public Page {
 public:
     explicit TagPage(QWidget* parent = nullptr);
 
-    void ShowRows(const TagListsBuild& build);
+    void ShowRows(std::vector<TagRow> rows, const TagColumnSetup& columns);
     void ResetModels() override;
     void Retranslate() override;
 
@@ -46,7 +46,7 @@ public:
     explicit ActualPage(QWidget* parent = nullptr);
 
     // New values: in place when only values, status and log ids changed.
-    void ShowRows(const TagListsBuild& build);
+    void ShowRows(std::vector<ActualValueRow> rows, const TagColumnSetup& columns);
     void ResetModels() override;
     void Retranslate() override;
     // The toggle and the status text of a connected or disconnected link.

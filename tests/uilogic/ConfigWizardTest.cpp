@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelDocumentIndex.h"
 #include "model/ZelHardware.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelProgramXml.h"
@@ -15,6 +16,7 @@
 #include "model/ZelSensors.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/GlobalsGuard.h"
+#include "tests/sim/TempFolder.h"
 #include "tests/uilogic/PumpStation.h"
 
 namespace {
@@ -127,6 +129,37 @@ TEST_F(Wizard, ASecondSensorFailingStopsAtTheSensorsOnce) {
         // The outputs taken away for the check are back.
         ASSERT_NE(second.Outputs, nullptr);
         EXPECT_NE(second.Outputs->First(), nullptr);
+    }
+}
+
+TEST_F(Wizard, OneSurveyOfTheOutputsPerRunWhateverTheirNumber) {
+    const std::string pump = zel::test::ReadWholeFile(zel::sim::FixturesDir() + "config_full.xml");
+    const std::string end = "</calculations>";
+    ASSERT_NE(pump.find(end), std::string::npos);
+    for (int sums : {0, 10, 200}) {
+        SCOPED_TRACE(testing::Message() << sums << " more sums");
+        // More sums of the same two values, each with a tag, code and device id of its own.
+        std::string more;
+        for (int i = 1; i <= sums; ++i) {
+            const std::string n = std::to_string(i + 2);
+            more += "<calculation id=\"" + n +
+                    "\" driver=\"S\" type=\"sum\"><inputs>"
+                    "<input id=\"1\" input=\"sensor.1.2\"/><input id=\"2\" "
+                    "input=\"calculation.1.1\"/></inputs><outputs><output id=\"1\" "
+                    "name=\"Total " +
+                    n + "\" code=\"S" + n + "\" outputid=\"10" + n +
+                    "\" decimals=\"2\" lowboundary=\"0\" highboundary=\"100\"/></outputs>"
+                    "</calculation>";
+        }
+        std::string text = pump;
+        text.insert(text.find(end), more);
+        ASSERT_TRUE(document_.LoadFromFile(zel::sim::WriteTempFile(text))) << document_.LastError;
+
+        const std::size_t before = zel::OutputSurveyCount();
+        const zel::WizardState state = zel::UpdateConfigPageButtons(input_);
+        EXPECT_EQ(zel::OutputSurveyCount() - before, 1u);
+        EXPECT_EQ(state.Message, "");
+        EXPECT_TRUE(state[SaveConfigurationBTN].Enabled);
     }
 }
 

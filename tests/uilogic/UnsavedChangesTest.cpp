@@ -48,6 +48,57 @@ TEST(UnsavedChanges, CountFromTheLastKeptDocument) {
     EXPECT_FALSE(unsaved.Pending(document));
 }
 
+TEST(UnsavedChanges, ARebuildInsideAnotherIsPartOfIt) {
+    for (const bool editedBefore : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "edited before " << editedBefore);
+        TZelConfigXml document;
+        ASSERT_TRUE(document.SetDeviceType("ZEL93II", 1, 0));
+        TZelParameter& id = AddParameter(document, "SYSID", "7");
+        zel::UnsavedChanges unsaved;
+        unsaved.MarkClean(document);
+        if (editedBefore) document.Name = "Renamed";
+        {
+            const zel::UnsavedChanges::Rebuild outer(unsaved, &document);
+            {
+                const zel::UnsavedChanges::Rebuild inner(unsaved, &document);
+                id.Value = "8";
+            }
+            // The inner one kept nothing: the rebuild is not over.
+            EXPECT_TRUE(unsaved.Pending(document));
+            AddParameter(document, "SYSNAME", "North");
+        }
+        // The whole rebuild is kept, unless an edit was pending before it.
+        EXPECT_EQ(unsaved.Pending(document), editedBefore);
+        // Another rebuild afterwards compares again.
+        {
+            const zel::UnsavedChanges::Rebuild again(unsaved, &document);
+            id.Value = "9";
+        }
+        EXPECT_EQ(unsaved.Pending(document), editedBefore);
+    }
+}
+
+TEST(UnsavedChanges, ADocumentShownAsKeptIsKeptAsShown) {
+    TZelConfigXml document;
+    zel::UnsavedChanges unsaved;
+    unsaved.MarkClean(document);
+    // Loaded over what was kept: different, until the load is shown.
+    ASSERT_TRUE(document.SetDeviceType("ZEL93II", 1, 0));
+    TZelParameter& id = AddParameter(document, "SYSID", "7");
+    {
+        const zel::UnsavedChanges::Rebuild shown(unsaved, &document,
+                                                 zel::UnsavedChanges::Rebuild::ShowingKept{});
+        {
+            const zel::UnsavedChanges::Rebuild inner(unsaved, &document);
+            id.Value = "8";
+        }
+        EXPECT_TRUE(unsaved.Pending(document));
+    }
+    EXPECT_FALSE(unsaved.Pending(document));
+    id.Value = "9";
+    EXPECT_TRUE(unsaved.Pending(document));
+}
+
 TEST(DecideLeave, TheQuestionOnlyWithUnsavedChanges) {
     struct Case {
         const char* what;
