@@ -75,7 +75,12 @@ void TMainForm::ReadConfigurationFromDevice() {
     // A page the user went to meanwhile stays.
     if (view.Finish()) outcome.Ended = zel::DevicePageOutcome::Result::Left;
     if (DevicePageRefused(outcome)) return;
-    SelectConfiguredDeviceType();
-    ShowPage(zel::ConfigMenuPage(ConfigXml->DeviceFamily));
-    UpdateConfigPageButtons();
+    {
+        // The configuration as read and shown is the kept one.
+        const zel::UnsavedChanges::Rebuild shown(unsaved_, ConfigXml,
+                                                 zel::UnsavedChanges::Rebuild::ShowingKept{});
+        SelectConfiguredDeviceType();
+        ShowPage(zel::ConfigMenuPage(ConfigXml->DeviceFamily));
+        UpdateConfigPageButtons();
+    }
 }
