@@ -43,7 +43,8 @@ public:
 
     // --- Frames. ---
     // Sends one command; false when the code is not one of the protocol's or the write failed.
-    // GET ACTUAL VALUES and GET SDCARD FILLING empty DataBuffer first.
+    // GET ACTUAL VALUES and GET SDCARD FILLING empty DataBuffer first. After a failure the
+    // line is settled first (TZelInterface::SettleLine) unless `keepInput` is set.
     bool SendCommand(std::uint32_t code, bool keepInput = false);
     // Gathers one answer into RxBuffer (the actual values, which a full station makes longer,
     // into a buffer of DataBuffer's size); false after the third time-out in a row, on the

@@ -97,6 +97,35 @@ TEST_F(Zel070Transfers, TransfersThatKeepFailingEndTheDownload) {
     EXPECT_EQ(link->GetFileBytesReceived(), 0u);
 }
 
+// The command refused twice, then taken, and its file broken off: the receives of the command
+// are used up, so the device's NAK for the broken file comes after the program stopped
+// waiting. It must not answer the next frame, on serial and TCP links alike (a serial write
+// drops only what has already arrived, a TCP write nothing).
+class Zel070LateAnswer : public ::testing::TestWithParam<int> {};
+
+TEST_P(Zel070LateAnswer, IsDiscardedBeforeTheNextFrame) {
+    Family4Link bench(sim::Family4Sim::Zel70(2, 3), GetParam());
+    bench.device.GetFaults().nakFrames[162] = 2;
+    bench.device.GetFaults().failTransfers = 1;
+    EXPECT_EQ(bench.link->GetSysConfig(), Text("SYS_CONFIG_GET_FAILED"));
+    EXPECT_TRUE(bench.Logged("Answer receive retry timeout"));
+    EXPECT_EQ(bench.link->SetDeviceTime(), "");
+    EXPECT_TRUE(bench.Logged("Late input discarded \"011504\""));
+    // The frame after it gets its own answer too.
+    bench.device.SetActualValues("D;180305120000;TA;12.5;");
+    EXPECT_EQ(bench.link->GetActualValues(), "");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bench.link->DataBuffer.data())),
+              "D;180305120000;TA;12.5;");
+    EXPECT_EQ(bench.device.Received(), (Codes{162, 162, 162, 164, 167}));
+    bench.Check();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, Zel070LateAnswer,
+                         ::testing::Values(TZelInterface::kLinkSerial, TZelInterface::kLinkTcp),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == TZelInterface::kLinkTcp ? "Tcp" : "Serial";
+                         });
+
 TEST_F(Zel070Transfers, ALostFinalAckIsMadeUpByAskingAgain) {
     device.GetFaults().loseFinalAcks = 1;
     EXPECT_EQ(link->GetSysInfo(), "");
