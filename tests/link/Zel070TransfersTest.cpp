@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/link/Family4Fixture.h"
@@ -125,6 +127,22 @@ INSTANTIATE_TEST_SUITE_P(Links, Zel070LateAnswer,
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == TZelInterface::kLinkTcp ? "Tcp" : "Serial";
                          });
+
+TEST_F(Zel070Transfers, WithoutTheTemporaryFolderNoFileIsAskedForOrSent) {
+    const std::string missing = folder.File("no-tmp");
+    const ScopedPrivateTempDir broken(missing);
+    const std::string failure =
+        WithReason(FormatText(Text("TEMP_FOLDER_FAILED"), {missing}), SystemReason(ENOENT));
+    EXPECT_EQ(link->GetSysInfo(), failure);
+    EXPECT_EQ(link->GetSysConfig(), failure);
+    EXPECT_EQ(link->UpdateSysConfig(sim::kFamily4ImageSize), failure);
+    std::string type;
+    int major = 0;
+    int minor = 0;
+    EXPECT_EQ(link->GetDeviceType(type, major, minor), failure);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_TRUE(Logged("No temporary folder for the transfer"));
+}
 
 TEST_F(Zel070Transfers, ALostFinalAckIsMadeUpByAskingAgain) {
     device.GetFaults().loseFinalAcks = 1;
