@@ -103,10 +103,16 @@ TEST_F(Zel070Transfers, TransfersThatKeepFailingEndTheDownload) {
 // are used up, so the device's NAK for the broken file comes after the program stopped
 // waiting. It must not answer the next frame, on serial and TCP links alike (a serial write
 // drops only what has already arrived, a TCP write nothing).
-class Zel070LateAnswer : public ::testing::TestWithParam<int> {};
+struct LinkKindCase {
+    const char* name;
+    int kind;
+};
+void PrintTo(const LinkKindCase& c, std::ostream* os) { *os << c.name; }
+
+class Zel070LateAnswer : public ::testing::TestWithParam<LinkKindCase> {};
 
 TEST_P(Zel070LateAnswer, IsDiscardedBeforeTheNextFrame) {
-    Family4Link bench(sim::Family4Sim::Zel70(2, 3), GetParam());
+    Family4Link bench(sim::Family4Sim::Zel70(2, 3), GetParam().kind);
     bench.device.GetFaults().nakFrames[162] = 2;
     bench.device.GetFaults().failTransfers = 1;
     EXPECT_EQ(bench.link->GetSysConfig(), Text("SYS_CONFIG_GET_FAILED"));
@@ -123,10 +129,9 @@ TEST_P(Zel070LateAnswer, IsDiscardedBeforeTheNextFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, Zel070LateAnswer,
-                         ::testing::Values(TZelInterface::kLinkSerial, TZelInterface::kLinkTcp),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == TZelInterface::kLinkTcp ? "Tcp" : "Serial";
-                         });
+                         ::testing::Values(LinkKindCase{"serial", TZelInterface::kLinkSerial},
+                                           LinkKindCase{"TCP", TZelInterface::kLinkTcp}),
+                         PrintedName());
 
 TEST_F(Zel070Transfers, WithoutTheTemporaryFolderNoFileIsAskedForOrSent) {
     const std::string missing = folder.File("no-tmp");
