@@ -13,6 +13,7 @@
 #include "app/QuitSignals.h"
 #include "app/logic/AccessPasswordCommand.h"
 #include "link/CommunicationLog.h"
+#include "link/TempFolder.h"
 #include "platform/DataPaths.h"
 #include "platform/DateFormat.h"
 #include "platform/Numbers.h"
@@ -55,6 +56,7 @@ int Run(int argc, char** argv) {
     zel::SetDecimalSeparator(QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.');
     zel::SetShortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString());
     zel::CommunicationLog::Default().SetPath(zel::DataPaths::LogFile());
+    zel::LogTempFolderFailure(zel::CommunicationLog::Default());
 
     zel::SystemPortList ports;
     for (const std::string& port : line.ExtraPorts) ports.AddExtraPort(port);

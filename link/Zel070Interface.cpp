@@ -27,6 +27,8 @@ TZel070Interface::TZel070Interface(std::string name, const std::atomic<bool>* ab
 // --- Frames ---
 
 bool TZel070Interface::SendCommand(std::uint32_t code, bool keepInput) {
+    // Each frame must be answered by its own answer, not by a late one to an earlier frame.
+    if (!keepInput) SettleLine();
     LastCode = code;
     SendLength = 0;
     if (code == code070::GetActualValues || code == code070::GetSdCardFilling) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/Zel070Frames.h"
@@ -43,7 +44,8 @@ public:
 
     // --- Frames. ---
     // Sends one command; false when the code is not one of the protocol's or the write failed.
-    // GET ACTUAL VALUES and GET SDCARD FILLING empty DataBuffer first.
+    // GET ACTUAL VALUES and GET SDCARD FILLING empty DataBuffer first. After a failure the
+    // line is settled first (TZelInterface::SettleLine) unless `keepInput` is set.
     bool SendCommand(std::uint32_t code, bool keepInput = false);
     // Gathers one answer into RxBuffer (the actual values, which a full station makes longer,
     // into a buffer of DataBuffer's size); false after the third time-out in a row, on the
@@ -57,6 +59,7 @@ public:
     // Sends 161 or 162 and receives the device's file; its first 16384 bytes at most land in
     // DataBuffer, emptied first (GetFileBytesReceived() tells how many).
     bool DownloadToBuffer(std::uint32_t code);
+    // Without the private temporary folder both fail with its text and send nothing.
     std::string GetSysInfo();    // "SYS_INFO_GET_FAILED"
     std::string GetSysConfig();  // "SYS_CONFIG_GET_FAILED"
     // The records of the window from..to (the device's own calendar time) into `fileName`,
@@ -74,7 +77,8 @@ public:
     // file's name, until the device confirms it. A failure's text says what failed and the
     // state it leaves the device in (zel::FirmwareFailureText).
     std::string SendFirmware(const std::string& fileName, std::span<const std::uint8_t> firmware);
-    // The first `imageSize` bytes of DataBuffer (at most 16384) as the new configuration.
+    // The first `imageSize` bytes of DataBuffer (at most 16384) as the new configuration;
+    // without the private temporary folder its text, and nothing sent.
     std::string UpdateSysConfig(std::uint32_t imageSize);  // "SYS_CONFIG_UPDATE_FAILED"
     // The answer text in DataBuffer, NUL-terminated (empty after a bare ACK).
     std::string GetActualValues();  // "ACTUAL_VALUES_GET_FAILED"
@@ -116,6 +120,8 @@ public:
     std::uint64_t DownloadByteCap = zel::AtomicFileWriter::kDownloadCap;
 
 private:
+    // DownloadToBuffer with the text of `failKey` on failure.
+    std::string DownloadFile(std::uint32_t code, std::string_view failKey);
     // Sends `code` until ACK; false when a receive fails.
     bool Request(std::uint32_t code);
     // Sends `code` and, once the device acknowledged it, runs `transfer` (true: the file

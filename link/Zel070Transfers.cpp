@@ -9,6 +9,7 @@
 
 #include "link/FirmwareFile.h"
 #include "link/FramedExchange.h"
+#include "link/TempFolder.h"
 #include "link/YModemSender.h"
 #include "link/Zel070Interface.h"
 #include "platform/AtomicFileWriter.h"
@@ -68,13 +69,23 @@ bool TZel070Interface::DownloadToBuffer(std::uint32_t code) {
     return true;
 }
 
+std::string TZel070Interface::DownloadFile(std::uint32_t code, std::string_view failKey) {
+    // Nothing is asked of the device for a file there is nowhere to put.
+    if (std::string failure = TempFolderFailure(); !failure.empty()) {
+        DataBuffer.fill(0);
+        FileBytesReceived = 0;
+        LogText("No temporary folder for the transfer", failure);
+        return failure;
+    }
+    return DownloadToBuffer(code) ? std::string() : Text(failKey);
+}
+
 std::string TZel070Interface::GetSysInfo() {
-    return DownloadToBuffer(code070::DownloadInfo) ? std::string() : Text("SYS_INFO_GET_FAILED");
+    return DownloadFile(code070::DownloadInfo, "SYS_INFO_GET_FAILED");
 }
 
 std::string TZel070Interface::GetSysConfig() {
-    return DownloadToBuffer(code070::DownloadConfig) ? std::string()
-                                                     : Text("SYS_CONFIG_GET_FAILED");
+    return DownloadFile(code070::DownloadConfig, "SYS_CONFIG_GET_FAILED");
 }
 
 std::string TZel070Interface::DownloadData(std::chrono::local_seconds from,
@@ -176,6 +187,10 @@ std::string TZel070Interface::UpdateSysConfig(std::uint32_t imageSize) {
     if (imageSize > DataBuffer.size()) {
         Log("Configuration image larger than the data buffer");
         return failed;
+    }
+    if (std::string failure = TempFolderFailure(); !failure.empty()) {
+        LogText("No temporary folder for the transfer", failure);
+        return failure;
     }
     const TransferFile file;
     const std::string_view image(reinterpret_cast<const char*>(DataBuffer.data()), imageSize);

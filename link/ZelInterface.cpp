@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "link/FrameBasics.h"
 #include "link/LinkGlobals.h"
@@ -348,6 +349,8 @@ bool TZelInterface::StartReceive() {
     RxCount = 0;
     if (++CommandRetries > kMaxTries) {
         Log("Answer receive retry timeout");
+        // The last frame sent may not have been answered yet.
+        MarkLineUnsettled();
         return false;
     }
     return true;
@@ -359,10 +362,47 @@ bool TZelInterface::EndReceiveWithoutByte(WaitResult result,
         Log("Comport receive timeout");
         if (++AnswerRetries < kMaxTries) return true;
         lastCheck();
+        MarkLineUnsettled();  // the answer may still come
         return false;
     }
     if (result == WaitResult::LinkLost) Log("Connection lost");
-    return false;  // cancelled or no link
+    MarkLineUnsettled();  // a cancelled wait leaves the device's answer on its way
+    return false;
+}
+
+void TZelInterface::SettleLine() {
+    if (!unsettled_) return;
+    unsettled_ = false;
+    // What is logged of it: as much as one answer holds.
+    constexpr std::size_t kLoggedBytes = kRxBufferSize;
+    std::vector<std::uint8_t> dropped;
+    std::size_t count = 0;
+    const zel::SteadyTime limit = clock_->Now() + LateAnswerDrainLimit;
+    bool quiet = false;
+    bool stopped = false;  // a cancel or a lost link: the operation that follows says so
+    for (;;) {
+        const zel::SteadyTime quietEnd = clock_->Now() + LateAnswerQuietTime;
+        const bool last = quietEnd >= limit;
+        std::uint8_t byte = 0;
+        const WaitResult result = ReadByte(byte, last ? limit : quietEnd);
+        if (result == WaitResult::TimedOut) {
+            quiet = !last;
+            break;
+        }
+        if (result != WaitResult::Ready) {
+            stopped = true;
+            break;
+        }
+        if (dropped.size() < kLoggedBytes) dropped.push_back(byte);
+        ++count;
+        if (clock_->Now() >= limit) break;
+    }
+    if (count > 0) {
+        std::string text = "Late input discarded";
+        if (count > dropped.size()) text += " (" + std::to_string(count) + " bytes)";
+        Log(text, dropped.data(), static_cast<int>(dropped.size()), true);
+    }
+    if (!quiet && !stopped) Log("Line not quiet after a failed transfer");
 }
 
 bool TZelInterface::ReceiveFramedAnswer(const std::function<int(bool quiet)>& check) {

@@ -125,6 +125,16 @@ public:
     zel::SteadyTime LastArrival() const { return lastArrival_; }
     // Drops every byte that has arrived and not been read, on any kind of link.
     void PurgeInput();
+    // After a failed transfer the device may still answer what the program gave up on (a NAK
+    // for the file, an ACK for a frame sent again), after the program stopped waiting. Such an
+    // answer must not be taken for the next frame's: a failed receive or file transfer marks
+    // the line, and SettleLine, called before the next frame, reads and discards (logging what
+    // it dropped) until the line has been quiet for LateAnswerQuietTime, at most
+    // LateAnswerDrainLimit in all. A cancel or a lost link ends it at once. Nothing happens on
+    // a line no failure marked.
+    void MarkLineUnsettled() { unsettled_ = true; }
+    bool LineUnsettled() const { return unsettled_; }
+    void SettleLine();
 
     // --- Files by Ymodem over this link (family 4 files, the family 1 firmware). Both read
     // through the receive buffer, run on the link's clock, pump and cancel flag, write their
@@ -227,6 +237,10 @@ public:
     zel::Millis GsmSettleTime{5000};
     // Pause after the modem's error-report switch before a list is asked for.
     zel::Millis GsmCommandPause{1000};
+    // Silence that shows a device has said all it had to say after a failed transfer, and the
+    // longest the line is drained for before the next frame goes out all the same.
+    zel::Millis LateAnswerQuietTime{1000};
+    zel::Millis LateAnswerDrainLimit{5000};
 
     // --- The link's state. ---
     std::string PortName;
@@ -307,4 +321,5 @@ private:
     std::function<void()> pump_;
     zel::CommunicationLog* log_;
     bool linkLost_ = false;
+    bool unsettled_ = false;  // a failure may have left a late answer on its way
 };

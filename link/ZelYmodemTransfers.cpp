@@ -25,7 +25,10 @@ bool SendByYmodem(TZelInterface& link, const std::string& fileName, const zel::Y
     state.SetTotal(static_cast<std::int64_t>(size));
     link.BytesTransferred = 0;
     link.PumpMessages();
-    return zel::YmodemSendFile(state, fileName, source, static_cast<std::uint32_t>(size));
+    const bool sent =
+        zel::YmodemSendFile(state, fileName, source, static_cast<std::uint32_t>(size));
+    if (!sent) link.MarkLineUnsettled();
+    return sent;
 }
 
 }  // namespace
@@ -37,6 +40,7 @@ bool TZelInterface::YmodemSendFile(const std::string& fileName) {
     // Block 0 carries the size in 32 bits.
     if (!file || ec || size > std::numeric_limits<std::uint32_t>::max()) {
         LogText("Data file error!", fileName);
+        MarkLineUnsettled();  // the device waits for a file that does not come
         return false;
     }
     return SendByYmodem(
@@ -53,6 +57,7 @@ bool TZelInterface::YmodemSendBytes(const std::string& fileName,
                                     std::span<const std::uint8_t> data) {
     if (data.size() > std::numeric_limits<std::uint32_t>::max()) {
         LogText("Data file error!", fileName);
+        MarkLineUnsettled();
         return false;
     }
     return SendByYmodem(
@@ -79,6 +84,7 @@ bool TZelInterface::YmodemReceiveToFile(const std::string& fileName, std::uint64
 bool TZelInterface::YmodemReceiveInto(zel::AtomicFileWriter& writer, const std::string& fileName) {
     if (!writer.IsOpen()) {
         LogText("Data file error!", fileName);
+        MarkLineUnsettled();  // the device has a file to send that nobody asks for
         return false;
     }
     BytesTransferred = 0;
@@ -87,5 +93,7 @@ bool TZelInterface::YmodemReceiveInto(zel::AtomicFileWriter& writer, const std::
     const zel::YModemSink sink = [&writer](std::span<const std::uint8_t> data) {
         return writer.Write(data);
     };
-    return zel::YmodemReceiveFile(state, sink);
+    const bool received = zel::YmodemReceiveFile(state, sink);
+    if (!received) MarkLineUnsettled();
+    return received;
 }

@@ -28,6 +28,8 @@ struct FamilyTraits {
     bool BackupMemory = false;  // the download may read the backup memory
     // The download reads the configuration before the records.
     bool DownloadReadsConfiguration = true;
+    // The download passes the records through the private temporary folder.
+    bool DownloadThroughTempFolder = false;
     bool SdCardFilling = false;
     bool GsmTestTransmissions = false;  // SMS, APN log-in, e-mail and FTP tests
     bool GsmTcpNtpTests = false;        // TCP and NTP tests

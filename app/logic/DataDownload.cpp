@@ -5,6 +5,7 @@
 #include "app/logic/DocumentStep.h"
 #include "app/logic/DownloadPeriod.h"
 #include "app/logic/FirmwareSequence.h"
+#include "link/TempFolder.h"
 #include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
 
@@ -23,6 +24,13 @@ DataDownload::DataDownload(TZelConfigXml& document, ChosenLink link, std::atomic
     : WorkflowCancel(cancel), document_(document), link_(std::move(link)) {}
 
 DownloadOutcome DataDownload::Run(const DownloadRequest& request, WorkflowListener& listener) {
+    DownloadOutcome outcome;
+    // Without the folder the records pass through, the whole transfer would run only to fail
+    // at its end, in words that blame the device.
+    if (FamilyOffers(document_.DeviceFamily, &FamilyTraits::DownloadThroughTempFolder)) {
+        outcome.Error = TempFolderFailure();
+        if (!outcome.Error.empty()) return outcome;
+    }
     // The configuration read replaces every item of the document.
     listener.ItemsReplacing();
     listener.Status("CONNECTING");
@@ -48,7 +56,6 @@ DownloadOutcome DataDownload::Run(const DownloadRequest& request, WorkflowListen
         listener.TransferEnded();
     }
     document_.CloseInterface();
-    DownloadOutcome outcome;
     outcome.Ok = ok;
     if (!ok) {
         outcome.Error = FailureText(document_.LastError);

@@ -63,6 +63,17 @@ protected:
         return ok;
     }
     std::string File() const { return folder.File("fw070.bin"); }
+    // The frames sent and the answers taken, without their data, from the first `first` on.
+    std::vector<std::string> FramesAndAnswersFrom(const std::string& first) const {
+        std::vector<std::string> seen;
+        for (std::string line : bench.log.Lines()) {
+            line = line.substr(0, line.find(" \""));
+            if (seen.empty() && line != first) continue;
+            if (line.ends_with(" send") || line.ends_with(" received") || line == "YModem send OK")
+                seen.push_back(line);
+        }
+        return seen;
+    }
     // The device's clock was set to UTC plus `offset`: the virtual time the exchange took
     // (the settle pause, waits for a silent device) is a minute or two, a zone's step 15.
     void ExpectClockAt(minutes offset) const {
@@ -144,6 +155,29 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadZoneCase{"a short image", [](Family4Sim& d) { d.ConfigImage().resize(1000); }},
         UnreadZoneCase{"no time zone in it", [](Family4Sim& d) { PutZone(d.ConfigImage(), 4000); }}),
     PrintedName());
+
+TEST_F(Family4Firmware, ALateRefusalOfTheZoneDownloadIsNotTakenForTheClocksAnswer) {
+    // DOWNLOAD CONFIG refused twice, then taken, and its file broken off: the receives of the
+    // command are used up, so the device's NAK for the broken file comes after the program
+    // stopped waiting for it.
+    bench.device.GetFaults().nakFrames[code070::DownloadConfig] = 2;
+    bench.device.GetFaults().failTransfers = 1;
+    ASSERT_TRUE(Upgrade(File())) << bench.doc.LastError;
+    EXPECT_TRUE(bench.log.Has("Answer receive retry timeout"));
+    EXPECT_TRUE(bench.log.Has("Late input discarded \"011504\""));
+    // The clock frame once, answered by its own ACK; the upgrade frame by its own.
+    EXPECT_EQ(bench.device.Received(),
+              (std::vector<std::uint32_t>{code070::DownloadConfig, code070::DownloadConfig,
+                                          code070::DownloadConfig, code070::SetDateTime,
+                                          code070::UpgradeFirmware}));
+    ExpectClockAt(minutes(0));
+    EXPECT_EQ(bench.device.Firmware(), firmware);
+    EXPECT_EQ(bench.device.FirmwareUpgrades(), 1);
+    EXPECT_EQ(FramesAndAnswersFrom("SET DATE TIME send"),
+              (std::vector<std::string>{"SET DATE TIME send", "ACK received",
+                                        "UPGRADE FIRMWARE send", "ACK received", "YModem send OK",
+                                        "ACK received"}));
+}
 
 TEST_F(Family4Firmware, AFileChangedAfterTheCheckIsNotWhatIsSent) {
     bool replaced = false;

@@ -34,7 +34,8 @@ inline std::set<std::string> PrivateTempEntries() {
 // The link, the device and their wire; a table test makes one per row.
 class Family4Link {
 public:
-    explicit Family4Link(sim::Family4Sim::Model model = sim::Family4Sim::Zel70(2, 3))
+    explicit Family4Link(sim::Family4Sim::Model model = sim::Family4Sim::Zel70(2, 3),
+                         int linkKind = TZelInterface::kLinkSerial)
         : device(model), tempBefore(PrivateTempEntries()) {
         link = std::make_unique<TZel070Interface>("ttyS0", &cancel);
         link->SetClock(clock);
@@ -45,7 +46,7 @@ public:
         auto transport = std::make_unique<sim::FakeTransport>(clock);
         wire = transport.get();
         sim::AttachToFake(*transport, device);
-        link->AttachTransport(std::move(transport), TZelInterface::kLinkSerial);
+        link->AttachTransport(std::move(transport), linkKind);
         start = clock.Now();
     }
 

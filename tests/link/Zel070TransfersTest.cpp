@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/link/Family4Fixture.h"
@@ -95,6 +97,56 @@ TEST_F(Zel070Transfers, TransfersThatKeepFailingEndTheDownload) {
     EXPECT_EQ(link->GetSysConfig(), Text("SYS_CONFIG_GET_FAILED"));
     EXPECT_EQ(device.Count(162), 2);
     EXPECT_EQ(link->GetFileBytesReceived(), 0u);
+}
+
+// The command refused twice, then taken, and its file broken off: the receives of the command
+// are used up, so the device's NAK for the broken file comes after the program stopped
+// waiting. It must not answer the next frame, on serial and TCP links alike (a serial write
+// drops only what has already arrived, a TCP write nothing).
+struct LinkKindCase {
+    const char* name;
+    int kind;
+};
+void PrintTo(const LinkKindCase& c, std::ostream* os) { *os << c.name; }
+
+class Zel070LateAnswer : public ::testing::TestWithParam<LinkKindCase> {};
+
+TEST_P(Zel070LateAnswer, IsDiscardedBeforeTheNextFrame) {
+    Family4Link bench(sim::Family4Sim::Zel70(2, 3), GetParam().kind);
+    bench.device.GetFaults().nakFrames[162] = 2;
+    bench.device.GetFaults().failTransfers = 1;
+    EXPECT_EQ(bench.link->GetSysConfig(), Text("SYS_CONFIG_GET_FAILED"));
+    EXPECT_TRUE(bench.Logged("Answer receive retry timeout"));
+    EXPECT_EQ(bench.link->SetDeviceTime(), "");
+    EXPECT_TRUE(bench.Logged("Late input discarded \"011504\""));
+    // The frame after it gets its own answer too.
+    bench.device.SetActualValues("D;180305120000;TA;12.5;");
+    EXPECT_EQ(bench.link->GetActualValues(), "");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bench.link->DataBuffer.data())),
+              "D;180305120000;TA;12.5;");
+    EXPECT_EQ(bench.device.Received(), (Codes{162, 162, 162, 164, 167}));
+    bench.Check();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, Zel070LateAnswer,
+                         ::testing::Values(LinkKindCase{"serial", TZelInterface::kLinkSerial},
+                                           LinkKindCase{"TCP", TZelInterface::kLinkTcp}),
+                         PrintedName());
+
+TEST_F(Zel070Transfers, WithoutTheTemporaryFolderNoFileIsAskedForOrSent) {
+    const std::string missing = folder.File("no-tmp");
+    const ScopedPrivateTempDir broken(missing);
+    const std::string failure =
+        WithReason(FormatText(Text("TEMP_FOLDER_FAILED"), {missing}), SystemReason(ENOENT));
+    EXPECT_EQ(link->GetSysInfo(), failure);
+    EXPECT_EQ(link->GetSysConfig(), failure);
+    EXPECT_EQ(link->UpdateSysConfig(sim::kFamily4ImageSize), failure);
+    std::string type;
+    int major = 0;
+    int minor = 0;
+    EXPECT_EQ(link->GetDeviceType(type, major, minor), failure);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_TRUE(Logged("No temporary folder for the transfer"));
 }
 
 TEST_F(Zel070Transfers, ALostFinalAckIsMadeUpByAskingAgain) {

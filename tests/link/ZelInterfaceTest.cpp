@@ -293,6 +293,71 @@ TEST_F(FakeLinkFixture, WritePurgesUnreadInputUnlessToldToKeepIt) {
     EXPECT_EQ(link.Read(buf, 16), 0);
 }
 
+// One row of settling the line: whether a failure marked it, what the device says after the
+// program gave up (text, and its delay after the previous piece), how long the settle takes
+// and what it logs.
+struct SettleCase {
+    const char* name;
+    bool marked;
+    std::vector<std::pair<std::string, int>> late;
+    Millis minTime;
+    Millis maxTime;
+    std::vector<std::string> logged;
+    std::size_t leftUnread;
+};
+
+TEST_F(FakeLinkFixture, SettlingTheLineAfterAFailure) {
+    link.LateAnswerQuietTime = Millis(1000);
+    link.LateAnswerDrainLimit = Millis(5000);
+    std::vector<std::pair<std::string, int>> chatter(20, {"x", 600});
+    const std::vector<SettleCase> rows = {
+        {"unmarked: nothing is read", false, {{"\x01\x15\x04", 0}}, Millis(0), Millis(0), {}, 3},
+        {"quiet at once", true, {}, Millis(1000), Millis(1050), {}, 0},
+        {"a late NAK", true, {{"\x01\x15\x04", 300}}, Millis(1300), Millis(1350),
+         {"Late input discarded \"011504\""}, 0},
+        {"a late ACK in pieces", true, {{"\x01", 100}, {"\x06", 900}, {"\x04", 900}},
+         Millis(2900), Millis(2950), {"Late input discarded \"010604\""}, 0},
+        {"a device that never stops", true, chatter, Millis(5000), Millis(5050),
+         {"Late input discarded \"7878787878787878\"", "Line not quiet after a failed transfer"},
+         12},
+    };
+    for (const SettleCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t linesBefore = log.Lines().size();
+        link.PurgeInput();
+        if (row.marked) link.MarkLineUnsettled();
+        Millis at(0);
+        for (const auto& [text, delay] : row.late) {
+            at += Millis(delay);
+            fake->Deliver(text, at);
+        }
+        const auto start = clock.Now();
+        link.SettleLine();
+        const auto took = clock.Now() - start;
+        EXPECT_GE(took, row.minTime);
+        EXPECT_LE(took, row.maxTime);
+        EXPECT_FALSE(link.LineUnsettled());
+        const std::vector<std::string> lines = log.Lines();
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore),
+                                           lines.end()),
+                  row.logged);
+        // What the device says later stays for the next frame.
+        clock.Advance(Millis(60000));
+        std::uint8_t buffer[64];
+        EXPECT_EQ(static_cast<std::size_t>(link.Read(buffer, 64)), row.leftUnread);
+    }
+}
+
+TEST_F(FakeLinkFixture, ACancelEndsTheSettleAtOnce) {
+    link.SetPump([&] { cancel = true; });
+    link.MarkLineUnsettled();
+    fake->Deliver("\x01\x15\x04", Millis(300));
+    const auto start = clock.Now();
+    link.SettleLine();
+    EXPECT_LT(clock.Now() - start, Millis(100));
+    EXPECT_FALSE(log.Has("Line not quiet after a failed transfer"));
+}
+
 TEST_F(FakeLinkFixture, FailedWriteIsLogged) {
     fake->FailWrites(1);
     const std::uint8_t cmd[] = {'C'};

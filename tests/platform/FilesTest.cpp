@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "platform/Files.h"
+#include "platform/MessageText.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/sim/TempFolder.h"
 
@@ -117,6 +119,31 @@ TEST(PrivateTempDir, PrivateFolderWithUniqueNames) {
         names.insert(name);
     }
     EXPECT_EQ(names.size(), 100u);
+}
+
+TEST(PrivateTempDir, AFolderThatCannotTakeItKeepsTheSystemsReason) {
+    const std::string before = PrivateTempDir::Path();
+    EXPECT_TRUE(PrivateTempDir::Error().empty());
+    test::TempFolder folder;
+    const std::string missing = folder.File("gone");
+    {
+        const ScopedPrivateTempDir broken(missing + "/");
+        EXPECT_TRUE(PrivateTempDir::Path().empty());
+        EXPECT_EQ(PrivateTempDir::Parent(), missing);
+        EXPECT_EQ(PrivateTempDir::Error(), SystemReason(ENOENT));
+        EXPECT_TRUE(PrivateTempDir::UniqueName("snap", ".xml").empty());
+    }
+    std::string inside;
+    {
+        const ScopedPrivateTempDir fresh(folder.Path().string());
+        inside = PrivateTempDir::Path();
+        EXPECT_EQ(inside.rfind(folder.Dir() + "zelprogrammer-", 0), 0u) << inside;
+        EXPECT_TRUE(PrivateTempDir::Error().empty());
+        EXPECT_TRUE(std::filesystem::is_directory(inside));
+    }
+    // Each scope's folder goes with it; the process's own is back.
+    EXPECT_FALSE(std::filesystem::exists(inside));
+    EXPECT_EQ(PrivateTempDir::Path(), before);
 }
 
 // A write that fails half-way (here: the file size limit, which holds even for root) leaves the

@@ -1,0 +1,26 @@
+#include "link/TempFolder.h"
+
+#include <cstdint>
+#include <span>
+
+#include "link/CommunicationLog.h"
+#include "platform/Files.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+
+namespace zel {
+
+std::string TempFolderFailure() {
+    if (!PrivateTempDir::Path().empty()) return {};
+    return WithReason(FormatText(Text("TEMP_FOLDER_FAILED"), {PrivateTempDir::Parent()}),
+                      PrivateTempDir::Error());
+}
+
+void LogTempFolderFailure(CommunicationLog& log) {
+    if (!PrivateTempDir::Path().empty()) return;
+    const std::string why = PrivateTempDir::Parent() + ": " + PrivateTempDir::Error();
+    log.Write("No private temporary folder",
+              std::span(reinterpret_cast<const std::uint8_t*>(why.data()), why.size()));
+}
+
+}  // namespace zel
