@@ -119,8 +119,8 @@ public:
     std::string SaveSettingsForQuit();
     // SIGTERM, SIGINT or SIGHUP: nothing is asked; a running operation is cancelled as its
     // Cancel does (one that cannot be cancelled is waited for); the settings are saved, also
-    // while the wait page is shown; then the program ends. Unsaved edits are lost, as on any
-    // forced end.
+    // while the wait page is shown; then the program ends, with the exit status 1 when the
+    // settings could not be saved. Unsaved edits are lost, as on any forced end.
     void QuitOnSignal(int signal);
 
     // --- Pages ---

@@ -22,17 +22,20 @@ void TMainForm::QuitOnSignal(int signal) {
     quitBySignal_ = true;
     std::cerr << "zelprogrammer: " << ::strsignal(signal) << ": saving the settings and ending\n";
     const auto finish = [this]() noexcept {
+        // Whoever sent the signal learns from the exit status that something was lost.
+        bool clean = false;
         try {
             // Unlike a close while the wait page is shown, the settings are kept: a signal is
             // how a session's end or a service manager stops the program.
-            if (const std::string error = SaveSettingsForQuit(); !error.empty())
-                std::cerr << "zelprogrammer: " << error << '\n';
+            const std::string error = SaveSettingsForQuit();
+            if (!error.empty()) std::cerr << "zelprogrammer: " << error << '\n';
             closeApproved_ = true;
             close();
+            clean = error.empty();
         } catch (const std::exception& error) {
             std::cerr << "zelprogrammer: " << error.what() << '\n';
         }
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(clean ? 0 : 1);
     };
     // Every event loop ends: an open dialog or box goes unanswered, and one opened later
     // returns at once, so nothing waits for a person who is not there.

@@ -12,7 +12,12 @@ namespace zel {
 
 class QuitSignals {
 public:
-    explicit QuitSignals(std::function<void(int signal)> received);
+    // From now on the three signals no longer end the program by their default action.
+    // `held`: they wait (in the pipe) until Release(), for a window still starting up.
+    explicit QuitSignals(std::function<void(int signal)> received, bool held = false);
+    // Hands the signals to `received` from the event loop's next turn on, those that came
+    // while they were held first.
+    void Release();
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;
 

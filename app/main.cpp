@@ -58,6 +58,16 @@ int Run(int argc, char** argv) {
     zel::CommunicationLog::Default().SetPath(zel::DataPaths::LogFile());
     zel::LogTempFolderFailure(zel::CommunicationLog::Default());
 
+    // Taken from here on: a signal during the start-up must not end the program by its
+    // default action, which would leave the private temporary folder behind. The window acts
+    // on it once its loop runs: the settings a signal saves must be the ones loaded.
+    TMainForm* started = nullptr;
+    zel::QuitSignals quitSignals(
+        [&started](int signal) {
+            if (started != nullptr) started->QuitOnSignal(signal);
+        },
+        true);
+
     zel::SystemPortList ports;
     for (const std::string& port : line.ExtraPorts) ports.AddExtraPort(port);
     zel::Seams seams;
@@ -65,8 +75,8 @@ int Run(int argc, char** argv) {
 
     TMainForm window(seams);
     if (!window.StartUp()) return 1;
-    // Only now: the settings a signal saves must be the ones loaded.
-    const zel::QuitSignals quitSignals([&window](int signal) { window.QuitOnSignal(signal); });
+    started = &window;
+    quitSignals.Release();
     return QApplication::exec();
 }
 

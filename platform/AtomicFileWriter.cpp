@@ -1,6 +1,7 @@
 #include "platform/AtomicFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,25 @@ namespace {
 std::mutex g_faultsLock;
 AtomicFileWriter::Faults g_faults;
 
+constexpr std::string_view kLinkReason = "it is a symbolic link";
+
+// `length` letters and digits the system's random source chose.
+std::string RandomName(std::size_t length) {
+    static constexpr std::string_view kLetters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name(length, 'x');
+    std::vector<unsigned char> bytes(length);
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t n = ::getrandom(bytes.data() + got, length - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // O_EXCL still keeps the name unique; only guessing gets easier
+        got += static_cast<std::size_t>(n);
+    }
+    for (std::size_t i = 0; i < length; ++i) name[i] = kLetters[bytes[i] % kLetters.size()];
+    return name;
+}
+
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -30,28 +50,37 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options) : options_(options) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options)
+    : options_(std::move(options)) {
     if (path.empty()) {
         Fail(SystemReason(ENOENT));
         return;
     }
+    struct stat st {};
+    bool exists = false;
+    if (!(options_.folder >= 0 ? OpenInFolder(path, st, exists) : OpenByPath(path, st, exists)))
+        return;
+    // A replaced file keeps its own permissions; a new one may hold device passwords.
+    mode_t mode = options_.newFileMode == kUserUmask ? (0666 & ~ProcessUmask())
+                                                     : static_cast<mode_t>(options_.newFileMode);
+    if (exists && !options_.forceMode) mode = st.st_mode & 07777;
+    if (::fchmod(fd_, mode) != 0) {
+        Fail(SystemReason(errno));
+        Discard();
+    }
+}
+
+bool AtomicFileWriter::OpenByPath(const std::string& path, struct stat& st, bool& exists) {
     // Replace the file a link points to, not the link.
     target_ = path;
-    struct stat st {};
-    bool exists = ::lstat(path.c_str(), &st) == 0;
+    exists = ::lstat(path.c_str(), &st) == 0;
     if (exists && S_ISLNK(st.st_mode)) {
         char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr) {
-            Fail(SystemReason(errno));
-            return;
-        }
+        if (::realpath(path.c_str(), resolved) == nullptr) return Fail(SystemReason(errno));
         target_ = resolved;
         exists = ::stat(target_.c_str(), &st) == 0;
     }
-    if (exists && !S_ISREG(st.st_mode)) {
-        Fail("not a regular file");
-        return;
-    }
+    if (exists && !S_ISREG(st.st_mode)) return Fail("not a regular file");
 
     // A name of its own rather than the target's with something added: the target's name may
     // already be as long as the file system allows.
@@ -59,31 +88,49 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options) : o
         const std::lock_guard lock(g_faultsLock);
         if (!g_faults.Folder.empty() && g_faults.Folder == FolderOf(target_)) faults_ = g_faults;
     }
-    if (faults_.OpenError != 0) {
-        Fail(SystemReason(faults_.OpenError));
-        return;
-    }
+    if (faults_.OpenError != 0) return Fail(SystemReason(faults_.OpenError));
     const std::string pattern = FolderOf(target_) + "/" + std::string(kTempPrefix) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        Fail(SystemReason(errno));
-        return;
-    }
+    if (fd < 0) return Fail(SystemReason(errno));
     temp_.assign(name.data());
-    // A replaced file keeps its own permissions; a new one may hold device passwords.
-    mode_t mode = options_.newFileMode == kUserUmask ? (0666 & ~ProcessUmask())
-                                                     : static_cast<mode_t>(options_.newFileMode);
-    if (exists && !options_.forceMode) mode = st.st_mode & 07777;
-    if (::fchmod(fd, mode) != 0) {
-        Fail(SystemReason(errno));
-        ::close(fd);
-        ::unlink(temp_.c_str());
-        temp_.clear();
-        return;
-    }
     fd_ = fd;
+    return true;
+}
+
+bool AtomicFileWriter::OpenInFolder(const std::string& name, struct stat& st, bool& exists) {
+    if (name.find('/') != std::string::npos || name == "." || name == "..")
+        return Fail("not a file name");
+    target_ = name;
+    exists = ::fstatat(options_.folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT) return Fail(SystemReason(errno));
+    if (exists && S_ISLNK(st.st_mode)) return Fail(std::string(kLinkReason));
+    if (exists && !S_ISREG(st.st_mode)) return Fail("not a regular file");
+    // A name no one can have put a link at: the file must be made by this call.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        std::string candidate = std::string(kTempPrefix) + RandomName(6);
+        const int fd = ::openat(options_.folder, candidate.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            temp_ = std::move(candidate);
+            fd_ = fd;
+            return true;
+        }
+        if (errno != EEXIST) return Fail(SystemReason(errno));
+    }
+    return Fail(SystemReason(EEXIST));
+}
+
+std::string AtomicFileWriter::TargetProblemInFolder() const {
+    struct stat st {};
+    if (::fstatat(options_.folder, target_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return SystemReason(errno);
+        return options_.checkTarget ? options_.checkTarget(nullptr) : std::string();
+    }
+    if (S_ISLNK(st.st_mode)) return std::string(kLinkReason);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    return options_.checkTarget ? options_.checkTarget(&st) : std::string();
 }
 
 void AtomicFileWriter::SetFaults(Faults faults) {
@@ -105,7 +152,10 @@ void AtomicFileWriter::Discard() {
         fd_ = -1;
     }
     if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
+        if (options_.folder >= 0)
+            ::unlinkat(options_.folder, temp_.c_str(), 0);
+        else
+            ::unlink(temp_.c_str());
         temp_.clear();
     }
 }
@@ -143,13 +193,24 @@ bool AtomicFileWriter::Commit() {
     if (::fsync(fd_) != 0) Fail(SystemReason(errno));
     if (::close(fd_) != 0) Fail(SystemReason(errno));
     fd_ = -1;
-    if (!failed_ && ::rename(temp_.c_str(), target_.c_str()) != 0) Fail(SystemReason(errno));
+    if (!failed_ && options_.folder >= 0) {
+        if (std::string why = TargetProblemInFolder(); !why.empty())
+            Fail(std::move(why));
+        else if (::renameat(options_.folder, temp_.c_str(), options_.folder, target_.c_str()) != 0)
+            Fail(SystemReason(errno));
+    } else if (!failed_ && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+        Fail(SystemReason(errno));
+    }
     if (failed_) {
         Discard();
         return false;
     }
     temp_.clear();
     // Make the rename itself durable; not every file system allows this, so failure is ignored.
+    if (options_.folder >= 0) {
+        ::fsync(options_.folder);
+        return true;
+    }
     const int dirFd = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);

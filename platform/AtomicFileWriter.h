@@ -10,9 +10,18 @@
 // file has a short name of its own (".zeltmp-" and six random characters), so that every name
 // the file system takes for the target can be saved.
 //
+// Without links (Options::folder): for a file no one may redirect, such as the access
+// passwords. The target is a name inside a folder the caller holds open and judged; the
+// temporary file is made there with O_EXCL|O_NOFOLLOW; a link at the name refuses the writer
+// (the link and what it points to stay as they are), and just before the rename the name is
+// looked at again (a link, or what Options::checkTarget refuses, refuses the commit).
+//
 // Every failure keeps the system's reason (Error()), for the message that names the file.
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -36,6 +45,12 @@ public:
         unsigned newFileMode = 0600;
         // Gives the file newFileMode even when it replaces one with other bits.
         bool forceMode = false;
+        // Writes without links: the path is a name in this open folder (the caller keeps it
+        // open until the writer is done).
+        int folder = -1;
+        // With `folder`: judges what the name holds just before the rename (nullptr: nothing
+        // there); a reason refuses the commit.
+        std::function<std::string(const struct stat*)> checkTarget = {};
     };
     // The mode a program creates an ordinary document with: what the user's umask allows.
     static constexpr unsigned kUserUmask = 01000000;
@@ -82,6 +97,12 @@ public:
     static void SetFaults(Faults faults);
 
 private:
+    // Resolves the target and makes the temporary file beside it: by path, or (without links)
+    // in the open folder of the options. False when the writer failed.
+    bool OpenByPath(const std::string& path, struct stat& st, bool& exists);
+    bool OpenInFolder(const std::string& name, struct stat& st, bool& exists);
+    // Just before the rename, in the open folder: why the name must not be replaced.
+    std::string TargetProblemInFolder() const;
     bool WriteDisk(std::string_view bytes);
     void Discard();
     // Keeps `reason` when it is the first failure; always returns false.
@@ -89,7 +110,7 @@ private:
 
     Options options_;
     std::string target_;  // the regular file that is replaced (a link already followed)
-    std::string temp_;
+    std::string temp_;    // in the open folder of the options: a name there
     int fd_ = -1;
     std::uint64_t written_ = 0;
     bool failed_ = false;

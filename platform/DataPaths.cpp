@@ -43,20 +43,8 @@ std::string HomeDir() {
 }
 
 std::string ExecutableDir() {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0) break;
-        if (static_cast<std::size_t>(n) < buffer.size()) {
-            std::string path(buffer.data(), static_cast<std::size_t>(n));
-            std::size_t slash = path.rfind('/');
-            if (slash == std::string::npos) break;
-            return path.substr(0, slash + 1);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
     // Without /proc the current folder is the best guess left.
-    return "./";
+    return DataPaths::RunningExecutableDir().value_or("./");
 }
 
 bool IsWritableDir(const std::string& dir) {
@@ -130,6 +118,21 @@ DataFolders DataPaths::Folders() {
 }
 
 std::string DataPaths::ProgramDir() { return Folders().Program; }
+
+std::optional<std::string> DataPaths::RunningExecutableDir() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) return std::nullopt;
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            std::string path(buffer.data(), static_cast<std::size_t>(n));
+            const std::size_t slash = path.rfind('/');
+            if (slash == std::string::npos) return std::nullopt;
+            return path.substr(0, slash + 1);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
 
 std::string DataPaths::ReadPath(std::string_view fileName) {
     DataFolders folders = Folders();

@@ -50,6 +50,9 @@ public:
 
     // Folder of the running executable, with its trailing '/'.
     static std::string ProgramDir();
+    // The same as /proc/self/exe names it at this moment, never the test override; nullopt
+    // without /proc.
+    static std::optional<std::string> RunningExecutableDir();
 
     // Path to read a file from: the writable copy when it exists, else the program folder's.
     static std::string ReadPath(std::string_view fileName);

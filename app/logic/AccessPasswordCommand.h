@@ -1,13 +1,19 @@
 #pragma once
 // `zelprogrammer --set-access-password 1|2 [--access-file PATH]`: sets one access password
 // from a terminal, before any window or display exists (over SSH too). The password is asked
-// twice without echo; from a pipe it is one line each.
+// twice without echo (a signal meanwhile puts the echo back before it ends the program); from
+// a pipe it is one line each.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/UniqueFd.h"
 #include "ui/logic/AccessPasswords.h"
 
 namespace zel {
@@ -37,17 +43,28 @@ struct AccessFileSetting {
     std::string SystemDir = std::string(AccessPasswords::SystemDir);
     bool Root = false;      // runs as root
     AccessFileTrust Trust;  // who counts as root when files and folders are judged
+    // Whose files count as those of the user who runs the command (when not root). The
+    // system's answer is the effective user id; tests name their own files.
+    std::function<bool(const struct stat&)> OwnedByUser = [](const struct stat& info) {
+        return info.st_uid == ::geteuid();
+    };
 };
 
+// The file the command reads and writes, and its folder, held open from the choice to the
+// save: whatever happens to the path meanwhile, the file stays in the folder that was judged.
 struct AccessFileChoice {
-    std::string File;   // empty: refused
+    std::string File;   // the path, absolute; empty: refused
     std::string Error;  // why, naming where it tried
+    UniqueFd Folder;
+    std::string Name;  // the file's name in Folder
 };
 
-// The explicit file; else, as root only, the program folder's when only root can change that
-// folder, else the system folder's (created 0755 when missing, refused when others may
-// change it). A password file the program would not trust protects nothing, so a user who
-// is not root is refused.
+// The explicit file; else, as root only, the program folder's when the program would use a
+// file there (see AccessPasswords), else the system folder's (created 0755 when missing,
+// refused when others may change it). A password file the program would not trust protects
+// nothing, so a user who is not root is refused. No link is followed on the way. An explicit
+// file written as root must lie in a folder only root may change; written by another user
+// (for another machine), in a folder no one but that user and root may change.
 AccessFileChoice ChooseAccessFile(const AccessFileSetting& setting);
 
 // The whole command; returns the exit status. Messages go to `out` (success) and `err`.

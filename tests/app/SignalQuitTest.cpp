@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -39,6 +41,7 @@
 #include "model/ZelConfigXml.h"
 #include "model/ZelSettings.h"
 #include "model/ZelSettingsXml.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/Clock.h"
 #include "platform/DataPaths.h"
 #include "platform/MessageText.h"
@@ -80,11 +83,27 @@ struct ChildWorld {
 
 int RunChild(const std::string& role, const std::string& folder) {
     ChildWorld world(folder);
+    // As the program does: the signals are taken before the start-up and handed to the window
+    // once its loop runs.
+    zel::QuitSignals quitting(
+        [&world](int signal) {
+            // Handed over before the window's loop runs: it would be lost.
+            if (!world.form) std::_Exit(6);
+            world.form->QuitOnSignal(signal);
+        },
+        true);
+    // A signal in the middle of the start-up, which pumps events to show the start page.
+    if (role == "startup") {
+        ::raise(SIGTERM);
+        QCoreApplication::processEvents();
+    }
     world.form = world.app.StartedForm();
     if (!world.form) return 3;
     TMainForm& form = *world.form;
     SettingsXml->Settings->Modem = kMarkedModem;
-    const zel::QuitSignals quitting([&form](int signal) { form.QuitOnSignal(signal); });
+    // The settings file cannot be written at the quit.
+    if (role == "unsaved") zel::AtomicFileWriter::SetFaults({folder, EACCES, 0});
+    quitting.Release();
     const std::string target = folder + "/target/file";
 
     std::unique_ptr<zel::sim::Family1Sim> device;
@@ -158,7 +177,8 @@ struct ChildEnd {
 };
 
 // Runs this program as the child of `role` with its temporary folder at `tmp`, waits for it
-// to say it is busy, sends SIGTERM and waits for its end.
+// to say it is busy, sends SIGTERM and waits for its end. A child that signals itself during
+// its start-up gets no signal: it must end on its own one.
 ChildEnd RunAndSignal(const std::string& role, const std::string& folder, const std::string& tmp) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::vector<std::string> args = {self, kChildFlag, role, folder};
@@ -193,7 +213,9 @@ ChildEnd RunAndSignal(const std::string& role, const std::string& folder, const 
     }
     std::string said;
     const auto deadline = steady_clock::now() + seconds(30);
-    while (said.find("busy\n") == std::string::npos && steady_clock::now() < deadline) {
+    const bool signalsItself = role == "startup";
+    while (!signalsItself && said.find("busy\n") == std::string::npos &&
+           steady_clock::now() < deadline) {
         pollfd p{out[0], POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) continue;
         char buffer[256];
@@ -201,7 +223,7 @@ ChildEnd RunAndSignal(const std::string& role, const std::string& folder, const 
         if (n <= 0) break;
         said.append(buffer, static_cast<std::size_t>(n));
     }
-    ::kill(pid, SIGTERM);
+    if (!signalsItself) ::kill(pid, SIGTERM);
     int status = 0;
     while (steady_clock::now() < deadline && ::waitpid(pid, &status, WNOHANG) == 0)
         std::this_thread::sleep_for(milliseconds(10));
@@ -262,6 +284,8 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::newRow("during a download") << "download";
         QTest::newRow("while idle") << "idle";
+        // Held until the window's loop runs: then the settings loaded are the ones saved.
+        QTest::newRow("during the start-up") << "startup";
     }
     void theUsersFileStaysAsItWas() {
         QFETCH(QString, role);
@@ -270,6 +294,20 @@ private slots:
         CheckCleanEnd(RunAndSignal(role.toStdString(), folder.Path().string(), folder.File("tmp")),
                       folder);
         QCOMPARE(folder.Read("target/file"), std::string(kOldTarget));
+    }
+
+    // Whoever sent the signal learns that the settings were lost: the program ends as cleanly,
+    // with a status that is not 0.
+    void aSettingsFileThatCannotBeSavedEndsWithAFailure() {
+        zel::test::TempFolder folder;
+        Prepare(folder);
+        const std::string settingsBefore = folder.Read("zelsettings.xml");
+        const ChildEnd end = RunAndSignal("unsaved", folder.Path().string(), folder.File("tmp"));
+        QVERIFY2(end.exited, std::to_string(end.status).c_str());
+        QCOMPARE(end.status, 1);
+        const std::string left = Entries(folder.File("tmp"));
+        QVERIFY2(left.empty(), left.c_str());
+        QCOMPARE(folder.Read("zelsettings.xml"), settingsBefore);
     }
 };
 

@@ -96,8 +96,9 @@ private slots:
         QCOMPARE(::chmod(folder.File("zelaccess.xml").c_str(), 0666), 0);
         zel::AccessPasswords passwords;
         // The test's own file stands for root's: only its mode is wrong.
-        passwords.Search({folder.File("zelaccess.xml")},
-                         zel::AccessFileTrust{[](const struct stat&) { return true; }});
+        zel::AccessFileTrust trust;
+        trust.OwnedByRoot = [](const struct stat&) { return true; };
+        passwords.Search({{folder.File("zelaccess.xml")}}, trust);
         zel::test::ScriptedMessageBoxes boxes;
         int level = 0;
         TPasswordForm dialog(level, passwords, boxes, nullptr);

@@ -1,11 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/Files.h"
@@ -229,6 +232,90 @@ TEST_F(AtomicFileWriterTest, EveryNameTheFileSystemTakesSaves) {
     EXPECT_FALSE(refused.Write("x") && refused.Commit());
     EXPECT_EQ(refused.Error(), "File name too long");
     EXPECT_EQ(Entries(dir), 4);
+}
+
+// Without links: the file is written in the folder held open, whatever its path becomes; a link
+// at the name, there at the start or planted before the commit, refuses the writer and what it
+// points to stays as it was; what the caller refuses at the name just before the rename too.
+TEST_F(AtomicFileWriterTest, WithoutLinksOnlyTheOpenFolderIsWritten) {
+    const std::string victim = dir + "/victim";
+    ASSERT_TRUE(AtomicWrite(victim, "someone's file"));
+    const std::string folder = dir + "/folder";
+    ASSERT_TRUE(fs::create_directory(folder));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::vector<std::string> judged;
+    const auto options = [&](std::string refusal = "") {
+        return AtomicFileWriter::Options{
+            .newFileMode = 0644,
+            .forceMode = true,
+            .folder = fd,
+            .checkTarget = [&judged, refusal](const struct stat* info) {
+                judged.push_back(info == nullptr ? "nothing" : "a file");
+                return refusal;
+            }};
+    };
+
+    // The folder moves away and another takes its path: the file goes where it was chosen.
+    AtomicFileWriter first("access.xml", options());
+    ASSERT_TRUE(first.IsOpen()) << first.Error();
+    ASSERT_TRUE(first.Write("first"));
+    ASSERT_EQ(::rename(folder.c_str(), (dir + "/moved").c_str()), 0);
+    ASSERT_TRUE(fs::create_directory(folder));
+    ASSERT_TRUE(first.Commit()) << first.Error();
+    EXPECT_EQ(test::ReadWholeFile(dir + "/moved/access.xml"), "first");
+    EXPECT_EQ(ModeOf(dir + "/moved/access.xml"), 0644u);
+    EXPECT_EQ(Entries(dir + "/moved"), 1);
+    EXPECT_EQ(Entries(folder), 0);
+    EXPECT_EQ(judged, std::vector<std::string>{"nothing"});
+
+    const std::string name = dir + "/moved/access.xml";
+    const struct {
+        const char* what;
+        bool linkFirst;   // a link at the name before the writer starts
+        bool linkBefore;  // a link planted before the commit
+        const char* refusal;
+        const char* error;
+    } cases[] = {
+        {"a link at the start", true, false, "", "it is a symbolic link"},
+        {"a link planted before the commit", false, true, "", "it is a symbolic link"},
+        {"the caller refuses what is there", false, false, "it is owned by user 1000",
+         "it is owned by user 1000"},
+        {"a file replaced", false, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(AtomicWrite(name, "before"));
+        if (c.linkFirst) {
+            ASSERT_EQ(::unlink(name.c_str()), 0);
+            ASSERT_EQ(::symlink(victim.c_str(), name.c_str()), 0);
+        }
+        judged.clear();
+        AtomicFileWriter writer("access.xml", options(c.refusal));
+        const bool written = writer.Write("after");
+        if (c.linkBefore) {
+            ASSERT_EQ(::unlink(name.c_str()), 0);
+            ASSERT_EQ(::symlink(victim.c_str(), name.c_str()), 0);
+        }
+        const bool committed = written && writer.Commit();
+        EXPECT_EQ(committed, std::string(c.error).empty());
+        EXPECT_EQ(writer.Error(), c.error);
+        EXPECT_EQ(test::ReadWholeFile(victim), "someone's file");
+        EXPECT_EQ(Entries(dir + "/moved"), 1);
+        EXPECT_EQ(test::ReadWholeFile(name),
+                  committed ? "after" : (c.linkFirst || c.linkBefore ? "someone's file" : "before"));
+        EXPECT_EQ(judged, c.linkFirst || c.linkBefore ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{"a file"});
+        ::unlink(name.c_str());
+    }
+    // A name that is not one is refused before anything is made.
+    for (const char* bad : {"sub/access.xml", "..", "."}) {
+        SCOPED_TRACE(bad);
+        AtomicFileWriter writer(bad, options());
+        EXPECT_FALSE(writer.IsOpen());
+        EXPECT_EQ(writer.Error(), "not a file name");
+    }
+    ::close(fd);
 }
 
 TEST(AtomicFileWriterDisks, FullAndReadOnlyDisksGiveTheirReasonAndKeepTheOldFile) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -11,14 +10,10 @@
 #include "app/logic/AccessLevelGrant.h"
 #include "platform/DataPaths.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uilogic/AccessFileOwners.h"
 
 namespace zel::test {
 namespace {
-
-// The test's own files stand for root's.
-AccessFileTrust OwnFilesAreRoots() {
-    return {[](const struct stat& info) { return info.st_uid == ::getuid(); }};
-}
 
 TEST(AccessLevelGrant, ALevelAlreadyGrantedAsksNothing) {
     for (const int granted : {1, 2}) {
@@ -26,7 +21,7 @@ TEST(AccessLevelGrant, ALevelAlreadyGrantedAsksNothing) {
         int level = granted;
         std::ostringstream terminal;
         bool asked = false;
-        EXPECT_TRUE(GrantAccessLevel(level, OwnFilesAreRoots(), terminal,
+        EXPECT_TRUE(GrantAccessLevel(level, Owners().Trust(), terminal,
                                      [&asked](const AccessPasswords&) { asked = true; }));
         EXPECT_FALSE(asked);
         EXPECT_EQ(level, granted);
@@ -42,13 +37,16 @@ TEST(AccessLevelGrant, ARefusedFileIsToldAndTheDialogDecides) {
     ASSERT_EQ(planted.Save(file), "");
     ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
     ScopedDataPaths paths(program.Dir());
+    // The test's own files stand for root's, and the program lives in its folder.
+    Owners owners;
+    owners.RunFrom(program.Dir());
 
     for (const int answer : {0, 1}) {
         SCOPED_TRACE(answer);
         int level = 0;
         std::ostringstream terminal;
         std::string shown;
-        const bool granted = GrantAccessLevel(level, OwnFilesAreRoots(), terminal,
+        const bool granted = GrantAccessLevel(level, owners.Trust(), terminal,
                                               [&](const AccessPasswords& passwords) {
                                                   ASSERT_FALSE(passwords.Refusals().empty());
                                                   shown = passwords.Refusals().front().File;

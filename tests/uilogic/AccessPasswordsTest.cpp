@@ -2,58 +2,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <deque>
+#include <functional>
 #include <optional>
-#include <set>
-#include <sstream>
 #include <string>
-#include <utility>
 
-#include "app/logic/AccessPasswordCommand.h"
 #include "platform/DataPaths.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uilogic/AccessFileOwners.h"
 #include "ui/logic/AccessPasswords.h"
 
 namespace {
 
 using zel::AccessPasswords;
+using zel::test::Owners;
+using zel::test::Plant;
+using zel::test::TwoLevels;
 using State = AccessPasswords::FileState;
 
-// Every hash here costs the least work the library allows.
-const zel::HashLimits kCheap = zel::MinimumHashLimits();
+const zel::HashLimits kCheap = zel::test::CheapHashes();
 
-AccessPasswords TwoLevels() {
-    AccessPasswords passwords;
-    EXPECT_EQ(passwords.Set(1, "maint-One", kCheap), "");
-    EXPECT_EQ(passwords.Set(2, "Admin-Two", kCheap), "");
-    return passwords;
-}
-
-// The test's own files stand for root's, except those it names as another user's: the check
-// is the one the program makes, without a second user on the machine.
-class Owners {
-public:
-    void MakeForeign(const std::string& path) {
-        struct stat info {};
-        ASSERT_EQ(::lstat(path.c_str(), &info), 0) << path;
-        foreign_.insert({info.st_dev, info.st_ino});
+// `result` of reading into `read`: the file used (its level 2 granted) when `reason` is
+// empty, else refused for `reason` with nothing set up.
+void ExpectUsedOrRefused(const AccessPasswords& read, const AccessPasswords::FileResult& result,
+                         const std::string& reason) {
+    if (reason.empty()) {
+        EXPECT_EQ(result.State, State::Loaded) << result.Reason;
+        EXPECT_EQ(read.Check("Admin-Two"), 2);
+        return;
     }
-    zel::AccessFileTrust Trust() const {
-        return {[this](const struct stat& info) {
-            return foreign_.count({info.st_dev, info.st_ino}) == 0;
-        }};
-    }
-
-private:
-    std::set<std::pair<dev_t, ino_t>> foreign_;
-};
-
-// A file others may change (by `mode`) in `folder`, whose level-2 password is "planted".
-void Plant(const zel::test::TempFolder& folder, mode_t mode) {
-    AccessPasswords planted;
-    ASSERT_EQ(planted.Set(2, "planted", kCheap), "");
-    ASSERT_EQ(planted.Save(folder.File("zelaccess.xml")), "");
-    ASSERT_EQ(::chmod(folder.File("zelaccess.xml").c_str(), mode), 0);
+    EXPECT_EQ(result.State, State::Refused);
+    EXPECT_NE(result.Reason.find(reason), std::string::npos) << result.Reason;
+    EXPECT_FALSE(read.Configured(1));
+    EXPECT_FALSE(read.Configured(2));
+    EXPECT_EQ(read.Source(), "");
 }
 
 // A copy of `hash` with its memory or time cost replaced.
@@ -61,6 +42,14 @@ std::string WithCost(std::string hash, const std::string& name, const std::strin
     const std::size_t at = hash.find(name + "=");
     const std::size_t end = hash.find_first_of(",$", at);
     return hash.replace(at + name.size() + 1, end - at - name.size() - 1, value);
+}
+
+// A copy of `hash` with its `index`th '$'-separated part replaced (4: the salt, 5: the hash).
+std::string WithPart(const std::string& hash, std::size_t index, const std::string& value) {
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < index; ++i) begin = hash.find('$', begin) + 1;
+    const std::size_t end = hash.find('$', begin);
+    return hash.substr(0, begin) + value + (end == std::string::npos ? "" : hash.substr(end));
 }
 
 std::string AccessXml(const std::string& entries) {
@@ -143,6 +132,93 @@ TEST(AccessPasswordsTest, SavedFileIsForEveryReaderAndReadsBack) {
     // A folder that is gone says why.
     const std::string failed = passwords.Save(folder.File("gone/zelaccess.xml"));
     EXPECT_NE(failed.find("No such file or directory"), std::string::npos) << failed;
+    // A link at the name is not followed: what it points to stays as it was.
+    folder.Write("elsewhere", "someone's file");
+    ASSERT_EQ(::symlink(folder.File("elsewhere").c_str(), folder.File("link.xml").c_str()), 0);
+    const std::string linked = passwords.Save(folder.File("link.xml"));
+    EXPECT_NE(linked.find("it is a symbolic link"), std::string::npos) << linked;
+    EXPECT_EQ(folder.Read("elsewhere"), "someone's file");
+}
+
+// The path is walked from "/" one folder at a time, each judged from the descriptor the next
+// is opened from: a link anywhere refuses the file, and so does a folder on the way that
+// someone other than root may change (only a root folder above the last may be sticky, as
+// /tmp is). The program folder counts only where the program really lives.
+TEST(AccessPasswordsTest, EveryFolderOnThePathIsJudged) {
+    using zel::test::TempFolder;
+    const auto mode = [](const TempFolder& root, const char* name, mode_t bits) {
+        ASSERT_EQ(::chmod(root.File(name).c_str(), bits), 0);
+    };
+    // `name` moves to `name`-real and a link to it takes its place.
+    const auto linkAt = [](const TempFolder& root, const std::string& name) {
+        ASSERT_EQ(::rename(root.File(name).c_str(), root.File(name + "-real").c_str()), 0);
+        ASSERT_EQ(::symlink(root.File(name + "-real").c_str(), root.File(name).c_str()), 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const TempFolder&, Owners&)> arrange;
+        bool programFolder;
+        const char* reason;  // empty: trusted
+    };
+    const Case cases[] = {
+        {"root's folders all the way", [](const TempFolder&, Owners&) {}, false, ""},
+        {"a sticky root folder above, as /tmp",
+         [&](const TempFolder& root, Owners&) { mode(root, "a", 01777); }, false, ""},
+        {"a user's folder above root's",
+         [](const TempFolder& root, Owners& owners) { owners.MakeForeign(root.File("a")); },
+         false, "/a on its path is owned by user"},
+        {"a folder above that group members may change",
+         [&](const TempFolder& root, Owners&) { mode(root, "a", 0775); }, false,
+         "group or others may change the folder "},
+        {"a sticky folder above that is a user's",
+         [&](const TempFolder& root, Owners& owners) {
+             mode(root, "a", 01777);
+             owners.MakeForeign(root.File("a"));
+         },
+         false, "/a on its path is owned by user"},
+        {"a sticky folder that holds the file",
+         [&](const TempFolder& root, Owners&) { mode(root, "a/b", 01777); }, false,
+         "/a/b (mode 1777)"},
+        {"a link at the folder", [&](const TempFolder& root, Owners&) { linkAt(root, "a/b"); },
+         false, "/a/b is a symbolic link"},
+        {"a link at a folder above", [&](const TempFolder& root, Owners&) { linkAt(root, "a"); },
+         false, "/a is a symbolic link"},
+        {"the program folder, where the program lives",
+         [](const TempFolder& root, Owners& owners) { owners.RunFrom(root.File("a/b")); }, true,
+         ""},
+        {"the program folder, the program living elsewhere",
+         [](const TempFolder& root, Owners& owners) { owners.RunFrom(root.File("a")); }, true,
+         "/a/b is not the one the program runs from"},
+        {"the program folder, the program's own folder unknown",
+         [](const TempFolder&, Owners&) {}, true, "is not the one the program runs from"},
+        {"the program folder, a link to where the program lives",
+         [&](const TempFolder& root, Owners& owners) {
+             linkAt(root, "a/b");
+             owners.RunFrom(root.File("a/b-real"));
+         },
+         true, "/a/b is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder root;
+        ASSERT_EQ(::mkdir(root.File("a").c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(root.File("a/b").c_str(), 0755), 0);
+        const std::string file = root.File("a/b/zelaccess.xml");
+        ASSERT_EQ(TwoLevels().Save(file), "");
+        Owners owners;
+        c.arrange(root, owners);
+
+        AccessPasswords read;
+        ExpectUsedOrRefused(read, read.Load(file, owners.Trust(), c.programFolder), c.reason);
+    }
+    // A folder that would be refused but holds no file is not worth a word.
+    TempFolder root;
+    Owners owners;
+    owners.MakeForeign(root.Path().string());
+    AccessPasswords read;
+    const AccessPasswords::FileResult nothing =
+        read.Load(root.File("zelaccess.xml"), owners.Trust(), true);
+    EXPECT_EQ(nothing.State, State::Missing) << nothing.Reason;
 }
 
 // Who may change the file and its folder decides whether it is used at all.
@@ -184,16 +260,7 @@ TEST(AccessPasswordsTest, OnlyAFileRootAloneCanChangeIsTrusted) {
         AccessPasswords read;
         const AccessPasswords::FileResult result = read.Load(file, owners.Trust());
         ::chmod(dir.c_str(), 0700);  // so that the folder can go
-        if (std::string(c.reason).empty()) {
-            EXPECT_EQ(result.State, State::Loaded) << result.Reason;
-            EXPECT_EQ(read.Check("Admin-Two"), 2);
-        } else {
-            EXPECT_EQ(result.State, State::Refused);
-            EXPECT_NE(result.Reason.find(c.reason), std::string::npos) << result.Reason;
-            EXPECT_FALSE(read.Configured(1));
-            EXPECT_FALSE(read.Configured(2));
-            EXPECT_EQ(read.Source(), "");
-        }
+        ExpectUsedOrRefused(read, result, c.reason);
     }
 }
 
@@ -226,18 +293,19 @@ TEST(AccessPasswordsTest, ALinkOrSomethingElseThanAFileIsRefusedAndNothingIsMiss
 TEST(AccessPasswordsTest, TheSearchGoesOnPastARefusedFileAndNamesIt) {
     zel::test::TempFolder program;
     zel::test::TempFolder system;
-    const Owners owners;
+    Owners owners;
+    owners.RunFrom(program.Dir());
     Plant(program, 0666);
     ASSERT_EQ(TwoLevels().Save(system.File("zelaccess.xml")), "");
     const auto files = AccessPasswords::SearchFiles(program.Dir(), system.Dir());
 
     AccessPasswords read;
     read.Search(files, owners.Trust());
-    EXPECT_EQ(read.Source(), system.File("zelaccess.xml"));
+    EXPECT_EQ(read.Source(), system.Dir() + "zelaccess.xml");
     EXPECT_EQ(read.Check("planted"), 0);
     EXPECT_EQ(read.Check("Admin-Two"), 2);
     ASSERT_EQ(read.Refusals().size(), 1u);
-    EXPECT_EQ(read.Refusals()[0].File, program.File("zelaccess.xml"));
+    EXPECT_EQ(read.Refusals()[0].File, program.Dir() + "zelaccess.xml");
     EXPECT_EQ(read.Refusals()[0].Reason, "group or others may change it (mode 0666)");
 
     // Neither usable: both levels are not set up, and both files are named.
@@ -252,7 +320,7 @@ TEST(AccessPasswordsTest, TheSearchGoesOnPastARefusedFileAndNamesIt) {
     // A sound file in the program folder comes first.
     ASSERT_EQ(::chmod(program.File("zelaccess.xml").c_str(), 0644), 0);
     read.Search(files, owners.Trust());
-    EXPECT_EQ(read.Source(), program.File("zelaccess.xml"));
+    EXPECT_EQ(read.Source(), program.Dir() + "zelaccess.xml");
     EXPECT_EQ(read.Check("planted"), 2);
     EXPECT_TRUE(read.Refusals().empty());
 }
@@ -304,6 +372,22 @@ TEST(AccessPasswordsTest, OnlySoundEntriesAreUsed) {
         {"a cost that is no number", AccessXml(Entry("1", WithCost(one, "m", "lots"))),
          "is not an argon2id password hash"},
         {"no hash", AccessXml(Entry("1", "")), "the entry of level 1 has no hash"},
+        // Hashes that could never match.
+        {"no memory", AccessXml(Entry("1", WithCost(one, "m", "0"))),
+         "the entry of level 1 asks for 0 KiB of memory (at least 8 KiB)"},
+        {"less memory than the library's least", AccessXml(Entry("2", WithCost(other, "m", "7"))),
+         "asks for 7 KiB of memory (at least 8 KiB)"},
+        {"no pass", AccessXml(Entry("1", WithCost(one, "t", "0"))),
+         "the entry of level 1 asks for 0 passes (at least 1)"},
+        {"a one-byte salt", AccessXml(Entry("1", WithPart(one, 4, "AA"))),
+         "the entry of level 1 is not a hash the password library can check"},
+        {"hash bytes that are not base64",
+         AccessXml(Entry("2", WithPart(other, 5, std::string(43, '!')))),
+         "the entry of level 2 is not a hash the password library can check"},
+        {"a trailing blank", AccessXml(Entry("1", one + " ")),
+         "the entry of level 1 has blanks around its hash"},
+        {"a leading blank", AccessXml(Entry("2", " " + other)),
+         "the entry of level 2 has blanks around its hash"},
         {"level 3", AccessXml(Entry("3", one)), "an entry has the level \"3\""},
         {"another root", "<other/>", "it is not a zelaccess file"},
         {"not XML", "not xml <", "it is not an XML file"},
@@ -326,123 +410,6 @@ TEST(AccessPasswordsTest, OnlySoundEntriesAreUsed) {
             EXPECT_FALSE(read.Configured(2));
         }
     }
-}
-
-// Lines typed in order; the end of the input after the last.
-class TypedLines final : public zel::PasswordInput {
-public:
-    explicit TypedLines(std::deque<std::string> lines) : lines_(std::move(lines)) {}
-    std::optional<std::string> ReadPassword(std::string_view) override {
-        if (lines_.empty()) return std::nullopt;
-        std::string line = lines_.front();
-        lines_.pop_front();
-        return line;
-    }
-
-private:
-    std::deque<std::string> lines_;
-};
-
-// As root, with the test's folders standing for root's.
-zel::AccessFileSetting RootSetting(const zel::test::TempFolder& program,
-                                   const zel::test::TempFolder& system, const Owners& owners) {
-    zel::AccessFileSetting setting;
-    setting.ProgramDir = program.Dir();
-    setting.SystemDir = system.File("zelprogrammer/");
-    setting.Root = true;
-    setting.Trust = owners.Trust();
-    return setting;
-}
-
-TEST(AccessPasswordCommandTest, SetsOneLevelAndKeepsTheOther) {
-    zel::test::TempFolder folder;
-    zel::test::TempFolder system;
-    const Owners owners;
-    const zel::AccessFileSetting setting = RootSetting(folder, system, owners);
-    struct Case {
-        const char* what;
-        int level;
-        std::deque<std::string> lines;
-        int status;
-    };
-    const Case cases[] = {
-        {"level 1", 1, {"first", "first"}, 0},
-        {"the two typings differ", 2, {"second", "secnod"}, 1},
-        {"input ends early", 2, {"second"}, 1},
-        {"empty", 2, {"", ""}, 1},
-        {"equal to level 1", 2, {"first", "first"}, 1},
-        {"level 2", 2, {"second", "second"}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TypedLines input(c.lines);
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(zel::SetAccessPassword(c.level, setting, input, out, err, kCheap), c.status);
-        EXPECT_EQ(err.str().empty(), c.status == 0) << err.str();
-        // Written where the program reads it: no note that it is not used.
-        EXPECT_EQ(out.str().find("does not use"), std::string::npos) << out.str();
-    }
-    AccessPasswords read;
-    ASSERT_EQ(read.Load(folder.File("zelaccess.xml"), owners.Trust()).State, State::Loaded);
-    EXPECT_EQ(read.Check("first"), 1);
-    EXPECT_EQ(read.Check("second"), 2);
-}
-
-TEST(AccessPasswordCommandTest, AFileOthersCouldChangeIsNeitherKeptNorReplaced) {
-    zel::test::TempFolder folder;
-    zel::test::TempFolder system;
-    const Owners owners;
-    Plant(folder, 0664);
-    const std::string before = folder.Read("zelaccess.xml");
-    TypedLines input({"first", "first"});
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(
-        zel::SetAccessPassword(1, RootSetting(folder, system, owners), input, out, err, kCheap), 1);
-    EXPECT_NE(err.str().find("(mode 0664)"), std::string::npos) << err.str();
-    EXPECT_EQ(folder.Read("zelaccess.xml"), before);
-}
-
-TEST(AccessPasswordCommandTest, ChoosesTheFileOrSaysWhy) {
-    zel::test::TempFolder program;
-    zel::test::TempFolder system;
-    Owners owners;
-    zel::AccessFileSetting setting = RootSetting(program, system, owners);
-
-    // As root: the program folder when only root can change it.
-    EXPECT_EQ(zel::ChooseAccessFile(setting).File, program.File("zelaccess.xml"));
-    // Else the system folder, made for every user to read.
-    ASSERT_EQ(::chmod(program.Path().c_str(), 0775), 0);
-    const zel::AccessFileChoice system1 = zel::ChooseAccessFile(setting);
-    ::chmod(program.Path().c_str(), 0700);
-    EXPECT_EQ(system1.File, system.File("zelprogrammer/zelaccess.xml")) << system1.Error;
-    struct stat info {};
-    ASSERT_EQ(::stat(system.File("zelprogrammer").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0755u);
-    owners.MakeForeign(program.Path().string());
-    setting.Trust = owners.Trust();
-    EXPECT_EQ(zel::ChooseAccessFile(setting).File, system.File("zelprogrammer/zelaccess.xml"));
-    // A system folder others may change is refused, with the reason.
-    ASSERT_EQ(::chmod(system.File("zelprogrammer").c_str(), 0777), 0);
-    const zel::AccessFileChoice open = zel::ChooseAccessFile(setting);
-    EXPECT_EQ(open.File, "");
-    EXPECT_NE(open.Error.find("(mode 0777)"), std::string::npos) << open.Error;
-
-    // Not root: refused, and told to use sudo.
-    setting.Root = false;
-    const zel::AccessFileChoice refused = zel::ChooseAccessFile(setting);
-    EXPECT_EQ(refused.File, "");
-    EXPECT_NE(refused.Error.find("sudo"), std::string::npos);
-    // A file named by hand is written wherever it is; the command says when the program will
-    // not use it.
-    setting.ExplicitFile = program.File("elsewhere.xml");
-    EXPECT_EQ(zel::ChooseAccessFile(setting).File, program.File("elsewhere.xml"));
-    TypedLines input({"first", "first"});
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(zel::SetAccessPassword(1, setting, input, out, err, kCheap), 0) << err.str();
-    EXPECT_NE(out.str().find("The program does not use this file"), std::string::npos);
 }
 
 TEST(AccessPasswordsTest, StoredHashCosts) {

@@ -20,7 +20,7 @@ namespace zel::test {
 namespace {
 
 using Log = std::vector<std::string>;
-using Result = CardCopyOutcome::Result;
+using CopyResult = CardCopyOutcome::Result;
 
 const std::string kLog = "ZEL log\r\nd;24/1/1 10:00;1.5\r\nd;24/1/2 10:00;1.6\r\n";
 
@@ -48,7 +48,7 @@ TEST(CardReaderCopy, TheLogFileReplacesTheTargetWithoutTheEmptySpace) {
     Card card(kLog + std::string(3000, '\0'));
     card.folder.Write("saved.txt", "older copy");
     const CardCopyOutcome outcome = card.Copy(card.folder.File("saved.txt"));
-    EXPECT_EQ(outcome.Ended, Result::Done);
+    EXPECT_EQ(outcome.Ended, CopyResult::Done);
     EXPECT_EQ(outcome.Message, Text("READ_DATA_OK"));
     EXPECT_EQ(card.folder.Read("saved.txt"), kLog);
     ASSERT_FALSE(card.view.Log.empty());
@@ -64,7 +64,7 @@ TEST(CardReaderCopy, ACancelKeepsWhatWasCopied) {
     card.view.At = "copied SAVING 64";
     card.view.Action = [&copy] { copy.Cancel(); };
     const CardCopyOutcome outcome = copy.Run(card.view);
-    EXPECT_EQ(outcome.Ended, Result::Cancelled);
+    EXPECT_EQ(outcome.Ended, CopyResult::Cancelled);
     EXPECT_EQ(outcome.Message, "");
     EXPECT_EQ(card.view.Log, (Log{"status SAVING", "copied SAVING 64"}));
     EXPECT_EQ(card.folder.Read("saved.txt"), log.substr(0, 65535));
@@ -96,7 +96,7 @@ TEST(CardReaderCopy, FilesThatCannotBeOpenedStopBeforeTheWait) {
         Card card(c.log);
         const std::string target = card.folder.File(c.target);
         const CardCopyOutcome outcome = card.Copy(target);
-        EXPECT_EQ(outcome.Ended, Result::Failed);
+        EXPECT_EQ(outcome.Ended, CopyResult::Failed);
         EXPECT_EQ(outcome.Message, c.message(card.Volume().Device, target));
         EXPECT_TRUE(card.view.Log.empty());
         EXPECT_FALSE(std::filesystem::exists(target));

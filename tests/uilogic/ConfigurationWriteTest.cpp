@@ -17,7 +17,7 @@ namespace zel::test {
 namespace {
 
 using Log = std::vector<std::string>;
-using Result = WriteOutcome::Result;
+using WriteResult = WriteOutcome::Result;
 
 TEST(ConfigurationWrite, ValidatesConnectsAndWritesWithCancelLocked) {
     WorkflowBench bench;
@@ -28,7 +28,7 @@ TEST(ConfigurationWrite, ValidatesConnectsAndWritesWithCancelLocked) {
     bench.view.At = "status WRITING";
     bench.view.Action = [&write] { write.Cancel(); };
     const WriteOutcome outcome = write.Run(bench.view);
-    EXPECT_EQ(outcome.Ended, Result::Written) << outcome.Error << outcome.Validation;
+    EXPECT_EQ(outcome.Ended, WriteResult::Written) << outcome.Error << outcome.Validation;
     EXPECT_TRUE(outcome.WriteAttempted);
     EXPECT_TRUE(outcome.Error.empty());
     EXPECT_FALSE(write.Cancelled());
@@ -46,7 +46,7 @@ TEST(ConfigurationWrite, AnInvalidConfigurationSendsNothing) {
     const std::size_t frames = bench.device.Received().size();
     ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 2, bench.cancelFlag);
     const WriteOutcome outcome = write.Run(bench.view);
-    EXPECT_EQ(outcome.Ended, Result::Invalid);
+    EXPECT_EQ(outcome.Ended, WriteResult::Invalid);
     EXPECT_FALSE(outcome.Validation.empty());
     EXPECT_FALSE(outcome.WriteAttempted);
     EXPECT_EQ(bench.view.Log, (Log{"status VALIDATING"}));
@@ -58,7 +58,7 @@ TEST(ConfigurationWrite, AtLevelTwoTheSystemInformationIsOfferedFirst) {
     const int configs = bench.device.ConfigCommits();
     // No: the configuration alone.
     ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 2, bench.cancelFlag);
-    EXPECT_EQ(write.Run(bench.view).Ended, Result::Written);
+    EXPECT_EQ(write.Run(bench.view).Ended, WriteResult::Written);
     EXPECT_EQ(bench.view.Log[4], "ask OVERWRITE_SYSINFO");
     EXPECT_EQ(bench.device.SysCommits(), 0);
     EXPECT_EQ(bench.device.ConfigCommits(), configs + 1);
@@ -66,7 +66,7 @@ TEST(ConfigurationWrite, AtLevelTwoTheSystemInformationIsOfferedFirst) {
     // names no serial number) ends the write before the configuration.
     bench.view.Answer = true;
     const WriteOutcome refused = write.Run(bench.view);
-    EXPECT_EQ(refused.Ended, Result::Failed);
+    EXPECT_EQ(refused.Ended, WriteResult::Failed);
     EXPECT_FALSE(refused.WriteAttempted);
     EXPECT_FALSE(refused.Error.empty());
     EXPECT_EQ(bench.device.SysCommits(), 0);
@@ -80,7 +80,7 @@ TEST(ConfigurationWrite, ARefusedIdentificationHadNothingWritten) {
     bench.device.GetFaults().nakCodes[code935xx::GimmeSys] = 1000;
     ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 1, bench.cancelFlag);
     const WriteOutcome outcome = write.Run(bench.view);
-    EXPECT_EQ(outcome.Ended, Result::Failed);
+    EXPECT_EQ(outcome.Ended, WriteResult::Failed);
     EXPECT_TRUE(outcome.WriteAttempted);
     EXPECT_EQ(outcome.Error,
               FormatText(Text("WRITE_NOTHING_WRITTEN"), {Text("SYS_INFO_GET_FAILED")}));
@@ -93,7 +93,7 @@ TEST(ConfigurationWrite, AFailedConnectAsksNothing) {
     const std::size_t frames = bench.device.Received().size();
     ConfigurationWrite write(bench.doc, WorkflowBench::Unreachable(), 2, bench.cancelFlag);
     const WriteOutcome outcome = write.Run(bench.view);
-    EXPECT_EQ(outcome.Ended, Result::Failed);
+    EXPECT_EQ(outcome.Ended, WriteResult::Failed);
     EXPECT_FALSE(outcome.WriteAttempted);
     EXPECT_FALSE(outcome.Error.empty());
     EXPECT_EQ(bench.view.Log, (Log{"status VALIDATING", "status CONNECTING"}));

@@ -22,7 +22,7 @@ using zel::ComboChoices;
 using zel::test::DialogWorld;
 using zel::test::RowsOf;
 
-std::vector<std::string> Entries(const ComboChoices& choices) {
+std::vector<std::string> ChoiceEntries(const ComboChoices& choices) {
     std::vector<std::string> entries;
     for (const zel::ComboEntry& entry : choices.Entries)
         entries.push_back(entry.Key + " | " + entry.Text);
@@ -77,7 +77,7 @@ TEST_F(InputEditorTest, CandidatesThePatternAccepts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         const ComboChoices choices = zel::CandidateOutputs(c.pattern, "", nullptr);
-        EXPECT_EQ(Entries(choices), c.entries);
+        EXPECT_EQ(ChoiceEntries(choices), c.entries);
         EXPECT_EQ(choices.Selected, -1);
         EXPECT_TRUE(choices.State.Enabled);
     }
@@ -85,7 +85,7 @@ TEST_F(InputEditorTest, CandidatesThePatternAccepts) {
 
 TEST_F(InputEditorTest, TheOwningCalculationsFirstOutputIsLeftOut) {
     const ComboChoices choices = zel::CandidateOutputs("*.*.*", "", sum);
-    EXPECT_EQ(Entries(choices), (std::vector<std::string>{
+    EXPECT_EQ(ChoiceEntries(choices), (std::vector<std::string>{
                                     "sensor.1.1 | Tank; AI 1; Level",
                                     "sensor.1.2 | Temperature; Temp",
                                     "sensor.2.1 | Pair; Level 1",
@@ -137,7 +137,7 @@ TEST_F(InputEditorTest, ThePickerFindsTheDefinitionByIdOrStar) {
     zel::InternalInputPicker picker(input, definitions.Child.get(), nullptr);
     ASSERT_NE(picker.Definition(), nullptr);
     EXPECT_EQ(picker.Definition()->Id, "*");
-    EXPECT_EQ(Entries(picker.InputCB),
+    EXPECT_EQ(ChoiceEntries(picker.InputCB),
               (std::vector<std::string>{"calculation.1.1 | Sum; Total", "calculation.1.2 | Rest"}));
     EXPECT_EQ(picker.InputCB.Selected, -1);
     picker.InputCB.Selected = 1;

@@ -18,7 +18,7 @@ namespace zel::test {
 namespace {
 
 using Log = std::vector<std::string>;
-using Result = DevicePageOutcome::Result;
+using PageResult = DevicePageOutcome::Result;
 
 const ChosenLink kCable{TZelInterface::kLinkSerial, "ttyS0", 19200, ""};
 const Log kSteps{"status CONNECTING", "replacing", "status READING", "kept", "status SEARCHING"};
@@ -38,7 +38,7 @@ TEST(SdCardFillingRead, ReadsTheConfigurationThenTheFilling) {
     CardBench bench;
     SdCardFillingRead read(bench.doc, kCable, bench.cancelFlag);
     const SdCardFillingOutcome outcome = read.Run(bench.view);
-    ASSERT_EQ(outcome.Ended, Result::Shown) << outcome.Error;
+    ASSERT_EQ(outcome.Ended, PageResult::Shown) << outcome.Error;
     EXPECT_EQ(bench.view.Log, kSteps);
     EXPECT_EQ(outcome.Filling.SizeText, " (3000 KB)");
     EXPECT_EQ(outcome.Filling.Position, 82);
@@ -54,28 +54,28 @@ TEST(SdCardFillingRead, FailuresAndALeftPageShowNoFilling) {
         const char* name;
         std::function<void(CardBench&, SdCardFillingRead&)> arrange;
         ChosenLink link;
-        Result ended;
+        PageResult ended;
         Log log;
     };
     const Case cases[] = {
         {"a failed connect",
          [](CardBench&, SdCardFillingRead&) {},
          {TZelInterface::kLinkTcp, "127.0.0.1", 0, "1"},
-         Result::Refused,
+         PageResult::Refused,
          {"status CONNECTING", "replacing"}},
         {"the device refuses the question",
          [](CardBench& b, SdCardFillingRead&) {
              b.device.GetFaults().nakFrames[sim::family4::kSdFilling] = 100;
          },
-         kCable, Result::Refused, kSteps},
+         kCable, PageResult::Refused, kSteps},
         {"a cancel before the question",
          [](CardBench& b, SdCardFillingRead& read) {
              b.view.At = "status SEARCHING";
              b.view.Action = [&read] { read.Cancel(); };
          },
-         kCable, Result::Refused, kSteps},
+         kCable, PageResult::Refused, kSteps},
         {"the page was left", [](CardBench& b, SdCardFillingRead&) { b.view.LeftPage = true; },
-         kCable, Result::Left, kSteps},
+         kCable, PageResult::Left, kSteps},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +85,7 @@ TEST(SdCardFillingRead, FailuresAndALeftPageShowNoFilling) {
         const SdCardFillingOutcome outcome = read.Run(bench.view);
         EXPECT_EQ(outcome.Ended, c.ended);
         EXPECT_EQ(bench.view.Log, c.log);
-        if (c.ended == Result::Refused) {
+        if (c.ended == PageResult::Refused) {
             EXPECT_FALSE(outcome.Error.empty());
             EXPECT_EQ(outcome.Error, bench.doc.LastError);
         }

@@ -26,8 +26,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-const ChosenLink kCable{TZelInterface::kLinkSerial, "ttyS0", 19200, ""};
-const Log kSteps{"status CONNECTING", "status READING", "status SEARCHING"};
+const ChosenLink kProbeCable{TZelInterface::kLinkSerial, "ttyS0", 19200, ""};
+const Log kProbeSteps{"status CONNECTING", "status READING", "status SEARCHING"};
 
 // The configuration "Lakeside" being edited: the sonde as sensor "9" (driver "31" of three
 // output definitions) on terminal 1, with old outputs "1" and "5"; the device a ZEL-070 with
@@ -52,7 +52,7 @@ public:
         bench.device.AttachInternalPort(1, &sonde);
     }
 
-    SensorProbeOutcome Probe(const std::string& sensorId, const ChosenLink& link = kCable,
+    SensorProbeOutcome Probe(const std::string& sensorId, const ChosenLink& link = kProbeCable,
                              const std::function<void(SensorParametersRead&)>& arrange = {}) {
         SensorParametersRead probe(bench.doc, &bench.program, link, cancel, bench.clock,
                                    [this] { ++pumped; });
@@ -83,7 +83,7 @@ TEST(SensorParametersRead, TheSondesParametersBecomeTheSensorsOutputs) {
     const SensorProbeOutcome outcome = world.Probe("9");
     EXPECT_TRUE(outcome.Connected);
     EXPECT_TRUE(outcome.Ok) << outcome.Error;
-    EXPECT_EQ(world.view.Log, kSteps);
+    EXPECT_EQ(world.view.Log, kProbeSteps);
     EXPECT_EQ(world.Outputs(), (std::vector<std::string>{"1 Temp [C]", "2 Cond [mS/cm]"}));
     EXPECT_EQ(world.sonde.Commands(),
               (std::vector<std::string>{"\x1b", "\x1b", "menu\r", "6", "00YRun\r"}));
@@ -104,14 +104,14 @@ TEST(SensorParametersRead, ASilentSondeLeavesTheSensorAsItWas) {
     EXPECT_TRUE(outcome.Connected);
     EXPECT_FALSE(outcome.Ok);
     EXPECT_EQ(outcome.Error, Text("GET_SENSOR_PARAMETERS_FAILED"));
-    EXPECT_EQ(world.view.Log, kSteps);
+    EXPECT_EQ(world.view.Log, kProbeSteps);
     EXPECT_EQ(world.Outputs(), kOldOutputs);
 }
 
 TEST(SensorParametersRead, ACancelDuringAPauseClosesThePassThrough) {
     ProbeWorld world;
     const SensorProbeOutcome outcome =
-        world.Probe("9", kCable, [&world](SensorParametersRead& probe) {
+        world.Probe("9", kProbeCable, [&world](SensorParametersRead& probe) {
             world.view.At = "status SEARCHING";
             world.view.Action = [&probe] { probe.Cancel(); };
         });
@@ -148,7 +148,7 @@ TEST(SensorParametersRead, NoConnectionNoChange) {
     };
     const Case cases[] = {
         // Looked up before anything is connected: nothing is reported.
-        {"a sensor that is gone", "77", kCable, {}},
+        {"a sensor that is gone", "77", kProbeCable, {}},
         {"a failed connect",
          "9",
          {TZelInterface::kLinkTcp, "127.0.0.1", 0, "1"},

@@ -1,9 +1,21 @@
 #include "tests/uisupport/AppFixture.h"
 
+#include <sys/stat.h>
+
 namespace zel::test {
 
 AppFixture::AppFixture(FixtureFolder::Language language)
-    : Folder(language), Tools(Folder.ToolDir()) {}
+    : Folder(language), Tools(Folder.ToolDir()) {
+    AccessTrust.OwnedByRoot = [](const struct stat& info) {
+        return info.st_uid == 0 || info.st_uid == ::getuid();
+    };
+    struct stat folder {};
+    const bool found = ::stat(Folder.Dir().c_str(), &folder) == 0;
+    AccessTrust.ProgramFolder = [found, folder]() -> std::optional<FolderIdentity> {
+        if (!found) return std::nullopt;
+        return FolderIdentity{folder.st_dev, folder.st_ino};
+    };
+}
 
 Seams AppFixture::AllSeams() {
     Seams seams;

@@ -34,9 +34,10 @@ public:
     ProcessToolLauncher Tools;
     // Removable drives as the folder's "sys" and "mountinfo" describe them (none at first).
     RemovableDrives Drives{Folder.File("sys"), Folder.File("mountinfo")};
-    // The fixture's own files stand for root's: the access-password file of the folder is
-    // judged as the program judges its files, without the test running as root.
-    AccessFileTrust AccessTrust{[](const struct stat& info) { return info.st_uid == ::getuid(); }};
+    // The fixture's own files stand for root's (root's stay root's), and the program lives in
+    // the fixture folder: the access-password file of the folder is judged as the program
+    // judges its files, whether the test runs as root or not.
+    AccessFileTrust AccessTrust;
 
     Seams AllSeams();
     // The window, not started.

@@ -8,13 +8,13 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/DataPaths.h"
+#include "platform/FolderWalk.h"
 #include "platform/MessageText.h"
 #include "platform/XmlDom.h"
 
@@ -34,6 +34,12 @@ bool Verify(const std::string& hash, std::string_view typed) {
     return crypto_pwhash_str_verify(hash.c_str(), typed.data(), typed.size()) == 0;
 }
 
+std::optional<FolderIdentity> IdentityOf(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::nullopt;
+    return FolderIdentity{info.st_dev, info.st_ino};
+}
+
 std::string Octal(mode_t mode) {
     char text[8];
     std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
@@ -46,6 +52,8 @@ std::string KibText(std::uint64_t kib) {
     if (kib >= 1024 && kib % 1024 == 0) return std::to_string(kib >> 10) + " MiB";
     return std::to_string(kib) + " KiB";
 }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Reads "<name>=<number><end>" at the front of `text` and moves past it.
 std::optional<std::uint64_t> TakeNumber(std::string_view& text, std::string_view name, char end) {
@@ -125,6 +133,8 @@ void InitSodium() {
 std::string StoredHashProblem(std::string_view hash, HashLimits limits) {
     constexpr std::string_view kPrefix = "$argon2id$";
     const std::string notOurs = "is not an argon2id password hash";
+    if (!hash.empty() && (IsBlank(hash.front()) || IsBlank(hash.back())))
+        return "has blanks around its hash";
     if (hash.size() >= crypto_pwhash_STRBYTES || !hash.starts_with(kPrefix)) return notOurs;
     std::string_view rest = hash.substr(kPrefix.size());
     const auto version = TakeNumber(rest, "v", '$');
@@ -143,6 +153,17 @@ std::string StoredHashProblem(std::string_view hash, HashLimits limits) {
         return "asks for " + std::to_string(*passes) + " passes (at most " +
                std::to_string(limits.OpsLimit) + ")";
     if (*lanes != 1) return "asks for " + std::to_string(*lanes) + " lanes (this program uses 1)";
+    // Below the library's least a hash can never match; the library also refuses a short
+    // salt and hash bytes that are not base64.
+    const std::uint64_t minKib = crypto_pwhash_MEMLIMIT_MIN / 1024;
+    if (*memory < minKib)
+        return "asks for " + KibText(*memory) + " of memory (at least " + KibText(minKib) + ")";
+    if (*passes < crypto_pwhash_OPSLIMIT_MIN)
+        return "asks for " + std::to_string(*passes) + " passes (at least " +
+               std::to_string(crypto_pwhash_OPSLIMIT_MIN) + ")";
+    const std::string text(hash);
+    if (crypto_pwhash_str_needs_rehash(text.c_str(), limits.OpsLimit, limits.MemLimit) < 0)
+        return "is not a hash the password library can check";
     return {};
 }
 
@@ -151,19 +172,50 @@ std::string RootOnlyReason(const struct stat& info, std::string_view what,
     if (!trust.OwnedByRoot(info))
         return std::string(what) + " is owned by user " + std::to_string(info.st_uid) +
                ", not by root";
+    return OthersMayChangeReason(info, what);
+}
+
+std::string OthersMayChangeReason(const struct stat& info, std::string_view what) {
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return "group or others may change " + std::string(what) + " (mode " + Octal(info.st_mode) +
                ")";
     return {};
 }
 
-std::vector<std::string> AccessPasswords::SearchFiles(const std::string& programDir,
-                                                      const std::string& systemDir) {
+std::optional<FolderIdentity> RunningProgramFolder() {
+    const std::optional<std::string> folder = DataPaths::RunningExecutableDir();
+    if (!folder) return std::nullopt;
+    const FolderOpening opening = OpenFolderWithoutLinks(*folder);
+    return opening.Fd ? IdentityOf(opening.Fd.Get()) : std::nullopt;
+}
+
+FolderOpening OpenTrustedFolder(const std::string& folder, const AccessFileTrust& trust,
+                                bool programFolder) {
+    FolderOpening opening = OpenFolderWithoutLinks(
+        folder, [&trust](const struct stat& info, const std::string& path, bool last) {
+            // Anyone may make a name in /tmp, but only root can remove or replace root's.
+            if (!last && (info.st_mode & S_ISVTX) != 0 && trust.OwnedByRoot(info))
+                return std::string();
+            return RootOnlyReason(info, (last ? "its folder " : "the folder ") + path +
+                                            (last ? "" : " on its path"),
+                                  trust);
+        });
+    if (!opening.Fd || !programFolder) return opening;
+    const std::optional<FolderIdentity> running = trust.ProgramFolder();
+    if (!running || IdentityOf(opening.Fd.Get()) != running) {
+        opening.Fd.Reset();
+        opening.Error = "its folder " + opening.Path + " is not the one the program runs from";
+    }
+    return opening;
+}
+
+std::vector<AccessFilePlace> AccessPasswords::SearchFiles(const std::string& programDir,
+                                                          const std::string& systemDir) {
     const auto in = [](std::string dir) {
         if (!dir.empty() && dir.back() != '/') dir += '/';
         return dir + std::string(FileName);
     };
-    return {in(programDir), in(systemDir)};
+    return {{in(programDir), true}, {in(systemDir), false}};
 }
 
 AccessPasswords AccessPasswords::Installed(const AccessFileTrust& trust) {
@@ -172,17 +224,39 @@ AccessPasswords AccessPasswords::Installed(const AccessFileTrust& trust) {
     return passwords;
 }
 
-void AccessPasswords::Search(const std::vector<std::string>& files, const AccessFileTrust& trust) {
+void AccessPasswords::Search(const std::vector<AccessFilePlace>& places,
+                             const AccessFileTrust& trust) {
     refusals_.clear();
-    for (const std::string& file : files) {
-        const FileResult result = Load(file, trust);
+    for (const AccessFilePlace& place : places) {
+        const FileResult result = Load(place.File, trust, place.ProgramFolder);
         if (result.State == FileState::Loaded) return;
-        if (result.State == FileState::Refused) refusals_.push_back({file, result.Reason});
+        if (result.State == FileState::Refused) refusals_.push_back({place.File, result.Reason});
     }
 }
 
 AccessPasswords::FileResult AccessPasswords::Load(const std::string& file,
-                                                  const AccessFileTrust& trust) {
+                                                  const AccessFileTrust& trust,
+                                                  bool programFolder) {
+    hashes_ = {};
+    source_.clear();
+    const FilePlace place = SplitFilePath(file);
+    if (place.Name.empty()) return {};
+    const FolderOpening folder = OpenTrustedFolder(place.Folder, trust, programFolder);
+    if (folder.Missing) return {};
+    if (!folder.Fd) {
+        // Only a file that is there is worth a word; the path decides nothing else here.
+        struct stat found {};
+        if (::lstat(file.c_str(), &found) != 0 && (errno == ENOENT || errno == ENOTDIR)) return {};
+        return {FileState::Refused, folder.Error};
+    }
+    return ReadFrom(folder.Fd.Get(), place.Name, file, [&trust](const struct stat& info) {
+        return RootOnlyReason(info, "it", trust);
+    });
+}
+
+AccessPasswords::FileResult AccessPasswords::ReadFrom(
+    int folder, const std::string& name, const std::string& file,
+    const std::function<std::string(const struct stat&)>& fileProblem) {
     hashes_ = {};
     source_.clear();
     const auto refused = [](std::string reason) {
@@ -190,30 +264,21 @@ AccessPasswords::FileResult AccessPasswords::Load(const std::string& file,
     };
     // The file is judged by the descriptor it is then read from: a link is not followed, and
     // nothing can be swapped in between the check and the read.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    const UniqueFd fd(::openat(folder, name.c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) {
         if (errno == ENOENT || errno == ENOTDIR) return {};
         if (errno == ELOOP) return refused("it is a symbolic link");
         return refused("it cannot be opened: " + SystemReason(errno));
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return refused("it cannot be examined: " + SystemReason(errno));
+    if (::fstat(fd.Get(), &info) != 0)
+        return refused("it cannot be examined: " + SystemReason(errno));
     if (!S_ISREG(info.st_mode)) return refused("it is not a regular file");
-    if (std::string why = RootOnlyReason(info, "it", trust); !why.empty())
-        return refused(std::move(why));
-    const std::string folder = std::filesystem::path(file).parent_path().string();
-    struct stat folderInfo {};
-    if (::stat(folder.empty() ? "." : folder.c_str(), &folderInfo) != 0)
-        return refused("its folder " + folder + " cannot be examined: " + SystemReason(errno));
-    if (std::string why = RootOnlyReason(folderInfo, "its folder " + folder, trust); !why.empty())
-        return refused(std::move(why));
+    if (std::string why = fileProblem(info); !why.empty()) return refused(std::move(why));
 
     std::string why;
-    const std::optional<std::string> text = ReadAll(fd, why);
+    const std::optional<std::string> text = ReadAll(fd.Get(), why);
     if (!text) return refused(why);
     InitSodium();
     std::array<std::string, LevelCount> hashes;
@@ -225,6 +290,18 @@ AccessPasswords::FileResult AccessPasswords::Load(const std::string& file,
 }
 
 std::string AccessPasswords::Save(const std::string& file) const {
+    const FilePlace place = SplitFilePath(file);
+    const FolderOpening folder = OpenFolderWithoutLinks(place.Folder);
+    std::string why = folder.Missing ? SystemReason(ENOENT) : folder.Error;
+    if (place.Name.empty()) why = "it names a folder";
+    if (!why.empty())
+        return WithReason("The access password file " + file + " cannot be written.", why);
+    return SaveIn(folder.Fd.Get(), place.Name, file);
+}
+
+std::string AccessPasswords::SaveIn(int folder, const std::string& name, const std::string& file,
+                                    std::function<std::string(const struct stat*)> targetProblem)
+    const {
     XmlDocument document;
     XmlNode root = document.DocumentNode().AppendElement(kRoot);
     for (int level = 1; level <= LevelCount; ++level) {
@@ -235,7 +312,10 @@ std::string AccessPasswords::Save(const std::string& file) const {
     }
     // Hashes only, for every user of the program to check against; whatever mode a file it
     // replaces had.
-    AtomicFileWriter writer(file, {.newFileMode = 0644, .forceMode = true});
+    AtomicFileWriter writer(name, {.newFileMode = 0644,
+                                   .forceMode = true,
+                                   .folder = folder,
+                                   .checkTarget = std::move(targetProblem)});
     if (writer.IsOpen() && writer.Write(document.SaveToString() + "\n") && writer.Commit())
         return {};
     return WithReason("The access password file " + file + " cannot be written.", writer.Error());

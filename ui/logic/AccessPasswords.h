@@ -5,11 +5,15 @@
 // /etc/zelprogrammer/; never in a per-user folder. No password is built in: a level without a
 // stored hash is never granted, and an empty text never is.
 //
-// A file is trusted only when root alone can change it: a regular file (not a link) owned by
-// root and writable by neither group nor others, in a folder of the same kind. Anyone who can
-// change the file can give themself any level, so a file that fails grants nothing and the
-// search goes on to the next place. A trusted file is used only when every entry is sound:
-// one Argon2id hash per level, different hashes for the two levels, and costs no higher than
+// A file is trusted only when root alone can change it and no one can redirect its path: a
+// regular file owned by root and writable by neither group nor others, reached from "/"
+// without a symbolic link through folders of the same kind (a folder above the last one may
+// instead be root's with the sticky bit, as /tmp is), each judged from the descriptor the
+// next step is opened from. The program folder's file counts only when that folder is the
+// one the running program lives in. Anyone who can change the file can give themself any
+// level, so a file that fails grants nothing and the search goes on to the next place. A
+// trusted file is used only when every entry is sound: one Argon2id hash per level that the
+// password library can check, different hashes for the two levels, and costs no higher than
 // the program's own (a hash asking for gigabytes would freeze the window at every check).
 
 #include <sys/stat.h>
@@ -17,9 +21,12 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/FolderWalk.h"
 
 namespace zel {
 
@@ -36,12 +43,25 @@ HashLimits MinimumHashLimits();
 // Initialises the library once; throws std::runtime_error when it cannot.
 void InitSodium();
 
-// Who counts as root when a file and its folder are judged. The system's answer is the
-// owner in the stat; tests say which of their own files stand for root's.
+// A folder as the file system knows it, whatever path leads there.
+struct FolderIdentity {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+
+// The folder the running program lives in, from /proc/self/exe read now (reached without a
+// link); nullopt when it cannot be found.
+std::optional<FolderIdentity> RunningProgramFolder();
+
+// Who counts as root when a file and its folders are judged, and where the program lives.
+// The system's answers are the owner in the stat and RunningProgramFolder(); tests say which
+// of their own files stand for root's and which folder stands for the program's.
 struct AccessFileTrust {
     std::function<bool(const struct stat&)> OwnedByRoot = [](const struct stat& info) {
         return info.st_uid == 0;
     };
+    std::function<std::optional<FolderIdentity>()> ProgramFolder = RunningProgramFolder;
 };
 
 // A file that was found and not used, and why (English: shown in the dialog after the
@@ -56,6 +76,20 @@ struct AccessFileRefusal {
 // `what` names it in the text ("it", "its folder /opt/zel").
 std::string RootOnlyReason(const struct stat& info, std::string_view what,
                            const AccessFileTrust& trust);
+// The mode half of it: empty unless group or others may write.
+std::string OthersMayChangeReason(const struct stat& info, std::string_view what);
+
+// Opens `folder` as a trusted access file's folder is reached (see the top of this file);
+// refused with the reason otherwise. `programFolder`: it must also be the folder the running
+// program lives in.
+FolderOpening OpenTrustedFolder(const std::string& folder, const AccessFileTrust& trust,
+                                bool programFolder);
+
+// One place the passwords are looked for.
+struct AccessFilePlace {
+    std::string File;
+    bool ProgramFolder = false;  // counts only as the folder of the running program
+};
 
 class AccessPasswords {
 public:
@@ -64,7 +98,7 @@ public:
     static constexpr int LevelCount = 2;
 
     // The files read, in order: the program folder's, then the system folder's.
-    static std::vector<std::string> SearchFiles(
+    static std::vector<AccessFilePlace> SearchFiles(
         const std::string& programDir, const std::string& systemDir = std::string(SystemDir));
     // The passwords of the running program (program folder of zel::DataPaths, then the
     // system folder), with the files refused on the way.
@@ -76,14 +110,26 @@ public:
         std::string Reason;  // why it was refused
     };
 
-    // Uses the first of `files` that is trusted and sound; every other one found is noted in
+    // Uses the first of `places` that is trusted and sound; every other one found is noted in
     // Refusals(). None of them: both levels not set up.
-    void Search(const std::vector<std::string>& files, const AccessFileTrust& trust = {});
-    // Reads one file: the hashes are kept only when it is Loaded; otherwise none are.
-    FileResult Load(const std::string& file, const AccessFileTrust& trust = {});
+    void Search(const std::vector<AccessFilePlace>& places, const AccessFileTrust& trust = {});
+    // Reads one file where the program would: the hashes are kept only when it is Loaded;
+    // otherwise none are.
+    FileResult Load(const std::string& file, const AccessFileTrust& trust = {},
+                    bool programFolder = false);
+    // Reads the file `name` of an open folder, never through a link; `fileProblem` says why a
+    // regular file there is not used (empty: it is). `file` is its path, kept as Source().
+    FileResult ReadFrom(int folder, const std::string& name, const std::string& file,
+                        const std::function<std::string(const struct stat&)>& fileProblem);
+
     // Writes both hashes atomically, mode 0644 (hashes only, readable by every user of the
-    // program). Empty text on success, else what failed with the system's reason.
+    // program), never through a link. Empty text on success, else what failed with the
+    // system's reason, naming `file`.
     std::string Save(const std::string& file) const;
+    // The same into the file `name` of an open folder; `targetProblem` judges what the name
+    // holds just before it is replaced (nullptr: nothing), and its reason refuses the save.
+    std::string SaveIn(int folder, const std::string& name, const std::string& file,
+                       std::function<std::string(const struct stat*)> targetProblem = {}) const;
 
     const std::vector<AccessFileRefusal>& Refusals() const { return refusals_; }
     // The file the hashes came from; empty when none was used.
@@ -108,9 +154,10 @@ private:
     std::string source_;
 };
 
-// Why a stored hash is not one this program checks: empty when it is an Argon2id hash
-// whose memory and time costs are within `limits` (lower costs are fine); else for example
-// "asks for 4 GiB of memory (at most 64 MiB)".
+// Why a stored hash is not one this program checks: empty when it is an Argon2id hash the
+// password library can check, whose memory and time costs are within `limits` (lower costs
+// are fine, down to the library's least); else for example "asks for 4 GiB of memory (at most
+// 64 MiB)". Blanks around it are not taken away: such an entry is refused.
 std::string StoredHashProblem(std::string_view hash, HashLimits limits);
 
 }  // namespace zel
