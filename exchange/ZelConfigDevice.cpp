@@ -81,6 +81,22 @@ bool TZelConfigXml::WriteConfigurationToDevice() {
     return family->WriteConfiguration(*this, type, major, minor);
 }
 
+bool TZelConfigXml::CheckWriteToDevice() {
+    const zel::DeviceExchange* family = zel::ExchangeOf(*this);
+    if (family == nullptr) {
+        LastError = zel::NoExchangeText(DeviceFamily);
+        return false;
+    }
+    LastError = family->CheckWrite(*this);
+    return LastError.empty();
+}
+
+bool TZelConfigXml::DeviceChangeStarts() {
+    if (!BeforeDeviceChange || BeforeDeviceChange()) return true;
+    LastError = zel::Text("WRITE_CANCELLED");
+    return false;
+}
+
 bool TZelConfigXml::AcceptReportedType(const std::string& type, int major, int minor) {
     if (type != DeviceType || major != Major || minor != Minor) {
         LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE");

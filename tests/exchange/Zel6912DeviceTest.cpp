@@ -275,30 +275,34 @@ TEST_F(Zel6912Write, NoMaskOrNoRateDefinitionsSendNothing) {
     EXPECT_EQ(Commands(), Lines{});
 }
 
-TEST_F(Zel6912Write, AnErrorAnswerMidwayStopsWithTheDevicesAnswer) {
+// A write stopped after its first value says that the device holds part of the new
+// configuration.
+std::string PartWritten(const std::string& text) { return text + "\n" + Text("WRITE_PARTIAL"); }
+
+TEST_F(Zel6912Write, AnErrorAnswerMidwayStopsPartWrittenWithTheDevicesAnswer) {
     device.AddFault("#PT", Fault::ErrorAnswer, -1);
     ASSERT_TRUE(ConnectSerial(doc, 9600));
     EXPECT_FALSE(doc.WriteConfigurationToDevice());
-    EXPECT_EQ(doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED") + "\r#PT7\rError");
+    EXPECT_EQ(doc.LastError, PartWritten(Text("SYS_CONFIG_UPDATE_FAILED")) + "\r#PT7\rError");
     EXPECT_EQ(Commands(), (Lines{"#ID42", "#SL15", "#BD19200", "#IV11", "#PT7", "#PT7", "#PT7"}));
     EXPECT_EQ(device.Saves(), 0);
     EXPECT_FALSE(std::filesystem::exists(doc.TempFileName(3)));
 }
 
-TEST_F(Zel6912Write, APortThatCannotChangeSpeedStopsAfterTheRate) {
+TEST_F(Zel6912Write, APortThatCannotChangeSpeedStopsPartWrittenAfterTheRate) {
     refuseRateChanges = true;
     ASSERT_TRUE(ConnectSerial(doc, 9600));
     EXPECT_FALSE(doc.WriteConfigurationToDevice());
-    EXPECT_EQ(doc.LastError, Text("BAUDRATE_CHANGE_FAILED"));
+    EXPECT_EQ(doc.LastError, PartWritten(Text("BAUDRATE_CHANGE_FAILED")));
     EXPECT_EQ(Commands(), (Lines{"#ID42", "#SL15", "#BD19200"}));
     EXPECT_EQ(BaudRate, 9600);
 }
 
-TEST_F(Zel6912Write, SilenceAfterTheRateFailsWithTheWriteText) {
+TEST_F(Zel6912Write, SilenceAfterTheRateFailsPartWrittenWithTheWriteText) {
     device.AddFault("#IV", Fault::Silence, -1);
     ASSERT_TRUE(ConnectSerial(doc, 9600));
     EXPECT_FALSE(doc.WriteConfigurationToDevice());
-    EXPECT_EQ(doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
+    EXPECT_EQ(doc.LastError, PartWritten(Text("SYS_CONFIG_UPDATE_FAILED")));
     EXPECT_EQ(device.Saves(), 0);
 }
 
