@@ -136,7 +136,7 @@ const AnswerLineNames* NamesOf(std::string_view command) {
     return nullptr;
 }
 
-void Append(std::string& text, std::string_view part, std::string_view separator) {
+void AppendNamePart(std::string& text, std::string_view part, std::string_view separator) {
     if (part.empty()) return;
     if (!text.empty()) text += separator;
     text += part;
@@ -148,9 +148,9 @@ std::string Described(std::string_view command, const std::string& first, std::s
     std::string item;
     std::string part;
     if (names != nullptr) {
-        if (!names->item.itemKey.empty()) Append(item, Text(names->item.itemKey), " ");
-        Append(item, names->item.groupId, " ");
-        if (names->item.withFirstArgument) Append(item, first, " ");
+        if (!names->item.itemKey.empty()) AppendNamePart(item, Text(names->item.itemKey), " ");
+        AppendNamePart(item, names->item.groupId, " ");
+        if (names->item.withFirstArgument) AppendNamePart(item, first, " ");
         if (field < names->fields.size()) {
             const AnswerPartName& name = names->fields[field];
             if (!name.captionKey.empty())
@@ -163,7 +163,7 @@ std::string Described(std::string_view command, const std::string& first, std::s
     }
     // A line the table does not name is named by its command.
     if (part.empty()) part = std::string(command);
-    Append(item, part, ", ");
+    AppendNamePart(item, part, ", ");
     return item;
 }
 

@@ -194,6 +194,29 @@ TEST_F(Zel6912Write, DirectLinkFollowsTheDeviceToItsNewRate) {
     EXPECT_TRUE(std::filesystem::exists(doc.TempFileName(3)));
 }
 
+TEST_F(Zel6912Write, AsksBeforeItsFirstValueAndARefusalSendsNothing) {
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "allowed" : "refused");
+        int asked = 0;
+        doc.BeforeDeviceChange = [&] {
+            ++asked;
+            EXPECT_EQ(Commands(), Lines{});
+            return allowed;
+        };
+        ASSERT_TRUE(ConnectSerial(doc, 9600));
+        EXPECT_EQ(doc.WriteConfigurationToDevice(), allowed) << doc.LastError;
+        doc.CloseInterface();
+        EXPECT_EQ(asked, 1);
+        if (allowed) {
+            EXPECT_EQ(Commands(), Eleven());
+            continue;
+        }
+        EXPECT_EQ(doc.LastError, Text("WRITE_CANCELLED"));
+        EXPECT_EQ(Commands(), Lines{});
+        EXPECT_EQ(device.Saves(), 0);
+    }
+}
+
 TEST_F(Zel6912Write, PausesBeforeTheRateChange) {
     ASSERT_TRUE(ConnectSerial(doc, 9600));
     Link(doc).RateSwitchPause = Millis(100);

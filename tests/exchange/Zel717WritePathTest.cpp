@@ -266,6 +266,48 @@ TEST(Zel717WritePath, AWriteStoppedAfterItsFirstSettingSaysThePartWritten) {
     }
 }
 
+TEST(Zel717WritePath, TheFirstChangeWaitsForTheWordOfWhoeverRunsTheWrite) {
+    struct Row {
+        const char* name;
+        Passwords passwords;
+        bool allowed;  // the answer the write gets
+        Lines before;  // what the device received after "SYID" when the write asked
+        Lines sent;    // and in all
+        std::string passwordAfter;
+    };
+    const Row rows[] = {
+        {"refused before the first setting", kSamePassword, false, {"ENSY \"1234\""},
+         {"ENSY \"1234\""}, "1234"},
+        {"refused before the password change", Passwords{{"1234", "Sluice-9"}}, false,
+         {"ENSY \"1234\""}, {"ENSY \"1234\""}, "1234"},
+        {"allowed", Passwords{{"1234", "Sluice-9"}}, true, {"ENSY \"1234\""}, {}, "Sluice-9"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Family2Bench bench;
+        ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+        int asked = 0;
+        Lines before;
+        bench.doc.BeforeDeviceChange = [&] {
+            if (++asked == 1) before = bench.SentBetween("SYID", "no such line");
+            return row.allowed;
+        };
+        EXPECT_EQ(bench.Write(row.passwords), row.allowed) << bench.doc.LastError;
+        EXPECT_EQ(before, row.before);
+        EXPECT_EQ(bench.device.Store().Find("PAMA")->front(), "\"" + row.passwordAfter + "\"");
+        if (row.allowed) {
+            // Asked before the password change and before the first setting: whoever runs the
+            // write keeps answering yes.
+            EXPECT_EQ(asked, 2);
+            EXPECT_TRUE(bench.WasSent(kFirstRecord));
+            continue;
+        }
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(bench.doc.LastError, Text("WRITE_CANCELLED"));
+        EXPECT_EQ(bench.SentBetween("SYID", "no such line"), row.sent);
+    }
+}
+
 TEST(Zel717WritePath, ReadWriteReadGivesTheSameRecords) {
     Family2Bench bench;
     sim::RecordStore& store = bench.device.Store();

@@ -220,6 +220,24 @@ TEST(ZelConfig935xx, WriteSystemInfoRoundTrip) {
               ParamList{SysInfoGroup("000001234", "70000")});
 }
 
+TEST(ZelConfig935xx, WriteSystemInfoAsksBeforeItsTransferAndARefusalSendsNothing) {
+    Bench bench(Family1Sim::Zel93III(2, 5));
+    const Bytes before = SysInfoBlock(93559, 2, 5, 99, 1);
+    bench.device.SysInfo() = before;
+    ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93III", 2, 5));
+    AppendParamTree(bench.doc.Parameters, SysInfoGroup("000001234", "70000"));
+    int asked = 0;
+    bench.doc.BeforeDeviceChange = [&] {
+        ++asked;
+        return false;
+    };
+    EXPECT_FALSE(bench.doc.WriteSystemInfo());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(bench.doc.LastError, Text("WRITE_CANCELLED"));
+    EXPECT_EQ(bench.device.SysCommits(), 0);
+    EXPECT_EQ(bench.device.SysInfo(), before);
+}
+
 TEST(ZelConfig935xx, WriteSystemInfoBrandsABlankDevice) {
     Bench bench(Blank());
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL520", 1, 3));
