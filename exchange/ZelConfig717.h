@@ -32,7 +32,6 @@ namespace zel {
 struct OverlongAnswer717 {
     std::string Command;
     std::string Arguments;  // as sent, in device bytes
-    int Fields = 0;         // of the record
     std::size_t AnswerBytes = 0;
 };
 

@@ -82,12 +82,9 @@ bool TZelConfigXml::WriteConfigurationToDevice() {
 }
 
 bool TZelConfigXml::CheckWriteToDevice() {
+    // A document of no family is refused by the connect, with its own text.
     const zel::DeviceExchange* family = zel::ExchangeOf(*this);
-    if (family == nullptr) {
-        LastError = zel::NoExchangeText(DeviceFamily);
-        return false;
-    }
-    LastError = family->CheckWrite(*this);
+    LastError = family != nullptr ? family->CheckWrite(*this) : std::string();
     return LastError.empty();
 }
 

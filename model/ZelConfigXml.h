@@ -154,7 +154,8 @@ public:
     // the document to it (snapshot 3 on success).
     bool WriteConfigurationToDevice();
     // What the family's write refuses before it sends anything, judged from the document alone
-    // (no link needed, so it runs before connecting): false with LastError the refusal.
+    // (no link needed, so it runs before connecting): false with LastError the refusal. True
+    // for a document of no family (the connect refuses it).
     bool CheckWriteToDevice();
     // Set by whoever runs a write, for its length: asked when the write is about to send its
     // first command or transfer that changes the device (a setting, the password change, the

@@ -19,6 +19,7 @@
 #include "platform/MessageText.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/exchange/Refusals070.h"
+#include "tests/exchange/RefusedDeviceChange.h"
 #include "tests/sim/TestNames.h"
 
 namespace zel::test {
@@ -104,13 +105,9 @@ TEST(Family4Device, AWriteAsksBeforeItsUploadAndARefusalSendsNothing) {
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
     ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
     bench.device.ConfigImage().assign(canonical.size(), 0);
-    int asked = 0;
-    bench.doc.BeforeDeviceChange = [&] {
-        ++asked;
-        return false;
-    };
+    const RefusedDeviceChange refused(bench.doc);
     EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(refused.asked, 1);
     EXPECT_EQ(bench.doc.LastError, Text("WRITE_CANCELLED"));
     // Neither the image nor the clock set that goes with it.
     EXPECT_EQ(bench.device.ConfigUploads(), 0);

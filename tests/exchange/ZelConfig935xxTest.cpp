@@ -20,6 +20,7 @@
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
 #include "tests/exchange/ParamNodes.h"
+#include "tests/exchange/RefusedDeviceChange.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/FakeTransport.h"
 #include "tests/sim/Family1Sim.h"
@@ -32,6 +33,7 @@ using sim::Family1Sim;
 
 using test::G;
 using test::P;
+using test::RefusedDeviceChange;
 
 // The document, its open family 1 link and the simulated device behind it.
 struct Bench {
@@ -226,13 +228,9 @@ TEST(ZelConfig935xx, WriteSystemInfoAsksBeforeItsTransferAndARefusalSendsNothing
     bench.device.SysInfo() = before;
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93III", 2, 5));
     AppendParamTree(bench.doc.Parameters, SysInfoGroup("000001234", "70000"));
-    int asked = 0;
-    bench.doc.BeforeDeviceChange = [&] {
-        ++asked;
-        return false;
-    };
+    const RefusedDeviceChange refused(bench.doc);
     EXPECT_FALSE(bench.doc.WriteSystemInfo());
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(refused.asked, 1);
     EXPECT_EQ(bench.doc.LastError, Text("WRITE_CANCELLED"));
     EXPECT_EQ(bench.device.SysCommits(), 0);
     EXPECT_EQ(bench.device.SysInfo(), before);
