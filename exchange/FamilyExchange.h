@@ -22,6 +22,7 @@ public:
 
     bool Uses(const TZelInterface* link) const final { return link_ != nullptr && link == link_; }
     void ApplyLayout(TZelConfigXml& /*document*/) const override {}
+    std::string CheckWrite(const TZelConfigXml& /*document*/) const override { return {}; }
     bool WriteSystemInfo(TZelConfigXml& /*document*/) const override { return true; }
     std::string UpgradeFirmware(TZelConfigXml& /*document*/, const std::string& fileName,
                                 bool ymodem) const override {

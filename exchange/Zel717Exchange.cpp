@@ -31,6 +31,10 @@ public:
         return WriteToDevice717(document, *link_, type, major, minor);
     }
 
+    std::string CheckWrite(const TZelConfigXml& document) const override {
+        return CheckWrite717(document);
+    }
+
     bool ReadActualValues(TZelConfigXml& document) const override {
         return document.ReadActualValues717(*link_);
     }

@@ -5,6 +5,7 @@
 
 #include "exchange/ZelConfig717.h"
 #include "link/Zel717Interface.h"
+#include "model/ZelConfigXml.h"
 #include "model/ZelDeviceParameter.h"
 #include "model/ZelParameters.h"
 #include "platform/Files.h"
@@ -17,16 +18,6 @@ namespace zel {
 namespace {
 
 constexpr int kInventoryFields = 12;
-// How much of a refused line the failure text shows.
-constexpr std::size_t kShownPart = 40;
-
-// The start of a text, not cutting a character in two.
-std::string Start(std::string_view text) {
-    std::size_t end = std::min(text.size(), kShownPart);
-    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(text.substr(0, end));
-}
 
 }  // namespace
 
@@ -37,14 +28,24 @@ RecordExchange717::~RecordExchange717() {
 bool RecordExchange717::Run(std::string_view command, std::string_view arguments, int fields,
                             bool noRetry) {
     std::string wire = Utf8ToCp1252(arguments);
+    // A command without arguments only asks.
+    const bool setting = !wire.empty();
     if (link_ == nullptr) {
-        // The line as the link builds it: the command, a blank and the arguments.
-        const std::size_t length = command.size() + (wire.empty() ? 0 : 1 + wire.size());
-        if (tooLong_.empty() && length > static_cast<std::size_t>(TZel717Interface::kMaxLineLength))
-            tooLong_ = std::string(command) + " " + Start(arguments) + "...";
+        if (setting && !overlong_) {
+            const std::size_t bytes = SettingAnswerBytes717(command, wire, fields);
+            if (bytes > static_cast<std::size_t>(TZel717Interface::kRxBufferSize))
+                overlong_ = OverlongAnswer717{std::string(command), wire, bytes};
+        }
         WipeSecret(wire);
         fields_.clear();
         return true;
+    }
+    if (setting && writing_ != nullptr && !changed_) {
+        if (!writing_->DeviceChangeStarts()) {
+            WipeSecret(wire);
+            return false;
+        }
+        changed_ = true;
     }
     const bool ok = link_->ExecuteCommand(std::string(command), wire, fields_, fields, noRetry);
     WipeSecret(wire);  // it may be a password

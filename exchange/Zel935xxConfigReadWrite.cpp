@@ -60,6 +60,7 @@ bool WriteConfigurationImage935xx(TZelConfigXml& document, TZel935XXInterface& l
     link.Log("ALARM data assembled");
     link.Log("CONFIG data assembled");
 
+    if (!document.DeviceChangeStarts()) return false;
     transferStarted = true;
     document.LastError = link.UpdateSysConfig(layout.ImageSize, document.DeviceType == "ZEL93III");
     return document.LastError.empty();

@@ -58,6 +58,8 @@ bool TZelConfigXml::WriteConfiguration070(TZel070Interface& link) {
         LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
         return false;
     }
+    // The upload (and the clock set before it) is the write's first change of the device.
+    if (!DeviceChangeStarts()) return false;
     link.TimeOffset = image.TimeOffset;
     link.DataBuffer.fill(0);
     std::ranges::copy(image.Bytes, link.DataBuffer.begin());

@@ -173,20 +173,28 @@ bool TZelConfigXml::WriteConfiguration6912(TZel6912Interface& link) {
         return false;
     }
 
+    // Every command from here on sets a value.
+    if (!DeviceChangeStarts()) return false;
+    // The values before the failed command are the device's now.
+    const auto stopped = [this] {
+        LastError += "\n" + zel::Text("WRITE_PARTIAL");
+        return false;
+    };
     std::vector<std::string> answer;
     for (std::size_t i = 0; i < zel::kConfigFields6912.size(); ++i) {
         const zel::ConfigField6912& field = zel::kConfigFields6912[i];
-        if (!link.ExecuteCommand(std::string(field.Command), values[i], answer, 1)) return false;
+        if (!link.ExecuteCommand(std::string(field.Command), values[i], answer, 1))
+            return stopped();
         if (field.Id != zel::kRateId6912) continue;
         // The device answers at the old speed and talks at the new one from then on.
         link.GetClock().Sleep(link.RateSwitchPause);
         if (direct) {
             LastError = link.ChangeBaudrate(rate);
-            if (!LastError.empty()) return false;
+            if (!LastError.empty()) return stopped();
             LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
         }
     }
-    if (!link.ExecuteCommand(std::string(zel::kSaveCommand6912), "", answer, 1)) return false;
+    if (!link.ExecuteCommand(std::string(zel::kSaveCommand6912), "", answer, 1)) return stopped();
     link.Log("SYSCFG data written");
     LastError.clear();
     return true;

@@ -62,7 +62,7 @@ struct SecretsWiped {
 
 // "ENSY" with the password, then "PAMA" when the user asked for a new one. Empty, or the
 // failure text. A change the device did not confirm is taken back with the old password.
-std::string LogIn(TZel717Interface& link, const std::string& password,
+std::string LogIn(TZelConfigXml& document, TZel717Interface& link, const std::string& password,
                   const std::string& newPassword) {
     RecordExchange717 exchange(link);
     std::string argument = Quoted(password);
@@ -71,6 +71,8 @@ std::string LogIn(TZel717Interface& link, const std::string& password,
     WipeSecret(argument);
     if (!loggedIn) return Text("LOGIN_FAILED");
     if (newPassword == password) return {};
+    // The new password is the write's first change of the device.
+    if (!document.DeviceChangeStarts()) return document.LastError;
 
     argument = Quoted(newPassword);
     const bool changed = exchange.Run("PAMA", argument, 1) && exchange.Field(0) == newPassword;
@@ -97,7 +99,7 @@ std::string CheckWrite717(const TZelConfigXml& document) {
     auto& written = const_cast<TZelConfigXml&>(document);
     WriteSystemRecords717(written, dryRun, mask);
     WriteChannels717(written, dryRun, DryRunInventory(document), mask);
-    if (!dryRun.TooLong().empty()) return RefusedValue717(dryRun.TooLong());
+    if (dryRun.Overlong()) return RefusedAnswer717(*dryRun.Overlong());
     return {};
 }
 
@@ -140,7 +142,10 @@ bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
         document.LastError = Text("PASSWORD_CHANGE_FAILED");
         return false;
     }
-    document.LastError = LogIn(link, password, newPassword);
+    // Nor a password whose answer the link could not take whole.
+    document.LastError = CheckPasswordLines717(password, newPassword);
+    if (!document.LastError.empty()) return false;
+    document.LastError = LogIn(document, link, password, newPassword);
     if (!document.LastError.empty()) return false;
 
     if (!document.WriteConfiguration717(link)) {
@@ -180,11 +185,15 @@ bool TZelConfigXml::WriteConfiguration717(TZel717Interface& link) {
     // Stays the result of every failure from here on.
     LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
     const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
-    zel::RecordExchange717 exchange(link);
-    if (!zel::WriteSystemRecords717(*this, exchange, mask)) return false;
+    zel::RecordExchange717 exchange(link, *this);
     zel::Inventory717 inventory;
-    if (!zel::ReadInventory717(exchange, inventory)) return false;
-    if (!zel::WriteChannels717(*this, exchange, inventory, mask)) return false;
+    if (!zel::WriteSystemRecords717(*this, exchange, mask) ||
+        !zel::ReadInventory717(exchange, inventory) ||
+        !zel::WriteChannels717(*this, exchange, inventory, mask)) {
+        // The records before the failed one are the device's now.
+        if (exchange.Changed()) LastError += "\n" + zel::Text("WRITE_PARTIAL");
+        return false;
+    }
     link.Log("CONFIG data written");
     LastError.clear();
     return true;

@@ -7,6 +7,8 @@
 // The input channels (kinds "A", "C", "D", "E", "P") plug in through ReadInputChannels717,
 // WriteInputChannels717 and CheckInputChannels717 (exchange/Zel717InputChannels.cpp).
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,14 +25,30 @@ class TZelParameters;
 
 namespace zel {
 
+// A setting line whose answer the link could not take whole. The device answers a setting with
+// the echo of the line, CR LF, the record as it now holds it, CR LF and its prompt, and all of
+// that must fit the link's answer buffer; else the link never sees the prompt and the write
+// stops half-way.
+struct OverlongAnswer717 {
+    std::string Command;
+    std::string Arguments;  // as sent, in device bytes
+    std::size_t AnswerBytes = 0;
+};
+
 // The records of one read or write. Every command goes through here: the operation keeps one
 // answer list, which each command overwrites (after a failure it holds what the last answer
 // left), and device texts are Windows-1252 on the wire and UTF-8 in the document.
 class RecordExchange717 {
 public:
+    // Reading, and the log-in: nothing that changes the device's configuration.
     explicit RecordExchange717(TZel717Interface& link) : link_(&link) {}
-    // A dry run: nothing is sent, every command "succeeds" with no fields, and the first line
-    // the link would refuse to send (longer than its longest line) is kept.
+    // Writing `document`: the first setting (a command with arguments; those without only ask)
+    // waits for the document's word that the device may change now (DeviceChangeStarts), and
+    // fails unsent when it is refused.
+    RecordExchange717(TZel717Interface& link, TZelConfigXml& document)
+        : link_(&link), writing_(&document) {}
+    // A dry run: nothing is sent, every command "succeeds" with no fields, and the first
+    // setting line whose answer the link could not take whole is kept.
     RecordExchange717() = default;
     // Wipes the answers: a password change leaves the password in them.
     ~RecordExchange717();
@@ -46,14 +64,33 @@ public:
     void Log(const std::string& text) const;
     // Reading only: the link the records come from.
     TZel717Interface& Link() const { return *link_; }
-    // A dry run's first line too long to send, its start only; empty when every line fits.
-    const std::string& TooLong() const { return tooLong_; }
+    // Writing: a setting has gone to the device, which may now hold part of the new
+    // configuration.
+    bool Changed() const { return changed_; }
+    // A dry run's first setting line whose answer would not fit; none when every one fits.
+    const std::optional<OverlongAnswer717>& Overlong() const { return overlong_; }
 
 private:
     TZel717Interface* link_ = nullptr;
+    TZelConfigXml* writing_ = nullptr;
+    bool changed_ = false;
     std::vector<std::string> fields_;
-    std::string tooLong_;
+    std::optional<OverlongAnswer717> overlong_;
 };
+
+// --- How long an answer is (exchange/Zel717AnswerRoom.cpp). ---
+// The bytes of the answer to a setting line (`arguments` in device bytes, not empty) of a
+// record of `fields` fields.
+std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arguments,
+                                  int fields);
+// The refusal of a setting line whose answer would not fit: the text of
+// "SYS_CONFIG_UPDATE_FAILED", a line feed, then the item, the field too long and the most
+// characters it may hold.
+std::string RefusedAnswer717(const OverlongAnswer717& line);
+// The same for the device password and the new one (equal to it when no change is wanted):
+// empty when the log-in line and the change line get answers the link takes whole, else the
+// text of "LOGIN_FAILED" or "PASSWORD_CHANGE_FAILED", a line feed and the most characters.
+std::string CheckPasswordLines717(const std::string& password, const std::string& newPassword);
 
 // One pair of the channel inventory: a kind letter and the number of channels of that kind.
 struct InventoryPair717 {
@@ -141,9 +178,9 @@ std::pair<std::string, std::string> CutTerminal717(std::string_view terminal);
 // --- The whole pre-flight (exchange/ZelConfig717.cpp). ---
 // Everything a write checks before it sends anything: a parameter list that exists and is not
 // empty, then every value of the system records, the channels and the input channels, then
-// every command line the write would send (a dry run of it): a line the link would refuse
-// must not leave the device half-written. Empty when the document may be written, else the
-// failure text.
+// every setting line the write would send (a dry run of it): a line whose answer the link could
+// not take whole must not leave the device half-written. Empty when the document may be
+// written, else the failure text.
 std::string CheckWrite717(const TZelConfigXml& document);
 
 // --- The document's device side for family 2. ---
@@ -151,7 +188,8 @@ std::string CheckWrite717(const TZelConfigXml& document);
 // link's error text appended on failure), snapshot 3.
 bool ReadFromDevice717(TZelConfigXml& document, TZel717Interface& link);
 // After the device named its type and version: the pre-flight, the device password (and the
-// change the user asked for), the write (the link's error text appended), snapshot 3.
+// change the user asked for) and its lines, the write (the link's error text appended),
+// snapshot 3.
 bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
                       const std::string& deviceType, int major, int minor);
 

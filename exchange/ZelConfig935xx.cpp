@@ -104,6 +104,7 @@ bool TZelConfigXml::WriteSystemInfo935xx(TZel935XXInterface& link) {
     link.DataBuffer.fill(0xFF);
     std::copy(block.begin(), block.end(), link.DataBuffer.begin());
     link.Log("SYSINFO data assembled");
+    if (!DeviceChangeStarts()) return false;
     LastError = link.UpdateSysInfo();
     return LastError.empty();
 }

@@ -81,6 +81,19 @@ bool TZelConfigXml::WriteConfigurationToDevice() {
     return family->WriteConfiguration(*this, type, major, minor);
 }
 
+bool TZelConfigXml::CheckWriteToDevice() {
+    // A document of no family is refused by the connect, with its own text.
+    const zel::DeviceExchange* family = zel::ExchangeOf(*this);
+    LastError = family != nullptr ? family->CheckWrite(*this) : std::string();
+    return LastError.empty();
+}
+
+bool TZelConfigXml::DeviceChangeStarts() {
+    if (!BeforeDeviceChange || BeforeDeviceChange()) return true;
+    LastError = zel::Text("WRITE_CANCELLED");
+    return false;
+}
+
 bool TZelConfigXml::AcceptReportedType(const std::string& type, int major, int minor) {
     if (type != DeviceType || major != Major || minor != Minor) {
         LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE");

@@ -35,6 +35,9 @@ public:
     // type and version check has passed. Snapshot 3 on success.
     virtual bool WriteConfiguration(TZelConfigXml& document, const std::string& type, int major,
                                     int minor) const = 0;
+    // What the write refuses before it sends anything, judged from the document alone: empty
+    // when the document may be written, else the failure text. The write checks it again.
+    virtual std::string CheckWrite(const TZelConfigXml& document) const = 0;
     // Writes the family's system-information block; true for a family without one.
     virtual bool WriteSystemInfo(TZelConfigXml& document) const = 0;
     // The firmware upgrade; a "ZEL93III" (`ymodem`) takes the file by Ymodem. The link's text.

@@ -153,6 +153,19 @@ public:
     // Checks the device's type and version (asking before taking over a newer one) and writes
     // the document to it (snapshot 3 on success).
     bool WriteConfigurationToDevice();
+    // What the family's write refuses before it sends anything, judged from the document alone
+    // (no link needed, so it runs before connecting): false with LastError the refusal. True
+    // for a document of no family (the connect refuses it).
+    bool CheckWriteToDevice();
+    // Set by whoever runs a write, for its length: asked when the write is about to send its
+    // first command or transfer that changes the device (a setting, the password change, the
+    // configuration or system-information image). True lets it go on (the owner may lock its
+    // Cancel then, and must keep answering true); false stops the write there, the device as
+    // it was. Empty: the write goes on.
+    std::function<bool()> BeforeDeviceChange;
+    // What each family's write calls at that moment; it may be called again later in the same
+    // write. False with LastError the text of "WRITE_CANCELLED".
+    bool DeviceChangeStarts();
     // Whether the document may take over a device's newer version; changes nothing.
     bool UpgradeConfiguration(int major, int minor);
     // The family 1 configuration image (exchange/Zel935xxConfigReadWrite.cpp).

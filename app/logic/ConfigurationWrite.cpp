@@ -1,13 +1,33 @@
 #include "app/logic/ConfigurationWrite.h"
 
+#include <functional>
 #include <utility>
 
 #include "app/logic/DocumentStep.h"
 #include "app/logic/FirmwareSequence.h"
 #include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
 
 namespace zel {
+
+namespace {
+
+// The document asks `hook` before the write first changes the device, for the scope.
+class DeviceChangeWatch {
+public:
+    DeviceChangeWatch(TZelConfigXml& document, std::function<bool()> hook) : document_(document) {
+        document_.BeforeDeviceChange = std::move(hook);
+    }
+    ~DeviceChangeWatch() { document_.BeforeDeviceChange = nullptr; }
+    DeviceChangeWatch(const DeviceChangeWatch&) = delete;
+    DeviceChangeWatch& operator=(const DeviceChangeWatch&) = delete;
+
+private:
+    TZelConfigXml& document_;
+};
+
+}  // namespace
 
 ConfigurationWrite::ConfigurationWrite(TZelConfigXml& document, ChosenLink link, int accessLevel,
                                        std::atomic<bool>& cancel)
@@ -26,15 +46,28 @@ WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
         return outcome;
     }
     outcome.Validation.clear();
+    // What the family's write would refuse anyway: then the device is not even reached.
+    if (!DocumentStep(document_, [&] { return document_.CheckWriteToDevice(); })) {
+        outcome.Error = FailureText(document_.LastError);
+        return outcome;
+    }
+
+    // Until the first change the user may still cancel and leave the device as it was; from
+    // there on a half-written device is worse than a wait.
+    bool locked = false;
+    const DeviceChangeWatch watch(document_, [&] {
+        if (locked) return true;
+        if (Cancelled()) return false;
+        listener.CancelLocked("WRITE_CANNOT_BE_CANCELLED");
+        locked = true;
+        return true;
+    });
     listener.Status("CONNECTING");
     bool failed = !DocumentStep(document_, [&] {
         return document_.Connect(link_.Kind, link_.Target, link_.BaudRate, link_.Number, &flag_);
     });
     if (!failed) {
         listener.Status("WRITING");
-        // A half-written device is worse than a wait.
-        listener.CancelLocked("WRITE_CANNOT_BE_CANCELLED");
-        flag_ = false;
         const FamilyTraits* traits = FamilyTraitsOf(document_.DeviceFamily);
         if (accessLevel_ == 2 && traits != nullptr && traits->SystemInfoBlock &&
             listener.ConfirmKey("OVERWRITE_SYSINFO")) {
@@ -48,7 +81,9 @@ WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
     }
     document_.CloseInterface();
     if (failed) {
-        outcome.Error = FailureText(document_.LastError);
+        // Connect clears the flag: set now, the user cancelled while the device was untouched.
+        outcome.Error =
+            !locked && Cancelled() ? Text("WRITE_CANCELLED") : FailureText(document_.LastError);
         return outcome;
     }
     outcome.Ended = WriteOutcome::Result::Written;

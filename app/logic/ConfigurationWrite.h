@@ -1,7 +1,9 @@
 #pragma once
-// Writing the document's configuration to a substation: validation first (an invalid
-// configuration sends nothing), connect, then, with Cancel locked, the optional overwrite of
-// the system information and the configuration itself; the link is closed again.
+// Writing the document's configuration to a substation: validation and the family's own
+// checks first (a refused configuration sends nothing), connect, then the optional overwrite
+// of the system information and the configuration itself; the link is closed again. Cancel
+// stays live until the first command or transfer that changes the device, and is locked from
+// there on.
 
 #include <atomic>
 #include <string>
@@ -27,7 +29,9 @@ public:
     ConfigurationWrite(TZelConfigXml& document, ChosenLink link, int accessLevel,
                        std::atomic<bool>& cancel);
 
-    // Statuses "VALIDATING", "CONNECTING", "WRITING"; asks "OVERWRITE_SYSINFO" where allowed.
+    // Statuses "VALIDATING", "CONNECTING", "WRITING"; asks "OVERWRITE_SYSINFO" where allowed;
+    // reports CancelLocked("WRITE_CANNOT_BE_CANCELLED") just before the device first changes.
+    // A cancel before then ends with the text of "WRITE_CANCELLED".
     WriteOutcome Run(WorkflowListener& listener);
 
 private:

@@ -270,6 +270,10 @@ TEST(DeviceRoundTrip, Family2StationsKeepTheirRecords) {
                 {"TENU 2", 2, "0"},
                 // The time of an average channel that is off is not read; the write sends 1.
                 {"CHAV 42,7", 3, "1"},
+                // A counter on the modem's port (terminal 12) while the modem is on is dropped
+                // by the read; the write then clears its channel.
+                {"CHLO E4", 1, "0"},
+                {"CHLO E4", 2, "0"},
             });
         Family2RoundTrip(device, entry, wiring, expected);
     });

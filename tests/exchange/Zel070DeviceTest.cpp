@@ -19,6 +19,7 @@
 #include "platform/MessageText.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/exchange/Refusals070.h"
+#include "tests/exchange/RefusedDeviceChange.h"
 #include "tests/sim/TestNames.h"
 
 namespace zel::test {
@@ -95,6 +96,24 @@ TEST_P(PerModel070, WritingWhatWasReadGivesTheDeviceItsImageBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PerModel070, ::testing::ValuesIn(kModels), test::PrintedName());
+
+TEST(Family4Device, AWriteAsksBeforeItsUploadAndARefusalSendsNothing) {
+    Family4Bench bench(Family4Sim::Zel70(1, 5));
+    bench.LoadCanonical("ZEL70", 1, 5);
+    const Bytes canonical = bench.device.ConfigImage();
+    ASSERT_TRUE(bench.doc.SetDeviceType("ZEL70", 1, 5));
+    ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
+    bench.device.ConfigImage().assign(canonical.size(), 0);
+    const RefusedDeviceChange refused(bench.doc);
+    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    EXPECT_EQ(refused.asked, 1);
+    EXPECT_EQ(bench.doc.LastError, Text("WRITE_CANCELLED"));
+    // Neither the image nor the clock set that goes with it.
+    EXPECT_EQ(bench.device.ConfigUploads(), 0);
+    EXPECT_EQ(bench.device.Count(code070::SetDateTime), 0);
+    EXPECT_EQ(bench.device.ConfigImage(), Bytes(canonical.size(), 0));
+}
 
 // --- The version rules of the write: a ZEL70 1.5 document to each device. ---
 

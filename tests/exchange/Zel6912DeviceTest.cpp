@@ -194,6 +194,29 @@ TEST_F(Zel6912Write, DirectLinkFollowsTheDeviceToItsNewRate) {
     EXPECT_TRUE(std::filesystem::exists(doc.TempFileName(3)));
 }
 
+TEST_F(Zel6912Write, AsksBeforeItsFirstValueAndARefusalSendsNothing) {
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "allowed" : "refused");
+        int asked = 0;
+        doc.BeforeDeviceChange = [&] {
+            ++asked;
+            EXPECT_EQ(Commands(), Lines{});
+            return allowed;
+        };
+        ASSERT_TRUE(ConnectSerial(doc, 9600));
+        EXPECT_EQ(doc.WriteConfigurationToDevice(), allowed) << doc.LastError;
+        doc.CloseInterface();
+        EXPECT_EQ(asked, 1);
+        if (allowed) {
+            EXPECT_EQ(Commands(), Eleven());
+            continue;
+        }
+        EXPECT_EQ(doc.LastError, Text("WRITE_CANCELLED"));
+        EXPECT_EQ(Commands(), Lines{});
+        EXPECT_EQ(device.Saves(), 0);
+    }
+}
+
 TEST_F(Zel6912Write, PausesBeforeTheRateChange) {
     ASSERT_TRUE(ConnectSerial(doc, 9600));
     Link(doc).RateSwitchPause = Millis(100);
@@ -275,30 +298,34 @@ TEST_F(Zel6912Write, NoMaskOrNoRateDefinitionsSendNothing) {
     EXPECT_EQ(Commands(), Lines{});
 }
 
-TEST_F(Zel6912Write, AnErrorAnswerMidwayStopsWithTheDevicesAnswer) {
+// A write stopped after its first value says that the device holds part of the new
+// configuration.
+std::string PartWritten(const std::string& text) { return text + "\n" + Text("WRITE_PARTIAL"); }
+
+TEST_F(Zel6912Write, AnErrorAnswerMidwayStopsPartWrittenWithTheDevicesAnswer) {
     device.AddFault("#PT", Fault::ErrorAnswer, -1);
     ASSERT_TRUE(ConnectSerial(doc, 9600));
     EXPECT_FALSE(doc.WriteConfigurationToDevice());
-    EXPECT_EQ(doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED") + "\r#PT7\rError");
+    EXPECT_EQ(doc.LastError, PartWritten(Text("SYS_CONFIG_UPDATE_FAILED")) + "\r#PT7\rError");
     EXPECT_EQ(Commands(), (Lines{"#ID42", "#SL15", "#BD19200", "#IV11", "#PT7", "#PT7", "#PT7"}));
     EXPECT_EQ(device.Saves(), 0);
     EXPECT_FALSE(std::filesystem::exists(doc.TempFileName(3)));
 }
 
-TEST_F(Zel6912Write, APortThatCannotChangeSpeedStopsAfterTheRate) {
+TEST_F(Zel6912Write, APortThatCannotChangeSpeedStopsPartWrittenAfterTheRate) {
     refuseRateChanges = true;
     ASSERT_TRUE(ConnectSerial(doc, 9600));
     EXPECT_FALSE(doc.WriteConfigurationToDevice());
-    EXPECT_EQ(doc.LastError, Text("BAUDRATE_CHANGE_FAILED"));
+    EXPECT_EQ(doc.LastError, PartWritten(Text("BAUDRATE_CHANGE_FAILED")));
     EXPECT_EQ(Commands(), (Lines{"#ID42", "#SL15", "#BD19200"}));
     EXPECT_EQ(BaudRate, 9600);
 }
 
-TEST_F(Zel6912Write, SilenceAfterTheRateFailsWithTheWriteText) {
+TEST_F(Zel6912Write, SilenceAfterTheRateFailsPartWrittenWithTheWriteText) {
     device.AddFault("#IV", Fault::Silence, -1);
     ASSERT_TRUE(ConnectSerial(doc, 9600));
     EXPECT_FALSE(doc.WriteConfigurationToDevice());
-    EXPECT_EQ(doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
+    EXPECT_EQ(doc.LastError, PartWritten(Text("SYS_CONFIG_UPDATE_FAILED")));
     EXPECT_EQ(device.Saves(), 0);
 }
 

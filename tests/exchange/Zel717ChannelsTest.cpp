@@ -220,8 +220,10 @@ TEST(Zel717Channels, WriteTable) {
             EXPECT_EQ(bench.doc.LastError, "");
             EXPECT_TRUE(bench.log.Has("CONFIG data written"));
         } else {
-            EXPECT_EQ(bench.doc.LastError,
-                      Text("SYS_CONFIG_UPDATE_FAILED") + "\r" + row.lines.back() + "\rError");
+            // Everything before the failed channel is on the device.
+            EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED") + "\n" +
+                                               Text("WRITE_PARTIAL") + "\r" + row.lines.back() +
+                                               "\rError");
         }
     }
 }

@@ -109,7 +109,7 @@ TEST(Zel717Identification, FirstOfTwoMatchingMasksDecides) {
 }
 
 // "SYSI" with one field too few or too many: after the link's three tries the read and the
-// write both end there.
+// write both end there (the write with the system records already on the device).
 TEST(Zel717Inventory, WrongFieldCountFailsReadAndWrite) {
     for (const char* payload : {"A,1,B,2,C,3,D,4,E,5,P", "A,1,B,2,C,3,D,4,E,5,P,6,X"}) {
         SCOPED_TRACE(payload);
@@ -118,7 +118,8 @@ TEST(Zel717Inventory, WrongFieldCountFailsReadAndWrite) {
         bench.device.AddFault("SYSI", Fault::ReplacePayload, -1, payload);
 
         EXPECT_FALSE(bench.Write());
-        EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
+        EXPECT_EQ(bench.doc.LastError,
+                  Text("SYS_CONFIG_UPDATE_FAILED") + "\n" + Text("WRITE_PARTIAL"));
         EXPECT_EQ(bench.Sent().back(), "SYSI");
         EXPECT_EQ(bench.device.CountStartingWith("SYSI"), 1 + 3);
 

@@ -204,7 +204,9 @@ TEST(Zel717SystemRecords, WriteTable) {
             EXPECT_TRUE(bench.log.Has("COMMSET data written"));
             EXPECT_EQ(bench.doc.LastError, "");
         } else {
-            EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
+            // The records before the refused one are on the device.
+            EXPECT_EQ(bench.doc.LastError,
+                      Text("SYS_CONFIG_UPDATE_FAILED") + "\n" + Text("WRITE_PARTIAL"));
         }
     }
 }

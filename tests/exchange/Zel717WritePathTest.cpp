@@ -24,7 +24,19 @@ using Passwords = std::optional<std::pair<std::string, std::string>>;
 // What follows the password commands when the write goes on.
 constexpr const char* kFirstRecord = "SYTE \"Simulated station\",12";
 
+// The refusals' texts with what they name: the keys' own texts carry no place for them.
+TextLookup NamingLookup() {
+    return [](std::string_view key) {
+        return key == "VALUE_TOO_LONG_FOR_ANSWER" ? std::string("%s: at most %s") : std::string(key);
+    };
+}
+
+std::string TooLongForAnswer(const std::string& what, int characters) {
+    return FormatText(Text("VALUE_TOO_LONG_FOR_ANSWER"), {what, std::to_string(characters)});
+}
+
 TEST(Zel717WritePath, DevicePasswordAndItsChange) {
+    const ScopedTextLookup texts(NamingLookup());
     struct Row {
         const char* name;
         std::string loginAnswer;  // what the device answers the right password
@@ -33,6 +45,7 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
         Lines lines;        // after "SYID" up to the first record, or all when the write stops
         std::string error;  // message key; empty: the write succeeds
         std::string passwordAfter;
+        std::string detail = {};  // the line after the error's text, if any
     };
     const auto none = [](Family2Sim&) {};
     const Row rows[] = {
@@ -89,6 +102,32 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
          {},
          "PASSWORD_CHANGE_FAILED",
          "1234"},
+        // The answers must fit the link's 528 bytes: ENSY "<password>" is answered with its
+        // echo and one digit (n + 13 bytes), PAMA "<password>" with its echo and the password
+        // again (2n + 14 bytes).
+        {"password whose log-in answer would not fit: nothing sent",
+         "3",
+         Passwords{{std::string(516, 'p'), std::string(516, 'p')}},
+         none,
+         {},
+         "LOGIN_FAILED",
+         "1234",
+         TooLongForAnswer(Text("PASSWORD_LBL"), 515)},
+        {"new password whose answer would not fit: nothing sent",
+         "3",
+         Passwords{{"1234", std::string(258, 's')}},
+         none,
+         {},
+         "PASSWORD_CHANGE_FAILED",
+         "1234",
+         TooLongForAnswer(Text("NEW_PASSWORD_LBL"), 257)},
+        {"new password whose answer just fits",
+         "3",
+         Passwords{{"1234", std::string(257, 's')}},
+         none,
+         {"ENSY \"1234\"", "PAMA \"" + std::string(257, 's') + "\""},
+         "",
+         std::string(257, 's')},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -102,7 +141,8 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
         EXPECT_EQ(bench.SentBetween("SYID", "SYTE"), row.lines);
         EXPECT_EQ(bench.WasSent(kFirstRecord), row.error.empty());
         if (!row.error.empty()) {
-            EXPECT_EQ(bench.doc.LastError, Text(row.error));
+            EXPECT_EQ(bench.doc.LastError,
+                      Text(row.error) + (row.detail.empty() ? "" : "\n" + row.detail));
         }
         EXPECT_EQ(bench.device.Store().Find("PAMA")->front(), "\"" + row.passwordAfter + "\"");
         // Neither password reaches the log.
@@ -113,6 +153,7 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
 }
 
 TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
+    const ScopedTextLookup texts(NamingLookup());
     using Edit = std::function<void(TZelConfigXml&)>;
     struct Row {
         const char* name;
@@ -154,27 +195,27 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
              ActuatorWithDriver(d, "CHAV").Parameters->First()->Value = "6,0,0";
          },
          "6,0,0"},
-        // Lines longer than the link sends (a file holds what no edit box allows): the start
-        // of the first such line is named.
-        {"tag of 600 characters",
+        // Lines whose answer (the echo, the record set, two CR LF and the prompt) the link
+        // could not take whole; a file holds what no edit box allows. The item, the field and
+        // the most characters it may hold are named.
+        {"tag of 600 characters",  // CHTE A1,"<tag>","m","": 2n + 34 bytes
          [](TZelConfigXml& d) { ChannelOf(d, "A1").second->Name = std::string(600, 'x'); },
-         "CHTE A1,\"" + std::string(36, 'x') + "..."},
-        {"system name of 600 characters",
+         TooLongForAnswer("A1, " + Text("TAG_NAME"), 247)},
+        {"system name of 600 characters",  // SYTE "<name>",12: 2n + 20 bytes
          [](TZelConfigXml& d) { d.Name = std::string(300, 'y') + std::string(300, 'z'); },
-         "SYTE \"" + std::string(39, 'y') + "..."},
-        {"output channel mode of 600 digits",
+         TooLongForAnswer(Text("SYSTEM_NAME"), 254)},
+        {"output channel mode of 600 digits",  // OUTY B1,<mode>: 2n + 16 bytes
          [&](TZelConfigXml& d) {
              ActuatorWithDriver(d, "B").Outputs->First()->TerminalMode = std::string(600, '1');
          },
-         "OUTY B1," + std::string(37, '1') + "..."},
-        {"a line that just fits is not refused, the next one is",
+         TooLongForAnswer("B1, " + Text("MODE"), 256)},
+        {"an answer that just fits is not refused, the next one is",
          [](TZelConfigXml& d) {
-             // CHTE A1,"<tag>","<unit>","" holds 16 characters besides the tag and the unit.
-             ChannelOf(d, "A1").second->Name = std::string(526 - 16 - 1, 'x');  // unit "m"
-             ChannelOf(d, "A2").second->Name = std::string(526 - 16 - 3 + 1, 'w');
+             ChannelOf(d, "A1").second->Name = std::string(247, 'x');
+             ChannelOf(d, "A2").second->Name = std::string(246, 'w');  // 2n + 38 bytes
              ChannelOf(d, "A2").second->Unit = "bar";
          },
-         "CHTE A2,\"" + std::string(36, 'w') + "..."},
+         TooLongForAnswer("A2, " + Text("TAG_NAME"), 245)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -192,6 +233,78 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
         ASSERT_TRUE(bench.Connect());
         EXPECT_FALSE(bench.doc.WriteConfiguration717(bench.Link()));
         EXPECT_EQ(bench.Sent(), (Lines{"SYID"}));
+    }
+}
+
+TEST(Zel717WritePath, AWriteStoppedAfterItsFirstSettingSaysThePartWritten) {
+    const std::string failed = Text("SYS_CONFIG_UPDATE_FAILED");
+    const std::string part = "\n" + Text("WRITE_PARTIAL");
+    struct Row {
+        const char* name;
+        std::function<void(Family2Sim&)> spoil;
+        std::string error;  // the whole text
+    };
+    const Row rows[] = {
+        {"the first setting refused",
+         [](Family2Sim& d) { d.AddFault("SYTE", Fault::ErrorAnswer, -1); },
+         failed + part + "\r" + kFirstRecord + "\rError"},
+        {"a channel's record unanswered",
+         [](Family2Sim& d) { d.AddFault("CHTE A1", Fault::Silence, -1); }, failed + part},
+        {"the link lost half-way", [](Family2Sim& d) { d.GetFaults().dropAfterLines = 4; },
+         failed + part},
+        // Before the first setting the device keeps its configuration whole.
+        {"the log-in refused", [](Family2Sim& d) { d.AddFault("ENSY", Fault::ErrorAnswer, -1); },
+         Text("LOGIN_FAILED")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Family2Bench bench;
+        ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+        row.spoil(bench.device);
+        EXPECT_FALSE(bench.Write());
+        EXPECT_EQ(bench.doc.LastError, row.error);
+    }
+}
+
+TEST(Zel717WritePath, TheFirstChangeWaitsForTheWordOfWhoeverRunsTheWrite) {
+    struct Row {
+        const char* name;
+        Passwords passwords;
+        bool allowed;  // the answer the write gets
+        Lines before;  // what the device received after "SYID" when the write asked
+        Lines sent;    // and in all
+        std::string passwordAfter;
+    };
+    const Row rows[] = {
+        {"refused before the first setting", kSamePassword, false, {"ENSY \"1234\""},
+         {"ENSY \"1234\""}, "1234"},
+        {"refused before the password change", Passwords{{"1234", "Sluice-9"}}, false,
+         {"ENSY \"1234\""}, {"ENSY \"1234\""}, "1234"},
+        {"allowed", Passwords{{"1234", "Sluice-9"}}, true, {"ENSY \"1234\""}, {}, "Sluice-9"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Family2Bench bench;
+        ASSERT_TRUE(bench.Read()) << bench.doc.LastError;
+        int asked = 0;
+        Lines before;
+        bench.doc.BeforeDeviceChange = [&] {
+            if (++asked == 1) before = bench.SentBetween("SYID", "no such line");
+            return row.allowed;
+        };
+        EXPECT_EQ(bench.Write(row.passwords), row.allowed) << bench.doc.LastError;
+        EXPECT_EQ(before, row.before);
+        EXPECT_EQ(bench.device.Store().Find("PAMA")->front(), "\"" + row.passwordAfter + "\"");
+        if (row.allowed) {
+            // Asked before the password change and before the first setting: whoever runs the
+            // write keeps answering yes.
+            EXPECT_EQ(asked, 2);
+            EXPECT_TRUE(bench.WasSent(kFirstRecord));
+            continue;
+        }
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(bench.doc.LastError, Text("WRITE_CANCELLED"));
+        EXPECT_EQ(bench.SentBetween("SYID", "no such line"), row.sent);
     }
 }
 

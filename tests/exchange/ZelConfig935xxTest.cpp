@@ -20,6 +20,7 @@
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
 #include "tests/exchange/ParamNodes.h"
+#include "tests/exchange/RefusedDeviceChange.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/FakeTransport.h"
 #include "tests/sim/Family1Sim.h"
@@ -32,6 +33,7 @@ using sim::Family1Sim;
 
 using test::G;
 using test::P;
+using test::RefusedDeviceChange;
 
 // The document, its open family 1 link and the simulated device behind it.
 struct Bench {
@@ -218,6 +220,20 @@ TEST(ZelConfig935xx, WriteSystemInfoRoundTrip) {
     ASSERT_TRUE(reader.doc.ReadSystemInfo935xx(*reader.link)) << reader.doc.LastError;
     EXPECT_EQ(ToParamTree(reader.doc.Parameters.get()),
               ParamList{SysInfoGroup("000001234", "70000")});
+}
+
+TEST(ZelConfig935xx, WriteSystemInfoAsksBeforeItsTransferAndARefusalSendsNothing) {
+    Bench bench(Family1Sim::Zel93III(2, 5));
+    const Bytes before = SysInfoBlock(93559, 2, 5, 99, 1);
+    bench.device.SysInfo() = before;
+    ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93III", 2, 5));
+    AppendParamTree(bench.doc.Parameters, SysInfoGroup("000001234", "70000"));
+    const RefusedDeviceChange refused(bench.doc);
+    EXPECT_FALSE(bench.doc.WriteSystemInfo());
+    EXPECT_EQ(refused.asked, 1);
+    EXPECT_EQ(bench.doc.LastError, Text("WRITE_CANCELLED"));
+    EXPECT_EQ(bench.device.SysCommits(), 0);
+    EXPECT_EQ(bench.device.SysInfo(), before);
 }
 
 TEST(ZelConfig935xx, WriteSystemInfoBrandsABlankDevice) {

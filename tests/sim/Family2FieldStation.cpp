@@ -48,6 +48,9 @@ constexpr Channel kChannels[] = {
      "1,0,0,-99999,99999", "P,0,Q,0,R,0,S,0", "\" \",S,0"},
     {"P1", "3,1", "", "\"Rain\",\"mm\",\"\"", "1,30", "0,0.2,0,1,0", "0,50", "0",
      "1,0,1,-99999,99999", "P,0,Q,0,R,0,S,0", "\" \",S,0"},
+    // A counter on port 1 line 2 (terminal 12), where the modem, which is on, is wired.
+    {"E4", "1,6", "2,\" \"", "\"Spare count\",\"\",\"\"", "0,60", "0,1,0,1,0", "0,100", "0",
+     "1,0,0,-99999,99999", "P,0,Q,0,R,0,S,0", "\" \",S,0"},
 };
 
 void SetExisting(RecordStore& store, const std::string& key, const std::string& fields) {

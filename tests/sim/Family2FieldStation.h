@@ -13,8 +13,8 @@
 //   C1..C4     a synchronous serial sensor on 5.1 with two values, serial line values 12 on
 //              6.2 (with an alarm) and 3 on 7.1
 //   D1, D2     digital inputs on 2.1 (inverted, warm-up 2 s, relay Q16) and 2.2 (an alarm)
-//   E1..E3     counters: value 7 on 4.1, value 2 of the counter on port 1 (line 1), a type 3
-//              counter's value 2 on 4.1
+//   E1..E4     counters: value 7 on 4.1, value 2 of the counter on port 1 (line 1), a type 3
+//              counter's value 2 on 4.1, and value 1 on port 1 line 2, where the modem is
 //   P1         a pulse input on 3.1
 //   B1, B2     output channels on 1.3 (on) and 2.1 (pulse)
 //   40, 41     average channels: mean over 60 s, maximum over 900 s

@@ -1,5 +1,6 @@
 // Writing a configuration to a substation without a window: validation first, Cancel locked
-// for the write, the overwrite question at access level 2, and the failures' texts.
+// just before the device first changes, the overwrite question at access level 2, and the
+// failures' texts.
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,46 @@ namespace {
 using Log = std::vector<std::string>;
 using WriteResult = WriteOutcome::Result;
 
-TEST(ConfigurationWrite, ValidatesConnectsAndWritesWithCancelLocked) {
-    WorkflowBench bench;
-    bench.doc.Name = "Lakeside";
-    const int configs = bench.device.ConfigCommits();
-    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 1, bench.cancelFlag);
-    // A cancel raised as the write begins is dropped: a half-written device is worse.
-    bench.view.At = "status WRITING";
-    bench.view.Action = [&write] { write.Cancel(); };
-    const WriteOutcome outcome = write.Run(bench.view);
-    EXPECT_EQ(outcome.Ended, WriteResult::Written) << outcome.Error << outcome.Validation;
-    EXPECT_TRUE(outcome.WriteAttempted);
-    EXPECT_TRUE(outcome.Error.empty());
-    EXPECT_FALSE(write.Cancelled());
-    EXPECT_EQ(bench.view.Log, (Log{"status VALIDATING", "status CONNECTING", "status WRITING",
-                                   "locked WRITE_CANNOT_BE_CANCELLED"}));
-    EXPECT_FALSE(bench.doc.DeviceInterface);
-    EXPECT_EQ(bench.device.ConfigCommits(), configs + 1);
-    EXPECT_EQ(bench.NameOnTheDevice(), "Lakeside");
+TEST(ConfigurationWrite, CancelIsLockedJustBeforeTheImageGoes) {
+    struct Row {
+        const char* name;
+        const char* cancelAt;  // the report at which the user presses Cancel; empty: never
+        WriteResult ended;
+        std::string error;
+        Log log;
+    };
+    const Row rows[] = {
+        {"no cancel",
+         "",
+         WriteResult::Written,
+         "",
+         {"status VALIDATING", "status CONNECTING", "status WRITING",
+          "locked WRITE_CANNOT_BE_CANCELLED"}},
+        // Connected and identified, nothing sent that changes the device yet.
+        {"cancel as the write begins",
+         "status WRITING",
+         WriteResult::Failed,
+         Text("WRITE_CANCELLED"),
+         {"status VALIDATING", "status CONNECTING", "status WRITING"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WorkflowBench bench;
+        bench.doc.Name = "Lakeside";
+        const int configs = bench.device.ConfigCommits();
+        ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 1, bench.cancelFlag);
+        bench.view.At = row.cancelAt;
+        bench.view.Action = [&write] { write.Cancel(); };
+        const WriteOutcome outcome = write.Run(bench.view);
+        EXPECT_EQ(outcome.Ended, row.ended) << outcome.Error << outcome.Validation;
+        EXPECT_TRUE(outcome.WriteAttempted);
+        EXPECT_EQ(outcome.Error, row.error);
+        EXPECT_EQ(bench.view.Log, row.log);
+        EXPECT_FALSE(bench.doc.DeviceInterface);
+        const bool written = row.ended == WriteResult::Written;
+        EXPECT_EQ(bench.device.ConfigCommits(), configs + (written ? 1 : 0));
+        EXPECT_EQ(bench.NameOnTheDevice(), written ? "Lakeside" : "Riverside");
+    }
 }
 
 TEST(ConfigurationWrite, AnInvalidConfigurationSendsNothing) {
@@ -59,7 +82,9 @@ TEST(ConfigurationWrite, AtLevelTwoTheSystemInformationIsOfferedFirst) {
     // No: the configuration alone.
     ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 2, bench.cancelFlag);
     EXPECT_EQ(write.Run(bench.view).Ended, WriteResult::Written);
-    EXPECT_EQ(bench.view.Log[4], "ask OVERWRITE_SYSINFO");
+    // Asked while Cancel is still live: nothing has changed the device yet.
+    EXPECT_EQ(bench.view.Log, (Log{"status VALIDATING", "status CONNECTING", "status WRITING",
+                                   "ask OVERWRITE_SYSINFO", "locked WRITE_CANNOT_BE_CANCELLED"}));
     EXPECT_EQ(bench.device.SysCommits(), 0);
     EXPECT_EQ(bench.device.ConfigCommits(), configs + 1);
     // Yes: the system information goes first, and its failure (this device's information

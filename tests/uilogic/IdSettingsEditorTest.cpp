@@ -20,7 +20,7 @@ using zel::IdSettingsEditor;
 using zel::RateEditor;
 using zel::test::DialogWorld;
 
-std::string Entries(const zel::ComboChoices& choices) {
+std::string JoinedEntries(const zel::ComboChoices& choices) {
     std::string text;
     for (const zel::ComboEntry& entry : choices.Entries)
         text += (text.empty() ? "" : " ") + entry.Text;
@@ -105,8 +105,8 @@ TEST_F(IdSettingsEditorTest, UnitListsByFamilyAndVersion) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.minor));
         UseDevice(c.type, c.major, c.minor);
         IdSettingsEditor editor(*tank, true, *level, true);
-        EXPECT_EQ(Entries(editor.NormalRate.Unit), c.normal);
-        EXPECT_EQ(Entries(editor.AlarmRate.Unit), c.alarm);
+        EXPECT_EQ(JoinedEntries(editor.NormalRate.Unit), c.normal);
+        EXPECT_EQ(JoinedEntries(editor.AlarmRate.Unit), c.alarm);
     }
     // Family 4 before 1.8: a sensor without a normal rate shows no normal unit.
     UseDevice("ZEL70", 1, 7);

@@ -1,0 +1,227 @@
+// How long a family 2 device's answer to a line is, and how the write refuses a line whose
+// answer the link could not take whole: by the item, the field that is too long and the most
+// characters it may hold.
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/ZelConfig717.h"
+#include "link/Zel717Interface.h"
+#include "platform/Files.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+
+namespace zel {
+
+namespace {
+
+constexpr std::size_t kAnswerRoom = TZel717Interface::kRxBufferSize;
+// CR LF after the echo, CR LF after the record, and the prompt.
+constexpr std::size_t kAnswerFrame = 5;
+// A field of the record that the line does not set ("CHRE" sets one relay letter of four): a
+// comma and a relay letter or an 8-bit mask.
+constexpr std::size_t kUnsetFieldBytes = 4;
+// The log-in is answered with one digit.
+constexpr std::size_t kLoginAnswerBytes = 1;
+
+std::size_t LineBytes(std::string_view command, std::string_view arguments) {
+    return command.size() + (arguments.empty() ? 0 : 1 + arguments.size());
+}
+
+// The most bytes a field now `fieldBytes` long may take so that an answer now `answerBytes`
+// long fits, the field standing `repeats` times in it; 0 when not even an empty one fits.
+std::size_t FieldRoom(std::size_t fieldBytes, std::size_t answerBytes, std::size_t repeats) {
+    if (answerBytes <= kAnswerRoom) return fieldBytes;
+    const std::size_t over = (answerBytes - kAnswerRoom + repeats - 1) / repeats;
+    return fieldBytes > over ? fieldBytes - over : 0;
+}
+
+// The characters of a field's value: a text between double quotes without them.
+std::size_t ValueCharacters(std::string_view field, std::size_t fieldBytes) {
+    const bool quoted = field.size() >= 2 && field.front() == '"' && field.back() == '"';
+    if (!quoted) return fieldBytes;
+    return fieldBytes > 2 ? fieldBytes - 2 : 0;
+}
+
+// How a refusal names a part of a line: a caption of the window's, or a parameter id as the
+// configuration holds it (`idPrefix`: that text followed by the line's first argument, "SYIN"
+// and "P" giving "SYINP"). All empty: a key or a letter, which is never too long.
+struct AnswerPartName {
+    std::string_view captionKey;
+    std::string_view id;
+    std::string_view idPrefix;
+};
+
+constexpr AnswerPartName CaptionPart(std::string_view captionKey) { return {captionKey, {}, {}}; }
+constexpr AnswerPartName IdPart(std::string_view id) { return {{}, id, {}}; }
+constexpr AnswerPartName KeyedIdPart(std::string_view prefix) { return {{}, {}, prefix}; }
+constexpr AnswerPartName kKeyPart{};
+
+// The item a line sets: a caption, a parameter group's id, and the line's first argument (a
+// channel code or number) when `withFirstArgument`; all empty for the station itself.
+struct AnswerItemName {
+    std::string_view itemKey;
+    std::string_view groupId;
+    bool withFirstArgument = false;
+};
+
+constexpr AnswerItemName CaptionItem(std::string_view itemKey, bool withFirstArgument) {
+    return {itemKey, {}, withFirstArgument};
+}
+constexpr AnswerItemName kStation{};
+constexpr AnswerItemName kSystemGroup{{}, "SYSCFG", false};
+constexpr AnswerItemName kAlarmGroup{{}, "ALARM", false};
+constexpr AnswerItemName kChannel{{}, {}, true};
+
+struct AnswerLineNames {
+    std::string_view command;
+    AnswerItemName item;
+    std::array<AnswerPartName, 6> fields;  // by argument position
+};
+
+constexpr std::array kAnswerLineNames = {
+    AnswerLineNames{"SYTE", kStation, {CaptionPart("SYSTEM_NAME"), CaptionPart("SYSTEM_ID")}},
+    AnswerLineNames{"SYIN", kSystemGroup, {kKeyPart, KeyedIdPart("SYIN")}},
+    AnswerLineNames{"BURE", kSystemGroup, {kKeyPart, KeyedIdPart("BURE")}},
+    AnswerLineNames{"SYTI", kSystemGroup, {IdPart("SYTI")}},
+    AnswerLineNames{"TEIN", kSystemGroup, {IdPart("TEIN")}},
+    AnswerLineNames{"TEPR", kAlarmGroup, {kKeyPart, IdPart("SWITCHNBR")}},
+    AnswerLineNames{"TENU", kAlarmGroup, {kKeyPart, KeyedIdPart("ALARMNBR")}},
+    AnswerLineNames{"INSP",
+                    CaptionItem("TERMINALS_SERIAL", false),
+                    {CaptionPart("TERMINAL_LBL"), kKeyPart, CaptionPart("BAUDRATE")}},
+    AnswerLineNames{"CHLO",
+                    kChannel,
+                    {kKeyPart, CaptionPart("TERMINAL_LBL"), CaptionPart("TERMINAL_LBL")}},
+    AnswerLineNames{"CHTY",
+                    kChannel,
+                    {kKeyPart, CaptionPart("MODE"), CaptionPart("OUTPUT_IDENTIFIER")}},
+    AnswerLineNames{"CHIN",
+                    kChannel,
+                    {kKeyPart, IdPart("WARM_UP"), CaptionPart("NORMAL_INTERVAL")}},
+    AnswerLineNames{"CHTE", kChannel, {kKeyPart, CaptionPart("TAG_NAME"), CaptionPart("UNIT")}},
+    AnswerLineNames{"CHCO",
+                    kChannel,
+                    {kKeyPart, IdPart("COEFF_1"), IdPart("COEFF_2"), IdPart("COEFF_3"),
+                     IdPart("COEFF_4"), IdPart("COEFF_5")}},
+    AnswerLineNames{"CHEX",
+                    kChannel,
+                    {kKeyPart, CaptionPart("LOW_MEASUREMENT_BOUNDARY"),
+                     CaptionPart("HIGH_MEASUREMENT_BOUNDARY")}},
+    AnswerLineNames{"ALAC", kChannel, {kKeyPart, CaptionPart("MODE")}},
+    AnswerLineNames{"CHSC",
+                    kChannel,
+                    {kKeyPart, CaptionPart("MAX_RANGE"), CaptionPart("MIN_RANGE"),
+                     CaptionPart("DECIMALS"), CaptionPart("LOW_LOW_LIMIT"),
+                     CaptionPart("HIGH_HIGH_LIMIT")}},
+    AnswerLineNames{"CHTR",
+                    kChannel,
+                    {kKeyPart, CaptionPart("OUTPUT_IDENTIFIER"), kKeyPart,
+                     IdPart("TRANSMISSION_TIME")}},
+    AnswerLineNames{"OULO",
+                    kChannel,
+                    {kKeyPart, CaptionPart("TERMINAL_LBL"), CaptionPart("TERMINAL_LBL")}},
+    AnswerLineNames{"OUTY", kChannel, {kKeyPart, CaptionPart("MODE")}},
+    AnswerLineNames{"CHAV",
+                    CaptionItem("TERMINALS_AVERAGE_CHANNELS", true),
+                    {kKeyPart, kKeyPart, CaptionPart("MODE"), IdPart("CHAV_TIME")}},
+};
+
+const AnswerLineNames* NamesOf(std::string_view command) {
+    for (const AnswerLineNames& names : kAnswerLineNames)
+        if (names.command == command) return &names;
+    return nullptr;
+}
+
+void AppendNamePart(std::string& text, std::string_view part, std::string_view separator) {
+    if (part.empty()) return;
+    if (!text.empty()) text += separator;
+    text += part;
+}
+
+// "A1, Tag name", "SYSCFG, SYINP", "System name": what a refused line sets.
+std::string Described(std::string_view command, const std::string& first, std::size_t field) {
+    const AnswerLineNames* names = NamesOf(command);
+    std::string item;
+    std::string part;
+    if (names != nullptr) {
+        if (!names->item.itemKey.empty()) AppendNamePart(item, Text(names->item.itemKey), " ");
+        AppendNamePart(item, names->item.groupId, " ");
+        if (names->item.withFirstArgument) AppendNamePart(item, first, " ");
+        if (field < names->fields.size()) {
+            const AnswerPartName& name = names->fields[field];
+            if (!name.captionKey.empty())
+                part = Text(name.captionKey);
+            else if (!name.id.empty())
+                part = name.id;
+            else if (!name.idPrefix.empty())
+                part = std::string(name.idPrefix) + first;
+        }
+    }
+    // A line the table does not name is named by its command.
+    if (part.empty()) part = std::string(command);
+    AppendNamePart(item, part, ", ");
+    return item;
+}
+
+std::string TooLong(const std::string& what, std::size_t characters) {
+    return FormatText(Text("VALUE_TOO_LONG_FOR_ANSWER"), {what, std::to_string(characters)});
+}
+
+}  // namespace
+
+std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arguments,
+                                  int fields) {
+    // The device answers a setting with the record it set: the arguments, and the fields of
+    // the record that the line leaves as they are.
+    const auto given = static_cast<int>(1 + std::ranges::count(arguments, ','));
+    const std::size_t unset =
+        fields > given ? static_cast<std::size_t>(fields - given) * kUnsetFieldBytes : 0;
+    return LineBytes(command, arguments) + arguments.size() + unset + kAnswerFrame;
+}
+
+std::string RefusedAnswer717(const OverlongAnswer717& line) {
+    // Values hold no commas (the pre-flight refuses them before): each comma ends a field.
+    std::vector<std::string_view> fields;
+    for (std::string_view rest = line.Arguments;;) {
+        const std::size_t comma = rest.find(',');
+        fields.push_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    // The longest field is the one to shorten; the others stay as they are.
+    const auto longest = static_cast<std::size_t>(
+        std::ranges::max_element(fields, {}, &std::string_view::size) - fields.begin());
+    const std::string_view field = fields[longest];
+    const std::size_t room = FieldRoom(field.size(), line.AnswerBytes, 2);
+    return Text("SYS_CONFIG_UPDATE_FAILED") + "\n" +
+           TooLong(Described(line.Command, Cp1252ToUtf8(fields.front()), longest),
+                   ValueCharacters(field, room));
+}
+
+std::string CheckPasswordLines717(const std::string& password, const std::string& newPassword) {
+    std::string refused;
+    std::string login = "\"" + Utf8ToCp1252(password) + "\"";
+    const std::size_t loginBytes = LineBytes("ENSY", login) + kLoginAnswerBytes + kAnswerFrame;
+    if (loginBytes > kAnswerRoom) {
+        refused = Text("LOGIN_FAILED") + "\n" +
+                  TooLong(Text("PASSWORD_LBL"),
+                          ValueCharacters(login, FieldRoom(login.size(), loginBytes, 1)));
+    } else if (newPassword != password) {
+        std::string change = "\"" + Utf8ToCp1252(newPassword) + "\"";
+        const std::size_t changeBytes = SettingAnswerBytes717("PAMA", change, 1);
+        if (changeBytes > kAnswerRoom) {
+            refused = Text("PASSWORD_CHANGE_FAILED") + "\n" +
+                      TooLong(Text("NEW_PASSWORD_LBL"),
+                              ValueCharacters(change, FieldRoom(change.size(), changeBytes, 2)));
+        }
+        WipeSecret(change);
+    }
+    WipeSecret(login);
+    return refused;
+}
+
+}  // namespace zel
