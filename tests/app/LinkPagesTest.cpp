@@ -424,8 +424,7 @@ private slots:
         QCOMPARE(OperationMode, int(omWriteConfiguration));
         QCOMPARE(LinkTarget, std::string("/dev/ttyUSB0"));
         QCOMPARE(SettingsXml->Settings->ComPort, std::string("/dev/ttyUSB0"));
-        QCOMPARE(BaudRate,
-                 Named<QComboBox>(Port(), "BaudRateCB")->currentIndex() > 0 ? 9600 : 19200);
+        QCOMPARE(BaudRate, 9600);
     }
 };
 
