@@ -98,7 +98,8 @@ void TMainForm::SelectPeriodOKBTNClick() {
         zel::PeriodRefusalKey(chosen.Start, chosen.End, Today(), chosen.StartFixed);
     if (!refusalKey.empty()) {
         // The since-last refusal names the last day fetched and the way to other days.
-        const year_month_day lastFetched{std::chrono::sys_days{chosen.Start} - std::chrono::days{1}};
+        const year_month_day lastFetched{std::chrono::sys_days{chosen.Start} -
+                                         std::chrono::days{1}};
         ShowMessage(zel::FormatText(zel::Text(refusalKey), {zel::FormatShortDate(lastFetched),
                                                             zel::Text("DOWNLOAD_DATA_PERIOD_BTN")}),
                     zel::MessageBoxes::Kind::Warning);

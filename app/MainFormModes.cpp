@@ -145,10 +145,10 @@ TZelSubStation* TMainForm::SubStationToActOn() {
     if (entry != nullptr) return entry;
     if (SubStations().Child == nullptr) {
         // The first remote substation: the list fills only from a configured new one.
-        ShowMessage(zel::FormatText(zel::Text("SUBSTATION_LIST_EMPTY"),
-                                    {zel::Text("CONFIGURE_NEW_SUBSTATION_BTN"),
-                                     zel::Text("CONFIGURE_SUBSTATION_BTN"),
-                                     zel::Text("EDIT_REMOTE_NUMBER_BTN")}));
+        ShowMessage(zel::FormatText(
+            zel::Text("SUBSTATION_LIST_EMPTY"),
+            {zel::Text("CONFIGURE_NEW_SUBSTATION_BTN"), zel::Text("CONFIGURE_SUBSTATION_BTN"),
+             zel::Text("EDIT_REMOTE_NUMBER_BTN")}));
     } else {
         ShowMessage(zel::Text("SUBSTATION_NOT_CHOSEN"));
     }

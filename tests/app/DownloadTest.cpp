@@ -96,6 +96,18 @@ class DownloadTest : public zel::test::StartedWindowTest {
         return device;
     }
 
+    // Mode 1 over a remote link: the first remembered substation, up to the download menu.
+    void ToTheDownloadMenuOfTheStation() {
+        form->ShowPage(PageId::mainPage);
+        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
+        zel::KeyValueList& list =
+            *Named<zel::KeyValueList>(*form->selectStationPage, "SubStationsList");
+        list.setCurrentIndex(list.model()->index(0, 0));
+        Named<QPushButton>(*form->selectStationPage, "SelectStationOKBTN")->click();
+        QCOMPARE(form->CurrentPageId(), PageId::dataPage);
+    }
+
     void SetWindow(year_month_day start, year_month_day end) {
         Named<QDateEdit>(Period(), "DateTimeStartPicker")->setDate(Day(start));
         Named<QDateEdit>(Period(), "DateTimeEndPicker")->setDate(Day(end));
@@ -181,18 +193,11 @@ private slots:
         clock.SetWallNow(NoonOf(2018y / March / 8));
         // Port 1 of the loopback: nothing may connect before the window is accepted.
         zel::test::RememberFamily1Station("127.0.0.1:1", "2018-03-07");
-        form->ShowPage(PageId::mainPage);
-        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
-        zel::KeyValueList& list =
-            *Named<zel::KeyValueList>(*form->selectStationPage, "SubStationsList");
-        list.setCurrentIndex(list.model()->index(0, 0));
-        Named<QPushButton>(*form->selectStationPage, "SelectStationOKBTN")->click();
-        QCOMPARE(form->CurrentPageId(), PageId::dataPage);
+        ToTheDownloadMenuOfTheStation();
         Named<QPushButton>(*form->dataPage, "DownloadDataSinceLastBTN")->click();
-        app->Boxes.ExpectMessage(zel::FormatText(zel::Text("DOWNLOAD_NOTHING_NEW"),
-                                                 {zel::FormatShortDate(2018y / March / 7),
-                                                  zel::Text("DOWNLOAD_DATA_PERIOD_BTN")}));
+        app->Boxes.ExpectMessage(zel::FormatText(
+            zel::Text("DOWNLOAD_NOTHING_NEW"),
+            {zel::FormatShortDate(2018y / March / 7), zel::Text("DOWNLOAD_DATA_PERIOD_BTN")}));
         Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
         QVERIFY(app->Boxes.Done());
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
@@ -257,14 +262,7 @@ private slots:
             "127.0.0.1:" + std::to_string(runner->Port()), "2018-03-04");
         zel::test::TempFolder folder;
 
-        form->ShowPage(PageId::mainPage);
-        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
-        zel::KeyValueList& list =
-            *Named<zel::KeyValueList>(*form->selectStationPage, "SubStationsList");
-        list.setCurrentIndex(list.model()->index(0, 0));
-        Named<QPushButton>(*form->selectStationPage, "SelectStationOKBTN")->click();
-        QCOMPARE(form->CurrentPageId(), PageId::dataPage);
+        ToTheDownloadMenuOfTheStation();
 
         Named<QPushButton>(*form->dataPage, "DownloadDataSinceLastBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);

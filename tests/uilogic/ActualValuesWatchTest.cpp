@@ -108,9 +108,9 @@ TEST_F(ActualValuesWatchTest, AFailedReadingMarksTheRowsDisconnectsThenSaysWhy) 
     timer->Fire();
     // The rows first (the last values, no longer current), then the page disconnects, then
     // the text, which names the cause.
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          "values 1.500000", "values 1.500000", "failed",
-                          "error " + FormatText(Text("ACTUAL_VALUES_STOPPED"), {Text("CONNECT_BTN")})}));
+    EXPECT_EQ(events, (std::vector<std::string>{"values 1.500000", "values 1.500000", "failed",
+                                                "error " + FormatText(Text("ACTUAL_VALUES_STOPPED"),
+                                                                      {Text("CONNECT_BTN")})}));
     EXPECT_FALSE(timer->Armed());
 }
 
