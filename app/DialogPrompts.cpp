@@ -12,6 +12,12 @@ bool DialogPrompts::AskLogin(std::string& userName, std::string& password) {
     return seams_.Dialogs->Run(dialog);
 }
 
+bool DialogPrompts::AskLoginAgain(std::string& userName, std::string& password) {
+    TModemLoginForm dialog(userName, password, &owner_);
+    dialog.ShowRefusal();
+    return seams_.Dialogs->Run(dialog);
+}
+
 bool DialogPrompts::AskYesNo(std::string_view question) {
     return seams_.Boxes->AskYesNo(&owner_, Q(question));
 }

@@ -20,6 +20,7 @@ public:
     DialogPrompts(QWidget& owner, const Seams& seams) : owner_(owner), seams_(seams) {}
 
     bool AskLogin(std::string& userName, std::string& password) override;
+    bool AskLoginAgain(std::string& userName, std::string& password) override;
     bool AskYesNo(std::string_view question) override;
     bool AskDevicePassword(std::string& password, std::string& newPassword) override;
 

@@ -525,6 +525,9 @@ private:
     void ReadConfigurationFromDevice();
     // The entry of the substation list's current row; null when there is none.
     TZelSubStation* SelectedSubStation() const;
+    // The same for a button that acts on it; when there is none, a box says why (an empty
+    // list, or no row chosen) and what to do.
+    TZelSubStation* SubStationToActOn();
     void AddWindowKeys();
     template <class P, class... Args>
     P* AddPage(Args&&... args);

@@ -17,6 +17,7 @@
 #include "model/ZelSubStation.h"
 #include "platform/DateFormat.h"
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -92,8 +93,18 @@ void TMainForm::SelectPeriodOKBTNClick() {
     // The page belongs to a pending download; the mode-1 branch filled it.
     if (OperationMode != omDownloadData) return;
     const zel::PeriodChoice chosen = dataPeriodPage->Choice();
-    // No message: the page stays.
-    if (!zel::WindowAccepted(chosen.Start, chosen.End, Today())) return;
+    // A window OK cannot download: the page stays and says why.
+    const std::string_view refusalKey =
+        zel::PeriodRefusalKey(chosen.Start, chosen.End, Today(), chosen.StartFixed);
+    if (!refusalKey.empty()) {
+        // The since-last refusal names the last day fetched and the way to other days.
+        const year_month_day lastFetched{std::chrono::sys_days{chosen.Start} -
+                                         std::chrono::days{1}};
+        ShowMessage(zel::FormatText(zel::Text(refusalKey), {zel::FormatShortDate(lastFetched),
+                                                            zel::Text("DOWNLOAD_DATA_PERIOD_BTN")}),
+                    zel::MessageBoxes::Kind::Warning);
+        return;
+    }
     switch (
         RunDownload(chosen.Start, chosen.End, chosen.Source, chosen.CreateCsv, chosen.FromBackup)) {
         case DownloadResult::Done:

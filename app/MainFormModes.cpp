@@ -23,6 +23,7 @@
 #include "model/ZelSubStation.h"
 #include "model/ZelSubStations.h"
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 #include "ui/logic/ValueRemoval.h"
@@ -139,8 +140,23 @@ TZelSubStation* TMainForm::SelectedSubStation() const {
     return nullptr;
 }
 
-void TMainForm::EditRemoteNumberBTNClick() {
+TZelSubStation* TMainForm::SubStationToActOn() {
     TZelSubStation* entry = SelectedSubStation();
+    if (entry != nullptr) return entry;
+    if (SubStations().Child == nullptr) {
+        // The first remote substation: the list fills only from a configured new one.
+        ShowMessage(zel::FormatText(
+            zel::Text("SUBSTATION_LIST_EMPTY"),
+            {zel::Text("CONFIGURE_NEW_SUBSTATION_BTN"), zel::Text("CONFIGURE_SUBSTATION_BTN"),
+             zel::Text("EDIT_REMOTE_NUMBER_BTN")}));
+    } else {
+        ShowMessage(zel::Text("SUBSTATION_NOT_CHOSEN"));
+    }
+    return nullptr;
+}
+
+void TMainForm::EditRemoteNumberBTNClick() {
+    TZelSubStation* entry = SubStationToActOn();
     if (entry == nullptr) return;
     const int row = selectStationPage->CurrentRow();
     const std::string before = entry->PortNbr;
@@ -166,7 +182,7 @@ void TMainForm::SelectStationCancelBTNClick() { ShowPage(zel::PageId::selectMode
 void TMainForm::SelectStationOKBTNClick() {
     zel::SelectPortPage& page = *selectPortPage;
     page.ClearPorts();
-    TZelSubStation* entry = SelectedSubStation();
+    TZelSubStation* entry = SubStationToActOn();
     if (entry == nullptr) return;
     CurrentSubStation = entry;
     LinkNumber = entry->PortNbr;

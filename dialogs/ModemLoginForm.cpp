@@ -36,6 +36,11 @@ TModemLoginForm::TModemLoginForm(std::string& userName, std::string& password, Q
     UserEdit->setFocus();
 }
 
+void TModemLoginForm::ShowRefusal() {
+    SetCaption(ReasonLBL, "LOGIN_REFUSED");
+    ReasonLBL->show();
+}
+
 bool TModemLoginForm::AcceptEdits() {
     std::string user = zel::S(UserEdit->text());
     std::string password = zel::S(PasswordEdit->text());

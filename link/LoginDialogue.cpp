@@ -19,10 +19,13 @@ std::string RunLoginDialogue(TZelInterface& link, UserPrompts& prompts) {
         // success.
         return link.PumpMessages() || link.LinkLost() ? Text("LOGIN_FAILED") : std::string();
     }
-    for (;;) {
+    // "User:" again after an answer is the device's refusal; the next question says so.
+    for (bool refused = false;; refused = true) {
         std::string user;
         std::string password;
-        if (!prompts.AskLogin(user, password)) return Text("LOGIN_FAILED");
+        const bool answered =
+            refused ? prompts.AskLoginAgain(user, password) : prompts.AskLogin(user, password);
+        if (!answered) return Text("LOGIN_FAILED");
         link.SendUserName(user);
         WipeSecret(user);
         const int asked = link.WaitForPasswordPrompt();
@@ -32,7 +35,7 @@ std::string RunLoginDialogue(TZelInterface& link, UserPrompts& prompts) {
         }
         if (asked == 0) {
             WipeSecret(password);
-            continue;  // "User:" again
+            continue;
         }
         link.SendPassword(password);
         WipeSecret(password);

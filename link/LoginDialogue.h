@@ -14,9 +14,9 @@ namespace zel {
 bool NeedsLoginDialogue(int deviceFamily, int linkKind);
 
 // Waits for the device's user prompt; when it comes, asks the user for name and password and
-// answers until the device welcomes us. Empty text on success (also when the device asks for
-// nothing), else the text of "LOGIN_FAILED": the user cancelled, the device stopped answering
-// or refused, or the wait was cancelled.
+// answers until the device welcomes us (after a refusal the question says it was refused). Empty
+// text on success (also when the device asks for nothing), else the text of "LOGIN_FAILED": the
+// user cancelled, the device stopped answering or refused, or the wait was cancelled.
 std::string RunLoginDialogue(TZelInterface& link, UserPrompts& prompts);
 
 }  // namespace zel

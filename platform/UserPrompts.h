@@ -13,6 +13,11 @@ public:
 
     // Log-in name and password for a device that asks for them; false when the user cancels.
     virtual bool AskLogin(std::string& userName, std::string& password) = 0;
+    // The same after the device refused the last answer (it asked for the user name again),
+    // so that the user learns the name or password was wrong rather than the line dropped.
+    virtual bool AskLoginAgain(std::string& userName, std::string& password) {
+        return AskLogin(userName, password);
+    }
 
     // A question with yes and no; true for yes.
     virtual bool AskYesNo(std::string_view question) = 0;

@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "link/ZelInterface.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
 
 namespace zel {
 
@@ -16,17 +19,29 @@ void ActualValuesWatch::Start() {
     worker_.Start([this] { host_.Step([this] { Step(); }); });
 }
 
+std::string ReadingFailureText(const std::string& lastError, bool linkLost) {
+    if (lastError != Text("ACTUAL_VALUES_GET_FAILED")) return lastError;
+    return FormatText(Text(linkLost ? "ACTUAL_VALUES_LINK_LOST" : "ACTUAL_VALUES_STOPPED"),
+                      {Text("CONNECT_BTN")});
+}
+
 void ActualValuesWatch::Step() {
     // Another exchange is under way (its waits pump events): this step is skipped.
     if (ConfigXml == nullptr || host_.Activity->Busy()) return;
     // The page was left (or the toggle pressed) while the values were read: nothing to show.
     // Otherwise the rows show it either way: values read now, or the last ones not current.
-    const PollOutcome read = PollDevice(
+    // A failure's text is taken while the link is still there to tell why.
+    PollDevice(
         host_, worker_, [] { return ConfigXml->ReadActualValues(); },
-        [] { return ConfigXml->LastError; }, shown_.Error, nullptr, shown_.Values);
-    // The page disconnects; unless the user already did something of the kind while the
-    // error was shown.
-    if (read == PollOutcome::Failed && worker_.Running()) shown_.ReadingFailed();
+        [] {
+            const TZelInterface* link = ConfigXml->DeviceInterface.get();
+            return ReadingFailureText(ConfigXml->LastError, link != nullptr && link->LinkLost());
+        },
+        [this](const std::string& text) {
+            shown_.ReadingFailed();
+            shown_.Error(text);
+        },
+        nullptr, shown_.Values);
 }
 
 }  // namespace zel

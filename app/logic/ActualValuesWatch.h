@@ -1,7 +1,8 @@
 #pragma once
 // The actual-value page while connected: its worker reads the values over the document's open
-// link (ConfigXml) one period after the last reading ended and reports them; a failed reading
-// is shown after the rows (which then mark the last values as not current) and disconnects.
+// link (ConfigXml) one period after the last reading ended and reports them. A failed reading
+// shows the rows (which then mark the last values as not current), disconnects the page, and
+// only then shows why, so the page never says it is connected under the failure.
 
 #include <chrono>
 #include <functional>
@@ -18,9 +19,14 @@ struct ActualValuesShown {
     // The document holds new values (or marks the last ones as not current): the rows again.
     std::function<void()> Values;
     std::function<void(const std::string&)> Error;
-    // The reading failed (its text shown) and the worker still runs: the page disconnects.
+    // The reading failed while the worker ran: the page disconnects (before Error is told).
     std::function<void()> ReadingFailed;
 };
+
+// The text of a failed reading: the document's own where it names its cause; the generic
+// "could not read" says instead why the values stopped coming (the link was lost, or the
+// device stopped answering) and that Connect reads them again.
+std::string ReadingFailureText(const std::string& lastError, bool linkLost);
 
 class ActualValuesWatch {
 public:

@@ -63,8 +63,12 @@ DownloadWindow ByHandWindow(year_month_day today) {
     return window;
 }
 
-bool WindowAccepted(year_month_day start, year_month_day end, year_month_day today) {
-    return sys_days{start} <= sys_days{end} && sys_days{end} <= sys_days{today};
+std::string_view PeriodRefusalKey(year_month_day start, year_month_day end, year_month_day today,
+                                  bool startFixed) {
+    if (sys_days{start} > sys_days{end})
+        return startFixed ? "DOWNLOAD_NOTHING_NEW" : "PERIOD_START_AFTER_END";
+    if (sys_days{end} > sys_days{today}) return "PERIOD_END_IN_FUTURE";
+    return {};
 }
 
 std::string LastDownloadText(year_month_day date) {

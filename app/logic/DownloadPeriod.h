@@ -28,10 +28,13 @@ DownloadWindow SinceLastWindow(const std::string& lastDownload, std::chrono::yea
 // By hand: 1 January of this year to today, both editable.
 DownloadWindow ByHandWindow(std::chrono::year_month_day today);
 
-// OK starts a download only for a window that does not start after it ends and does not end
-// in the future (an end of today, at midnight, is not in the future).
-bool WindowAccepted(std::chrono::year_month_day start, std::chrono::year_month_day end,
-                    std::chrono::year_month_day today);
+// Why OK does not start a download for a window, as a message key; empty when it may. A
+// window must not start after it ends nor end in the future (an end of today, at midnight, is
+// not in the future). A fixed start (the day after the last download) past the end means the
+// data up to that day were fetched already, which the user is told instead.
+std::string_view PeriodRefusalKey(std::chrono::year_month_day start,
+                                  std::chrono::year_month_day end,
+                                  std::chrono::year_month_day today, bool startFixed);
 
 // The remembered date: written as "yyyy-MM-dd"; read as that first, then in `legacyPattern`
 // (the short date format entries were written in before), where a two-digit year is 20yy.

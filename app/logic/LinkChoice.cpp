@@ -67,7 +67,7 @@ bool UsableTcpAddress(std::string_view host, std::string_view port) {
 
 int BaudRateOf(bool comboShown, int chosenIndex, std::string_view chosenText) {
     int rate = 0;
-    if (!comboShown || chosenIndex < 1 || !ParseInt(chosenText, rate)) return DefaultBaudRate;
+    if (!comboShown || chosenIndex < 0 || !ParseInt(chosenText, rate)) return DefaultBaudRate;
     return rate;
 }
 

@@ -23,8 +23,9 @@ StationLink StationLinkOf(std::string_view address);
 // a host that is not empty and holds no control characters.
 bool UsableTcpAddress(std::string_view host, std::string_view port);
 
-// The baud rate of a direct link from the port page's combo: the chosen entry's number; 19200
-// when the combo is hidden, nothing or the first entry is chosen, or the text is no number.
+// The baud rate of a direct link from the port page's combo: the chosen entry's number, the
+// first entry as well (a device set to the slowest rate must be reachable); 19200 when the
+// combo is hidden, nothing is chosen, or the text is no number.
 int BaudRateOf(bool comboShown, int chosenIndex, std::string_view chosenText);
 inline constexpr int DefaultBaudRate = 19200;
 

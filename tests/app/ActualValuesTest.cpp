@@ -152,10 +152,17 @@ private slots:
         form->ActualValues.Step();
         QCOMPARE(ValueCells(), (QStringList{"7.75", "3"}));
         QCOMPARE(StatusCells(), (QStringList{ok, ok}));
-        // A failed refresh keeps the last values, marked as not current.
+        // A failed refresh keeps the last values, marked as not current. The page says it is
+        // disconnected (the link closed) before the failure, which names its cause, is shown.
         SetValues(std::nullopt);
-        app->Boxes.ExpectMessage(zel::Text("ACTUAL_VALUES_GET_FAILED"));
+        bool disconnectedUnderTheBox = false;
+        app->Boxes.ExpectMessage(
+            zel::FormatText(zel::Text("ACTUAL_VALUES_STOPPED"), {zel::Text("CONNECT_BTN")}),
+            [&] { disconnectedUnderTheBox = Disconnected(); });
         form->ActualValues.Step();
+        QVERIFY(app->Boxes.Done());
+        QVERIFY(disconnectedUnderTheBox);
+        QCOMPARE(app->Boxes.Calls().size(), std::size_t(1));
         QVERIFY(Disconnected());
         QCOMPARE(ValueCells(), (QStringList{"7.75", "3"}));
         const QString stale = QString::fromStdString(

@@ -32,7 +32,9 @@
 #include "model/ZelSettingsXml.h"
 #include "model/ZelSubStations.h"
 #include "platform/Clock.h"
+#include "platform/DateFormat.h"
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 #include "tests/app/Family1Window.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/LoginGate.h"
@@ -92,6 +94,18 @@ class DownloadTest : public zel::test::StartedWindowTest {
         device->Records().Normal().Fill(zel::sim::MakeFamily1RecordText(plan));
         device->SetTagList(zel::sim::MakeFamily1TagList(plan.tags));
         return device;
+    }
+
+    // Mode 1 over a remote link: the first remembered substation, up to the download menu.
+    void ToTheDownloadMenuOfTheStation() {
+        form->ShowPage(PageId::mainPage);
+        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
+        zel::KeyValueList& list =
+            *Named<zel::KeyValueList>(*form->selectStationPage, "SubStationsList");
+        list.setCurrentIndex(list.model()->index(0, 0));
+        Named<QPushButton>(*form->selectStationPage, "SelectStationOKBTN")->click();
+        QCOMPARE(form->CurrentPageId(), PageId::dataPage);
     }
 
     void SetWindow(year_month_day start, year_month_day end) {
@@ -156,16 +170,48 @@ private slots:
         QCOMPARE(app->Files.Calls().back().DefaultSuffix, QString("csv"));
     }
 
-    void okIgnoresAWindowThatEndsInTheFutureOrStartsAfterItsEnd() {
+    void okSaysWhyItRefusesAWindowThatEndsInTheFutureOrStartsAfterItsEnd() {
         form->SetClock(clock);
         clock.SetWallNow(NoonOf(2018y / March / 8));
         ChooseCable("/dev/ttyZEL-none", 1);
         SetWindow(2018y / March / 1, 2018y / March / 9);
-        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();  // no dialog is expected
-        SetWindow(2018y / March / 7, 2018y / March / 6);
+        app->Boxes.ExpectMessage(zel::Text("PERIOD_END_IN_FUTURE"));
         Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
+        SetWindow(2018y / March / 7, 2018y / March / 6);
+        app->Boxes.ExpectMessage(zel::Text("PERIOD_START_AFTER_END"));
+        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
+        QVERIFY(app->Boxes.Done());
+        QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Warning);
+        // The page stays with the window as the user left it; no file is asked for.
+        QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
+        QCOMPARE(Named<QDateEdit>(Period(), "DateTimeStartPicker")->date(), QDate(2018, 3, 7));
+        QVERIFY(app->Files.Calls().empty());
+    }
+
+    void sinceLastAfterADownloadYesterdaySaysThereIsNothingNew() {
+        form->SetClock(clock);
+        clock.SetWallNow(NoonOf(2018y / March / 8));
+        // Port 1 of the loopback: nothing may connect before the window is accepted.
+        zel::test::RememberFamily1Station("127.0.0.1:1", "2018-03-07");
+        ToTheDownloadMenuOfTheStation();
+        Named<QPushButton>(*form->dataPage, "DownloadDataSinceLastBTN")->click();
+        app->Boxes.ExpectMessage(zel::FormatText(
+            zel::Text("DOWNLOAD_NOTHING_NEW"),
+            {zel::FormatShortDate(2018y / March / 7), zel::Text("DOWNLOAD_DATA_PERIOD_BTN")}));
+        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
+        QVERIFY(app->Boxes.Done());
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
         QVERIFY(app->Files.Calls().empty());
+        QVERIFY(!ConfigXml->DeviceInterface);
+        // Never downloaded, on 1 January: the start may be moved, so the plain rule is named.
+        clock.SetWallNow(NoonOf(2018y / January / 1));
+        SettingsXml->Substations->First()->LastDownload.clear();
+        form->ShowPage(PageId::dataPage);
+        Named<QPushButton>(*form->dataPage, "DownloadDataSinceLastBTN")->click();
+        QVERIFY(Named<QDateEdit>(Period(), "DateTimeStartPicker")->isEnabled());
+        app->Boxes.ExpectMessage(zel::Text("PERIOD_START_AFTER_END"));
+        Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
+        QVERIFY(app->Boxes.Done());
     }
 
     void downloadsOverAPseudoTerminalAndAFailureStaysOnThePeriodPage() {
@@ -216,14 +262,7 @@ private slots:
             "127.0.0.1:" + std::to_string(runner->Port()), "2018-03-04");
         zel::test::TempFolder folder;
 
-        form->ShowPage(PageId::mainPage);
-        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
-        zel::KeyValueList& list =
-            *Named<zel::KeyValueList>(*form->selectStationPage, "SubStationsList");
-        list.setCurrentIndex(list.model()->index(0, 0));
-        Named<QPushButton>(*form->selectStationPage, "SelectStationOKBTN")->click();
-        QCOMPARE(form->CurrentPageId(), PageId::dataPage);
+        ToTheDownloadMenuOfTheStation();
 
         Named<QPushButton>(*form->dataPage, "DownloadDataSinceLastBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);

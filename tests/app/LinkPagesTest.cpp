@@ -199,15 +199,33 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 
-    void emptySettingsGetAnEmptyList() {
+    void anEmptyListSaysHowASubstationIsAdded() {
         SettingsXml->Substations.reset();
         ToTheStationList();
         QVERIFY(SettingsXml->Substations != nullptr);
         QCOMPARE(Named<zel::KeyValueList>(Stations(), "SubStationsList")->RowCount(), 0);
-        // Nothing chosen: edit, delete and OK do nothing.
+        // Edit and OK say that configuring a new substation adds one; delete does nothing.
+        const std::string empty = zel::FormatText(
+            zel::Text("SUBSTATION_LIST_EMPTY"),
+            {zel::Text("CONFIGURE_NEW_SUBSTATION_BTN"), zel::Text("CONFIGURE_SUBSTATION_BTN"),
+             zel::Text("EDIT_REMOTE_NUMBER_BTN")});
+        app->Boxes.ExpectMessage(empty);
         Named<QPushButton>(Stations(), "EditRemoteNumberBTN")->click();
         Named<QPushButton>(Stations(), "DeleteSubstationBTN")->click();
+        app->Boxes.ExpectMessage(empty);
         Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
+        QVERIFY(app->Boxes.Done());
+        QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
+        // A list with entries but no row chosen (as after a delete) asks for a choice.
+        AddStation("1", "North", "5551", 1);
+        AddStation("2", "South", "5552", 1);
+        ToTheStationList();
+        ChooseRow(1);
+        Named<QPushButton>(Stations(), "DeleteSubstationBTN")->click();
+        QCOMPARE(Stations().CurrentRow(), -1);
+        app->Boxes.ExpectMessage(zel::Text("SUBSTATION_NOT_CHOSEN"));
+        Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
+        QVERIFY(app->Boxes.Done());
         QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
     }
 
@@ -424,8 +442,7 @@ private slots:
         QCOMPARE(OperationMode, int(omWriteConfiguration));
         QCOMPARE(LinkTarget, std::string("/dev/ttyUSB0"));
         QCOMPARE(SettingsXml->Settings->ComPort, std::string("/dev/ttyUSB0"));
-        QCOMPARE(BaudRate,
-                 Named<QComboBox>(Port(), "BaudRateCB")->currentIndex() > 0 ? 9600 : 19200);
+        QCOMPARE(BaudRate, 9600);
     }
 };
 

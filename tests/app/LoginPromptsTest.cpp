@@ -1,6 +1,8 @@
 // The window answers the device side's questions: a family 1 log-in through the device's
-// log-in gate on a real line, a cancelled log-in, the family 2 password and yes/no questions.
+// log-in gate on a real line (asked again after a refusal, saying so), a cancelled log-in,
+// the family 2 password and yes/no questions.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -22,18 +24,22 @@
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "ui/QtText.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-// The user types a name and a password into the log-in dialog and presses OK.
-zel::test::ScriptedDialogRunner::Act LogIn(QString user, QString password) {
-    return [user, password](QDialog& shown) {
+// The user types a name and a password into the log-in dialog and presses OK; the dialog
+// tells of a refused log-in exactly when `refused` is set.
+zel::test::ScriptedDialogRunner::Act LogIn(QString user, QString password, bool refused = false) {
+    return [user, password, refused](QDialog& shown) {
         auto& dialog = static_cast<TModemLoginForm&>(shown);
         QVERIFY(dialog.UserEdit->text().isEmpty());
         QVERIFY(dialog.PasswordEdit->text().isEmpty());
         QCOMPARE(dialog.PasswordEdit->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog.ReasonLBL->isHidden(), !refused);
+        if (refused) QCOMPARE(dialog.ReasonLBL->text(), zel::KeyText("LOGIN_REFUSED"));
         dialog.UserEdit->setText(user);
         dialog.PasswordEdit->setText(password);
         dialog.OKBTN()->click();
@@ -60,9 +66,9 @@ private slots:
         link.OpenSettleTime = milliseconds(0);
         zel::GetDeviceSideHooks().PrepareLink(link);
         QCOMPARE(link.OpenComPort(115200), std::string());
-        // The device refuses the first log-in; the dialog comes again, empty.
+        // The device refuses the first log-in; the dialog comes again, empty, and says so.
         app->Dialogs.Expect("TModemLoginForm", LogIn("field", "pw-9"));
-        app->Dialogs.Expect("TModemLoginForm", LogIn("field", "pw-9"));
+        app->Dialogs.Expect("TModemLoginForm", LogIn("field", "pw-9", true));
         QCOMPARE(zel::RunLoginDialogue(link, zel::DevicePrompts()), std::string());
         std::string type;
         int major = 0, minor = 0;

@@ -82,12 +82,29 @@ TEST_F(LoginTest, UserThenPasswordThenWelcome) {
     EXPECT_TRUE(link->SendBreak());
 }
 
-TEST_F(LoginTest, RefusedOnceThenAccepted) {
+TEST_F(LoginTest, RefusedOnceThenAskedAgainSayingSo) {
     Connect({});
     prompts.AddLogin(std::pair<std::string, std::string>{"tech", "wrong-pw"});
     prompts.AddLogin(kRight);
     EXPECT_EQ(RunLoginDialogue(*link, prompts), "");
     EXPECT_EQ(gate->Attempts(), 2);
+    // The first question is plain, the second tells of the refusal.
+    EXPECT_EQ(prompts.LoginsAsked(), 2);
+    EXPECT_EQ(prompts.RefusalsTold(), 1);
+}
+
+TEST_F(LoginTest, UserPromptRightAfterTheNameIsARefusalToo) {
+    // A device that asks for the user name again instead of the password.
+    auto bare = Delivering([](sim::FakeTransport& t) {
+        t.Deliver("User:", Millis(5));
+        t.Deliver("User:", Millis(50));
+        t.Deliver("Password:", Millis(100));
+        t.Deliver("Welcome", Millis(150));
+    });
+    prompts.AddLogin(kRight);
+    prompts.AddLogin(kRight);
+    EXPECT_EQ(RunLoginDialogue(bare->iface, prompts), "");
+    EXPECT_EQ(prompts.RefusalsTold(), 1);
 }
 
 TEST_F(LoginTest, WelcomeAtOnceAsksNothing) {

@@ -30,6 +30,11 @@ public:
         return Take(logins_, userName, password, "log-in prompt");
     }
 
+    bool AskLoginAgain(std::string& userName, std::string& password) override {
+        ++refusalsTold_;
+        return AskLogin(userName, password);
+    }
+
     bool AskYesNo(std::string_view question) override {
         if (yesNo_.empty()) {
             ADD_FAILURE() << "unexpected question: " << question;
@@ -46,6 +51,8 @@ public:
     }
 
     int LoginsAsked() const { return loginsAsked_; }
+    // How many of those were asked again after the device refused the answer.
+    int RefusalsTold() const { return refusalsTold_; }
     int PasswordsAsked() const { return passwordsAsked_; }
     bool AllUsed() const { return logins_.empty() && yesNo_.empty() && passwords_.empty(); }
 
@@ -71,6 +78,7 @@ private:
     int passwordsAsked_ = 0;
     std::deque<bool> yesNo_;
     int loginsAsked_ = 0;
+    int refusalsTold_ = 0;
 };
 
 }  // namespace zel::test

@@ -10,6 +10,8 @@
 
 #include "app/logic/ActualValuesWatch.h"
 #include "link/ZelInterface.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
 #include "tests/exchange/Family1World.h"
 #include "tests/uilogic/ManualTimer.h"
 
@@ -37,11 +39,11 @@ protected:
         };
         ActualValuesShown shown;
         shown.Values = [this] { events.push_back("values " + std::to_string(level->Value)); };
-        shown.Error = [this](const std::string& text) {
-            events.push_back("error " + text);
-            if (onError) onError();
+        shown.Error = [this](const std::string& text) { events.push_back("error " + text); };
+        shown.ReadingFailed = [this] {
+            events.push_back("failed");
+            if (onFailed) onFailed();
         };
-        shown.ReadingFailed = [this] { events.push_back("failed"); };
         auto owned = std::make_unique<ManualTimer>();
         timer = owned.get();
         watch = std::make_unique<ActualValuesWatch>(milliseconds(5000), std::move(owned), host,
@@ -54,7 +56,7 @@ protected:
     PollingHost host;
     unsigned leaves = 0;
     std::function<void()> duringCall;
-    std::function<void()> onError;
+    std::function<void()> onFailed;
     std::vector<std::string> events;
     ManualTimer* timer = nullptr;
     std::unique_ptr<ActualValuesWatch> watch;
@@ -94,25 +96,46 @@ TEST_F(ActualValuesWatchTest, AReadingThePageLeftShowsNothing) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(ActualValuesWatchTest, AFailedReadingMarksTheRowsThenShowsItsTextAndDisconnects) {
+TEST_F(ActualValuesWatchTest, AFailedReadingMarksTheRowsDisconnectsThenSaysWhy) {
+    // The page stops the worker and closes the link when it disconnects, as the window does.
+    onFailed = [this] {
+        watch->Stop();
+        bench.doc.CloseInterface();
+    };
     watch->Start();
     timer->Fire();
-    bench.device.SetActualValues(std::nullopt);
+    bench.device.GetFaults().silentFrames = 1000;
     timer->Fire();
-    ASSERT_EQ(events.size(), 4u);
-    // The rows first (the last values, no longer current), then the text, then the page
-    // disconnects.
-    EXPECT_EQ(events[1], "values 1.500000");
-    EXPECT_EQ(events[2], "error " + bench.doc.LastError);
-    EXPECT_FALSE(bench.doc.LastError.empty());
-    EXPECT_EQ(events[3], "failed");
+    // The rows first (the last values, no longer current), then the page disconnects, then
+    // the text, which names the cause.
+    EXPECT_EQ(events, (std::vector<std::string>{"values 1.500000", "values 1.500000", "failed",
+                                                "error " + FormatText(Text("ACTUAL_VALUES_STOPPED"),
+                                                                      {Text("CONNECT_BTN")})}));
+    EXPECT_FALSE(timer->Armed());
+}
 
-    // The user disconnected while the text was shown: nothing more.
-    onError = [&] { watch->Stop(); };
+TEST_F(ActualValuesWatchTest, ALostLinkIsNamedThoughThePageClosedItBeforeTheText) {
+    onFailed = [this] {
+        watch->Stop();
+        bench.doc.CloseInterface();
+    };
     watch->Start();
+    bench.device.GetFaults().disconnectAfterFrames = 0;
     timer->Fire();
-    EXPECT_EQ(events.size(), 6u);
-    EXPECT_EQ(events.back().rfind("error ", 0), 0u);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1], "failed");
+    EXPECT_EQ(events[2],
+              "error " + FormatText(Text("ACTUAL_VALUES_LINK_LOST"), {Text("CONNECT_BTN")}));
+}
+
+TEST(ReadingFailureText, TheGenericFailureNamesItsCauseAnotherTextStands) {
+    const std::string connect = Text("CONNECT_BTN");
+    EXPECT_EQ(ReadingFailureText(Text("ACTUAL_VALUES_GET_FAILED"), false),
+              FormatText(Text("ACTUAL_VALUES_STOPPED"), {connect}));
+    EXPECT_EQ(ReadingFailureText(Text("ACTUAL_VALUES_GET_FAILED"), true),
+              FormatText(Text("ACTUAL_VALUES_LINK_LOST"), {connect}));
+    EXPECT_EQ(ReadingFailureText(Text("ACTUAL_VALUES_NO_SENSORS"), false),
+              Text("ACTUAL_VALUES_NO_SENSORS"));
 }
 
 }  // namespace

@@ -22,25 +22,25 @@ TEST(DownloadPeriod, WindowsForToday) {
         bool startEditable;
         year_month_day end;
         bool endEditable;
-        bool accepted;  // OK starts the download with the window as shown
+        const char* refusal;  // why OK refuses the window as shown; "" starts the download
     };
     const Case cases[] = {
         {"never downloaded: 1 January, start editable, end yesterday", "", true,
-         2026y / January / 1, true, 2026y / June / 14, false, true},
-        {"last download yesterday: OK does nothing", "2026-06-14", true, 2026y / June / 15, false,
-         2026y / June / 14, false, false},
-        {"last download today: OK does nothing", "2026-06-15", true, 2026y / June / 16, false,
-         2026y / June / 14, false, false},
+         2026y / January / 1, true, 2026y / June / 14, false, ""},
+        {"last download yesterday: nothing new yet", "2026-06-14", true, 2026y / June / 15, false,
+         2026y / June / 14, false, "DOWNLOAD_NOTHING_NEW"},
+        {"last download today: nothing new yet", "2026-06-15", true, 2026y / June / 16, false,
+         2026y / June / 14, false, "DOWNLOAD_NOTHING_NEW"},
         {"last download in March", "2026-03-10", true, 2026y / March / 11, false, 2026y / June / 14,
-         false, true},
+         false, ""},
         {"last download on the last day of a year", "2025-12-31", true, 2026y / January / 1, false,
-         2026y / June / 14, false, true},
+         2026y / June / 14, false, ""},
         {"an unreadable date starts on 1 January", "14.06.", true, 2026y / January / 1, true,
-         2026y / June / 14, false, true},
+         2026y / June / 14, false, ""},
         {"a day that does not exist", "2026-02-30", true, 2026y / January / 1, true,
-         2026y / June / 14, false, true},
+         2026y / June / 14, false, ""},
         {"by hand: 1 January to today, accepted", nullptr, false, 2026y / January / 1, true,
-         2026y / June / 15, true, true},
+         2026y / June / 15, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -52,16 +52,33 @@ TEST(DownloadPeriod, WindowsForToday) {
         EXPECT_EQ(window.StartEditable, c.startEditable);
         EXPECT_EQ(window.End, c.end);
         EXPECT_EQ(window.EndEditable, c.endEditable);
-        EXPECT_EQ(zel::WindowAccepted(window.Start, window.End, kToday), c.accepted);
+        EXPECT_EQ(zel::PeriodRefusalKey(window.Start, window.End, kToday, !window.StartEditable),
+                  c.refusal);
     }
 }
 
-TEST(DownloadPeriod, OkRefusesAStartAfterTheEndAndAnEndInTheFuture) {
-    EXPECT_TRUE(zel::WindowAccepted(2026y / June / 15, 2026y / June / 15, kToday));
-    EXPECT_TRUE(zel::WindowAccepted(2020y / June / 1, 2026y / June / 14, kToday));
-    EXPECT_FALSE(zel::WindowAccepted(2026y / June / 16, 2026y / June / 16, kToday));
-    EXPECT_FALSE(zel::WindowAccepted(2026y / June / 1, 2026y / June / 16, kToday));
-    EXPECT_FALSE(zel::WindowAccepted(2026y / June / 10, 2026y / June / 9, kToday));
+TEST(DownloadPeriod, OkNamesWhyItRefusesAStartAfterTheEndOrAnEndInTheFuture) {
+    struct Case {
+        year_month_day start;
+        year_month_day end;
+        bool startFixed;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {2026y / June / 15, 2026y / June / 15, false, ""},
+        {2020y / June / 1, 2026y / June / 14, true, ""},
+        {2026y / June / 16, 2026y / June / 16, false, "PERIOD_END_IN_FUTURE"},
+        {2026y / June / 1, 2026y / June / 16, false, "PERIOD_END_IN_FUTURE"},
+        {2026y / June / 10, 2026y / June / 9, false, "PERIOD_START_AFTER_END"},
+        // A start after the end is named first, also when the end is in the future.
+        {2026y / June / 18, 2026y / June / 17, false, "PERIOD_START_AFTER_END"},
+        {2026y / June / 15, 2026y / June / 14, true, "DOWNLOAD_NOTHING_NEW"},
+    };
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        SCOPED_TRACE(testing::Message() << "row " << row);
+        const Case& c = cases[row];
+        EXPECT_EQ(zel::PeriodRefusalKey(c.start, c.end, kToday, c.startFixed), c.refusal);
+    }
 }
 
 TEST(DownloadPeriod, RememberedDateIsWrittenIsoAndReadInEitherForm) {

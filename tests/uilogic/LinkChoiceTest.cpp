@@ -48,7 +48,7 @@ TEST(UsableTcpAddress, PortInRangeAndHostWithoutControlCharacters) {
     EXPECT_FALSE(zel::UsableTcpAddress(std::string("ho\x7fst"), "80"));
 }
 
-TEST(BaudRateOf, TheFirstEntryNothingChosenOrNoNumberGive19200) {
+TEST(BaudRateOf, EveryEntryIsItsRateNothingChosenOrNoNumberGive19200) {
     struct Case {
         bool shown;
         int index;
@@ -56,11 +56,12 @@ TEST(BaudRateOf, TheFirstEntryNothingChosenOrNoNumberGive19200) {
         int rate;
     };
     const Case cases[] = {
-        {true, 0, "115200", 19200},  // the first entry, whatever its text
-        {true, -1, "", 19200},       // nothing chosen
-        {false, 3, "9600", 19200},   // combo hidden
-        {true, 2, "9600", 9600},    {true, 4, "115200", 115200},
-        {true, 1, "fast", 19200},   {true, 1, "9600 baud", 19200},
+        {true, 0, "300", 300},      // the first entry is a rate like the others
+        {true, 0, "slow", 19200},   // ... unless it is no number
+        {true, -1, "", 19200},      // nothing chosen
+        {false, 3, "9600", 19200},  // combo hidden
+        {true, 2, "9600", 9600},   {true, 4, "115200", 115200},
+        {true, 1, "fast", 19200},  {true, 1, "9600 baud", 19200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shown << ' ' << c.index << ' ' << c.text);

@@ -26,16 +26,17 @@ void ReportUnexpected(const std::string& what) {
 
 std::vector<std::string> TakeUnexpected() { return std::exchange(Unexpected(), {}); }
 
-void ScriptedMessageBoxes::ExpectMessage(const std::string& text) {
-    expected_.push_back({Box::Message, text, Answer::No});
+void ScriptedMessageBoxes::ExpectMessage(const std::string& text,
+                                         std::function<void()> whileShown) {
+    expected_.push_back({Box::Message, text, Answer::No, std::move(whileShown)});
 }
 
 void ScriptedMessageBoxes::ExpectQuestion(const std::string& text, bool yes) {
-    expected_.push_back({Box::Question, text, yes ? Answer::Yes : Answer::No});
+    expected_.push_back({Box::Question, text, yes ? Answer::Yes : Answer::No, {}});
 }
 
 void ScriptedMessageBoxes::ExpectChoice(const std::string& text, Answer answer) {
-    expected_.push_back({Box::Choice, text, answer});
+    expected_.push_back({Box::Choice, text, answer, {}});
 }
 
 MessageBoxes::Answer ScriptedMessageBoxes::Take(Box shape, const QString& text) {
@@ -61,6 +62,7 @@ MessageBoxes::Answer ScriptedMessageBoxes::Take(Box shape, const QString& text) 
                          name(next.Shape) + " with \"" + next.Text + "\"");
         return Answer::Cancel;
     }
+    if (next.WhileShown) next.WhileShown();
     return next.Given;
 }
 

@@ -32,8 +32,9 @@ public:
         Kind BoxKind = Kind::Information;
     };
 
-    // The next box is an OK box whose text contains `text`.
-    void ExpectMessage(const std::string& text);
+    // The next box is an OK box whose text contains `text`; `whileShown` (when given) runs
+    // while it is up, to look at the window behind it.
+    void ExpectMessage(const std::string& text, std::function<void()> whileShown = {});
     // The next box is a question whose text contains `text`, answered Yes or No.
     void ExpectQuestion(const std::string& text, bool yes);
     // The next box is a Yes/No/Cancel question whose text contains `text`.
@@ -53,6 +54,7 @@ private:
         Box Shape;
         std::string Text;
         Answer Given;
+        std::function<void()> WhileShown;
     };
     Answer Take(Box shape, const QString& text);
 
