@@ -11,6 +11,10 @@
 
 #include "app/Banner.h"
 #include "app/DialogPrompts.h"
+#include "app/QtEditingView.h"
+#include "app/QtLinkChoiceView.h"
+#include "app/logic/EditingFlow.h"
+#include "app/logic/LinkChoiceFlow.h"
 #include "app/logic/Navigation.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
@@ -51,6 +55,36 @@ TMainForm::TMainForm(zel::Seams seams, QWidget* parent)
     setObjectName("MainForm");
     BuildWindow();
     BuildPages();
+    // The controllers, on the finished pages.
+    const auto stationCaption = [this](const std::string& name) {
+        if (name.empty())
+            StationCaptionLabel->clear();
+        else
+            StationCaptionLabel->setText(zel::Q(name));
+    };
+    linkChoiceView_ = std::make_unique<zel::QtLinkChoiceView>(
+        *this, UiSeams(), *selectPortPage, *selectStationPage,
+        zel::LinkChoiceWindow{[this](zel::PageId page) { ShowPage(page); },
+                              [this](std::string_view key) { SetMenuCaption(key); },
+                              stationCaption});
+    linkChoice_ = std::make_unique<zel::LinkChoiceFlow>(*linkChoiceView_);
+    zel::EditingWindow editingWindow;
+    editingWindow.PageOf = [this](zel::PageId page) { return PageOf(page); };
+    editingWindow.FillSensorLists = [this] { FillSensorLists(); };
+    editingWindow.FillTagLists = [this] { FillTagLists(); };
+    editingWindow.FillOutputLists = [this] { FillOutputLists(); };
+    editingWindow.FillSystemParameterLists = [this] { FillSystemParameterLists(); };
+    editingWindow.ResetModels = [this] { ResetPageModels(); };
+    editingWindow.SelectConfiguredDeviceType = [this] { SelectConfiguredDeviceType(); };
+    editingWindow.SetSystemName = [this](const std::string& name) {
+        stationPage->SetSystemName(name);
+        SystemNameChange();
+    };
+    editingWindow.StartSensorProbe = [this](const std::string& sensorId) {
+        linkChoice_->StartSensorProbe(sensorId);
+    };
+    editingView_ = std::make_unique<zel::QtEditingView>(*this, UiSeams(), std::move(editingWindow));
+    editing_ = std::make_unique<zel::EditingFlow>(*editingView_);
     ConnectHandlers();
     AddWindowKeys();
     InstallDeviceHooks();
@@ -146,18 +180,17 @@ void TMainForm::BuildPages() {
 }
 
 void TMainForm::ConnectHandlers() {
-    OnIntent(startPage, &zel::StartPage::ConfiguratorRequested,
-             [this] { ZELConfiguratorBTNClick(); });
-    OnIntent(startPage, &zel::StartPage::Zel93IConfiguratorRequested,
-             [this] { ZEL93IConfiguratorBTNClick(); });
-    OnIntent(startPage, &zel::StartPage::Zel717ConfiguratorRequested,
-             [this] { ZEL717ConfiguratorBTNClick(); });
-    const auto exit = [this] { ExitProgramBTNClick(); };
+    const auto mainMenu = [this] { MainMenuReturn(); };
+    OnIntent(startPage, &zel::StartPage::ConfiguratorRequested, mainMenu);
+    OnIntent(startPage, &zel::StartPage::Zel93IConfiguratorRequested, [this] { LaunchTool(0); });
+    OnIntent(startPage, &zel::StartPage::Zel717ConfiguratorRequested, [this] { LaunchTool(1); });
+    const auto exit = [this] { close(); };
     OnIntent(startPage, &zel::StartPage::ExitRequested, exit);
     OnIntent(mainPage, &zel::MainMenuPage::ExitRequested, exit);
     OnIntent(savePage, &zel::SavePage::ExitWithoutSavingRequested, exit);
-    OnIntent(savePage, &zel::SavePage::BackRequested, [this] { SaveCancelBTNClick(); });
-    const auto mainMenu = [this] { MainMenuReturn(); };
+    OnIntent(savePage, &zel::SavePage::BackRequested, [this] {
+        ShowPage(zel::SaveCancelPage(ConfigXml ? ConfigXml->DeviceFamily : zel::kNoFamily));
+    });
     OnIntent(loadPage, &zel::LoadPage::MainMenuRequested, mainMenu);
     OnIntent(settingsPage, &zel::MaintenancePage::MainMenuRequested, mainMenu);
     OnIntent(dataPage, &zel::DataMenuPage::MainMenuRequested, mainMenu);
@@ -184,7 +217,9 @@ void TMainForm::AddWindowKeys() {
     // Window keys work on every page; the terminal widget lets exactly these two through.
     auto* help = new QAction(this);
     help->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(help, &QAction::triggered, this, Guard([this] { ShowHelp(); }));
+    connect(help, &QAction::triggered, this, Guard([this] {
+                UiSeams().Help->ShowHelp(this, PageOf(CurrentPageId())->HelpKeyword());
+            }));
     addAction(help);
     auto* quit = new QAction(this);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -218,22 +253,7 @@ void TMainForm::MainMenuReturn() {
     ShowPage(zel::PageId::mainPage);
 }
 
-void TMainForm::LinkChoiceReturn() {
-    const zel::ReturnStep step = zel::LinkChoiceReturn(LinkKind, zel::FamilyFixedByStation);
-    if (step.ClearStationCaption) StationCaptionLabel->clear();
-    ShowPage(step.Page);
-}
-
-void TMainForm::ZELConfiguratorBTNClick() {
-    SetMenuCaption("MAIN_MENU");
-    ShowPage(zel::PageId::mainPage);
-}
-
-void TMainForm::ExitProgramBTNClick() { close(); }
-
-void TMainForm::SaveCancelBTNClick() {
-    ShowPage(zel::SaveCancelPage(ConfigXml ? ConfigXml->DeviceFamily : zel::kNoFamily));
-}
+void TMainForm::LinkChoiceReturn() { linkChoice_->LinkChoiceReturn(); }
 
 bool TMainForm::ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue) {
     // Not under a device call, which may hold references into the catalogue.
@@ -262,8 +282,4 @@ void TMainForm::ShowMessage(const std::string& text, zel::MessageBoxes::Kind kin
 
 bool TMainForm::AskYesNo(const std::string& question) {
     return UiSeams().Boxes->AskYesNo(this, zel::Q(question));
-}
-
-void TMainForm::ShowHelp() {
-    UiSeams().Help->ShowHelp(this, PageOf(CurrentPageId())->HelpKeyword());
 }

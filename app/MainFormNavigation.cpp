@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <iostream>
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/logic/AccessLevelGrant.h"
+#include "app/QtEditingView.h"
+#include "app/logic/LinkChoiceFlow.h"
 #include "app/logic/Navigation.h"
 #include "app/logic/StationRules.h"
 #include "app/logic/SubPages.h"
@@ -23,7 +23,6 @@
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/StationPage.h"
 #include "dialogs/KeyValueList.h"
-#include "dialogs/PasswordForm.h"
 #include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
@@ -32,7 +31,6 @@
 #include "platform/Text.h"
 #include "ui/BusyCursor.h"
 #include "ui/QtText.h"
-#include "ui/logic/AccessPasswords.h"
 #include "ui/logic/MainGlobals.h"
 
 namespace {
@@ -60,45 +58,37 @@ void TMainForm::ConnectNavigation() {
         OnIntent(PageOf(page), &zel::Page::CancelRequested, [this, page] { CancelSubPage(page); });
     }
     OnIntent(mainPage, &zel::MainMenuPage::ConfigureSubstationRequested,
-             [this] { ConfigureSubstationBTNClick(); });
-    OnIntent(mainPage, &zel::MainMenuPage::MaintenanceRequested, [this] { MaintenanceBTNClick(); });
-    const auto mainMenu = [this] { MainMenuConfigBTNClick(); };
+             [this] { linkChoice_->ConfigureSubstationBTNClick(); });
+    OnIntent(mainPage, &zel::MainMenuPage::MaintenanceRequested, [this] {
+        if (!editingView_->AskAccessLevel()) return;
+        SetMenuCaption("MAINTENANCE");
+        ShowPage(zel::PageId::settingsPage);
+    });
+    // Leaving the configuration (either configuration menu, or the save page's main menu):
+    // with unsaved changes "SAVE_CONFIG_CHANGES" is asked first (app/logic/UnsavedChanges.h).
+    const auto mainMenu = [this] {
+        if (AskBeforeLeaving() == zel::LeaveStep::Leave) MainMenuReturn();
+    };
     OnIntent(configPage, &zel::ConfigPage::MainMenuRequested, mainMenu);
     OnIntent(config6912Page, &zel::Config6912Page::MainMenuRequested, mainMenu);
-    const auto cancel = [this] { ConfigCancelBTNClick(); };
+    OnIntent(savePage, &zel::SavePage::MainMenuRequested, mainMenu);
+    const auto cancel = [this] {
+        if (AskBeforeLeaving() != zel::LeaveStep::Leave) return;
+        StationCaptionLabel->clear();
+        ShowPage(zel::PageId::loadPage);
+    };
     OnIntent(static_cast<zel::Page*>(configPage), &zel::Page::CancelRequested, cancel);
     OnIntent(static_cast<zel::Page*>(config6912Page), &zel::Page::CancelRequested, cancel);
-    // The save page's main menu leaves the configuration too.
-    OnIntent(savePage, &zel::SavePage::MainMenuRequested, [this] { MainMenuConfigBTNClick(); });
-    const auto save = [this] { SaveConfigurationBTNClick(); };
+    const auto save = [this] { ShowPage(zel::PageId::savePage); };
     OnIntent(configPage, &zel::ConfigPage::SaveRequested, save);
     OnIntent(config6912Page, &zel::Config6912Page::SaveRequested, save);
     OnIntent<zel::Page>(dataPeriodPage, &zel::Page::CancelRequested,
-                        [this] { CancelPeriodBTNClick(); });
-}
-
-bool TMainForm::TakeSnapshot(int level) {
-    if (ConfigXml == nullptr) return false;
-    if (ConfigXml->SaveToTempFile(level)) return true;
-    ShowMessage(zel::FormatText(zel::Text("SNAPSHOT_SAVE_FAILED"), {ConfigXml->LastError}),
-                zel::MessageBoxes::Kind::Error);
-    return false;
-}
-
-void TMainForm::RestoreSnapshot(int level) {
-    if (ConfigXml == nullptr) return;
-    // The load replaces every item object; no page may keep rows of the old ones.
-    for (zel::Page* page : pages_) page->ResetModels();
-    if (!ConfigXml->LoadFromTempFile(level)) {
-        ShowMessage(zel::FormatText(zel::Text("SNAPSHOT_RESTORE_FAILED"), {ConfigXml->LastError}),
-                    zel::MessageBoxes::Kind::Error);
-    }
-    SelectConfiguredDeviceType();
+                        [this] { linkChoice_->CancelPeriodBTNClick(); });
 }
 
 void TMainForm::EnterSubPage(zel::PageId page) {
     const zel::SubPage* row = zel::SubPageOf(page);
-    if (row == nullptr || !TakeSnapshot(row->Level)) return;
+    if (row == nullptr || !editingView_->TakeSnapshot(row->Level)) return;
     ShowPage(page);
 }
 
@@ -134,7 +124,7 @@ void TMainForm::CancelSubPage(zel::PageId page) {
         return;
     }
     if (row->Cancel == zel::SubPageCancel::ClearProvider) emailPage->ClearProvider();
-    RestoreSnapshot(row->Level);
+    editingView_->RestoreSnapshot(row->Level);
     ShowPage(row->Parent);
 }
 
@@ -162,34 +152,22 @@ void TMainForm::StationCancelBTNClick() {
         ShowPage(zel::PageId::loadPage);
         return;
     }
-    RestoreSnapshot(1);
+    editingView_->RestoreSnapshot(1);
     ShowPage(zel::PageId::configPage);
 }
 
-void TMainForm::RemoveSensorsWithoutOutputs() {
-    if (ConfigXml) zel::RemoveSensorsWithoutOutputs(*ConfigXml);
-}
-
 void TMainForm::ParametersOKBTNlick() {
-    RemoveSensorsWithoutOutputs();
+    if (ConfigXml) zel::RemoveSensorsWithoutOutputs(*ConfigXml);
     FillSensorLists();
     ShowPage(zel::PageId::configPage);
     UpdateConfigPageButtons();
 }
 
-bool TMainForm::AskAccessLevel() {
-    return zel::GrantAccessLevel(AccessLevel, *UiSeams().AccessTrust, std::cerr,
-                                 [this](const zel::AccessPasswords& passwords) {
-                                     TPasswordForm dialog(AccessLevel, passwords, *UiSeams().Boxes,
-                                                          this);
-                                     UiSeams().Dialogs->Run(dialog);
-                                 });
-}
-
 void TMainForm::AdvancedConfigBTNClick() {
     if (ConfigXml == nullptr) return;
     const int family = ConfigXml->DeviceFamily;
-    if (zel::AdvancedPageAsksPassword(family, AccessLevel) && !AskAccessLevel()) return;
+    if (zel::AdvancedPageAsksPassword(family, AccessLevel) && !editingView_->AskAccessLevel())
+        return;
     const bool hasSystemInfo =
         ConfigXml->Parameters &&
         TZelXmlNode::FindById(ConfigXml->Parameters->Child.get(), kSystemInfoId) != nullptr;
@@ -198,12 +176,6 @@ void TMainForm::AdvancedConfigBTNClick() {
     advancedPage->EnableList(zel::ParameterListId::SysInfoParameterList, state.Enabled);
     advancedPage->ShowList(zel::ParameterListId::SysInfoParameterList, state.Visible);
     EnterSubPage(zel::PageId::advancedPage);
-}
-
-void TMainForm::MaintenanceBTNClick() {
-    if (!AskAccessLevel()) return;
-    SetMenuCaption("MAINTENANCE");
-    ShowPage(zel::PageId::settingsPage);
 }
 
 void TMainForm::MarkConfigurationKept() {
@@ -231,36 +203,6 @@ zel::LeaveStep TMainForm::AskBeforeLeaving() {
     return step;
 }
 
-void TMainForm::MainMenuConfigBTNClick() {
-    if (AskBeforeLeaving() == zel::LeaveStep::Leave) MainMenuReturn();
-}
-
-void TMainForm::ConfigCancelBTNClick() {
-    if (AskBeforeLeaving() != zel::LeaveStep::Leave) return;
-    StationCaptionLabel->clear();
-    ShowPage(zel::PageId::loadPage);
-}
-
-void TMainForm::SaveConfigurationBTNClick() { ShowPage(zel::PageId::savePage); }
-
-void TMainForm::ConfigureSubstationBTNClick() {
-    SetMenuCaption("CONFIGURE_SUBSTATION");
-    // The substation list offers deletion only on the way to configuring a substation.
-    selectStationPage->OfferDelete(true);
-    CurrentDeviceType = nullptr;
-    ShowPage(zel::PageId::loadPage);
-}
-
 void TMainForm::MainMenuTerminalBTNClick() {
     LeaveTerminal([this] { MainMenuReturn(); });
-}
-
-void TMainForm::CancelPeriodBTNClick() {
-    // A direct cable goes back to the port; a remote substation to its download menu.
-    if (LinkKind == lkDirectCom) {
-        StationCaptionLabel->clear();
-        ShowPage(zel::PageId::selectPortPage);
-    } else {
-        ShowPage(zel::PageId::dataPage);
-    }
 }

@@ -38,8 +38,10 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using std::chrono::milliseconds;
 using zel::PageId;
@@ -95,9 +97,9 @@ class GsmGpsPagesTest : public zel::test::StartedWindowTest {
 
     void OpenGsm() {
         form->ShowPage(PageId::settingsPage);
-        Named<QPushButton>(*form->settingsPage, "GSMInfoSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).settingsPage, "GSMInfoSubstationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
     }
 
@@ -111,7 +113,7 @@ private slots:
     void theSignalPageShowsTheModemAndSelects() {
         StartDevice();
         OpenGsm();
-        QCOMPARE(form->StationCaptionLabel->text(), QString("Riverside"));
+        QCOMPARE(Named<QLabel>(*form, "StationCaptionLabel")->text(), QString("Riverside"));
         QVERIFY(!Named<QPushButton>(*form->GSMPage, "GSMTestTCPBTN")->isEnabled());
         QVERIFY(!Named<QPushButton>(*form->GSMPage, "GSMTestNTPBTN")->isEnabled());
         QVERIFY(Named<QPushButton>(*form->GSMPage, "GSMTestSMSBTN")->isEnabled());
@@ -202,9 +204,9 @@ private slots:
     void theGpsPageShowsThePosition() {
         StartDevice();
         form->ShowPage(PageId::settingsPage);
-        Named<QPushButton>(*form->settingsPage, "GPSInfoSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).settingsPage, "GPSInfoSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         QVERIFY(form->GpsInfoThread.Running());
         form->GpsInfo.Step();
@@ -228,12 +230,12 @@ private slots:
         auto serving = zel::sim::SimPeerRunner::OnPty(zel70);
         app->Ports.Ports = {serving->SlaveName()};
         form->ShowPage(PageId::settingsPage);
-        Named<QPushButton>(*form->settingsPage, "GPSInfoSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB")
+        Named<QPushButton>(*Pages(*form).settingsPage, "GPSInfoSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QComboBox>(*Pages(*form).selectPortPage, "CommunicationProtocolCB")
             ->setCurrentIndex(zel::FamilyChoiceIndex(4));
         app->Boxes.ExpectMessage(zel::Text("NO_GPS_SENSOR_CONFIGURED"));
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         QVERIFY(app->Boxes.Done());
         QVERIFY(!form->GpsInfoThread.Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
@@ -246,9 +248,9 @@ private slots:
         StartDevice();
         runner->Locked([&] { gps->SetFault(zel::sim::GpsSim::Fault::Silent); });
         form->ShowPage(PageId::settingsPage);
-        Named<QPushButton>(*form->settingsPage, "GPSInfoSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).settingsPage, "GPSInfoSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         app->Boxes.ExpectMessage(zel::Text("GET_GPS_INFO_FAILED"));
         form->GpsInfo.Step();  // the receiver stays silent through its three windows

@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kGauge = "Riverside gauge";
 
 const Register kTerminal(282, "terminal-page", [](Context& c) {
-    TerminalPage& page = *c.Form.terminalPage;
+    TerminalPage& page = *Pages(c.Form).terminalPage;
     page.ClearTerminal();
     page.ShowReceived(
         "ZEL93III v1.4 service console\r\n>status\r\nSensors: 3   Logging: on   Battery: 12.6 V\r\n"

@@ -54,8 +54,8 @@ const Register kDrives(188, "sdcard-drive", [](Context& c) {
 });
 
 const Register kSaving(189, "wait-page-saving", [](Context& c) {
-    c.Form.waitPage->Begin("SAVING");
-    c.Form.waitPage->ShowStatusText(Text("SAVING") + " (3264 KB)");
+    Pages(c.Form).waitPage->Begin("SAVING");
+    Pages(c.Form).waitPage->ShowStatusText(Text("SAVING") + " (3264 KB)");
     return ShowPage(c, PageId::waitPage, "MAIN_MENU");
 });
 
