@@ -70,20 +70,21 @@ TMainForm::TMainForm(zel::Seams seams, QWidget* parent)
     linkChoice_ = std::make_unique<zel::LinkChoiceFlow>(*linkChoiceView_);
     zel::EditingWindow editingWindow;
     editingWindow.PageOf = [this](zel::PageId page) { return PageOf(page); };
+    editingWindow.ShowPage = [this](zel::PageId page) { ShowPage(page); };
+    editingWindow.SetStationCaption = stationCaption;
+    editingWindow.UpdateConfigPageButtons = [this] { UpdateConfigPageButtons(); };
     editingWindow.FillSensorLists = [this] { FillSensorLists(); };
     editingWindow.FillTagLists = [this] { FillTagLists(); };
     editingWindow.FillOutputLists = [this] { FillOutputLists(); };
     editingWindow.FillSystemParameterLists = [this] { FillSystemParameterLists(); };
     editingWindow.ResetModels = [this] { ResetPageModels(); };
     editingWindow.SelectConfiguredDeviceType = [this] { SelectConfiguredDeviceType(); };
-    editingWindow.SetSystemName = [this](const std::string& name) {
-        stationPage->SetSystemName(name);
-        SystemNameChange();
-    };
     editingWindow.StartSensorProbe = [this](const std::string& sensorId) {
         linkChoice_->StartSensorProbe(sensorId);
     };
-    editingView_ = std::make_unique<zel::QtEditingView>(*this, UiSeams(), std::move(editingWindow));
+    editingView_ = std::make_unique<zel::QtEditingView>(
+        *this, UiSeams(), zel::EditingPages{*stationPage, *emailPage, *advancedPage, *configPage},
+        std::move(editingWindow));
     editing_ = std::make_unique<zel::EditingFlow>(*editingView_);
     ConnectHandlers();
     AddWindowKeys();
@@ -197,12 +198,14 @@ void TMainForm::ConnectHandlers() {
     OnIntent(dataPeriodPage, &zel::DataPeriodPage::MainMenuRequested, mainMenu);
     OnIntent(mainPage, &zel::MainMenuPage::LanguageChosen, [this] { LanguageCBChange(); });
     using Station = zel::StationPage;
+    zel::EditingFlow& edit = *editing_;
     OnIntent(stationPage, &Station::DeviceTypeChosen, [this] { DeviceTypeChange(); });
-    OnIntent(stationPage, &Station::SystemNameEdited, [this] { SystemNameChange(); });
-    OnIntent(stationPage, &Station::SystemIdEdited, [this] { SystemIdChange(); });
-    OnIntent(stationPage, &Station::DataSendDelayEdited, [this] { DataSendDelayChange(); });
+    OnIntent(stationPage, &Station::SystemNameEdited, [&edit] { edit.SystemNameChange(); });
+    OnIntent(stationPage, &Station::SystemIdEdited, [&edit] { edit.SystemIdChange(); });
+    OnIntent(stationPage, &Station::DataSendDelayEdited, [&edit] { edit.DataSendDelayChange(); });
     OnIntent(advancedPage, &zel::AdvancedPage::OptionBoardChosen, [this] { OptionBoardChange(); });
-    OnIntent(emailPage, &zel::EmailPage::ProviderChosen, [this] { ProviderCBChange(); });
+    OnIntent(emailPage, &zel::EmailPage::ProviderChosen,
+             [this] { editing_->ProviderCBChange(emailPage->SelectedProvider()); });
     OnIntent<zel::Page>(waitPage, &zel::Page::CancelRequested, [this] { CancelRequested = true; });
     ConnectNavigation();
     ConnectFiles();

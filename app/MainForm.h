@@ -391,27 +391,9 @@ private:
     void FillSensorLists();
     // The data-output and analog-output lists; keeps "NLR"/"ALR" at the smallest rates.
     void FillOutputLists();
-    // Station fields edited by the user.
-    void SystemNameChange();
-    void SystemIdChange();
-    void DataSendDelayChange();
-    // A provider chosen on the e-mail page: after a Yes its presets go into the document's
-    // communication settings and every list is rebuilt.
-    void ProviderCBChange();
 
-    // --- Page navigation and the access gate (MainFormNavigation.cpp); the snapshots and the
-    // access password are the editing view's ---
-    // A sub-page of the configuration or modem menu (app/logic/SubPages.h): entered with its
-    // snapshot, left by OK with the edits or by Cancel without them.
-    void EnterSubPage(zel::PageId page);
-    void AcceptSubPage(zel::PageId page);
-    void CancelSubPage(zel::PageId page);
-    void StationOKBTNClick();
-    void StationCancelBTNClick();
-    void ParametersOKBTNlick();
-    // The advanced page behind the access gate (none for family 4), its system-information
-    // list enabled and shown by the access level and the configuration's origin.
-    void AdvancedConfigBTNClick();
+    // --- Page navigation (MainFormNavigation.cpp); the sub-pages, their snapshots and the
+    // access gate are the editing controller's ---
     void MainMenuTerminalBTNClick();
     // The configuration as it stands counts as kept: after a load, a read, a new empty
     // configuration, a save to a file and a write to a device.
@@ -486,9 +468,6 @@ private:
     // Shows `text` as an error; false, for the start-up steps that end the program.
     bool StartUpFailure(const std::string& text);
 
-    // The station page's OK: a device type chosen, a system name, and a system id where the
-    // family has one.
-    void ApplyStationButtonRule();
     // The pages that show system-parameter lists.
     std::vector<zel::ParameterGroupPage*> ParameterPages() const;
 

@@ -1,61 +1,36 @@
-// Moving between the configuration pages: entering a sub-page saves a snapshot of the
-// document, its Cancel restores it, its OK keeps the edits; the access gates in front of the
-// advanced page and the maintenance menu; leaving the configuration with the question whether
-// to save it; the main-menu buttons.
+// Moving between the configuration pages: the sub-pages connected to the editing controller
+// (entered with a snapshot, cancelled with its restore); the access gate in front of the
+// maintenance menu; leaving the configuration with the question whether to save it; the
+// main-menu buttons.
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <string>
 
 #include "app/MainForm.h"
 #include "app/QtEditingView.h"
+#include "app/logic/EditingFlow.h"
 #include "app/logic/LinkChoiceFlow.h"
-#include "app/logic/Navigation.h"
-#include "app/logic/StationRules.h"
 #include "app/logic/SubPages.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
-#include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
 #include "app/pages/ParameterGroupPage.h"
-#include "app/pages/StationPage.h"
-#include "dialogs/KeyValueList.h"
-#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
-#include "model/ZelParameters.h"
-#include "platform/MessageText.h"
-#include "platform/Text.h"
-#include "ui/BusyCursor.h"
 #include "ui/QtText.h"
-#include "ui/logic/MainGlobals.h"
-
-namespace {
-
-constexpr const char* kSystemInfoId = "SYSINFO";
-constexpr const char* k6912NamePrefix = "ZEL-6912 ID-";
-
-}  // namespace
 
 void TMainForm::ConnectNavigation() {
-    // The advanced page is entered through its access gate.
-    const auto enter = [this](zel::PageId page) {
-        const zel::SubPage* row = zel::SubPageOf(page);
-        if (row != nullptr && row->Gated)
-            AdvancedConfigBTNClick();
-        else
-            EnterSubPage(page);
-    };
+    zel::EditingFlow& edit = *editing_;
+    const auto enter = [&edit](zel::PageId page) { edit.EnterSubPage(page); };
     OnIntent(configPage, &zel::ConfigPage::SubPageRequested, enter);
     OnIntent(modemPage, &zel::ModemPage::SubPageRequested, enter);
     for (const zel::SubPage& row : zel::SubPages()) {
         const zel::PageId page = row.Page;
         // Whatever page class stands there, its table buttons are its OK and Cancel.
-        OnIntent(PageOf(page), &zel::Page::OkRequested, [this, page] { AcceptSubPage(page); });
-        OnIntent(PageOf(page), &zel::Page::CancelRequested, [this, page] { CancelSubPage(page); });
+        OnIntent(PageOf(page), &zel::Page::OkRequested,
+                 [&edit, page] { edit.AcceptSubPage(page); });
+        OnIntent(PageOf(page), &zel::Page::CancelRequested,
+                 [&edit, page] { edit.CancelSubPage(page); });
     }
     OnIntent(mainPage, &zel::MainMenuPage::ConfigureSubstationRequested,
              [this] { linkChoice_->ConfigureSubstationBTNClick(); });
@@ -84,98 +59,6 @@ void TMainForm::ConnectNavigation() {
     OnIntent(config6912Page, &zel::Config6912Page::SaveRequested, save);
     OnIntent<zel::Page>(dataPeriodPage, &zel::Page::CancelRequested,
                         [this] { linkChoice_->CancelPeriodBTNClick(); });
-}
-
-void TMainForm::EnterSubPage(zel::PageId page) {
-    const zel::SubPage* row = zel::SubPageOf(page);
-    if (row == nullptr || !editingView_->TakeSnapshot(row->Level)) return;
-    ShowPage(page);
-}
-
-void TMainForm::AcceptSubPage(zel::PageId page) {
-    const zel::SubPage* row = zel::SubPageOf(page);
-    if (row == nullptr) return;
-    switch (row->Ok) {
-        case zel::SubPageOk::Station:
-            StationOKBTNClick();
-            return;
-        case zel::SubPageOk::Parameters:
-            ParametersOKBTNlick();
-            return;
-        case zel::SubPageOk::Modem:
-            emailPage->ClearProvider();
-            break;
-        case zel::SubPageOk::SystemParameters:
-            FillSystemParameterLists();
-            break;
-        case zel::SubPageOk::Refresh:
-        case zel::SubPageOk::NoRefresh:
-            break;
-    }
-    ShowPage(row->Parent);
-    if (row->Ok != zel::SubPageOk::NoRefresh) UpdateConfigPageButtons();
-}
-
-void TMainForm::CancelSubPage(zel::PageId page) {
-    const zel::SubPage* row = zel::SubPageOf(page);
-    if (row == nullptr) return;
-    if (row->Cancel == zel::SubPageCancel::Station) {
-        StationCancelBTNClick();
-        return;
-    }
-    if (row->Cancel == zel::SubPageCancel::ClearProvider) emailPage->ClearProvider();
-    editingView_->RestoreSnapshot(row->Level);
-    ShowPage(row->Parent);
-}
-
-void TMainForm::StationOKBTNClick() {
-    if (stationPage->AsksDataSendDelay()) {
-        const std::string refusal =
-            zel::DataSendDelayRefusal(CurrentDeviceType, stationPage->DataSendDelayText());
-        if (!refusal.empty()) {
-            ShowMessage(refusal, zel::MessageBoxes::Kind::Warning);
-            return;
-        }
-    }
-    FillSystemParameterLists();
-    if (ConfigXml && ConfigXml->DeviceFamily == zel::kFamily6912) {
-        stationPage->SetSystemName(k6912NamePrefix + stationPage->SystemIdText());
-        SystemNameChange();
-    }
-    ShowPage(zel::ConfigMenuPage(ConfigXml ? ConfigXml->DeviceFamily : zel::kNoFamily));
-    UpdateConfigPageButtons();
-}
-
-void TMainForm::StationCancelBTNClick() {
-    // The type is still to be chosen (an empty configuration): back to the load page as it is.
-    if (stationPage->DeviceTypeOpen()) {
-        ShowPage(zel::PageId::loadPage);
-        return;
-    }
-    editingView_->RestoreSnapshot(1);
-    ShowPage(zel::PageId::configPage);
-}
-
-void TMainForm::ParametersOKBTNlick() {
-    if (ConfigXml) zel::RemoveSensorsWithoutOutputs(*ConfigXml);
-    FillSensorLists();
-    ShowPage(zel::PageId::configPage);
-    UpdateConfigPageButtons();
-}
-
-void TMainForm::AdvancedConfigBTNClick() {
-    if (ConfigXml == nullptr) return;
-    const int family = ConfigXml->DeviceFamily;
-    if (zel::AdvancedPageAsksPassword(family, AccessLevel) && !editingView_->AskAccessLevel())
-        return;
-    const bool hasSystemInfo =
-        ConfigXml->Parameters &&
-        TZelXmlNode::FindById(ConfigXml->Parameters->Child.get(), kSystemInfoId) != nullptr;
-    const zel::SystemInfoListState state =
-        zel::SystemInfoListFor(family, AccessLevel, hasSystemInfo, OperationMode);
-    advancedPage->EnableList(zel::ParameterListId::SysInfoParameterList, state.Enabled);
-    advancedPage->ShowList(zel::ParameterListId::SysInfoParameterList, state.Visible);
-    EnterSubPage(zel::PageId::advancedPage);
 }
 
 void TMainForm::MarkConfigurationKept() {

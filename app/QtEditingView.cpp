@@ -8,6 +8,7 @@
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ParameterGroupPage.h"
+#include "app/pages/StationPage.h"
 #include "dialogs/ActuatorForm.h"
 #include "dialogs/AlarmForm.h"
 #include "dialogs/AnalogOutputForm.h"
@@ -27,8 +28,9 @@
 
 namespace zel {
 
-QtEditingView::QtEditingView(QWidget& owner, const Seams& seams, EditingWindow window)
-    : owner_(owner), seams_(seams), window_(std::move(window)) {}
+QtEditingView::QtEditingView(QWidget& owner, const Seams& seams, EditingPages pages,
+                             EditingWindow window)
+    : owner_(owner), seams_(seams), pages_(pages), window_(std::move(window)) {}
 
 template <class Dialog, class... Args>
 bool QtEditingView::Run(Args&&... args) {
@@ -74,9 +76,8 @@ bool QtEditingView::EditIdSettings(const std::string& label, bool isSensor, TZel
 bool QtEditingView::EditAlarm(const std::string& label, bool isSensor, TZelXmlNode& owner,
                               TZelInternalOutput& output) {
     // The SMS column follows the alarm step as the menu's last update left it.
-    const auto* menu = qobject_cast<const ConfigPage*>(window_.PageOf(PageId::configPage));
     return Run<TAlarmForm>(label, isSensor, owner, output,
-                           menu != nullptr && menu->StepOffered(WizardStep::AlarmHandlingBTN));
+                           pages_.Config.StepOffered(WizardStep::AlarmHandlingBTN));
 }
 
 bool QtEditingView::EditParameter(TZelParameter& parameter, TZelXmlNode* definitions) {
@@ -114,6 +115,32 @@ bool QtEditingView::AskAccessLevel() {
 void QtEditingView::Refuse(const std::string& text) {
     seams_.Boxes->Show(&owner_, Q(text), MessageBoxes::Kind::Warning);
 }
+
+bool QtEditingView::AskYesNo(const std::string& question) {
+    return seams_.Boxes->AskYesNo(&owner_, Q(question));
+}
+
+void QtEditingView::ClearProvider() { pages_.Email.ClearProvider(); }
+
+void QtEditingView::ShowSystemInfoList(bool enabled, bool visible) {
+    pages_.Advanced.EnableList(ParameterListId::SysInfoParameterList, enabled);
+    pages_.Advanced.ShowList(ParameterListId::SysInfoParameterList, visible);
+}
+
+StationPageFields QtEditingView::StationPage() const {
+    const zel::StationPage& page = pages_.Station;
+    StationPageFields station;
+    station.Fields = {page.SelectedDeviceType().has_value(), page.SystemNameText(),
+                      page.SystemIdText()};
+    station.DeviceTypeOpen = page.DeviceTypeOpen();
+    station.AsksDataSendDelay = page.AsksDataSendDelay();
+    station.DataSendDelay = page.DataSendDelayText();
+    return station;
+}
+
+void QtEditingView::OfferStationOk(bool offered) { pages_.Station.OfferOk(offered); }
+
+void QtEditingView::SetSystemName(const std::string& name) { pages_.Station.SetSystemName(name); }
 
 void QtEditingView::OfferChange(PageId page, bool offered) {
     if (auto* lists = qobject_cast<ChoiceListsPage*>(window_.PageOf(page)))

@@ -2,8 +2,8 @@
 // The window's side of the editing of the configuration pages (app/logic/EditingFlow.h): the
 // item dialogs, built for one use and run through the DialogRunner seam; the snapshot undo of
 // the document (a failure said in a box; a restore drops every page's rows first and shows the
-// document again after); the access-password gate; boxes over the window; and what the pages
-// show after an edit.
+// document again after); the access-password gate; boxes over the window; the station page's
+// fields; and what the pages show after an edit.
 
 #include <functional>
 #include <string>
@@ -15,11 +15,26 @@ class QWidget;
 
 namespace zel {
 
+class AdvancedPage;
+class ConfigPage;
+class EmailPage;
 class Page;
+class StationPage;
+
+// The pages the editing reads and sets besides the lists.
+struct EditingPages {
+    StationPage& Station;
+    EmailPage& Email;
+    AdvancedPage& Advanced;
+    ConfigPage& Config;
+};
 
 // What the editing changes on the window itself.
 struct EditingWindow {
     std::function<Page*(PageId)> PageOf;
+    std::function<void(PageId)> ShowPage;
+    std::function<void(const std::string&)> SetStationCaption;
+    std::function<void()> UpdateConfigPageButtons;
     std::function<void()> FillSensorLists;
     std::function<void()> FillTagLists;
     std::function<void()> FillOutputLists;
@@ -28,14 +43,13 @@ struct EditingWindow {
     std::function<void()> ResetModels;
     // The document shown again (after a restore).
     std::function<void()> SelectConfiguredDeviceType;
-    std::function<void(const std::string&)> SetSystemName;
     std::function<void(const std::string&)> StartSensorProbe;
 };
 
 class QtEditingView final : public EditingView {
 public:
-    // `owner` owns the boxes and the dialogs; the seams outlive the view.
-    QtEditingView(QWidget& owner, const Seams& seams, EditingWindow window);
+    // `owner` owns the boxes and the dialogs; the seams and the pages outlive the view.
+    QtEditingView(QWidget& owner, const Seams& seams, EditingPages pages, EditingWindow window);
 
     bool EditSensor(TZelSensor& sensor, bool& readParameters) override;
     bool EditCalculation(TZelCalculation& calculation) override;
@@ -55,6 +69,17 @@ public:
     void RestoreSnapshot(int level) override;
     bool AskAccessLevel() override;
     void Refuse(const std::string& text) override;
+    bool AskYesNo(const std::string& question) override;
+
+    void ShowPage(PageId page) override { window_.ShowPage(page); }
+    void UpdateConfigPageButtons() override { window_.UpdateConfigPageButtons(); }
+    void SelectConfiguredDeviceType() override { window_.SelectConfiguredDeviceType(); }
+    void ClearProvider() override;
+    void ShowSystemInfoList(bool enabled, bool visible) override;
+    StationPageFields StationPage() const override;
+    void OfferStationOk(bool offered) override;
+    void SetSystemName(const std::string& name) override;
+    void SetStationCaption(const std::string& name) override { window_.SetStationCaption(name); }
 
     void FillSensorLists() override { window_.FillSensorLists(); }
     void FillTagLists() override { window_.FillTagLists(); }
@@ -62,7 +87,6 @@ public:
     void FillSystemParameterLists() override { window_.FillSystemParameterLists(); }
     void OfferChange(PageId page, bool offered) override;
     void ShowParameterValue(const ParameterRowAt& at, const std::string& value) override;
-    void SetSystemName(const std::string& name) override { window_.SetSystemName(name); }
     void StartSensorProbe(const std::string& sensorId) override {
         window_.StartSensorProbe(sensorId);
     }
@@ -75,6 +99,7 @@ private:
 
     QWidget& owner_;
     const Seams& seams_;
+    EditingPages pages_;
     EditingWindow window_;
 };
 

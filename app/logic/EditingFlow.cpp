@@ -6,10 +6,14 @@
 #include <utility>
 
 #include "app/logic/ItemEditing.h"
+#include "app/logic/Navigation.h"
 #include "app/logic/NewItems.h"
+#include "app/logic/StationRules.h"
+#include "app/logic/SubPages.h"
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
 #include "dialogs/logic/TagItems.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
@@ -25,16 +29,25 @@
 #include "model/ZelInternalOutputDriver.h"
 #include "model/ZelParameter.h"
 #include "model/ZelParameters.h"
+#include "model/ZelProgramXml.h"
+#include "model/ZelProvider.h"
 #include "model/ZelSensor.h"
 #include "model/ZelSensorDriver.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
+#include "model/ZelSubStation.h"
+#include "platform/Text.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace zel {
 namespace {
 
 constexpr std::string_view kAveragingType = "middle";
 constexpr const char* k6912NamePrefix = "ZEL-6912 ID-";
+constexpr const char* kSystemInfoId = "SYSINFO";
+constexpr int kStationSnapshot = 1;
+
+int DocumentFamily() { return ConfigXml ? ConfigXml->DeviceFamily : kNoFamily; }
 
 // The configured sensor of a sensor-list row; null when it has gone.
 TZelSensor* SensorOf(const SensorRow* row) {
@@ -122,6 +135,148 @@ bool EditingFlow::NewItemAccepted(bool validAsCreated, Dialog dialog) {
 
 bool EditingFlow::EditAveraging(TZelCalculation& calculation) {
     return EditUnderSnapshot([&] { return view_.EditAveraging(calculation).Accepted; });
+}
+
+// ---- The sub-pages ----
+
+void EditingFlow::ShowSubPage(PageId page, int level) {
+    if (!view_.TakeSnapshot(level)) return;
+    view_.ShowPage(page);
+}
+
+void EditingFlow::EnterSubPage(PageId page) {
+    const SubPage* row = SubPageOf(page);
+    if (row == nullptr) return;
+    if (row->Gated) {
+        AdvancedConfigBTNClick();
+        return;
+    }
+    ShowSubPage(page, row->Level);
+}
+
+void EditingFlow::AcceptSubPage(PageId page) {
+    const SubPage* row = SubPageOf(page);
+    if (row == nullptr) return;
+    switch (row->Ok) {
+        case SubPageOk::Station:
+            StationOKBTNClick();
+            return;
+        case SubPageOk::Parameters:
+            ParametersOKBTNlick();
+            return;
+        case SubPageOk::Modem:
+            view_.ClearProvider();
+            break;
+        case SubPageOk::SystemParameters:
+            view_.FillSystemParameterLists();
+            break;
+        case SubPageOk::Refresh:
+        case SubPageOk::NoRefresh:
+            break;
+    }
+    view_.ShowPage(row->Parent);
+    if (row->Ok != SubPageOk::NoRefresh) view_.UpdateConfigPageButtons();
+}
+
+void EditingFlow::CancelSubPage(PageId page) {
+    const SubPage* row = SubPageOf(page);
+    if (row == nullptr) return;
+    if (row->Cancel == SubPageCancel::Station) {
+        StationCancelBTNClick();
+        return;
+    }
+    if (row->Cancel == SubPageCancel::ClearProvider) view_.ClearProvider();
+    view_.RestoreSnapshot(row->Level);
+    view_.ShowPage(row->Parent);
+}
+
+void EditingFlow::StationOKBTNClick() {
+    const StationPageFields station = view_.StationPage();
+    if (station.AsksDataSendDelay) {
+        const std::string refusal = DataSendDelayRefusal(CurrentDeviceType, station.DataSendDelay);
+        if (!refusal.empty()) {
+            view_.Refuse(refusal);
+            return;
+        }
+    }
+    view_.FillSystemParameterLists();
+    if (ConfigXml && ConfigXml->DeviceFamily == kFamily6912) {
+        view_.SetSystemName(k6912NamePrefix + view_.StationPage().Fields.SystemId);
+        SystemNameChange();
+    }
+    view_.ShowPage(ConfigMenuPage(DocumentFamily()));
+    view_.UpdateConfigPageButtons();
+}
+
+void EditingFlow::StationCancelBTNClick() {
+    // The type is still to be chosen (an empty configuration): back to the load page as it is.
+    if (view_.StationPage().DeviceTypeOpen) {
+        view_.ShowPage(PageId::loadPage);
+        return;
+    }
+    view_.RestoreSnapshot(kStationSnapshot);
+    view_.ShowPage(PageId::configPage);
+}
+
+void EditingFlow::ParametersOKBTNlick() {
+    if (ConfigXml) RemoveSensorsWithoutOutputs(*ConfigXml);
+    view_.FillSensorLists();
+    view_.ShowPage(PageId::configPage);
+    view_.UpdateConfigPageButtons();
+}
+
+void EditingFlow::AdvancedConfigBTNClick() {
+    if (ConfigXml == nullptr) return;
+    const int family = ConfigXml->DeviceFamily;
+    if (AdvancedPageAsksPassword(family, AccessLevel) && !view_.AskAccessLevel()) return;
+    const bool hasSystemInfo =
+        ConfigXml->Parameters &&
+        TZelXmlNode::FindById(ConfigXml->Parameters->Child.get(), kSystemInfoId) != nullptr;
+    const SystemInfoListState state =
+        SystemInfoListFor(family, AccessLevel, hasSystemInfo, OperationMode);
+    view_.ShowSystemInfoList(state.Enabled, state.Visible);
+    const SubPage* row = SubPageOf(PageId::advancedPage);
+    if (row != nullptr) ShowSubPage(PageId::advancedPage, row->Level);
+}
+
+// ---- The station page ----
+
+void EditingFlow::ApplyStationButtonRule() {
+    view_.OfferStationOk(StationComplete(view_.StationPage().Fields, DocumentFamily()));
+}
+
+void EditingFlow::SystemNameChange() {
+    const std::string name = view_.StationPage().Fields.SystemName;
+    if (ConfigXml != nullptr) ConfigXml->Name = name;
+    if (StationFollowsDocument(CurrentSubStation, LinkKind, OperationMode))
+        CurrentSubStation->Name = name;
+    view_.SetStationCaption(name);
+    ApplyStationButtonRule();
+}
+
+void EditingFlow::SystemIdChange() {
+    if (ConfigXml != nullptr)
+        StoreSystemId(ConfigXml->Parameters.get(), view_.StationPage().Fields.SystemId);
+    ApplyStationButtonRule();
+}
+
+void EditingFlow::DataSendDelayChange() {
+    const std::string text = view_.StationPage().DataSendDelay;
+    if (ConfigXml != nullptr && DataSendDelayRefusal(CurrentDeviceType, text).empty())
+        StoreDataSendDelay(ConfigXml->Parameters.get(), text);
+}
+
+void EditingFlow::ProviderCBChange(const std::string& providerId) {
+    const TZelProvider* provider = ProgramXml != nullptr && !providerId.empty()
+                                       ? FindListItem(ProgramXml->Providers.get(), providerId)
+                                       : nullptr;
+    if (!ProviderHasPresets(provider)) return;
+    if (!view_.AskYesNo(Text("LOAD_PROVIDER_DEFAULTS"))) {
+        view_.ClearProvider();
+        return;
+    }
+    if (ConfigXml != nullptr && ApplyProviderPresets(ConfigXml->Parameters.get(), *provider))
+        view_.SelectConfiguredDeviceType();
 }
 
 // ---- Sensors ----
@@ -339,6 +494,7 @@ void EditingFlow::SysCfg6912ListDblClick(int row, const ParameterGroupRow* shown
     // Accepted or not; a rebuild may have replaced the parameter, so it is looked up again.
     const TZelParameter* systemId = FindParameterByPath(ConfigXml->Parameters.get(), path);
     view_.SetSystemName(k6912NamePrefix + (systemId != nullptr ? systemId->Value : ""));
+    SystemNameChange();
 }
 
 // ---- Data outputs and analog outputs ----

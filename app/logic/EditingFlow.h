@@ -1,16 +1,19 @@
 #pragma once
 // Editing the configuration (ConfigXml, against CurrentDeviceType) from the configuration
-// pages: sensors added from their drivers, changed in the sensor dialog or removed with their
-// outputs; values added (a further sensor output, a calculation, an averaging calculation),
-// changed in their dialogs or removed with whatever referred to them; tags opened by column;
-// parameter rows edited in place; data outputs and analog outputs.
+// pages: the sub-pages of the configuration menu and the modem menu entered and left with
+// their undo; the station's fields; sensors added from their drivers, changed in the sensor
+// dialog or removed with their outputs; values added (a further sensor output, a calculation,
+// an averaging calculation), changed in their dialogs or removed with whatever referred to
+// them; tags opened by column; parameter rows edited in place; data outputs and analog outputs.
 //
-// The rules of the undo: a dialog on an existing item runs under snapshot 2 (no dialog when
-// it cannot be saved) and is undone by it when not accepted, so no partial edit survives; a
-// new item opens its dialog only when it is not valid as it was made, stays outside the
-// document until accepted, and is discarded when its dialog is cancelled. What the document
-// becomes is decided by app/logic/ItemEditing.h and app/logic/NewItems.h; the dialogs, the
-// snapshots and the lists are the view's.
+// The rules of the undo: a sub-page is entered with the snapshot of its level
+// (app/logic/SubPages.h), its Cancel restores it and its OK keeps the edits; a dialog on an
+// existing item runs under snapshot 2 (no dialog when it cannot be saved) and is undone by it
+// when not accepted, so no partial edit survives; a new item opens its dialog only when it is
+// not valid as it was made, stays outside the document until accepted, and is discarded when
+// its dialog is cancelled. What the document becomes is decided by app/logic/ItemEditing.h,
+// app/logic/NewItems.h and app/logic/StationRules.h; the dialogs, the snapshots, the pages and
+// the lists are the view's.
 //
 // Each handler takes what the page's user chose (a row's value, never a pointer into the
 // document) and finds the item again in the document; a row whose item has gone does nothing.
@@ -36,6 +39,26 @@ public:
 
     // The snapshot level of a dialog on an existing item.
     static constexpr int ItemSnapshot = 2;
+
+    // ---- The sub-pages of the configuration menu and the modem menu ----
+    // Entered with the snapshot of its level; the advanced page behind its access gate.
+    void EnterSubPage(PageId page);
+    void AcceptSubPage(PageId page);
+    void CancelSubPage(PageId page);
+    // The advanced page behind the access gate (none for family 4), its system-information
+    // list enabled and shown by the access level and the configuration's origin.
+    void AdvancedConfigBTNClick();
+
+    // ---- The station page's fields, edited by the user ----
+    // The name goes into the document, into the remembered substation that follows it, and
+    // into the title panel.
+    void SystemNameChange();
+    void SystemIdChange();
+    // Only a number the delay takes is stored; the page's OK names what is wrong with another.
+    void DataSendDelayChange();
+    // A provider chosen on the e-mail page (`providerId` empty: none): after a Yes its presets
+    // go into the document's communication settings and every list is rebuilt.
+    void ProviderCBChange(const std::string& providerId);
 
     // ---- Sensors (sensorsPage) ----
     // `changeOffered`: whether the page's change button is on; a change waits for it.
@@ -74,6 +97,15 @@ public:
     void RemoveAnalogOutputBtnClick(const AnalogOutputRow* row);
 
 private:
+    void StationOKBTNClick();
+    void StationCancelBTNClick();
+    void ParametersOKBTNlick();
+    // Saves the sub-page's snapshot, then shows it; nothing when the snapshot fails.
+    void ShowSubPage(PageId page, int level);
+    // The station page's OK: a device type chosen, a system name, and a system id where the
+    // family has one.
+    void ApplyStationButtonRule();
+
     // A dialog on an existing item under snapshot ItemSnapshot: whether it was accepted.
     template <class Dialog>
     bool EditUnderSnapshot(Dialog dialog);

@@ -1,10 +1,12 @@
 #pragma once
 // What the editing of the configuration pages (app/logic/EditingFlow.h) needs of the window:
-// the item dialogs, the document's snapshots, the access gate, boxes, and the lists and rows
-// it shows again after an edit. The window's adapter is zel::QtEditingView; tests script it.
+// the item dialogs, the document's snapshots, the access gate, boxes, the page shown, what the
+// station page holds, and the lists and rows it shows again after an edit. The window's
+// adapter is zel::QtEditingView; tests script it.
 
 #include <string>
 
+#include "app/logic/ConfigWizard.h"
 #include "app/logic/PageId.h"
 #include "app/logic/SystemParameterLists.h"
 
@@ -23,6 +25,15 @@ struct ParameterRowAt {
     PageId Page;
     ParameterListId List;
     int Row;
+};
+
+// What the station page holds.
+struct StationPageFields {
+    StationFields Fields;
+    // The device type is still to be chosen (an empty configuration).
+    bool DeviceTypeOpen = false;
+    bool AsksDataSendDelay = false;
+    std::string DataSendDelay;
 };
 
 class EditingView {
@@ -65,6 +76,26 @@ public:
     virtual bool AskAccessLevel() = 0;
     // A warning box: why an edit was refused.
     virtual void Refuse(const std::string& text) = 0;
+    // A yes/no question; true for Yes.
+    virtual bool AskYesNo(const std::string& question) = 0;
+
+    // ---- The configuration menu and its sub-pages ----
+    virtual void ShowPage(PageId page) = 0;
+    // The configuration menu's wizard applied to its buttons again.
+    virtual void UpdateConfigPageButtons() = 0;
+    // The document shown again: its device type selected, every list and field rebuilt.
+    virtual void SelectConfiguredDeviceType() = 0;
+    // The e-mail page's provider choice cleared.
+    virtual void ClearProvider() = 0;
+    // The advanced page's system-information list.
+    virtual void ShowSystemInfoList(bool enabled, bool visible) = 0;
+    // ---- The station page ----
+    virtual StationPageFields StationPage() const = 0;
+    virtual void OfferStationOk(bool offered) = 0;
+    // The system name field (not its edit: SystemNameChange takes it over).
+    virtual void SetSystemName(const std::string& name) = 0;
+    // The station's name in the title panel.
+    virtual void SetStationCaption(const std::string& name) = 0;
 
     // ---- What the pages show again ----
     virtual void FillSensorLists() = 0;
@@ -75,8 +106,6 @@ public:
     virtual void OfferChange(PageId page, bool offered) = 0;
     // A parameter row shows its new value.
     virtual void ShowParameterValue(const ParameterRowAt& at, const std::string& value) = 0;
-    // The station's system name follows a new system id (the station page and the document).
-    virtual void SetSystemName(const std::string& name) = 0;
     // The parameters of the sensor are to be read from the device.
     virtual void StartSensorProbe(const std::string& sensorId) = 0;
 };

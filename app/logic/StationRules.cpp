@@ -14,6 +14,7 @@
 #include "model/ZelProvider.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace zel {
 
@@ -34,6 +35,10 @@ StationFieldsShown StationFieldsOf(int family) {
     // Family 3 names the station on its own configuration page.
     const bool ownPage = family == kFamily6912;
     return {!ownPage, !ownPage && !FamilyOffers(family, &FamilyTraits::SystemIdOptional)};
+}
+
+bool StationFollowsDocument(const TZelSubStation* station, int linkKind, int operationMode) {
+    return station != nullptr && (linkKind != lkDirectCom || operationMode == omNewSubStation);
 }
 
 std::string VersionText(int major, int minor) {

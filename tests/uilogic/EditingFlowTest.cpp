@@ -25,11 +25,14 @@
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
+#include "model/ZelDeviceParameter.h"
 #include "model/ZelInternalInputs.h"
+#include "model/ZelInternalOutputs.h"
 #include "model/ZelParameter.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensor.h"
 #include "model/ZelSensors.h"
+#include "model/ZelSubStation.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/ReadFile.h"
 #include "tests/sim/TempFolder.h"
@@ -90,6 +93,24 @@ public:
         return AccessGranted;
     }
     void Refuse(const std::string& text) override { Note("refused " + text); }
+    bool AskYesNo(const std::string& question) override {
+        Note("ask " + question);
+        return Answer;
+    }
+    void ShowPage(PageId page) override { Note("page " + std::string(InfoOf(page).Name)); }
+    void UpdateConfigPageButtons() override { Note("menu check"); }
+    void SelectConfiguredDeviceType() override { Note("show document"); }
+    void ClearProvider() override { Note("clear provider"); }
+    void ShowSystemInfoList(bool enabled, bool visible) override {
+        Note(std::string("system info") + (enabled ? " enabled" : "") + (visible ? " shown" : ""));
+    }
+    StationPageFields StationPage() const override { return Station; }
+    void OfferStationOk(bool offered) override { Note(offered ? "station ok" : "no station ok"); }
+    void SetSystemName(const std::string& name) override {
+        Station.Fields.SystemName = name;
+        Note("name " + name);
+    }
+    void SetStationCaption(const std::string& name) override { Note("caption " + name); }
     void FillSensorLists() override { Note("fill sensors"); }
     void FillTagLists() override { Note("fill tags"); }
     void FillOutputLists() override { Note("fill outputs"); }
@@ -101,13 +122,15 @@ public:
         Note("value " + std::string(InfoOf(at.Page).Name) + " " + std::to_string(at.Row) + " " +
              value);
     }
-    void SetSystemName(const std::string& name) override { Note("name " + name); }
     void StartSensorProbe(const std::string& sensorId) override { Note("probe " + sensorId); }
 
     // The parameter the last parameter dialog was opened on.
     TZelParameter* Edited() const { return edited_; }
 
     Log Calls;
+    // What the station page holds.
+    StationPageFields Station;
+    bool Answer = false;          // to a yes/no question
     bool ReadParameters = false;  // the sensor dialog's user asks for the parameters
     bool AveragingRemoved = false;
     bool AccessGranted = false;
@@ -481,12 +504,177 @@ TEST_F(EditingFlowTest, TheZel6912ListGatesTwoParametersAndNamesTheStation) {
     const int pt = rowOf("PT");
     flow.SysCfg6912ListDblClick(pt, &rows[static_cast<std::size_t>(pt)]);
     EXPECT_EQ(view.Calls, Log{"access"});
-    // Cancelled, the system id still names the station.
+    // Cancelled, the system id still names the station (whose page shows a type and the id).
+    view.Station.Fields = {true, "", "1"};
     view.Calls.clear();
     view.Expect("parameter", [] { return false; });
     const int id = rowOf("SYSID");
     flow.SysCfg6912ListDblClick(id, &rows[static_cast<std::size_t>(id)]);
-    EXPECT_EQ(view.Calls, (Log{"dialog parameter", "name ZEL-6912 ID-1"}));
+    EXPECT_EQ(view.Calls, (Log{"dialog parameter", "name ZEL-6912 ID-1", "caption ZEL-6912 ID-1",
+                               "station ok"}));
+    EXPECT_EQ(document->Name, "ZEL-6912 ID-1");
+}
+
+// ---- The sub-pages ----
+
+TEST_F(EditingFlowTest, ASubPageIsEnteredWithItsSnapshotAndCancelledWithItsRestore) {
+    struct Case {
+        PageId page;
+        Log entered;
+        Log cancelled;
+    };
+    const Case cases[] = {
+        {PageId::sensorsPage, {"snapshot 1", "page sensorsPage"}, {"restore 1", "page configPage"}},
+        {PageId::emailPage, {"snapshot 2", "page emailPage"}, {"restore 2", "page modemPage"}},
+        {PageId::modemPage,
+         {"snapshot 1", "page modemPage"},
+         {"clear provider", "restore 1", "page configPage"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(InfoOf(c.page).Name);
+        const std::string saved = Saved();
+        view.Calls.clear();
+        flow.EnterSubPage(c.page);
+        EXPECT_EQ(view.Calls, c.entered);
+        document->Name = "changed on the page";
+        view.Calls.clear();
+        flow.CancelSubPage(c.page);
+        EXPECT_EQ(view.Calls, c.cancelled);
+        EXPECT_EQ(Saved(), saved);
+    }
+}
+
+TEST_F(EditingFlowTest, ASubPagesOkKeepsTheEditsAndSaysWhatItRefreshes) {
+    struct Case {
+        PageId page;
+        Log accepted;
+    };
+    const Case cases[] = {
+        {PageId::sensorsPage, {"page configPage", "menu check"}},
+        {PageId::timeSyncPage, {"page configPage"}},
+        {PageId::modemPage, {"clear provider", "page configPage", "menu check"}},
+        {PageId::advancedPage, {"fill system", "page configPage", "menu check"}},
+        {PageId::dialinPage, {"page modemPage"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(InfoOf(c.page).Name);
+        view.Calls.clear();
+        document->Name = InfoOf(c.page).Name;
+        flow.AcceptSubPage(c.page);
+        EXPECT_EQ(view.Calls, c.accepted);
+        EXPECT_EQ(document->Name, InfoOf(c.page).Name);
+    }
+}
+
+TEST_F(EditingFlowTest, TheParametersPageOkRemovesSensorsLeftWithoutOutputs) {
+    SensorNamed("Digital counter").Outputs->Child.reset();
+    flow.AcceptSubPage(PageId::parameterPage);
+    EXPECT_EQ(view.Calls, (Log{"fill sensors", "page configPage", "menu check"}));
+    EXPECT_EQ(Ids(document->Sensors.get()), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(EditingFlowTest, TheAdvancedPageIsBehindTheAccessGate) {
+    struct Case {
+        int accessLevel;
+        bool granted;  // the password given
+        Log calls;
+    };
+    const Case cases[] = {
+        {0, false, {"access"}},
+        {0, true, {"access", "system info", "snapshot 1", "page advancedPage"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.granted);
+        view.Calls.clear();
+        AccessLevel = c.accessLevel;
+        view.AccessGranted = c.granted;
+        flow.EnterSubPage(PageId::advancedPage);
+        EXPECT_EQ(view.Calls, c.calls);
+    }
+}
+
+// ---- The station page ----
+
+TEST_F(EditingFlowTest, TheStationPagesOkAndCancel) {
+    // A send delay the device cannot take keeps the page.
+    TZelDeviceMask withDelay;
+    withDelay.Parameters = std::make_unique<TZelDeviceParameters>();
+    auto hardware = std::make_unique<TZelDeviceParameter>();
+    hardware->Id = "HARDWARE";
+    hardware->Type = "group";
+    hardware->Parameters = std::make_unique<TZelDeviceParameters>();
+    hardware->Parameters->Add(std::make_unique<TZelDeviceParameter>())->Id = "DSTD";
+    static_cast<TZelDeviceParameter*>(hardware->Parameters->Child.get())->Type = "number";
+    withDelay.Parameters->Add(std::move(hardware));
+    TZelDeviceMask* const mask = CurrentDeviceType;
+    CurrentDeviceType = &withDelay;
+    view.Station.AsksDataSendDelay = true;
+    view.Station.DataSendDelay = "soon";
+    flow.AcceptSubPage(PageId::stationPage);
+    ASSERT_EQ(view.Calls.size(), 1U);
+    EXPECT_TRUE(view.Calls[0].starts_with("refused ")) << view.Calls[0];
+    CurrentDeviceType = mask;
+    view.Calls.clear();
+    flow.AcceptSubPage(PageId::stationPage);
+    EXPECT_EQ(view.Calls, (Log{"fill system", "page configPage", "menu check"}));
+    // Cancelled while the type is still to be chosen: the load page, nothing restored.
+    view.Station.DeviceTypeOpen = true;
+    view.Calls.clear();
+    flow.CancelSubPage(PageId::stationPage);
+    EXPECT_EQ(view.Calls, Log{"page loadPage"});
+    view.Station.DeviceTypeOpen = false;
+    flow.EnterSubPage(PageId::stationPage);
+    view.Calls.clear();
+    flow.CancelSubPage(PageId::stationPage);
+    EXPECT_EQ(view.Calls, (Log{"restore 1", "page configPage"}));
+}
+
+TEST_F(EditingFlowTest, TheSystemNameGoesToTheSubstationThatFollowsTheDocument) {
+    TZelSubStation station;
+    CurrentSubStation = &station;
+    struct Case {
+        int linkKind;
+        int mode;
+        bool follows;
+    };
+    const Case cases[] = {
+        {lkModem, omReadConfiguration, true},
+        {lkDirectCom, omNewSubStation, true},
+        {lkDirectCom, omReadConfiguration, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.linkKind * 100 + c.mode);
+        station.Name = "before";
+        LinkKind = c.linkKind;
+        OperationMode = c.mode;
+        view.Station.Fields = {true, "Dam", "0042"};
+        view.Calls.clear();
+        flow.SystemNameChange();
+        EXPECT_EQ(document->Name, "Dam");
+        EXPECT_EQ(station.Name, c.follows ? "Dam" : "before");
+        EXPECT_EQ(view.Calls, (Log{"caption Dam", "station ok"}));
+    }
+    // Without a system id the family's rule refuses the OK.
+    view.Station.Fields.SystemId.clear();
+    view.Calls.clear();
+    flow.SystemIdChange();
+    EXPECT_EQ(view.Calls, Log{"no station ok"});
+}
+
+TEST_F(EditingFlowTest, AProvidersPresetsAfterAYes) {
+    flow.ProviderCBChange("");
+    EXPECT_TRUE(view.Calls.empty());
+    view.Answer = false;
+    flow.ProviderCBChange("VODA");
+    EXPECT_EQ(view.Calls, (Log{"ask LOAD_PROVIDER_DEFAULTS", "clear provider"}));
+    view.Answer = true;
+    view.Calls.clear();
+    flow.ProviderCBChange("VODA");
+    EXPECT_EQ(view.Calls, (Log{"ask LOAD_PROVIDER_DEFAULTS", "show document"}));
+    const TZelParameter* apn =
+        FindParameterByPath(document->Parameters.get(), {"COMMSET", "GPRS", "APN"});
+    ASSERT_NE(apn, nullptr);
+    EXPECT_EQ(apn->Value, "web.vodafone.net");
 }
 
 }  // namespace
