@@ -211,13 +211,6 @@ public:
     // success.
     bool DownloadData(std::chrono::year_month_day start, std::chrono::year_month_day end,
                       int source, bool createCsv, bool fromBackup);
-    // The save page's write: in omWriteConfiguration the link pages first (the dispatcher comes
-    // back here).
-    void WriteConfigurationToSubstationBTNClick();
-    // Every page drops its rows: a device read is about to replace the document's items.
-    void ResetPageModels();
-    // The link chosen on the link pages, for a device workflow.
-    static zel::ChosenLink CurrentLink();
     // --- end of the download, write and firmware block ---
 
     // Replacing the catalogue or the document: every page drops its rows and references into
@@ -233,8 +226,6 @@ public:
     // Runs `action` (another exchange on the link) now, or once the outermost device call has
     // returned.
     void WhenDeviceIdle(std::function<void()> action);
-    // How many times a page was left during a device call; see zel::DeviceCall::Abandoned.
-    unsigned LeaveRequests() const { return leaveRequests_; }
 
     // One transfer-progress step: the link's counters on the wait page's bar and, once data
     // moves, the status and the time left (zel::ProgressText); until then the clock of the
@@ -243,8 +234,6 @@ public:
     // Before and after a transfer: the progress worker started (the clock with it) or stopped.
     void StartTransferProgress();
     void StopTransferProgress();
-    // Stops the five workers (tear-down, before the documents go).
-    void StopAllWorkers();
     // The clock of the remaining-time estimate.
     void SetClock(zel::Clock& clock) { clock_ = &clock; }
 
@@ -254,9 +243,6 @@ public:
     // Saves the settings and ends the program, without a question (the user already agreed);
     // a failed save is shown and the user may stay. A running device call is cancelled first.
     void SaveSettingsAndQuit();
-    // A device operation that failed: when the user pressed its Cancel, a short information
-    // that it was cancelled; otherwise `text` (the document's last error) as an error.
-    void ShowDeviceFailure(const std::string& text);
 
     // A slot that runs `action` and shows what it throws in a box.
     template <class Action>
@@ -367,6 +353,23 @@ private:
     void OnIntent(P* page, void (P::*intent)(Args...), Action action) {
         connect(page, intent, this, Guard(std::move(action)));
     }
+
+    // --- The device-operation frame (MainFormDevice.cpp, MainFormDispatcher.cpp,
+    // MainFormWrite.cpp) ---
+    // The save page's write: in omWriteConfiguration the link pages first (the dispatcher comes
+    // back here).
+    void WriteConfigurationToSubstationBTNClick();
+    // Every page drops its rows: a device read is about to replace the document's items.
+    void ResetPageModels();
+    // The link chosen on the link pages, for a device workflow.
+    static zel::ChosenLink CurrentLink();
+    // How many times a page was left during a device call; see zel::DeviceCall::Abandoned.
+    unsigned LeaveRequests() const { return leaveRequests_; }
+    // Stops the five workers (tear-down, before the documents go).
+    void StopAllWorkers();
+    // A device operation that failed: when the user pressed its Cancel, a short information
+    // that it was cancelled; otherwise `text` (the document's last error) as an error.
+    void ShowDeviceFailure(const std::string& text);
 
     // --- Shared steps ---
     // Main-menu return: "MAIN_MENU" caption, no station caption, main page.
