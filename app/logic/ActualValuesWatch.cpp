@@ -15,7 +15,7 @@ ActualValuesWatch::ActualValuesWatch(const DocumentSlot& document, std::atomic<b
     : DeviceWatch(document, cancel, host, Period, std::move(timer)), listener_(listener) {}
 
 void ActualValuesWatch::Start() {
-    StartSteps([this] { Step(); });
+    StartSteps([this] { UpdateActualValues(); });
 }
 
 std::string ReadingFailureText(const std::string& lastError, bool linkLost) {
@@ -24,7 +24,7 @@ std::string ReadingFailureText(const std::string& lastError, bool linkLost) {
                       {Text("CONNECT_BTN")});
 }
 
-void ActualValuesWatch::Step() {
+void ActualValuesWatch::UpdateActualValues() {
     TZelConfigXml* document = Document();
     // Another exchange is under way (its waits pump events): this step is skipped.
     if (document == nullptr || host_.Activity().Busy()) return;

@@ -38,7 +38,7 @@ public:
 
     void Start();
     // One reading; skipped while another exchange runs.
-    void Step();
+    void UpdateActualValues();
 
 private:
     ActualValuesListener& listener_;

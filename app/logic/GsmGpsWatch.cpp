@@ -25,7 +25,7 @@ GsmSignalWatch::GsmSignalWatch(const DocumentSlot& document, std::atomic<bool>& 
 void GsmSignalWatch::Start() {
     bandErrorShown_ = false;
     providerErrorShown_ = false;
-    StartSteps([this] { Step(); });
+    StartSteps([this] { UpdateGsmInfo(); });
 }
 
 void GsmSignalWatch::ForgetLists() {
@@ -33,7 +33,7 @@ void GsmSignalWatch::ForgetLists() {
     providers_.clear();
 }
 
-void GsmSignalWatch::Step() {
+void GsmSignalWatch::UpdateGsmInfo() {
     // Another exchange is under way (its waits pump events): this step is skipped.
     if (Document() == nullptr || host_.Activity().Busy()) return;
     host_.Busy([this] { Read(); });
@@ -168,10 +168,10 @@ bool GpsWatch::Readable(const TZelConfigXml& document) {
 }
 
 void GpsWatch::Start() {
-    StartSteps([this] { Step(); });
+    StartSteps([this] { UpdateGpsInfo(); });
 }
 
-void GpsWatch::Step() {
+void GpsWatch::UpdateGpsInfo() {
     // Another exchange is under way (its waits pump events): this step is skipped.
     if (Document() == nullptr || host_.Activity().Busy()) return;
     host_.Busy([this] { Read(); });

@@ -55,7 +55,7 @@ public:
     void ForgetLists();
     // One reading: signal, quality, operator and band; the band and operator lists when they
     // are empty.
-    void Step();
+    void UpdateGsmInfo();
     // The user chose entry `row` of the operator or band list: the worker paused, the choice
     // sent once the step under way has returned, its failure shown, the lists filled anew.
     void SelectProvider(int row);
@@ -108,7 +108,7 @@ public:
 
     void Start();
     // One reading of the receiver's position.
-    void Step();
+    void UpdateGpsInfo();
 
 private:
     void Read();

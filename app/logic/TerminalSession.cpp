@@ -20,10 +20,10 @@ bool TerminalSession::HasInternalPorts(const TZelConfigXml& document) {
 }
 
 void TerminalSession::Start() {
-    StartSteps([this] { Step(); });
+    StartSteps([this] { ReadTerminalInput(); });
 }
 
-void TerminalSession::Step() {
+void TerminalSession::ReadTerminalInput() {
     TZelConfigXml* document = Document();
     if (document == nullptr) return;
     std::string received;

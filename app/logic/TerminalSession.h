@@ -45,7 +45,7 @@ public:
 
     void Start();
     // What the device sent since the last step.
-    void Step();
+    void ReadTerminalInput();
     // The pass-through to internal port `port` at the device's `baud` and `mode` codes (the
     // caller has checked that the worker runs before it asked for them), or closed again
     // (while the worker runs); nothing is reported when the page was left meanwhile (false

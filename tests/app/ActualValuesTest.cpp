@@ -151,11 +151,11 @@ private slots:
         // Before the first answer: nothing read, no 0 shown.
         QCOMPARE(ValueCells(), (QStringList{"", ""}));
         QCOMPARE(StatusCells(), (QStringList{notRead, notRead}));
-        Watch().Step();
+        Watch().UpdateActualValues();
         QCOMPARE(ValueCells(), (QStringList{"1.5", ""}));
         QCOMPARE(StatusCells(), (QStringList{ok, notRead}));
         SetValues(kSecondValues);
-        Watch().Step();
+        Watch().UpdateActualValues();
         QCOMPARE(ValueCells(), (QStringList{"7.75", "3"}));
         QCOMPARE(StatusCells(), (QStringList{ok, ok}));
         // A failed refresh keeps the last values, marked as not current. The page says it is
@@ -165,7 +165,7 @@ private slots:
         app->Boxes.ExpectMessage(
             zel::FormatText(zel::Text("ACTUAL_VALUES_STOPPED"), {zel::Text("CONNECT_BTN")}),
             [&] { disconnectedUnderTheBox = Disconnected(); });
-        Watch().Step();
+        Watch().UpdateActualValues();
         QVERIFY(app->Boxes.Done());
         QVERIFY(disconnectedUnderTheBox);
         QCOMPARE(app->Boxes.Calls().size(), std::size_t(1));

@@ -126,7 +126,7 @@ private slots:
         Named<QPushButton>(*form->GSMPage, "GSMSignalFreqProviderBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::signalStrengthPage);
         QVERIFY(SignalWatch().Worker().Running());
-        SignalWatch().Step();
+        SignalWatch().UpdateGsmInfo();
         QCOMPARE(Named<QProgressBar>(Signal(), "SignalStrengthBAR")->value(), 64);
         QCOMPARE(Named<QProgressBar>(Signal(), "SignalStrengthBAR")->property("barColour").toString(), QString("#00ff00"));
         QCOMPARE(Named<QProgressBar>(Signal(), "SignalQualityBAR")->value(), 85);
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(runner->Locked([&] { return modem->Band(); }), 5);
         QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->count(), 0);
         QVERIFY(!SignalWatch().Worker().Paused());
-        SignalWatch().Step();
+        SignalWatch().UpdateGsmInfo();
         QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->currentRow(), 2);
 
         Named<QListWidget>(Signal(), "AvailableProvidersLB")->setCurrentRow(2);
@@ -168,7 +168,7 @@ private slots:
         StartDevice();
         OpenGsm();
         Named<QPushButton>(*form->GSMPage, "GSMSignalFreqProviderBTN")->click();
-        SignalWatch().Step();
+        SignalWatch().UpdateGsmInfo();
         QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->count(), 3);
         // The user chooses band 5 while the next reading holds the link (its waits serve the
         // window): the choice waits for the reading, then goes out; no box comes up.
@@ -180,7 +180,7 @@ private slots:
             Named<QPushButton>(Signal(), "SelectFreqBandBTN")->click();
             chosen = true;
         });
-        SignalWatch().Step();
+        SignalWatch().UpdateGsmInfo();
         QVERIFY(chosen);
         QTRY_COMPARE(runner->Locked([&] { return modem->Band(); }), 5);
         QTRY_VERIFY(!SignalWatch().Worker().Paused());
@@ -214,7 +214,7 @@ private slots:
         Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         QVERIFY(GpsWatch().Worker().Running());
-        GpsWatch().Step();
+        GpsWatch().UpdateGpsInfo();
         QCOMPARE(Named<QLineEdit>(*form->gpsinfoPage, "LatitudePos")->text(), QString("52.5"));
         QCOMPARE(Named<QLineEdit>(*form->gpsinfoPage, "LongitudePos")->text(), QString("-13.39"));
         QCOMPARE(Named<QLineEdit>(*form->gpsinfoPage, "SatelliteCount")->text(), QString("7"));
@@ -258,7 +258,7 @@ private slots:
         Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         app->Boxes.ExpectMessage(zel::Text("GET_GPS_INFO_FAILED"));
-        GpsWatch().Step();  // the receiver stays silent through its three windows
+        GpsWatch().UpdateGpsInfo();  // the receiver stays silent through its three windows
         QVERIFY(app->Boxes.Done());
         QVERIFY(!GpsWatch().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
