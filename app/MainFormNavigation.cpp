@@ -16,7 +16,6 @@
 #include "app/logic/StationRules.h"
 #include "app/logic/SubPages.h"
 #include "app/pages/ConfigPage.h"
-#include "app/pages/DataPeriodPage.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
