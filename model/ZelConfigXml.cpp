@@ -40,6 +40,37 @@ const zel::ItemAttribute<TZelConfigXml> kRootAttributes[] = {
     {"minor", &TZelConfigXml::Minor},
 };
 
+// The text-size limits of each family, run by SetDeviceType.
+void InitLimits935xx(TZelConfigXml& document) {
+    document.SystemIdSize = 15;
+    document.SystemNameSize = 20;
+    document.TagNameSize = 16;
+    document.CodeSize = 5;
+    document.UnitSize = 6;
+}
+
+void InitLimits717(TZelConfigXml& document) {
+    document.SystemIdSize = 6;
+    document.SystemNameSize = 26;
+    document.TagNameSize = 16;
+    document.CodeSize = 5;
+    document.UnitSize = 6;
+}
+
+void InitLimits6912(TZelConfigXml& document) {
+    // The other three limits keep the values of the family set before.
+    document.SystemIdSize = 3;
+    document.SystemNameSize = 26;
+}
+
+void InitLimits070(TZelConfigXml& document) {
+    document.SystemIdSize = 32;
+    document.SystemNameSize = 32;
+    document.TagNameSize = 32;
+    document.CodeSize = 8;
+    document.UnitSize = 16;
+}
+
 template <class List>
 void WriteList(const std::unique_ptr<List>& list, zel::XmlDocument& document, zel::XmlNode parent) {
     if (list) TZelXmlNode::WriteChain(list.get(), document, parent);
@@ -221,55 +252,25 @@ bool TZelConfigXml::SetDeviceType(const std::string& type, int major, int minor)
     switch (family) {
         case zel::kFamily935xx:
             DeviceFamily = family;
-            InitLayout935xx();
-            return true;
+            InitLimits935xx(*this);
+            break;
         case zel::kFamily717:
             DeviceFamily = family;
-            InitLimits717();
-            return true;
+            InitLimits717(*this);
+            break;
         case zel::kFamily6912:
             DeviceFamily = family;
-            InitLimits6912();
-            return true;
+            InitLimits6912(*this);
+            break;
         case zel::kFamily070:
             DeviceFamily = family;
-            InitLayout070();
-            return true;
+            InitLimits070(*this);
+            break;
         default:
             return false;
     }
-}
-
-void TZelConfigXml::InitLayout935xx() {
-    SystemIdSize = 15;
-    SystemNameSize = 20;
-    TagNameSize = 16;
-    CodeSize = 5;
-    UnitSize = 6;
     ApplyLinkLayout();
-}
-
-void TZelConfigXml::InitLimits717() {
-    SystemIdSize = 6;
-    SystemNameSize = 26;
-    TagNameSize = 16;
-    CodeSize = 5;
-    UnitSize = 6;
-}
-
-void TZelConfigXml::InitLimits6912() {
-    // The other three limits keep the values of the family set before.
-    SystemIdSize = 3;
-    SystemNameSize = 26;
-}
-
-void TZelConfigXml::InitLayout070() {
-    SystemIdSize = 32;
-    SystemNameSize = 32;
-    TagNameSize = 32;
-    CodeSize = 8;
-    UnitSize = 16;
-    ApplyLinkLayout();
+    return true;
 }
 
 void TZelConfigXml::ApplyLinkLayout() {

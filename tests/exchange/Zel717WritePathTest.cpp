@@ -27,7 +27,8 @@ constexpr const char* kFirstRecord = "SYTE \"Simulated station\",12";
 // The refusals' texts with what they name: the keys' own texts carry no place for them.
 TextLookup NamingLookup() {
     return [](std::string_view key) {
-        return key == "VALUE_TOO_LONG_FOR_ANSWER" ? std::string("%s: at most %s") : std::string(key);
+        return key == "VALUE_TOO_LONG_FOR_ANSWER" ? std::string("%s: at most %s")
+                                                  : std::string(key);
     };
 }
 
@@ -231,7 +232,7 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
 
         // The write step on its own refuses the same way.
         ASSERT_TRUE(bench.Connect());
-        EXPECT_FALSE(bench.doc.WriteConfiguration717(bench.Link()));
+        EXPECT_FALSE(WriteConfiguration717(bench.doc, bench.Link()));
         EXPECT_EQ(bench.Sent(), (Lines{"SYID"}));
     }
 }
@@ -276,10 +277,18 @@ TEST(Zel717WritePath, TheFirstChangeWaitsForTheWordOfWhoeverRunsTheWrite) {
         std::string passwordAfter;
     };
     const Row rows[] = {
-        {"refused before the first setting", kSamePassword, false, {"ENSY \"1234\""},
-         {"ENSY \"1234\""}, "1234"},
-        {"refused before the password change", Passwords{{"1234", "Sluice-9"}}, false,
-         {"ENSY \"1234\""}, {"ENSY \"1234\""}, "1234"},
+        {"refused before the first setting",
+         kSamePassword,
+         false,
+         {"ENSY \"1234\""},
+         {"ENSY \"1234\""},
+         "1234"},
+        {"refused before the password change",
+         Passwords{{"1234", "Sluice-9"}},
+         false,
+         {"ENSY \"1234\""},
+         {"ENSY \"1234\""},
+         "1234"},
         {"allowed", Passwords{{"1234", "Sluice-9"}}, true, {"ENSY \"1234\""}, {}, "Sluice-9"},
     };
     for (const Row& row : rows) {
