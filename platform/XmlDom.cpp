@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <pugixml.hpp>
 
+#include "platform/CodePages.h"
 #include "platform/Files.h"
 #include "platform/Utf8.h"
 
@@ -144,7 +145,6 @@ pugi::xml_node NextInSubtree(pugi::xml_node node, pugi::xml_node root) {
     }
     return {};
 }
-
 
 bool IsNameStartChar(char32_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||

@@ -12,7 +12,6 @@
 #include "exchange/ZelConfig935xx.h"
 #include "link/Zel935xxInterface.h"
 #include "platform/DateFormat.h"
-#include "platform/Files.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/exchange/Family1World.h"
