@@ -45,7 +45,8 @@ public:
         // The type check before left the device's system information in the link's buffer.
         const std::optional<DeviceIdentity> device = ReceivedDeviceIdentity935xx(*link_);
         bool started = false;
-        if (!WriteConfiguration935xx(document, *link_, started) && document.DeviceType == "ZEL520")
+        if (!WriteConfiguration935xx(document, *link_, started) &&
+            ModelOffers(document.DeviceType, &ModelTraits::RewritesAfterFailedWrite))
             RestoreAfterBrokenWrite(document, device, started, type, major, minor);
         if (!document.LastError.empty()) return false;
         if (document.SaveToTempFile(3)) document.Snapshot3Device = device;

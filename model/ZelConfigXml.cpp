@@ -40,37 +40,6 @@ const zel::ItemAttribute<TZelConfigXml> kRootAttributes[] = {
     {"minor", &TZelConfigXml::Minor},
 };
 
-// The text-size limits of each family, run by SetDeviceType.
-void InitLimits935xx(TZelConfigXml& document) {
-    document.SystemIdSize = 15;
-    document.SystemNameSize = 20;
-    document.TagNameSize = 16;
-    document.CodeSize = 5;
-    document.UnitSize = 6;
-}
-
-void InitLimits717(TZelConfigXml& document) {
-    document.SystemIdSize = 6;
-    document.SystemNameSize = 26;
-    document.TagNameSize = 16;
-    document.CodeSize = 5;
-    document.UnitSize = 6;
-}
-
-void InitLimits6912(TZelConfigXml& document) {
-    // The other three limits keep the values of the family set before.
-    document.SystemIdSize = 3;
-    document.SystemNameSize = 26;
-}
-
-void InitLimits070(TZelConfigXml& document) {
-    document.SystemIdSize = 32;
-    document.SystemNameSize = 32;
-    document.TagNameSize = 32;
-    document.CodeSize = 8;
-    document.UnitSize = 16;
-}
-
 template <class List>
 void WriteList(const std::unique_ptr<List>& list, zel::XmlDocument& document, zel::XmlNode parent) {
     if (list) TZelXmlNode::WriteChain(list.get(), document, parent);
@@ -248,27 +217,17 @@ bool TZelConfigXml::SetDeviceType(const std::string& type, int major, int minor)
     DeviceType = type;
     Major = major;
     Minor = minor;
-    const std::int32_t family = zel::DeviceFamilyOf(type);
-    switch (family) {
-        case zel::kFamily935xx:
-            DeviceFamily = family;
-            InitLimits935xx(*this);
-            break;
-        case zel::kFamily717:
-            DeviceFamily = family;
-            InitLimits717(*this);
-            break;
-        case zel::kFamily6912:
-            DeviceFamily = family;
-            InitLimits6912(*this);
-            break;
-        case zel::kFamily070:
-            DeviceFamily = family;
-            InitLimits070(*this);
-            break;
-        default:
-            return false;
-    }
+    const zel::FamilyTraits* family = zel::FamilyTraitsOf(zel::DeviceFamilyOf(type));
+    if (family == nullptr) return false;
+    DeviceFamily = family->Family;
+    const auto take = [](std::int32_t& size, std::int32_t familySize) {
+        if (familySize != 0) size = familySize;
+    };
+    take(SystemIdSize, family->Limits.SystemIdSize);
+    take(SystemNameSize, family->Limits.SystemNameSize);
+    take(TagNameSize, family->Limits.TagNameSize);
+    take(CodeSize, family->Limits.CodeSize);
+    take(UnitSize, family->Limits.UnitSize);
     ApplyLinkLayout();
     return true;
 }
@@ -284,17 +243,13 @@ namespace zel {
 bool DeviceMaskAccepts(const std::string& documentType, int documentMajor, int documentMinor,
                        const std::string& type, int major, int minor, int minormax) {
     if (type != documentType) return false;
-    if ((type == "ZEL70" || type == "ZEL62") && documentMajor >= 2) return true;
+    if (ModelOffers(type, &ModelTraits::AnyVersionFromMajorTwo) && documentMajor >= 2) return true;
     return documentMajor == major && minor <= documentMinor && documentMinor <= minormax;
 }
 
 int DeviceFamilyOf(const std::string& deviceType) {
-    if (deviceType == "ZEL93II" || deviceType == "ZEL93III" || deviceType == "ZEL520")
-        return kFamily935xx;
-    if (deviceType == "ZEL717" || deviceType == "ZEL8140") return kFamily717;
-    if (deviceType == "ZEL6912") return kFamily6912;
-    if (deviceType == "ZEL70" || deviceType == "ZEL62") return kFamily070;
-    return kNoFamily;
+    const ModelTraits* model = ModelTraitsOf(deviceType);
+    return model != nullptr ? model->Family : kNoFamily;
 }
 
 }  // namespace zel

@@ -107,9 +107,9 @@ public:
     // Changes nothing.
     bool MatchesDeviceMask(const std::string& type, int major, int minor, int minormax) const;
     // Stores type and version; then, for a known key, sets DeviceFamily and the family's
-    // text-size limits, has the exchange on an open link of the family give the link the
-    // configuration-image layout of the type, and returns true. An unknown key keeps family
-    // and limits: false.
+    // text-size limits (zel::FamilyTraits), gives an open link of the family its
+    // configuration-image layout (through LinkExchange) and returns true. An unknown key keeps
+    // family and limits: false.
     bool SetDeviceType(const std::string& type, int major, int minor);
     // Closes and destroys the device link; nothing when none is open.
     void CloseInterface();
