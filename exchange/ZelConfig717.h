@@ -83,7 +83,8 @@ private:
 // --- How long an answer is (exchange/Zel717AnswerRoom.cpp). ---
 // The bytes of the answer to a setting line (`arguments` in device bytes, not empty) of a
 // record of `fields` fields.
-std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arguments, int fields);
+std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arguments,
+                                  int fields);
 // The refusal of a setting line whose answer would not fit: the text of
 // "SYS_CONFIG_UPDATE_FAILED", a line feed, then the item, the field too long and the most
 // characters it may hold.

@@ -146,6 +146,7 @@ pugi::xml_node NextInSubtree(pugi::xml_node node, pugi::xml_node root) {
     return {};
 }
 
+
 bool IsNameStartChar(char32_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
            (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||

@@ -92,7 +92,9 @@ TagRowIndex::TagRowIndex(const TZelConfigXml& document) : document_(document) {
                 alarms_.try_emplace(Trim(alarm.Inputs->First()->Input), &alarm);
 }
 
-bool TagRowIndex::Logged(std::string_view reference) const { return logged_.contains(reference); }
+bool TagRowIndex::Logged(std::string_view reference) const {
+    return logged_.contains(reference);
+}
 
 const TZelAlarm* TagRowIndex::AlarmOn(std::string_view reference) const {
     const auto found = alarms_.find(reference);

@@ -32,8 +32,7 @@ constexpr std::size_t kZoneAt = 12 + 36;
 
 void PutZone(Bytes& image, std::int32_t quarters) {
     const auto value = static_cast<std::uint32_t>(quarters);
-    for (std::size_t i = 0; i < 4; ++i)
-        image.at(kZoneAt + i) = static_cast<std::uint8_t>(value >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) image.at(kZoneAt + i) = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 Bytes Firmware() {
@@ -108,9 +107,9 @@ TEST_P(Family4FirmwareZone, TheClockFrameCarriesTheZoneReadFromTheDevice) {
     ExpectClockAt(c.offset);
     EXPECT_EQ(bench.device.Firmware(), firmware);
     // The image first, only for its zone; then the clock and the firmware.
-    EXPECT_EQ(bench.device.Received(),
-              (std::vector<std::uint32_t>{code070::DownloadConfig, code070::SetDateTime,
-                                          code070::UpgradeFirmware}));
+    EXPECT_EQ(bench.device.Received(), (std::vector<std::uint32_t>{code070::DownloadConfig,
+                                                                   code070::SetDateTime,
+                                                                   code070::UpgradeFirmware}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, Family4FirmwareZone,
@@ -155,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadZoneCase{"unanswered", [](Family4Sim& d) { d.GetFaults().silentFrames = 3; }},
         UnreadZoneCase{"broken off twice", [](Family4Sim& d) { d.GetFaults().failTransfers = 2; }},
         UnreadZoneCase{"a short image", [](Family4Sim& d) { d.ConfigImage().resize(1000); }},
-        UnreadZoneCase{"no time zone in it",
-                       [](Family4Sim& d) { PutZone(d.ConfigImage(), 4000); }}),
+        UnreadZoneCase{"no time zone in it", [](Family4Sim& d) { PutZone(d.ConfigImage(), 4000); }}),
     PrintedName());
 
 TEST_F(Family4Firmware, ALateRefusalOfTheZoneDownloadIsNotTakenForTheClocksAnswer) {
@@ -176,10 +174,10 @@ TEST_F(Family4Firmware, ALateRefusalOfTheZoneDownloadIsNotTakenForTheClocksAnswe
     ExpectClockAt(minutes(0));
     EXPECT_EQ(bench.device.Firmware(), firmware);
     EXPECT_EQ(bench.device.FirmwareUpgrades(), 1);
-    EXPECT_EQ(
-        FramesAndAnswersFrom("SET DATE TIME send"),
-        (std::vector<std::string>{"SET DATE TIME send", "ACK received", "UPGRADE FIRMWARE send",
-                                  "ACK received", "YModem send OK", "ACK received"}));
+    EXPECT_EQ(FramesAndAnswersFrom("SET DATE TIME send"),
+              (std::vector<std::string>{"SET DATE TIME send", "ACK received",
+                                        "UPGRADE FIRMWARE send", "ACK received", "YModem send OK",
+                                        "ACK received"}));
 }
 
 TEST_F(Family4Firmware, AFileChangedAfterTheCheckIsNotWhatIsSent) {

@@ -27,8 +27,7 @@ constexpr const char* kFirstRecord = "SYTE \"Simulated station\",12";
 // The refusals' texts with what they name: the keys' own texts carry no place for them.
 TextLookup NamingLookup() {
     return [](std::string_view key) {
-        return key == "VALUE_TOO_LONG_FOR_ANSWER" ? std::string("%s: at most %s")
-                                                  : std::string(key);
+        return key == "VALUE_TOO_LONG_FOR_ANSWER" ? std::string("%s: at most %s") : std::string(key);
     };
 }
 
@@ -277,18 +276,10 @@ TEST(Zel717WritePath, TheFirstChangeWaitsForTheWordOfWhoeverRunsTheWrite) {
         std::string passwordAfter;
     };
     const Row rows[] = {
-        {"refused before the first setting",
-         kSamePassword,
-         false,
-         {"ENSY \"1234\""},
-         {"ENSY \"1234\""},
-         "1234"},
-        {"refused before the password change",
-         Passwords{{"1234", "Sluice-9"}},
-         false,
-         {"ENSY \"1234\""},
-         {"ENSY \"1234\""},
-         "1234"},
+        {"refused before the first setting", kSamePassword, false, {"ENSY \"1234\""},
+         {"ENSY \"1234\""}, "1234"},
+        {"refused before the password change", Passwords{{"1234", "Sluice-9"}}, false,
+         {"ENSY \"1234\""}, {"ENSY \"1234\""}, "1234"},
         {"allowed", Passwords{{"1234", "Sluice-9"}}, true, {"ENSY \"1234\""}, {}, "Sluice-9"},
     };
     for (const Row& row : rows) {
