@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/Banner.h"
+#include "app/DevicePages.h"
 #include "app/DialogPrompts.h"
 #include "app/QtEditingView.h"
 #include "app/QtLinkChoiceView.h"
@@ -56,12 +57,7 @@ TMainForm::TMainForm(zel::Seams seams, QWidget* parent)
     BuildWindow();
     BuildPages();
     // The controllers, on the finished pages.
-    const auto stationCaption = [this](const std::string& name) {
-        if (name.empty())
-            StationCaptionLabel->clear();
-        else
-            StationCaptionLabel->setText(zel::Q(name));
-    };
+    const auto stationCaption = [this](const std::string& name) { SetStationCaption(name); };
     linkChoiceView_ = std::make_unique<zel::QtLinkChoiceView>(
         *this, UiSeams(), *selectPortPage, *selectStationPage,
         zel::LinkChoiceWindow{[this](zel::PageId page) { ShowPage(page); },
@@ -86,6 +82,9 @@ TMainForm::TMainForm(zel::Seams seams, QWidget* parent)
         *this, UiSeams(), zel::EditingPages{*stationPage, *emailPage, *advancedPage, *configPage},
         std::move(editingWindow));
     editing_ = std::make_unique<zel::EditingFlow>(*editingView_);
+    // The device pages register their dispatcher branches with the link choice.
+    devicePages_ = std::make_unique<zel::DevicePages>(*this, *linkChoice_, configXml_,
+                                                      CancelRequested, clock_);
     ConnectHandlers();
     AddWindowKeys();
     InstallDeviceHooks();
@@ -207,13 +206,14 @@ void TMainForm::ConnectHandlers() {
     OnIntent(emailPage, &zel::EmailPage::ProviderChosen,
              [this] { editing_->ProviderCBChange(emailPage->SelectedProvider()); });
     OnIntent<zel::Page>(waitPage, &zel::Page::CancelRequested, [this] { CancelRequested = true; });
+    OnIntent(savePage, &zel::SavePage::WriteToSubstationRequested,
+             [this] { WriteConfigurationToSubstationBTNClick(); });
+    linkChoice_->SetOperationBranch(omWriteConfiguration,
+                                    [this] { WriteConfigurationToSubstationBTNClick(); });
     ConnectNavigation();
     ConnectFiles();
     ConnectLinkPages();
-    ConnectSdCardAndProbe();
     ConnectEditing();
-    ConnectDevicePages();
-    ConnectDownloadAndUpgrade();
 }
 
 void TMainForm::AddWindowKeys() {
@@ -256,7 +256,12 @@ void TMainForm::MainMenuReturn() {
     ShowPage(zel::PageId::mainPage);
 }
 
-void TMainForm::LinkChoiceReturn() { linkChoice_->LinkChoiceReturn(); }
+void TMainForm::SetStationCaption(const std::string& name) {
+    if (name.empty())
+        StationCaptionLabel->clear();
+    else
+        StationCaptionLabel->setText(zel::Q(name));
+}
 
 bool TMainForm::ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue) {
     // Not under a device call, which may hold references into the catalogue.

@@ -8,17 +8,19 @@
 // pointer; what its user asks for reaches the window through OnIntent(), and the window sets
 // what it shows through its own functions. The window builds its controllers in its
 // constructor and connects the pages' intents to them: the link choice and the dispatcher
-// (zel::LinkChoiceFlow, shown by zel::QtLinkChoiceView) and the editing of the configuration
-// pages (zel::EditingFlow, whose zel::QtEditingView runs the item dialogs and the undo).
-// Outside the window, the pages are reached through PageOf and their controls by object name.
+// (zel::LinkChoiceFlow, shown by zel::QtLinkChoiceView), the editing of the configuration
+// pages (zel::EditingFlow, whose zel::QtEditingView runs the item dialogs and the undo) and
+// the device pages (zel::DevicePages). Outside the window, the pages are reached through
+// PageOf and their controls by object name.
 //
 // Device operations run on the window thread and pump events while they wait, so the window
 // is their frame (MainFormDevice.cpp, app/DeviceOperation.h): zel::DeviceOperation shows the
-// wait page for one operation and marks it busy (a worker's step uses zel::DeviceCall). While
+// wait page for one operation and marks it busy (a watch's step marks its own calls). While
 // one (or any zel::DeviceBusy) is on the stack, the language switch and the replacement of the
 // document or the catalogue do nothing, a page left meanwhile closes the link only once the
 // call has returned (LeaveDevicePage), and another exchange waits for it (WhenDeviceIdle).
-// The five workers are zel::Metronome fields.
+// The transfer progress is a zel::Metronome field; the device pages' views (app/DevicePages.h)
+// own the watches.
 
 #include <QMainWindow>
 #include <array>
@@ -32,15 +34,10 @@
 #include <vector>
 
 #include "app/Guarded.h"
-#include "app/Metronome.h"
 #include "app/OwnedSeams.h"
-#include "app/logic/ActualValuesWatch.h"
+#include "app/QtStepTimer.h"
 #include "app/logic/DeviceActivity.h"
-#include "app/logic/DevicePageConnect.h"
-#include "app/logic/GsmGpsWatch.h"
 #include "app/logic/PageId.h"
-#include "app/logic/SondeProbe.h"
-#include "app/logic/TerminalSession.h"
 #include "app/logic/UnsavedChanges.h"
 #include "app/logic/WorkflowListener.h"
 #include "platform/Clock.h"
@@ -57,6 +54,8 @@ class TZelSettingsXml;
 namespace zel {
 class AdvancedPage;
 class DeviceCall;
+class DevicePageFrame;
+class DevicePages;
 class EditingFlow;
 class LinkChoiceFlow;
 class QtEditingView;
@@ -163,56 +162,6 @@ public:
     // (MainFormLists.cpp).
     void FillTagLists();
 
-    // --- Device pages: actual values, terminal, GSM and GPS (MainFormActualValues.cpp,
-    // MainFormTerminal.cpp, MainFormGsm.cpp, MainFormGps.cpp) ---
-    // The branch of omActualValues: connect, read the configuration, then the actual-value
-    // page, refreshing while the link stays open.
-    void ActualValuesBranch();
-    void ActualValuesConnectToggleBTNClick();
-    void CancelActualBTNClick();
-    void MainMenuActualValuesBTNClick();
-    // The branch of omTerminal: connect, read the configuration where the device has
-    // internal ports and list them, then the terminal page with its worker.
-    void TerminalBranch();
-    void InternalComPortCBChange();
-    void OpenComChannelBTNClick();
-    void CloseComChannelBTNClick();
-    void TerminalCancelBTNClick();
-    // The branch of omGsmInfo: connect, read the configuration, the GSM menu page.
-    void GsmInfoBranch();
-    void GSMSignalFreqProviderBTNClick();
-    void SignalStrengthCancelBTNClick();
-    void MainMenuSignalStrengthBTNClick();
-    void GSMInfoCancelBTNClick();
-    void MainMenuGSMInfoBTNClick();
-    // One of the device's test transmissions on the wait page, then its result in a box.
-    void RunGsmTest(std::string_view waitKey, bool (TZelConfigXml::*test)(),
-                    std::string_view successKey);
-    // The branch of omGpsInfo: connect, read the configuration, the GPS page refreshing.
-    void GpsInfoBranch();
-    void GPSInfoCancelBTNClick();
-    void MainMenuGPSInfoBTNClick();
-    zel::GsmPage* GSMPage = nullptr;
-    zel::SignalStrengthPage* signalStrengthPage = nullptr;
-    zel::GpsInfoPage* gpsinfoPage = nullptr;
-    // --- end of the device pages ---
-    // --- Logged-data download, writing to a substation and the firmware upgrade
-    // (MainFormDownload.cpp, MainFormWrite.cpp, MainFormFirmware.cpp) ---
-    // The dispatcher's branch of omDownloadData: the family's data sources on the period page,
-    // then the download menu (the period page at once over the direct cable).
-    void DownloadBranch();
-    void DownloadDataSinceLastBTNClick();
-    void SelectDownloadPeriodBTNClick();
-    void CancelDownloadMenuBTNClick();
-    void DataSourceLBChange();
-    void SelectPeriodOKBTNClick();
-    // Asks for the target file, connects, reads the configuration (not on family 2) and
-    // downloads the window's records into the file; the result is shown in a box. True on
-    // success.
-    bool DownloadData(std::chrono::year_month_day start, std::chrono::year_month_day end,
-                      int source, bool createCsv, bool fromBackup);
-    // --- end of the download, write and firmware block ---
-
     // Replacing the catalogue or the document: every page drops its rows and references into
     // the old one first. Refused (false) while a device call runs.
     bool ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue);
@@ -259,38 +208,10 @@ public:
     // that saw nothing moved.
     zel::SteadyTime TransferStartTime{};
 
-    // --- The five workers and their periods ---
-    static constexpr std::chrono::milliseconds ActualValuesPeriod{5000};
+    // --- The transfer-progress worker; the device pages' views own the watches ---
     static constexpr std::chrono::milliseconds TransferProgressPeriod{100};
-    static constexpr std::chrono::milliseconds TerminalPeriod{1};
-    static constexpr std::chrono::milliseconds GsmInfoPeriod{2500};
-    static constexpr std::chrono::milliseconds GpsInfoPeriod{2500};
     zel::Metronome BytesTransmittedThread{TransferProgressPeriod,
                                           std::make_unique<zel::QtStepTimer>()};
-    // The actual-value page's, the terminal's, the signal page's and the GPS page's workflows
-    // own their workers (MainFormActualValues.cpp, MainFormTerminal.cpp, MainFormGsm.cpp,
-    // MainFormGps.cpp).
-    zel::ActualValuesWatch ActualValues{ActualValuesPeriod, std::make_unique<zel::QtStepTimer>(),
-                                        PollingHostOf(), ActualValuesShownOf()};
-    zel::TerminalSession Terminal{TerminalPeriod, std::make_unique<zel::QtStepTimer>(),
-                                  PollingHostOf(), TerminalShownOf()};
-    zel::GsmSignalWatch GsmSignal{GsmInfoPeriod, std::make_unique<zel::QtStepTimer>(),
-                                  PollingHostOf(), GsmSignalShownOf()};
-    zel::GpsWatch GpsInfo{GpsInfoPeriod, std::make_unique<zel::QtStepTimer>(), PollingHostOf(),
-                          GpsShownOf()};
-    zel::Metronome& ActualValuesThread = ActualValues.Worker();
-    zel::Metronome& TerminalThread = Terminal.Worker();
-    zel::Metronome& GsmInfoThread = GsmSignal.Worker();
-    zel::Metronome& GpsInfoThread = GpsInfo.Worker();
-
-    // --- SD card and the sensor parameter probe (MainFormSdCard.cpp, MainFormProbe.cpp) ---
-    // The data log of a card in a card reader of the PC into a file of the user's choice.
-    void ReadSDCardBTNClick();
-    void SDCardCancelBTNClick();
-    void MainMenuSDCardBTNClick();
-    // The pauses of the probe's dialogues with the sonde.
-    zel::SondeProbe::Timings ProbeTimings;
-    zel::SdCardPage* sdcardPage = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -300,6 +221,7 @@ private:
     // document steps.
     friend class zel::DeviceCall;
     friend class zel::DeviceOperation;
+    friend class zel::DevicePageFrame;
     friend class zel::WorkflowView;
 
     // --- Widgets: the frame (BuildWindow) and the pages (BuildPages); Qt owns them ---
@@ -342,6 +264,11 @@ private:
     zel::DataOutputPage* dataOutputPage = nullptr;
     zel::AnalogOutputPage* analogOutputPage = nullptr;
     zel::ReviewPage* reviewPage = nullptr;
+    // The device pages (app/DevicePages.h).
+    zel::SdCardPage* sdcardPage = nullptr;
+    zel::GsmPage* GSMPage = nullptr;
+    zel::SignalStrengthPage* signalStrengthPage = nullptr;
+    zel::GpsInfoPage* gpsinfoPage = nullptr;
 
     // --- Boxes over the window, titled with its caption ---
     void ShowMessage(const std::string& text,
@@ -361,11 +288,9 @@ private:
     void WriteConfigurationToSubstationBTNClick();
     // Every page drops its rows: a device read is about to replace the document's items.
     void ResetPageModels();
-    // The link chosen on the link pages, for a device workflow.
-    static zel::ChosenLink CurrentLink();
     // How many times a page was left during a device call; see zel::DeviceCall::Abandoned.
     unsigned LeaveRequests() const { return leaveRequests_; }
-    // Stops the five workers (tear-down, before the documents go).
+    // Stops the workers (tear-down, before the documents go).
     void StopAllWorkers();
     // A device operation that failed: when the user pressed its Cancel, a short information
     // that it was cancelled; otherwise `text` (the document's last error) as an error.
@@ -374,13 +299,8 @@ private:
     // --- Shared steps ---
     // Main-menu return: "MAIN_MENU" caption, no station caption, main page.
     void MainMenuReturn();
-    // Link-choice return, from the Cancel of a device page (zel::LinkChoiceFlow).
-    void LinkChoiceReturn();
-    // An operation button (zel::LinkChoiceFlow::StartOperation).
-    void StartOperation(int mode);
-    // The dispatcher's branch of an operation whose page another part of the window builds
-    // (zel::LinkChoiceFlow::SetOperationBranch).
-    void SetOperationBranch(int mode, std::function<void()> branch);
+    // The substation's name in the title panel; empty clears it.
+    void SetStationCaption(const std::string& name);
 
     // --- The configuration menu and the station (MainFormConfig.cpp) ---
     // The device mask of the chosen device type becomes CurrentDeviceType; a type the user
@@ -397,7 +317,6 @@ private:
 
     // --- Page navigation (MainFormNavigation.cpp); the sub-pages, their snapshots and the
     // access gate are the editing controller's ---
-    void MainMenuTerminalBTNClick();
     // The configuration as it stands counts as kept: after a load, a read, a new empty
     // configuration, a save to a file and a write to a device.
     void MarkConfigurationKept();
@@ -418,32 +337,8 @@ private:
     void ConnectNavigation();
     void ConnectFiles();
     void ConnectLinkPages();
-    // SD card and sensor probe: the buttons and the branches of modes 9 and 10.
-    void ConnectSdCardAndProbe();
-    void SdCardFillingBranch();
-    void SensorParametersBranch();
     // The editing handlers of the sensor, parameter, tag, parameter-group and output pages.
     void ConnectEditing();
-    void ConnectDevicePages();  // the device pages' buttons and branches
-    // Leaving the terminal page: the worker stopped, the pass-through closed (a failure shown),
-    // the link closed, then `leave`.
-    void LeaveTerminal(std::function<void()> leave);
-    // On the wait page: connects the document for a device page and reads what `request`
-    // asks for (zel::DevicePageConnect); the link stays open when the page may show.
-    zel::DevicePageLink ConnectDevicePage(const zel::DevicePageRequest& request);
-    // A device operation that failed or whose page was left (the link is closed by then): the
-    // failure shown (unless left) and the link choice again. True then.
-    bool DevicePageRefused(const zel::DevicePageOutcome& outcome);
-    // The GSM and GPS pages: their intents, and what their workflows need of the window and
-    // report to it.
-    void ConnectGsmGpsPages();
-    // The terminal page: its intents and its branch.
-    void ConnectTerminalPage();
-    zel::PollingHost PollingHostOf();
-    zel::GsmSignalShown GsmSignalShownOf();
-    zel::GpsShown GpsShownOf();
-    zel::ActualValuesShown ActualValuesShownOf();
-    zel::TerminalShown TerminalShownOf();
     // Connects, reads the configuration (zel::ConfigurationRead) and shows its pages.
     void ReadConfigurationFromDevice();
     void AddWindowKeys();
@@ -474,18 +369,6 @@ private:
     // The pages that show system-parameter lists.
     std::vector<zel::ParameterGroupPage*> ParameterPages() const;
 
-    // --- Download, write and firmware (MainFormDownload.cpp, MainFormFirmware.cpp) ---
-    enum class DownloadResult { Done, Failed, NoFile, Abandoned };
-    void ConnectDownloadAndUpgrade();
-    DownloadResult RunDownload(std::chrono::year_month_day start, std::chrono::year_month_day end,
-                               int source, bool createCsv, bool fromBackup);
-    void FirmwareBranch();
-    // Today's date on the window's clock, in local time.
-    std::chrono::year_month_day Today() const;
-    // The period page was opened for a download since the last one.
-    bool downloadSinceLast_ = false;
-    // --- end of the download, write and firmware block ---
-
     zel::OwnedSeams seams_;
     // The controllers of the link choice and of the editing, with their views (built in the
     // constructor, once the pages stand).
@@ -503,6 +386,8 @@ private:
     std::unique_ptr<TZelLanguageXml> languageXml_;
     std::unique_ptr<TZelProgramXml> programXml_;
     std::unique_ptr<TZelConfigXml> configXml_;
+    // Built in the constructor, once the pages and the link choice are.
+    std::unique_ptr<zel::DevicePages> devicePages_;
 
     std::array<zel::Page*, zel::PageCount> pages_{};
     std::array<std::function<void()>, 11> operationBranches_;

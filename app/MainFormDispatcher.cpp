@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <utility>
 
+#include "app/DevicePageFrame.h"
+#include "app/DevicePages.h"
 #include "app/MainForm.h"
 #include "app/WorkflowView.h"
 #include "app/logic/ConfigurationRead.h"
@@ -15,25 +17,19 @@
 #include "model/ZelConfigXml.h"
 #include "ui/logic/MainGlobals.h"
 
-void TMainForm::SetOperationBranch(int mode, std::function<void()> branch) {
-    linkChoice_->SetOperationBranch(mode, std::move(branch));
-}
-
 void TMainForm::ResetPageModels() {
     for (zel::Page* page : pages_) page->ResetModels();
 }
 
-zel::ChosenLink TMainForm::CurrentLink() { return zel::LinkChoiceFlow::CurrentLink(); }
-
 void TMainForm::ReadConfigurationFromDevice() {
-    zel::ConfigurationRead read(*ConfigXml, CurrentLink(), CancelRequested);
+    zel::ConfigurationRead read(*ConfigXml, zel::LinkChoiceFlow::CurrentLink(), CancelRequested);
     zel::WorkflowView view(*this);
     zel::DevicePageOutcome outcome;
     if (read.Run(view)) outcome.Ended = zel::DevicePageOutcome::Result::Shown;
     outcome.Error = ConfigXml->LastError;
     // A page the user went to meanwhile stays.
     if (view.Finish()) outcome.Ended = zel::DevicePageOutcome::Result::Left;
-    if (DevicePageRefused(outcome)) return;
+    if (zel::DevicePageRefused(devicePages_->Frame(), outcome)) return;
     {
         // The configuration as read and shown is the kept one.
         const zel::UnsavedChanges::Rebuild shown(unsaved_, ConfigXml,

@@ -48,5 +48,3 @@ void TMainForm::ConnectLinkPages() {
     OnIntent(selectStationPage, &Stations::MainMenuRequested, mainMenu);
     OnIntent(selectPortPage, &Port::MainMenuRequested, mainMenu);
 }
-
-void TMainForm::StartOperation(int mode) { linkChoice_->StartOperation(mode); }

@@ -11,7 +11,6 @@
 #include "app/logic/LinkChoiceFlow.h"
 #include "app/logic/SubPages.h"
 #include "app/pages/ConfigPage.h"
-#include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
 #include "app/pages/ParameterGroupPage.h"
@@ -57,8 +56,6 @@ void TMainForm::ConnectNavigation() {
     const auto save = [this] { ShowPage(zel::PageId::savePage); };
     OnIntent(configPage, &zel::ConfigPage::SaveRequested, save);
     OnIntent(config6912Page, &zel::Config6912Page::SaveRequested, save);
-    OnIntent<zel::Page>(dataPeriodPage, &zel::Page::CancelRequested,
-                        [this] { linkChoice_->CancelPeriodBTNClick(); });
 }
 
 void TMainForm::MarkConfigurationKept() {
@@ -84,8 +81,4 @@ zel::LeaveStep TMainForm::AskBeforeLeaving() {
     });
     if (step == zel::LeaveStep::SavePage) ShowPage(zel::PageId::savePage);
     return step;
-}
-
-void TMainForm::MainMenuTerminalBTNClick() {
-    LeaveTerminal([this] { MainMenuReturn(); });
 }

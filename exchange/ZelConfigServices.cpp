@@ -10,33 +10,24 @@
 #include <vector>
 
 #include "exchange/DeviceExchanges.h"
+#include "exchange/FamilyExchange.h"
 #include "exchange/ZelConfigActualValues.h"
 #include "link/ZelInterface.h"
+#include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 
 namespace {
 
-// The GSM modem sits on internal port 2 of these models and on port 4 of the others.
-bool GsmOnPort2(const std::string& deviceType) {
-    return deviceType == "ZEL93III" || deviceType == "ZEL70" || deviceType == "ZEL62";
-}
-
-// The family 4 models, whose modem takes "#BND" and plain "+COPS=".
+// The models whose modem takes "#BND" and plain "+COPS=".
 bool BndDialect(const std::string& deviceType) {
-    return deviceType == "ZEL70" || deviceType == "ZEL62";
-}
-
-// A service the device's family does not offer: false, and the text says so.
-bool NotForThisFamily(std::string& lastError) {
-    lastError = zel::Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE");
-    return false;
+    return zel::ModelOffers(deviceType, &zel::ModelTraits::BndBands);
 }
 
 // The result rule of a link operation: its text becomes LastError, success when empty. No
 // text: the service is not one of this family.
 bool TakeText(std::string& lastError, std::optional<std::string> text) {
-    if (!text) return NotForThisFamily(lastError);
+    if (!text) return zel::NotForThisFamily(lastError);
     lastError = std::move(*text);
     return lastError.empty();
 }
@@ -56,12 +47,12 @@ bool TZelConfigXml::RunExchange(const std::function<bool(TZelInterface&)>& call)
 bool TZelConfigXml::RunFamilyExchange(const std::function<bool(const zel::DeviceExchange&)>& call) {
     return RunExchange([&](TZelInterface& /*link*/) {
         const zel::DeviceExchange* family = zel::LinkedExchangeOf(*this);
-        return family != nullptr ? call(*family) : NotForThisFamily(LastError);
+        return family != nullptr ? call(*family) : zel::NotForThisFamily(LastError);
     });
 }
 
 bool TZelConfigXml::UpgradeFirmware(const std::string& fileName) {
-    const bool ymodem = DeviceType == "ZEL93III";
+    const bool ymodem = zel::ModelOffers(DeviceType, &zel::ModelTraits::YmodemFirmware);
     return RunExchange([&](TZelInterface& link) {
         // The upgrade is the connected device's: its link's family decides how it goes.
         if (LinkExchange && LinkExchange->Uses(&link))
@@ -92,7 +83,7 @@ bool TZelConfigXml::GetGsmInfo(int& signal, int& bitErrorRate, std::string& prov
     bitErrorRate = 7;
     provider.clear();
     band = -1;
-    const int port = GsmOnPort2(DeviceType) ? 2 : 4;
+    const int port = zel::GsmModemPortOf(DeviceType);
     const bool bnd = BndDialect(DeviceType);
     return RunExchange([&](TZelInterface& link) {
         return TakeText(
@@ -176,7 +167,8 @@ bool TZelConfigXml::ReadActualValues() {
     return RunExchange([this](TZelInterface& /*link*/) {
         zel::MarkValuesNotCurrent(*this);
         const zel::DeviceExchange* family = zel::LinkedExchangeOf(*this);
-        return family != nullptr ? family->ReadActualValues(*this) : NotForThisFamily(LastError);
+        return family != nullptr ? family->ReadActualValues(*this)
+                                 : zel::NotForThisFamily(LastError);
     });
 }
 

@@ -44,7 +44,7 @@ namespace {
 
 constexpr std::string_view kAveragingType = "middle";
 constexpr const char* k6912NamePrefix = "ZEL-6912 ID-";
-constexpr const char* kSystemInfoId = "SYSINFO";
+constexpr const char* kSystemInfoGroup = "SYSINFO";
 constexpr int kStationSnapshot = 1;
 
 int DocumentFamily() { return ConfigXml ? ConfigXml->DeviceFamily : kNoFamily; }
@@ -200,7 +200,7 @@ void EditingFlow::StationOKBTNClick() {
         }
     }
     view_.FillSystemParameterLists();
-    if (ConfigXml && ConfigXml->DeviceFamily == kFamily6912) {
+    if (ConfigXml && FamilyOffers(ConfigXml->DeviceFamily, &FamilyTraits::OwnConfigurationPage)) {
         view_.SetSystemName(k6912NamePrefix + view_.StationPage().Fields.SystemId);
         SystemNameChange();
     }
@@ -231,7 +231,7 @@ void EditingFlow::AdvancedConfigBTNClick() {
     if (AdvancedPageAsksPassword(family, AccessLevel) && !view_.AskAccessLevel()) return;
     const bool hasSystemInfo =
         ConfigXml->Parameters &&
-        TZelXmlNode::FindById(ConfigXml->Parameters->Child.get(), kSystemInfoId) != nullptr;
+        TZelXmlNode::FindById(ConfigXml->Parameters->Child.get(), kSystemInfoGroup) != nullptr;
     const SystemInfoListState state =
         SystemInfoListFor(family, AccessLevel, hasSystemInfo, OperationMode);
     view_.ShowSystemInfoList(state.Enabled, state.Visible);

@@ -249,16 +249,6 @@ void LinkChoiceFlow::LinkChoiceReturn() {
     view_.ShowPage(step.Page);
 }
 
-void LinkChoiceFlow::CancelPeriodBTNClick() {
-    // A direct cable goes back to the port; a remote substation to its download menu.
-    if (LinkKind == lkDirectCom) {
-        view_.SetStationCaption({});
-        view_.ShowPage(PageId::selectPortPage);
-    } else {
-        view_.ShowPage(PageId::dataPage);
-    }
-}
-
 void LinkChoiceFlow::RunOperation() {
     const int mode = OperationMode;
     if (mode < 0 || mode >= static_cast<int>(branches_.size())) return;

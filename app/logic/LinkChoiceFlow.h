@@ -80,9 +80,6 @@ public:
     // From a device page's Cancel: the port page, or the substation list when it had nothing
     // to ask.
     void LinkChoiceReturn();
-    // The download period page's Cancel: a direct cable back to the port, a remote substation
-    // to its download menu.
-    void CancelPeriodBTNClick();
 
 private:
     // The pending operation, after the family and address checks.

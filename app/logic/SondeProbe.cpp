@@ -4,7 +4,7 @@
 #include <climits>
 #include <set>
 
-#include "model/Globals.h"
+#include "model/FamilyTraits.h"
 #include "model/ZelBaudRate.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
@@ -25,8 +25,6 @@ constexpr std::string_view kFailedKey = "GET_SENSOR_PARAMETERS_FAILED";
 constexpr std::string_view kMenuMarker = "-(*)";
 constexpr Millis kPauseSlice{20};
 
-bool Is070(std::string_view type) { return type == "ZEL70" || type == "ZEL62"; }
-
 }  // namespace
 
 void DocumentSondeChannel::Write(std::string_view bytes) {
@@ -42,14 +40,8 @@ void DocumentSondeChannel::Close() { document_.CloseInternalCom(); }
 
 SondeDialect SondeDialectOf(std::string_view connectedType, std::string_view configType,
                             std::string_view driverId) {
-    if (((connectedType == "ZEL93III" || connectedType == "ZEL93II") && driverId == "11") ||
-        (Is070(connectedType) && driverId == "31")) {
-        return SondeDialect::Menu;
-    }
-    if ((configType == "ZEL93III" && (driverId == "44" || driverId == "48")) ||
-        (Is070(configType) && driverId == "45")) {
-        return SondeDialect::Command;
-    }
+    if (ReadsSondeByMenu(connectedType, driverId)) return SondeDialect::Menu;
+    if (ReadsSondeByCommands(configType, driverId)) return SondeDialect::Command;
     return SondeDialect::None;
 }
 
@@ -159,11 +151,11 @@ SondePortSettings ProbePassThrough(const TZelSensor& sensor, std::string_view co
         settings.Mode = ReadInt(input->TerminalMode);
         settings.Baud = ReadInt(input->BaudRate);
     }
-    if (connectedType == "ZEL93II") {
+    if (ModelOffers(connectedType, &ModelTraits::ProbeWithoutPortSettings)) {
         settings.Mode = 0;
         settings.Baud = 0;
-    } else if (Is070(config.DeviceType) && settings.Baud > 0 && catalogue != nullptr &&
-               catalogue->BaudRates) {
+    } else if (ModelOffers(config.DeviceType, &ModelTraits::PassThroughRates) &&
+               settings.Baud > 0 && catalogue != nullptr && catalogue->BaudRates) {
         const TZelBaudRate* rate =
             FindListItem<TZelBaudRates>(catalogue->BaudRates.get(), std::to_string(settings.Baud));
         if (rate != nullptr) {
@@ -174,8 +166,14 @@ SondePortSettings ProbePassThrough(const TZelSensor& sensor, std::string_view co
     return settings;
 }
 
-SondeProbe::SondeProbe(SondeChannel& channel, Clock& clock, WaitHooks hooks, Timings timings)
-    : channel_(channel), clock_(clock), hooks_(std::move(hooks)), timings_(timings) {}
+SondeProbe::SondeProbe(SondeChannel& channel, const TZelConfigXml& config,
+                       const TZelDeviceMask* mask, Clock& clock, WaitHooks hooks, Timings timings)
+    : channel_(channel),
+      config_(config),
+      mask_(mask),
+      clock_(clock),
+      hooks_(std::move(hooks)),
+      timings_(timings) {}
 
 bool SondeProbe::Pause(Millis duration) {
     const SteadyTime end = clock_.Now() + duration;
@@ -255,13 +253,12 @@ bool SondeProbe::ReadSondeParameters(TZelConfigXml& connection, TZelSensor& sens
     };
     connection.LastError = Text(kFailedKey);
     const TZelSensorDriver* driver =
-        CurrentDeviceType != nullptr
-            ? FindListItem<TZelSensorDrivers>(CurrentDeviceType->SensorDrivers.get(), sensor.Driver)
+        mask_ != nullptr
+            ? FindListItem<TZelSensorDrivers>(mask_->SensorDrivers.get(), sensor.Driver)
             : nullptr;
     if (driver == nullptr || driver->FirstOutput() == nullptr) return fail();
-    const std::string configType = ConfigXml != nullptr ? ConfigXml->DeviceType : std::string();
     std::unique_ptr<TZelInternalOutputs> outputs;
-    switch (SondeDialectOf(connection.DeviceType, configType, driver->Id)) {
+    switch (SondeDialectOf(connection.DeviceType, config_.DeviceType, driver->Id)) {
         case SondeDialect::Menu: {
             const std::optional<std::string> answer = MenuDialogue();
             if (!answer) return fail();

@@ -57,7 +57,8 @@ AnalogSettingsEditor::AnalogSettingsEditor(TZelSensor& sensor, const std::string
         // The initial value belongs to auto-calibration: without it the edit stays empty.
         if (AutoCalibration) InitialText = NumberText(input.InitialValue);
     }
-    CalibrationShown = ConfigXml == nullptr || ConfigXml->DeviceFamily != kFamily717;
+    CalibrationShown = ConfigXml == nullptr || !FamilyOffers(ConfigXml->DeviceFamily,
+                                                             &FamilyTraits::WithoutAutoCalibration);
 }
 
 void AnalogSettingsEditor::ChooseTerminal(int index) {

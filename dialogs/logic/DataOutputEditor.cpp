@@ -36,7 +36,9 @@ void ShowRate(RateEditor& rate, bool shown) {
 
 DataOutputEditor::DataOutputEditor(TZelActuator& dataOutput)
     : NormalRate(RateEditor::Units(false), dataOutput.NormalInterval),
-      AlarmRate(RateEditor::Units(DocumentFamily() == kFamily070), dataOutput.AlarmInterval),
+      AlarmRate(
+          RateEditor::Units(FamilyOffers(DocumentFamily(), &FamilyTraits::AlarmRateMayBeNone)),
+          dataOutput.AlarmInterval),
       Inputs(InputListEditor::ForDataOutput(dataOutput, CurrentDriver(dataOutput))),
       dataOutput_(dataOutput),
       driver_(CurrentDriver(dataOutput)) {

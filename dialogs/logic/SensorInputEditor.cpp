@@ -1,12 +1,12 @@
 #include "dialogs/logic/SensorInputEditor.h"
 
-#include <array>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <string_view>
 
 #include "dialogs/logic/NumberText.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
@@ -27,24 +27,13 @@ std::string DeviceTypeKey() { return ConfigXml != nullptr ? ConfigXml->DeviceTyp
 
 // The device types and sensor drivers whose parameters the program can read from the device.
 bool ReadsSensorParameters(std::string_view deviceType, std::string_view driverId) {
-    struct Pair {
-        std::string_view DeviceType;
-        std::string_view Driver;
-    };
-    static constexpr std::array kPairs{
-        Pair{"ZEL93II", "11"},  Pair{"ZEL93III", "11"}, Pair{"ZEL93III", "44"},
-        Pair{"ZEL93III", "48"}, Pair{"ZEL70", "31"},    Pair{"ZEL70", "45"},
-        Pair{"ZEL62", "31"},    Pair{"ZEL62", "45"},
-    };
-    for (const Pair& pair : kPairs)
-        if (pair.DeviceType == deviceType && pair.Driver == driverId) return true;
-    return false;
+    return ReadsSondeByMenu(deviceType, driverId) || ReadsSondeByCommands(deviceType, driverId);
 }
 
-// An SDI-12 bus: mode "4" of the 070 family's serial terminals.
+// An SDI-12 bus: the model's SDI-12 mode of its serial terminals.
 bool IsSdi12Mode(std::string_view modeId) {
-    const std::string type = DeviceTypeKey();
-    return (type == "ZEL70" || type == "ZEL62") && modeId == "4";
+    const ModelTraits* model = ModelTraitsOf(DeviceTypeKey());
+    return model != nullptr && !model->Sdi12Mode.empty() && modeId == model->Sdi12Mode;
 }
 
 const TZelSensorInputDriver* OnlyInputDefinition(const TZelSensorDriver* driver) {

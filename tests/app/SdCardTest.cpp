@@ -180,7 +180,7 @@ private slots:
         auto runner = zel::sim::SimPeerRunner::OnPty(device);
         AskTheFilling(runner->SlaveName());
         QCOMPARE(form->CurrentPageId(), PageId::sdcardPage);
-        zel::SdCardPage& page = *form->sdcardPage;
+        zel::SdCardPage& page = *Pages(*form).sdcardPage;
         QCOMPARE(Named<QLabel>(page, "SDCardFillingLBL")->text(),
                  QString::fromStdString(zel::Text("SD_CARD_FILLING") + " (3000 KB)"));
         QCOMPARE(Named<QProgressBar>(page, "SDCardFillingBar")->value(), 82);

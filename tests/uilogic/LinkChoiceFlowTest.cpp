@@ -432,13 +432,6 @@ TEST_F(LinkChoiceFlowTest, TheWaysBack) {
         flow.LinkChoiceReturn();
         EXPECT_EQ(view.Calls, c.calls);
     }
-    // The period page: the port of a direct cable, the download menu of a remote substation.
-    view.Calls.clear();
-    LinkKind = lkDirectCom;
-    flow.CancelPeriodBTNClick();
-    LinkKind = lkModem;
-    flow.CancelPeriodBTNClick();
-    EXPECT_EQ(view.Calls, (Log{"station ", "page selectPortPage", "page dataPage"}));
     // Back from the link pages of a sensor probe: the sensors page.
     view.Calls.clear();
     flow.StartSensorProbe("3");

@@ -6,10 +6,12 @@
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
+#include "app/pages/GsmGpsPages.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/ReviewPage.h"
+#include "app/pages/SdCardPage.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/StationPage.h"
 #include "app/pages/TagPages.h"
@@ -60,6 +62,10 @@ WindowPages::WindowPages(const TMainForm& form)
       actualPage(PageAs<ActualPage>(form, PageId::actualPage)),
       dataOutputPage(PageAs<DataOutputPage>(form, PageId::dataOutputPage)),
       analogOutputPage(PageAs<AnalogOutputPage>(form, PageId::analogOutputPage)),
-      reviewPage(PageAs<ReviewPage>(form, PageId::reviewPage)) {}
+      reviewPage(PageAs<ReviewPage>(form, PageId::reviewPage)),
+      sdcardPage(PageAs<SdCardPage>(form, PageId::sdcardPage)),
+      GSMPage(PageAs<GsmPage>(form, PageId::GSMPage)),
+      signalStrengthPage(PageAs<SignalStrengthPage>(form, PageId::signalStrengthPage)),
+      gpsinfoPage(PageAs<GpsInfoPage>(form, PageId::gpsinfoPage)) {}
 
 }  // namespace zel::test

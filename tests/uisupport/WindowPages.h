@@ -18,7 +18,9 @@ class DataMenuPage;
 class DataOutputPage;
 class DataPeriodPage;
 class EmailPage;
+class GpsInfoPage;
 class GroupPage;
+class GsmPage;
 class LoadPage;
 class MainMenuPage;
 class MaintenancePage;
@@ -29,7 +31,9 @@ class SavePage;
 class SelectModemPage;
 class SelectPortPage;
 class SelectStationPage;
+class SdCardPage;
 class SensorsPage;
+class SignalStrengthPage;
 class StartPage;
 class StationPage;
 class TagPage;
@@ -74,6 +78,10 @@ struct WindowPages {
     DataOutputPage* dataOutputPage;
     AnalogOutputPage* analogOutputPage;
     ReviewPage* reviewPage;
+    SdCardPage* sdcardPage;
+    GsmPage* GSMPage;
+    SignalStrengthPage* signalStrengthPage;
+    GpsInfoPage* gpsinfoPage;
 };
 
 inline WindowPages Pages(const TMainForm& form) { return WindowPages(form); }

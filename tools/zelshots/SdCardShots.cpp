@@ -22,14 +22,14 @@ namespace {
 RemovableVolume chosen;
 
 const Register kFilling(186, "sdcard-page", [](Context& c) {
-    c.Form.sdcardPage->ShowFilling(SdCardFillingOf(82, 1536000));
-    c.After = [&c] { c.Form.sdcardPage->ShowFilling(SdCardFillingOf(0, 0)); };
+    Pages(c.Form).sdcardPage->ShowFilling(SdCardFillingOf(82, 1536000));
+    c.After = [&c] { Pages(c.Form).sdcardPage->ShowFilling(SdCardFillingOf(0, 0)); };
     return ShowPage(c, PageId::sdcardPage, "SD_CARD_BTN", "Lakeside");
 });
 
 const Register kFillingLow(187, "sdcard-page-green", [](Context& c) {
-    c.Form.sdcardPage->ShowFilling(SdCardFillingOf(12, 245760));
-    c.After = [&c] { c.Form.sdcardPage->ShowFilling(SdCardFillingOf(0, 0)); };
+    Pages(c.Form).sdcardPage->ShowFilling(SdCardFillingOf(12, 245760));
+    c.After = [&c] { Pages(c.Form).sdcardPage->ShowFilling(SdCardFillingOf(0, 0)); };
     return ShowPage(c, PageId::sdcardPage, "SD_CARD_BTN", "Riverside gauge");
 });
 
