@@ -88,8 +88,8 @@ private slots:
     void anInputsListRowIsPickedThroughAWorkingCopy() {
         DialogSeams seams;
         DialogWorld::AddInput(*sum_, "1", "sensor.1.1");
-        zel::InputListEditor editor =
-            zel::InputListEditor::ForCalculation(*sum_, world_->mask->FindCalculationDriver("S"));
+        zel::InputListEditor editor = zel::InputListEditor::ForCalculation(
+            world_->document, world_->mask, *sum_, world_->mask->FindCalculationDriver("S"));
         editor.FillInputsList();
         zel::ItemDialog dialog(nullptr, seams.Get(), "CALCULATION_LBL", "CALCULATION_SCR");
         auto* list = new zel::KeyValueList(&dialog);
