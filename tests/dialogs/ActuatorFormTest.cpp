@@ -49,12 +49,7 @@ private slots:
         DialogSeams seams;
         TActuatorForm form(nullptr, seams.Get(), *transfer_);
         QCOMPARE(form.windowTitle(), QStringLiteral("DATA_OUTPUT_LBL: Transfer"));
-        QCOMPARE(Named<QComboBox>(form, "NormalRateTimeCB")->currentText(),
-                 QStringLiteral("MINUTES"));
-        QCOMPARE(Named<QComboBox>(form, "NormalRateCB")->currentText(), QStringLiteral("15"));
-        QCOMPARE(Named<QComboBox>(form, "AlarmRateTimeCB")->currentText(),
-                 QStringLiteral("SECONDS"));
-        QCOMPARE(Named<QComboBox>(form, "AlarmRateCB")->currentText(), QStringLiteral("30"));
+        QCOMPARE(zel::test::RatesShown(form), QStringLiteral("MINUTES 15, SECONDS 30"));
         QCOMPARE(Named<QComboBox>(form, "AlarmRateTimeCB")->count(), 3);  // no "NONE" on family 2
         // A unit corrected keeps the rate's number: 30 seconds become 30 minutes, and back.
         Named<QComboBox>(form, "AlarmRateTimeCB")->setFocus();

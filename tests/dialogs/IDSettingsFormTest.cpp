@@ -43,12 +43,7 @@ private slots:
         DialogSeams seams;
         TIDSettingsForm form(nullptr, seams.Get(), "Level", true, *tank_, *level_);
         QCOMPARE(form.windowTitle(), QStringLiteral("ID_SETTINGS_LBL: Level"));
-        QCOMPARE(Named<QComboBox>(form, "NormalRateTimeCB")->currentText(),
-                 QStringLiteral("MINUTES"));
-        QCOMPARE(Named<QComboBox>(form, "NormalRateCB")->currentText(), QStringLiteral("15"));
-        QCOMPARE(Named<QComboBox>(form, "AlarmRateTimeCB")->currentText(),
-                 QStringLiteral("SECONDS"));
-        QCOMPARE(Named<QComboBox>(form, "AlarmRateCB")->currentText(), QStringLiteral("30"));
+        QCOMPARE(zel::test::RatesShown(form), QStringLiteral("MINUTES 15, SECONDS 30"));
         QVERIFY(Named<QLineEdit>(form, "NormalRateEdit")->isHidden() &&
                 Named<QLineEdit>(form, "LowBoundaryEdit")->isHidden());
         QVERIFY(Named<QLineEdit>(form, "ValueFactorEdit")->isHidden());

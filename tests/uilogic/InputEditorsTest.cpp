@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dialogs/logic/CandidateOutputs.h"
@@ -124,14 +122,8 @@ TEST_F(InputEditorTest, AValidatedInputsTerminalNameStands) {
 TEST_F(InputEditorTest, TheOutputsOfferedAreThoseOfTheDocumentAndMaskGiven) {
     // The globals name another configuration and no mask; the choices heed only what they are
     // given.
-    TZelConfigXml other;
-    other.Sensors = std::make_unique<TZelSensors>();
-    auto elsewhere = std::make_unique<TZelSensor>();
-    elsewhere->Id = "7";
-    elsewhere->Driver = "A";
-    elsewhere->Name = "Elsewhere";
-    DialogWorld::AddOutput(*other.Sensors->Add(std::move(elsewhere)), "1", "Level");
-    ConfigXml = &other;
+    DialogWorld other;
+    DialogWorld::AddOutput(other.AddSensor("7", "A", "Elsewhere"), "1", "Level");
     CurrentDeviceType = nullptr;
     EXPECT_EQ(
         ChoiceEntries(zel::CandidateOutputs(world.document, world.mask, "sensor.A.*", "", nullptr)),
