@@ -94,7 +94,7 @@ void TMainForm::DeviceTypeChange() {
                                                            stationPage->DeviceTypeOpen()));
     OptionBoardChange();
 
-    if (family == zel::kFamily6912 ||
+    if (zel::FamilyOffers(family, &zel::FamilyTraits::OwnConfigurationPage) ||
         zel::StationComplete({true, document.Name, stationPage->SystemIdText()}, family))
         stationPage->OfferOk(true);
 }

@@ -148,7 +148,8 @@ void TMainForm::StationOKBTNClick() {
         }
     }
     FillSystemParameterLists();
-    if (ConfigXml && ConfigXml->DeviceFamily == zel::kFamily6912) {
+    if (ConfigXml &&
+        zel::FamilyOffers(ConfigXml->DeviceFamily, &zel::FamilyTraits::OwnConfigurationPage)) {
         stationPage->SetSystemName(k6912NamePrefix + stationPage->SystemIdText());
         SystemNameChange();
     }

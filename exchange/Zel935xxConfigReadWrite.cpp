@@ -9,6 +9,7 @@
 #include "exchange/Zel935xxSystemSections.h"
 #include "exchange/ZelConfig935xx.h"
 #include "link/Zel935xxInterface.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"
@@ -62,7 +63,9 @@ bool WriteConfigurationImage935xx(TZelConfigXml& document, TZel935XXInterface& l
 
     if (!document.DeviceChangeStarts()) return false;
     transferStarted = true;
-    document.LastError = link.UpdateSysConfig(layout.ImageSize, document.DeviceType == "ZEL93III");
+    document.LastError = link.UpdateSysConfig(
+        layout.ImageSize,
+        zel::ModelOffers(document.DeviceType, &zel::ModelTraits::ResetWithAcknowledgement));
     return document.LastError.empty();
 }
 

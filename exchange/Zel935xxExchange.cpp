@@ -46,7 +46,7 @@ public:
         const std::optional<DeviceIdentity> device = ReceivedDeviceIdentity935xx(*link_);
         bool started = false;
         if (!WriteConfigurationImage935xx(document, *link_, started) &&
-            document.DeviceType == "ZEL520")
+            ModelOffers(document.DeviceType, &ModelTraits::RewritesAfterFailedWrite))
             RestoreAfterBrokenWrite(document, device, started, type, major, minor);
         if (!document.LastError.empty()) return false;
         if (document.SaveToTempFile(3)) document.Snapshot3Device = device;

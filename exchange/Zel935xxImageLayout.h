@@ -94,17 +94,6 @@ inline constexpr std::uint32_t kDataBufferSize935xx = 16384;
 inline constexpr std::int32_t kPassThroughCloseNew935xx = 26;
 inline constexpr std::int32_t kPassThroughCloseOld935xx = 27;
 
-// Text-size limits of the family: each is a field width in device bytes, closing zero included.
-struct TextSizeLimits {
-    std::int32_t SystemIdSize = 0;
-    std::int32_t SystemNameSize = 0;
-    std::int32_t TagNameSize = 0;
-    std::int32_t CodeSize = 0;
-    std::int32_t UnitSize = 0;
-    bool operator==(const TextSizeLimits&) const = default;
-};
-inline constexpr TextSizeLimits kTextSizeLimits935xx{15, 20, 16, 5, 6};
-
 // What choosing a family 1 device type sets in the open interface.
 struct Layout935xxChoice {
     TZel935xxImageLayout Layout;

@@ -12,19 +12,15 @@
 #include "exchange/DeviceExchanges.h"
 #include "exchange/ZelConfigActualValues.h"
 #include "link/ZelInterface.h"
+#include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 
 namespace {
 
-// The GSM modem sits on internal port 2 of these models and on port 4 of the others.
-bool GsmOnPort2(const std::string& deviceType) {
-    return deviceType == "ZEL93III" || deviceType == "ZEL70" || deviceType == "ZEL62";
-}
-
-// The family 4 models, whose modem takes "#BND" and plain "+COPS=".
+// The models whose modem takes "#BND" and plain "+COPS=".
 bool BndDialect(const std::string& deviceType) {
-    return deviceType == "ZEL70" || deviceType == "ZEL62";
+    return zel::ModelOffers(deviceType, &zel::ModelTraits::BndBands);
 }
 
 // A service the device's family does not offer: false, and the text says so.
@@ -61,7 +57,7 @@ bool TZelConfigXml::RunFamilyExchange(const std::function<bool(const zel::Device
 }
 
 bool TZelConfigXml::UpgradeFirmware(const std::string& fileName) {
-    const bool ymodem = DeviceType == "ZEL93III";
+    const bool ymodem = zel::ModelOffers(DeviceType, &zel::ModelTraits::YmodemFirmware);
     return RunExchange([&](TZelInterface& link) {
         // The upgrade is the connected device's: its link's family decides how it goes.
         if (LinkExchange && LinkExchange->Uses(&link))
@@ -92,7 +88,7 @@ bool TZelConfigXml::GetGsmInfo(int& signal, int& bitErrorRate, std::string& prov
     bitErrorRate = 7;
     provider.clear();
     band = -1;
-    const int port = GsmOnPort2(DeviceType) ? 2 : 4;
+    const int port = zel::GsmModemPortOf(DeviceType);
     const bool bnd = BndDialect(DeviceType);
     return RunExchange([&](TZelInterface& link) {
         return TakeText(

@@ -23,7 +23,9 @@ void TZelActuatorOutput::SetFromDriver(const TZelActuatorOutputDriver& definitio
     // A definition serving every output names none: the output is the first, "1", as the
     // input made from such a definition is; an analog output and its input share their id.
     if (definition.Id == "*") Id = "1";
-    if (zel::WorkingDeviceFamily() != zel::kFamily717 || definition.Name.empty()) return;
+    if (!zel::FamilyOffers(zel::WorkingDeviceFamily(), &zel::FamilyTraits::NumberedCodes) ||
+        definition.Name.empty())
+        return;
 
     // The smallest number no output of an actuator of the same driver letter holds.
     const std::string letter = Name;
@@ -56,8 +58,9 @@ TZelXmlNode* TZelActuatorOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     FillFrom(*definition);
     if (!TakeDefinition(Ok, Text, *definition, TrackUse)) return definition;
 
-    // Family 2: the name is the code, the definition's letter and a sequence number.
-    if (zel::WorkingDeviceFamily() == zel::kFamily717 && !definition->Name.empty()) {
+    // Numbered codes: the name is the code, the definition's letter and a sequence number.
+    if (zel::FamilyOffers(zel::WorkingDeviceFamily(), &zel::FamilyTraits::NumberedCodes) &&
+        !definition->Name.empty()) {
         if (Name.empty()) return zel::FailRule(Ok, Text, "NO_CODE_DEFINED", definition);
         if (!zel::BeginsWith(Name, definition->Name))
             return zel::FailWith(Ok, Text,

@@ -27,7 +27,7 @@ constexpr double NoRate = 2147483648.0;
 
 bool HasItems(const TZelXmlContainer* list) { return list != nullptr && list->Child != nullptr; }
 
-// A family 4 log input whose sensor logs on its own schedule.
+// A log input whose sensor logs on its own schedule (where the family allows it).
 bool LogsIndependently(const TZelSensor& sensor) {
     if (!HasItems(sensor.Parameters.get())) return false;
     return zel::ReadInt(TZelParameters::GetValue(sensor.Parameters->Child.get(), "INDEPENDENTLOG"),
@@ -106,7 +106,8 @@ TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
         }
         if (Fixed != nullptr) *Fixed = false;
         if (!(NormalInterval > 0)) return zel::FailRule(Ok, Text, "NO_NORMAL_INTERVAL", definition);
-        if (definition->AlarmInterval == 0 && family != zel::kFamily070)
+        if (definition->AlarmInterval == 0 &&
+            !zel::FamilyOffers(family, &zel::FamilyTraits::AlarmRateMayBeNone))
             AlarmInterval = NormalInterval;
         else if (AlarmInterval > NormalInterval)
             return zel::FailRule(Ok, Text, "ALARM_INTERVAL_TO_GREAT", definition);
@@ -140,8 +141,9 @@ TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
     for (const TZelInternalInput& input : zel::Chain<TZelInternalInput>(firstInput)) {
         const std::optional<SourceRates> source = RatesOf(input);
         if (!source) continue;
-        if (source->Sensor != nullptr && family == zel::kFamily070 && definition->Type == "log" &&
-            LogsIndependently(*source->Sensor))
+        if (source->Sensor != nullptr &&
+            zel::FamilyOffers(family, &zel::FamilyTraits::IndependentLogging) &&
+            definition->Type == "log" && LogsIndependently(*source->Sensor))
             continue;
         if (source->Normal > NormalInterval)
             return zel::FailRule(Ok, Text, "LOG_RATE_SMALLER_THAN_SAMPLE_RATE", definition);
@@ -170,8 +172,10 @@ TZelXmlNode* TZelActuator::ValidateTree(bool& Ok, std::string& Text, bool* Fixed
     auto* definition = dynamic_cast<TZelActuatorDriver*>(found);
     if (!Ok || definition == nullptr) return found;
     if (!Parameters && definition->Parameters && Fixed != nullptr) *Fixed = false;
-    // Family 4 driver "6" drives several outputs over one terminal.
-    const bool sharesTerminals = zel::WorkingDeviceFamily() == zel::kFamily070 && Driver == "6";
+    // The family's terminal-sharing driver drives several outputs over one terminal.
+    const zel::FamilyTraits* family = zel::FamilyTraitsOf(zel::WorkingDeviceFamily());
+    const bool sharesTerminals = family != nullptr && !family->SharedTerminalDriver.empty() &&
+                                 Driver == family->SharedTerminalDriver;
     ValidateLists(Ok, Text, Fixed, definition->Parameters.get(), definition->Inputs.get(),
                   definition->Outputs.get(), TrackUse, TrackUse && !sharesTerminals);
     return found;

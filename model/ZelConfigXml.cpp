@@ -217,59 +217,19 @@ bool TZelConfigXml::SetDeviceType(const std::string& type, int major, int minor)
     DeviceType = type;
     Major = major;
     Minor = minor;
-    const std::int32_t family = zel::DeviceFamilyOf(type);
-    switch (family) {
-        case zel::kFamily935xx:
-            DeviceFamily = family;
-            InitLayout935xx();
-            return true;
-        case zel::kFamily717:
-            DeviceFamily = family;
-            InitLimits717();
-            return true;
-        case zel::kFamily6912:
-            DeviceFamily = family;
-            InitLimits6912();
-            return true;
-        case zel::kFamily070:
-            DeviceFamily = family;
-            InitLayout070();
-            return true;
-        default:
-            return false;
-    }
-}
-
-void TZelConfigXml::InitLayout935xx() {
-    SystemIdSize = 15;
-    SystemNameSize = 20;
-    TagNameSize = 16;
-    CodeSize = 5;
-    UnitSize = 6;
+    const zel::FamilyTraits* family = zel::FamilyTraitsOf(zel::DeviceFamilyOf(type));
+    if (family == nullptr) return false;
+    DeviceFamily = family->Family;
+    const auto take = [](std::int32_t& size, std::int32_t familySize) {
+        if (familySize != 0) size = familySize;
+    };
+    take(SystemIdSize, family->Limits.SystemIdSize);
+    take(SystemNameSize, family->Limits.SystemNameSize);
+    take(TagNameSize, family->Limits.TagNameSize);
+    take(CodeSize, family->Limits.CodeSize);
+    take(UnitSize, family->Limits.UnitSize);
     ApplyLinkLayout();
-}
-
-void TZelConfigXml::InitLimits717() {
-    SystemIdSize = 6;
-    SystemNameSize = 26;
-    TagNameSize = 16;
-    CodeSize = 5;
-    UnitSize = 6;
-}
-
-void TZelConfigXml::InitLimits6912() {
-    // The other three limits keep the values of the family set before.
-    SystemIdSize = 3;
-    SystemNameSize = 26;
-}
-
-void TZelConfigXml::InitLayout070() {
-    SystemIdSize = 32;
-    SystemNameSize = 32;
-    TagNameSize = 32;
-    CodeSize = 8;
-    UnitSize = 16;
-    ApplyLinkLayout();
+    return true;
 }
 
 void TZelConfigXml::ApplyLinkLayout() {
@@ -283,17 +243,13 @@ namespace zel {
 bool DeviceMaskAccepts(const std::string& documentType, int documentMajor, int documentMinor,
                        const std::string& type, int major, int minor, int minormax) {
     if (type != documentType) return false;
-    if ((type == "ZEL70" || type == "ZEL62") && documentMajor >= 2) return true;
+    if (ModelOffers(type, &ModelTraits::AnyVersionFromMajorTwo) && documentMajor >= 2) return true;
     return documentMajor == major && minor <= documentMinor && documentMinor <= minormax;
 }
 
 int DeviceFamilyOf(const std::string& deviceType) {
-    if (deviceType == "ZEL93II" || deviceType == "ZEL93III" || deviceType == "ZEL520")
-        return kFamily935xx;
-    if (deviceType == "ZEL717" || deviceType == "ZEL8140") return kFamily717;
-    if (deviceType == "ZEL6912") return kFamily6912;
-    if (deviceType == "ZEL70" || deviceType == "ZEL62") return kFamily070;
-    return kNoFamily;
+    const ModelTraits* model = ModelTraitsOf(deviceType);
+    return model != nullptr ? model->Family : kNoFamily;
 }
 
 }  // namespace zel

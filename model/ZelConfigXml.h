@@ -114,17 +114,12 @@ public:
     // Changes nothing.
     bool MatchesDeviceMask(const std::string& type, int major, int minor, int minormax) const;
     // Stores type and version; then, for a known key, sets DeviceFamily and the family's
-    // text-size limits and returns true. An unknown key keeps family and limits: false.
+    // text-size limits (zel::FamilyTraits), gives an open link of the family its
+    // configuration-image layout (through LinkExchange) and returns true. An unknown key keeps
+    // family and limits: false.
     bool SetDeviceType(const std::string& type, int major, int minor);
     // Closes and destroys the device link; nothing when none is open.
     void CloseInterface();
-
-    // Family initialisers run by SetDeviceType. The 935xx and 070 ones also give an open link
-    // of their family its configuration-image layout (through LinkExchange).
-    void InitLayout935xx();
-    void InitLimits717();
-    void InitLimits6912();
-    void InitLayout070();
 
     // --- Family 1 device side (exchange/ZelConfig935xx.cpp). ---
     // Identifies the device from its system-information block, sets the device type and

@@ -7,17 +7,18 @@
 
 namespace {
 
-bool InFamily4(const TZelInternalOutput& /*output*/) {
-    return zel::WorkingDeviceFamily() == zel::kFamily070;
+bool IsScaled(const TZelInternalOutput& /*output*/) {
+    return zel::FamilyOffers(zel::WorkingDeviceFamily(), &zel::FamilyTraits::OutputScaling);
 }
 
-bool HasFamily2Range(const TZelInternalOutput& output) {
-    return zel::WorkingDeviceFamily() == zel::kFamily717 &&
+bool HasBoundaryRange(const TZelInternalOutput& output) {
+    return zel::FamilyOffers(zel::WorkingDeviceFamily(), &zel::FamilyTraits::OutputBoundaries) &&
            output.LowBoundary != output.HighBoundary;
 }
 
-// Factor and offset reach only a family 4 file, the boundaries only a family 2 one (the
-// family of the working document); all are read whatever the family.
+// Factor and offset reach only the file of a family with output scaling, the boundaries only
+// that of a family with output boundaries (the family of the working document); all are read
+// whatever the family.
 const zel::ItemAttribute<TZelInternalOutput> kInternalOutputAttributes[] = {
     {"id", &TZelInternalOutput::Id},
     {"name", zel::NodeName{}},
@@ -26,10 +27,10 @@ const zel::ItemAttribute<TZelInternalOutput> kInternalOutputAttributes[] = {
     {"code", &TZelInternalOutput::Code},
     {"outputid", &TZelInternalOutput::OutputId},
     {"decimals", &TZelInternalOutput::Decimals},
-    {"factor", &TZelInternalOutput::Factor, zel::Written::NotDefault, InFamily4, 1.0F},
-    {"offset", &TZelInternalOutput::Offset, zel::Written::NotDefault, InFamily4},
-    {"lowboundary", &TZelInternalOutput::LowBoundary, zel::Written::Always, HasFamily2Range},
-    {"highboundary", &TZelInternalOutput::HighBoundary, zel::Written::Always, HasFamily2Range},
+    {"factor", &TZelInternalOutput::Factor, zel::Written::NotDefault, IsScaled, 1.0F},
+    {"offset", &TZelInternalOutput::Offset, zel::Written::NotDefault, IsScaled},
+    {"lowboundary", &TZelInternalOutput::LowBoundary, zel::Written::Always, HasBoundaryRange},
+    {"highboundary", &TZelInternalOutput::HighBoundary, zel::Written::Always, HasBoundaryRange},
 };
 
 }  // namespace
@@ -58,7 +59,7 @@ void TZelInternalOutput::ReadAttributes(const zel::XmlNode& element) {
 }
 
 bool TZelInternalOutput::WriteAttributes(zel::XmlNode element) const {
-    // A family 4 file never holds a zero factor: the output itself is repaired first.
-    if (zel::WorkingDeviceFamily() == zel::kFamily070 && Factor == 0) Factor = 1.0F;
+    // A file with factors never holds a zero one: the output itself is repaired first.
+    if (IsScaled(*this) && Factor == 0) Factor = 1.0F;
     return zel::WriteAttributeTable(kInternalOutputAttributes, *this, element);
 }

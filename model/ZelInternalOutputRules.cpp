@@ -1,5 +1,5 @@
-// An internal output copied, made from its definition and checked against it: the family 2
-// code numbering, the code, decimals and boundary rules, and the uniqueness of tags, codes and
+// An internal output copied, made from its definition and checked against it: the
+// numbering of codes, the code, decimals and boundary rules, and the uniqueness of tags, codes and
 // output ids among all outputs of the working document.
 
 #include <memory>
@@ -65,11 +65,13 @@ void TZelInternalOutput::SetFromDriver(const TZelInternalOutputDriver& definitio
     Code = definition.Code;
     LowBoundary = definition.LowBoundary;
     HighBoundary = definition.HighBoundary;
-    if (zel::WorkingDeviceFamily() == zel::kFamily717) {
-        if (LowBoundary == HighBoundary) {
-            LowBoundary = -99999.0F;
-            HighBoundary = 99999.0F;
-        }
+    const int family = zel::WorkingDeviceFamily();
+    if (zel::FamilyOffers(family, &zel::FamilyTraits::OutputBoundaries) &&
+        LowBoundary == HighBoundary) {
+        LowBoundary = -99999.0F;
+        HighBoundary = 99999.0F;
+    }
+    if (zel::FamilyOffers(family, &zel::FamilyTraits::NumberedCodes)) {
         // The smallest sequence number no other output of a sensor of this letter holds.
         std::set<int> taken;
         if (const TZelConfigXml* document = zel::WorkingDocument(); document != nullptr) {
@@ -118,16 +120,17 @@ TZelXmlNode* TZelInternalOutput::Validate(bool& Ok, std::string& Text, bool* Fix
     }
     if (Name.empty()) return fail("=" + zel::Bracketed("NO_TAG_DEFINED"));
     if (Code.empty()) return fail("=" + zel::Bracketed("NO_CODE_DEFINED"));
-    if (zel::WorkingDeviceFamily() == zel::kFamily717) {
+    const int family = zel::WorkingDeviceFamily();
+    if (zel::FamilyOffers(family, &zel::FamilyTraits::NumberedCodes)) {
         if (!zel::BeginsWith(Code, definition->Code))
             return fail("=" + Code + "<" + zel::Text("CODE_SHOULD_START_WITH_LETTER") +
                         definition->Code + ">");
         if (zel::SequenceNumber(Code, definition->Code) < 1)
             return fail("=" + Code + zel::Bracketed("CODE_SHOULD_HAVE_SEQUENCE_NUMBER"));
-        if (!(LowBoundary < HighBoundary))
-            return fail("; " + zel::FormatValue(LowBoundary) +
-                        zel::Bracketed("INVALID_LOW_BOUNDARY"));
     }
+    if (zel::FamilyOffers(family, &zel::FamilyTraits::OutputBoundaries) &&
+        !(LowBoundary < HighBoundary))
+        return fail("; " + zel::FormatValue(LowBoundary) + zel::Bracketed("INVALID_LOW_BOUNDARY"));
     if (Decimals < 0 || Decimals > 6) return fail("=" + zel::Bracketed("WRONG_DECIMALS_RANGE"));
 
     const zel::OutputClashes clashes = zel::OutputClashesInWorkingDocument(*this);

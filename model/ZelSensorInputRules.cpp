@@ -20,8 +20,8 @@
 
 namespace {
 
-// Family 4 makes a terminal a bus only in these modes.
-bool IsFamily4BusMode(std::string_view mode) {
+// Where only listed modes make a terminal a bus, these are they.
+bool IsListedBusMode(std::string_view mode) {
     constexpr std::array<std::string_view, 5> busModes{"2", "64", "128", "256", "4"};
     for (std::string_view bus : busModes)
         if (mode == bus) return true;
@@ -72,7 +72,8 @@ void TZelSensorInput::SetFromDriver(const TZelSensorInputDriver& definition) {
 
 bool TZelSensorInput::ShareTerminal(bool& Ok, std::string& Text, TZelTerminalType& type,
                                     TZelTerminal& terminal, TZelSensorInputDriver& definition) {
-    const bool family4 = zel::WorkingDeviceFamily() == zel::kFamily070;
+    const bool listedBusModes =
+        zel::FamilyOffers(zel::WorkingDeviceFamily(), &zel::FamilyTraits::ListedBusModes);
     const bool hasProtocol = !Protocol.empty();
     const auto fail = [&](const std::string& reason) {
         zel::FailWith(Ok, Text, reason, &definition);
@@ -85,11 +86,12 @@ bool TZelSensorInput::ShareTerminal(bool& Ok, std::string& Text, TZelTerminalTyp
     if (joinsBus) {
         // Every input on one bus must talk at the mode and rate of the one that started it;
         // compared before this input leaves its own record on the terminal.
-        if (!family4 && !terminal.BusMode.empty() && !zel::SameId(terminal.BusMode, TerminalMode)) {
+        if (!listedBusModes && !terminal.BusMode.empty() &&
+            !zel::SameId(terminal.BusMode, TerminalMode)) {
             const std::string required = ModeName(type, terminal.BusMode);
             return fail(MismatchText("MODE", ModeName(type, TerminalMode), &required));
         }
-        if (!family4 && !terminal.BusBaudRate.empty() &&
+        if (!listedBusModes && !terminal.BusBaudRate.empty() &&
             !zel::SameId(terminal.BusBaudRate, BaudRate)) {
             const std::string required = BaudRateName(terminal.BusBaudRate);
             return fail(MismatchText("BAUDRATE", BaudRateName(BaudRate), &required));
@@ -98,12 +100,12 @@ bool TZelSensorInput::ShareTerminal(bool& Ok, std::string& Text, TZelTerminalTyp
         terminal.ProtocolBaudRate = BaudRate;
     }
     bool sharingFailed = false;
-    if (family4 && joinsBus && !IsFamily4BusMode(TerminalMode)) {
+    if (listedBusModes && joinsBus && !IsListedBusMode(TerminalMode)) {
         Text += terminal.Name + zel::Bracketed("ALREADY_USED");
         Ok = false;
         sharingFailed = true;
     }
-    const bool busAfter = hasProtocol && (!family4 || IsFamily4BusMode(TerminalMode));
+    const bool busAfter = hasProtocol && (!listedBusModes || IsListedBusMode(TerminalMode));
     if (busAfter && !terminal.ProtocolUse) {
         terminal.BusMode = TerminalMode;
         terminal.BusBaudRate = BaudRate;
@@ -141,18 +143,19 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
     if (TrackUse && !ShareTerminal(Ok, Text, *type, *terminal, *definition)) return definition;
 
     // Mode and baud rate, each also against the bus the input joins.
-    const bool family4 = zel::WorkingDeviceFamily() == zel::kFamily070;
+    const bool listedBusModes =
+        zel::FamilyOffers(zel::WorkingDeviceFamily(), &zel::FamilyTraits::ListedBusModes);
     const TZelTerminalMode* mode = nullptr;
     if (!CheckMode(Ok, Text, *type, *definition, mode)) return definition;
-    if (mode != nullptr && !family4 && terminal->ProtocolUse && !terminal->ProtocolMode.empty() &&
-        !zel::SameId(terminal->ProtocolMode, TerminalMode)) {
+    if (mode != nullptr && !listedBusModes && terminal->ProtocolUse &&
+        !terminal->ProtocolMode.empty() && !zel::SameId(terminal->ProtocolMode, TerminalMode)) {
         const TZelTerminalMode* recorded = type->FindMode(terminal->ProtocolMode);
         return fail(
             MismatchText("MODE", mode->Name, recorded != nullptr ? &recorded->Name : nullptr));
     }
     const TZelBaudRate* rate = nullptr;
     if (!CheckBaudRate(Ok, Text, *definition, rate)) return definition;
-    if (rate != nullptr && !family4 && terminal->ProtocolUse &&
+    if (rate != nullptr && !listedBusModes && terminal->ProtocolUse &&
         !terminal->ProtocolBaudRate.empty() && !zel::SameId(terminal->ProtocolBaudRate, BaudRate)) {
         const TZelBaudRate* recorded = ProgramXml->FindBaudRate(terminal->ProtocolBaudRate);
         return fail(

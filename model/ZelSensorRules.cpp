@@ -68,11 +68,11 @@ TZelXmlNode* TZelSensor::Validate(bool& Ok, std::string& Text, bool* Fixed,
     auto fail = [&](std::string_view key) { return zel::FailRule(Ok, Text, key, definition); };
 
     const int family = zel::WorkingDeviceFamily();
-    if (family == zel::kFamily717) {
+    if (zel::FamilyOffers(family, &zel::FamilyTraits::SampleIntervalToAMinute)) {
         if (NormalInterval < 0 || NormalInterval > 60)
             return fail("WRONG_SAMPLE_INTERVAL_RANGE_717");
-    } else if (family == zel::kFamily070) {
-        // From version 1.8 on a family 4 sensor may run without a normal interval.
+    } else if (zel::FamilyOffers(family, &zel::FamilyTraits::SensorsWithoutNormalRate)) {
+        // From version 1.8 on the sensor may run without a normal interval.
         const TZelConfigXml* document = zel::WorkingDocument();
         const bool intervalOptional =
             document != nullptr && (document->Major >= 2 || document->Minor >= 8);

@@ -150,27 +150,15 @@ bool RemembersLastDownload(bool sinceLast, int linkKind) {
 }
 
 DataSourceChoice DataSourcesOf(int family) {
+    const FamilyTraits& traits = TraitsOfFamily(family);
     DataSourceChoice choice;
-    switch (family) {
-        case kFamily935xx:
-            choice.Sources = {
-                {"D_RECORDS", 1}, {"S_RECORDS", 2}, {"X_RECORDS", 3}, {"D_S_X_RECORDS", 4}};
-            choice.ListShown = true;
-            choice.CsvShown = true;
-            choice.BackupShown = true;
-            break;
-        case kFamily717:
-            choice.Sources = {{"DATABUFFER_1", 1}, {"DATABUFFER_2", 2}};
-            choice.ListShown = true;
-            break;
-        case kFamily070:
-            choice.Sources = {{"D_RECORDS", 1}, {"S_RECORDS", 2}, {"D_S_RECORDS", 3}};
-            choice.ListShown = true;
-            choice.CsvShown = true;
-            break;
-        default:
-            break;
-    }
+    for (const LoggedDataSource& source : traits.DataSources)
+        choice.Sources.push_back({source.Key, source.Id});
+    // A family without sources offers no choice and neither box.
+    if (choice.Sources.empty()) return choice;
+    choice.ListShown = true;
+    choice.CsvShown = traits.CsvDataFile;
+    choice.BackupShown = traits.BackupMemory;
     return choice;
 }
 

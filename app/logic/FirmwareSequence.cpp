@@ -53,7 +53,9 @@ FirmwareOutcome UpgradeKeepingConfiguration(const std::string& file, const Firmw
     const std::string deviceType = steps.DeviceType();
     // Checked while nothing is deleted yet: a file the device cannot take would otherwise
     // leave it without its configuration.
-    if (std::string problem = steps.CheckFile(file, deviceType == "ZEL93III"); !problem.empty())
+    if (std::string problem =
+            steps.CheckFile(file, ModelOffers(deviceType, &ModelTraits::YmodemFirmware));
+        !problem.empty())
         return Ended(std::move(problem));
     if (TakesShortFirmwarePath(deviceType)) return Transfer(file, steps);
 
@@ -91,7 +93,7 @@ FirmwareOutcome UpgradeKeepingConfiguration(const std::string& file, const Firmw
 }  // namespace
 
 bool TakesShortFirmwarePath(std::string_view deviceType) {
-    return deviceType == "ZEL93III" || deviceType == "ZEL70" || deviceType == "ZEL62";
+    return ModelOffers(deviceType, &ModelTraits::ShortFirmwarePath);
 }
 
 std::string FirmwareFileProblem(const std::string& fileName, bool ymodem) {
@@ -146,9 +148,11 @@ FirmwareOutcome RunFirmwareUpgrade(int family, const FirmwareSteps& steps) {
     steps.Tell(read.Text);
     if (!steps.Confirm("FIRMWARE_UPGRADE_WITHOUT_CONFIGURATION"))
         return Ended(Text(kUpgradeFailedKey));
-    // The device type chooses the way the file is sent.
-    if (kind == FirmwareFileKind::Bin) steps.SetDeviceType("ZEL93III");
-    if (std::string problem = steps.CheckFile(*file, steps.DeviceType() == "ZEL93III");
+    // The device type chooses the way the file is sent: a binary image is the model's that
+    // takes one.
+    if (kind == FirmwareFileKind::Bin) steps.SetDeviceType(std::string(BinaryFirmwareModel()));
+    if (std::string problem =
+            steps.CheckFile(*file, ModelOffers(steps.DeviceType(), &ModelTraits::YmodemFirmware));
         !problem.empty())
         return Ended(std::move(problem));
     return TransferOnly(*file, steps);

@@ -78,7 +78,7 @@ std::string BandName(int family, int band) {
 std::vector<BandEntry> Family4Bands() {
     std::vector<BandEntry> bands;
     for (int band = 0; band < static_cast<int>(kFamily4BandNames.size()); ++band)
-        bands.push_back({BandName(kFamily070, band), band});
+        bands.push_back({std::string(kFamily4BandNames[static_cast<std::size_t>(band)]), band});
     return bands;
 }
 

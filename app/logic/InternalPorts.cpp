@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorOutput.h"
@@ -25,16 +26,6 @@ namespace zel {
 namespace {
 
 constexpr std::string_view kComPort = "COMPORT";
-
-bool OneOf(std::string_view deviceType, std::initializer_list<std::string_view> types) {
-    for (std::string_view type : types)
-        if (deviceType == type) return true;
-    return false;
-}
-
-bool ModemOnPortTwo(std::string_view deviceType) {
-    return OneOf(deviceType, {"ZEL93III", "ZEL70", "ZEL62"});
-}
 
 // Names the entries of `port` after an item and chooses the first one named.
 void NameEntries(InternalPortList& list, const TZelTerminalType& ports, std::string_view port,
@@ -73,7 +64,7 @@ InternalPortList BuildInternalPorts(const TZelConfigXml& document, const TZelTer
                                     bool overModem) {
     InternalPortList list;
     if (ports == nullptr) return list;
-    const std::string_view modemPort = ModemOnPortTwo(document.DeviceType) ? "2" : "4";
+    const std::string modemPort = std::to_string(GsmModemPortOf(document.DeviceType));
     const TZelOptionBoard* board = document.Hardware ? document.Hardware->First() : nullptr;
     for (const TZelTerminal& terminal : ListItems(ports->Terminals.get())) {
         if (terminal.Id == "0") continue;
@@ -99,8 +90,15 @@ InternalPortList BuildInternalPorts(const TZelConfigXml& document, const TZelTer
 
 bool PassThroughAsksSettings(std::string_view deviceType, std::string_view port) {
     const int number = ReadInt(port, 0);
-    if (deviceType == "ZEL93III") return number > 2;
-    if (OneOf(deviceType, {"ZEL70", "ZEL62"})) return number != 2;
+    const ModelTraits* model = ModelTraitsOf(deviceType);
+    switch (model != nullptr ? model->PassThroughAsks : PassThroughSettingsAsked::Never) {
+        case PassThroughSettingsAsked::AbovePortTwo:
+            return number > 2;
+        case PassThroughSettingsAsked::ButPortTwo:
+            return number != 2;
+        case PassThroughSettingsAsked::Never:
+            break;
+    }
     return false;
 }
 
@@ -117,7 +115,7 @@ bool SensorOnPort(const TZelConfigXml& document, std::string_view port) {
 
 PassThroughSettings DeviceSettings(std::string_view deviceType, int major, int minor,
                                    PassThroughSettings ids) {
-    if (!OneOf(deviceType, {"ZEL70", "ZEL62"})) return ids;
+    if (!ModelOffers(deviceType, &ModelTraits::PassThroughRates)) return ids;
     PassThroughSettings settings = ids;
     if (ProgramXml != nullptr && ProgramXml->BaudRates && ids.Baud > 0) {
         const TZelBaudRate* rate =

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <initializer_list>
 
 #include "model/FamilyTraits.h"
 #include "ui/logic/MainGlobals.h"
@@ -11,19 +10,20 @@ namespace zel {
 
 namespace {
 
-struct Refusal {
+// What a family must offer for an operation to serve it.
+struct OperationTrait {
     int Mode;
-    std::initializer_list<int> Families;
+    bool FamilyTraits::*Trait;
 };
 
-// The families each operation cannot serve; modes not listed serve every family.
-constexpr std::array<Refusal, 6> kRefusals = {{
-    {omDownloadData, {3}},
-    {omActualValues, {3}},
-    {omFirmwareUpgrade, {2, 3}},
-    {omGsmInfo, {2, 3}},
-    {omGpsInfo, {2, 3}},
-    {omSDCard, {2, 3}},
+// The operations some families cannot serve; modes not listed serve every family.
+constexpr std::array<OperationTrait, 6> kOperationTraits = {{
+    {omDownloadData, &FamilyTraits::LoggedData},
+    {omActualValues, &FamilyTraits::ActualValues},
+    {omFirmwareUpgrade, &FamilyTraits::FirmwareUpgrade},
+    {omGsmInfo, &FamilyTraits::GsmInformation},
+    {omGpsInfo, &FamilyTraits::GpsInformation},
+    {omSDCard, &FamilyTraits::SdCardFilling},
 }};
 
 constexpr std::array<OperationStart, 8> kStarts = {{
@@ -78,12 +78,11 @@ bool RunsAtOnce(int linkKind, bool familyFixedByStation) {
 }
 
 bool FamilyRefused(int operationMode, int family) {
-    for (const Refusal& refusal : kRefusals) {
-        if (refusal.Mode != operationMode) continue;
-        for (const int refused : refusal.Families) {
-            if (refused == family) return true;
-        }
-    }
+    // A number that names no family is left to the connect's own refusal.
+    const FamilyTraits* traits = FamilyTraitsOf(family);
+    if (traits == nullptr) return false;
+    for (const OperationTrait& operation : kOperationTraits)
+        if (operation.Mode == operationMode) return !(traits->*operation.Trait);
     return false;
 }
 

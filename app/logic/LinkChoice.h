@@ -35,7 +35,8 @@ bool FamilyKnown(int protocol);
 // A TCP/IP substation of known family leaves nothing to choose on the port page.
 bool RunsAtOnce(int linkKind, bool familyFixedByStation);
 
-// Whether an operation refuses a device family before anything else happens.
+// Whether an operation refuses a device family before anything else happens: a family that
+// lacks what the operation needs. A number that names no family is not refused here.
 bool FamilyRefused(int operationMode, int family);
 
 // A way back: the page, the menu caption to set (empty: unchanged) and whether the station

@@ -22,19 +22,10 @@ int FamilyChoiceIndex(int family) {
     return -1;
 }
 
-std::string_view DefaultBaudText(int family) {
-    switch (family) {
-        case kFamily717:
-            return "9600";
-        case kFamily070:
-            return "115200";
-        default:
-            return "19200";
-    }
-}
+std::string_view DefaultBaudText(int family) { return TraitsOfFamily(family).DefaultBaudText; }
 
 LinkPreset PresetForProtocol(int protocol) {
-    const bool ownEntry = protocol == kFamily717 || protocol == kFamily070;
+    const bool ownEntry = FamilyOffers(protocol, &FamilyTraits::PortPagePreset);
     return {ownEntry ? FamilyChoiceIndex(protocol) : 0, DefaultBaudText(protocol)};
 }
 

@@ -16,7 +16,8 @@ ReturnStep LinkChoiceReturn(int linkKind, bool familyFixedByStation) {
 }
 
 PageId ConfigMenuPage(int deviceFamily) {
-    return deviceFamily == kFamily6912 ? PageId::config6912Page : PageId::configPage;
+    return FamilyOffers(deviceFamily, &FamilyTraits::OwnConfigurationPage) ? PageId::config6912Page
+                                                                           : PageId::configPage;
 }
 
 PageId SaveCancelPage(int deviceFamily) { return ConfigMenuPage(deviceFamily); }

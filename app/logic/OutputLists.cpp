@@ -40,8 +40,8 @@ void AddAnalogRows(TZelActuator& actuator, const TZelActuatorDriver& driver,
 }
 
 std::string DataOutputText(const TZelActuator& actuator, int family) {
-    if (family == kFamily935xx || !actuator.Outputs || actuator.Outputs->First() == nullptr ||
-        actuator.Outputs->First()->TerminalName.empty())
+    if (FamilyOffers(family, &FamilyTraits::DataOutputNameOnly) || !actuator.Outputs ||
+        actuator.Outputs->First() == nullptr || actuator.Outputs->First()->TerminalName.empty())
         return actuator.Name;
     return actuator.Name + "; " + actuator.Outputs->First()->TerminalName;
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <set>
 
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelBaudRate.h"
 #include "model/ZelConfigXml.h"
@@ -25,8 +26,6 @@ constexpr std::string_view kFailedKey = "GET_SENSOR_PARAMETERS_FAILED";
 constexpr std::string_view kMenuMarker = "-(*)";
 constexpr Millis kPauseSlice{20};
 
-bool Is070(std::string_view type) { return type == "ZEL70" || type == "ZEL62"; }
-
 }  // namespace
 
 void DocumentSondeChannel::Write(std::string_view bytes) {
@@ -42,14 +41,8 @@ void DocumentSondeChannel::Close() { document_.CloseInternalCom(); }
 
 SondeDialect SondeDialectOf(std::string_view connectedType, std::string_view configType,
                             std::string_view driverId) {
-    if (((connectedType == "ZEL93III" || connectedType == "ZEL93II") && driverId == "11") ||
-        (Is070(connectedType) && driverId == "31")) {
-        return SondeDialect::Menu;
-    }
-    if ((configType == "ZEL93III" && (driverId == "44" || driverId == "48")) ||
-        (Is070(configType) && driverId == "45")) {
-        return SondeDialect::Command;
-    }
+    if (ReadsSondeByMenu(connectedType, driverId)) return SondeDialect::Menu;
+    if (ReadsSondeByCommands(configType, driverId)) return SondeDialect::Command;
     return SondeDialect::None;
 }
 
@@ -159,11 +152,11 @@ SondePortSettings ProbePassThrough(const TZelSensor& sensor, std::string_view co
         settings.Mode = ReadInt(input->TerminalMode);
         settings.Baud = ReadInt(input->BaudRate);
     }
-    if (connectedType == "ZEL93II") {
+    if (ModelOffers(connectedType, &ModelTraits::ProbeWithoutPortSettings)) {
         settings.Mode = 0;
         settings.Baud = 0;
-    } else if (Is070(config.DeviceType) && settings.Baud > 0 && catalogue != nullptr &&
-               catalogue->BaudRates) {
+    } else if (ModelOffers(config.DeviceType, &ModelTraits::PassThroughRates) &&
+               settings.Baud > 0 && catalogue != nullptr && catalogue->BaudRates) {
         const TZelBaudRate* rate =
             FindListItem<TZelBaudRates>(catalogue->BaudRates.get(), std::to_string(settings.Baud));
         if (rate != nullptr) {

@@ -31,8 +31,8 @@ void SetIfPresent(TZelParameter* parameter, const std::string& value) {
 }  // namespace
 
 StationFieldsShown StationFieldsOf(int family) {
-    // Family 3 names the station on its own configuration page.
-    const bool ownPage = family == kFamily6912;
+    // A family with a configuration page of its own names the station there.
+    const bool ownPage = FamilyOffers(family, &FamilyTraits::OwnConfigurationPage);
     return {!ownPage, !ownPage && !FamilyOffers(family, &FamilyTraits::SystemIdOptional)};
 }
 

@@ -185,7 +185,8 @@ SystemParameterBuild BuildSystemParameters(const TZelConfigXml& document,
         boardId = document.Hardware->First()->Id;
     build.Rebuilt = true;
     build.Parameters = std::make_unique<TZelParameters>();
-    ListBuilder builder(build, boardId, document.DeviceFamily == kFamily6912);
+    ListBuilder builder(build, boardId,
+                        FamilyOffers(document.DeviceFamily, &FamilyTraits::OwnConfigurationPage));
     std::vector<std::string> path;
     builder.Fill(mask->Parameters.get(),
                  document.Parameters ? document.Parameters->Child.get() : nullptr,

@@ -19,23 +19,23 @@ struct StatusBit {
     std::string_view TextKey;
 };
 
-// Family 2 reports its worst condition first.
-constexpr StatusBit kFamily2Bits[] = {
+// The worst condition first.
+constexpr StatusBit kWorstFirstBits[] = {
     {0x80, "STS_NO_DATA"},
     {0x20, "STS_ABOVE_BOUNDARY"},
     {0x10, "STS_BELOW_BOUNDARY"},
     {0x40, "STS_DATA_INVALID"},
 };
 
-// The 935xx families; 0x01 (no data) is tested before these and stands alone.
-constexpr StatusBit kFamily1Bits[] = {
+// Flag bits; 0x01 (no data) is tested before these and stands alone.
+constexpr StatusBit kFlagBits[] = {
     {0x04, "STS_ABOVE_BOUNDARY"}, {0x08, "STS_BELOW_BOUNDARY"}, {0x10, "STS_SENSOR_TIMEOUT"},
     {0x02, "STS_DATA_INVALID"},   {0x80, "STS_LOGGED"},         {0x20, "STS_LOGGED"},
     {0x40, "STS_DATA_SENT"},
 };
 
-// Family 4: the status is one letter.
-constexpr StatusBit kFamily4Letters[] = {
+// The status as one letter.
+constexpr StatusBit kStatusLetters[] = {
     {'I', "STS_DATA_INVALID"},
     {'T', "STS_SENSOR_TIMEOUT"},
     {'O', "STS_NO_DATA"},
@@ -64,14 +64,18 @@ std::string FormatDecimals(double value, int decimals) {
 }  // namespace
 
 std::string FormatValueStatus(std::uint32_t status, int family) {
-    if (family == kFamily717) return FirstBitText(status, kFamily2Bits);
-    if (family == kFamily070) {
-        for (const StatusBit& letter : kFamily4Letters)
-            if (status == letter.Bit) return Text(letter.TextKey);
-        return Text("STS_OK");
+    switch (TraitsOfFamily(family).StatusCoding) {
+        case ValueStatusCoding::WorstFirstBits:
+            return FirstBitText(status, kWorstFirstBits);
+        case ValueStatusCoding::Letter:
+            for (const StatusBit& letter : kStatusLetters)
+                if (status == letter.Bit) return Text(letter.TextKey);
+            return Text("STS_OK");
+        case ValueStatusCoding::FlagBits:
+            break;
     }
     if ((status & 0x01) != 0) return Text("STS_NO_DATA");
-    return FirstBitText(status, kFamily1Bits);
+    return FirstBitText(status, kFlagBits);
 }
 
 std::string RateText(double seconds, bool sensorInterval) {

@@ -138,29 +138,38 @@ TagColumnSetup TagColumnsFor(const TZelConfigXml& document, bool loggingAvailabl
     const auto hide = [&](std::initializer_list<int> columns, bool doHide = true) {
         for (const int column : columns) hidden[column] = doHide;
     };
-    if (document.DeviceFamily == kFamily717) {
-        hide({tagListLog, tagListAlarmDelay, tagListAlarmRate, tagListAutoCalibration,
-              tagListInitialValue});
+    const FamilyTraits& family = TraitsOfFamily(document.DeviceFamily);
+    if (family.FixedLogging) {
+        hide({tagListLog});
         setup.ActualHidden[actualValueListLogID] = true;
+    } else {
+        hide({tagListLog, tagListAlarmLog}, !loggingAvailable);
+    }
+    if (family.LevelAlarms) {
+        hide({tagListAlarmDelay});
         setup.TagCaptionKeys[tagListAlarmLowLow] = "ALARM_LOW_LOW";
         setup.TagCaptionKeys[tagListAlarmLow] = "ALARM_LOW";
         setup.TagCaptionKeys[tagListAlarmHigh] = "ALARM_HIGH";
         setup.TagCaptionKeys[tagListAlarmHighHigh] = "ALARM_HIGH_HIGH";
     } else {
-        hide({tagListLog, tagListAlarmLog}, !loggingAvailable);
-        hide({tagListAlarmFast, tagListAlarmDigital, tagListAlarmBoundary, tagListLowBoundary,
-              tagListHighBoundary});
+        hide({tagListAlarmFast, tagListAlarmDigital, tagListAlarmBoundary});
     }
-    if (document.DeviceType == "ZEL717") {
+    hide({tagListAlarmRate}, family.RatesInSeconds);
+    hide({tagListAutoCalibration, tagListInitialValue}, family.WithoutAutoCalibration);
+    hide({tagListLowBoundary, tagListHighBoundary}, !family.OutputBoundaries);
+    if (ModelOffers(document.DeviceType, &ModelTraits::OuterLimitsOnly)) {
         hide({tagListLowLimit, tagListHighLimit, tagListAlarmLow, tagListAlarmHigh,
               tagListHysteresis});
         setup.ActualHidden[actualValueListLowLimit] = true;
         setup.ActualHidden[actualValueListHighLimit] = true;
     }
-    if (document.DeviceFamily == kFamily070) {
-        hide({tagListOutputID, tagListAlarmLowLow, tagListAlarmHighHigh});
+    if (family.OutputIdHidden) {
+        hide({tagListOutputID});
         setup.ActualHidden[actualValueListLogID] = true;
-        setup.TagCaptionKeys[tagListAlarmDelay] = "ALARM_SAMPLES";
+    }
+    if (family.AlarmDelayInSamples) setup.TagCaptionKeys[tagListAlarmDelay] = "ALARM_SAMPLES";
+    if (family.ModulePowerAlarms) {
+        hide({tagListAlarmLowLow, tagListAlarmHighHigh});
         setup.TagCaptionKeys[tagListAlarmLow] = "ALARM_OUTPUT_LOW";
         setup.TagCaptionKeys[tagListAlarmHigh] = "ALARM_OUTPUT_HIGH";
         // The module's power switch serves as the alarm output only when the device is told so.

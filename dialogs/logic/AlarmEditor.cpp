@@ -57,39 +57,39 @@ void MoveToFront(std::unique_ptr<TZelXmlNode>& head, TZelXmlNode* node) {
 AlarmEditor::AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask, TZelXmlNode& item,
                          bool isSensor, TZelInternalOutput& output, AlarmConditions conditions)
     : document_(document), mask_(mask), reference_(TagReference(isSensor, item, output)) {
-    const int family = document_.DeviceFamily;
-    const bool family717 = family == kFamily717;
+    const FamilyTraits& family = TraitsOfFamily(document_.DeviceFamily);
+    const bool levels = family.LevelAlarms;
 
     constexpr std::array<std::int32_t, BoxCount> kBits{0x10, 0x40,  0x8,   0x20, 0x1,
                                                        0x2,  0x100, 0x200, 0x4,  0x80};
     for (int box = 0; box < BoxCount; ++box) Boxes[box].Bit = kBits[box];
     Boxes[Sms].CaptionKey = "SMS_ALARM";
-    Boxes[Log].CaptionKey = family717 ? "ALARM_EVENT_P_LOGGING" : "ALARM_EVENT_LOGGING";
+    Boxes[Log].CaptionKey = levels ? "ALARM_EVENT_P_LOGGING" : "ALARM_EVENT_LOGGING";
     Boxes[LogQ].CaptionKey = "ALARM_EVENT_Q_LOGGING";
     Boxes[Fast].CaptionKey = "FAST_ALARM";
     Boxes[Boundary].CaptionKey = "BOUNDARY_ALARM";
     Boxes[Digital].CaptionKey = "DIGITAL_ALARM";
-    Edits[Delay].CaptionKey = family == kFamily070 ? "ALARM_DELAY_SAMPLES" : "ALARM_DELAY";
+    Edits[Delay].CaptionKey = family.AlarmDelayInSamples ? "ALARM_DELAY_SAMPLES" : "ALARM_DELAY";
     Edits[Hysteresis].CaptionKey = "HYSTERESIS";
     Edits[LowLow].CaptionKey = "LOW_LOW_LIMIT";
     Edits[Low].CaptionKey = "LOW_LIMIT";
     Edits[High].CaptionKey = "HIGH_LIMIT";
     Edits[HighHigh].CaptionKey = "HIGH_HIGH_LIMIT";
 
-    // The ZEL-717 has only the outer limits and a fixed hysteresis.
-    if (document_.DeviceType == "ZEL717")
+    // A model of only the outer limits has a fixed hysteresis too.
+    if (ModelOffers(document_.DeviceType, &ModelTraits::OuterLimitsOnly))
         for (ControlState* state :
              {&Boxes[PulsLow].State, &Boxes[PulsHigh].State, &Edits[Low].State, &Edits[High].State,
               &Edits[Hysteresis].State})
             state->Enabled = false;
 
-    if (family717) {
+    if (levels) {
         Edits[Delay].State = {false, false};
         Boxes[PulsLowLow].CaptionKey = "ALARM_LOW_LOW";
         Boxes[PulsLow].CaptionKey = "ALARM_LOW";
         Boxes[PulsHigh].CaptionKey = "ALARM_HIGH";
         Boxes[PulsHighHigh].CaptionKey = "ALARM_HIGH_HIGH";
-    } else if (family == kFamily070) {
+    } else if (family.ModulePowerAlarms) {
         Boxes[PulsLowLow].State.Shown = Boxes[PulsHighHigh].State.Shown = false;
         const bool outputs = ModulePowerIsAlarmOutput(document_);
         Boxes[PulsLow].State.Shown = Boxes[PulsHigh].State.Shown = outputs;
@@ -123,15 +123,15 @@ AlarmEditor::AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask, TZ
     for (Box box : {PulsLowLow, PulsLow, PulsHigh, PulsHighHigh})
         if (Boxes[box].State.Shown) load(box);
     for (Box box : {Fast, Boundary, Digital}) load(box);
-    const bool logging = conditions.LoggingAvailable || family717;
+    const bool logging = conditions.LoggingAvailable || family.FixedLogging;
     for (Box box : {Log, LogQ}) {
         Boxes[box].State.Enabled = logging;
         if (logging) load(box);
     }
     if (conditions.SmsAllowed) load(Sms);
     Boxes[Sms].State.Enabled = conditions.SmsAllowed;
-    // The fourth row belongs to family 2; elsewhere its bits pass through OK unchanged.
-    if (!family717)
+    // The fourth row belongs to level alarms; elsewhere its bits pass through OK unchanged.
+    if (!levels)
         for (Box box : {LogQ, Fast, Boundary, Digital}) Boxes[box].State.Shown = false;
 }
 
@@ -167,7 +167,8 @@ void AlarmEditor::MarkBatteryAlarm(TZelXmlNode& item, const TZelInternalOutput& 
         alarm_->Id = "0";
         MoveToFront(document_.Alarms->Child, alarm_);
     }
-    if (document_.DeviceFamily == kFamily717 && BeginsWith(first->TerminalType, "DIN"))
+    if (FamilyOffers(document_.DeviceFamily, &FamilyTraits::LevelAlarms) &&
+        BeginsWith(first->TerminalType, "DIN"))
         Boxes[Digital].State.Enabled = true;
 }
 

@@ -59,7 +59,7 @@ AnalogSettingsEditor::AnalogSettingsEditor(const TZelConfigXml& document,
         // The initial value belongs to auto-calibration: without it the edit stays empty.
         if (AutoCalibration) InitialText = NumberText(input.InitialValue);
     }
-    CalibrationShown = document.DeviceFamily != kFamily717;
+    CalibrationShown = !FamilyOffers(document.DeviceFamily, &FamilyTraits::WithoutAutoCalibration);
 }
 
 void AnalogSettingsEditor::ChooseTerminal(int index) {

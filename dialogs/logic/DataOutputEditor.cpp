@@ -34,7 +34,9 @@ void ShowRate(RateEditor& rate, bool shown) {
 DataOutputEditor::DataOutputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
                                    const TZelProgramXml* catalogue, TZelActuator& dataOutput)
     : NormalRate(RateEditor::Units(false), dataOutput.NormalInterval),
-      AlarmRate(RateEditor::Units(document.DeviceFamily == kFamily070), dataOutput.AlarmInterval),
+      AlarmRate(
+          RateEditor::Units(FamilyOffers(document.DeviceFamily, &FamilyTraits::AlarmRateMayBeNone)),
+          dataOutput.AlarmInterval),
       Inputs(InputListEditor::ForDataOutput(document, mask, dataOutput,
                                             DataOutputDriverOf(mask, dataOutput))),
       mask_(mask),

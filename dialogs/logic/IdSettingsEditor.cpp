@@ -28,15 +28,16 @@ namespace zel {
 
 namespace {
 
-// Family 4 may run a sensor without a normal rate from version 1.8 on.
+// A family may run a sensor without a normal rate from version 1.8 on.
 bool NormalRateMayBeNone(const TZelConfigXml& document) {
-    return document.DeviceFamily == kFamily070 && (document.Major > 1 || document.Minor >= 8);
+    return TraitsOfFamily(document.DeviceFamily).SensorsWithoutNormalRate &&
+           (document.Major > 1 || document.Minor >= 8);
 }
 
 bool IsAveraging(const std::string& type) { return type == "average" || type == "middle"; }
 
 std::vector<RateUnit> UnitsFor(const TZelConfigXml& document, bool withNone) {
-    if (document.DeviceFamily == kFamily717) return {RateUnit::Seconds};
+    if (TraitsOfFamily(document.DeviceFamily).RatesInSeconds) return {RateUnit::Seconds};
     return RateEditor::Units(withNone);
 }
 
@@ -85,7 +86,7 @@ IdSettingsEditor::IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask
                                    bool loggingAvailable)
     : NormalRate(UnitsFor(document, NormalRateMayBeNone(document)),
                  StoredNormalRate(item, isSensor)),
-      AlarmRate(UnitsFor(document, document.DeviceFamily == kFamily070),
+      AlarmRate(UnitsFor(document, TraitsOfFamily(document.DeviceFamily).AlarmRateMayBeNone),
                 StoredAlarmRate(item, isSensor)),
       document_(document),
       mask_(mask),
@@ -93,16 +94,16 @@ IdSettingsEditor::IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask
       isSensor_(isSensor),
       output_(output),
       reference_(TagReference(isSensor, item, output)) {
-    const int family = document_.DeviceFamily;
+    const FamilyTraits& family = TraitsOfFamily(document_.DeviceFamily);
     if (isSensor) {
         auto& sensor = static_cast<TZelSensor&>(item);
         driverId_ = sensor.Driver;
         const TZelSensorDriver* driver =
             mask != nullptr ? mask->FindSensorDriver(sensor.Driver) : nullptr;
         if (driver != nullptr && driver->Outputs) outputDefinitions_ = driver->Outputs->Child.get();
-        OpenWith(NormalRate,
-                 OpeningUnit(sensor.NormalInterval, family != kFamily717, family == kFamily070));
-        OpenWith(AlarmRate, OpeningUnit(sensor.AlarmInterval, true, family == kFamily070));
+        OpenWith(NormalRate, OpeningUnit(sensor.NormalInterval, !family.RatesInSeconds,
+                                         family.SensorsWithoutNormalRate));
+        OpenWith(AlarmRate, OpeningUnit(sensor.AlarmInterval, true, family.AlarmRateMayBeNone));
     } else {
         auto& calculation = static_cast<TZelCalculation&>(item);
         driverId_ = calculation.Driver;
@@ -134,24 +135,25 @@ IdSettingsEditor::IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask
 
     JoinLog();
 
-    if (family == kFamily717) {
-        // The normal rate is typed in seconds; the boundaries take the alarm rate's row.
+    if (family.RatesInSeconds) {
+        // The normal rate is typed in seconds; there is no alarm rate.
         NormalRateTyped = true;
         NormalRateText = FormatValue(StoredNormalRate(item, isSensor));
         AlarmRateShown = false;
+    }
+    if (family.OutputBoundaries) {
+        // The boundaries take the alarm rate's row.
         BoundariesShown = true;
         LowBoundary = NumberText(output.LowBoundary);
         HighBoundary = NumberText(output.HighBoundary);
     }
-    if (family == kFamily070) {
-        IdentifierShown = false;
-        if (document_.Major > 1 || document_.Minor >= 8) {
-            FactorShown = true;
-            Factor = NumberText(output.Factor);
-            Offset = NumberText(output.Offset);
-        }
+    if (family.OutputIdHidden) IdentifierShown = false;
+    if (family.OutputScaling && (document_.Major > 1 || document_.Minor >= 8)) {
+        FactorShown = true;
+        Factor = NumberText(output.Factor);
+        Offset = NumberText(output.Offset);
     }
-    if (!loggingAvailable || family == kFamily717) LogShown = Logged = false;
+    if (!loggingAvailable || family.FixedLogging) LogShown = Logged = false;
 
     NormalRate.Rate.State.Shown = !NormalRateTyped;
     AlarmRate.Unit.State.Shown = AlarmRate.Rate.State.Shown = AlarmRateShown;
@@ -305,8 +307,8 @@ void IdSettingsEditor::LeaveLog() {
 
 void IdSettingsEditor::RaiseLogRates(double normal, double alarm) {
     if (logOutput_ == nullptr) return;
-    if (isSensor_ && document_.DeviceFamily == kFamily070) {
-        // A family 4 sensor that logs on its own schedule leaves the data output's rates alone.
+    if (isSensor_ && FamilyOffers(document_.DeviceFamily, &FamilyTraits::IndependentLogging)) {
+        // A sensor that logs on its own schedule leaves the data output's rates alone.
         const auto& sensor = static_cast<const TZelSensor&>(item_);
         if (sensor.Parameters && sensor.Parameters->Child &&
             ReadInt(TZelParameters::GetValue(sensor.Parameters->Child.get(), "INDEPENDENTLOG")) ==

@@ -1,12 +1,12 @@
 #include "dialogs/logic/SensorInputEditor.h"
 
-#include <array>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <string_view>
 
 #include "dialogs/logic/NumberText.h"
+#include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelInternalOutputs.h"
@@ -24,23 +24,13 @@ namespace {
 
 // The device types and sensor drivers whose parameters the program can read from the device.
 bool ReadsSensorParameters(std::string_view deviceType, std::string_view driverId) {
-    struct Pair {
-        std::string_view DeviceType;
-        std::string_view Driver;
-    };
-    static constexpr std::array kPairs{
-        Pair{"ZEL93II", "11"},  Pair{"ZEL93III", "11"}, Pair{"ZEL93III", "44"},
-        Pair{"ZEL93III", "48"}, Pair{"ZEL70", "31"},    Pair{"ZEL70", "45"},
-        Pair{"ZEL62", "31"},    Pair{"ZEL62", "45"},
-    };
-    for (const Pair& pair : kPairs)
-        if (pair.DeviceType == deviceType && pair.Driver == driverId) return true;
-    return false;
+    return ReadsSondeByMenu(deviceType, driverId) || ReadsSondeByCommands(deviceType, driverId);
 }
 
-// An SDI-12 bus: mode "4" of the 070 family's serial terminals.
-bool IsSdi12Mode(const std::string& type, std::string_view modeId) {
-    return (type == "ZEL70" || type == "ZEL62") && modeId == "4";
+// An SDI-12 bus: the model's SDI-12 mode of its serial terminals.
+bool IsSdi12Mode(std::string_view deviceType, std::string_view modeId) {
+    const ModelTraits* model = ModelTraitsOf(deviceType);
+    return model != nullptr && !model->Sdi12Mode.empty() && modeId == model->Sdi12Mode;
 }
 
 const TZelSensorInputDriver* OnlyInputDefinition(const TZelSensorDriver* driver) {

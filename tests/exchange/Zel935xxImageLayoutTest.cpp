@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/Zel935xxImageLayout.h"
+#include "model/FamilyTraits.h"
 
 namespace zel {
 namespace {
@@ -125,7 +126,7 @@ TEST(ImageLayout935xx, ChoosingAgainGivesTheSameLayout) {
 }
 
 TEST(ImageLayout935xx, TextLimits) {
-    EXPECT_EQ(kTextSizeLimits935xx, (TextSizeLimits{15, 20, 16, 5, 6}));
+    EXPECT_EQ(TraitsOfFamily(kFamily935xx).Limits, (TextSizeLimits{15, 20, 16, 5, 6}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/logic/LinkChoice.h"
+#include "model/FamilyTraits.h"
 #include "ui/logic/MainGlobals.h"
 
 namespace {
@@ -86,6 +87,37 @@ TEST(FamilyRefused, EachOperationRefusesItsFamilies) {
             if (zel::FamilyRefused(c.mode, family)) refused += std::to_string(family);
         }
         EXPECT_EQ(refused, c.refused) << "mode " << c.mode;
+    }
+}
+
+// The refusals are what the families offer: each operation needs one trait of a family (none
+// for an operation every family serves), and a number that names no family is left alone.
+TEST(FamilyRefused, EveryFamilyAndOperationAgreesWithTheTraits) {
+    struct Case {
+        int mode;
+        bool zel::FamilyTraits::*needs;
+    };
+    const Case cases[] = {
+        {omDownloadData, &zel::FamilyTraits::LoggedData},
+        {omActualValues, &zel::FamilyTraits::ActualValues},
+        {omFirmwareUpgrade, &zel::FamilyTraits::FirmwareUpgrade},
+        {omGsmInfo, &zel::FamilyTraits::GsmInformation},
+        {omGpsInfo, &zel::FamilyTraits::GpsInformation},
+        {omSDCard, &zel::FamilyTraits::SdCardFilling},
+        {omNewSubStation, nullptr},
+        {omReadConfiguration, nullptr},
+        {omWriteConfiguration, nullptr},
+        {omTerminal, nullptr},
+        {omSensorParameters, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const zel::FamilyTraits& family : zel::AllFamilyTraits()) {
+            SCOPED_TRACE(testing::Message() << "mode " << c.mode << " family " << family.Name);
+            const bool offered = c.needs == nullptr || family.*c.needs;
+            EXPECT_EQ(zel::FamilyRefused(c.mode, family.Family), !offered);
+        }
+        for (const int unknown : {zel::kNoFamily, 5})
+            EXPECT_FALSE(zel::FamilyRefused(c.mode, unknown));
     }
 }
 
