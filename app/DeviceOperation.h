@@ -5,16 +5,18 @@
 // so nothing replaces the document or closes the link under it. Its end restores the cursor;
 // the operation then shows its result (unless Abandoned()).
 //
-//     bool ok;
-//     bool left;
+// A workflow's zel::WorkflowView opens one at the workflow's first status and ends it in
+// Finish(). A view that makes one document call of its own opens it around that call, as the
+// GSM tests do:
+//
+//     bool ok = false;
+//     bool left = false;
 //     {
-//         zel::DeviceOperation operation(*this, "CONNECTING");
-//         ok = ConfigXml->Connect(...);
-//         if (ok) { operation.Status("READING"); ok = ConfigXml->ReadConfigurationFromDevice(); }
-//         ConfigXml->CloseInterface();
+//         zel::DeviceOperation operation(form, "SENDING");
+//         ok = document.GsmTestSms();
 //         left = operation.Abandoned();
 //     }
-//     if (!ok && !left) ShowMessage(ConfigXml->LastError);
+//     if (!left) form.ShowMessage(ok ? zel::Text("TEST_SMS_SENDED") : document.LastError);
 
 #include <string_view>
 
@@ -26,7 +28,7 @@ class TMainForm;
 namespace zel {
 
 // A device call on the stack (zel::DeviceBusy) that knows whether the user left its page while
-// it ran. A worker's step that talks to the device runs under one.
+// it ran; each DeviceOperation is one. (A watch's step marks its calls itself: zel::CallDevice.)
 class DeviceCall {
 public:
     explicit DeviceCall(TMainForm& form);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/Banner.h"
+#include "app/DevicePages.h"
 #include "app/DialogPrompts.h"
 #include "app/logic/Navigation.h"
 #include "app/pages/ChoiceListsPage.h"
@@ -51,6 +52,7 @@ TMainForm::TMainForm(zel::Seams seams, QWidget* parent)
     setObjectName("MainForm");
     BuildWindow();
     BuildPages();
+    devicePages_ = std::make_unique<zel::DevicePages>(*this, configXml_, CancelRequested, clock_);
     ConnectHandlers();
     AddWindowKeys();
     InstallDeviceHooks();
@@ -171,13 +173,13 @@ void TMainForm::ConnectHandlers() {
     OnIntent(advancedPage, &zel::AdvancedPage::OptionBoardChosen, [this] { OptionBoardChange(); });
     OnIntent(emailPage, &zel::EmailPage::ProviderChosen, [this] { ProviderCBChange(); });
     OnIntent<zel::Page>(waitPage, &zel::Page::CancelRequested, [this] { CancelRequested = true; });
+    OnIntent(savePage, &zel::SavePage::WriteToSubstationRequested,
+             [this] { WriteConfigurationToSubstationBTNClick(); });
+    SetOperationBranch(omWriteConfiguration, [this] { WriteConfigurationToSubstationBTNClick(); });
     ConnectNavigation();
     ConnectFiles();
     ConnectLinkPages();
-    ConnectSdCardAndProbe();
     ConnectEditing();
-    ConnectDevicePages();
-    ConnectDownloadAndUpgrade();
 }
 
 void TMainForm::AddWindowKeys() {

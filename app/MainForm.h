@@ -10,11 +10,12 @@
 //
 // Device operations run on the window thread and pump events while they wait, so the window
 // is their frame (MainFormDevice.cpp, app/DeviceOperation.h): zel::DeviceOperation shows the
-// wait page for one operation and marks it busy (a worker's step uses zel::DeviceCall). While
+// wait page for one operation and marks it busy (a watch's step marks its own calls). While
 // one (or any zel::DeviceBusy) is on the stack, the language switch and the replacement of the
 // document or the catalogue do nothing, a page left meanwhile closes the link only once the
 // call has returned (LeaveDevicePage), and another exchange waits for it (WhenDeviceIdle).
-// The five workers are zel::Metronome fields.
+// The transfer progress is a zel::Metronome field; the device pages' views (app/DevicePages.h)
+// own the watches.
 
 #include <QMainWindow>
 #include <array>
@@ -28,15 +29,10 @@
 #include <vector>
 
 #include "app/Guarded.h"
-#include "app/Metronome.h"
 #include "app/OwnedSeams.h"
-#include "app/logic/ActualValuesWatch.h"
+#include "app/QtStepTimer.h"
 #include "app/logic/DeviceActivity.h"
-#include "app/logic/DevicePageConnect.h"
-#include "app/logic/GsmGpsWatch.h"
 #include "app/logic/PageId.h"
-#include "app/logic/SondeProbe.h"
-#include "app/logic/TerminalSession.h"
 #include "app/logic/UnsavedChanges.h"
 #include "app/logic/WorkflowListener.h"
 #include "platform/Clock.h"
@@ -60,6 +56,7 @@ class ConfigPage;
 class DataMenuPage;
 class DataPeriodPage;
 class DeviceOperation;
+class DevicePages;
 class DialogPrompts;
 class EmailPage;
 class GroupPage;
@@ -213,8 +210,6 @@ public:
     void ConfigCancelBTNClick();
     void SaveConfigurationBTNClick();
     void ConfigureSubstationBTNClick();
-    void MainMenuTerminalBTNClick();
-    void CancelPeriodBTNClick();
     // --- Configuration files and the print preview (MainFormFiles.cpp) ---
     void ReadConfigurationFromFileBTNClick();
     void EmptyConfigurationBTNClick();
@@ -278,61 +273,20 @@ public:
     void AddAnalogOutputBtnClick();
     void ChangeAnalogOutputBtnClick();
     void RemoveAnalogOutputBtnClick();
-    // --- Device pages: actual values, terminal, GSM and GPS (MainFormActualValues.cpp,
-    // MainFormTerminal.cpp, MainFormGsm.cpp, MainFormGps.cpp) ---
-    // The branch of operation mode 2: connect, read the configuration, then the actual-value
-    // page, refreshing while the link stays open.
-    void ActualValuesBranch();
-    void ActualValuesConnectToggleBTNClick();
-    void CancelActualBTNClick();
-    void MainMenuActualValuesBTNClick();
-    // The branch of operation mode 5: connect, read the configuration where the device has
-    // internal ports and list them, then the terminal page with its worker.
-    void TerminalBranch();
-    void InternalComPortCBChange();
-    void OpenComChannelBTNClick();
-    void CloseComChannelBTNClick();
-    void TerminalCancelBTNClick();
-    // The branch of operation mode 7: connect, read the configuration, the GSM menu page.
-    void GsmInfoBranch();
-    void GSMSignalFreqProviderBTNClick();
-    void SignalStrengthCancelBTNClick();
-    void MainMenuSignalStrengthBTNClick();
-    void GSMInfoCancelBTNClick();
-    void MainMenuGSMInfoBTNClick();
-    // One of the device's test transmissions on the wait page, then its result in a box.
-    void RunGsmTest(std::string_view waitKey, bool (TZelConfigXml::*test)(),
-                    std::string_view successKey);
-    // The branch of operation mode 8: connect, read the configuration, the GPS page refreshing.
-    void GpsInfoBranch();
-    void GPSInfoCancelBTNClick();
-    void MainMenuGPSInfoBTNClick();
+    // --- The device pages (app/DevicePages.h: actual values, terminal, GSM, GPS, SD card,
+    // sensor probe, download, firmware upgrade) ---
     zel::GsmPage* GSMPage = nullptr;
     zel::SignalStrengthPage* signalStrengthPage = nullptr;
     zel::GpsInfoPage* gpsinfoPage = nullptr;
     // --- end of the device pages ---
-    // --- Logged-data download, writing to a substation and the firmware upgrade
-    // (MainFormDownload.cpp, MainFormWrite.cpp, MainFormFirmware.cpp) ---
-    // The dispatcher's branch of mode 1: the family's data sources on the period page, then
-    // the download menu (the period page at once over the direct cable).
-    void DownloadBranch();
-    void DownloadDataSinceLastBTNClick();
-    void SelectDownloadPeriodBTNClick();
-    void CancelDownloadMenuBTNClick();
-    void DataSourceLBChange();
-    void SelectPeriodOKBTNClick();
-    // Asks for the target file, connects, reads the configuration (not on family 2) and
-    // downloads the window's records into the file; the result is shown in a box. True on
-    // success.
-    bool DownloadData(std::chrono::year_month_day start, std::chrono::year_month_day end,
-                      int source, bool createCsv, bool fromBackup);
+    // --- Writing to a substation (MainFormWrite.cpp) ---
     // The save page's write: in mode 4 the link pages first (the dispatcher comes back here).
     void WriteConfigurationToSubstationBTNClick();
     // Every page drops its rows: a device read is about to replace the document's items.
     void ResetPageModels();
     // The link chosen on the link pages, for a device workflow.
     static zel::ChosenLink CurrentLink();
-    // --- end of the download, write and firmware block ---
+    // --- end of the write block ---
 
     // Replacing the catalogue or the document: every page drops its rows and references into
     // the old one first. Refused (false) while a device call runs.
@@ -357,7 +311,7 @@ public:
     // Before and after a transfer: the progress worker started (the clock with it) or stopped.
     void StartTransferProgress();
     void StopTransferProgress();
-    // Stops the five workers (tear-down, before the documents go).
+    // Stops the workers (tear-down, before the documents go).
     void StopAllWorkers();
     // The clock of the remaining-time estimate.
     void SetClock(zel::Clock& clock) { clock_ = &clock; }
@@ -404,29 +358,10 @@ public:
     // that saw nothing moved.
     zel::SteadyTime TransferStartTime{};
 
-    // --- The five workers and their periods ---
-    static constexpr std::chrono::milliseconds ActualValuesPeriod{5000};
+    // --- The transfer-progress worker; the device pages' views own the watches ---
     static constexpr std::chrono::milliseconds TransferProgressPeriod{100};
-    static constexpr std::chrono::milliseconds TerminalPeriod{1};
-    static constexpr std::chrono::milliseconds GsmInfoPeriod{2500};
-    static constexpr std::chrono::milliseconds GpsInfoPeriod{2500};
     zel::Metronome BytesTransmittedThread{TransferProgressPeriod,
                                           std::make_unique<zel::QtStepTimer>()};
-    // The actual-value page's, the terminal's, the signal page's and the GPS page's workflows
-    // own their workers (MainFormActualValues.cpp, MainFormTerminal.cpp, MainFormGsm.cpp,
-    // MainFormGps.cpp).
-    zel::ActualValuesWatch ActualValues{ActualValuesPeriod, std::make_unique<zel::QtStepTimer>(),
-                                        PollingHostOf(), ActualValuesShownOf()};
-    zel::TerminalSession Terminal{TerminalPeriod, std::make_unique<zel::QtStepTimer>(),
-                                  PollingHostOf(), TerminalShownOf()};
-    zel::GsmSignalWatch GsmSignal{GsmInfoPeriod, std::make_unique<zel::QtStepTimer>(),
-                                  PollingHostOf(), GsmSignalShownOf()};
-    zel::GpsWatch GpsInfo{GpsInfoPeriod, std::make_unique<zel::QtStepTimer>(), PollingHostOf(),
-                          GpsShownOf()};
-    zel::Metronome& ActualValuesThread = ActualValues.Worker();
-    zel::Metronome& TerminalThread = Terminal.Worker();
-    zel::Metronome& GsmInfoThread = GsmSignal.Worker();
-    zel::Metronome& GpsInfoThread = GpsInfo.Worker();
 
     // --- Widgets: the frame (BuildWindow) and the pages (BuildPages); Qt owns them ---
     zel::Banner* LogoPicture = nullptr;
@@ -469,13 +404,7 @@ public:
     zel::AnalogOutputPage* analogOutputPage = nullptr;
     zel::ReviewPage* reviewPage = nullptr;
 
-    // --- SD card and the sensor parameter probe (MainFormSdCard.cpp, MainFormProbe.cpp) ---
-    // The data log of a card in a card reader of the PC into a file of the user's choice.
-    void ReadSDCardBTNClick();
-    void SDCardCancelBTNClick();
-    void MainMenuSDCardBTNClick();
-    // The pauses of the probe's dialogues with the sonde.
-    zel::SondeProbe::Timings ProbeTimings;
+    // --- The SD-card page (app/SdCardView.h) ---
     zel::SdCardPage* sdcardPage = nullptr;
 
 signals:
@@ -493,32 +422,8 @@ private:
     void ConnectNavigation();
     void ConnectFiles();
     void ConnectLinkPages();
-    // SD card and sensor probe: the buttons and the branches of modes 9 and 10.
-    void ConnectSdCardAndProbe();
-    void SdCardFillingBranch();
-    void SensorParametersBranch();
     // The editing handlers of the sensor, parameter, tag, parameter-group and output pages.
     void ConnectEditing();
-    void ConnectDevicePages();  // the device pages' buttons and branches
-    // Leaving the terminal page: the worker stopped, the pass-through closed (a failure shown),
-    // the link closed, then `leave`.
-    void LeaveTerminal(std::function<void()> leave);
-    // On the wait page: connects the document for a device page and reads what `request`
-    // asks for (zel::DevicePageConnect); the link stays open when the page may show.
-    zel::DevicePageLink ConnectDevicePage(const zel::DevicePageRequest& request);
-    // A device operation that failed or whose page was left (the link is closed by then): the
-    // failure shown (unless left) and the link choice again. True then.
-    bool DevicePageRefused(const zel::DevicePageOutcome& outcome);
-    // The GSM and GPS pages: their intents, and what their workflows need of the window and
-    // report to it.
-    void ConnectGsmGpsPages();
-    // The terminal page: its intents and its branch.
-    void ConnectTerminalPage();
-    zel::PollingHost PollingHostOf();
-    zel::GsmSignalShown GsmSignalShownOf();
-    zel::GpsShown GpsShownOf();
-    zel::ActualValuesShown ActualValuesShownOf();
-    zel::TerminalShown TerminalShownOf();
     // The pending operation, after the family check.
     void RunOperation();
     // Connects, reads the configuration (zel::ConfigurationRead) and shows its pages.
@@ -562,18 +467,6 @@ private:
     // The pages that show system-parameter lists.
     std::vector<zel::ParameterGroupPage*> ParameterPages() const;
 
-    // --- Download, write and firmware (MainFormDownload.cpp, MainFormFirmware.cpp) ---
-    enum class DownloadResult { Done, Failed, NoFile, Abandoned };
-    void ConnectDownloadAndUpgrade();
-    DownloadResult RunDownload(std::chrono::year_month_day start, std::chrono::year_month_day end,
-                               int source, bool createCsv, bool fromBackup);
-    void FirmwareBranch();
-    // Today's date on the window's clock, in local time.
-    std::chrono::year_month_day Today() const;
-    // The period page was opened for a download since the last one.
-    bool downloadSinceLast_ = false;
-    // --- end of the download, write and firmware block ---
-
     zel::OwnedSeams seams_;
     zel::DeviceActivity activity_;
     zel::UnsavedChanges unsaved_;
@@ -585,6 +478,8 @@ private:
     std::unique_ptr<TZelLanguageXml> languageXml_;
     std::unique_ptr<TZelProgramXml> programXml_;
     std::unique_ptr<TZelConfigXml> configXml_;
+    // Built in the constructor, once the pages are.
+    std::unique_ptr<zel::DevicePages> devicePages_;
 
     std::array<zel::Page*, zel::PageCount> pages_{};
     std::array<std::function<void()>, 11> operationBranches_;

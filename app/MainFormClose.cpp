@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/DevicePages.h"
 #include "app/DialogPrompts.h"
 #include "app/MainForm.h"
 #include "app/logic/CloseRules.h"

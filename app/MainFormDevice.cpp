@@ -1,11 +1,12 @@
 // The device-operation frame of the main window: the device side's hooks, leaving a device
-// page while a call runs, exchanges that wait for the running call, the workers and the
-// transfer progress.
+// page while a call runs, exchanges that wait for the running call, stopping the workers and
+// the transfer progress.
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <utility>
 
+#include "app/DevicePages.h"
 #include "app/DialogPrompts.h"
 #include "app/MainForm.h"
 #include "app/pages/WaitPage.h"
@@ -114,8 +115,6 @@ void TMainForm::StartTransferProgress() {
 void TMainForm::StopTransferProgress() { BytesTransmittedThread.Stop(); }
 
 void TMainForm::StopAllWorkers() {
-    for (zel::Metronome* worker : {&TerminalThread, &ActualValuesThread, &GsmInfoThread,
-                                   &GpsInfoThread, &BytesTransmittedThread}) {
-        worker->Stop();
-    }
+    devicePages_->StopWatches();
+    BytesTransmittedThread.Stop();
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <utility>
 
+#include "app/DevicePageFrame.h"
 #include "app/MainForm.h"
 #include "app/WorkflowView.h"
 #include "app/logic/ConfigurationRead.h"
@@ -74,7 +75,7 @@ void TMainForm::ReadConfigurationFromDevice() {
     outcome.Error = ConfigXml->LastError;
     // A page the user went to meanwhile stays.
     if (view.Finish()) outcome.Ended = zel::DevicePageOutcome::Result::Left;
-    if (DevicePageRefused(outcome)) return;
+    if (zel::DevicePageRefused(*this, outcome)) return;
     {
         // The configuration as read and shown is the kept one.
         const zel::UnsavedChanges::Rebuild shown(unsaved_, ConfigXml,

@@ -16,7 +16,6 @@
 #include "app/logic/StationRules.h"
 #include "app/logic/SubPages.h"
 #include "app/pages/ConfigPage.h"
-#include "app/pages/DataPeriodPage.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
@@ -37,7 +36,7 @@
 
 namespace {
 
-constexpr const char* kSystemInfoId = "SYSINFO";
+constexpr const char* kSystemInfoGroup = "SYSINFO";
 constexpr const char* k6912NamePrefix = "ZEL-6912 ID-";
 
 }  // namespace
@@ -73,8 +72,6 @@ void TMainForm::ConnectNavigation() {
     const auto save = [this] { SaveConfigurationBTNClick(); };
     OnIntent(configPage, &zel::ConfigPage::SaveRequested, save);
     OnIntent(config6912Page, &zel::Config6912Page::SaveRequested, save);
-    OnIntent<zel::Page>(dataPeriodPage, &zel::Page::CancelRequested,
-                        [this] { CancelPeriodBTNClick(); });
 }
 
 bool TMainForm::TakeSnapshot(int level) {
@@ -193,7 +190,7 @@ void TMainForm::AdvancedConfigBTNClick() {
     if (zel::AdvancedPageAsksPassword(family, AccessLevel) && !AskAccessLevel()) return;
     const bool hasSystemInfo =
         ConfigXml->Parameters &&
-        TZelXmlNode::FindById(ConfigXml->Parameters->Child.get(), kSystemInfoId) != nullptr;
+        TZelXmlNode::FindById(ConfigXml->Parameters->Child.get(), kSystemInfoGroup) != nullptr;
     const zel::SystemInfoListState state =
         zel::SystemInfoListFor(family, AccessLevel, hasSystemInfo, OperationMode);
     advancedPage->EnableList(zel::ParameterListId::SysInfoParameterList, state.Enabled);
@@ -250,18 +247,4 @@ void TMainForm::ConfigureSubstationBTNClick() {
     selectStationPage->OfferDelete(true);
     CurrentDeviceType = nullptr;
     ShowPage(zel::PageId::loadPage);
-}
-
-void TMainForm::MainMenuTerminalBTNClick() {
-    LeaveTerminal([this] { MainMenuReturn(); });
-}
-
-void TMainForm::CancelPeriodBTNClick() {
-    // A direct cable goes back to the port; a remote substation to its download menu.
-    if (LinkKind == lkDirectCom) {
-        StationCaptionLabel->clear();
-        ShowPage(zel::PageId::selectPortPage);
-    } else {
-        ShowPage(zel::PageId::dataPage);
-    }
 }

@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <string>
 
-#include "platform/Files.h"
+#include "platform/CodePages.h"
 
 namespace zel {
 

@@ -15,7 +15,9 @@ class TMainForm;
 
 namespace zel {
 
-class WorkflowView : public WorkflowListener {
+// A listener that also answers a workflow's own questions derives from it and from that
+// workflow's listener, which share this one's interface.
+class WorkflowView : public virtual WorkflowListener {
 public:
     explicit WorkflowView(TMainForm& form) : form_(form) {}
 

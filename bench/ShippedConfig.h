@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Files.h"
+#include "platform/PrivateTempDir.h"
 
 namespace zel::bench {
 

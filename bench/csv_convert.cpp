@@ -17,6 +17,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/Files.h"
 #include "platform/TextLineReader.h"
+#include "platform/TextModeFile.h"
 #include "tests/sim/Family1Records.h"
 #include "tests/sim/TempFolder.h"
 

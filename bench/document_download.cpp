@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "bench/PtyBench.h"
+#include "exchange/ZelConfig070.h"
+#include "exchange/ZelConfig935xx.h"
 #include "link/Zel070Interface.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelParameter.h"
@@ -64,8 +66,8 @@ void BM_Document935xxToTable(benchmark::State& state) {
     if (!s.ok) return state.SkipWithError("pty open failed");
     const zel::test::TempFolder folder;
     for (auto _ : state) {
-        if (!s.document.DownloadData935xx(*s.link, folder.File("table.csv"), kStart935xx, kEnd935xx,
-                                          1, true, false))
+        if (!zel::DownloadData935xx(s.document, *s.link, folder.File("table.csv"), kStart935xx,
+                                    kEnd935xx, 1, true, false))
             return state.SkipWithError(s.document.LastError.c_str());
     }
     Records935xx(state, s);
@@ -113,10 +115,10 @@ struct Family4Setup {
         link->SetLog(log);
         link->OpenSettleTime = zel::Millis(0);
         ok = link->OpenComPort(115200).empty();
-        document.DownloadColumns070 = {{"LV", "Level", "m"},
-                                       {"WT", "Water temp", "degC"},
-                                       {"FL", "Flow", "m3/h"},
-                                       {"TOT", "Total", "m3"}};
+        columns = {{"LV", "Level", "m"},
+                   {"WT", "Water temp", "degC"},
+                   {"FL", "Flow", "m3/h"},
+                   {"TOT", "Total", "m3"}};
     }
     ~Family4Setup() {
         link->Close();
@@ -128,6 +130,7 @@ struct Family4Setup {
     std::unique_ptr<zel::sim::SimPeerRunner> runner;
     std::unique_ptr<TZel070Interface> link;
     TZelConfigXml document;
+    zel::LogColumns070 columns;
     bool ok = false;
 };
 
@@ -136,8 +139,8 @@ void BM_Document070ToTable(benchmark::State& state) {
     if (!s.ok) return state.SkipWithError("pty open failed");
     const zel::test::TempFolder folder;
     for (auto _ : state) {
-        if (!s.document.DownloadData070(*s.link, folder.File("table.csv"), kFrom070.ToSys(),
-                                        kTo070.ToSys(), 1, true))
+        if (!zel::DownloadData070(s.document, *s.link, s.columns, folder.File("table.csv"),
+                                  kFrom070.ToSys(), kTo070.ToSys(), 1, true))
             return state.SkipWithError(s.document.LastError.c_str());
     }
     PerKiB(state);

@@ -12,7 +12,6 @@
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
-#include "platform/Files.h"
 #include "platform/XmlDom.h"
 #include "tests/sim/CatalogueFixture.h"
 

@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "platform/Files.h"
+#include "platform/PrivateTempDir.h"
 #include "platform/XmlDom.h"
 
 namespace {

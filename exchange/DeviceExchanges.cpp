@@ -2,12 +2,10 @@
 
 #include <array>
 
-#include "exchange/FamilyExchange.h"
 #include "link/Zel070Interface.h"
 #include "link/Zel6912Interface.h"
 #include "link/Zel717Interface.h"
 #include "link/Zel935xxInterface.h"
-#include "platform/MessageText.h"
 
 namespace zel {
 
@@ -53,15 +51,6 @@ const FamilyEntry* EntryOf(std::int32_t family) {
 }
 
 }  // namespace
-
-bool NotForThisFamily(TZelConfigXml& document) {
-    return FailWith(document, "FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE");
-}
-
-bool FailWith(TZelConfigXml& document, const char* key) {
-    document.LastError = Text(key);
-    return false;
-}
 
 const DeviceExchange* ExchangeOfFamily(std::int32_t family) {
     const FamilyEntry* entry = EntryOf(family);

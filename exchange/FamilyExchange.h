@@ -1,6 +1,7 @@
 #pragma once
 // The common ground of the family exchanges: the link of the family's class they work on (or
-// none), and the answers of a family that does not offer a service.
+// none), the answers of a family that does not offer a service, and the identification the
+// text-command families share.
 
 #include <optional>
 #include <string>
@@ -8,12 +9,21 @@
 #include "model/DeviceExchange.h"
 #include "model/ZelConfigXml.h"
 
+class TZelDeviceMask;
+
 namespace zel {
 
-// LastError := the text of "FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE"; false.
-bool NotForThisFamily(TZelConfigXml& document);
+// `lastError` := the text of "FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE"; false.
+bool NotForThisFamily(std::string& lastError);
 // LastError := the text of `key`; false.
-bool FailWith(TZelConfigXml& document, const char* key);
+bool FailWithKey(TZelConfigXml& document, const char* key);
+
+// The device type and version the link reports, through SetDeviceType; a type SetDeviceType
+// does not know fails with "CONFIGURATION_NOT_COMPATIBLE", a link failure with its text.
+bool IdentifyByReportedType(TZelConfigXml& document, TZelInterface& link);
+// The catalogue's mask for the document's type and version, or null with the text of
+// "DEVICE_CONFIGURATION_VERSION_ERROR" in LastError.
+const TZelDeviceMask* MaskOrVersionError(TZelConfigXml& document);
 
 template <class Link>
 class FamilyExchange : public DeviceExchange {
@@ -29,15 +39,15 @@ public:
         return link_->UpgradeFirmware(fileName, ymodem);
     }
     bool ReadActualValues(TZelConfigXml& document) const override {
-        return NotForThisFamily(document);
+        return NotForThisFamily(document.LastError);
     }
     bool GetSdCardFilling(TZelConfigXml& document, int& /*percent*/, int& /*size*/) const override {
-        return NotForThisFamily(document);
+        return NotForThisFamily(document.LastError);
     }
     bool DownloadData(TZelConfigXml& document, const std::string& /*fileName*/,
                       std::chrono::sys_seconds /*start*/, std::chrono::sys_seconds /*end*/,
                       int /*source*/, bool /*createCsv*/, bool /*fromBackup*/) const override {
-        return NotForThisFamily(document);
+        return NotForThisFamily(document.LastError);
     }
     std::optional<std::string> GsmTest(GsmTestKind /*test*/) const override { return std::nullopt; }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "platform/Files.h"
+#include "platform/CodePages.h"
 
 namespace zel {
 

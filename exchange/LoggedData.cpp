@@ -10,7 +10,7 @@
 
 #include "exchange/CsvWriter.h"
 #include "link/Zel935xxInterface.h"
-#include "platform/Files.h"
+#include "platform/CodePages.h"
 #include "platform/Numbers.h"
 
 namespace zel {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/LogColumns070.h"
+#include "exchange/LogColumns070.h"
 #include "platform/TextLineReader.h"
 
 namespace zel {

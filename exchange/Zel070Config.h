@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/LogColumns070.h"
 #include "exchange/Zel070Image.h"
-#include "model/LogColumns070.h"
 
 class TZelConfigXml;
 class TZelDeviceMask;

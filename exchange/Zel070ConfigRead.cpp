@@ -24,7 +24,7 @@
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
-#include "platform/Files.h"
+#include "platform/CodePages.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 

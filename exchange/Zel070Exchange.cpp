@@ -1,6 +1,7 @@
 // The family 4 exchange: identification from the device's information file, the
-// configuration image both ways over the link's file transfers, the image layout of an open
-// link, the firmware upgrade in the device's own time zone, and the services of the link.
+// configuration image both ways over the link's file transfers with the columns of the
+// connection's logged-data download, the firmware upgrade in the device's own time zone, and
+// the services of the link.
 
 #include <cstdint>
 #include <vector>
@@ -23,18 +24,11 @@ public:
 
     std::int32_t Family() const override { return kFamily070; }
 
-    void ApplyLayout(TZelConfigXml& /*document*/) const override {
-        const ImageLayout070& layout = kStandardLayout070;
-        link_->SystemOffset = layout.SystemOffset;
-        link_->ItemOffset = layout.ItemOffset;
-        link_->AttributeOffset = layout.AttributeOffset;
-        link_->OutputOffset = layout.OutputOffset;
-        link_->ImageSize = layout.ImageSize;
-    }
-
     bool ReadConfiguration(TZelConfigXml& document) const override {
-        if (link_ == nullptr) return FailWith(document, "SYS_INFO_GET_FAILED");
-        if (!document.ReadSystemInfo070(*link_) || !document.ReadConfiguration070(*link_))
+        if (link_ == nullptr) return FailWithKey(document, "SYS_INFO_GET_FAILED");
+        columns_.clear();
+        if (!ReadSystemInfo070(document, *link_) ||
+            !ReadConfiguration070(document, *link_, columns_))
             return false;
         document.SaveToTempFile(3);
         return true;
@@ -42,8 +36,8 @@ public:
 
     bool WriteConfiguration(TZelConfigXml& document, const std::string& /*type*/, int /*major*/,
                             int /*minor*/) const override {
-        if (link_ == nullptr) return FailWith(document, "SYS_CONFIG_UPDATE_FAILED");
-        if (!document.WriteConfiguration070(*link_)) return false;
+        if (link_ == nullptr) return FailWithKey(document, "SYS_CONFIG_UPDATE_FAILED");
+        if (!WriteConfiguration070(document, *link_, columns_)) return false;
         document.SaveToTempFile(3);
         return true;
     }
@@ -60,17 +54,17 @@ public:
     }
 
     bool ReadActualValues(TZelConfigXml& document) const override {
-        return document.ReadActualValues070(*link_);
+        return ReadActualValues070(document, *link_);
     }
 
     bool GetSdCardFilling(TZelConfigXml& document, int& percent, int& size) const override {
-        return document.GetSdCardFilling070(*link_, percent, size);
+        return GetSdCardFilling070(document, *link_, percent, size);
     }
 
     bool DownloadData(TZelConfigXml& document, const std::string& fileName,
                       std::chrono::sys_seconds start, std::chrono::sys_seconds end, int source,
                       bool createCsv, bool /*fromBackup*/) const override {
-        return document.DownloadData070(*link_, fileName, start, end, source, createCsv);
+        return DownloadData070(document, *link_, columns_, fileName, start, end, source, createCsv);
     }
 
     // Family 4 also tests TCP and NTP.
@@ -79,9 +73,21 @@ public:
         if (test == GsmTestKind::Ntp) return link_->TestNtp();
         return TransmissionTest(test);
     }
+
+    LogColumns070& Columns() const { return columns_; }
+
+private:
+    // The columns of a logged-data download over this link, from the image read or written on
+    // it; they live and die with the connection.
+    mutable LogColumns070 columns_;
 };
 
 }  // namespace
+
+LogColumns070* DownloadColumns070(const TZelConfigXml& document) {
+    const auto* exchange = dynamic_cast<const Exchange070*>(document.LinkExchange.get());
+    return exchange != nullptr ? &exchange->Columns() : nullptr;
+}
 
 std::unique_ptr<DeviceExchange> ExchangeOn(TZel070Interface* link) {
     return std::make_unique<Exchange070>(link);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "exchange/ImageFields.h"
+#include "model/ZelAlarm.h"
 
 namespace zel {
 
@@ -85,10 +86,10 @@ constexpr SystemRow070 kSystemRows[] = {
 constexpr MomentMember070 kMomentMembers[] = {
     {"DEP_Y", 2000}, {"DEP_M", 1}, {"DEP_D", 1}, {"DEP_H", 0}, {"DEP_MIN", 0}};
 
-constexpr AlarmModeFlag070 kAlarmModeFlags[] = {{2, output070::AlarmMode2},
-                                                {1, output070::AlarmMode1},
-                                                {64, output070::AlarmMode64},
-                                                {8, output070::AlarmMode8}};
+constexpr AlarmModeFlag070 kAlarmModeFlags[] = {{kAlarmSms, output070::AlarmMode2},
+                                                {kAlarmEventLog, output070::AlarmMode1},
+                                                {kAlarmLow, output070::AlarmMode64},
+                                                {kAlarmHigh, output070::AlarmMode8}};
 
 constexpr std::uint32_t kAnalogEntrySize = 16;
 constexpr std::uint32_t kLowAnalogEntries = 960;   // terminals 0 to 3

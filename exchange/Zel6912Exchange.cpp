@@ -19,13 +19,13 @@ public:
     std::int32_t Family() const override { return kFamily6912; }
 
     bool ReadConfiguration(TZelConfigXml& document) const override {
-        if (link_ == nullptr) return FailWith(document, "SYS_CONFIG_GET_FAILED");
+        if (link_ == nullptr) return FailWithKey(document, "SYS_CONFIG_GET_FAILED");
         return ReadFromDevice6912(document, *link_);
     }
 
     bool WriteConfiguration(TZelConfigXml& document, const std::string& /*type*/, int /*major*/,
                             int /*minor*/) const override {
-        if (link_ == nullptr) return FailWith(document, "SYS_CONFIG_UPDATE_FAILED");
+        if (link_ == nullptr) return FailWithKey(document, "SYS_CONFIG_UPDATE_FAILED");
         return WriteToDevice6912(document, *link_);
     }
 };

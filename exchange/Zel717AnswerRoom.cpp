@@ -10,7 +10,7 @@
 
 #include "exchange/ZelConfig717.h"
 #include "link/Zel717Interface.h"
-#include "platform/Files.h"
+#include "platform/CodePages.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 

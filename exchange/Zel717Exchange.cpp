@@ -21,13 +21,13 @@ public:
     std::int32_t Family() const override { return kFamily717; }
 
     bool ReadConfiguration(TZelConfigXml& document) const override {
-        if (link_ == nullptr) return FailWith(document, "SYS_INFO_GET_FAILED");
+        if (link_ == nullptr) return FailWithKey(document, "SYS_INFO_GET_FAILED");
         return ReadFromDevice717(document, *link_);
     }
 
     bool WriteConfiguration(TZelConfigXml& document, const std::string& type, int major,
                             int minor) const override {
-        if (link_ == nullptr) return FailWith(document, "SYS_CONFIG_UPDATE_FAILED");
+        if (link_ == nullptr) return FailWithKey(document, "SYS_CONFIG_UPDATE_FAILED");
         return WriteToDevice717(document, *link_, type, major, minor);
     }
 
@@ -36,16 +36,16 @@ public:
     }
 
     bool ReadActualValues(TZelConfigXml& document) const override {
-        return document.ReadActualValues717(*link_);
+        return ReadActualValues717(document, *link_);
     }
 
     bool DownloadData(TZelConfigXml& document, const std::string& fileName,
                       std::chrono::sys_seconds start, std::chrono::sys_seconds end, int source,
                       bool /*createCsv*/, bool /*fromBackup*/) const override {
         // The device counts days on its own calendar: the same wall-clock times.
-        return document.DownloadData717(*link_, fileName,
-                                        std::chrono::local_seconds{start.time_since_epoch()},
-                                        std::chrono::local_seconds{end.time_since_epoch()}, source);
+        return DownloadData717(document, *link_, fileName,
+                               std::chrono::local_seconds{start.time_since_epoch()},
+                               std::chrono::local_seconds{end.time_since_epoch()}, source);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "link/Zel717Interface.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
+#include "model/ZelAlarm.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelBaudRate.h"
 #include "model/ZelConfigXml.h"
@@ -33,8 +34,16 @@ namespace input717 {
 namespace {
 
 // Device alarm bit -> AlarmModes bit.
-constexpr std::array<std::pair<std::int32_t, std::int32_t>, 8> kAlarmBits = {
-    {{1, 16}, {2, 32}, {4, 4}, {8, 128}, {16, 256}, {32, 2}, {64, 1}, {128, 512}}};
+constexpr std::array<std::pair<std::int32_t, std::int32_t>, 8> kAlarmBits = {{
+    {1, kAlarmLowLow},
+    {2, kAlarmHighHigh},
+    {4, kAlarmBoundary},
+    {8, kAlarmDigital},
+    {16, kAlarmFast},
+    {32, kAlarmSms},
+    {64, kAlarmEventLog},
+    {128, kAlarmEventLogQ},
+}};
 
 }  // namespace
 

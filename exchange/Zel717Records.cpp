@@ -8,7 +8,7 @@
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceParameter.h"
 #include "model/ZelParameters.h"
-#include "platform/Files.h"
+#include "platform/CodePages.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"

@@ -44,22 +44,24 @@ std::string DeviceDay(std::chrono::local_seconds at) {
 
 }  // namespace
 
-bool TZelConfigXml::ReadActualValues717(TZel717Interface& link) {
-    LastError = zel::Text("ACTUAL_VALUES_GET_FAILED");
-    zel::RecordExchange717 exchange(link);
-    zel::Inventory717 inventory;
-    if (!zel::ReadInventory717(exchange, inventory)) return false;
-    for (const zel::InventoryPair717& pair : inventory) {
-        if (!zel::IsInputKind717(pair.Kind)) continue;
+namespace zel {
+
+bool ReadActualValues717(TZelConfigXml& document, TZel717Interface& link) {
+    document.LastError = Text("ACTUAL_VALUES_GET_FAILED");
+    RecordExchange717 exchange(link);
+    Inventory717 inventory;
+    if (!ReadInventory717(exchange, inventory)) return false;
+    for (const InventoryPair717& pair : inventory) {
+        if (!IsInputKind717(pair.Kind)) continue;
         // The channels of this kind that outputs are coded with, in channel order: the
         // document, not the device's count, bounds the walk.
         std::map<int, std::vector<TZelInternalOutput*>> channels;
-        if (Sensors) {
-            for (TZelSensor& sensor : Sensors->Items()) {
+        if (document.Sensors) {
+            for (TZelSensor& sensor : document.Sensors->Items()) {
                 if (!sensor.Outputs) continue;
                 for (TZelInternalOutput& output : sensor.Outputs->Items()) {
                     if (!output.Code.starts_with(pair.Kind)) continue;
-                    const int n = zel::ReadInt(std::string_view(output.Code).substr(1), 0);
+                    const int n = ReadInt(std::string_view(output.Code).substr(1), 0);
                     if (n >= 1 && n <= pair.Count && output.Code == pair.Kind + std::to_string(n))
                         channels[n].push_back(&output);  // one each for channels sharing a sensor
                 }
@@ -68,7 +70,7 @@ bool TZelConfigXml::ReadActualValues717(TZel717Interface& link) {
         for (const auto& [n, outputs] : channels) {
             if (!exchange.Run("ACVA", pair.Kind + std::to_string(n), 3)) return false;
             // A value field that holds no number gives no value.
-            const std::optional<double> value = zel::LeadingReal(exchange.Field(1));
+            const std::optional<double> value = LeadingReal(exchange.Field(1));
             if (!value) continue;
             for (TZelInternalOutput* output : outputs) {
                 output->LogId = 0;
@@ -78,19 +80,19 @@ bool TZelConfigXml::ReadActualValues717(TZel717Interface& link) {
             }
         }
     }
-    LastError.clear();
+    document.LastError.clear();
     return true;
 }
 
-bool TZelConfigXml::DownloadData717(TZel717Interface& link, const std::string& fileName,
-                                    std::chrono::local_seconds start,
-                                    std::chrono::local_seconds end, std::int32_t bank) {
-    LastError = zel::Text("DATA_GET_FAILED");
+bool DownloadData717(TZelConfigXml& document, TZel717Interface& link, const std::string& fileName,
+                     std::chrono::local_seconds start, std::chrono::local_seconds end,
+                     std::int32_t bank) {
+    document.LastError = Text("DATA_GET_FAILED");
     const std::string bankText = std::to_string(bank);
     std::string first;
     std::string last;
     {
-        zel::RecordExchange717 exchange(link);
+        RecordExchange717 exchange(link);
         if (!exchange.Run("GERA", bankText, 6)) return false;
         first = exchange.Field(0);
         last = exchange.Field(3);
@@ -100,6 +102,8 @@ bool TZelConfigXml::DownloadData717(TZel717Interface& link, const std::string& f
         if (exchange.Run("SEST", bankText + "," + DeviceDay(end + std::chrono::days(1)), 1, true))
             last = exchange.Field(0);
     }
-    LastError = link.DownloadData(first, last, bank, fileName);
-    return LastError.empty();
+    document.LastError = link.DownloadData(first, last, bank, fileName);
+    return document.LastError.empty();
 }
+
+}  // namespace zel

@@ -28,8 +28,46 @@ const TZelDeviceMask* DeviceMaskOf(const TZelConfigXml& document) {
     return nullptr;
 }
 
-bool WriteConfigurationImage935xx(TZelConfigXml& document, TZel935XXInterface& link,
-                                  bool& transferStarted) {
+bool ReadConfiguration935xx(TZelConfigXml& document, TZel935XXInterface& link) {
+    const WorkingDocumentScope working(document);
+    const TZelDeviceMask* mask = DeviceMaskOf(document);
+    if (mask == nullptr) {
+        document.LastError =
+            Text("DEVICE_CONFIGURATION_VERSION_ERROR") + "\n" + Text("UPGRADE_FIRMWARE_OR_PROGRAM");
+        return false;
+    }
+    document.LastError = link.GetSysConfig();
+    if (!document.LastError.empty()) return false;
+    const TZel935xxImageLayout layout = ImageLayout935xx(document);
+    // Only a whole image is decoded: the rest of the buffer holds stale bytes.
+    if (layout.ImageSize == 0 || link.GetImageBytesReceived() < layout.ImageSize ||
+        layout.ImageSize > link.DataBuffer.size()) {
+        link.LogText("Configuration image too short",
+                     std::to_string(link.GetImageBytesReceived()) + " of " +
+                         std::to_string(layout.ImageSize) + " bytes");
+        document.LastError = Text("SYS_CONFIG_GET_FAILED");
+        return false;
+    }
+    if (!ReadSystemSections935xx(document, link)) return false;
+
+    const auto image = std::span<const std::uint8_t>(link.DataBuffer).first(layout.ImageSize);
+    const ItemContext935xx context{layout, *mask};
+    ReadSensors935xx(document, image, context);
+    link.Log("SENSOR data processed");
+    ReadCalculations935xx(document, image, context);
+    link.Log("CALCULATION data processed");
+    ReadActuators935xx(document, image, context);
+    link.Log("ACTUATOR data processed");
+    ReadAlarms935xx(document, image, context);
+    link.Log("ALARM data processed");
+    ReadDriverParameters935xx(document, image, context);
+    link.Log("CONFIG data processed");
+    document.LastError.clear();
+    return true;
+}
+
+bool WriteConfiguration935xx(TZelConfigXml& document, TZel935XXInterface& link,
+                             bool& transferStarted) {
     transferStarted = false;
     const WorkingDocumentScope working(document);
     // Stays the result whenever the write stops before anything is sent.
@@ -48,7 +86,7 @@ bool WriteConfigurationImage935xx(TZelConfigXml& document, TZel935XXInterface& l
         return false;
     }
 
-    if (!document.WriteSystemSections935xx(link, TerminalCatalogueOf935xx(mask))) return false;
+    if (!WriteSystemSections935xx(document, link, TerminalCatalogueOf935xx(mask))) return false;
     const std::span<std::uint8_t> image(link.DataBuffer);
     ItemWriteState935xx state;
     if (!WriteSensors935xx(document, image, context, state)) return false;
@@ -70,46 +108,3 @@ bool WriteConfigurationImage935xx(TZelConfigXml& document, TZel935XXInterface& l
 }
 
 }  // namespace zel
-
-bool TZelConfigXml::ReadConfiguration935xx(TZel935XXInterface& link) {
-    const zel::WorkingDocumentScope working(*this);
-    const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
-    if (mask == nullptr) {
-        LastError = zel::Text("DEVICE_CONFIGURATION_VERSION_ERROR") + "\n" +
-                    zel::Text("UPGRADE_FIRMWARE_OR_PROGRAM");
-        return false;
-    }
-    LastError = link.GetSysConfig();
-    if (!LastError.empty()) return false;
-    const TZel935xxImageLayout layout = zel::ImageLayout935xx(*this);
-    // Only a whole image is decoded: the rest of the buffer holds stale bytes.
-    if (layout.ImageSize == 0 || link.GetImageBytesReceived() < layout.ImageSize ||
-        layout.ImageSize > link.DataBuffer.size()) {
-        link.LogText("Configuration image too short",
-                     std::to_string(link.GetImageBytesReceived()) + " of " +
-                         std::to_string(layout.ImageSize) + " bytes");
-        LastError = zel::Text("SYS_CONFIG_GET_FAILED");
-        return false;
-    }
-    if (!ReadSystemSections935xx(link)) return false;
-
-    const auto image = std::span<const std::uint8_t>(link.DataBuffer).first(layout.ImageSize);
-    const zel::ItemContext935xx context{layout, *mask};
-    zel::ReadSensors935xx(*this, image, context);
-    link.Log("SENSOR data processed");
-    zel::ReadCalculations935xx(*this, image, context);
-    link.Log("CALCULATION data processed");
-    zel::ReadActuators935xx(*this, image, context);
-    link.Log("ACTUATOR data processed");
-    zel::ReadAlarms935xx(*this, image, context);
-    link.Log("ALARM data processed");
-    zel::ReadDriverParameters935xx(*this, image, context);
-    link.Log("CONFIG data processed");
-    LastError.clear();
-    return true;
-}
-
-bool TZelConfigXml::WriteConfiguration935xx(TZel935XXInterface& link) {
-    bool started = false;
-    return zel::WriteConfigurationImage935xx(*this, link, started);
-}

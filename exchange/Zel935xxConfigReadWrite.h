@@ -1,5 +1,6 @@
 #pragma once
-// The family 1 configuration write with what the restore after a failure needs to know.
+// Reading and writing a family 1 configuration image, with what the restore after a failed
+// write needs to know; and the device mask of a document.
 
 class TZelConfigXml;
 class TZel935XXInterface;
@@ -7,9 +8,13 @@ class TZelDeviceMask;
 
 namespace zel {
 
-// WriteConfiguration935xx; `transferStarted` tells whether anything was sent to the device.
-bool WriteConfigurationImage935xx(TZelConfigXml& document, TZel935XXInterface& link,
-                                  bool& transferStarted);
+// The device-mask check, then the image from the device into the document (after
+// ReadSystemInfo935xx): the fixed sections and the item tables. False with LastError set.
+bool ReadConfiguration935xx(TZelConfigXml& document, TZel935XXInterface& link);
+// The image assembled from the document and sent; LastError is the result text, empty on
+// success. `transferStarted` tells whether anything was sent to the device.
+bool WriteConfiguration935xx(TZelConfigXml& document, TZel935XXInterface& link,
+                             bool& transferStarted);
 
 // The first device mask of the catalogue, in catalogue order, that accepts the document.
 const TZelDeviceMask* DeviceMaskOf(const TZelConfigXml& document);

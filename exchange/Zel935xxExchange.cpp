@@ -31,21 +31,21 @@ public:
     }
 
     bool ReadConfiguration(TZelConfigXml& document) const override {
-        if (link_ == nullptr) return FailWith(document, "SYS_INFO_GET_FAILED");
-        if (!document.ReadSystemInfo935xx(*link_)) return false;
+        if (link_ == nullptr) return FailWithKey(document, "SYS_INFO_GET_FAILED");
+        if (!ReadSystemInfo935xx(document, *link_)) return false;
         const std::optional<DeviceIdentity> device = ReceivedDeviceIdentity935xx(*link_);
-        if (!document.ReadConfiguration935xx(*link_)) return false;
+        if (!ReadConfiguration935xx(document, *link_)) return false;
         if (document.SaveToTempFile(3)) document.Snapshot3Device = device;
         return true;
     }
 
     bool WriteConfiguration(TZelConfigXml& document, const std::string& type, int major,
                             int minor) const override {
-        if (link_ == nullptr) return FailWith(document, "SYS_CONFIG_UPDATE_FAILED");
+        if (link_ == nullptr) return FailWithKey(document, "SYS_CONFIG_UPDATE_FAILED");
         // The type check before left the device's system information in the link's buffer.
         const std::optional<DeviceIdentity> device = ReceivedDeviceIdentity935xx(*link_);
         bool started = false;
-        if (!WriteConfigurationImage935xx(document, *link_, started) &&
+        if (!WriteConfiguration935xx(document, *link_, started) &&
             ModelOffers(document.DeviceType, &ModelTraits::RewritesAfterFailedWrite))
             RestoreAfterBrokenWrite(document, device, started, type, major, minor);
         if (!document.LastError.empty()) return false;
@@ -54,23 +54,23 @@ public:
     }
 
     bool WriteSystemInfo(TZelConfigXml& document) const override {
-        if (link_ == nullptr) return FailWith(document, "SYS_INFO_UPDATE_FAILED");
-        return document.WriteSystemInfo935xx(*link_);
+        if (link_ == nullptr) return FailWithKey(document, "SYS_INFO_UPDATE_FAILED");
+        return WriteSystemInfo935xx(document, *link_);
     }
 
     bool ReadActualValues(TZelConfigXml& document) const override {
-        return document.ReadActualValues935xx(*link_);
+        return ReadActualValues935xx(document, *link_);
     }
 
     bool GetSdCardFilling(TZelConfigXml& document, int& percent, int& size) const override {
-        return document.GetSdCardFilling935xx(*link_, percent, size);
+        return GetSdCardFilling935xx(document, *link_, percent, size);
     }
 
     bool DownloadData(TZelConfigXml& document, const std::string& fileName,
                       std::chrono::sys_seconds start, std::chrono::sys_seconds end, int source,
                       bool createCsv, bool fromBackup) const override {
-        return document.DownloadData935xx(*link_, fileName, start, end, source, createCsv,
-                                          fromBackup);
+        return DownloadData935xx(document, *link_, fileName, start, end, source, createCsv,
+                                 fromBackup);
     }
 
     std::optional<std::string> GsmTest(GsmTestKind test) const override {
@@ -93,7 +93,7 @@ private:
                     document.Minor == minor) {
                     link_->Log("Writing back the last configuration read from the device");
                     bool again = false;
-                    WriteConfigurationImage935xx(document, *link_, again);
+                    WriteConfiguration935xx(document, *link_, again);
                 }
             }
             document.LoadFromTempFile(4);

@@ -1,5 +1,5 @@
-// The family 4 side of the configuration document that needs the link: the image layout an
-// open link carries, and the identify, read and write steps over the link's file transfers.
+// The family 4 device side of the configuration document: the identify, read and write steps
+// over the link's file transfers, on the one image layout every family 4 device has.
 
 #include "exchange/ZelConfig070.h"
 
@@ -28,53 +28,47 @@ std::span<const std::uint8_t> ReceivedFile(const TZel070Interface& link) {
 
 }  // namespace
 
-bool TZelConfigXml::ReadSystemInfo070(TZel070Interface& link) {
-    std::string key;
-    int major = 0;
-    int minor = 0;
-    LastError = link.GetDeviceType(key, major, minor);
-    if (!LastError.empty()) return false;
-    return zel::ReadSystemInfo070(*this, ReceivedFile(link), LogTo(link));
+namespace zel {
+
+bool ReadSystemInfo070(TZelConfigXml& document, TZel070Interface& link) {
+    // The link only fetches the file: the codec reads the type, the version and "SYSINFO".
+    document.LastError = link.GetInfoFile();
+    if (!document.LastError.empty()) return false;
+    return ReadSystemInfo070(document, ReceivedFile(link), LogTo(link));
 }
 
-bool TZelConfigXml::ReadConfiguration070(TZel070Interface& link) {
-    const zel::WorkingDocumentScope working(*this);
-    DownloadColumns070.clear();
+bool ReadConfiguration070(TZelConfigXml& document, TZel070Interface& link, LogColumns070& columns) {
+    const WorkingDocumentScope working(document);
+    columns.clear();
     // A version the catalogue does not know is refused before the device is asked.
-    if (zel::ConfigurationMask070(*this) == nullptr) return false;
-    LastError = link.GetSysConfig();
-    if (!LastError.empty()) return false;
-    return zel::ReadConfiguration070(*this, ReceivedFile(link), zel::LayoutOfLink070(link),
-                                     &DownloadColumns070, LogTo(link));
+    if (ConfigurationMask070(document) == nullptr) return false;
+    document.LastError = link.GetSysConfig();
+    if (!document.LastError.empty()) return false;
+    return ReadConfiguration070(document, ReceivedFile(link), kStandardLayout070, &columns,
+                                LogTo(link));
 }
 
-bool TZelConfigXml::WriteConfiguration070(TZel070Interface& link) {
-    const zel::WorkingDocumentScope working(*this);
-    const zel::ImageLayout070 layout = zel::LayoutOfLink070(link);
-    zel::ConfigurationImage070 image;
-    if (!zel::WriteConfiguration070(*this, layout, image, LogTo(link))) return false;
+bool WriteConfiguration070(TZelConfigXml& document, TZel070Interface& link,
+                           LogColumns070& columns) {
+    const WorkingDocumentScope working(document);
+    const ImageLayout070& layout = kStandardLayout070;
+    ConfigurationImage070 image;
+    if (!WriteConfiguration070(document, layout, image, LogTo(link))) return false;
     if (image.Bytes.size() > link.DataBuffer.size()) {
         link.Log("Configuration image larger than the data buffer");
-        LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
+        document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
         return false;
     }
     // The upload (and the clock set before it) is the write's first change of the device.
-    if (!DeviceChangeStarts()) return false;
+    if (!document.DeviceChangeStarts()) return false;
     link.TimeOffset = image.TimeOffset;
     link.DataBuffer.fill(0);
     std::ranges::copy(image.Bytes, link.DataBuffer.begin());
-    LastError = link.UpdateSysConfig(static_cast<std::uint32_t>(image.Bytes.size()));
-    if (!LastError.empty()) return false;
+    document.LastError = link.UpdateSysConfig(static_cast<std::uint32_t>(image.Bytes.size()));
+    if (!document.LastError.empty()) return false;
     // The device now holds this image: its records are the columns of a download.
-    DownloadColumns070 = zel::DecodeLogColumns070(image.Bytes, layout);
+    columns = DecodeLogColumns070(image.Bytes, layout);
     return true;
-}
-
-namespace zel {
-
-ImageLayout070 LayoutOfLink070(const TZel070Interface& link) {
-    return {link.SystemOffset, link.ItemOffset, link.AttributeOffset, link.OutputOffset,
-            link.ImageSize};
 }
 
 std::optional<std::int32_t> TimeZoneOfImage070(std::span<const std::uint8_t> image,

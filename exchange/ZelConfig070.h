@@ -1,21 +1,48 @@
 #pragma once
-// The family 4 side of the configuration document that needs the link: the image layout an
-// open link carries, in the form the family 4 codec takes it, and the device's time zone that
-// the clock is set in before a firmware upgrade.
+// The family 4 device side of the configuration document: the steps its exchange runs over
+// the link's file transfers, and the device's time zone that the clock is set in before a
+// firmware upgrade.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "exchange/LogColumns070.h"
 #include "exchange/Zel070Image.h"
 
 class TZel070Interface;
+class TZelConfigXml;
 
 namespace zel {
 
-// The layout the link holds (all 0 until the document set the device type with it open).
-ImageLayout070 LayoutOfLink070(const TZel070Interface& link);
+// --- The configuration (exchange/ZelConfig070.cpp). ---
+// Identifies the device from its information file: type and version, "SYSINFO" and the
+// option board fitted.
+bool ReadSystemInfo070(TZelConfigXml& document, TZel070Interface& link);
+// Downloads the configuration image and reads it into the document (after ReadSystemInfo070).
+// `columns` receives the columns of the logged-data download, emptied first.
+bool ReadConfiguration070(TZelConfigXml& document, TZel070Interface& link, LogColumns070& columns);
+// Builds the document's image and uploads it, the device clock set from "TZ"; a document the
+// image cannot hold is refused before anything is sent. Once the device took the image,
+// `columns` are those of its records.
+bool WriteConfiguration070(TZelConfigXml& document, TZel070Interface& link, LogColumns070& columns);
+
+// --- The services (exchange/ZelConfigActualValues.cpp, ZelConfigDownload.cpp). ---
+bool ReadActualValues070(TZelConfigXml& document, TZel070Interface& link);
+bool GetSdCardFilling070(TZelConfigXml& document, TZel070Interface& link, int& percent, int& size);
+// Downloads the records of the window (kind 1 "D;", 2 "S;", any other every line) into
+// DataFileName and writes them to `fileName`: as they are, or as a table of `columns` (none:
+// the table is refused). `fileName` is replaced only on success.
+bool DownloadData070(TZelConfigXml& document, TZel070Interface& link, const LogColumns070& columns,
+                     const std::string& fileName, std::chrono::sys_seconds start,
+                     std::chrono::sys_seconds end, int kind, bool createCsv);
+
+// The columns of the logged-data download on the document's open family 4 link: from the
+// image read, or the one written, since Connect; empty before that and after a failed read.
+// Null when the document's link is of another family or none (exchange/Zel070Exchange.cpp).
+LogColumns070* DownloadColumns070(const TZelConfigXml& document);
 
 // Time zones run from 12 hours behind UTC to 14 ahead, in quarter hours.
 inline constexpr std::int32_t kEarliestTimeZone070 = -12 * 4;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <limits>
 
+#include "exchange/FamilyExchange.h"
 #include "exchange/Zel935xxConfigReadWrite.h"
 #include "exchange/Zel935xxParams.h"
 #include "link/Zel6912Interface.h"
@@ -99,31 +100,29 @@ bool ConfigValues6912(const ParamList& parameters, std::array<std::string, 10>& 
     return true;
 }
 
-}  // namespace zel
-
-bool TZelConfigXml::IdentifyDevice6912(TZel6912Interface& link) {
-    return IdentifyByReportedType(link);
+bool IdentifyDevice6912(TZelConfigXml& document, TZel6912Interface& link) {
+    return IdentifyByReportedType(document, link);
 }
 
-bool TZelConfigXml::ReadConfiguration6912(TZel6912Interface& link) {
-    const zel::WorkingDocumentScope working(*this);
-    const TZelDeviceMask* mask = MaskOrVersionError();
+bool ReadConfiguration6912(TZelConfigXml& document, TZel6912Interface& link) {
+    const WorkingDocumentScope working(document);
+    const TZelDeviceMask* mask = MaskOrVersionError(document);
     if (mask == nullptr) return false;
-    LastError = zel::Text("SYS_CONFIG_GET_FAILED");
+    document.LastError = Text("SYS_CONFIG_GET_FAILED");
     std::vector<std::string> lines;
-    if (!link.ExecuteCommand(std::string(zel::kReadCommand6912), "", lines, zel::kReadLines6912))
+    if (!link.ExecuteCommand(std::string(kReadCommand6912), "", lines, kReadLines6912))
         return false;
 
-    const zel::ParamNode group = zel::DecodeConfig6912(lines);
-    Name = std::string(zel::kNamePrefix6912) + zel::GetValue(group.Members, "SYSID");
-    zel::AppendParamTree(Parameters, group);
+    const ParamNode group = DecodeConfig6912(lines);
+    document.Name = std::string(kNamePrefix6912) + GetValue(group.Members, "SYSID");
+    AppendParamTree(document.Parameters, group);
     // A device reached by modem or TCP would be lost if its line speed changed under it; the
     // mark stays on the catalogue until it is loaded again.
     if (link.LinkKind != TZelInterface::kLinkSerial) {
-        if (TZelDeviceParameter* rate = zel::RateDefinition6912(*mask)) rate->ReadOnly = true;
+        if (TZelDeviceParameter* rate = RateDefinition6912(*mask)) rate->ReadOnly = true;
     }
     link.Log("SYSCFG data processed");
-    LastError.clear();
+    document.LastError.clear();
     return true;
 }
 
@@ -133,82 +132,80 @@ namespace {
 // definition under "SYSCFG" of the mask, the number after the first '=' of the check's text.
 // 0 when the parameter or its definitions are missing or the check fails.
 int NewLineRate6912(TZelConfigXml& document, const TZelDeviceMask& mask) {
-    const TZelDeviceParameter* groupDefinition = mask.FindParameter(zel::kConfigGroup6912);
+    const TZelDeviceParameter* groupDefinition = mask.FindParameter(kConfigGroup6912);
     if (groupDefinition == nullptr || !groupDefinition->Parameters) return 0;
     if (!document.Parameters) return 0;
     for (TZelParameter& group : document.Parameters->Items()) {
-        if (group.Id != zel::kConfigGroup6912) continue;
-        TZelParameter* rate = zel::FindListItem(group.Parameters.get(), zel::kRateId6912);
+        if (group.Id != kConfigGroup6912) continue;
+        TZelParameter* rate = FindListItem(group.Parameters.get(), kRateId6912);
         if (rate == nullptr) return 0;
         bool ok = true;
         std::string text;
         rate->Validate(ok, text, nullptr, groupDefinition->Parameters->Child.get(), false);
         const std::size_t equals = text.find('=');
         if (!ok || equals == std::string::npos) return 0;
-        return zel::LeadingInt6912(std::string_view(text).substr(equals + 1));
+        return LeadingInt6912(std::string_view(text).substr(equals + 1));
     }
     return 0;
 }
 
 }  // namespace
 
-bool TZelConfigXml::WriteConfiguration6912(TZel6912Interface& link) {
-    const zel::WorkingDocumentScope working(*this);
-    LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
-    const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
+bool WriteConfiguration6912(TZelConfigXml& document, TZel6912Interface& link) {
+    const WorkingDocumentScope working(document);
+    document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
+    const TZelDeviceMask* mask = DeviceMaskOf(document);
     if (mask == nullptr) return false;
 
     // Everything is checked before the first command: a write refused half-way would leave
     // the device half written, and after "#BD" talking at a speed the PC does not follow.
-    std::array<std::string, zel::kConfigFields6912.size()> values;
+    std::array<std::string, kConfigFields6912.size()> values;
     std::string why;
-    if (!zel::ConfigValues6912(zel::ToParamTree(Parameters.get()), values, why)) {
+    if (!ConfigValues6912(ToParamTree(document.Parameters.get()), values, why)) {
         link.LogText("Configuration does not fit the device", why);
         return false;
     }
     const bool direct = link.LinkKind == TZelInterface::kLinkSerial;
-    const int rate = direct ? NewLineRate6912(*this, *mask) : 0;
+    const int rate = direct ? NewLineRate6912(document, *mask) : 0;
     if (direct && rate <= 0) {
         link.LogText("Configuration does not fit the device", "no usable baud rate");
         return false;
     }
 
     // Every command from here on sets a value.
-    if (!DeviceChangeStarts()) return false;
+    if (!document.DeviceChangeStarts()) return false;
     // The values before the failed command are the device's now.
-    const auto stopped = [this] {
-        LastError += "\n" + zel::Text("WRITE_PARTIAL");
+    const auto stopped = [&document] {
+        document.LastError += "\n" + Text("WRITE_PARTIAL");
         return false;
     };
     std::vector<std::string> answer;
-    for (std::size_t i = 0; i < zel::kConfigFields6912.size(); ++i) {
-        const zel::ConfigField6912& field = zel::kConfigFields6912[i];
+    for (std::size_t i = 0; i < kConfigFields6912.size(); ++i) {
+        const ConfigField6912& field = kConfigFields6912[i];
         if (!link.ExecuteCommand(std::string(field.Command), values[i], answer, 1))
             return stopped();
-        if (field.Id != zel::kRateId6912) continue;
+        if (field.Id != kRateId6912) continue;
         // The device answers at the old speed and talks at the new one from then on.
         link.GetClock().Sleep(link.RateSwitchPause);
         if (direct) {
-            LastError = link.ChangeBaudrate(rate);
-            if (!LastError.empty()) return stopped();
-            LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
+            document.LastError = link.ChangeBaudrate(rate);
+            if (!document.LastError.empty()) return stopped();
+            document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
         }
     }
-    if (!link.ExecuteCommand(std::string(zel::kSaveCommand6912), "", answer, 1)) return stopped();
+    if (!link.ExecuteCommand(std::string(kSaveCommand6912), "", answer, 1)) return stopped();
     link.Log("SYSCFG data written");
-    LastError.clear();
+    document.LastError.clear();
     return true;
 }
 
 // --- The family 3 steps of the document's read and write. ---
 
-namespace zel {
-
 bool ReadFromDevice6912(TZelConfigXml& document, TZel6912Interface& link) {
     // Only this read's own error answer may follow the failure text.
     link.LastErrorText.clear();
-    if (!document.IdentifyDevice6912(link)) return false;
-    if (!document.ReadConfiguration6912(link)) {
+    if (!IdentifyDevice6912(document, link)) return false;
+    if (!ReadConfiguration6912(document, link)) {
         document.LastError += link.LastErrorText;
         return false;
     }
@@ -218,7 +215,7 @@ bool ReadFromDevice6912(TZelConfigXml& document, TZel6912Interface& link) {
 
 bool WriteToDevice6912(TZelConfigXml& document, TZel6912Interface& link) {
     link.LastErrorText.clear();
-    if (!document.WriteConfiguration6912(link)) document.LastError += link.LastErrorText;
+    if (!WriteConfiguration6912(document, link)) document.LastError += link.LastErrorText;
     if (!document.LastError.empty()) return false;
     document.SaveToTempFile(3);
     return true;

@@ -69,6 +69,15 @@ bool ConfigValues6912(const ParamList& parameters, std::array<std::string, 10>& 
 TZelDeviceParameter* RateDefinition6912(const TZelDeviceMask& mask);
 
 // --- The document's device side for family 3. ---
+// The device type and version the link reports, through SetDeviceType.
+bool IdentifyDevice6912(TZelConfigXml& document, TZel6912Interface& link);
+// The "#CF" answer into the "SYSCFG" group and the document's name. After a read over a modem
+// or TCP the catalogue's "BD" definition is marked read-only.
+bool ReadConfiguration6912(TZelConfigXml& document, TZel6912Interface& link);
+// The "SYSCFG" values one command each, then "##S". Refused before anything is sent when a
+// value is missing or not a whole number, or (direct link) "BD" gives no usable rate; on a
+// direct link the port follows the device to its new rate after "#BD".
+bool WriteConfiguration6912(TZelConfigXml& document, TZel6912Interface& link);
 // After ReadConfigurationFromDevice emptied the document: identification, the read (the
 // link's own error text appended on failure), snapshot 3.
 bool ReadFromDevice6912(TZelConfigXml& document, TZel6912Interface& link);

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 
+#include "exchange/DeviceExchanges.h"
 #include "exchange/DeviceSideHooks.h"
+#include "exchange/FamilyExchange.h"
 #include "exchange/Zel935xxConfigReadWrite.h"
 #include "link/Zel717Interface.h"
-#include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
@@ -103,14 +104,57 @@ std::string CheckWrite717(const TZelConfigXml& document) {
     return {};
 }
 
+bool IdentifyDevice717(TZelConfigXml& document, TZel717Interface& link) {
+    return IdentifyByReportedType(document, link);
+}
+
+bool ReadConfiguration717(TZelConfigXml& document, TZel717Interface& link) {
+    const WorkingDocumentScope working(document);
+    const TZelDeviceMask* mask = MaskOrVersionError(document);
+    if (mask == nullptr) return false;
+    // Stays the result of every failure from here on.
+    document.LastError = Text("SYS_CONFIG_GET_FAILED");
+    RecordExchange717 exchange(link);
+    if (!ReadSystemRecords717(document, exchange)) return false;
+    Inventory717 inventory;
+    if (!ReadInventory717(exchange, inventory)) return false;
+    if (!ReadChannels717(document, exchange, inventory, *mask)) return false;
+    link.Log("CONFIG data processed");
+    document.LastError.clear();
+    return true;
+}
+
+bool WriteConfiguration717(TZelConfigXml& document, TZel717Interface& link) {
+    const WorkingDocumentScope working(document);
+    document.LastError = CheckWrite717(document);
+    if (!document.LastError.empty()) return false;
+    // Stays the result of every failure from here on.
+    document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
+    const TZelDeviceMask* mask = DeviceMaskOf(document);
+    RecordExchange717 exchange(link, document);
+    Inventory717 inventory;
+    if (!WriteSystemRecords717(document, exchange, mask) ||
+        !ReadInventory717(exchange, inventory) ||
+        !WriteChannels717(document, exchange, inventory, mask)) {
+        // The records before the failed one are the device's now.
+        if (exchange.Changed()) document.LastError += "\n" + Text("WRITE_PARTIAL");
+        return false;
+    }
+    link.Log("CONFIG data written");
+    document.LastError.clear();
+    return true;
+}
+
 bool ReadFromDevice717(TZelConfigXml& document, TZel717Interface& link) {
-    if (!document.IdentifyDevice717(link)) return false;
-    // A known type of another family: its records are not this link's to read.
-    if (document.DeviceFamily != kFamily717) {
+    if (!IdentifyDevice717(document, link)) return false;
+    // A known type of another family: the exchange on this link does not serve it, and its
+    // records are not this link's to read.
+    const DeviceExchange* served = LinkedExchangeOf(document);
+    if (served == nullptr || !served->Uses(&link)) {
         document.LastError = Text("CONFIGURATION_NOT_COMPATIBLE");
         return false;
     }
-    if (!document.ReadConfiguration717(link)) {
+    if (!ReadConfiguration717(document, link)) {
         document.LastError += link.LastErrorText;
         return false;
     }
@@ -148,7 +192,7 @@ bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
     document.LastError = LogIn(document, link, password, newPassword);
     if (!document.LastError.empty()) return false;
 
-    if (!document.WriteConfiguration717(link)) {
+    if (!WriteConfiguration717(document, link)) {
         document.LastError += link.LastErrorText;
         return false;
     }
@@ -157,44 +201,3 @@ bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
 }
 
 }  // namespace zel
-
-bool TZelConfigXml::IdentifyDevice717(TZel717Interface& link) {
-    return IdentifyByReportedType(link);
-}
-
-bool TZelConfigXml::ReadConfiguration717(TZel717Interface& link) {
-    const zel::WorkingDocumentScope working(*this);
-    const TZelDeviceMask* mask = MaskOrVersionError();
-    if (mask == nullptr) return false;
-    // Stays the result of every failure from here on.
-    LastError = zel::Text("SYS_CONFIG_GET_FAILED");
-    zel::RecordExchange717 exchange(link);
-    if (!zel::ReadSystemRecords717(*this, exchange)) return false;
-    zel::Inventory717 inventory;
-    if (!zel::ReadInventory717(exchange, inventory)) return false;
-    if (!zel::ReadChannels717(*this, exchange, inventory, *mask)) return false;
-    link.Log("CONFIG data processed");
-    LastError.clear();
-    return true;
-}
-
-bool TZelConfigXml::WriteConfiguration717(TZel717Interface& link) {
-    const zel::WorkingDocumentScope working(*this);
-    LastError = zel::CheckWrite717(*this);
-    if (!LastError.empty()) return false;
-    // Stays the result of every failure from here on.
-    LastError = zel::Text("SYS_CONFIG_UPDATE_FAILED");
-    const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
-    zel::RecordExchange717 exchange(link, *this);
-    zel::Inventory717 inventory;
-    if (!zel::WriteSystemRecords717(*this, exchange, mask) ||
-        !zel::ReadInventory717(exchange, inventory) ||
-        !zel::WriteChannels717(*this, exchange, inventory, mask)) {
-        // The records before the failed one are the device's now.
-        if (exchange.Changed()) LastError += "\n" + zel::Text("WRITE_PARTIAL");
-        return false;
-    }
-    link.Log("CONFIG data written");
-    LastError.clear();
-    return true;
-}

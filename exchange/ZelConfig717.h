@@ -7,7 +7,9 @@
 // The input channels (kinds "A", "C", "D", "E", "P") plug in through ReadInputChannels717,
 // WriteInputChannels717 and CheckInputChannels717 (exchange/Zel717InputChannels.cpp).
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -184,6 +186,14 @@ std::pair<std::string, std::string> CutTerminal717(std::string_view terminal);
 std::string CheckWrite717(const TZelConfigXml& document);
 
 // --- The document's device side for family 2. ---
+// "SYID": the device type and version through SetDeviceType.
+bool IdentifyDevice717(TZelConfigXml& document, TZel717Interface& link);
+// The version check against the catalogue's masks, then the system records, the channel
+// inventory and the channels into the document.
+bool ReadConfiguration717(TZelConfigXml& document, TZel717Interface& link);
+// The pre-flight, then the system records, the inventory and the channels to the device.
+// Changes nothing in the document (LastError aside).
+bool WriteConfiguration717(TZelConfigXml& document, TZel717Interface& link);
 // After ReadConfigurationFromDevice emptied the document: identification, the read (the
 // link's error text appended on failure), snapshot 3.
 bool ReadFromDevice717(TZelConfigXml& document, TZel717Interface& link);
@@ -192,5 +202,17 @@ bool ReadFromDevice717(TZelConfigXml& document, TZel717Interface& link);
 // snapshot 3.
 bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
                       const std::string& deviceType, int major, int minor);
+
+// --- The services besides the configuration (exchange/Zel717Services.cpp). ---
+// The actual value and status of every output whose code is a channel of the inventory
+// ("ACVA"); on failure LastError holds "ACTUAL_VALUES_GET_FAILED" and the outputs filled so
+// far keep their new values.
+bool ReadActualValues717(TZelConfigXml& document, TZel717Interface& link);
+// The logged data of bank `bank` from the start day up to the day after the end day into
+// `fileName`: the bank's range ("GERA") narrowed by the device's addresses of those days
+// ("SEST"). LastError is the download's text, empty on success.
+bool DownloadData717(TZelConfigXml& document, TZel717Interface& link, const std::string& fileName,
+                     std::chrono::local_seconds start, std::chrono::local_seconds end,
+                     std::int32_t bank);
 
 }  // namespace zel

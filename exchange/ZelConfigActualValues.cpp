@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "exchange/ZelConfig070.h"
+#include "exchange/ZelConfig935xx.h"
 #include "link/Zel070Interface.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelCalculations.h"
@@ -145,24 +147,21 @@ void MarkValuesNotCurrent(TZelConfigXml& document) {
     ForEachOutput(document.Calculations.get(), demote);
 }
 
-}  // namespace zel
-
-bool TZelConfigXml::ReadActualValues935xx(TZel935XXInterface& link) {
-    LastError = link.GetActualValues();
-    if (!LastError.empty()) return false;
+bool ReadActualValues935xx(TZelConfigXml& document, TZel935XXInterface& link) {
+    document.LastError = link.GetActualValues();
+    if (!document.LastError.empty()) return false;
     std::vector<TZelInternalOutput*> outputs;
     const auto collect = [&outputs](TZelInternalOutput& output) { outputs.push_back(&output); };
-    zel::ForEachOutput(Sensors.get(), collect);
-    zel::ForEachOutput(Calculations.get(), collect);
-    const auto values =
-        zel::ParseActualValues935xx(zel::AnswerText(link.DataBuffer), outputs.size());
+    ForEachOutput(document.Sensors.get(), collect);
+    ForEachOutput(document.Calculations.get(), collect);
+    const auto values = ParseActualValues935xx(AnswerText(link.DataBuffer), outputs.size());
     if (!values) {
         link.Log("No actual values in answer");
-        LastError = zel::Text("ACTUAL_VALUES_GET_FAILED");
+        document.LastError = Text("ACTUAL_VALUES_GET_FAILED");
         return false;
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const zel::ActualValue935xx& value = (*values)[i];
+        const ActualValue935xx& value = (*values)[i];
         // An answer short of this output leaves it as it was: no made-up 0.
         if (!value.Read) continue;
         outputs[i]->LogId = value.LogId;
@@ -173,24 +172,24 @@ bool TZelConfigXml::ReadActualValues935xx(TZel935XXInterface& link) {
     return true;
 }
 
-bool TZelConfigXml::ReadActualValues070(TZel070Interface& link) {
+bool ReadActualValues070(TZelConfigXml& document, TZel070Interface& link) {
     // The answer names sensor outputs only: without sensors there is nothing to ask for.
-    if (!Sensors || !Sensors->Child) {
-        LastError = zel::Text("ACTUAL_VALUES_NO_SENSORS");
+    if (!document.Sensors || !document.Sensors->Child) {
+        document.LastError = Text("ACTUAL_VALUES_NO_SENSORS");
         return false;
     }
-    LastError = link.GetActualValues();
-    if (!LastError.empty()) return false;
-    const auto pairs = zel::ParseActualValues070(zel::AnswerText(link.DataBuffer));
+    document.LastError = link.GetActualValues();
+    if (!document.LastError.empty()) return false;
+    const auto pairs = ParseActualValues070(AnswerText(link.DataBuffer));
     if (!pairs) {
         link.Log("No actual values in answer");
-        LastError = zel::Text("ACTUAL_VALUES_GET_FAILED");
+        document.LastError = Text("ACTUAL_VALUES_GET_FAILED");
         return false;
     }
-    for (const zel::CodedValue070& pair : *pairs) {
+    for (const CodedValue070& pair : *pairs) {
         if (!pair.Read) continue;
         TZelInternalOutput* found = nullptr;
-        zel::ForEachOutput(Sensors.get(), [&](TZelInternalOutput& output) {
+        ForEachOutput(document.Sensors.get(), [&](TZelInternalOutput& output) {
             if (found == nullptr && output.Code == pair.Code) found = &output;
         });
         if (found == nullptr) continue;
@@ -202,41 +201,43 @@ bool TZelConfigXml::ReadActualValues070(TZel070Interface& link) {
     return true;
 }
 
-bool TZelConfigXml::GetSdCardFilling935xx(TZel935XXInterface& link, int& percent, int& size) {
-    const TZelParameter* group = zel::FindListItem(Parameters.get(), "HARDWARE");
-    if (group == nullptr || zel::FirstListItem(group->Parameters.get()) == nullptr) {
+bool GetSdCardFilling935xx(TZelConfigXml& document, TZel935XXInterface& link, int& percent,
+                           int& size) {
+    const TZelParameter* group = FindListItem(document.Parameters.get(), "HARDWARE");
+    if (group == nullptr || FirstListItem(group->Parameters.get()) == nullptr) {
         // The configuration says nothing of a card.
-        LastError = zel::Text("NO_SDCARD_AVAILABLE");
+        document.LastError = Text("NO_SDCARD_AVAILABLE");
         return false;
     }
-    const TZelParameter* card = zel::FindListItem(group->Parameters.get(), "SDCARD");
-    const auto range =
-        zel::SdCardRangeOf935xx(card != nullptr ? zel::ReadLeadingInteger(card->Value) : 0);
+    const TZelParameter* card = FindListItem(group->Parameters.get(), "SDCARD");
+    const auto range = SdCardRangeOf935xx(card != nullptr ? ReadLeadingInteger(card->Value) : 0);
     if (!range) {
-        LastError = zel::Text("NO_SDCARD_AVAILABLE");
+        document.LastError = Text("NO_SDCARD_AVAILABLE");
         return false;
     }
     // Only the data memory is searched, never the backup.
     std::string error;
     const std::optional<std::uint32_t> lastUsed =
         link.FindLastUsedRecord(error, 0, range->FirstProbe);
-    LastError = error;
+    document.LastError = error;
     if (!lastUsed) {
-        if (LastError.empty()) LastError = zel::Text("SDCARD_FILLING_GET_FAILED");
+        if (document.LastError.empty()) document.LastError = Text("SDCARD_FILLING_GET_FAILED");
         return false;
     }
-    const zel::SdCardFilling filling = zel::SdCardFillingOf935xx(*lastUsed, *range);
+    const SdCardFilling filling = SdCardFillingOf935xx(*lastUsed, *range);
     percent = filling.Percent;
     size = filling.Size;
     return true;
 }
 
-bool TZelConfigXml::GetSdCardFilling070(TZel070Interface& link, int& percent, int& size) {
-    LastError = link.GetSdCardFilling();
-    if (!LastError.empty()) return false;
-    const zel::SdCardFilling filling =
-        zel::SdCardFillingOf070(std::span<const std::uint8_t>(link.DataBuffer).first<8>());
+bool GetSdCardFilling070(TZelConfigXml& document, TZel070Interface& link, int& percent, int& size) {
+    document.LastError = link.GetSdCardFilling();
+    if (!document.LastError.empty()) return false;
+    const SdCardFilling filling =
+        SdCardFillingOf070(std::span<const std::uint8_t>(link.DataBuffer).first<8>());
     percent = filling.Percent;
     size = filling.Size;
     return true;
 }
+
+}  // namespace zel

@@ -1,6 +1,6 @@
 #pragma once
 // The answers of the actual-values and SD-card requests, read without a link: answer in,
-// values out. The document's readers (TZelConfigXml::ReadActualValues935xx, ...) apply them.
+// values out. The family readers on the link (ReadActualValues935xx, ...) apply them.
 
 #include <cstdint>
 #include <optional>

@@ -19,9 +19,8 @@ bool TZelConfigXml::Connect(int linkKind, const std::string& port, int baudRate,
     const ExchangeClaim exchange(*this);
     if (!exchange) return false;
     if (abortFlag != nullptr) *abortFlag = false;
+    // What a read of an earlier connection saw goes with its link and exchange.
     CloseInterface();
-    // What a read of an earlier connection saw need not be what this one reaches.
-    DownloadColumns070.clear();
 
     zel::FamilyLink created =
         zel::CreateFamilyLink(DeviceFamily, port, abortFlag, zel::DeviceLog());

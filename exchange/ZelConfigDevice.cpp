@@ -1,21 +1,14 @@
-// Reading a configuration from the connected substation and writing one to it: the family's
-// identification, the compatibility and version rules, and snapshot 3 of what the device
-// holds.
+// Reading a configuration from the connected substation and writing one to it through the
+// exchange of its family: the compatibility and version rules of the write, its pre-flight and
+// the moment it starts changing the device, and the system-information write.
 
 #include <filesystem>
 
 #include "exchange/DeviceExchanges.h"
 #include "exchange/DeviceSideHooks.h"
-#include "exchange/Zel935xxConfigReadWrite.h"
 #include "link/ZelInterface.h"
 #include "model/FamilyTraits.h"
-#include "model/ZelActuators.h"
-#include "model/ZelAlarms.h"
-#include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
-#include "model/ZelHardware.h"
-#include "model/ZelParameters.h"
-#include "model/ZelSensors.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 
@@ -26,12 +19,7 @@ bool TZelConfigXml::UpgradeConfiguration(int /*major*/, int /*minor*/) {
 bool TZelConfigXml::ReadConfigurationFromDevice() {
     const ExchangeClaim exchange(*this);
     if (!exchange) return false;
-    Parameters.reset();
-    Hardware.reset();
-    Sensors.reset();
-    Calculations.reset();
-    Actuators.reset();
-    Alarms.reset();
+    ClearLists();
     DeviceType.clear();
     Major = 0;
     Minor = 0;
@@ -42,7 +30,6 @@ bool TZelConfigXml::ReadConfigurationFromDevice() {
     std::error_code ignored;
     std::filesystem::remove(TempFileName(3), ignored);
     Snapshot3Device.reset();
-    DownloadColumns070.clear();
 
     const zel::DeviceExchange* family = zel::ExchangeOf(*this);
     if (family == nullptr) {
@@ -88,6 +75,18 @@ bool TZelConfigXml::CheckWriteToDevice() {
     return LastError.empty();
 }
 
+bool TZelConfigXml::WriteSystemInfo() {
+    const ExchangeClaim exchange(*this);
+    if (!exchange) return false;
+    if (!DeviceInterface) {
+        LastError = zel::Text("SYS_INFO_UPDATE_FAILED");
+        return false;
+    }
+    // A family without a system-information block has nothing to write.
+    const zel::DeviceExchange* family = zel::ExchangeOf(*this);
+    return family == nullptr || family->WriteSystemInfo(*this);
+}
+
 bool TZelConfigXml::DeviceChangeStarts() {
     if (!BeforeDeviceChange || BeforeDeviceChange()) return true;
     LastError = zel::Text("WRITE_CANCELLED");
@@ -123,23 +122,4 @@ bool TZelConfigXml::AcceptReportedType(const std::string& type, int major, int m
         return false;
     }
     return true;
-}
-
-bool TZelConfigXml::IdentifyByReportedType(TZelInterface& link) {
-    std::string type;
-    int major = 0;
-    int minor = 0;
-    LastError = link.GetDeviceType(type, major, minor);
-    if (!LastError.empty()) return false;
-    if (!SetDeviceType(type, major, minor)) {
-        LastError = zel::Text("CONFIGURATION_NOT_COMPATIBLE");
-        return false;
-    }
-    return true;
-}
-
-const TZelDeviceMask* TZelConfigXml::MaskOrVersionError() {
-    const TZelDeviceMask* mask = zel::DeviceMaskOf(*this);
-    if (mask == nullptr) LastError = zel::Text("DEVICE_CONFIGURATION_VERSION_ERROR");
-    return mask;
 }

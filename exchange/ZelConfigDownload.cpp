@@ -14,6 +14,8 @@
 #include "exchange/LoggedData.h"
 #include "exchange/ParamTree.h"
 #include "exchange/Zel935xxParams.h"
+#include "exchange/ZelConfig070.h"
+#include "exchange/ZelConfig935xx.h"
 #include "link/Zel070Interface.h"
 #include "link/Zel935xxInterface.h"
 #include "model/ZelConfigXml.h"
@@ -84,26 +86,28 @@ std::string_view BufferText(const TZelInterface& link) {
 
 }  // namespace
 
-bool TZelConfigXml::DownloadData935xx(TZel935XXInterface& link, const std::string& fileName,
-                                      sys_seconds start, sys_seconds end, int kind, bool createCsv,
-                                      bool fromBackup) {
-    const zel::ParamList parameters = zel::ToParamTree(Parameters.get());
-    const zel::ParamNode* hardware = zel::GroupWithMembers(parameters, "HARDWARE");
+namespace zel {
+
+bool DownloadData935xx(TZelConfigXml& document, TZel935XXInterface& link,
+                       const std::string& fileName, sys_seconds start, sys_seconds end, int kind,
+                       bool createCsv, bool fromBackup) {
+    const ParamList parameters = ToParamTree(document.Parameters.get());
+    const ParamNode* hardware = GroupWithMembers(parameters, "HARDWARE");
     if (hardware == nullptr) {
         // The configuration says nothing of a card to download from.
-        LastError = zel::Text("NO_SDCARD_AVAILABLE");
+        document.LastError = Text("NO_SDCARD_AVAILABLE");
         return false;
     }
     const std::optional<std::uint32_t> blocks =
-        fromBackup ? kBackupBlocks : DataAreaBlocks(zel::GetValue(hardware->Members, "SDCARD"));
+        fromBackup ? kBackupBlocks : DataAreaBlocks(GetValue(hardware->Members, "SDCARD"));
     if (!blocks) {
-        LastError = zel::Text("NO_SDCARD_AVAILABLE");
+        document.LastError = Text("NO_SDCARD_AVAILABLE");
         return false;
     }
     // Checked before the device is asked: a download must not end on a file it cannot write.
-    zel::LoggedDataFile out(fileName);
+    LoggedDataFile out(fileName);
     if (!out.IsOpen()) {
-        LastError = UserFileError(fileName, out);
+        document.LastError = UserFileError(fileName, out);
         return false;
     }
 
@@ -113,7 +117,7 @@ bool TZelConfigXml::DownloadData935xx(TZel935XXInterface& link, const std::strin
     std::string error;
     const auto last = link.FindLastRecordByDate(error, 0, *blocks / 2, end, fromBackup);
     if (!last) {
-        LastError = error;
+        document.LastError = error;
         return false;
     }
     const std::uint32_t endBlock = std::min(*last, *blocks - 1);
@@ -121,94 +125,98 @@ bool TZelConfigXml::DownloadData935xx(TZel935XXInterface& link, const std::strin
     const auto first =
         link.FindFirstRecordByDate(error, 0, (endBlock + 1) / 2, sys_seconds(startDay), fromBackup);
     if (!first) {
-        LastError = error;
+        document.LastError = error;
         return false;
     }
     const std::uint32_t startBlock = std::min(*first, endBlock);
     link.Log("Start BLOCK found " + std::to_string(startBlock));
 
-    RemoveDataFile(DataFileName);
-    LastError = link.DownloadData(startBlock, endBlock, fromBackup, DataFileName);
-    if (!LastError.empty()) return false;
-    switch (zel::TrimRecordFile935xx(DataFileName, endDay)) {
-        case zel::TrimResult::Done:
+    RemoveDataFile(document.DataFileName);
+    document.LastError = link.DownloadData(startBlock, endBlock, fromBackup, document.DataFileName);
+    if (!document.LastError.empty()) return false;
+    switch (TrimRecordFile935xx(document.DataFileName, endDay)) {
+        case TrimResult::Done:
             break;
-        case zel::TrimResult::Missing:
-            LastError = zel::Text("NO_DATA_AVAILABLE");
+        case TrimResult::Missing:
+            document.LastError = Text("NO_DATA_AVAILABLE");
             return false;
-        case zel::TrimResult::Failed:
-            LastError = DataFileError(DataFileName);
+        case TrimResult::Failed:
+            document.LastError = DataFileError(document.DataFileName);
             return false;
     }
 
-    TextLineReader in(DataFileName);
+    TextLineReader in(document.DataFileName);
     if (!in.IsOpen()) {
-        LastError = DataFileError(DataFileName);
+        document.LastError = DataFileError(document.DataFileName);
         return false;
     }
     std::string line;
     bool more = false;
-    while ((more = zel::ReadDataRecord935xx(in, kind, line))) {
+    while ((more = ReadDataRecord935xx(in, kind, line))) {
         const auto day = TZel935XXInterface::ParseRecordDate(line);
         if (day && *day >= startDay && *day <= endDay) break;
     }
-    zel::LogTableHeader header;
+    LogTableHeader header;
     if (more && createCsv) {
-        LastError = link.GetTagList();
-        if (!LastError.empty()) return false;
-        header = zel::LogTableHeader935xx(BufferText(link));
+        document.LastError = link.GetTagList();
+        if (!document.LastError.empty()) return false;
+        header = LogTableHeader935xx(BufferText(link));
         out.Write(header.Text);
     }
     const auto formatRow = [&](const std::string& record) {
-        return zel::FormatCsvRow935xx(record, header.Codes);
+        return FormatCsvRow935xx(record, header.Codes);
     };
-    for (; more; more = zel::ReadDataRecord935xx(in, kind, line)) {
+    for (; more; more = ReadDataRecord935xx(in, kind, line)) {
         // The trim never reaches the file's first line: a window that ends before the first
         // record must not bring that record along.
         const auto day = TZel935XXInterface::ParseRecordDate(line);
         if (day && *day > endDay) continue;
         if (!WriteRecord(out, line, createCsv, formatRow)) break;
     }
-    LastError = FinishUserFile(out, in, DataFileName, fileName);
-    return LastError.empty();
+    document.LastError = FinishUserFile(out, in, document.DataFileName, fileName);
+    return document.LastError.empty();
 }
 
-bool TZelConfigXml::DownloadData070(TZel070Interface& link, const std::string& fileName,
-                                    sys_seconds start, sys_seconds end, int kind, bool createCsv) {
-    zel::LoggedDataFile out(fileName);
+bool DownloadData070(TZelConfigXml& document, TZel070Interface& link, const LogColumns070& columns,
+                     const std::string& fileName, sys_seconds start, sys_seconds end, int kind,
+                     bool createCsv) {
+    LoggedDataFile out(fileName);
     if (!out.IsOpen()) {
-        LastError = UserFileError(fileName, out);
+        document.LastError = UserFileError(fileName, out);
         return false;
     }
-    zel::LogTableHeader header;
+    LogTableHeader header;
     if (createCsv) {
         // The columns are those of the image this connection read or wrote: any other image
         // could name other tags than the records carry.
-        if (DownloadColumns070.empty()) {
+        if (columns.empty()) {
             link.Log("No configuration read on this connection to name the columns");
-            LastError = zel::Text("DATA_GET_FAILED");
+            document.LastError = Text("DATA_GET_FAILED");
             return false;
         }
-        header = zel::LogTableHeader070(DownloadColumns070);
+        header = LogTableHeader070(columns);
         out.Write(header.Text);
     }
 
-    RemoveDataFile(DataFileName);
+    RemoveDataFile(document.DataFileName);
     // The device keeps its own calendar time, the one the window is given in.
-    LastError = link.DownloadData(std::chrono::local_seconds(start.time_since_epoch()),
-                                  std::chrono::local_seconds(end.time_since_epoch()), DataFileName);
-    if (!LastError.empty()) return false;
-    TextLineReader in(DataFileName);
+    document.LastError = link.DownloadData(std::chrono::local_seconds(start.time_since_epoch()),
+                                           std::chrono::local_seconds(end.time_since_epoch()),
+                                           document.DataFileName);
+    if (!document.LastError.empty()) return false;
+    TextLineReader in(document.DataFileName);
     if (!in.IsOpen()) {
-        LastError = zel::Text("NO_DATA_AVAILABLE");
+        document.LastError = Text("NO_DATA_AVAILABLE");
         return false;
     }
     const auto formatRow = [&](const std::string& record) {
-        return zel::FormatCsvRow070(record, header.Codes);
+        return FormatCsvRow070(record, header.Codes);
     };
     std::string line;
-    while (zel::ReadDataRecord070(in, kind, line))
+    while (ReadDataRecord070(in, kind, line))
         if (!WriteRecord(out, line, createCsv, formatRow)) break;
-    LastError = FinishUserFile(out, in, DataFileName, fileName);
-    return LastError.empty();
+    document.LastError = FinishUserFile(out, in, document.DataFileName, fileName);
+    return document.LastError.empty();
 }
+
+}  // namespace zel

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/DeviceExchanges.h"
+#include "exchange/FamilyExchange.h"
 #include "exchange/ZelConfigActualValues.h"
 #include "link/ZelInterface.h"
 #include "model/FamilyTraits.h"
@@ -23,16 +24,10 @@ bool BndDialect(const std::string& deviceType) {
     return zel::ModelOffers(deviceType, &zel::ModelTraits::BndBands);
 }
 
-// A service the device's family does not offer: false, and the text says so.
-bool NotForThisFamily(std::string& lastError) {
-    lastError = zel::Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE");
-    return false;
-}
-
 // The result rule of a link operation: its text becomes LastError, success when empty. No
 // text: the service is not one of this family.
 bool TakeText(std::string& lastError, std::optional<std::string> text) {
-    if (!text) return NotForThisFamily(lastError);
+    if (!text) return zel::NotForThisFamily(lastError);
     lastError = std::move(*text);
     return lastError.empty();
 }
@@ -52,7 +47,7 @@ bool TZelConfigXml::RunExchange(const std::function<bool(TZelInterface&)>& call)
 bool TZelConfigXml::RunFamilyExchange(const std::function<bool(const zel::DeviceExchange&)>& call) {
     return RunExchange([&](TZelInterface& /*link*/) {
         const zel::DeviceExchange* family = zel::LinkedExchangeOf(*this);
-        return family != nullptr ? call(*family) : NotForThisFamily(LastError);
+        return family != nullptr ? call(*family) : zel::NotForThisFamily(LastError);
     });
 }
 
@@ -172,7 +167,8 @@ bool TZelConfigXml::ReadActualValues() {
     return RunExchange([this](TZelInterface& /*link*/) {
         zel::MarkValuesNotCurrent(*this);
         const zel::DeviceExchange* family = zel::LinkedExchangeOf(*this);
-        return family != nullptr ? family->ReadActualValues(*this) : NotForThisFamily(LastError);
+        return family != nullptr ? family->ReadActualValues(*this)
+                                 : zel::NotForThisFamily(LastError);
     });
 }
 

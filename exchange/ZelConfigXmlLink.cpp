@@ -1,6 +1,6 @@
 // The device-link side of the configuration document that the model cannot see: deleting and
-// closing the link with the exchange made on it. The family exchanges give an open link its
-// configuration-image layout (Zel935xxExchange.cpp, Zel070Exchange.cpp).
+// closing the link with the exchange made on it. A family exchange whose link needs it gives
+// the link its configuration-image layout (Zel935xxExchange.cpp).
 
 #include "link/ZelInterface.h"
 #include "model/ZelConfigXml.h"

@@ -12,6 +12,7 @@
 
 #include "platform/FdIo.h"
 #include "platform/Files.h"
+#include "platform/TextModeFile.h"
 
 namespace zel {
 

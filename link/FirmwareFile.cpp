@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/Files.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "platform/TextModeFile.h"
 
 namespace zel {
 

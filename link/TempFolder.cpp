@@ -4,8 +4,8 @@
 #include <span>
 
 #include "link/CommunicationLog.h"
-#include "platform/Files.h"
 #include "platform/MessageText.h"
+#include "platform/PrivateTempDir.h"
 #include "platform/Text.h"
 
 namespace zel {

@@ -75,7 +75,7 @@ bool TZel070Interface::Request(std::uint32_t code) {
 
 // --- Identification, clock, values ---
 
-std::string TZel070Interface::GetDeviceType(std::string& deviceType, int& major, int& minor) {
+std::string TZel070Interface::GetInfoFile() {
     std::string text = GetSysInfo();
     if (!text.empty()) return text;
     // Versions read from past the end of a short file would be made-up zeros.
@@ -83,6 +83,12 @@ std::string TZel070Interface::GetDeviceType(std::string& deviceType, int& major,
         Log("Information file too short");
         return Text("SYS_INFO_GET_FAILED");
     }
+    return {};
+}
+
+std::string TZel070Interface::GetDeviceType(std::string& deviceType, int& major, int& minor) {
+    std::string text = GetInfoFile();
+    if (!text.empty()) return text;
     const std::uint32_t type = Le32At(DataBuffer, 0);
     deviceType = type == 107 ? "ZEL70" : type == 1062 ? "ZEL62" : "";
     major = static_cast<int>(Le32At(DataBuffer, 16));

@@ -30,8 +30,8 @@ public:
                      zel::CommunicationLog& log = zel::CommunicationLog::Default());
 
     // --- Operations of the base that this family overrides. ---
-    // The information file into DataBuffer; "ZEL70" for type 107, "ZEL62" for 1062, empty for
-    // any other; major and minor from bytes 16 and 20. A file too short to hold them fails.
+    // The information file into DataBuffer (GetInfoFile); "ZEL70" for type 107, "ZEL62" for
+    // 1062, empty for any other; major and minor from bytes 16 and 20.
     std::string GetDeviceType(std::string& deviceType, int& major, int& minor) override;
     // ReadFirmware, then SendFirmware with the device clock set from TimeOffset as it stands.
     // The flag is not used.
@@ -62,6 +62,9 @@ public:
     // Without the private temporary folder both fail with its text and send nothing.
     std::string GetSysInfo();    // "SYS_INFO_GET_FAILED"
     std::string GetSysConfig();  // "SYS_CONFIG_GET_FAILED"
+    // GetSysInfo, failing also for a file too short to hold the type and both version numbers
+    // ("SYS_INFO_GET_FAILED").
+    std::string GetInfoFile();
     // The records of the window from..to (the device's own calendar time) into `fileName`,
     // which is replaced only when the whole file arrived and the device confirmed it.
     std::string DownloadData(std::chrono::local_seconds from, std::chrono::local_seconds to,
@@ -101,13 +104,6 @@ public:
     std::array<std::uint8_t, zel::kLongestFrame070> SendBuffer{};
     std::uint32_t SendLength = 0;
     std::uint32_t LastCode = 0;
-    // Where the sections of the configuration image start and how long it is; set by the
-    // document when the device type is set, 0 until then.
-    std::uint32_t SystemOffset = 0;
-    std::uint32_t ItemOffset = 0;
-    std::uint32_t AttributeOffset = 0;
-    std::uint32_t OutputOffset = 0;
-    std::uint32_t ImageSize = 0;
     // The settings of the last OpenInternalCom.
     std::int32_t RedirectBaud = 0;
     std::uint32_t RedirectSetting = 0;

@@ -15,6 +15,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/Files.h"
 #include "platform/MessageText.h"
+#include "platform/PrivateTempDir.h"
 
 using namespace zel;
 

@@ -11,6 +11,22 @@
 class TZelInternalInputs;
 class TZelAlarmDriver;
 
+namespace zel {
+
+// The bits of TZelAlarm::AlarmModes, each set by one box of the alarm dialog.
+inline constexpr std::int32_t kAlarmEventLog = 0x01;    // alarm event logging
+inline constexpr std::int32_t kAlarmSms = 0x02;         // SMS alarm
+inline constexpr std::int32_t kAlarmBoundary = 0x04;    // boundary alarm
+inline constexpr std::int32_t kAlarmHigh = 0x08;        // high: pulse, output or alarm
+inline constexpr std::int32_t kAlarmLowLow = 0x10;      // low-low: pulse or alarm
+inline constexpr std::int32_t kAlarmHighHigh = 0x20;    // high-high: pulse or alarm
+inline constexpr std::int32_t kAlarmLow = 0x40;         // low: pulse, output or alarm
+inline constexpr std::int32_t kAlarmDigital = 0x80;     // digital alarm
+inline constexpr std::int32_t kAlarmFast = 0x100;       // fast alarm
+inline constexpr std::int32_t kAlarmEventLogQ = 0x200;  // alarm event logging as Q record
+
+}  // namespace zel
+
 class TZelAlarm : public TZelXmlNode {
 public:
     TZelAlarm();
@@ -23,7 +39,7 @@ public:
     float HighHighLimit = 0;                     // "highhighlimit"
     float Hysteresis = 0;                        // "hysteresis"
     std::int32_t AlarmDelay = 0;                 // "alarmdelay"
-    std::int32_t AlarmModes = 0;                 // "alarmmodes", passed through as a number
+    std::int32_t AlarmModes = 0;                 // "alarmmodes": zel::kAlarm... bits
     std::unique_ptr<TZelInternalInputs> Inputs;  // child "inputs", or null
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override;

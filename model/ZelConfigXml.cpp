@@ -15,9 +15,9 @@
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
 #include "model/ZelSensors.h"
-#include "platform/Files.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
+#include "platform/PrivateTempDir.h"
 #include "platform/Text.h"
 #include "platform/XmlHelpers.h"
 

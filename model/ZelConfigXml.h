@@ -17,24 +17,17 @@
 #include <vector>
 
 #include "model/DeviceExchange.h"
-#include "model/LogColumns070.h"
 #include "model/ZelXmlNode.h"
 
 class TZelInterface;
-class TZelDeviceMask;
 class TZelParameters;
 class TZelHardware;
 class TZelSensors;
 class TZelCalculations;
 class TZelActuators;
 class TZelAlarms;
-class TZel935XXInterface;
-class TZel070Interface;
-class TZel6912Interface;
-class TZel717Interface;
-namespace zel {
 
-struct TerminalCatalogue935xx;
+namespace zel {
 
 // A device as its system information names it: type, version and serial number.
 struct DeviceIdentity {
@@ -60,9 +53,9 @@ public:
     // Closes the link and removes the snapshot and data files.
     ~TZelConfigXml() override;
 
-    std::string DeviceType;         // "devicetype": device-type key, e.g. "ZEL717"
-    std::int32_t DeviceFamily = 0;  // zel::kFamily935xx to kFamily070 (model/FamilyTraits.h),
-                                    // set by SetDeviceType; zel::kNoFamily until then
+    std::string DeviceType;         // "devicetype": device-type key, e.g. "ZEL520"
+    std::int32_t DeviceFamily = 0;  // a family number of model/FamilyTraits.h, set by
+                                    // SetDeviceType; zel::kNoFamily until then
     std::int32_t Major = 0;         // "major"
     std::int32_t Minor = 0;         // "minor"
     std::string LastError;          // text of the last failed operation
@@ -121,21 +114,6 @@ public:
     // Closes and destroys the device link; nothing when none is open.
     void CloseInterface();
 
-    // --- Family 1 device side (exchange/ZelConfig935xx.cpp). ---
-    // Identifies the device from its system-information block, sets the device type and
-    // version, and appends the "SYSINFO" group to the parameter list.
-    bool ReadSystemInfo935xx(TZel935XXInterface& link);
-    // Writes the "SYSINFO" group to the device, only to this document's device or a blank one.
-    bool WriteSystemInfo935xx(TZel935XXInterface& link);
-    // False without an open link; true for families other than 1 (they have no such block).
-    bool WriteSystemInfo();
-    // Steps of the configuration read and write: the name, the option board and the groups
-    // "SYSCFG", "HARDWARE", "DEPLOYMENT", "COMMSET" from the image in the link's buffer; and
-    // back into a fresh image (buffer filled with 0xFF first; sets the link's TimeOffset).
-    bool ReadSystemSections935xx(TZel935XXInterface& link);
-    bool WriteSystemSections935xx(TZel935XXInterface& link,
-                                  const zel::TerminalCatalogue935xx& terminals);
-
     // --- Device side of every family (exchange/ZelConfigConnect.cpp, ZelConfigDevice.cpp). ---
     // Closes any link, creates the link of DeviceFamily on `port` and opens it: link kind 0
     // serial at `baudRate`, 2 TCP to port `number`, else a modem call to `number`; on TCP and
@@ -148,6 +126,9 @@ public:
     // Checks the device's type and version (asking before taking over a newer one) and writes
     // the document to it (snapshot 3 on success).
     bool WriteConfigurationToDevice();
+    // The system-information block of a family that has one (the device is asked first):
+    // false without an open link; true for a family without such a block.
+    bool WriteSystemInfo();
     // What the family's write refuses before it sends anything, judged from the document alone
     // (no link needed, so it runs before connecting): false with LastError the refusal. True
     // for a document of no family (the connect refuses it).
@@ -163,72 +144,10 @@ public:
     bool DeviceChangeStarts();
     // Whether the document may take over a device's newer version; changes nothing.
     bool UpgradeConfiguration(int major, int minor);
-    // The family 1 configuration image (exchange/Zel935xxConfigReadWrite.cpp).
-    bool ReadConfiguration935xx(TZel935XXInterface& link);
-    bool WriteConfiguration935xx(TZel935XXInterface& link);
-    // Downloads the records of one kind (1 "d;", 2 "s;", 3 "x;") dated from the start day to
-    // the end day, from the backup memory or the data area the "HARDWARE" group's "SDCARD"
-    // names, into DataFileName, and writes them to `fileName`: as they are, or as a table.
-    // `fileName` is replaced only on success; on failure it stays as it was and LastError says
-    // why ("NO_SDCARD_AVAILABLE" too when the document has no "HARDWARE" parameters).
-    bool DownloadData935xx(TZel935XXInterface& link, const std::string& fileName,
-                           std::chrono::sys_seconds start, std::chrono::sys_seconds end, int kind,
-                           bool createCsv, bool fromBackup);
-    // --- Family 2 device side (exchange/ZelConfig717.cpp). ---
-    // "SYID": the device type and version through SetDeviceType.
-    bool IdentifyDevice717(TZel717Interface& link);
-    // The version check against the catalogue's masks, then the system records, the channel
-    // inventory and the channels into the document.
-    bool ReadConfiguration717(TZel717Interface& link);
-    // The pre-flight, then the system records, the inventory and the channels to the device.
-    // Changes nothing in the document (LastError aside).
-    bool WriteConfiguration717(TZel717Interface& link);
-    // The actual value and status of every output whose code is a channel of the inventory
-    // ("ACVA"); on failure LastError holds "ACTUAL_VALUES_GET_FAILED" and the outputs filled
-    // so far keep their new values (exchange/Zel717Services.cpp).
-    bool ReadActualValues717(TZel717Interface& link);
-    // The logged data of bank `bank` from the start day up to the day after the end day into
-    // `fileName`: the bank's range ("GERA") narrowed by the device's addresses of those days
-    // ("SEST"). LastError is the download's text, empty on success.
-    bool DownloadData717(TZel717Interface& link, const std::string& fileName,
-                         std::chrono::local_seconds start, std::chrono::local_seconds end,
-                         std::int32_t bank);
-
-    // --- Family 4 device side (exchange/ZelConfig070.cpp). ---
-    // Identifies the device from its information file: type and version, "SYSINFO" and the
-    // option board fitted.
-    bool ReadSystemInfo070(TZel070Interface& link);
-    // Downloads the configuration image and reads it into the document (after
-    // ReadSystemInfo070); keeps the columns of the logged-data download.
-    bool ReadConfiguration070(TZel070Interface& link);
-    // Builds the document's image and uploads it, the device clock set from "TZ"; a document
-    // the image cannot hold is refused before anything is sent.
-    bool WriteConfiguration070(TZel070Interface& link);
-    // The columns of the logged-data download of this connection: from the image read, or the
-    // one written, since Connect; empty before that and after a failed read.
-    zel::LogColumns070 DownloadColumns070;
-    // Downloads the records of the window (kind 1 "D;", 2 "S;", any other every line) into
-    // DataFileName and writes them to `fileName`: as they are, or as a table whose columns are
-    // DownloadColumns070. `fileName` is replaced only on success.
-    bool DownloadData070(TZel070Interface& link, const std::string& fileName,
-                         std::chrono::sys_seconds start, std::chrono::sys_seconds end, int kind,
-                         bool createCsv);
-
     // The device whose configuration snapshot 3 holds: read from it, or last written to it,
     // in this run of the program. None when snapshot 3 came from a file or from no device. The
     // ZEL520 restore after a failed write sends snapshot 3 back only to that very device.
     std::optional<zel::DeviceIdentity> Snapshot3Device;
-
-    // --- Family 3 device side (exchange/ZelConfig6912.cpp). ---
-    // The device type and version the link reports, through SetDeviceType.
-    bool IdentifyDevice6912(TZel6912Interface& link);
-    // The "#CF" answer into the "SYSCFG" group and the document's name. After a read over a
-    // modem or TCP the catalogue's "BD" definition is marked read-only.
-    bool ReadConfiguration6912(TZel6912Interface& link);
-    // The "SYSCFG" values one command each, then "##S". Refused before anything is sent when
-    // a value is missing or not a whole number, or (direct link) "BD" gives no usable rate; on
-    // a direct link the port follows the device to its new rate after "#BD".
-    bool WriteConfiguration6912(TZel6912Interface& link);
 
     // --- Device services (exchange/ZelConfigServices.cpp). Each checks the open link, picks
     // the family or the device type where the service depends on it, and makes one call.
@@ -284,18 +203,7 @@ public:
     // Whether a device exchange is running on this document.
     bool ExchangeRunning() const { return exchangeRunning_; }
 
-    // --- Actual values and SD-card filling (exchange/ZelConfigActualValues.cpp). ---
-    bool ReadActualValues935xx(TZel935XXInterface& link);
-    bool ReadActualValues070(TZel070Interface& link);
-    bool GetSdCardFilling935xx(TZel935XXInterface& link, int& percent, int& size);
-    bool GetSdCardFilling070(TZel070Interface& link, int& percent, int& size);
-
 private:
-    // The device type and version the link reports, through SetDeviceType (families 2 and 3).
-    bool IdentifyByReportedType(TZelInterface& link);
-    // The catalogue's mask for the document's type and version, or null with the version error
-    // in LastError (families 2 and 3).
-    const TZelDeviceMask* MaskOrVersionError();
     // Runs `call` on the link as the document's one device exchange; false without a link
     // or while another exchange runs, else the call's result.
     bool RunExchange(const std::function<bool(TZelInterface&)>& call);

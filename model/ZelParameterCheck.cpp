@@ -8,7 +8,7 @@
 #include "model/ZelParameter.h"
 #include "model/ZelParameters.h"
 #include "model/ZelValidation.h"
-#include "platform/Files.h"
+#include "platform/CodePages.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"
 

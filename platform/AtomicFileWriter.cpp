@@ -15,6 +15,7 @@
 #include "platform/FdIo.h"
 #include "platform/Files.h"
 #include "platform/MessageText.h"
+#include "platform/TextModeFile.h"
 
 namespace zel {
 

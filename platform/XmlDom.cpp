@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <pugixml.hpp>
 
+#include "platform/CodePages.h"
 #include "platform/Files.h"
 #include "platform/Utf8.h"
 

@@ -3,20 +3,19 @@
 #include <utility>
 
 #include "link/ZelInterface.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 
 namespace zel {
 
-ActualValuesWatch::ActualValuesWatch(std::chrono::milliseconds period,
-                                     std::unique_ptr<StepTimer> timer, PollingHost host,
-                                     ActualValuesShown shown)
-    : host_(std::move(host)), shown_(std::move(shown)), worker_(period, std::move(timer)) {}
+ActualValuesWatch::ActualValuesWatch(const DocumentSlot& document, std::atomic<bool>& cancel,
+                                     PollingHost& host, ActualValuesListener& listener,
+                                     std::unique_ptr<StepTimer> timer)
+    : DeviceWatch(document, cancel, host, Period, std::move(timer)), listener_(listener) {}
 
 void ActualValuesWatch::Start() {
-    worker_.Start([this] { host_.Step([this] { Step(); }); });
+    StartSteps([this] { UpdateActualValues(); });
 }
 
 std::string ReadingFailureText(const std::string& lastError, bool linkLost) {
@@ -25,23 +24,24 @@ std::string ReadingFailureText(const std::string& lastError, bool linkLost) {
                       {Text("CONNECT_BTN")});
 }
 
-void ActualValuesWatch::Step() {
+void ActualValuesWatch::UpdateActualValues() {
+    TZelConfigXml* document = Document();
     // Another exchange is under way (its waits pump events): this step is skipped.
-    if (ConfigXml == nullptr || host_.Activity->Busy()) return;
+    if (document == nullptr || host_.Activity().Busy()) return;
     // The page was left (or the toggle pressed) while the values were read: nothing to show.
     // Otherwise the rows show it either way: values read now, or the last ones not current.
     // A failure's text is taken while the link is still there to tell why.
     PollDevice(
-        host_, worker_, [] { return ConfigXml->ReadActualValues(); },
-        [] {
-            const TZelInterface* link = ConfigXml->DeviceInterface.get();
-            return ReadingFailureText(ConfigXml->LastError, link != nullptr && link->LinkLost());
+        host_, worker_, [document] { return document->ReadActualValues(); },
+        [document] {
+            const TZelInterface* link = document->DeviceInterface.get();
+            return ReadingFailureText(document->LastError, link != nullptr && link->LinkLost());
         },
         [this](const std::string& text) {
-            shown_.ReadingFailed();
-            shown_.Error(text);
+            listener_.ReadingFailed();
+            listener_.Error(text);
         },
-        nullptr, shown_.Values);
+        nullptr, [this] { listener_.Values(); });
 }
 
 }  // namespace zel

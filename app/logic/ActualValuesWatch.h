@@ -1,26 +1,27 @@
 #pragma once
 // The actual-value page while connected: its worker reads the values over the document's open
-// link (ConfigXml) one period after the last reading ended and reports them. A failed reading
-// shows the rows (which then mark the last values as not current), disconnects the page, and
-// only then shows why, so the page never says it is connected under the failure.
+// link one period after the last reading ended and reports them. A failed reading shows the
+// rows (which then mark the last values as not current), disconnects the page, and only then
+// shows why, so the page never says it is connected under the failure.
 
+#include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/logic/DevicePolling.h"
-#include "app/logic/Metronome.h"
 
 namespace zel {
 
 // What the actual-value page is told.
-struct ActualValuesShown {
+class ActualValuesListener {
+public:
+    virtual ~ActualValuesListener() = default;
     // The document holds new values (or marks the last ones as not current): the rows again.
-    std::function<void()> Values;
-    std::function<void(const std::string&)> Error;
+    virtual void Values() = 0;
     // The reading failed while the worker ran: the page disconnects (before Error is told).
-    std::function<void()> ReadingFailed;
+    virtual void ReadingFailed() = 0;
+    virtual void Error(const std::string& text) = 0;
 };
 
 // The text of a failed reading: the document's own where it names its cause; the generic
@@ -28,23 +29,19 @@ struct ActualValuesShown {
 // device stopped answering) and that Connect reads them again.
 std::string ReadingFailureText(const std::string& lastError, bool linkLost);
 
-class ActualValuesWatch {
+class ActualValuesWatch final : public DeviceWatch {
 public:
-    ActualValuesWatch(std::chrono::milliseconds period, std::unique_ptr<StepTimer> timer,
-                      PollingHost host, ActualValuesShown shown);
+    static constexpr std::chrono::milliseconds Period{5000};
+
+    ActualValuesWatch(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
+                      ActualValuesListener& listener, std::unique_ptr<StepTimer> timer);
 
     void Start();
-    void Stop() { worker_.Stop(); }
     // One reading; skipped while another exchange runs.
-    void Step();
-
-    Metronome& Worker() { return worker_; }
-    const Metronome& Worker() const { return worker_; }
+    void UpdateActualValues();
 
 private:
-    PollingHost host_;
-    ActualValuesShown shown_;
-    Metronome worker_;
+    ActualValuesListener& listener_;
 };
 
 }  // namespace zel

@@ -1,21 +1,33 @@
 #include "app/logic/DevicePolling.h"
 
+#include <utility>
+
 namespace zel {
 
-PollingHost QuietHost(DeviceActivity& activity) {
-    PollingHost host;
-    host.Activity = &activity;
-    host.Time = []() -> Clock& { return DefaultClock(); };
-    host.Pump = [](Millis) {};
-    host.WhenIdle = [&activity](std::function<void()> action) {
-        activity.WhenIdle(std::move(action));
-    };
-    host.Busy = [](const std::function<void()>& work) { work(); };
-    host.Step = [](const std::function<void()>& step) { step(); };
-    return host;
+DeviceWatch::DeviceWatch(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
+                         std::chrono::milliseconds period, std::unique_ptr<StepTimer> timer)
+    : WorkflowCancel(cancel), host_(host), worker_(period, std::move(timer)), document_(document) {}
+
+void DeviceWatch::StartSteps(std::function<void()> step) {
+    worker_.Start([this, step = std::move(step)] { host_.Step(step); });
 }
 
-bool PauseWithPump(const PollingHost& host, Millis pause, const Metronome* worker) {
+void DeviceWatch::StopThen(std::function<void()> whenIdle) {
+    worker_.Stop();
+    if (host_.Activity().Busy()) Cancel();
+    host_.WhenIdle(std::move(whenIdle));
+}
+
+bool CallDevice(PollingHost& host, const std::function<void()>& call) {
+    const unsigned leaves = host.LeaveCount();
+    host.Busy([&] {
+        DeviceBusy busy(host.Activity());
+        call();
+    });
+    return host.LeaveCount() == leaves;
+}
+
+bool PauseWithPump(PollingHost& host, Millis pause, const Metronome* worker) {
     Clock& clock = host.Time();
     const SteadyTime start = clock.Now();
     for (Millis waited{}; waited < pause;
@@ -26,19 +38,14 @@ bool PauseWithPump(const PollingHost& host, Millis pause, const Metronome* worke
     return worker == nullptr || worker->Running();
 }
 
-PollOutcome PollDevice(const PollingHost& host, const Metronome& worker,
+PollOutcome PollDevice(PollingHost& host, const Metronome& worker,
                        const std::function<bool()>& call,
                        const std::function<std::string()>& errorText,
                        const std::function<void(const std::string&)>& showError, bool* errorShown,
                        const std::function<void()>& shownEitherWay) {
-    const unsigned leaves = host.LeaveCount ? host.LeaveCount() : 0;
     bool ok = false;
-    host.Busy([&] {
-        DeviceBusy busy(*host.Activity);
-        ok = call();
-    });
-    const bool left = host.LeaveCount && host.LeaveCount() != leaves;
-    if (left || !worker.Running()) return PollOutcome::Stopped;
+    const bool stayed = CallDevice(host, [&] { ok = call(); });
+    if (!stayed || !worker.Running()) return PollOutcome::Stopped;
     if (shownEitherWay) shownEitherWay();
     if (ok) return PollOutcome::Done;
     if (errorShown == nullptr || !*errorShown) {

@@ -1,17 +1,18 @@
 #pragma once
-// The firmware upgrade of a substation as a sequence over a table of steps: the window fills
-// the table with its dialogs and the document's operations, tests with scripts. The sequence
+// The firmware upgrade of a substation as a sequence over two interfaces: what is done to the
+// device, its files and the document (zel::FirmwareUpgrade over the document's operations),
+// and what the user is asked and told (the window's dialogs). Tests script both. The sequence
 // decides the order, what is asked, what is kept safe and the text the user finally reads.
 //
 // Family 4 and the "ZEL93III" take the short path (the transfer alone); the other family 1
 // types lose their system configuration around the transfer, so their configuration is read
 // first, saved to a safety file the user names, and written back afterwards.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/logic/WorkflowListener.h"
 #include "link/FirmwareFile.h"
 
 namespace zel {
@@ -38,33 +39,40 @@ struct StepResult {
     std::string Text;  // the failure's text
 };
 
-// The steps, each called when the sequence needs it.
-struct FirmwareSteps {
-    // A question with OK and Cancel, the text of a message key; true for OK.
-    std::function<bool(std::string_view)> Confirm;
-    // A box with OK.
-    std::function<void(const std::string& text)> Tell;
-    std::function<std::optional<std::string>()> ChooseFirmwareFile;
+// What the sequence does to the device, its files and the document, each step when it needs it.
+class FirmwareDevice {
+public:
+    virtual ~FirmwareDevice() = default;
     // FirmwareFileContentProblem, or a script of it.
-    std::function<std::string(const std::string& fileName)> CheckContent;
-    std::function<std::optional<std::string>()> ChooseSafetyFile;
-    // The wait page's status, a message key; the first call shows the wait page.
-    std::function<void(std::string_view)> Status;
-    std::function<StepResult()> Connect;
-    std::function<StepResult()> ReadConfiguration;
-    std::function<StepResult(const std::string& fileName)> SaveConfiguration;
-    std::function<std::string()> DeviceType;
-    std::function<void(const std::string& deviceType)> SetDeviceType;
+    virtual std::string CheckContent(const std::string& fileName) = 0;
+    virtual StepResult Connect() = 0;
+    virtual StepResult ReadConfiguration() = 0;
+    virtual StepResult SaveConfiguration(const std::string& fileName) = 0;
+    virtual std::string DeviceType() = 0;
+    virtual void SetDeviceType(const std::string& deviceType) = 0;
     // FirmwareFileProblem, or a script of it.
-    std::function<std::string(const std::string& fileName, bool ymodem)> CheckFile;
-    std::function<StepResult()> DeleteConfiguration;
-    // The transfer, with its progress shown.
-    std::function<StepResult(const std::string& fileName)> Upgrade;
-    std::function<StepResult()> WriteConfiguration;
-    // The configuration's device type selected in the catalogue; false when it has none.
-    std::function<bool()> SelectDeviceType;
+    virtual std::string CheckFile(const std::string& fileName, bool ymodem) = 0;
+    virtual StepResult DeleteConfiguration() = 0;
+    // The transfer.
+    virtual StepResult Upgrade(const std::string& fileName) = 0;
+    virtual StepResult WriteConfiguration() = 0;
     // The text is the validation's.
-    std::function<StepResult()> Validate;
+    virtual StepResult Validate() = 0;
+};
+
+// What the user is asked and told during an upgrade, besides what every device workflow
+// reports: the first status shows the wait page, after the station's name was cleared and the
+// items reported replaced (a read comes); the transfer is reported with its start and end.
+class FirmwareListener : public virtual WorkflowListener {
+public:
+    // A question with OK and Cancel, the text of a message key; true for OK.
+    virtual bool AskOkCancel(std::string_view questionKey) = 0;
+    // A box with OK.
+    virtual void Tell(const std::string& text) = 0;
+    virtual std::optional<std::string> ChooseFirmwareFile() = 0;
+    virtual std::optional<std::string> ChooseSafetyFile() = 0;
+    // The configuration's device type selected in the catalogue; false when it has none.
+    virtual bool SelectDeviceType() = 0;
 };
 
 struct FirmwareOutcome {
@@ -78,6 +86,6 @@ struct FirmwareOutcome {
     bool GoToConfiguration = false;
 };
 
-FirmwareOutcome RunFirmwareUpgrade(int family, const FirmwareSteps& steps);
+FirmwareOutcome RunFirmwareUpgrade(int family, FirmwareDevice& device, FirmwareListener& listener);
 
 }  // namespace zel

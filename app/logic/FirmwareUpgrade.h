@@ -1,13 +1,10 @@
 #pragma once
 // The firmware upgrade of a substation as a workflow: the sequence of zel::RunFirmwareUpgrade
-// over the document's own operations on the chosen link; the window hands in its dialogs and
-// shows what the listener hears. The link is closed again once the sequence ran.
+// over the document's own operations on the chosen link; the window answers the user's part
+// and shows what the listener hears. The link is closed again once the sequence ran.
 
 #include <atomic>
-#include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/logic/FirmwareSequence.h"
 #include "app/logic/WorkflowListener.h"
@@ -16,27 +13,30 @@ class TZelConfigXml;
 
 namespace zel {
 
-// What the user is asked during an upgrade.
-struct FirmwareDialogs {
-    // A question with OK and Cancel, the text of a message key; true for OK.
-    std::function<bool(std::string_view)> Confirm;
-    // A box with OK.
-    std::function<void(const std::string& text)> Tell;
-    std::function<std::optional<std::string>()> ChooseFirmwareFile;
-    std::function<std::optional<std::string>()> ChooseSafetyFile;
-    // The configuration's device type selected in the catalogue; false when it has none.
-    std::function<bool()> SelectDeviceType;
-};
-
-class FirmwareUpgrade : public WorkflowCancel {
+class FirmwareUpgrade : public WorkflowCancel, private FirmwareDevice {
 public:
     FirmwareUpgrade(TZelConfigXml& document, ChosenLink link, std::atomic<bool>& cancel);
 
-    // The first status clears the station's name and replaces the items (the read comes);
-    // the transfer is reported with its start and end.
-    FirmwareOutcome Run(const FirmwareDialogs& dialogs, WorkflowListener& listener);
+    FirmwareOutcome Run(FirmwareListener& listener);
 
 private:
+    // The device's steps: the document's operations, each starting without an earlier
+    // step's text.
+    std::string CheckContent(const std::string& fileName) override;
+    StepResult Connect() override;
+    StepResult ReadConfiguration() override;
+    StepResult SaveConfiguration(const std::string& fileName) override;
+    std::string DeviceType() override;
+    void SetDeviceType(const std::string& deviceType) override;
+    std::string CheckFile(const std::string& fileName, bool ymodem) override;
+    StepResult DeleteConfiguration() override;
+    StepResult Upgrade(const std::string& fileName) override;
+    StepResult WriteConfiguration() override;
+    StepResult Validate() override;
+
+    template <class Call>
+    StepResult Step(Call call);
+
     TZelConfigXml& document_;
     ChosenLink link_;
 };

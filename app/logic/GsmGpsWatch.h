@@ -1,9 +1,10 @@
 #pragma once
-// The refreshing GSM signal page and GPS page over the document's open link (ConfigXml): each
-// owns its worker, reads the device one period after the last reading ended, and reports what
-// to show; the window only shows it. A step is skipped while another exchange runs (its waits
-// pump events); a failed reading is shown and the page left.
+// The refreshing GSM signal page and GPS page over the document's open link: each owns its
+// worker, reads the device one period after the last reading ended, and reports what to show;
+// the window only shows it. A step is skipped while another exchange runs (its waits pump
+// events); a failed reading is shown and the page left.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -12,7 +13,6 @@
 
 #include "app/logic/DevicePolling.h"
 #include "app/logic/GsmGpsRules.h"
-#include "app/logic/Metronome.h"
 
 namespace zel {
 
@@ -25,21 +25,25 @@ struct GsmReading {
 };
 
 // What the signal page is told.
-struct GsmSignalShown {
-    std::function<void(const GsmReading&)> Reading;
+class GsmSignalListener {
+public:
+    virtual ~GsmSignalListener() = default;
+    virtual void Reading(const GsmReading& reading) = 0;
     // The lists; an empty one clears its list.
-    std::function<void(const std::vector<BandEntry>&, int selected)> Bands;
-    std::function<void(const std::vector<ProviderEntry>&, int selected)> Providers;
+    virtual void Bands(const std::vector<BandEntry>& bands, int selected) = 0;
+    virtual void Providers(const std::vector<ProviderEntry>& providers, int selected) = 0;
     // The device's text of a failure.
-    std::function<void(const std::string&)> Error;
+    virtual void Error(const std::string& text) = 0;
     // The reading failed (its text shown): the page is left.
-    std::function<void()> ReadingFailed;
+    virtual void ReadingFailed() = 0;
 };
 
-class GsmSignalWatch {
+class GsmSignalWatch final : public DeviceWatch {
 public:
-    GsmSignalWatch(std::chrono::milliseconds period, std::unique_ptr<StepTimer> timer,
-                   PollingHost host, GsmSignalShown shown);
+    static constexpr std::chrono::milliseconds Period{2500};
+
+    GsmSignalWatch(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
+                   GsmSignalListener& listener, std::unique_ptr<StepTimer> timer);
 
     // The pause before a reading and the one before a selection goes out.
     Millis ReadPause{500};
@@ -47,30 +51,31 @@ public:
 
     // A new visit of the page: a failing list query is shown once again; the steps start.
     void Start();
-    void Stop() { worker_.Stop(); }
     // The page was cleared: the next step fills both lists.
     void ForgetLists();
     // One reading: signal, quality, operator and band; the band and operator lists when they
     // are empty.
-    void Step();
+    void UpdateGsmInfo();
     // The user chose entry `row` of the operator or band list: the worker paused, the choice
     // sent once the step under way has returned, its failure shown, the lists filled anew.
     void SelectProvider(int row);
     void SelectBand(int row);
-
-    Metronome& Worker() { return worker_; }
-    const Metronome& Worker() const { return worker_; }
+    // Back to the GSM menu: the worker stops and a step under way is cancelled; once it has
+    // returned, the modem's internal port is closed (the link stays open for the menu) and
+    // `then` runs.
+    void Close(std::function<void()> then);
 
 private:
     void Read();
-    void RunSelection(std::function<bool()> send);
-    void SendSelection(const std::function<bool()>& send);
-    PollOutcome Poll(const std::function<bool()>& call, bool* errorShown);
-    bool Served();
+    void RunSelection(std::function<bool(TZelConfigXml&)> send);
+    void SendSelection(const std::function<bool(TZelConfigXml&)>& send);
+    PollOutcome Poll(const TZelConfigXml& document, const std::function<bool()>& call,
+                     bool* errorShown);
+    // Serves the window's events; the document to go on with, null when the worker was
+    // stopped meanwhile.
+    TZelConfigXml* Served();
 
-    PollingHost host_;
-    GsmSignalShown shown_;
-    Metronome worker_;
+    GsmSignalListener& listener_;
     std::vector<BandEntry> bands_;
     std::vector<ProviderEntry> providers_;
     bool bandErrorShown_ = false;
@@ -78,18 +83,22 @@ private:
 };
 
 // What the GPS page is told.
-struct GpsShown {
-    std::function<void(const std::string& latitude, const std::string& longitude,
-                       const std::string& satellites)>
-        Position;
-    std::function<void(const std::string&)> Error;
-    std::function<void()> ReadingFailed;
+class GpsListener {
+public:
+    virtual ~GpsListener() = default;
+    virtual void Position(const std::string& latitude, const std::string& longitude,
+                          const std::string& satellites) = 0;
+    virtual void Error(const std::string& text) = 0;
+    // The reading failed (its text shown): the page is left.
+    virtual void ReadingFailed() = 0;
 };
 
-class GpsWatch {
+class GpsWatch final : public DeviceWatch {
 public:
-    GpsWatch(std::chrono::milliseconds period, std::unique_ptr<StepTimer> timer, PollingHost host,
-             GpsShown shown);
+    static constexpr std::chrono::milliseconds Period{2500};
+
+    GpsWatch(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
+             GpsListener& listener, std::unique_ptr<StepTimer> timer);
 
     Millis ReadPause{500};
 
@@ -98,19 +107,13 @@ public:
     static bool Readable(const TZelConfigXml& document);
 
     void Start();
-    void Stop() { worker_.Stop(); }
     // One reading of the receiver's position.
-    void Step();
-
-    Metronome& Worker() { return worker_; }
-    const Metronome& Worker() const { return worker_; }
+    void UpdateGpsInfo();
 
 private:
     void Read();
 
-    PollingHost host_;
-    GpsShown shown_;
-    Metronome worker_;
+    GpsListener& listener_;
 };
 
 }  // namespace zel

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/logic/InternalPorts.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
@@ -23,10 +22,10 @@ TZelSensor* SensorOf(const TZelConfigXml& document, const std::string& id) {
     return static_cast<TZelSensor*>(TZelXmlNode::FindById(document.Sensors->Child.get(), id));
 }
 
-// The sensor's port as the configuration names it ("COM 3 (3)"), or its number alone.
-std::string SondePortName(const TZelSensor& sensor, int port) {
+// The sensor's port as the device mask names it ("COM 3 (3)"), or its number alone.
+std::string SondePortName(const TZelSensor& sensor, const TZelDeviceMask* mask, int port) {
     const TZelSensorInput* input = sensor.Inputs ? sensor.Inputs->First() : nullptr;
-    const TZelTerminalType* ports = ComPortType(CurrentDeviceType);
+    const TZelTerminalType* ports = ComPortType(mask);
     const TZelTerminal* terminal =
         input != nullptr && ports != nullptr ? ports->FindTerminal(input->Terminal) : nullptr;
     const std::string number = std::to_string(port);
@@ -37,11 +36,13 @@ std::string SondePortName(const TZelSensor& sensor, int port) {
 }  // namespace
 
 SensorParametersRead::SensorParametersRead(TZelConfigXml& document, const TZelProgramXml* catalogue,
-                                           ChosenLink link, std::atomic<bool>& cancel, Clock& clock,
+                                           const TZelDeviceMask* mask, ChosenLink link,
+                                           std::atomic<bool>& cancel, Clock& clock,
                                            std::function<void()> pump)
     : WorkflowCancel(cancel),
       document_(document),
       catalogue_(catalogue),
+      mask_(mask),
       link_(std::move(link)),
       clock_(clock),
       pump_(std::move(pump)) {}
@@ -71,9 +72,9 @@ SensorProbeOutcome SensorParametersRead::Run(const std::string& sensorId,
         ok = connection.OpenInternalCom(settings.Terminal, settings.Baud, settings.Mode);
         // Which port, and the device's reason.
         if (!ok)
-            connection.LastError =
-                FormatText(Text("SONDE_PORT_OPEN_FAILED"),
-                           {SondePortName(*sensor, settings.Terminal), connection.LastError});
+            connection.LastError = FormatText(
+                Text("SONDE_PORT_OPEN_FAILED"),
+                {SondePortName(*sensor, mask_, settings.Terminal), connection.LastError});
     } else if (ok) {
         connection.LastError = Text("GET_SENSOR_PARAMETERS_FAILED");
         ok = false;
@@ -81,7 +82,7 @@ SensorProbeOutcome SensorParametersRead::Run(const std::string& sensorId,
     if (ok) {
         listener.Status("SEARCHING");
         DocumentSondeChannel channel(connection);
-        SondeProbe probe(channel, clock_, {pump_, &flag_}, Timings);
+        SondeProbe probe(channel, document_, mask_, clock_, {pump_, &flag_}, Timings);
         ok = probe.ReadSondeParameters(connection, *sensor);
     }
     connection.CloseInterface();

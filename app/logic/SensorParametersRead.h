@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 
 class TZelConfigXml;
+class TZelDeviceMask;
 class TZelProgramXml;
 
 namespace zel {
@@ -25,11 +26,12 @@ struct SensorProbeOutcome {
 
 class SensorParametersRead : public WorkflowCancel {
 public:
-    // `document` is the configuration being edited (ConfigXml, whose sensor the probe
-    // changes), `catalogue` the catalogue it is edited with. The sonde's pauses run on `clock`
-    // with `pump` serving the window between its slices.
-    SensorParametersRead(TZelConfigXml& document, const TZelProgramXml* catalogue, ChosenLink link,
-                         std::atomic<bool>& cancel, Clock& clock, std::function<void()> pump);
+    // `document` is the configuration being edited (whose sensor the probe changes),
+    // `catalogue` the catalogue it is edited with and `mask` its device mask there. The sonde's
+    // pauses run on `clock` with `pump` serving the window between its slices.
+    SensorParametersRead(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                         const TZelDeviceMask* mask, ChosenLink link, std::atomic<bool>& cancel,
+                         Clock& clock, std::function<void()> pump);
 
     SondeProbe::Timings Timings;
 
@@ -40,6 +42,7 @@ public:
 private:
     TZelConfigXml& document_;
     const TZelProgramXml* catalogue_;
+    const TZelDeviceMask* mask_;
     ChosenLink link_;
     Clock& clock_;
     std::function<void()> pump_;

@@ -5,7 +5,6 @@
 #include <set>
 
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/ZelBaudRate.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
@@ -167,8 +166,14 @@ SondePortSettings ProbePassThrough(const TZelSensor& sensor, std::string_view co
     return settings;
 }
 
-SondeProbe::SondeProbe(SondeChannel& channel, Clock& clock, WaitHooks hooks, Timings timings)
-    : channel_(channel), clock_(clock), hooks_(std::move(hooks)), timings_(timings) {}
+SondeProbe::SondeProbe(SondeChannel& channel, const TZelConfigXml& config,
+                       const TZelDeviceMask* mask, Clock& clock, WaitHooks hooks, Timings timings)
+    : channel_(channel),
+      config_(config),
+      mask_(mask),
+      clock_(clock),
+      hooks_(std::move(hooks)),
+      timings_(timings) {}
 
 bool SondeProbe::Pause(Millis duration) {
     const SteadyTime end = clock_.Now() + duration;
@@ -248,13 +253,12 @@ bool SondeProbe::ReadSondeParameters(TZelConfigXml& connection, TZelSensor& sens
     };
     connection.LastError = Text(kFailedKey);
     const TZelSensorDriver* driver =
-        CurrentDeviceType != nullptr
-            ? FindListItem<TZelSensorDrivers>(CurrentDeviceType->SensorDrivers.get(), sensor.Driver)
+        mask_ != nullptr
+            ? FindListItem<TZelSensorDrivers>(mask_->SensorDrivers.get(), sensor.Driver)
             : nullptr;
     if (driver == nullptr || driver->FirstOutput() == nullptr) return fail();
-    const std::string configType = ConfigXml != nullptr ? ConfigXml->DeviceType : std::string();
     std::unique_ptr<TZelInternalOutputs> outputs;
-    switch (SondeDialectOf(connection.DeviceType, configType, driver->Id)) {
+    switch (SondeDialectOf(connection.DeviceType, config_.DeviceType, driver->Id)) {
         case SondeDialect::Menu: {
             const std::optional<std::string> answer = MenuDialogue();
             if (!answer) return fail();

@@ -22,6 +22,7 @@
 #include "platform/WaitHooks.h"
 
 class TZelConfigXml;
+class TZelDeviceMask;
 class TZelInternalOutputs;
 class TZelProgramXml;
 class TZelSensor;
@@ -112,9 +113,13 @@ public:
         Millis afterPara{3000};
     };
 
-    SondeProbe(SondeChannel& channel, Clock& clock, WaitHooks hooks)
-        : SondeProbe(channel, clock, std::move(hooks), Timings{}) {}
-    SondeProbe(SondeChannel& channel, Clock& clock, WaitHooks hooks, Timings timings);
+    // `config` is the configuration being edited, `mask` its device mask (the sensor drivers
+    // the outputs are built from).
+    SondeProbe(SondeChannel& channel, const TZelConfigXml& config, const TZelDeviceMask* mask,
+               Clock& clock, WaitHooks hooks)
+        : SondeProbe(channel, config, mask, clock, std::move(hooks), Timings{}) {}
+    SondeProbe(SondeChannel& channel, const TZelConfigXml& config, const TZelDeviceMask* mask,
+               Clock& clock, WaitHooks hooks, Timings timings);
 
     // The menu dialogue; the collected answer, or nullopt after a cancel. The pass-through is
     // closed either way.
@@ -122,9 +127,9 @@ public:
     // The command dialogue ("setsonde <address>" first when `selectSonde`).
     std::optional<std::string> CommandDialogue(bool selectSonde, int address);
 
-    // The whole probe of `sensor` (of ConfigXml) over the pass-through of `connection`: dialect,
-    // dialogue, the new outputs. False with "GET_SENSOR_PARAMETERS_FAILED" (or the refusal's
-    // text) in the connection's LastError; the sensor is then as it was.
+    // The whole probe of `sensor` (of the configuration) over the pass-through of `connection`:
+    // dialect, dialogue, the new outputs. False with "GET_SENSOR_PARAMETERS_FAILED" (or the
+    // refusal's text) in the connection's LastError; the sensor is then as it was.
     bool ReadSondeParameters(TZelConfigXml& connection, TZelSensor& sensor);
 
 private:
@@ -134,6 +139,8 @@ private:
     std::string Collect();
 
     SondeChannel& channel_;
+    const TZelConfigXml& config_;
+    const TZelDeviceMask* mask_;
     Clock& clock_;
     WaitHooks hooks_;
     Timings timings_;

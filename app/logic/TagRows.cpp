@@ -6,6 +6,7 @@
 #include "app/logic/TagCells.h"
 #include "model/FamilyTraits.h"
 #include "model/ZelActuators.h"
+#include "model/ZelAlarm.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelCalculation.h"
 #include "model/ZelConfigXml.h"
@@ -23,37 +24,24 @@ namespace {
 
 constexpr std::string_view kNoRange = "---";
 
-// Alarm-mode bits as the alarm dialog sets them.
-enum AlarmMode : int {
-    kEventLog = 0x01,
-    kSms = 0x02,
-    kBoundary = 0x04,
-    kHigh = 0x08,
-    kLowLow = 0x10,
-    kHighHigh = 0x20,
-    kLow = 0x40,
-    kDigital = 0x80,
-    kFast = 0x100,
-    kEventLogQ = 0x200,
-};
-
 std::string Number(float value) { return FormatValue(value); }
 
 void FillAlarmCells(TagRow& row, ActualValueRow& actual, const TZelAlarm& alarm, bool sensor) {
     const int modes = alarm.AlarmModes;
     const auto tick = [&](int column, bool set) { row.Checked[column] = set; };
-    tick(tagListAlarmLowLow, (modes & kLowLow) != 0);
-    tick(tagListAlarmLow, (modes & kLow) != 0);
-    tick(tagListAlarmHigh, (modes & kHigh) != 0);
-    tick(tagListAlarmHighHigh, (modes & kHighHigh) != 0);
-    tick(tagListAlarmSMS, (modes & kSms) != 0);
+    tick(tagListAlarmLowLow, (modes & kAlarmLowLow) != 0);
+    tick(tagListAlarmLow, (modes & kAlarmLow) != 0);
+    tick(tagListAlarmHigh, (modes & kAlarmHigh) != 0);
+    tick(tagListAlarmHighHigh, (modes & kAlarmHighHigh) != 0);
+    tick(tagListAlarmSMS, (modes & kAlarmSms) != 0);
     // Calculations log alarm events only as plain records and know no fast, boundary or
     // digital alarms.
-    tick(tagListAlarmLog, (modes & (sensor ? kEventLog | kEventLogQ : kEventLog)) != 0);
+    tick(tagListAlarmLog,
+         (modes & (sensor ? kAlarmEventLog | kAlarmEventLogQ : kAlarmEventLog)) != 0);
     if (sensor) {
-        tick(tagListAlarmFast, (modes & kFast) != 0);
-        tick(tagListAlarmBoundary, (modes & kBoundary) != 0);
-        tick(tagListAlarmDigital, (modes & kDigital) != 0);
+        tick(tagListAlarmFast, (modes & kAlarmFast) != 0);
+        tick(tagListAlarmBoundary, (modes & kAlarmBoundary) != 0);
+        tick(tagListAlarmDigital, (modes & kAlarmDigital) != 0);
     }
     row.Text[tagListLowLowLimit] = Number(alarm.LowLowLimit);
     row.Text[tagListLowLimit] = Number(alarm.LowLimit);

@@ -4,14 +4,14 @@
 #include <utility>
 
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 
 namespace zel {
 
-TerminalSession::TerminalSession(std::chrono::milliseconds period, std::unique_ptr<StepTimer> timer,
-                                 PollingHost host, TerminalShown shown)
-    : host_(std::move(host)), shown_(std::move(shown)), worker_(period, std::move(timer)) {}
+TerminalSession::TerminalSession(const DocumentSlot& document, std::atomic<bool>& cancel,
+                                 PollingHost& host, TerminalListener& listener,
+                                 std::unique_ptr<StepTimer> timer)
+    : DeviceWatch(document, cancel, host, Period, std::move(timer)), listener_(listener) {}
 
 bool TerminalSession::HasInternalPorts(const TZelConfigXml& document) {
     const FamilyTraits* traits = FamilyTraitsOf(document.DeviceFamily);
@@ -20,52 +20,64 @@ bool TerminalSession::HasInternalPorts(const TZelConfigXml& document) {
 }
 
 void TerminalSession::Start() {
-    worker_.Start([this] { host_.Step([this] { Step(); }); });
+    StartSteps([this] { ReadTerminalInput(); });
 }
 
-void TerminalSession::Step() {
-    if (ConfigXml == nullptr) return;
+void TerminalSession::ReadTerminalInput() {
+    TZelConfigXml* document = Document();
+    if (document == nullptr) return;
     std::string received;
     std::uint8_t buffer[256];
     while (received.size() < MostBytesPerStep) {
-        const int n = ConfigXml->TerminalRead(buffer, sizeof buffer);
+        const int n = document->TerminalRead(buffer, sizeof buffer);
         if (n <= 0) break;
         received.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
     }
-    if (!received.empty()) shown_.Received(received);
+    if (!received.empty()) listener_.Received(received);
 }
 
 bool TerminalSession::PausedCall(const std::function<bool()>& call, bool& ok) {
-    const unsigned leaves = host_.LeaveCount ? host_.LeaveCount() : 0;
     worker_.Pause();
-    host_.Busy([&] {
-        DeviceBusy busy(*host_.Activity);
-        ok = call();
-    });
+    const bool stayed = CallDevice(host_, [&] { ok = call(); });
     worker_.Resume();
-    return !(host_.LeaveCount && host_.LeaveCount() != leaves);
+    return stayed;
 }
 
 bool TerminalSession::OpenPort(int port, int baud, int mode) {
-    if (ConfigXml == nullptr) return true;
+    TZelConfigXml* document = Document();
+    if (document == nullptr) return true;
     bool opened = false;
-    if (!PausedCall([&] { return ConfigXml->OpenInternalCom(port, baud, mode); }, opened))
+    if (!PausedCall([&] { return document->OpenInternalCom(port, baud, mode); }, opened))
         return false;
     if (!opened)
-        shown_.Error(ConfigXml->LastError);
+        listener_.Error(document->LastError);
     else
-        shown_.PortOpened();
+        listener_.PortOpened();
     return true;
 }
 
 void TerminalSession::ClosePort() {
-    if (!worker_.Running() || ConfigXml == nullptr) return;
+    TZelConfigXml* document = Document();
+    if (!worker_.Running() || document == nullptr) return;
     bool closed = false;
-    if (!PausedCall([] { return ConfigXml->CloseInternalCom(); }, closed)) return;
+    if (!PausedCall([document] { return document->CloseInternalCom(); }, closed)) return;
     if (!closed)
-        shown_.Error(ConfigXml->LastError);
+        listener_.Error(document->LastError);
     else
-        shown_.PortClosed();
+        listener_.PortClosed();
+}
+
+void TerminalSession::Close(std::function<void()> then) {
+    // The internal port is closed by an exchange of its own, after any running one.
+    StopThen([this, then = std::move(then)] {
+        TZelConfigXml* document = Document();
+        if (document != nullptr && document->DeviceInterface) {
+            bool closed = false;
+            CallDevice(host_, [&] { closed = document->CloseInternalCom(); });
+            if (!closed) listener_.Error(document->LastError);
+        }
+        then();
+    });
 }
 
 }  // namespace zel

@@ -6,6 +6,7 @@
 // Terminal traffic never reaches the communication log: users type the passwords of sensors
 // and devices here.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -13,54 +14,53 @@
 #include <string>
 
 #include "app/logic/DevicePolling.h"
-#include "app/logic/Metronome.h"
 
 class TZelConfigXml;
 
 namespace zel {
 
 // What the terminal page is told.
-struct TerminalShown {
+class TerminalListener {
+public:
+    virtual ~TerminalListener() = default;
     // Bytes the device sent, as they came.
-    std::function<void(const std::string&)> Received;
-    std::function<void(const std::string&)> Error;
-    std::function<void()> PortOpened;
+    virtual void Received(const std::string& bytes) = 0;
+    virtual void Error(const std::string& text) = 0;
+    virtual void PortOpened() = 0;
     // The pass-through closed: no port chosen.
-    std::function<void()> PortClosed;
+    virtual void PortClosed() = 0;
 };
 
-class TerminalSession {
+class TerminalSession final : public DeviceWatch {
 public:
+    static constexpr std::chrono::milliseconds Period{1};
     // A device that never stops sending still lets the window breathe between steps.
     static constexpr std::size_t MostBytesPerStep = 4096;
 
-    TerminalSession(std::chrono::milliseconds period, std::unique_ptr<StepTimer> timer,
-                    PollingHost host, TerminalShown shown);
+    TerminalSession(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
+                    TerminalListener& listener, std::unique_ptr<StepTimer> timer);
 
     // Whether a device of the document's family has internal ports to list and open.
     static bool HasInternalPorts(const TZelConfigXml& document);
 
     void Start();
-    void Stop() { worker_.Stop(); }
     // What the device sent since the last step.
-    void Step();
+    void ReadTerminalInput();
     // The pass-through to internal port `port` at the device's `baud` and `mode` codes (the
     // caller has checked that the worker runs before it asked for them), or closed again
     // (while the worker runs); nothing is reported when the page was left meanwhile (false
     // from OpenPort then).
     bool OpenPort(int port, int baud, int mode);
     void ClosePort();
-
-    Metronome& Worker() { return worker_; }
-    const Metronome& Worker() const { return worker_; }
+    // Leaving the page: the worker stops, a device call under way is cancelled, and once it
+    // has returned the pass-through is closed (a failure reported) and `then` runs.
+    void Close(std::function<void()> then);
 
 private:
     // `call` as a device call with the worker paused; false when the page was left meanwhile.
     bool PausedCall(const std::function<bool()>& call, bool& ok);
 
-    PollingHost host_;
-    TerminalShown shown_;
-    Metronome worker_;
+    TerminalListener& listener_;
 };
 
 }  // namespace zel

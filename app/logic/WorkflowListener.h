@@ -1,7 +1,9 @@
 #pragma once
-// What a one-shot device workflow (read, write, download) tells the window while it runs, and
-// the link it opens. The workflow runs its steps on the document and owns the cancel flag; the
-// window only shows what it hears. Every report but Status has a default that shows nothing.
+// What a one-shot device workflow (read, write, download, firmware upgrade, a device page's
+// connect, the SD card and sensor probe reads, the card reader copy) tells the window while it
+// runs, and the link it opens. The workflow runs its steps on the document it was given and
+// hands the window's cancel flag to the link's waits; the window only shows what it hears.
+// Every report but Status has a default that shows nothing.
 
 #include <atomic>
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "dialogs/logic/TagItems.h"
 #include "model/FamilyTraits.h"
 #include "model/ZelActuators.h"
+#include "model/ZelAlarm.h"
 #include "model/ZelAlarmDriver.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelConfigXml.h"
@@ -26,8 +27,6 @@
 namespace zel {
 
 namespace {
-
-constexpr std::int32_t kFastBit = 0x100;
 
 // Whether family 4 drives the module power as an alarm output ("SYSCFG" setting).
 bool ModulePowerIsAlarmOutput(const TZelConfigXml& document) {
@@ -60,8 +59,9 @@ AlarmEditor::AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask, TZ
     const FamilyTraits& family = TraitsOfFamily(document_.DeviceFamily);
     const bool levels = family.LevelAlarms;
 
-    constexpr std::array<std::int32_t, BoxCount> kBits{0x10, 0x40,  0x8,   0x20, 0x1,
-                                                       0x2,  0x100, 0x200, 0x4,  0x80};
+    constexpr std::array<std::int32_t, BoxCount> kBits{
+        kAlarmLowLow, kAlarmLow,  kAlarmHigh,      kAlarmHighHigh, kAlarmEventLog,
+        kAlarmSms,    kAlarmFast, kAlarmEventLogQ, kAlarmBoundary, kAlarmDigital};
     for (int box = 0; box < BoxCount; ++box) Boxes[box].Bit = kBits[box];
     Boxes[Sms].CaptionKey = "SMS_ALARM";
     Boxes[Log].CaptionKey = levels ? "ALARM_EVENT_P_LOGGING" : "ALARM_EVENT_LOGGING";
@@ -200,9 +200,9 @@ AcceptResult AlarmEditor::Accept() {
 
     std::int32_t modes = 0;
     for (const BoxView& box : Boxes)
-        if (box.Checked && box.Bit != kFastBit) modes |= box.Bit;
+        if (box.Checked && box.Bit != kAlarmFast) modes |= box.Bit;
     // A fast alarm alone is no alarm.
-    if (modes != 0 && Boxes[Fast].Checked) modes |= kFastBit;
+    if (modes != 0 && Boxes[Fast].Checked) modes |= kAlarmFast;
     alarm.AlarmModes = modes;
 
     if (modes == 0) {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/Files.h"
+#include "platform/CodePages.h"
 #include "platform/Utf8.h"
 
 namespace zel {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ActualValuesView.h"
 #include "app/MainForm.h"
 #include "app/logic/TagRows.h"
 #include "app/pages/LinkPages.h"
@@ -85,14 +86,19 @@ class ActualValuesTest : public zel::test::StartedWindowTest {
     QStringList ValueCells() const { return Cells(zel::actualValueListValue); }
     QStringList StatusCells() const { return Cells(zel::actualValueListStatus); }
 
+    // The page's watch, whose steps the test runs itself.
+    zel::ActualValuesWatch& Watch() const {
+        return Named<zel::ActualValuesView>(*form, "ActualValuesView")->Watch();
+    }
+
     bool Connected() const {
-        return form->ActualValuesThread.Running() && ConfigXml->DeviceInterface != nullptr &&
+        return Watch().Worker().Running() && ConfigXml->DeviceInterface != nullptr &&
                Named<QPushButton>(*form->actualPage, "ActualValuesConnectToggleBTN")->text() ==
                    QString::fromStdString(zel::Text("DISCONNECT_BTN"));
     }
 
     bool Disconnected() const {
-        return !form->ActualValuesThread.Running() && ConfigXml->DeviceInterface == nullptr &&
+        return !Watch().Worker().Running() && ConfigXml->DeviceInterface == nullptr &&
                Named<QPushButton>(*form->actualPage, "ActualValuesConnectToggleBTN")->text() ==
                    QString::fromStdString(zel::Text("CONNECT_BTN")) &&
                Named<QLabel>(*form->actualPage, "ActualValuesStatusLBL")->text() ==
@@ -145,11 +151,11 @@ private slots:
         // Before the first answer: nothing read, no 0 shown.
         QCOMPARE(ValueCells(), (QStringList{"", ""}));
         QCOMPARE(StatusCells(), (QStringList{notRead, notRead}));
-        form->ActualValues.Step();
+        Watch().UpdateActualValues();
         QCOMPARE(ValueCells(), (QStringList{"1.5", ""}));
         QCOMPARE(StatusCells(), (QStringList{ok, notRead}));
         SetValues(kSecondValues);
-        form->ActualValues.Step();
+        Watch().UpdateActualValues();
         QCOMPARE(ValueCells(), (QStringList{"7.75", "3"}));
         QCOMPARE(StatusCells(), (QStringList{ok, ok}));
         // A failed refresh keeps the last values, marked as not current. The page says it is
@@ -159,7 +165,7 @@ private slots:
         app->Boxes.ExpectMessage(
             zel::FormatText(zel::Text("ACTUAL_VALUES_STOPPED"), {zel::Text("CONNECT_BTN")}),
             [&] { disconnectedUnderTheBox = Disconnected(); });
-        form->ActualValues.Step();
+        Watch().UpdateActualValues();
         QVERIFY(app->Boxes.Done());
         QVERIFY(disconnectedUnderTheBox);
         QCOMPARE(app->Boxes.Calls().size(), std::size_t(1));
@@ -188,14 +194,14 @@ private slots:
         QVERIFY(Connected());
         Named<QPushButton>(*form->actualPage, "MainMenuActualValuesBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
-        QVERIFY(!form->ActualValuesThread.Running());
+        QVERIFY(!Watch().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
 
         ReadActualValues();
         QVERIFY(Connected());
         Named<QPushButton>(*form->actualPage, "CancelActualBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        QVERIFY(!form->ActualValuesThread.Running());
+        QVERIFY(!Watch().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         // Main Menu while disconnected only returns.
         form->ShowPage(PageId::actualPage);

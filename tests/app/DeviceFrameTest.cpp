@@ -23,6 +23,7 @@
 #include "app/MainForm.h"
 #include "app/QtDialogRunner.h"
 #include "app/QtHelpViewer.h"
+#include "app/QtStepTimer.h"
 #include "app/pages/WaitPage.h"
 #include "dialogs/ModemLoginForm.h"
 #include "exchange/DeviceSideHooks.h"
@@ -194,10 +195,11 @@ private slots:
                 events.push_back(form->Activity().Busy() ? "exchange while busy" : "exchange");
             });
         });
-        form->TerminalThread.Start([&] {
+        zel::Metronome worker(milliseconds(1), std::make_unique<zel::QtStepTimer>());
+        worker.Start([&] {
             zel::DeviceCall call(*form);
             events.push_back("step");
-            form->TerminalThread.Stop();
+            worker.Stop();
             QTimer::singleShot(10, &select, [&] { select.click(); });
             WaitForDevice(milliseconds(60));
             events.push_back(call.Abandoned() ? "step abandoned" : "step done");

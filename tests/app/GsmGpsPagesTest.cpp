@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "app/GpsView.h"
+#include "app/GsmView.h"
 #include "app/MainForm.h"
 #include "app/logic/LinkChoices.h"
 #include "app/pages/GsmGpsPages.h"
@@ -63,9 +65,9 @@ class GsmGpsPagesTest : public zel::test::StartedWindowTest {
             link.GsmCommandPause = milliseconds(20);
         };
         zel::SetDeviceSideHooks(hooks);
-        form->GsmSignal.ReadPause = milliseconds(0);
-        form->GsmSignal.SelectPause = milliseconds(0);
-        form->GpsInfo.ReadPause = milliseconds(0);
+        SignalWatch().ReadPause = milliseconds(0);
+        SignalWatch().SelectPause = milliseconds(0);
+        GpsWatch().ReadPause = milliseconds(0);
 
         runner.reset();  // the old device goes only after its runner
         device = std::make_unique<zel::sim::Family1Sim>(zel::sim::Family1Sim::Zel93III(1, 4));
@@ -92,6 +94,11 @@ class GsmGpsPagesTest : public zel::test::StartedWindowTest {
     }
 
     zel::SignalStrengthPage& Signal() const { return *form->signalStrengthPage; }
+    // The pages' watches, whose steps the test runs itself.
+    zel::GsmSignalWatch& SignalWatch() const {
+        return Named<zel::GsmView>(*form, "GsmView")->Watch();
+    }
+    zel::GpsWatch& GpsWatch() const { return Named<zel::GpsView>(*form, "GpsView")->Watch(); }
 
     void OpenGsm() {
         form->ShowPage(PageId::settingsPage);
@@ -118,8 +125,8 @@ private slots:
 
         Named<QPushButton>(*form->GSMPage, "GSMSignalFreqProviderBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::signalStrengthPage);
-        QVERIFY(form->GsmInfoThread.Running());
-        form->GsmSignal.Step();
+        QVERIFY(SignalWatch().Worker().Running());
+        SignalWatch().UpdateGsmInfo();
         QCOMPARE(Named<QProgressBar>(Signal(), "SignalStrengthBAR")->value(), 64);
         QCOMPARE(Named<QProgressBar>(Signal(), "SignalStrengthBAR")->property("barColour").toString(), QString("#00ff00"));
         QCOMPARE(Named<QProgressBar>(Signal(), "SignalQualityBAR")->value(), 85);
@@ -139,8 +146,8 @@ private slots:
         Named<QPushButton>(Signal(), "SelectFreqBandBTN")->click();
         QCOMPARE(runner->Locked([&] { return modem->Band(); }), 5);
         QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->count(), 0);
-        QVERIFY(!form->GsmInfoThread.Paused());
-        form->GsmSignal.Step();
+        QVERIFY(!SignalWatch().Worker().Paused());
+        SignalWatch().UpdateGsmInfo();
         QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->currentRow(), 2);
 
         Named<QListWidget>(Signal(), "AvailableProvidersLB")->setCurrentRow(2);
@@ -149,7 +156,7 @@ private slots:
 
         Named<QPushButton>(Signal(), "SignalStrengthCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
-        QVERIFY(!form->GsmInfoThread.Running());
+        QVERIFY(!SignalWatch().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface != nullptr);
         Named<QPushButton>(*form->GSMPage, "MainMenuGSMInfoBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
@@ -161,7 +168,7 @@ private slots:
         StartDevice();
         OpenGsm();
         Named<QPushButton>(*form->GSMPage, "GSMSignalFreqProviderBTN")->click();
-        form->GsmSignal.Step();
+        SignalWatch().UpdateGsmInfo();
         QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->count(), 3);
         // The user chooses band 5 while the next reading holds the link (its waits serve the
         // window): the choice waits for the reading, then goes out; no box comes up.
@@ -173,10 +180,10 @@ private slots:
             Named<QPushButton>(Signal(), "SelectFreqBandBTN")->click();
             chosen = true;
         });
-        form->GsmSignal.Step();
+        SignalWatch().UpdateGsmInfo();
         QVERIFY(chosen);
         QTRY_COMPARE(runner->Locked([&] { return modem->Band(); }), 5);
-        QTRY_VERIFY(!form->GsmInfoThread.Paused());
+        QTRY_VERIFY(!SignalWatch().Worker().Paused());
         QVERIFY(app->Boxes.Calls().empty());
         Named<QPushButton>(Signal(), "MainMenuSignalStrengthBTN")->click();
         StopDevice();
@@ -206,13 +213,13 @@ private slots:
         Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
         Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
-        QVERIFY(form->GpsInfoThread.Running());
-        form->GpsInfo.Step();
+        QVERIFY(GpsWatch().Worker().Running());
+        GpsWatch().UpdateGpsInfo();
         QCOMPARE(Named<QLineEdit>(*form->gpsinfoPage, "LatitudePos")->text(), QString("52.5"));
         QCOMPARE(Named<QLineEdit>(*form->gpsinfoPage, "LongitudePos")->text(), QString("-13.39"));
         QCOMPARE(Named<QLineEdit>(*form->gpsinfoPage, "SatelliteCount")->text(), QString("7"));
         Named<QPushButton>(*form->gpsinfoPage, "GPSInfoCancelBTN")->click();
-        QVERIFY(!form->GpsInfoThread.Running());
+        QVERIFY(!GpsWatch().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         StopDevice();
@@ -235,7 +242,7 @@ private slots:
         app->Boxes.ExpectMessage(zel::Text("NO_GPS_SENSOR_CONFIGURED"));
         Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QVERIFY(app->Boxes.Done());
-        QVERIFY(!form->GpsInfoThread.Running());
+        QVERIFY(!GpsWatch().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         serving->Stop();
@@ -251,9 +258,9 @@ private slots:
         Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         app->Boxes.ExpectMessage(zel::Text("GET_GPS_INFO_FAILED"));
-        form->GpsInfo.Step();  // the receiver stays silent through its three windows
+        GpsWatch().UpdateGpsInfo();  // the receiver stays silent through its three windows
         QVERIFY(app->Boxes.Done());
-        QVERIFY(!form->GpsInfoThread.Running());
+        QVERIFY(!GpsWatch().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         StopDevice();

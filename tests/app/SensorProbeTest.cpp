@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "app/SensorProbeView.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/SelectPortPage.h"
 #include "app/pages/WaitPage.h"
@@ -98,7 +99,7 @@ class SensorProbeTest : public zel::test::StartedWindowTest {
               &quick.afterRun, &quick.commandStart, &quick.afterSelect, &quick.afterPara}) {
             *pause = milliseconds(30);
         }
-        form->ProbeTimings = quick;
+        Named<zel::SensorProbeView>(*form, "SensorProbeView")->Timings = quick;
     }
 
     // What the sensors page's button leaves behind: the probe's sensor and mode, the link pages.
@@ -158,7 +159,8 @@ private slots:
 
     void cancelDuringAPauseClosesThePassThrough() {
         PrepareWorld();
-        form->ProbeTimings.menuStart = milliseconds(60000);
+        Named<zel::SensorProbeView>(*form, "SensorProbeView")->Timings.menuStart =
+            milliseconds(60000);
         Device device;
         auto runner = zel::sim::SimPeerRunner::OnPty(device.sim);
         // Cancel once the probe waits for the sonde.

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/MainForm.h"
+#include "app/TerminalView.h"
 #include "app/TerminalWidget.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
@@ -58,6 +59,10 @@ class TerminalPageTest : public zel::test::StartedWindowTest {
     std::unique_ptr<zel::sim::SimPeerRunner> runner;
 
     zel::TerminalPage& Page() const { return *form->terminalPage; }
+    // The page's session, whose worker the test watches.
+    zel::TerminalSession& Session() const {
+        return Named<zel::TerminalView>(*form, "TerminalView")->Session();
+    }
     zel::TerminalWidget* Terminal() const {
         return Named<zel::TerminalWidget>(Page(), "TerminalWND");
     }
@@ -113,7 +118,7 @@ private slots:
         app->Ports.Ports = {runner->SlaveName()};
         OpenTheTerminal(3);
         QCOMPARE(form->CurrentPageId(), PageId::terminalPage);
-        QVERIFY(form->TerminalThread.Running());
+        QVERIFY(Session().Worker().Running());
         QCOMPARE(Ports().count(), 1);
         QVERIFY(!OpenOffered());
         QVERIFY(!CloseOffered());
@@ -125,7 +130,7 @@ private slots:
 
         Page().CancelButton()->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        QVERIFY(!form->TerminalThread.Running());
+        QVERIFY(!Session().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         runner->Stop();
         for (const std::string& error : echo->Errors()) QFAIL(error.c_str());
@@ -176,7 +181,7 @@ private slots:
         Page().CancelButton()->click();
         QVERIFY(!InPassThrough(3));
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
-        QVERIFY(!form->TerminalThread.Running());
+        QVERIFY(!Session().Worker().Running());
         runner->Stop();
         for (const std::string& error : device->Errors()) QFAIL(error.c_str());
     }

@@ -8,8 +8,9 @@
 #include <chrono>
 #include <memory>
 
+#include "app/GsmView.h"
 #include "app/MainForm.h"
-#include "app/Metronome.h"
+#include "app/TerminalView.h"
 #include "app/pages/WaitPage.h"
 #include "link/ZelInterface.h"
 #include "model/Globals.h"
@@ -33,7 +34,9 @@ private slots:
         QVERIFY(form);
         int steps = 0;
         for (zel::Metronome* worker :
-             {&form->TerminalThread, &form->GsmInfoThread, &form->BytesTransmittedThread}) {
+             {&Named<zel::TerminalView>(*form, "TerminalView")->Session().Worker(),
+              &Named<zel::GsmView>(*form, "GsmView")->Watch().Worker(),
+              &form->BytesTransmittedThread}) {
             worker->Start([&steps, window = form.get()] {
                 ++steps;
                 Named<QLabel>(*window->waitPage, "WaitLabel")->setText(QString::number(steps));

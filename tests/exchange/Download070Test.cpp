@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/ZelConfig070.h"
 #include "link/Zel070Frames.h"
 #include "link/Zel070Interface.h"
 #include "platform/MessageText.h"
@@ -158,7 +159,8 @@ TEST(Download070OverTcp, ATableBehindTheLogIn) {
             << world.doc.LastError;
         ASSERT_TRUE(world.doc.ReadConfigurationFromDevice()) << world.doc.LastError;
         auto& link = dynamic_cast<TZel070Interface&>(*world.doc.DeviceInterface);
-        EXPECT_TRUE(world.doc.DownloadData070(link, folder.File("d.csv"), kFrom, kTo, 1, true))
+        EXPECT_TRUE(DownloadData070(world.doc, link, *DownloadColumns070(world.doc),
+                                    folder.File("d.csv"), kFrom, kTo, 1, true))
             << world.doc.LastError;
         world.doc.CloseInterface();
         EXPECT_EQ(hooks.prompts.LoginsAsked(), 1);

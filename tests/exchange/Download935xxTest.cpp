@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "exchange/ZelConfig935xx.h"
 #include "link/Zel935xxInterface.h"
 #include "platform/DateFormat.h"
-#include "platform/Files.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/exchange/Family1World.h"
@@ -309,7 +309,7 @@ TEST(Download935xxOverAPseudoTerminal, ADayAsATable) {
         auto& link = dynamic_cast<TZel935XXInterface&>(*world.doc.DeviceInterface);
         const sys_seconds day = sys_days{2018y / March / 20};
         EXPECT_TRUE(
-            world.doc.DownloadData935xx(link, folder.File("day.csv"), day, day, 1, true, false))
+            DownloadData935xx(world.doc, link, folder.File("day.csv"), day, day, 1, true, false))
             << world.doc.LastError;
         world.doc.CloseInterface();
     }

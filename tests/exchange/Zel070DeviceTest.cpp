@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/ZelConfig070.h"
 #include "link/Zel070Frames.h"
 #include "model/ZelParameters.h"
 #include "model/ZelSensors.h"
@@ -47,7 +48,7 @@ TEST(Family4Device, ARichImageReadsIntoTheExpectedDocument) {
     ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
 
     EXPECT_EQ(XmlOf(bench.doc), ReadFixture("device_zel70.xml"));
-    EXPECT_EQ(bench.doc.DownloadColumns070, kZel70Columns);
+    EXPECT_EQ(*DownloadColumns070(bench.doc), kZel70Columns);
     for (const char* line : {"SYSTEM information processed", "SYSTEM parameters processed",
                              "SYSTEM drivers processed"})
         EXPECT_TRUE(bench.log.Has(line)) << line;
@@ -58,7 +59,7 @@ TEST(Family4Device, ARichImageReadsIntoTheExpectedDocument) {
 
     // A new connection forgets the columns of the last one.
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-    EXPECT_TRUE(bench.doc.DownloadColumns070.empty());
+    EXPECT_TRUE(DownloadColumns070(bench.doc)->empty());
 }
 
 struct ModelCase {
@@ -80,7 +81,7 @@ TEST_P(PerModel070, WritingWhatWasReadGivesTheDeviceItsImageBack) {
     ASSERT_TRUE(bench.doc.SetDeviceType(c.type, 1, c.minor));
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
     ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
-    const LogColumns070 columns = bench.doc.DownloadColumns070;
+    const LogColumns070 columns = *DownloadColumns070(bench.doc);
     ASSERT_FALSE(columns.empty());
 
     bench.device.ConfigImage().assign(canonical.size(), 0);
@@ -90,7 +91,7 @@ TEST_P(PerModel070, WritingWhatWasReadGivesTheDeviceItsImageBack) {
     // The device clock goes with the upload: "TZ" 1 hour is 4 quarter hours.
     EXPECT_EQ(bench.Link()->TimeOffset, 4);
     EXPECT_EQ(bench.device.Count(code070::SetDateTime), 1);
-    EXPECT_EQ(bench.doc.DownloadColumns070, columns);
+    EXPECT_EQ(*DownloadColumns070(bench.doc), columns);
     for (const char* line : {"SYSTEM parameters assembled", "SYSTEM drivers assembled"})
         EXPECT_TRUE(bench.log.Has(line)) << line;
 }
@@ -172,7 +173,7 @@ TEST_P(FailedRead, LeavesTheDocumentAsTheStepFoundIt) {
     FillRichConfiguration(bench.doc);
     bench.doc.Name = "Before";
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-    bench.doc.DownloadColumns070 = {{"stale", "", ""}};
+    *DownloadColumns070(bench.doc) = {{"stale", "", ""}};
 
     EXPECT_FALSE(bench.doc.ReadConfigurationFromDevice());
     EXPECT_EQ(bench.doc.LastError, KeysText(c.lastError));
@@ -180,7 +181,7 @@ TEST_P(FailedRead, LeavesTheDocumentAsTheStepFoundIt) {
     EXPECT_EQ(bench.doc.Sensors, nullptr);
     EXPECT_EQ(bench.doc.Actuators, nullptr);
     EXPECT_EQ(bench.doc.Name, "Before");  // the name is only ever read with the image
-    EXPECT_TRUE(bench.doc.DownloadColumns070.empty());
+    EXPECT_TRUE(DownloadColumns070(bench.doc)->empty());
     EXPECT_FALSE(std::filesystem::exists(bench.doc.TempFileName(3)));
     if (c.identified) {
         EXPECT_EQ(ParameterTexts(bench.doc.Parameters), std::vector<std::string>{"SYSINFO="});

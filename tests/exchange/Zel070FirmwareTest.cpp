@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/ZelConfig070.h"
 #include "link/Zel070Frames.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/link/FirmwareFailureTexts.h"
@@ -59,7 +60,7 @@ protected:
         const std::string before = XmlOf(bench.doc);
         const bool ok = bench.doc.UpgradeFirmware(file);
         EXPECT_EQ(XmlOf(bench.doc), before);
-        EXPECT_TRUE(bench.doc.DownloadColumns070.empty());
+        EXPECT_TRUE(DownloadColumns070(bench.doc)->empty());
         return ok;
     }
     std::string File() const { return folder.File("fw070.bin"); }

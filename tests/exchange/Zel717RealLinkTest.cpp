@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "exchange/ZelConfig717.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensors.h"
@@ -106,14 +107,14 @@ void ReadWriteRead(bool tcp) {
 
     // The actual values and a day of logged data, each in a session as the window runs them.
     ASSERT_TRUE(served.Session([](TZelConfigXml& d) {
-        return d.ReadActualValues717(dynamic_cast<TZel717Interface&>(*d.DeviceInterface));
+        return ReadActualValues717(d, dynamic_cast<TZel717Interface&>(*d.DeviceInterface));
     })) << served.doc.LastError;
     EXPECT_EQ(FirstOutputValue(served.doc, "E1"), 12.5F);
     const std::string file = sim::WriteTempFile("", ".txt");
     ASSERT_TRUE(served.Session([&file](TZelConfigXml& d) {
         const std::chrono::local_seconds day{std::chrono::local_days(2018y / 3 / 2)};
-        return d.DownloadData717(dynamic_cast<TZel717Interface&>(*d.DeviceInterface), file, day,
-                                 day, 1);
+        return DownloadData717(d, dynamic_cast<TZel717Interface&>(*d.DeviceInterface), file, day,
+                               day, 1);
     })) << served.doc.LastError;
     EXPECT_EQ(ReadWholeFile(file), DayOfBank(device, 2));
     served.Stop();
@@ -169,13 +170,13 @@ TEST(Zel717Zelsim, ConfigurationValuesAndDataOverTcp) {
         << world.doc.LastError;
     ASSERT_TRUE(session(read)) << world.doc.LastError;
     EXPECT_EQ(SavedText(world.doc), firstRead);
-    ASSERT_TRUE(session([&](TZelConfigXml& d) { return d.ReadActualValues717(link(d)); }))
+    ASSERT_TRUE(session([&](TZelConfigXml& d) { return ReadActualValues717(d, link(d)); }))
         << world.doc.LastError;
     EXPECT_EQ(FirstOutputValue(world.doc, "E1"), 12.5F);
     const std::string file = folder.File("data.txt");
     ASSERT_TRUE(session([&](TZelConfigXml& d) {
         const std::chrono::local_seconds day{std::chrono::local_days(2018y / 3 / 2)};
-        return d.DownloadData717(link(d), file, day, day, 1);
+        return DownloadData717(d, link(d), file, day, day, 1);
     })) << world.doc.LastError;
     EXPECT_EQ(ReadWholeFile(file), DayOfBank(Family2Sim(Family2Sim::Zel717("2.1")), 2));
 

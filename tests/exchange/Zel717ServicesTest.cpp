@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "exchange/ZelConfig717.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
@@ -45,7 +46,7 @@ TEST(Zel717ActualValues, EveryConfiguredChannelOfTheInventory) {
     Output(bench.doc, "D1").Value = 4;
     ASSERT_TRUE(bench.Connect()) << bench.doc.LastError;
     const std::size_t mark = bench.device.Received().size();
-    ASSERT_TRUE(bench.doc.ReadActualValues717(bench.Link())) << bench.doc.LastError;
+    ASSERT_TRUE(ReadActualValues717(bench.doc, bench.Link())) << bench.doc.LastError;
     EXPECT_EQ(bench.doc.LastError, "");
     EXPECT_EQ(SentSince(bench.device, mark),
               (Lines{"SYSI", "ACVA A1", "ACVA C1", "ACVA C2", "ACVA D1", "ACVA E1", "ACVA P1"}));
@@ -77,14 +78,14 @@ TEST(Zel717ActualValues, KindWithoutChannelsAndFailures) {
     bench.device.AddFault("ACVA E1", Fault::ErrorAnswer, -1);
     ASSERT_TRUE(bench.Connect()) << bench.doc.LastError;
     const std::size_t mark = bench.device.Received().size();
-    EXPECT_FALSE(bench.doc.ReadActualValues717(bench.Link()));
+    EXPECT_FALSE(ReadActualValues717(bench.doc, bench.Link()));
     EXPECT_EQ(bench.doc.LastError, Text("ACTUAL_VALUES_GET_FAILED"));
     EXPECT_EQ(SentSince(bench.device, mark), (Lines{"SYSI", "ACVA A1", "ACVA A2", "ACVA C1",
                                                     "ACVA C2", "ACVA E1", "ACVA E1", "ACVA E1"}));
     EXPECT_EQ(Output(bench.doc, "C2").Value, 7.5F);  // filled before the failure
 
     bench.device.AddFault("SYSI", Fault::ErrorAnswer, -1);
-    EXPECT_FALSE(bench.doc.ReadActualValues717(bench.Link()));
+    EXPECT_FALSE(ReadActualValues717(bench.doc, bench.Link()));
     EXPECT_EQ(bench.doc.LastError, Text("ACTUAL_VALUES_GET_FAILED"));
 }
 
@@ -95,7 +96,7 @@ TEST(Zel717ActualValues, InventoryCountsAreBoundedByTheDocument) {
     bench.device.AddFault("SYSI", Fault::ReplacePayload, -1, "A,2000000000,B,4,C,x,D,0,E,0,P,1");
     ASSERT_TRUE(bench.Connect()) << bench.doc.LastError;
     const std::size_t mark = bench.device.Received().size();
-    ASSERT_TRUE(bench.doc.ReadActualValues717(bench.Link())) << bench.doc.LastError;
+    ASSERT_TRUE(ReadActualValues717(bench.doc, bench.Link())) << bench.doc.LastError;
     EXPECT_EQ(SentSince(bench.device, mark), (Lines{"SYSI", "ACVA A1", "ACVA A2", "ACVA P1"}));
 }
 
@@ -149,7 +150,7 @@ TEST(Zel717Download, WindowOfWholeDays) {
         std::filesystem::remove(file);
         ASSERT_TRUE(bench.Connect()) << bench.doc.LastError;
         const std::size_t mark = bench.device.Received().size();
-        EXPECT_EQ(bench.doc.DownloadData717(bench.Link(), file, c.start, c.end, 1), c.ok)
+        EXPECT_EQ(DownloadData717(bench.doc, bench.Link(), file, c.start, c.end, 1), c.ok)
             << bench.doc.LastError;
         Lines bank;
         for (const std::string& line : SentSince(bench.device, mark)) {
@@ -175,7 +176,7 @@ TEST(Zel717Download, FailedGeraDownloadsNothing) {
     ASSERT_TRUE(bench.Connect()) << bench.doc.LastError;
     const std::size_t mark = bench.device.Received().size();
     const local_seconds day{local_days(2018y / March / 2)};
-    EXPECT_FALSE(bench.doc.DownloadData717(bench.Link(), file, day, day, 1));
+    EXPECT_FALSE(DownloadData717(bench.doc, bench.Link(), file, day, day, 1));
     EXPECT_EQ(bench.doc.LastError, Text("DATA_GET_FAILED"));
     EXPECT_EQ(SentSince(bench.device, mark), (Lines{"GERA 1", "GERA 1", "GERA 1"}));
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -199,11 +200,11 @@ TEST(Zel717Services, EndToEndInMemory) {
     EXPECT_EQ(bench.Saved(), firstRead);
 
     ASSERT_TRUE(bench.Connect()) << bench.doc.LastError;
-    ASSERT_TRUE(bench.doc.ReadActualValues717(bench.Link())) << bench.doc.LastError;
+    ASSERT_TRUE(ReadActualValues717(bench.doc, bench.Link())) << bench.doc.LastError;
     EXPECT_EQ(Output(bench.doc, "E1").Value, 12.5F);
     const std::string file = sim::WriteTempFile("", ".txt");
     const local_seconds day{local_days(2018y / March / 2)};
-    ASSERT_TRUE(bench.doc.DownloadData717(bench.Link(), file, day, day, 1)) << bench.doc.LastError;
+    ASSERT_TRUE(DownloadData717(bench.doc, bench.Link(), file, day, day, 1)) << bench.doc.LastError;
     EXPECT_TRUE(ReadWholeFile(file).starts_with(bench.device.Bank(1).Config().header));
     EXPECT_TRUE(bench.device.Errors().empty());
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "exchange/ZelConfig717.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family2World.h"
 
@@ -90,9 +91,9 @@ TEST(Zel717SystemRecords, ReadTable) {
 TEST(Zel717SystemRecords, GroupsGoAfterWhatTheListHeld) {
     Family2Bench bench;
     ASSERT_TRUE(bench.Connect());
-    ASSERT_TRUE(bench.doc.IdentifyDevice717(bench.Link()));
+    ASSERT_TRUE(IdentifyDevice717(bench.doc, bench.Link()));
     Member(bench.doc, {}, "KEEP").Value = "1";
-    ASSERT_TRUE(bench.doc.ReadConfiguration717(bench.Link())) << bench.doc.LastError;
+    ASSERT_TRUE(ReadConfiguration717(bench.doc, bench.Link())) << bench.doc.LastError;
     EXPECT_EQ(ParameterIds(bench.doc), (std::vector<std::string>{"KEEP", "SYSCFG", "COMMSET"}));
 }
 

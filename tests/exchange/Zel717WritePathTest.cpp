@@ -231,7 +231,7 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
 
         // The write step on its own refuses the same way.
         ASSERT_TRUE(bench.Connect());
-        EXPECT_FALSE(bench.doc.WriteConfiguration717(bench.Link()));
+        EXPECT_FALSE(WriteConfiguration717(bench.doc, bench.Link()));
         EXPECT_EQ(bench.Sent(), (Lines{"SYID"}));
     }
 }

@@ -7,7 +7,7 @@
 
 #include "exchange/Zel935xxImageLayout.h"
 #include "link/Zel935xxFrames.h"
-#include "platform/Files.h"
+#include "platform/PrivateTempDir.h"
 #include "tests/exchange/Family1World.h"
 
 namespace zel::test {

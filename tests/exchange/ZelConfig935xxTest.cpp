@@ -159,7 +159,7 @@ TEST(ZelConfig935xx, WithoutALinkOnlyTheLimitsAreSet) {
 TEST(ZelConfig935xx, ReadSystemInfoIdentifiesTheDeviceAndFillsSysinfo) {
     Bench bench(Family1Sim::Zel93II(0, 7));
     bench.device.SysInfo() = SysInfoBlock(93553, 0, 7, 1234, 0);
-    ASSERT_TRUE(bench.doc.ReadSystemInfo935xx(*bench.link)) << bench.doc.LastError;
+    ASSERT_TRUE(ReadSystemInfo935xx(bench.doc, *bench.link)) << bench.doc.LastError;
     EXPECT_EQ(bench.doc.LastError, "");
     EXPECT_EQ(bench.doc.DeviceType, "ZEL93II");
     EXPECT_EQ(bench.doc.Major, 0);
@@ -175,7 +175,7 @@ TEST(ZelConfig935xx, ReadSystemInfoAppendsAfterExistingParameters) {
     Bench bench(Family1Sim::Zel93III(2, 5));
     bench.device.SysInfo() = SysInfoBlock(93559, 2, 5, 1234567890u, 4000000000u);
     AppendParamTree(bench.doc.Parameters, P("FIRST", "x"));
-    ASSERT_TRUE(bench.doc.ReadSystemInfo935xx(*bench.link)) << bench.doc.LastError;
+    ASSERT_TRUE(ReadSystemInfo935xx(bench.doc, *bench.link)) << bench.doc.LastError;
     const ParamList tree = ToParamTree(bench.doc.Parameters.get());
     ASSERT_EQ(tree.size(), 2u);
     EXPECT_EQ(tree[1], SysInfoGroup("1234567890", "4000000000"));
@@ -185,7 +185,7 @@ TEST(ZelConfig935xx, ReadSystemInfoFailures) {
     {
         SCOPED_TRACE("blank device");
         Bench bench(Blank());
-        EXPECT_FALSE(bench.doc.ReadSystemInfo935xx(*bench.link));
+        EXPECT_FALSE(ReadSystemInfo935xx(bench.doc, *bench.link));
         EXPECT_EQ(bench.doc.LastError, "CONFIGURATION_NOT_COMPATIBLE");
         EXPECT_EQ(bench.doc.Parameters, nullptr);
     }
@@ -193,7 +193,7 @@ TEST(ZelConfig935xx, ReadSystemInfoFailures) {
         SCOPED_TRACE("silent device");
         Bench bench(Family1Sim::Zel93III(2, 5));
         bench.device.GetFaults().silentFrames = 1000;
-        EXPECT_FALSE(bench.doc.ReadSystemInfo935xx(*bench.link));
+        EXPECT_FALSE(ReadSystemInfo935xx(bench.doc, *bench.link));
         EXPECT_EQ(bench.doc.LastError, "SYS_INFO_GET_FAILED");
         EXPECT_EQ(bench.doc.Parameters, nullptr);
         EXPECT_EQ(bench.doc.DeviceType, "");
@@ -217,7 +217,7 @@ TEST(ZelConfig935xx, WriteSystemInfoRoundTrip) {
     // Read back into a fresh document: the same group.
     Bench reader(Family1Sim::Zel93III(2, 5));
     reader.device.SysInfo() = bench.device.SysInfo();
-    ASSERT_TRUE(reader.doc.ReadSystemInfo935xx(*reader.link)) << reader.doc.LastError;
+    ASSERT_TRUE(ReadSystemInfo935xx(reader.doc, *reader.link)) << reader.doc.LastError;
     EXPECT_EQ(ToParamTree(reader.doc.Parameters.get()),
               ParamList{SysInfoGroup("000001234", "70000")});
 }
@@ -414,7 +414,7 @@ TEST(ZelConfig935xx, SystemSectionsRoundTripThroughTheDevice) {
         for (const ParamNode& g : SectionGroups(c.accessPoint))
             AppendParamTree(writer.doc.Parameters, g);
 
-        ASSERT_TRUE(writer.doc.WriteSystemSections935xx(*writer.link, CatalogueWithComPort()))
+        ASSERT_TRUE(WriteSystemSections935xx(writer.doc, *writer.link, CatalogueWithComPort()))
             << writer.doc.LastError;
         EXPECT_EQ(writer.link->TimeOffset, -3);
         for (const char* line : {"SYSCFG data assembled", "DEPLOYMENT data assembled",
@@ -440,7 +440,7 @@ TEST(ZelConfig935xx, SystemSectionsRoundTripThroughTheDevice) {
         SetOptionBoard(reader.doc, "1");
         reader.doc.Hardware->Add(std::make_unique<TZelOptionBoard>());
         ASSERT_EQ(reader.link->GetSysConfig(), "");
-        ASSERT_TRUE(reader.doc.ReadSystemSections935xx(*reader.link)) << reader.doc.LastError;
+        ASSERT_TRUE(ReadSystemSections935xx(reader.doc, *reader.link)) << reader.doc.LastError;
 
         EXPECT_EQ(reader.doc.Name, "Gauge North");
         ParamList expected{SysInfoGroup("1", "0")};
@@ -466,7 +466,7 @@ TEST(ZelConfig935xx, MissingGroupsWriteZeros) {
     Bench bench(Family1Sim::Zel93III(2, 5));
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93III", 2, 5));
     bench.link->TimeOffset = 5;
-    ASSERT_TRUE(bench.doc.WriteSystemSections935xx(*bench.link, CatalogueWithComPort()));
+    ASSERT_TRUE(WriteSystemSections935xx(bench.doc, *bench.link, CatalogueWithComPort()));
     const TZel935xxImageLayout layout = ImageLayout935xx(bench.doc);
     const auto& image = bench.link->DataBuffer;
     EXPECT_EQ(bench.link->TimeOffset, 0);
@@ -491,7 +491,7 @@ TEST(ZelConfig935xx, MaskWithoutHardwareFails) {
     for (const auto& mask : {Mask({}, false), Mask({})}) {
         bench.doc.LastError.clear();
         EXPECT_FALSE(
-            bench.doc.WriteSystemSections935xx(*bench.link, TerminalCatalogueOf935xx(mask.get())));
+            WriteSystemSections935xx(bench.doc, *bench.link, TerminalCatalogueOf935xx(mask.get())));
         EXPECT_EQ(bench.doc.LastError, "SYS_CONFIG_UPDATE_FAILED");
     }
     EXPECT_TRUE(bench.device.Received().empty());
@@ -504,7 +504,7 @@ TEST(ZelConfig935xx, ShortImageLeavesTheDocumentAsItWas) {
     bench.doc.Name = "kept";
     SetOptionBoard(bench.doc, "3");
     ASSERT_EQ(bench.link->GetSysConfig(), "");
-    EXPECT_FALSE(bench.doc.ReadSystemSections935xx(*bench.link));
+    EXPECT_FALSE(ReadSystemSections935xx(bench.doc, *bench.link));
     EXPECT_EQ(bench.doc.LastError, "SYS_CONFIG_GET_FAILED");
     EXPECT_EQ(bench.doc.Name, "kept");
     EXPECT_EQ(bench.doc.Parameters, nullptr);

@@ -5,7 +5,7 @@
 
 #include "link/LoginDialogue.h"
 #include "link/Zel935xxInterface.h"
-#include "platform/Files.h"
+#include "platform/TextModeFile.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/link/ScriptedPrompts.h"
 #include "tests/sim/Family1Sim.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "link/Zel070Interface.h"
-#include "platform/Files.h"
+#include "platform/PrivateTempDir.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/FakeTransport.h"
 #include "tests/sim/Family4Sim.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "link/TempFolder.h"
-#include "platform/Files.h"
 #include "platform/MessageText.h"
+#include "platform/PrivateTempDir.h"
 #include "platform/Text.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/TempFolder.h"

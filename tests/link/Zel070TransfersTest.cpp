@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
 #include "platform/MessageText.h"
+#include "platform/PrivateTempDir.h"
 #include "platform/Text.h"
 #include "tests/link/Family4Fixture.h"
 #include "tests/link/FirmwareFailureTexts.h"

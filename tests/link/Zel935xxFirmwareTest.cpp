@@ -11,7 +11,6 @@
 
 #include "link/FirmwareFile.h"
 #include "link/Zel935xxInterface.h"
-#include "platform/Files.h"
 #include "tests/link/Family1Fixture.h"
 #include "tests/link/FirmwareFailureTexts.h"
 #include "tests/link/HexFileKinds.h"

@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "link/Zel935xxInterface.h"
-#include "platform/Files.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "platform/TextModeFile.h"
 #include "tests/link/Family1Fixture.h"
 #include "tests/sim/Family1Records.h"
 #include "tests/sim/TempFolder.h"

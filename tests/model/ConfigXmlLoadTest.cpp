@@ -13,8 +13,8 @@
 #include "model/ZelParameters.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensors.h"
-#include "platform/Files.h"
 #include "platform/MessageText.h"
+#include "platform/PrivateTempDir.h"
 #include "tests/model/ConfigTestUtil.h"
 #include "tests/sim/GlobalsGuard.h"
 

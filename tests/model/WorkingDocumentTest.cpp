@@ -8,7 +8,7 @@
 #include "model/Globals.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"
-#include "platform/Files.h"
+#include "platform/PrivateTempDir.h"
 #include "platform/XmlDom.h"
 #include "tests/model/ConfigTestUtil.h"
 #include "tests/sim/GlobalsGuard.h"

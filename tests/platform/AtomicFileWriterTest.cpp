@@ -12,6 +12,8 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/Files.h"
+#include "platform/PrivateTempDir.h"
+#include "platform/TextModeFile.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/sim/SmallDisk.h"
 #include "tests/sim/TempFolder.h"

@@ -6,8 +6,11 @@
 #include <fstream>
 #include <set>
 
+#include "platform/CodePages.h"
 #include "platform/Files.h"
 #include "platform/MessageText.h"
+#include "platform/PrivateTempDir.h"
+#include "platform/TextModeFile.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/sim/TempFolder.h"
 

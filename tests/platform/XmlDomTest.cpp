@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/Files.h"
+#include "platform/PrivateTempDir.h"
 #include "platform/XmlDom.h"
 #include "tests/sim/TempFolder.h"
 

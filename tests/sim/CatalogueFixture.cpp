@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/Files.h"
+#include "platform/PrivateTempDir.h"
 #include "tests/sim/SourcePaths.h"
 
 namespace zel::sim {

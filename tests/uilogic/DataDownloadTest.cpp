@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/logic/DataDownload.h"
-#include "platform/Files.h"
 #include "platform/MessageText.h"
+#include "platform/PrivateTempDir.h"
 #include "tests/exchange/Family2World.h"
 #include "tests/sim/Family1Records.h"
 #include "tests/sim/TempFolder.h"

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/logic/FirmwareSequence.h"
@@ -31,85 +33,95 @@ struct Script {
     bool valid = true;
 };
 
-// The steps as a script: each call is logged, each answer comes from the script. The file
-// check is the real rule of the suffix (the file's content is checked elsewhere).
-struct ScriptedSteps {
-    Script script;
-    std::vector<std::string> log;
-    std::string deviceType;
+// The device's steps and the user's answers as a script: each call is logged, each answer comes
+// from the script. The file check is the real rule of the suffix (the file's content is checked
+// elsewhere). The other reports of a workflow go to their own log.
+class ScriptedSteps final : public zel::FirmwareDevice, public zel::FirmwareListener {
+public:
+    explicit ScriptedSteps(Script s) : script(std::move(s)) {}
 
-    zel::FirmwareSteps Table() {
-        zel::FirmwareSteps steps;
-        steps.Confirm = [this](std::string_view key) {
-            log.push_back("ask " + std::string(key));
-            return key == "DOWNLOAD_TAKES_MINUTES" ? script.takesMinutes
-                                                   : script.withoutConfiguration;
-        };
-        steps.Tell = [this](const std::string& text) { log.push_back("tell " + text); };
-        steps.ChooseFirmwareFile = [this] {
-            log.push_back("choose firmware");
-            return script.firmware;
-        };
-        steps.CheckContent = [this](const std::string&) {
-            log.push_back("check content");
-            return script.contentFits ? std::string() : std::string("not what it says");
-        };
-        steps.ChooseSafetyFile = [this] {
-            log.push_back("choose safety");
-            return script.safety;
-        };
-        steps.Status = [this](std::string_view key) {
-            log.push_back("status " + std::string(key));
-        };
-        steps.Connect = [this] {
-            log.push_back("connect");
-            return Result(script.connects, "no link");
-        };
-        steps.ReadConfiguration = [this] {
-            log.push_back("read");
-            deviceType = script.readType;
-            return Result(script.reads, "read failed");
-        };
-        steps.SaveConfiguration = [this](const std::string& file) {
-            log.push_back("save " + file);
-            return Result(script.saves, "disk full");
-        };
-        steps.DeviceType = [this] { return deviceType; };
-        steps.SetDeviceType = [this](const std::string& type) {
-            log.push_back("type " + type);
-            deviceType = type;
-        };
-        steps.CheckFile = [this](const std::string& file, bool ymodem) {
-            log.push_back(std::string("check ") + (ymodem ? "ymodem" : "hex"));
-            const zel::FirmwareFileKind wanted =
-                ymodem ? zel::FirmwareFileKind::Bin : zel::FirmwareFileKind::Hex;
-            if (zel::FirmwareFileKindOf(file) != wanted || !script.fileFits)
-                return std::string("does not fit");
-            return std::string();
-        };
-        steps.DeleteConfiguration = [this] {
-            log.push_back("delete");
-            return Result(true, "");
-        };
-        steps.Upgrade = [this](const std::string& file) {
-            log.push_back("upgrade " + file);
-            return Result(script.upgrades, "link lost");
-        };
-        steps.WriteConfiguration = [this] {
-            log.push_back("write");
-            return Result(script.writesBack, "write failed");
-        };
-        steps.SelectDeviceType = [this] {
-            log.push_back("select");
-            return script.typeKnown;
-        };
-        steps.Validate = [this] {
-            log.push_back("validate");
-            return Result(script.valid, "bad sensor");
-        };
-        return steps;
+    // The user's part.
+    bool AskOkCancel(std::string_view key) override {
+        log.push_back("ask " + std::string(key));
+        return key == "DOWNLOAD_TAKES_MINUTES" ? script.takesMinutes : script.withoutConfiguration;
+    }
+    void Tell(const std::string& text) override { log.push_back("tell " + text); }
+    std::optional<std::string> ChooseFirmwareFile() override {
+        log.push_back("choose firmware");
+        return script.firmware;
+    }
+    std::optional<std::string> ChooseSafetyFile() override {
+        log.push_back("choose safety");
+        return script.safety;
+    }
+    bool SelectDeviceType() override {
+        log.push_back("select");
+        return script.typeKnown;
+    }
+    void Status(std::string_view key) override { log.push_back("status " + std::string(key)); }
+    void ItemsReplacing() override { reports.push_back("replacing"); }
+    void ConfigurationKept() override { reports.push_back("kept"); }
+    void StationNamed(const std::string& name) override { reports.push_back("station " + name); }
+    void TransferStarted() override { reports.push_back("transfer"); }
+    void TransferEnded() override { reports.push_back("transfer end"); }
+
+    // The device's part.
+    std::string CheckContent(const std::string&) override {
+        log.push_back("check content");
+        return script.contentFits ? std::string() : std::string("not what it says");
+    }
+    zel::StepResult Connect() override {
+        log.push_back("connect");
+        return Result(script.connects, "no link");
+    }
+    zel::StepResult ReadConfiguration() override {
+        log.push_back("read");
+        deviceType = script.readType;
+        return Result(script.reads, "read failed");
+    }
+    zel::StepResult SaveConfiguration(const std::string& file) override {
+        log.push_back("save " + file);
+        return Result(script.saves, "disk full");
+    }
+    std::string DeviceType() override { return deviceType; }
+    void SetDeviceType(const std::string& type) override {
+        log.push_back("type " + type);
+        deviceType = type;
+    }
+    std::string CheckFile(const std::string& file, bool ymodem) override {
+        log.push_back(std::string("check ") + (ymodem ? "ymodem" : "hex"));
+        const zel::FirmwareFileKind wanted =
+            ymodem ? zel::FirmwareFileKind::Bin : zel::FirmwareFileKind::Hex;
+        if (zel::FirmwareFileKindOf(file) != wanted || !script.fileFits)
+            return std::string("does not fit");
+        return std::string();
+    }
+    zel::StepResult DeleteConfiguration() override {
+        log.push_back("delete");
+        return Result(true, "");
+    }
+    zel::StepResult Upgrade(const std::string& file) override {
+        log.push_back("upgrade " + file);
+        reports.push_back("upgrade");
+        return Result(script.upgrades, "link lost");
+    }
+    zel::StepResult WriteConfiguration() override {
+        log.push_back("write");
+        return Result(script.writesBack, "write failed");
+    }
+    zel::StepResult Validate() override {
+        log.push_back("validate");
+        return Result(script.valid, "bad sensor");
     }
 
+    zel::FirmwareOutcome Run(int family) { return zel::RunFirmwareUpgrade(family, *this, *this); }
+
+    Script script;
+    std::vector<std::string> log;
+    std::vector<std::string> reports;
+    std::string deviceType;
+
+private:
     static zel::StepResult Result(bool ok, const char* failure) {
         return {ok, ok ? std::string() : std::string(failure)};
     }
@@ -270,8 +282,8 @@ class FirmwareSequence : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FirmwareSequence, StepsAndOutcome) {
     const Case& c = GetParam();
-    ScriptedSteps steps{c.script, {}, ""};
-    const zel::FirmwareOutcome outcome = zel::RunFirmwareUpgrade(c.family, steps.Table());
+    ScriptedSteps steps(c.script);
+    const zel::FirmwareOutcome outcome = steps.Run(c.family);
     EXPECT_EQ(steps.log, c.log);
     EXPECT_EQ(outcome.Ran, c.ran);
     EXPECT_EQ(outcome.Succeeded, c.succeeded);
@@ -281,6 +293,38 @@ TEST_P(FirmwareSequence, StepsAndOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FirmwareSequence, ::testing::ValuesIn(kCases),
                          zel::test::PrintedName());
+
+// Before the wait page the station's name is cleared and the items given up (a read comes);
+// what a read or the safety copy left counts as kept; every transfer is reported with its end.
+TEST(FirmwareSequenceReports, ComeWithTheirSteps) {
+    const struct {
+        const char* name;
+        int family;
+        Script script;
+        std::vector<std::string> reports;
+    } cases[] = {
+        {"ZEL93II written back",
+         1,
+         Script{},
+         {"station ", "replacing", "kept", "kept", "transfer", "upgrade", "transfer end"}},
+        {"unreadable configuration",
+         1,
+         With([](Script& s) { s.reads = false; }),
+         {"station ", "replacing", "kept", "transfer", "upgrade", "transfer end"}},
+        {"safety copy not saved",
+         1,
+         With([](Script& s) { s.saves = false; }),
+         {"station ", "replacing", "kept"}},
+        {"family 4", 4, Script{}, {"station ", "replacing", "transfer", "upgrade", "transfer end"}},
+        {"takes minutes refused", 1, With([](Script& s) { s.takesMinutes = false; }), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedSteps steps(c.script);
+        steps.Run(c.family);
+        EXPECT_EQ(steps.reports, c.reports);
+    }
+}
 
 TEST(FirmwareFile, KindIsTheSuffixIgnoringCase) {
     EXPECT_EQ(zel::FirmwareFileKindOf("a/FW.BIN"), zel::FirmwareFileKind::Bin);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/logic/FirmwareUpgrade.h"
@@ -16,29 +17,28 @@
 #include "platform/MessageText.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
+#include "tests/uilogic/WorkflowRecorder.h"
 
 namespace zel::test {
 namespace {
 
 using Log = std::vector<std::string>;
 
-// The user's answers: OK to every question, the files of the folder, and the boxes noted.
-struct Dialogs {
+// The user's answers: OK to every question, the files of the folder, and the boxes noted;
+// the workflow's reports in the recorder's log.
+class Dialogs final : public WorkflowRecorder, public FirmwareListener {
+public:
     explicit Dialogs(TempFolder& folder)
         : firmware(folder.File("FW.BIN")), safety(folder.File("safe.xml")) {}
 
-    FirmwareDialogs Table() {
-        FirmwareDialogs table;
-        table.Confirm = [this](std::string_view key) {
-            asked.emplace_back(key);
-            return agree;
-        };
-        table.Tell = [this](const std::string& text) { told.push_back(text); };
-        table.ChooseFirmwareFile = [this] { return std::optional<std::string>(firmware); };
-        table.ChooseSafetyFile = [this] { return std::optional<std::string>(safety); };
-        table.SelectDeviceType = [] { return true; };
-        return table;
+    bool AskOkCancel(std::string_view key) override {
+        asked.emplace_back(key);
+        return agree;
     }
+    void Tell(const std::string& text) override { told.push_back(text); }
+    std::optional<std::string> ChooseFirmwareFile() override { return firmware; }
+    std::optional<std::string> ChooseSafetyFile() override { return safety; }
+    bool SelectDeviceType() override { return true; }
 
     std::string firmware;
     std::string safety;
@@ -60,20 +60,19 @@ TEST(FirmwareUpgrade, AZel93IIITakesABinaryImageAfterASafetyCopy) {
     folder.Write("FW.BIN", image);
     Dialogs dialogs(folder);
     FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
-    const FirmwareOutcome outcome = upgrade.Run(dialogs.Table(), bench.view);
+    const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(outcome.Ran);
     EXPECT_TRUE(outcome.Succeeded) << outcome.Message;
     EXPECT_EQ(outcome.Message, Text("FIRMWARE_UPGRADE_OK"));
     EXPECT_FALSE(outcome.GoToConfiguration);
     EXPECT_EQ(dialogs.asked, (Log{"DOWNLOAD_TAKES_MINUTES"}));
     // Before the wait: the station's name cleared and the items given up, once.
-    ASSERT_GE(bench.view.Log.size(), 3u);
-    EXPECT_EQ(bench.view.Log[0], "station ");
-    EXPECT_EQ(bench.view.Log[1], "replacing");
-    EXPECT_EQ(bench.view.Log[2], "status CONNECTING");
-    EXPECT_EQ(std::count(bench.view.Log.begin(), bench.view.Log.end(), "replacing"), 1);
-    EXPECT_NE(std::find(bench.view.Log.begin(), bench.view.Log.end(), "transfer end"),
-              bench.view.Log.end());
+    ASSERT_GE(dialogs.Log.size(), 3u);
+    EXPECT_EQ(dialogs.Log[0], "station ");
+    EXPECT_EQ(dialogs.Log[1], "replacing");
+    EXPECT_EQ(dialogs.Log[2], "status CONNECTING");
+    EXPECT_EQ(std::count(dialogs.Log.begin(), dialogs.Log.end(), "replacing"), 1);
+    EXPECT_NE(std::find(dialogs.Log.begin(), dialogs.Log.end(), "transfer end"), dialogs.Log.end());
     const auto& firmware = bench.device.BootLoader().Firmware();
     EXPECT_EQ(std::string(firmware.begin(), firmware.end()), image);
     EXPECT_EQ(bench.device.ConfigDeletes(), 0);
@@ -89,9 +88,9 @@ TEST(FirmwareUpgrade, CancelOnTheFirstQuestionConnectsNothing) {
     dialogs.agree = false;
     const std::size_t frames = bench.device.Received().size();
     FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
-    const FirmwareOutcome outcome = upgrade.Run(dialogs.Table(), bench.view);
+    const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_FALSE(outcome.Ran);
-    EXPECT_TRUE(bench.view.Log.empty());
+    EXPECT_TRUE(dialogs.Log.empty());
     EXPECT_EQ(bench.device.Received().size(), frames);
     EXPECT_FALSE(bench.doc.DeviceInterface);
 }
@@ -104,8 +103,8 @@ TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
     Dialogs dialogs(folder);
     FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
     bool transferring = false;
-    bench.view.At = "transfer";
-    bench.view.Action = [&transferring] { transferring = true; };
+    dialogs.At = "transfer";
+    dialogs.Action = [&transferring] { transferring = true; };
     // The user's Cancel once 8 KB of the image are out: the link pumps between blocks.
     int sent = 0;
     DeviceSideHooks hooks = GetDeviceSideHooks();
@@ -120,7 +119,7 @@ TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
     };
     SetDeviceSideHooks(std::move(hooks));
 
-    const FirmwareOutcome outcome = upgrade.Run(dialogs.Table(), bench.view);
+    const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(upgrade.Cancelled());
     EXPECT_TRUE(outcome.Ran);
     EXPECT_FALSE(outcome.Succeeded);
@@ -129,9 +128,9 @@ TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
     // The transfer stopped soon after the cancel, and its end was reported.
     EXPECT_GE(sent, 8 * 1024);
     EXPECT_LT(sent, static_cast<int>(image.size()) / 2);
-    ASSERT_GE(bench.view.Log.size(), 2u);
-    EXPECT_EQ(bench.view.Log[bench.view.Log.size() - 2], "transfer");
-    EXPECT_EQ(bench.view.Log.back(), "transfer end");
+    ASSERT_GE(dialogs.Log.size(), 2u);
+    EXPECT_EQ(dialogs.Log[dialogs.Log.size() - 2], "transfer");
+    EXPECT_EQ(dialogs.Log.back(), "transfer end");
     // Nothing was installed, and the user was told nothing but to keep a safety copy.
     EXPECT_TRUE(bench.device.BootLoader().Firmware().empty());
     EXPECT_EQ(dialogs.told, (Log{Text("SAVE_TO_FILE_FOR_SAFETY")}));
@@ -144,13 +143,12 @@ TEST(FirmwareUpgrade, AFailedConnectStopsBeforeAnyTransfer) {
     folder.Write("FW.BIN", Image());
     Dialogs dialogs(folder);
     FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Unreachable(), bench.cancelFlag);
-    const FirmwareOutcome outcome = upgrade.Run(dialogs.Table(), bench.view);
+    const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(outcome.Ran);
     EXPECT_FALSE(outcome.Succeeded);
     EXPECT_FALSE(outcome.Message.empty());
     EXPECT_TRUE(bench.device.BootLoader().Firmware().empty());
-    EXPECT_EQ(std::find(bench.view.Log.begin(), bench.view.Log.end(), "transfer"),
-              bench.view.Log.end());
+    EXPECT_EQ(std::find(dialogs.Log.begin(), dialogs.Log.end(), "transfer"), dialogs.Log.end());
     EXPECT_FALSE(bench.doc.DeviceInterface);
 }
 

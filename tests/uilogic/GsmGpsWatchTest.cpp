@@ -19,6 +19,7 @@
 #include "tests/sim/FakeTransport.h"
 #include "tests/sim/GlobalsGuard.h"
 #include "tests/uilogic/ManualTimer.h"
+#include "tests/uilogic/ScriptedHost.h"
 
 namespace zel::test {
 namespace {
@@ -26,7 +27,23 @@ namespace {
 using std::chrono::milliseconds;
 
 // What the pages were told.
-struct Shown {
+struct Shown final : GsmSignalListener, GpsListener {
+    void Reading(const GsmReading& reading) override { readings.push_back(reading); }
+    void Bands(const std::vector<BandEntry>& shown, int selected) override {
+        bands.push_back(shown);
+        bandSelected.push_back(selected);
+    }
+    void Providers(const std::vector<ProviderEntry>& shown, int selected) override {
+        providers.push_back(shown);
+        providerSelected.push_back(selected);
+    }
+    void Position(const std::string& latitude, const std::string& longitude,
+                  const std::string& satellites) override {
+        positions.push_back(latitude + " " + longitude + " " + satellites);
+    }
+    void Error(const std::string& text) override { errors.push_back(text); }
+    void ReadingFailed() override { ++failures; }
+
     std::vector<GsmReading> readings;
     std::vector<std::vector<BandEntry>> bands;
     std::vector<int> bandSelected;
@@ -52,9 +69,9 @@ std::vector<std::string> Names(const std::vector<ProviderEntry>& providers) {
 class GsmGpsWatchTest : public testing::Test {
 protected:
     GsmGpsWatchTest() : rig(kGsmDevices[0]) {
-        ConfigXml = &document;
-        document.DeviceType = "ZEL93III";
-        document.DeviceFamily = 1;
+        ConfigXml = document.get();
+        document->DeviceType = "ZEL93III";
+        document->DeviceFamily = 1;
         auto link = rig.MakeLink("ttyS0", &cancel);
         link->SetClock(clock);
         link->GsmSettleTime = milliseconds(20);
@@ -65,15 +82,14 @@ protected:
         auto transport = std::make_unique<sim::FakeTransport>(clock);
         sim::AttachToFake(*transport, *rig.device);
         link->AttachTransport(std::move(transport), TZelInterface::kLinkSerial);
-        document.DeviceInterface.reset(link.release());
+        document->DeviceInterface.reset(link.release());
 
         rig.modem.SetSignal(20, 1);
         rig.modem.SetOperators({{1, "Telco One", "T1", "26201"}, {2, "Other Net", "ON", "26202"}});
         rig.gps.SetPosition("5230.000", 'N', "01323.400", 'W', 7);
 
-        host = QuietHost(activity);
-        host.Time = [this]() -> Clock& { return clock; };
-        host.Pump = [this](Millis upTo) {
+        host.clock = &clock;
+        host.pump = [this](Millis upTo) {
             ++pumps;
             clock.Advance(std::max(upTo, Millis(1)));
             if (duringPause) duringPause();
@@ -82,41 +98,20 @@ protected:
 
     ~GsmGpsWatchTest() override {
         duringCall = nullptr;
-        document.CloseInterface();
+        document->CloseInterface();
         for (const std::string& error : rig.Errors()) ADD_FAILURE() << error;
     }
 
     std::unique_ptr<GsmSignalWatch> MakeSignalWatch() {
         auto timer = std::make_unique<ManualTimer>();
         signalTimer = timer.get();
-        GsmSignalShown events;
-        events.Reading = [this](const GsmReading& reading) { shown.readings.push_back(reading); };
-        events.Bands = [this](const std::vector<BandEntry>& bands, int selected) {
-            shown.bands.push_back(bands);
-            shown.bandSelected.push_back(selected);
-        };
-        events.Providers = [this](const std::vector<ProviderEntry>& providers, int selected) {
-            shown.providers.push_back(providers);
-            shown.providerSelected.push_back(selected);
-        };
-        events.Error = [this](const std::string& text) { shown.errors.push_back(text); };
-        events.ReadingFailed = [this] { ++shown.failures; };
-        return std::make_unique<GsmSignalWatch>(milliseconds(2500), std::move(timer), host,
-                                                std::move(events));
+        return std::make_unique<GsmSignalWatch>(document, cancel, host, shown, std::move(timer));
     }
 
     std::unique_ptr<GpsWatch> MakeGpsWatch() {
         auto timer = std::make_unique<ManualTimer>();
         gpsTimer = timer.get();
-        GpsShown events;
-        events.Position = [this](const std::string& latitude, const std::string& longitude,
-                                 const std::string& satellites) {
-            shown.positions.push_back(latitude + " " + longitude + " " + satellites);
-        };
-        events.Error = [this](const std::string& text) { shown.errors.push_back(text); };
-        events.ReadingFailed = [this] { ++shown.failures; };
-        return std::make_unique<GpsWatch>(milliseconds(2500), std::move(timer), host,
-                                          std::move(events));
+        return std::make_unique<GpsWatch>(document, cancel, host, shown, std::move(timer));
     }
 
     bool Sent(const std::string& text) const {
@@ -130,9 +125,8 @@ protected:
     VirtualClock clock;
     std::atomic<bool> cancel{false};
     GsmGpsRig rig;
-    TZelConfigXml document;
-    DeviceActivity activity;
-    PollingHost host;
+    DocumentSlot document = std::make_unique<TZelConfigXml>();
+    ScriptedHost host;
     int pumps = 0;
     std::function<void()> duringPause;
     std::function<void()> duringCall;
@@ -223,7 +217,7 @@ TEST_F(GsmGpsWatchTest, AStoppedWorkerReportsNothingMore) {
     watch->Start();
     const std::size_t lines = rig.modem.Lines().size();
     {
-        DeviceBusy other(activity);
+        DeviceBusy other(host.activity);
         signalTimer->Fire();
     }
     EXPECT_EQ(rig.modem.Lines().size(), lines);
@@ -261,8 +255,28 @@ TEST_F(GsmGpsWatchTest, AFailingReadingIsShownAndLeavesThePage) {
     EXPECT_TRUE(shown.readings.empty());
 }
 
+TEST_F(GsmGpsWatchTest, BackToTheMenuTheStepUnderWayEndsFirstAndTheLinkStays) {
+    auto watch = MakeSignalWatch();
+    watch->Start();
+    bool back = false;
+    {
+        // A step's exchange is under way when the user goes back.
+        DeviceBusy step(host.activity);
+        watch->Close([&] { back = true; });
+        EXPECT_FALSE(watch->Worker().Running());
+        EXPECT_TRUE(cancel);
+        EXPECT_FALSE(back);
+    }
+    // The cancel was for that step: the menu goes on with the open link.
+    EXPECT_TRUE(back);
+    EXPECT_FALSE(cancel);
+    EXPECT_TRUE(document->DeviceInterface);
+    EXPECT_FALSE(signalTimer->Armed());
+    EXPECT_TRUE(shown.errors.empty());
+}
+
 TEST_F(GsmGpsWatchTest, TheGpsPageShowsThePosition) {
-    EXPECT_TRUE(GpsWatch::Readable(document));
+    EXPECT_TRUE(GpsWatch::Readable(*document));
     auto watch = MakeGpsWatch();
     watch->Start();
     const SteadyTime start = clock.Now();
@@ -291,10 +305,10 @@ TEST_F(GsmGpsWatchTest, AFailingGpsReadingIsShownAndLeavesThePage) {
 }
 
 TEST_F(GsmGpsWatchTest, AReceiverReachedAsASensorNeedsOne) {
-    document.DeviceFamily = 4;
-    EXPECT_FALSE(GpsWatch::Readable(document));
-    document.DeviceFamily = 1;
-    EXPECT_TRUE(GpsWatch::Readable(document));
+    document->DeviceFamily = 4;
+    EXPECT_FALSE(GpsWatch::Readable(*document));
+    document->DeviceFamily = 1;
+    EXPECT_TRUE(GpsWatch::Readable(*document));
 }
 
 }  // namespace

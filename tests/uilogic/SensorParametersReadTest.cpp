@@ -54,8 +54,8 @@ public:
 
     SensorProbeOutcome Probe(const std::string& sensorId, const ChosenLink& link = kProbeCable,
                              const std::function<void(SensorParametersRead&)>& arrange = {}) {
-        SensorParametersRead probe(bench.doc, &bench.program, link, cancel, bench.clock,
-                                   [this] { ++pumped; });
+        SensorParametersRead probe(bench.doc, &bench.program, CurrentDeviceType, link, cancel,
+                                   bench.clock, [this] { ++pumped; });
         if (arrange) arrange(probe);
         return probe.Run(sensorId, view);
     }

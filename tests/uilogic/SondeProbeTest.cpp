@@ -173,7 +173,8 @@ protected:
     }
 
     bool Probe(TZelSensor& sensor) {
-        zel::SondeProbe probe(sonde, clock, {[this] { Pump(); }, &cancel});
+        zel::SondeProbe probe(sonde, world.document, world.mask, clock,
+                              {[this] { Pump(); }, &cancel});
         return probe.ReadSondeParameters(connection, sensor);
     }
     void Pump() {

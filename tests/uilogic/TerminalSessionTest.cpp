@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,38 +13,54 @@
 #include "app/logic/TerminalSession.h"
 #include "exchange/Zel935xxImageLayout.h"
 #include "link/Zel935xxInterface.h"
+#include "model/Globals.h"
+#include "model/ZelConfigXml.h"
 #include "tests/exchange/Family1World.h"
 #include "tests/uilogic/ManualTimer.h"
+#include "tests/uilogic/ScriptedHost.h"
 
 namespace zel::test {
 namespace {
 
 using std::chrono::milliseconds;
 
+// What the page was told: the bytes received, and the rest in order.
+class RecordedTerminal final : public TerminalListener {
+public:
+    void Received(const std::string& bytes) override { received.push_back(bytes); }
+    void Error(const std::string& text) override { events.push_back("error " + text); }
+    void PortOpened() override { events.push_back("opened"); }
+    void PortClosed() override { events.push_back("closed"); }
+
+    std::vector<std::string> received;
+    std::vector<std::string> events;
+};
+
 class TerminalSessionTest : public testing::Test {
 protected:
     TerminalSessionTest() : bench(sim::Family1Sim::Zel93III()) {
-        EXPECT_TRUE(bench.doc.SetDeviceType("ZEL93III", 1, 0));
-        EXPECT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
+        ConfigXml = doc.get();
+        EXPECT_TRUE(doc->SetDeviceType("ZEL93III", 1, 0));
+        EXPECT_TRUE(bench.Connect(*doc)) << doc->LastError;
         // As reading the configuration would have set it.
-        static_cast<TZel935XXInterface&>(*bench.doc.DeviceInterface).PassThroughCloseCode =
+        static_cast<TZel935XXInterface&>(*doc->DeviceInterface).PassThroughCloseCode =
             static_cast<std::uint32_t>(PassThroughCloseCode935xx("ZEL93III", 1, 0));
-        host = QuietHost(activity);
-        host.LeaveCount = [this] { return leaves; };
-        host.Busy = [this](const std::function<void()>& work) {
-            work();
-            EXPECT_TRUE(session->Worker().Paused());
-            if (duringCall) duringCall();
-        };
-        TerminalShown shown;
-        shown.Received = [this](const std::string& bytes) { received.push_back(bytes); };
-        shown.Error = [this](const std::string& text) { events.push_back("error " + text); };
-        shown.PortOpened = [this] { events.push_back("opened"); };
-        shown.PortClosed = [this] { events.push_back("closed"); };
+        DuringCall(nullptr);
         auto owned = std::make_unique<ManualTimer>();
         timer = owned.get();
-        session = std::make_unique<TerminalSession>(milliseconds(1), std::move(owned), host,
-                                                    std::move(shown));
+        session =
+            std::make_unique<TerminalSession>(doc, bench.cancel, host, page, std::move(owned));
+    }
+    ~TerminalSessionTest() override { doc->CloseInterface(); }
+
+    // What the user does while the device answers; no step runs meanwhile (the worker is
+    // paused, or stopped when the page is being left).
+    void DuringCall(std::function<void()> action) {
+        host.afterBusy = [this, action = std::move(action)] {
+            const Metronome& worker = session->Worker();
+            EXPECT_TRUE(worker.Paused() || !worker.Running());
+            if (action) action();
+        };
     }
 
     bool OpenPortOne() {
@@ -54,23 +71,22 @@ protected:
     void Type(const std::string& text) {
         for (const char c : text) {
             const auto byte = static_cast<std::uint8_t>(c);
-            ASSERT_TRUE(bench.doc.TerminalWrite(&byte, 1));
+            ASSERT_TRUE(doc->TerminalWrite(&byte, 1));
         }
     }
 
     Family1Bench bench;
-    DeviceActivity activity;
-    PollingHost host;
-    unsigned leaves = 0;
-    std::function<void()> duringCall;
-    std::vector<std::string> received;
-    std::vector<std::string> events;
+    DocumentSlot doc = std::make_unique<TZelConfigXml>();
+    ScriptedHost host;
+    RecordedTerminal page;
+    std::vector<std::string>& received = page.received;
+    std::vector<std::string>& events = page.events;
     ManualTimer* timer = nullptr;
     std::unique_ptr<TerminalSession> session;
 };
 
 TEST_F(TerminalSessionTest, ThePassThroughOpensShowsWhatComesAndCloses) {
-    EXPECT_TRUE(TerminalSession::HasInternalPorts(bench.doc));
+    EXPECT_TRUE(TerminalSession::HasInternalPorts(*doc));
     session->Start();
     ASSERT_TRUE(OpenPortOne());
     EXPECT_EQ(events, (std::vector<std::string>{"opened"}));
@@ -105,16 +121,16 @@ TEST_F(TerminalSessionTest, ThePassThroughOpensShowsWhatComesAndCloses) {
 TEST_F(TerminalSessionTest, APageLeftMeanwhileHearsNothing) {
     session->Start();
     // The device opened the pass-through, but the page was left meanwhile.
-    duringCall = [&] { ++leaves; };
+    DuringCall([&] { ++host.leaves; });
     EXPECT_FALSE(OpenPortOne());
     EXPECT_TRUE(bench.device.InPassThrough());
     // Without the worker the pass-through is not closed.
-    duringCall = nullptr;
+    DuringCall(nullptr);
     session->Stop();
     session->ClosePort();
     EXPECT_TRUE(bench.device.InPassThrough());
     session->Start();
-    duringCall = [&] { ++leaves; };
+    DuringCall([&] { ++host.leaves; });
     session->ClosePort();
     EXPECT_FALSE(bench.device.InPassThrough());
     EXPECT_TRUE(events.empty());
@@ -123,7 +139,7 @@ TEST_F(TerminalSessionTest, APageLeftMeanwhileHearsNothing) {
 
 TEST_F(TerminalSessionTest, ARefusedCallShowsTheDocumentsText) {
     session->Start();
-    bench.doc.CloseInterface();
+    doc->CloseInterface();
     EXPECT_TRUE(OpenPortOne());
     session->ClosePort();
     EXPECT_EQ(events, (std::vector<std::string>{"error " + Text("NO_DEVICE_LINK"),
@@ -132,11 +148,40 @@ TEST_F(TerminalSessionTest, ARefusedCallShowsTheDocumentsText) {
     EXPECT_TRUE(received.empty());
 }
 
+TEST_F(TerminalSessionTest, LeavingClosesThePassThroughThenTheCaller) {
+    session->Start();
+    ASSERT_TRUE(OpenPortOne());
+    bool left = false;
+    session->Close([&] {
+        // The pass-through is closed by then; the link is the caller's to close.
+        EXPECT_FALSE(bench.device.InPassThrough());
+        EXPECT_TRUE(doc->DeviceInterface);
+        left = true;
+    });
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(session->Worker().Running());
+    EXPECT_FALSE(bench.cancel);
+    EXPECT_EQ(events, (std::vector<std::string>{"opened"}));
+}
+
+TEST_F(TerminalSessionTest, LeavingDuringAnotherCallCancelsItAndWaitsForIt) {
+    session->Start();
+    bool left = false;
+    {
+        DeviceBusy other(host.activity);
+        session->Close([&] { left = true; });
+        EXPECT_FALSE(session->Worker().Running());
+        EXPECT_TRUE(bench.cancel);
+        EXPECT_FALSE(left);
+    }
+    EXPECT_TRUE(left);
+}
+
 TEST_F(TerminalSessionTest, FamiliesWithoutInternalPortsAreNotAsked) {
     for (const auto& [family, ports] : std::vector<std::pair<int, bool>>{
              {0, true}, {1, true}, {2, false}, {3, false}, {4, true}}) {
-        bench.doc.DeviceFamily = family;
-        EXPECT_EQ(TerminalSession::HasInternalPorts(bench.doc), ports) << family;
+        doc->DeviceFamily = family;
+        EXPECT_EQ(TerminalSession::HasInternalPorts(*doc), ports) << family;
     }
 }
 

@@ -13,7 +13,8 @@
 
 namespace zel::test {
 
-class WorkflowRecorder : public WorkflowListener {
+// A workflow with questions of its own gets a recorder that also derives from its listener.
+class WorkflowRecorder : public virtual WorkflowListener {
 public:
     void Status(std::string_view statusKey) override {
         Note("status " + std::string(statusKey));

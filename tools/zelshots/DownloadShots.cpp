@@ -2,11 +2,15 @@
 // transfer, when Cancel is no longer offered.
 
 #include <QLabel>
+#include <QPushButton>
 #include <chrono>
 
+#include "app/DownloadView.h"
+#include "app/pages/MenuPages.h"
 #include "app/pages/WaitPage.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
+#include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -20,7 +24,7 @@ void RunDownloadBranch(Context& c, int family, int link) {
     const int oldLink = LinkKind;
     ConfigXml->DeviceFamily = family;
     LinkKind = link;
-    c.Form.DownloadBranch();
+    test::Named<DownloadView>(c.Form, "DownloadView")->DownloadBranch();
     c.After = [oldFamily, oldLink] {
         ConfigXml->DeviceFamily = oldFamily;
         LinkKind = oldLink;
@@ -30,7 +34,7 @@ void RunDownloadBranch(Context& c, int family, int link) {
 // A family 1 device over a modem: the since-last window of a substation never downloaded.
 const Register kSinceLast(162, "download-period-since-last", [](Context& c) {
     RunDownloadBranch(c, 1, lkModem);
-    c.Form.DownloadDataSinceLastBTNClick();
+    test::Named<QPushButton>(*c.Form.PageOf(PageId::dataPage), "DownloadDataSinceLastBTN")->click();
     return ShowPage(c, PageId::dataPeriodPage, "DOWNLOAD_DATA", "Dam");
 });
 

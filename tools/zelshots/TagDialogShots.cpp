@@ -11,6 +11,7 @@
 #include "dialogs/IDSettingsForm.h"
 #include "model/FamilyTraits.h"
 #include "model/Globals.h"
+#include "model/ZelAlarm.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelInternalInputs.h"
@@ -105,7 +106,7 @@ std::unique_ptr<TZelConfigXml> AnalogStation(const TagSetup& setup) {
     alarm->HighHighLimit = 200;
     alarm->Hysteresis = 2;
     alarm->AlarmDelay = 3;
-    alarm->AlarmModes = 0x1 | 0x8 | 0x20;
+    alarm->AlarmModes = kAlarmEventLog | kAlarmHigh | kAlarmHighHigh;
     alarm->Inputs = std::make_unique<TZelInternalInputs>();
     auto watched = std::make_unique<TZelInternalInput>();
     watched->Id = "1";

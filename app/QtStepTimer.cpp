@@ -1,4 +1,4 @@
-#include "app/Metronome.h"
+#include "app/QtStepTimer.h"
 
 #include <QTimer>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 // The columns of a family 4 logged-data download: the used output records of the
 // configuration image the device holds, as the configuration read of the same connection saw
-// them. The document keeps them with its device side; the codec fills them.
+// them. The family's exchange keeps them for its connection; the codec fills them.
 
 #include <string>
 #include <vector>

@@ -1,0 +1,80 @@
+#include "app/ActualValuesView.h"
+
+#include "app/DevicePageFrame.h"
+#include "app/QtStepTimer.h"
+#include "app/pages/TagPages.h"
+#include "ui/logic/MainGlobals.h"
+
+namespace zel {
+
+ActualValuesView::ActualValuesView(DevicePageFrame& frame, QObject* parent)
+    : QObject(parent),
+      frame_(frame),
+      page_(frame.PageAt<ActualPage>(PageId::actualPage)),
+      watch_(frame.Slot(), frame.Cancel(), frame, *this, std::make_unique<QtStepTimer>()) {
+    setObjectName("ActualValuesView");
+    frame.SetBranch(omActualValues, [this] { ActualValuesBranch(); });
+    frame.OnIntent(this, &page_, &ActualPage::ConnectToggleRequested,
+                   [this] { ActualValuesConnectToggleBTNClick(); });
+    frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelRequested,
+                   [this] { CancelActualBTNClick(); });
+    frame.OnIntent(this, &page_, &ActualPage::MainMenuRequested,
+                   [this] { MainMenuActualValuesBTNClick(); });
+}
+
+void ActualValuesView::Values() { frame_.Form().FillTagLists(); }
+
+void ActualValuesView::Error(const std::string& text) { frame_.ShowError(text); }
+
+// The toggle stops the worker, closes the link and shows the disconnected texts.
+void ActualValuesView::ReadingFailed() { ActualValuesConnectToggleBTNClick(); }
+
+void ActualValuesView::ActualValuesBranch() {
+    TMainForm& form = frame_.Form();
+    const DevicePageLink read = frame_.ConnectDevicePage({});
+    if (read.Ended == DevicePageOutcome::Result::Left) return;
+    if (read.Ended == DevicePageOutcome::Result::Refused) {
+        page_.ShowConnected(false);
+        page_.ResetModels();
+        form.ShowPage(PageId::actualPage);
+        form.ShowDeviceFailure(read.Error);
+        return;
+    }
+    page_.ShowConnected(true);
+    form.SelectConfiguredDeviceType();
+    form.ShowPage(PageId::actualPage);
+    watch_.Start();
+}
+
+void ActualValuesView::ActualValuesConnectToggleBTNClick() {
+    TMainForm& form = frame_.Form();
+    if (watch_.Worker().Running()) {
+        watch_.Stop();
+        // A refresh under way keeps the link until it has returned.
+        form.LeaveDevicePage([this] { page_.ShowConnected(false); });
+        return;
+    }
+    const DevicePageLink read = frame_.ConnectDevicePage({});
+    if (read.Ended == DevicePageOutcome::Result::Left) return;
+    if (read.Ended == DevicePageOutcome::Result::Refused) {
+        page_.ResetModels();
+        form.ShowDeviceFailure(read.Error);
+    } else {
+        form.SelectConfiguredDeviceType();
+        page_.ShowConnected(true);
+        watch_.Start();
+    }
+    form.ShowPage(PageId::actualPage);
+}
+
+void ActualValuesView::CancelActualBTNClick() {
+    watch_.Stop();
+    frame_.LeaveTo(&TMainForm::LinkChoiceReturn);
+}
+
+void ActualValuesView::MainMenuActualValuesBTNClick() {
+    watch_.Stop();
+    frame_.LeaveTo(&TMainForm::MainMenuReturn);
+}
+
+}  // namespace zel

@@ -1,0 +1,78 @@
+#pragma once
+// What the views of the device pages share of the main window: the window itself (its pages,
+// its boxes, its device-operation frame), its configuration document, the cancel flag of its
+// link and its clock. It is also the window the watches run in (zel::PollingHost): their steps
+// pump the window's events, show the busy cursor, and wait for the running device call.
+
+#include <QObject>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "app/MainForm.h"
+#include "app/logic/DevicePageConnect.h"
+#include "app/logic/DevicePolling.h"
+#include "platform/Clock.h"
+
+namespace zel {
+
+class DevicePageFrame final : public PollingHost {
+public:
+    // `document` and `clock` are the window's own handles: a file load replaces the document,
+    // a test the clock.
+    DevicePageFrame(TMainForm& form, const DocumentSlot& document, std::atomic<bool>& cancel,
+                    Clock* const& clock);
+    DevicePageFrame(const DevicePageFrame&) = delete;
+    DevicePageFrame& operator=(const DevicePageFrame&) = delete;
+
+    TMainForm& Form() const { return form_; }
+    const DocumentSlot& Slot() const { return document_; }
+    // The window's document; the device pages run only while it holds one.
+    TZelConfigXml& Document() const;
+    std::atomic<bool>& Cancel() const { return cancel_; }
+
+    // The page of `id`, of its class P.
+    template <class P>
+    P& PageAt(PageId id) const {
+        return *static_cast<P*>(form_.PageOf(id));
+    }
+    // Runs `action` when `page` asks for `intent`, for as long as `receiver` lives; what it
+    // throws is shown in a box.
+    template <class P, class... Args, class Action>
+    void OnIntent(QObject* receiver, P* page, void (P::*intent)(Args...), Action action) const {
+        QObject::connect(page, intent, receiver, form_.Guard(std::move(action)));
+    }
+    // The dispatcher's branch of operation `mode`.
+    void SetBranch(int mode, std::function<void()> branch) const;
+
+    // On the wait page: connects the document for a device page and reads what `request` asks
+    // for (zel::DevicePageConnect); the link stays open when the page may show.
+    DevicePageLink ConnectDevicePage(const DevicePageRequest& request) const;
+    // A device page's Cancel or Main Menu: the link closed once the call under way (if any) has
+    // returned, then `back` (TMainForm::LinkChoiceReturn or TMainForm::MainMenuReturn).
+    void LeaveTo(void (TMainForm::*back)()) const;
+    // What a watch reports failed, in an error box (with the arrow over a busy step).
+    void ShowError(const std::string& text) const;
+
+    // PollingHost: the window the watches run in.
+    DeviceActivity& Activity() override;
+    Clock& Time() override;
+    void Pump(Millis upTo) override;
+    void WhenIdle(std::function<void()> action) override;
+    void Busy(const std::function<void()>& work) override;
+    unsigned LeaveCount() const override;
+    void Step(const std::function<void()>& step) override;
+
+private:
+    TMainForm& form_;
+    const DocumentSlot& document_;
+    std::atomic<bool>& cancel_;
+    Clock* const& clock_;
+};
+
+// A device operation that failed or whose page was left (the link is closed by then): the
+// failure shown (unless left) and the link choice again. True then.
+bool DevicePageRefused(TMainForm& form, const DevicePageOutcome& outcome);
+
+}  // namespace zel

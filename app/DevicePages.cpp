@@ -1,0 +1,37 @@
+#include "app/DevicePages.h"
+
+#include "app/ActualValuesView.h"
+#include "app/DownloadView.h"
+#include "app/FirmwareView.h"
+#include "app/GpsView.h"
+#include "app/GsmView.h"
+#include "app/SdCardView.h"
+#include "app/SensorProbeView.h"
+#include "app/TerminalView.h"
+#include "ui/logic/MainGlobals.h"
+
+namespace zel {
+
+DevicePages::DevicePages(TMainForm& form, const DocumentSlot& document, std::atomic<bool>& cancel,
+                         Clock* const& clock)
+    : frame_(form, document, cancel, clock),
+      actualValues_(std::make_unique<ActualValuesView>(frame_, &form)),
+      terminal_(std::make_unique<TerminalView>(frame_, &form)),
+      gsm_(std::make_unique<GsmView>(frame_, &form)),
+      gps_(std::make_unique<GpsView>(frame_, &form)),
+      sdCard_(std::make_unique<SdCardView>(frame_, &form)),
+      sensorProbe_(std::make_unique<SensorProbeView>(frame_, &form)),
+      download_(std::make_unique<DownloadView>(frame_, &form)) {
+    frame_.SetBranch(omFirmwareUpgrade, [this] { FirmwareBranch(frame_); });
+}
+
+DevicePages::~DevicePages() = default;
+
+void DevicePages::StopWatches() {
+    actualValues_->Watch().Stop();
+    terminal_->Session().Stop();
+    gsm_->Watch().Stop();
+    gps_->Watch().Stop();
+}
+
+}  // namespace zel

@@ -1,0 +1,170 @@
+#include "app/DownloadView.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLabel>
+#include <optional>
+
+#include "app/DevicePageFrame.h"
+#include "app/WorkflowView.h"
+#include "app/logic/DataDownload.h"
+#include "app/logic/DownloadPeriod.h"
+#include "app/pages/DataPeriodPage.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/Page.h"
+#include "model/ZelConfigXml.h"
+#include "model/ZelSubStation.h"
+#include "platform/DateFormat.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
+
+namespace zel {
+
+namespace {
+
+using std::chrono::year_month_day;
+
+year_month_day FromQDate(const QDate& date) {
+    return std::chrono::year{date.year()} / date.month() / date.day();
+}
+
+}  // namespace
+
+DownloadView::DownloadView(DevicePageFrame& frame, QObject* parent)
+    : QObject(parent),
+      frame_(frame),
+      menu_(frame.PageAt<DataMenuPage>(PageId::dataPage)),
+      period_(frame.PageAt<DataPeriodPage>(PageId::dataPeriodPage)) {
+    setObjectName("DownloadView");
+    frame.SetBranch(omDownloadData, [this] { DownloadBranch(); });
+    frame.OnIntent(this, &menu_, &DataMenuPage::DownloadSinceLastRequested,
+                   [this] { DownloadDataSinceLastBTNClick(); });
+    frame.OnIntent(this, &menu_, &DataMenuPage::DownloadPeriodRequested,
+                   [this] { SelectDownloadPeriodBTNClick(); });
+    frame.OnIntent(this, &menu_, &DataMenuPage::BackRequested,
+                   [this] { CancelDownloadMenuBTNClick(); });
+    frame.OnIntent(this, static_cast<Page*>(&period_), &Page::OkRequested,
+                   [this] { SelectPeriodOKBTNClick(); });
+    frame.OnIntent(this, &period_, &DataPeriodPage::SourceChosen, [this] { DataSourceLBChange(); });
+    frame.OnIntent(this, static_cast<Page*>(&period_), &Page::CancelRequested,
+                   [this] { CancelPeriodBTNClick(); });
+}
+
+year_month_day DownloadView::Today() const {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        frame_.Time().WallNow().time_since_epoch());
+    return FromQDate(QDateTime::fromMSecsSinceEpoch(now.count()).date());
+}
+
+void DownloadView::DownloadBranch() {
+    // The sources of the family; no link is opened yet.
+    period_.ShowSources(DataSourcesOf(frame_.Document().DeviceFamily));
+    // A direct cable has no remembered substation: no download since the last one.
+    if (LinkKind == lkDirectCom) {
+        SelectDownloadPeriodBTNClick();
+    } else {
+        frame_.Form().ShowPage(PageId::dataPage);
+    }
+}
+
+void DownloadView::DownloadDataSinceLastBTNClick() {
+    const std::string last = CurrentSubStation ? CurrentSubStation->LastDownload : std::string();
+    const DownloadWindow window = SinceLastWindow(last, Today(), ShortDateFormat());
+    period_.ShowWindow(window);
+    downloadSinceLast_ = window.SinceLast;
+    frame_.Form().ShowPage(PageId::dataPeriodPage);
+}
+
+void DownloadView::SelectDownloadPeriodBTNClick() {
+    const DownloadWindow window = ByHandWindow(Today());
+    period_.ShowWindow(window);
+    downloadSinceLast_ = window.SinceLast;
+    frame_.Form().ShowPage(PageId::dataPeriodPage);
+}
+
+void DownloadView::CancelDownloadMenuBTNClick() {
+    // Back to the link choice: the substation list when the station fixed the family.
+    frame_.Form().LinkChoiceReturn();
+}
+
+void DownloadView::DataSourceLBChange() {
+    period_.ShowCsvBox(CsvBoxShown(frame_.Document().DeviceFamily, period_.ChosenSource()));
+}
+
+void DownloadView::CancelPeriodBTNClick() {
+    TMainForm& form = frame_.Form();
+    // A direct cable goes back to the port; a remote substation to its download menu.
+    if (LinkKind == lkDirectCom) {
+        form.StationCaptionLabel->clear();
+        form.ShowPage(PageId::selectPortPage);
+    } else {
+        form.ShowPage(PageId::dataPage);
+    }
+}
+
+void DownloadView::SelectPeriodOKBTNClick() {
+    // The page belongs to a pending download; the mode-1 branch filled it.
+    if (OperationMode != omDownloadData) return;
+    const PeriodChoice chosen = period_.Choice();
+    // A window OK cannot download: the page stays and says why.
+    const std::string_view refusalKey =
+        PeriodRefusalKey(chosen.Start, chosen.End, Today(), chosen.StartFixed);
+    if (!refusalKey.empty()) {
+        // The since-last refusal names the last day fetched and the way to other days.
+        const year_month_day lastFetched{std::chrono::sys_days{chosen.Start} -
+                                         std::chrono::days{1}};
+        frame_.Form().ShowMessage(FormatText(Text(refusalKey), {FormatShortDate(lastFetched),
+                                                                Text("DOWNLOAD_DATA_PERIOD_BTN")}),
+                                  MessageBoxes::Kind::Warning);
+        return;
+    }
+    switch (DownloadData(chosen.Start, chosen.End, chosen.Source, chosen.CreateCsv,
+                         chosen.FromBackup)) {
+        case DownloadResult::Done:
+            frame_.Form().MainMenuReturn();
+            return;
+        case DownloadResult::Failed:
+            frame_.Form().ShowPage(PageId::dataPeriodPage);
+            return;
+        case DownloadResult::NoFile:
+        case DownloadResult::Abandoned:
+            return;
+    }
+}
+
+DownloadView::DownloadResult DownloadView::DownloadData(year_month_day start, year_month_day end,
+                                                        int source, bool createCsv,
+                                                        bool fromBackup) {
+    TMainForm& form = frame_.Form();
+    if (!frame_.Slot() || form.Activity().Busy()) return DownloadResult::Abandoned;
+    const DataFileType type = DataFileTypeOf(createCsv);
+    const std::optional<QString> path = form.UiSeams().Files->SaveFile(
+        &form, {KeyText("SAVE_TO_FILE"), Q(type.Filter), Q(type.Suffix)});
+    if (!path) return DownloadResult::NoFile;
+
+    DownloadRequest request;
+    request.FileName = S(*path);
+    request.Start = start;
+    request.End = end;
+    request.Source = source;
+    request.CreateCsv = createCsv;
+    request.FromBackup = fromBackup;
+    request.SinceLast = downloadSinceLast_;
+    DataDownload download(frame_.Document(), TMainForm::CurrentLink(), frame_.Cancel());
+    WorkflowView view(form);
+    const DownloadOutcome outcome = download.Run(request, view);
+    if (view.Finish()) return DownloadResult::Abandoned;
+    if (!outcome.Ok) {
+        form.ShowDeviceFailure(outcome.Error);
+    } else {
+        form.ShowMessage(Text("DOWNLOAD_DATA_OK"));
+        if (outcome.LastDownload && CurrentSubStation)
+            CurrentSubStation->LastDownload = *outcome.LastDownload;
+    }
+    form.StationCaptionLabel->clear();
+    return outcome.Ok ? DownloadResult::Done : DownloadResult::Failed;
+}
+
+}  // namespace zel

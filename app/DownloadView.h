@@ -1,0 +1,46 @@
+#pragma once
+// The logged-data download: the dispatcher's branch, the download menu, the period page and
+// the download itself (zel::DataDownload), shown on the wait page.
+
+#include <QObject>
+#include <chrono>
+
+namespace zel {
+
+class DataMenuPage;
+class DataPeriodPage;
+class DevicePageFrame;
+
+class DownloadView final : public QObject {
+    Q_OBJECT
+public:
+    DownloadView(DevicePageFrame& frame, QObject* parent);
+
+    // The dispatcher's branch of mode 1: the family's data sources on the period page, then
+    // the download menu (the period page at once over the direct cable).
+    void DownloadBranch();
+
+private:
+    enum class DownloadResult { Done, Failed, NoFile, Abandoned };
+
+    void DownloadDataSinceLastBTNClick();
+    void SelectDownloadPeriodBTNClick();
+    void CancelDownloadMenuBTNClick();
+    void DataSourceLBChange();
+    void SelectPeriodOKBTNClick();
+    void CancelPeriodBTNClick();
+    // Asks for the target file, connects, reads the configuration (not on family 2) and
+    // downloads the window's records into the file; the result is shown in a box.
+    DownloadResult DownloadData(std::chrono::year_month_day start, std::chrono::year_month_day end,
+                                int source, bool createCsv, bool fromBackup);
+    // Today's date on the window's clock, in local time.
+    std::chrono::year_month_day Today() const;
+
+    DevicePageFrame& frame_;
+    DataMenuPage& menu_;
+    DataPeriodPage& period_;
+    // The period page was opened for a download since the last one.
+    bool downloadSinceLast_ = false;
+};
+
+}  // namespace zel

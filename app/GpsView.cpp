@@ -1,0 +1,66 @@
+#include "app/GpsView.h"
+
+#include <QLabel>
+
+#include "app/DevicePageFrame.h"
+#include "app/QtStepTimer.h"
+#include "app/pages/GsmGpsPages.h"
+#include "app/pages/MenuPages.h"
+#include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
+
+namespace zel {
+
+GpsView::GpsView(DevicePageFrame& frame, QObject* parent)
+    : QObject(parent),
+      frame_(frame),
+      page_(frame.PageAt<GpsInfoPage>(PageId::gpsinfoPage)),
+      watch_(frame.Slot(), frame.Cancel(), frame, *this, std::make_unique<QtStepTimer>()) {
+    setObjectName("GpsView");
+    frame.SetBranch(omGpsInfo, [this] { GpsInfoBranch(); });
+    frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
+                   &MaintenancePage::GpsInfoRequested,
+                   [this] { frame_.Form().StartOperation(omGpsInfo); });
+    frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelRequested,
+                   [this] { GPSInfoCancelBTNClick(); });
+    frame.OnIntent(this, &page_, &GpsInfoPage::MainMenuRequested,
+                   [this] { MainMenuGPSInfoBTNClick(); });
+}
+
+void GpsView::Position(const std::string& latitude, const std::string& longitude,
+                       const std::string& satellites) {
+    page_.ShowPosition(latitude, longitude, satellites);
+}
+
+void GpsView::Error(const std::string& text) { frame_.ShowError(text); }
+
+void GpsView::ReadingFailed() { GPSInfoCancelBTNClick(); }
+
+void GpsView::GpsInfoBranch() {
+    TMainForm& form = frame_.Form();
+    page_.Clear();
+    DevicePageRequest request;
+    // A receiver reached only as a configured sensor: without one there is nothing to read,
+    // which the user is told as such.
+    request.Refusal = [](const TZelConfigXml& document) {
+        return GpsWatch::Readable(document) ? std::string() : Text("NO_GPS_SENSOR_CONFIGURED");
+    };
+    if (DevicePageRefused(form, frame_.ConnectDevicePage(request))) return;
+    form.StationCaptionLabel->setText(Q(frame_.Document().Name));
+    watch_.Start();
+    form.ShowPage(PageId::gpsinfoPage);
+}
+
+void GpsView::GPSInfoCancelBTNClick() {
+    watch_.Stop();
+    frame_.LeaveTo(&TMainForm::LinkChoiceReturn);
+}
+
+void GpsView::MainMenuGPSInfoBTNClick() {
+    watch_.Stop();
+    frame_.LeaveTo(&TMainForm::MainMenuReturn);
+}
+
+}  // namespace zel

@@ -1,0 +1,132 @@
+#include "app/GsmView.h"
+
+#include <QLabel>
+
+#include "app/DeviceOperation.h"
+#include "app/DevicePageFrame.h"
+#include "app/QtStepTimer.h"
+#include "app/pages/GsmGpsPages.h"
+#include "app/pages/MenuPages.h"
+#include "model/FamilyTraits.h"
+#include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
+
+namespace zel {
+
+GsmView::GsmView(DevicePageFrame& frame, QObject* parent)
+    : QObject(parent),
+      frame_(frame),
+      menu_(frame.PageAt<GsmPage>(PageId::GSMPage)),
+      signal_(frame.PageAt<SignalStrengthPage>(PageId::signalStrengthPage)),
+      watch_(frame.Slot(), frame.Cancel(), frame, *this, std::make_unique<QtStepTimer>()) {
+    setObjectName("GsmView");
+    frame.SetBranch(omGsmInfo, [this] { GsmInfoBranch(); });
+    frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
+                   &MaintenancePage::GsmInfoRequested,
+                   [this] { frame_.Form().StartOperation(omGsmInfo); });
+    frame.OnIntent(this, &menu_, &GsmPage::SignalPageRequested,
+                   [this] { GSMSignalFreqProviderBTNClick(); });
+    ConnectTests();
+    frame.OnIntent(this, static_cast<Page*>(&menu_), &Page::CancelRequested,
+                   [this] { GSMInfoCancelBTNClick(); });
+    frame.OnIntent(this, &menu_, &GsmPage::MainMenuRequested,
+                   [this] { MainMenuGSMInfoBTNClick(); });
+
+    frame.OnIntent(this, &signal_, &SignalStrengthPage::ProviderChosen,
+                   [this] { watch_.SelectProvider(signal_.SelectedProviderRow()); });
+    frame.OnIntent(this, &signal_, &SignalStrengthPage::BandChosen,
+                   [this] { watch_.SelectBand(signal_.SelectedBandRow()); });
+    frame.OnIntent(this, static_cast<Page*>(&signal_), &Page::CancelRequested,
+                   [this] { SignalStrengthCancelBTNClick(); });
+    frame.OnIntent(this, &signal_, &SignalStrengthPage::MainMenuRequested,
+                   [this] { MainMenuSignalStrengthBTNClick(); });
+}
+
+void GsmView::ConnectTests() {
+    const struct {
+        void (GsmPage::*intent)();
+        const char* waitKey;
+        bool (TZelConfigXml::*test)();
+        const char* successKey;
+    } tests[] = {
+        {&GsmPage::SmsTestRequested, "SENDING", &TZelConfigXml::GsmTestSms, "TEST_SMS_SENDED"},
+        {&GsmPage::ApnLoginTestRequested, "CONNECTING", &TZelConfigXml::GsmTestApnLogin,
+         "APN_LOGIN_OK"},
+        {&GsmPage::EmailTestRequested, "SENDING", &TZelConfigXml::GsmTestEmail,
+         "TEST_EMAIL_SENDED"},
+        {&GsmPage::FtpTestRequested, "SENDING", &TZelConfigXml::GsmTestFtp, "TEST_FTP_SENDED"},
+        {&GsmPage::TcpTestRequested, "SENDING", &TZelConfigXml::GsmTestTcp, "TEST_TCP_SENDED"},
+        {&GsmPage::NtpTestRequested, "SENDING", &TZelConfigXml::GsmTestNtp, "TEST_NTP_SENDED"},
+    };
+    for (const auto& test : tests) {
+        frame_.OnIntent(this, &menu_, test.intent,
+                        [this, test] { RunGsmTest(test.waitKey, test.test, test.successKey); });
+    }
+}
+
+void GsmView::Reading(const GsmReading& reading) { signal_.ShowReading(reading); }
+
+void GsmView::Bands(const std::vector<BandEntry>& bands, int selected) {
+    signal_.ShowBands(bands, selected);
+}
+
+void GsmView::Providers(const std::vector<ProviderEntry>& providers, int selected) {
+    signal_.ShowProviders(providers, selected);
+}
+
+void GsmView::Error(const std::string& text) { frame_.ShowError(text); }
+
+void GsmView::ReadingFailed() { SignalStrengthCancelBTNClick(); }
+
+void GsmView::GsmInfoBranch() {
+    TMainForm& form = frame_.Form();
+    const FamilyTraits* traits = FamilyTraitsOf(frame_.Document().DeviceFamily);
+    menu_.OfferTcpNtpTests(traits != nullptr && traits->GsmTcpNtpTests);
+    signal_.ClearAll();
+    watch_.ForgetLists();
+    if (DevicePageRefused(form, frame_.ConnectDevicePage({}))) return;
+    form.StationCaptionLabel->setText(Q(frame_.Document().Name));
+    // The link stays open for the GSM pages.
+    form.ShowPage(PageId::GSMPage);
+}
+
+void GsmView::GSMSignalFreqProviderBTNClick() {
+    watch_.Start();
+    frame_.Form().ShowPage(PageId::signalStrengthPage);
+}
+
+void GsmView::SignalStrengthCancelBTNClick() {
+    watch_.Close([this] { frame_.Form().ShowPage(PageId::GSMPage); });
+}
+
+void GsmView::MainMenuSignalStrengthBTNClick() {
+    watch_.Stop();
+    frame_.LeaveTo(&TMainForm::MainMenuReturn);
+}
+
+void GsmView::GSMInfoCancelBTNClick() { frame_.LeaveTo(&TMainForm::LinkChoiceReturn); }
+
+void GsmView::MainMenuGSMInfoBTNClick() { frame_.LeaveTo(&TMainForm::MainMenuReturn); }
+
+void GsmView::RunGsmTest(std::string_view waitKey, bool (TZelConfigXml::*test)(),
+                         std::string_view successKey) {
+    TMainForm& form = frame_.Form();
+    TZelConfigXml& document = frame_.Document();
+    bool ok = false;
+    bool left = false;
+    {
+        DeviceOperation operation(form, waitKey);
+        ok = (document.*test)();
+        left = operation.Abandoned();
+    }
+    if (left) return;
+    form.ShowPage(PageId::GSMPage);
+    if (ok)
+        form.ShowMessage(Text(successKey));
+    else
+        form.ShowMessage(document.LastError, MessageBoxes::Kind::Error);
+}
+
+}  // namespace zel

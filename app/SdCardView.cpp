@@ -1,0 +1,84 @@
+#include "app/SdCardView.h"
+
+#include <QLabel>
+#include <optional>
+
+#include "app/DevicePageFrame.h"
+#include "app/WorkflowView.h"
+#include "app/logic/CardReaderCopy.h"
+#include "app/logic/SdCardFillingRead.h"
+#include "app/pages/MenuPages.h"
+#include "app/pages/Page.h"
+#include "app/pages/SdCardPage.h"
+#include "dialogs/SDCardForm.h"
+#include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
+#include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
+
+namespace zel {
+
+SdCardView::SdCardView(DevicePageFrame& frame, QObject* parent)
+    : QObject(parent), frame_(frame), page_(frame.PageAt<SdCardPage>(PageId::sdcardPage)) {
+    setObjectName("SdCardView");
+    frame.SetBranch(omSDCard, [this] { SdCardFillingBranch(); });
+    frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
+                   &MainMenuPage::ReadSdCardRequested, [this] { ReadSDCardBTNClick(); });
+    frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
+                   &MaintenancePage::SdCardRequested,
+                   [this] { frame_.Form().StartOperation(omSDCard); });
+    frame.OnIntent(this, &page_, &SdCardPage::BackRequested, [this] { SDCardCancelBTNClick(); });
+    frame.OnIntent(this, &page_, &SdCardPage::MainMenuRequested,
+                   [this] { MainMenuSDCardBTNClick(); });
+}
+
+void SdCardView::SdCardFillingBranch() {
+    TMainForm& form = frame_.Form();
+    TZelConfigXml& document = frame_.Document();
+    SdCardFillingRead read(document, TMainForm::CurrentLink(), frame_.Cancel());
+    WorkflowView view(form);
+    const SdCardFillingOutcome outcome = read.Run(view);
+    view.Finish();
+    if (DevicePageRefused(form, outcome)) return;
+    page_.ShowFilling(outcome.Filling);
+    form.StationCaptionLabel->setText(Q(document.Name));
+    form.ShowPage(PageId::sdcardPage);
+}
+
+void SdCardView::SDCardCancelBTNClick() { frame_.Form().LinkChoiceReturn(); }
+
+void SdCardView::MainMenuSDCardBTNClick() { frame_.Form().MainMenuReturn(); }
+
+void SdCardView::ReadSDCardBTNClick() {
+    TMainForm& form = frame_.Form();
+    const Seams& seams = form.UiSeams();
+    RemovableVolume drive;
+    {
+        TSDCardForm dialog(*seams.Drives, drive, &form);
+        if (!seams.Dialogs->Run(dialog)) return;
+    }
+    const std::optional<QString> chosen =
+        seams.Files->SaveFile(&form, {Q(Text("SAVE_TO_FILE")), "Data (*.txt)", "txt"});
+    if (!chosen) return;
+
+    CardReaderCopy copy(drive, S(*chosen), frame_.Cancel());
+    WorkflowView view(form);
+    const CardCopyOutcome outcome = copy.Run(view);
+    // A file that could not be opened stops before the wait page: the menu stays as it is.
+    const bool copied = view.Started();
+    view.Finish();
+    switch (outcome.Ended) {
+        case CardCopyOutcome::Result::Done:
+            form.ShowMessage(outcome.Message);
+            break;
+        case CardCopyOutcome::Result::Cancelled:
+            break;
+        case CardCopyOutcome::Result::Failed:
+            form.ShowMessage(outcome.Message, MessageBoxes::Kind::Error);
+            break;
+    }
+    if (copied) form.ShowPage(PageId::mainPage);
+}
+
+}  // namespace zel

@@ -1,0 +1,38 @@
+#include "app/SensorProbeView.h"
+
+#include <QCoreApplication>
+
+#include "app/DevicePageFrame.h"
+#include "app/WorkflowView.h"
+#include "app/logic/SensorParametersRead.h"
+#include "model/Globals.h"
+#include "ui/logic/MainGlobals.h"
+
+namespace zel {
+
+SensorProbeView::SensorProbeView(DevicePageFrame& frame, QObject* parent)
+    : QObject(parent), frame_(frame) {
+    setObjectName("SensorProbeView");
+    frame.SetBranch(omSensorParameters, [this] { SensorParametersBranch(); });
+}
+
+void SensorProbeView::SensorParametersBranch() {
+    TMainForm& form = frame_.Form();
+    SensorParametersRead probe(frame_.Document(), ProgramXml, CurrentDeviceType,
+                               TMainForm::CurrentLink(), frame_.Cancel(), frame_.Time(),
+                               [] { QCoreApplication::processEvents(); });
+    probe.Timings = Timings;
+    WorkflowView view(form);
+    const SensorProbeOutcome outcome = probe.Run(ProbeSensor, view);
+    view.Finish();
+    if (outcome.Connected) {
+        form.FillSensorLists();
+        if (outcome.Ok) form.FillOutputLists();
+    }
+    if (!outcome.Ok) form.ShowMessage(outcome.Error, MessageBoxes::Kind::Error);
+    // Back on the configuration pages, under their caption.
+    form.SetMenuCaption("CONFIGURE_SUBSTATION");
+    form.ShowPage(PageId::sensorsPage);
+}
+
+}  // namespace zel
