@@ -100,7 +100,7 @@ void TMainForm::DataOutputListClick() {
 void TMainForm::AddAnalogOutputBtnClick() {
     const zel::TParameterListEntry* value = analogOutputPage->SelectedParameter();
     if (value == nullptr || ConfigXml == nullptr) return;
-    const TZelActuatorDriver* driver = zel::FirstActuatorDriverOfType("analog");
+    const TZelActuatorDriver* driver = zel::FirstActuatorDriverOfType(CurrentDeviceType, "analog");
     if (driver == nullptr) return;
     std::optional<zel::AnalogOutputAdd> add =
         zel::BeginAnalogOutput(*ConfigXml, *driver, value->Reference());
