@@ -10,8 +10,10 @@
 
 #include "dialogs/ComboBoxes.h"
 #include "dialogs/DeviceTextEdit.h"
+#include "dialogs/EditedDocument.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
+#include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "ui/QtText.h"
 
@@ -36,7 +38,7 @@ TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActua
       AddInputBTN(MakeButton("AddInputBTN", "ADD_PARAMETER_BTN")),
       RemoveInputBTN(MakeButton("RemoveInputBTN", "REMOVE_PARAMETER_BTN")),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
-      editor_(dataOutput) {
+      editor_(zel::EditedDocument(), CurrentDeviceType, ProgramXml, dataOutput) {
     LayOut();
     ShowEditor();
     SetTitleSuffix(dataOutput.Name);

@@ -22,6 +22,16 @@ class TActuatorForm : public zel::ItemDialog {
 public:
     TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActuator& dataOutput);
 
+    const zel::DataOutputEditor& Editor() const { return editor_; }
+
+    void AddAllInputsBTNClick();
+    void AddInputBTNClick();
+    void RemoveInputBTNClick();
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
     QLabel* NormalRateLBL;
     QComboBox* NormalRateCB;
     QComboBox* NormalRateTimeCB;
@@ -42,16 +52,6 @@ public:
     QPushButton* RemoveInputBTN;
     zel::KeyValueList* ParametersList;
 
-    const zel::DataOutputEditor& Editor() const { return editor_; }
-
-    void AddAllInputsBTNClick();
-    void AddInputBTNClick();
-    void RemoveInputBTNClick();
-
-protected:
-    zel::AcceptResult TryAccept() override;
-
-private:
     // The rates in a row, the output in four columns, the inputs and their buttons, the
     // parameters.
     void LayOut();

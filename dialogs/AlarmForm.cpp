@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <utility>
 
+#include "dialogs/EditedDocument.h"
+#include "model/Globals.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -36,7 +38,8 @@ TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string row
       AlarmLogQCB(MakeCheckBox("AlarmLogQCB", zel::NoCaptionKey)),
       AlarmBoundaryCB(MakeCheckBox("AlarmBoundaryCB", zel::NoCaptionKey)),
       AlarmDigitalCB(MakeCheckBox("AlarmDigitalCB", zel::NoCaptionKey)),
-      editor_(item, isSensor, output, {LoggingAvailable, smsAllowed}) {
+      editor_(zel::EditedDocument(), CurrentDeviceType, item, isSensor, output,
+              {LoggingAvailable, smsAllowed}) {
     LayOut();
     ShowEditor();
     SetTitleSuffix(std::move(rowText));

@@ -23,6 +23,12 @@ public:
     TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string rowText, bool isSensor,
                TZelXmlNode& item, TZelInternalOutput& output, bool smsAllowed);
 
+    const zel::AlarmEditor& Editor() const { return editor_; }
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
     QCheckBox* AlarmPulsLowLowCB;
     QCheckBox* AlarmPulsLowCB;
     QCheckBox* AlarmPulsHighCB;
@@ -46,12 +52,6 @@ public:
     QCheckBox* AlarmBoundaryCB;
     QCheckBox* AlarmDigitalCB;
 
-    const zel::AlarmEditor& Editor() const { return editor_; }
-
-protected:
-    zel::AcceptResult TryAccept() override;
-
-private:
     // Four columns: the limits, then logging, SMS, delay and hysteresis.
     void LayOut();
     // Shows what the editor holds: captions, values and which controls apply.

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "dialogs/ComboBoxes.h"
+#include "dialogs/EditedDocument.h"
+#include "model/Globals.h"
 #include "ui/QtText.h"
 
 TAnalogOutputForm::TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
@@ -20,7 +22,7 @@ TAnalogOutputForm::TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, s
       MinRangeEdit(Make<QLineEdit>("MinRangeEdit", MinRangeLBL)),
       MaxRangeLBL(MakeLabel("MaxRangeLBL", "MAX")),
       MaxRangeEdit(Make<QLineEdit>("MaxRangeEdit", MaxRangeLBL)),
-      editor_(output, actuator) {
+      editor_(zel::EditedDocument(), CurrentDeviceType, output, actuator) {
     auto* grid = new QGridLayout;
     grid->addWidget(OutputLBL, 0, 0);
     grid->addWidget(TerminalCB, 0, 1, 1, 3);

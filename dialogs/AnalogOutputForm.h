@@ -21,6 +21,12 @@ public:
     TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
                       TZelActuatorOutput& output, const TZelActuator& actuator);
 
+    const zel::AnalogOutputEditor& Editor() const { return editor_; }
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
     QLabel* OutputLBL;
     QComboBox* TerminalCB;
     QLabel* ParameterRangeLBL;
@@ -29,11 +35,5 @@ public:
     QLabel* MaxRangeLBL;
     QLineEdit* MaxRangeEdit;
 
-    const zel::AnalogOutputEditor& Editor() const { return editor_; }
-
-protected:
-    zel::AcceptResult TryAccept() override;
-
-private:
     zel::AnalogOutputEditor editor_;
 };

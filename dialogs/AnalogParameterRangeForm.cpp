@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "model/Globals.h"
 #include "ui/QtText.h"
 
 TAnalogParameterRangeForm::TAnalogParameterRangeForm(QWidget* parent, const zel::Seams& seams,
@@ -24,7 +25,7 @@ TAnalogParameterRangeForm::TAnalogParameterRangeForm(QWidget* parent, const zel:
       MaxModeLBL(MakeLabel("MaxModeLBL", zel::NoCaptionKey)),
       MaxAnalogEdit(Make<QLineEdit>("MaxAnalogEdit")),
       UnitLBL2(MakeLabel("UnitLBL2", zel::NoCaptionKey)),
-      editor_(sensor, outputId) {
+      editor_(CurrentDeviceType, sensor, outputId) {
     for (QLabel* equals : {MinModeLBL, MaxModeLBL}) equals->setText(QStringLiteral("="));
 
     // Two rows "name: parameter = analog unit" under their column heads.

@@ -18,6 +18,10 @@ public:
     TAnalogParameterRangeForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
                               TZelSensor& sensor, const std::string& outputId);
 
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
     QLabel* ParameterValueLBL;
     QLabel* AnalogValueLBL;
     QLabel* MinParameterLBL;
@@ -31,9 +35,5 @@ public:
     QLineEdit* MaxAnalogEdit;
     QLabel* UnitLBL2;
 
-protected:
-    zel::AcceptResult TryAccept() override;
-
-private:
     zel::AnalogRangeEditor editor_;
 };

@@ -11,6 +11,8 @@
 
 #include "dialogs/AnalogParameterRangeForm.h"
 #include "dialogs/ComboBoxes.h"
+#include "dialogs/EditedDocument.h"
+#include "model/Globals.h"
 #include "model/ZelInternalOutput.h"
 #include "ui/QtText.h"
 
@@ -34,7 +36,7 @@ TAnalogSettingsForm::TAnalogSettingsForm(QWidget* parent, const zel::Seams& seam
       rowText_(std::move(rowText)),
       sensor_(sensor),
       outputId_(output.Id),
-      editor_(sensor, output.Id) {
+      editor_(zel::EditedDocument(), CurrentDeviceType, sensor, output.Id) {
     LayOut();
     ShowEditor();
     SetTitleSuffix(rowText_);

@@ -24,6 +24,16 @@ public:
     TAnalogSettingsForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
                         TZelSensor& sensor, const TZelInternalOutput& output);
 
+    const zel::AnalogSettingsEditor& Editor() const { return editor_; }
+
+    void TerminalCBChange();
+    void AutoCalibrationCBClick();
+    void CalculateButtonClick();
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
     QLabel* TerminalLBL;
     QComboBox* TerminalCB;
     QLabel* ModeLBL;
@@ -38,16 +48,6 @@ public:
     QLabel* InitialValueLBL;
     QLineEdit* InitialValueEdit;
 
-    const zel::AnalogSettingsEditor& Editor() const { return editor_; }
-
-    void TerminalCBChange();
-    void AutoCalibrationCBClick();
-    void CalculateButtonClick();
-
-protected:
-    zel::AcceptResult TryAccept() override;
-
-private:
     // Terminal and mode, the range with its calculation, calibration.
     void LayOut();
     // Shows what the editor holds and hands the user's choices to it.

@@ -2,8 +2,10 @@
 
 #include <QVBoxLayout>
 
+#include "dialogs/EditedDocument.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
+#include "model/Globals.h"
 #include "model/ZelCalculation.h"
 
 TCalculationForm::TCalculationForm(QWidget* parent, const zel::Seams& seams,
@@ -11,7 +13,7 @@ TCalculationForm::TCalculationForm(QWidget* parent, const zel::Seams& seams,
     : ItemDialog(parent, seams, "CALCULATION_LBL", "ADV_CALCULATION_SCR"),
       InputsList(Make<zel::KeyValueList>("InputsList")),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
-      editor_(calculation) {
+      editor_(zel::EditedDocument(), CurrentDeviceType, calculation) {
     InputsList->SetColumnKeys("INPUTS", "PARAMETERS");
     ParametersList->SetColumnKeys("ATTRIBUTES", "VALUE");
     InputsList->setMinimumSize(585, 121);

@@ -17,14 +17,14 @@ class TCalculationForm : public zel::ItemDialog {
 public:
     TCalculationForm(QWidget* parent, const zel::Seams& seams, TZelCalculation& calculation);
 
-    zel::KeyValueList* InputsList;
-    zel::KeyValueList* ParametersList;
-
     const zel::CalculationEditor& Editor() const { return editor_; }
 
 protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    zel::KeyValueList* InputsList;
+    zel::KeyValueList* ParametersList;
+
     zel::CalculationEditor editor_;
 };

@@ -5,9 +5,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "dialogs/EditedDocument.h"
 #include "dialogs/InternalInputForm.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
+#include "model/Globals.h"
 #include "model/ZelCalculation.h"
 #include "model/ZelInternalInput.h"
 #include "ui/QtText.h"
@@ -18,7 +20,7 @@ TCalculationMiddleForm::TCalculationMiddleForm(QWidget* parent, const zel::Seams
       OutputParametersLBL(MakeLabel("OutputParametersLBL", "PARAMETERS")),
       OutputCLB(Make<QListWidget>("OutputCLB", OutputParametersLBL)),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
-      editor_(calculation) {
+      editor_(zel::EditedDocument(), CurrentDeviceType, calculation) {
     OutputCLB->setMinimumSize(585, 137);
     ParametersList->SetColumnKeys("ATTRIBUTES", "VALUE");
     ParametersList->setMinimumSize(585, 121);

@@ -21,10 +21,6 @@ class TCalculationMiddleForm : public zel::ItemDialog {
 public:
     TCalculationMiddleForm(QWidget* parent, const zel::Seams& seams, TZelCalculation& calculation);
 
-    QLabel* OutputParametersLBL;
-    QListWidget* OutputCLB;
-    zel::KeyValueList* ParametersList;
-
     bool Removed() const { return editor_.Removed(); }
 
     void OutputCLBClickCheck(QListWidgetItem* item);
@@ -34,6 +30,10 @@ protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    QLabel* OutputParametersLBL;
+    QListWidget* OutputCLB;
+    zel::KeyValueList* ParametersList;
+
     void ShowRows();
 
     zel::AveragingOutputsEditor editor_;

@@ -18,15 +18,15 @@ class TComDirectBaudrateForm : public zel::ZelDialog {
 public:
     TComDirectBaudrateForm(int& mode, int& baud, const std::string& port, QWidget* parent);
 
+protected:
+    bool AcceptEdits() override;
+
+private:
     QLabel* ModeLBL;
     QComboBox* ModeCB;
     QLabel* BaudRateLBL;
     QComboBox* BaudRateCB;
 
-protected:
-    bool AcceptEdits() override;
-
-private:
     int& mode_;
     int& baud_;
     zel::DirectBaudrateChoices choices_;

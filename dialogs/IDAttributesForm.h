@@ -27,11 +27,11 @@ public:
     TIDAttributesForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
                       TZelXmlNode* outputDefinitions, TZelInternalOutput& output);
 
-    zel::KeyValueList* ParametersList;
-
     const TZelInternalOutputDriver* OutputDefinition() const { return outputDefinition_; }
 
 private:
+    zel::KeyValueList* ParametersList;
+
     TZelInternalOutputDriver* outputDefinition_ = nullptr;
     std::optional<zel::ParameterListEditor> parameters_;
 };

@@ -10,7 +10,9 @@
 
 #include "dialogs/ComboBoxes.h"
 #include "dialogs/DeviceTextEdit.h"
+#include "dialogs/EditedDocument.h"
 #include "dialogs/IDAttributesForm.h"
+#include "model/Globals.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -44,7 +46,7 @@ TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::
       ValueOffsetEdit(Make<QLineEdit>("ValueOffsetEdit", ValueOffsetLBL)),
       LogParameterCB(MakeCheckBox("LogParameterCB", "LOG_PARAMETER")),
       AttributesButton(MakeButton("AttributesButton", "ATTRIBUTES")),
-      editor_(item, isSensor, output, LoggingAvailable),
+      editor_(zel::EditedDocument(), CurrentDeviceType, item, isSensor, output, LoggingAvailable),
       rowText_(std::move(rowText)) {
     LayOut();
     ShowEditor();

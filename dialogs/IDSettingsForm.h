@@ -25,6 +25,16 @@ public:
     TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::string rowText, bool isSensor,
                     TZelXmlNode& item, TZelInternalOutput& output);
 
+    const zel::IdSettingsEditor& Editor() const { return editor_; }
+
+    void NormalRateTimeCBChange();
+    void AlarmRateTimeCBChange();
+    void AttributesButtonClick();
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
     QLabel* TagNameLBL;
     QLineEdit* TagNameEdit;
     QLabel* CodeLBL;
@@ -53,16 +63,6 @@ public:
     QCheckBox* LogParameterCB;
     QPushButton* AttributesButton;
 
-    const zel::IdSettingsEditor& Editor() const { return editor_; }
-
-    void NormalRateTimeCBChange();
-    void AlarmRateTimeCBChange();
-    void AttributesButtonClick();
-
-protected:
-    zel::AcceptResult TryAccept() override;
-
-private:
     // Two columns of labels over their controls.
     void LayOut();
     // Shows what the editor holds and hands the user's choices to it.

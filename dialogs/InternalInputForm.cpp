@@ -4,13 +4,15 @@
 #include <QVBoxLayout>
 
 #include "dialogs/ComboBoxes.h"
+#include "dialogs/EditedDocument.h"
+#include "model/Globals.h"
 
 TInternalInputForm::TInternalInputForm(QWidget* parent, const zel::Seams& seams,
                                        TZelInternalInput& input, TZelXmlNode* definitions,
                                        const TZelCalculation* owner)
     : ItemDialog(parent, seams, "INPUT", "INTERNAL_INPUT_SCR"),
       InputCB(Make<QComboBox>("InputCB")),
-      picker_(input, definitions, owner) {
+      picker_(zel::EditedDocument(), CurrentDeviceType, input, definitions, owner) {
     InputCB->setMinimumWidth(337);
     InputCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Body()->addWidget(InputCB);

@@ -19,13 +19,13 @@ public:
     TInternalInputForm(QWidget* parent, const zel::Seams& seams, TZelInternalInput& input,
                        TZelXmlNode* definitions, const TZelCalculation* owner);
 
-    QComboBox* InputCB;
-
     const zel::InternalInputPicker& Picker() const { return picker_; }
 
 protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    QComboBox* InputCB;
+
     zel::InternalInputPicker picker_;
 };

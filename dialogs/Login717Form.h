@@ -19,6 +19,13 @@ class TLogin717Form : public zel::ZelDialog {
 public:
     TLogin717Form(std::string& password, std::string& newPassword, QWidget* parent);
 
+    void ChangeButtonClick();
+
+protected:
+    bool AcceptEdits() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QLabel* PasswordLBL;
     QLineEdit* PasswordEdit;
     QLabel* NewPasswordLBL;
@@ -28,13 +35,6 @@ public:
     QPushButton* ChangeButton;
     QLabel* ReasonLBL;
 
-    void ChangeButtonClick();
-
-protected:
-    bool AcceptEdits() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // Accepts, or keeps the dialog open as `outcome` says; true when accepted.
     bool Apply(zel::Login717Outcome outcome);
     QLineEdit* EditOf(zel::LoginField field) const;

@@ -20,16 +20,16 @@ public:
     // The device refused the last name and password: the dialog says so above its buttons.
     void ShowRefusal();
 
+protected:
+    bool AcceptEdits() override;
+
+private:
     QLabel* UserLBL;
     QLineEdit* UserEdit;
     QLabel* PasswordLBL;
     QLineEdit* PasswordEdit;
     QLabel* ReasonLBL;
 
-protected:
-    bool AcceptEdits() override;
-
-private:
     std::string& userName_;
     std::string& password_;
 };

@@ -18,14 +18,14 @@ public:
     TParameterForm(QWidget* parent, const zel::Seams& seams, TZelParameter& parameter,
                    TZelXmlNode* definitions);
 
-    QLineEdit* ValueEdit;
-    QComboBox* ValueCB;
-
     const zel::ParameterValueEditor& Editor() const { return editor_; }
 
 protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    QLineEdit* ValueEdit;
+    QComboBox* ValueCB;
+
     zel::ParameterValueEditor editor_;
 };

@@ -20,6 +20,12 @@ public:
     TPasswordForm(int& accessLevel, const zel::AccessPasswords& passwords, zel::MessageBoxes& boxes,
                   QWidget* parent);
 
+    void Retranslate() override;
+
+protected:
+    bool AcceptEdits() override;
+
+private:
     QLabel* PasswordLBL;
     QLineEdit* PasswordEdit;
     // Says that no access password is set up, and how to set one; hidden when one is.
@@ -27,12 +33,6 @@ public:
     // Names each password file found and not used, and why; hidden when there is none.
     QLabel* RefusedLBL = nullptr;
 
-    void Retranslate() override;
-
-protected:
-    bool AcceptEdits() override;
-
-private:
     int& accessLevel_;
     const zel::AccessPasswords& passwords_;
     zel::MessageBoxes& boxes_;

@@ -21,13 +21,13 @@ public:
     // What the list shows for a volume: its mount point and its device.
     static QString VolumeText(const zel::RemovableVolume& volume);
 
-    QLabel* DriveLBL;
-    QComboBox* DriveComboBox;
-
 protected:
     bool AcceptEdits() override;
 
 private:
+    QLabel* DriveLBL;
+    QComboBox* DriveComboBox;
+
     const zel::RemovableDrives& drives_;
     zel::RemovableVolume& drive_;
     std::vector<zel::RemovableVolume> volumes_;

@@ -7,8 +7,10 @@
 #include <QVBoxLayout>
 
 #include "dialogs/ComboBoxes.h"
+#include "dialogs/EditedDocument.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
+#include "model/Globals.h"
 #include "model/ZelSensor.h"
 #include "ui/QtText.h"
 
@@ -25,7 +27,7 @@ TSensorForm::TSensorForm(QWidget* parent, const zel::Seams& seams, TZelSensor& s
       AddressCB(Make<QComboBox>("AddressCB", AddressLBL)),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
       SensorParams(MakeButton("SensorParams", "GET_SENSOR_PARAMETERS")),
-      editor_(sensor),
+      editor_(zel::EditedDocument(), CurrentDeviceType, ProgramXml, sensor),
       readSensorParameters_(readSensorParameters) {
     LayOut();
     ShowEditor();

@@ -24,6 +24,16 @@ public:
     TSensorForm(QWidget* parent, const zel::Seams& seams, TZelSensor& sensor,
                 bool* readSensorParameters);
 
+    const zel::SensorInputEditor& Editor() const { return editor_; }
+
+    void TerminalCBChange();
+    void ModeCBChange();
+    void SensorParamsClick();
+
+protected:
+    zel::AcceptResult TryAccept() override;
+
+private:
     QLabel* TerminalLBL;
     QComboBox* TerminalCB;
     QLabel* ModeLBL;
@@ -35,16 +45,6 @@ public:
     zel::KeyValueList* ParametersList;
     QPushButton* SensorParams;
 
-    const zel::SensorInputEditor& Editor() const { return editor_; }
-
-    void TerminalCBChange();
-    void ModeCBChange();
-    void SensorParamsClick();
-
-protected:
-    zel::AcceptResult TryAccept() override;
-
-private:
     // Four label-over-list columns in one row, the parameters below.
     void LayOut();
     // Shows what the editor holds and hands the user's choices to it.

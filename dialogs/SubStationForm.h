@@ -17,12 +17,12 @@ public:
     // The title names the substation: "EDIT_REMOTE_NUMBER_LBL: <name>".
     void Retranslate() override;
 
-    QLabel* PortLBL;
-    QLineEdit* PortNbrEdit;
-
 protected:
     bool AcceptEdits() override;
 
 private:
+    QLabel* PortLBL;
+    QLineEdit* PortNbrEdit;
+
     TZelSubStation& station_;
 };

@@ -29,7 +29,7 @@ bool ReadConfiguration070(TZelConfigXml& document, TZel070Interface& link, LogCo
 // `columns` are those of its records.
 bool WriteConfiguration070(TZelConfigXml& document, TZel070Interface& link, LogColumns070& columns);
 
-// --- The services (exchange/ZelConfigActualValues.cpp, ZelConfigDownload.cpp). ---
+// --- The services (exchange/Zel070Services.cpp). ---
 bool ReadActualValues070(TZelConfigXml& document, TZel070Interface& link);
 bool GetSdCardFilling070(TZelConfigXml& document, TZel070Interface& link, int& percent, int& size);
 // Downloads the records of the window (kind 1 "D;", 2 "S;", any other every line) into

@@ -44,7 +44,7 @@ bool WriteSystemSections935xx(TZelConfigXml& document, TZel935XXInterface& link,
 // The whole image: ReadConfiguration935xx and WriteConfiguration935xx
 // (exchange/Zel935xxConfigReadWrite.h).
 
-// --- The services (exchange/ZelConfigActualValues.cpp, ZelConfigDownload.cpp). ---
+// --- The services (exchange/Zel935xxServices.cpp). ---
 bool ReadActualValues935xx(TZelConfigXml& document, TZel935XXInterface& link);
 bool GetSdCardFilling935xx(TZelConfigXml& document, TZel935XXInterface& link, int& percent,
                            int& size);

@@ -1,22 +1,16 @@
-// Actual values and SD-card filling of the 935xx and 070 families: the answers read within
-// their length, and the document's outputs changed only by an answer that could be read.
+// The answers of the actual-values and SD-card requests of the 935xx and 070 families, read
+// within their length.
 
 #include "exchange/ZelConfigActualValues.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "exchange/ZelConfig070.h"
-#include "exchange/ZelConfig935xx.h"
-#include "link/Zel070Interface.h"
-#include "link/Zel935xxInterface.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDefinitionList.h"
 #include "model/ZelInternalOutputs.h"
-#include "model/ZelParameters.h"
 #include "model/ZelSensors.h"
-#include "platform/MessageText.h"
 #include "platform/Numbers.h"
 
 namespace zel {
@@ -52,13 +46,6 @@ int ClampedInt(std::uint32_t value) {
 std::uint32_t Le32(std::span<const std::uint8_t, 4> bytes) {
     return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
            std::uint32_t{bytes[3]} << 24;
-}
-
-// Calls `visit` for every output of the list's items, items and outputs in list order.
-template <class List, class Visit>
-void ForEachOutput(const List* list, Visit&& visit) {
-    for (auto& item : ListItems(list))
-        for (TZelInternalOutput& output : ListItems(item.Outputs.get())) visit(output);
 }
 
 }  // namespace
@@ -145,99 +132,6 @@ void MarkValuesNotCurrent(TZelConfigXml& document) {
     };
     ForEachOutput(document.Sensors.get(), demote);
     ForEachOutput(document.Calculations.get(), demote);
-}
-
-bool ReadActualValues935xx(TZelConfigXml& document, TZel935XXInterface& link) {
-    document.LastError = link.GetActualValues();
-    if (!document.LastError.empty()) return false;
-    std::vector<TZelInternalOutput*> outputs;
-    const auto collect = [&outputs](TZelInternalOutput& output) { outputs.push_back(&output); };
-    ForEachOutput(document.Sensors.get(), collect);
-    ForEachOutput(document.Calculations.get(), collect);
-    const auto values = ParseActualValues935xx(AnswerText(link.DataBuffer), outputs.size());
-    if (!values) {
-        link.Log("No actual values in answer");
-        document.LastError = Text("ACTUAL_VALUES_GET_FAILED");
-        return false;
-    }
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const ActualValue935xx& value = (*values)[i];
-        // An answer short of this output leaves it as it was: no made-up 0.
-        if (!value.Read) continue;
-        outputs[i]->LogId = value.LogId;
-        outputs[i]->Value = value.Value;
-        outputs[i]->Status = value.Status;
-        outputs[i]->ValueState = TZelInternalOutput::ReadState::Current;
-    }
-    return true;
-}
-
-bool ReadActualValues070(TZelConfigXml& document, TZel070Interface& link) {
-    // The answer names sensor outputs only: without sensors there is nothing to ask for.
-    if (!document.Sensors || !document.Sensors->Child) {
-        document.LastError = Text("ACTUAL_VALUES_NO_SENSORS");
-        return false;
-    }
-    document.LastError = link.GetActualValues();
-    if (!document.LastError.empty()) return false;
-    const auto pairs = ParseActualValues070(AnswerText(link.DataBuffer));
-    if (!pairs) {
-        link.Log("No actual values in answer");
-        document.LastError = Text("ACTUAL_VALUES_GET_FAILED");
-        return false;
-    }
-    for (const CodedValue070& pair : *pairs) {
-        if (!pair.Read) continue;
-        TZelInternalOutput* found = nullptr;
-        ForEachOutput(document.Sensors.get(), [&](TZelInternalOutput& output) {
-            if (found == nullptr && output.Code == pair.Code) found = &output;
-        });
-        if (found == nullptr) continue;
-        found->Value = pair.Value;
-        found->LogId = 0;
-        found->Status = pair.Status;
-        found->ValueState = TZelInternalOutput::ReadState::Current;
-    }
-    return true;
-}
-
-bool GetSdCardFilling935xx(TZelConfigXml& document, TZel935XXInterface& link, int& percent,
-                           int& size) {
-    const TZelParameter* group = FindListItem(document.Parameters.get(), "HARDWARE");
-    if (group == nullptr || FirstListItem(group->Parameters.get()) == nullptr) {
-        // The configuration says nothing of a card.
-        document.LastError = Text("NO_SDCARD_AVAILABLE");
-        return false;
-    }
-    const TZelParameter* card = FindListItem(group->Parameters.get(), "SDCARD");
-    const auto range = SdCardRangeOf935xx(card != nullptr ? ReadLeadingInteger(card->Value) : 0);
-    if (!range) {
-        document.LastError = Text("NO_SDCARD_AVAILABLE");
-        return false;
-    }
-    // Only the data memory is searched, never the backup.
-    std::string error;
-    const std::optional<std::uint32_t> lastUsed =
-        link.FindLastUsedRecord(error, 0, range->FirstProbe);
-    document.LastError = error;
-    if (!lastUsed) {
-        if (document.LastError.empty()) document.LastError = Text("SDCARD_FILLING_GET_FAILED");
-        return false;
-    }
-    const SdCardFilling filling = SdCardFillingOf935xx(*lastUsed, *range);
-    percent = filling.Percent;
-    size = filling.Size;
-    return true;
-}
-
-bool GetSdCardFilling070(TZelConfigXml& document, TZel070Interface& link, int& percent, int& size) {
-    document.LastError = link.GetSdCardFilling();
-    if (!document.LastError.empty()) return false;
-    const SdCardFilling filling =
-        SdCardFillingOf070(std::span<const std::uint8_t>(link.DataBuffer).first<8>());
-    percent = filling.Percent;
-    size = filling.Size;
-    return true;
 }
 
 }  // namespace zel

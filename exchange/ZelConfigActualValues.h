@@ -1,6 +1,7 @@
 #pragma once
 // The answers of the actual-values and SD-card requests, read without a link: answer in,
-// values out. The family readers on the link (ReadActualValues935xx, ...) apply them.
+// values out. The family readers on the link (exchange/Zel935xxServices.cpp,
+// Zel070Services.cpp) apply them.
 
 #include <cstdint>
 #include <optional>
@@ -46,9 +47,19 @@ struct CodedValue070 {
 
 }  // namespace zel
 
+#include "model/ZelDefinitionList.h"
+#include "model/ZelInternalOutput.h"
+
 class TZelConfigXml;
 
 namespace zel {
+
+// Calls `visit` for every output of the list's items, items and outputs in list order.
+template <class List, class Visit>
+void ForEachOutput(const List* list, Visit&& visit) {
+    for (auto& item : ListItems(list))
+        for (TZelInternalOutput& output : ListItems(item.Outputs.get())) visit(output);
+}
 
 // Before a refresh: every value the last one gave is no longer current until this one gives it
 // again (the values themselves stay, to be shown as not current).

@@ -88,12 +88,18 @@ const TZelCalculation* FindReferencedCalculation(std::string_view itemId) {
 
 void ForEachAcceptedOutput(const std::string& pattern,
                            const std::function<bool(const std::string& reference)>& visit) {
-    const TZelDeviceMask* mask = CurrentDeviceType;
-    if (mask == nullptr) return;
-    if (VisitAcceptedOutputs(DocumentSensors(), mask->FirstSensorDriver(), "sensor", pattern,
+    const TZelConfigXml* document = WorkingDocument();
+    if (document == nullptr || CurrentDeviceType == nullptr) return;
+    ForEachAcceptedOutput(*document, *CurrentDeviceType, pattern, visit);
+}
+
+void ForEachAcceptedOutput(const TZelConfigXml& document, const TZelDeviceMask& mask,
+                           const std::string& pattern,
+                           const std::function<bool(const std::string& reference)>& visit) {
+    if (VisitAcceptedOutputs(document.Sensors.get(), mask.FirstSensorDriver(), "sensor", pattern,
                              visit))
-        VisitAcceptedOutputs(DocumentCalculations(), mask->FirstCalculationDriver(), "calculation",
-                             pattern, visit);
+        VisitAcceptedOutputs(document.Calculations.get(), mask.FirstCalculationDriver(),
+                             "calculation", pattern, visit);
 }
 
 }  // namespace zel

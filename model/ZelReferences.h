@@ -12,6 +12,8 @@ class TZelActuator;
 class TZelSensors;
 class TZelCalculations;
 class TZelActuators;
+class TZelConfigXml;
+class TZelDeviceMask;
 
 namespace zel {
 
@@ -32,6 +34,10 @@ const TZelCalculation* FindReferencedCalculation(std::string_view itemId);
 // order, each item's driver judged with the drivers of the current device mask. `visit`
 // returns false to stop the walk.
 void ForEachAcceptedOutput(const std::string& pattern,
+                           const std::function<bool(const std::string& reference)>& visit);
+// The same walk over the outputs of `document`, its drivers judged with `mask`.
+void ForEachAcceptedOutput(const TZelConfigXml& document, const TZelDeviceMask& mask,
+                           const std::string& pattern,
                            const std::function<bool(const std::string& reference)>& visit);
 
 }  // namespace zel

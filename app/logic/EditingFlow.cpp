@@ -545,7 +545,7 @@ void EditingFlow::DataOutputListClick(const DataOutputRow* row) {
 
 void EditingFlow::AddAnalogOutputBtnClick(const TParameterListEntry* value) {
     if (value == nullptr || ConfigXml == nullptr) return;
-    const TZelActuatorDriver* driver = FirstActuatorDriverOfType("analog");
+    const TZelActuatorDriver* driver = FirstActuatorDriverOfType(CurrentDeviceType, "analog");
     if (driver == nullptr) return;
     std::optional<AnalogOutputAdd> add = BeginAnalogOutput(*ConfigXml, *driver, value->Reference());
     if (!add) return;

@@ -7,7 +7,6 @@
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TagItems.h"
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarm.h"
 #include "model/ZelAlarmDriver.h"
@@ -39,12 +38,6 @@ bool ModulePowerIsAlarmOutput(const TZelConfigXml& document) {
                                             "USE_MODULE_POWER_AS_ALARM_OUTPUT")) != 0;
 }
 
-TZelXmlNode* AlarmDrivers() {
-    return CurrentDeviceType != nullptr && CurrentDeviceType->AlarmDrivers
-               ? CurrentDeviceType->AlarmDrivers->Child.get()
-               : nullptr;
-}
-
 // Moves `node` of the chain at `head` to the front.
 void MoveToFront(std::unique_ptr<TZelXmlNode>& head, TZelXmlNode* node) {
     if (head.get() == node) return;
@@ -60,9 +53,9 @@ void MoveToFront(std::unique_ptr<TZelXmlNode>& head, TZelXmlNode* node) {
 
 }  // namespace
 
-AlarmEditor::AlarmEditor(TZelXmlNode& item, bool isSensor, TZelInternalOutput& output,
-                         AlarmConditions conditions)
-    : document_(CurrentDocument()), reference_(TagReference(isSensor, item, output)) {
+AlarmEditor::AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask, TZelXmlNode& item,
+                         bool isSensor, TZelInternalOutput& output, AlarmConditions conditions)
+    : document_(document), mask_(mask), reference_(TagReference(isSensor, item, output)) {
     const FamilyTraits& family = TraitsOfFamily(document_.DeviceFamily);
     const bool levels = family.LevelAlarms;
 
@@ -153,8 +146,7 @@ void AlarmEditor::FindOrMakeAlarm() {
         }
     }
     auto made = std::make_unique<TZelAlarm>();
-    if (const TZelAlarmDriver* driver =
-            CurrentDeviceType != nullptr ? CurrentDeviceType->FirstAlarmDriver() : nullptr)
+    if (const TZelAlarmDriver* driver = mask_ != nullptr ? mask_->FirstAlarmDriver() : nullptr)
         made->SetDriver(*driver);
     made->Id = std::to_string(TZelXmlNode::MaxId(alarms.Child.get()) + 1);
     made->Inputs = std::make_unique<TZelInternalInputs>();
@@ -220,7 +212,8 @@ AcceptResult AlarmEditor::Accept() {
         return AcceptResult::Accepted();
     }
     CheckOutcome outcome;
-    alarm.ValidateTree(outcome.Ok, outcome.Text, nullptr, AlarmDrivers(), false);
+    alarm.ValidateTree(outcome.Ok, outcome.Text, nullptr,
+                       mask_ != nullptr ? mask_->FirstAlarmDriver() : nullptr, false);
     if (!outcome.Ok) return AcceptResult::Failed(std::move(outcome.Text), alarm.Driver);
 
     if (Boxes[Sms].Checked) {
@@ -229,7 +222,7 @@ AcceptResult AlarmEditor::Accept() {
         for (const TZelActuator& dataOutput : dataOutputs.Items())
             present = present || dataOutput.Type == "alarm";
         if (!present)
-            if (const TZelActuatorDriver* driver = FirstActuatorDriverOfType("alarm"))
+            if (const TZelActuatorDriver* driver = FirstActuatorDriverOfType(mask_, "alarm"))
                 AppendDataOutput(document_, "alarm", driver);
     }
     return AcceptResult::Accepted();

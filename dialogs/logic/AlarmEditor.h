@@ -3,13 +3,15 @@
 // found or created as the dialog opens, which of its boxes and edits the device family shows
 // and lets the user change, and OK.
 //
-//     zel::AlarmEditor editor(sensor, true, output, {LoggingAvailable, smsAllowed});
+//     zel::AlarmEditor editor(document, mask, sensor, true, output,
+//                             {LoggingAvailable, smsAllowed});
 //     ... the form shows editor.Boxes and editor.Edits and writes the user's ticks and texts back
 //     zel::AcceptResult ok = editor.Accept();
 //
 // Opening already changes the document: an alarm (and the alarms list) made for a tag that
 // had none, and the battery-voltage alarm renumbered "0" and moved to the front; the caller's
-// snapshot undoes that on Cancel. The editor borrows the item, the output and the document.
+// snapshot undoes that on Cancel. The editor borrows the document, its device mask, the item and
+// the output.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +22,7 @@
 
 class TZelAlarm;
 class TZelConfigXml;
+class TZelDeviceMask;
 class TZelInternalOutput;
 class TZelXmlNode;
 
@@ -62,9 +65,9 @@ public:
         std::string Text;    // the form writes the user's text back here
     };
 
-    // `item`: the sensor (`isSensor`) or calculation that owns `output`.
-    AlarmEditor(TZelXmlNode& item, bool isSensor, TZelInternalOutput& output,
-                AlarmConditions conditions);
+    // `item`: the sensor (`isSensor`) or calculation of `document` that owns `output`.
+    AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask, TZelXmlNode& item,
+                bool isSensor, TZelInternalOutput& output, AlarmConditions conditions);
 
     std::array<BoxView, BoxCount> Boxes;
     std::array<EditView, EditCount> Edits;
@@ -85,6 +88,7 @@ private:
     void MarkBatteryAlarm(TZelXmlNode& item, const TZelInternalOutput& output);
 
     TZelConfigXml& document_;
+    const TZelDeviceMask* mask_;
     std::string reference_;
     TZelAlarm* alarm_ = nullptr;
     bool removed_ = false;

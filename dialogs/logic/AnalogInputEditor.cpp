@@ -6,7 +6,6 @@
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TerminalChoices.h"
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelSensor.h"
@@ -19,10 +18,11 @@
 
 namespace zel {
 
-AnalogInput FindAnalogInput(TZelSensor& sensor, const std::string& outputId) {
+AnalogInput FindAnalogInput(const TZelDeviceMask* mask, TZelSensor& sensor,
+                            const std::string& outputId) {
     AnalogInput found;
     const TZelSensorDriver* driver =
-        CurrentDeviceType != nullptr ? CurrentDeviceType->FindSensorDriver(sensor.Driver) : nullptr;
+        mask != nullptr ? mask->FindSensorDriver(sensor.Driver) : nullptr;
     if (driver == nullptr || FirstListItem(driver->Inputs.get()) == nullptr) return found;
     auto* input = sensor.Inputs ? static_cast<TZelSensorInput*>(
                                       TZelXmlNode::FindById(sensor.Inputs->Child.get(), outputId))
@@ -33,13 +33,15 @@ AnalogInput FindAnalogInput(TZelSensor& sensor, const std::string& outputId) {
     return {driver, input, definition};
 }
 
-AnalogSettingsEditor::AnalogSettingsEditor(TZelSensor& sensor, const std::string& outputId)
-    : analog_(FindAnalogInput(sensor, outputId)) {
+AnalogSettingsEditor::AnalogSettingsEditor(const TZelConfigXml& document,
+                                           const TZelDeviceMask* mask, TZelSensor& sensor,
+                                           const std::string& outputId)
+    : analog_(FindAnalogInput(mask, sensor, outputId)) {
     if (!Found()) return;
     const TZelSensorInput& input = *analog_.Input;
     const TZelSensorInputDriver& definition = *analog_.Definition;
 
-    type_ = CurrentTerminalType(input.TerminalType);
+    type_ = MaskTerminalType(mask, input.TerminalType);
     if (type_ != nullptr) {
         Terminal = TerminalChoices(*type_, definition.Terminals, input.Terminal);
         if (Terminal.HasSelection())
@@ -57,8 +59,7 @@ AnalogSettingsEditor::AnalogSettingsEditor(TZelSensor& sensor, const std::string
         // The initial value belongs to auto-calibration: without it the edit stays empty.
         if (AutoCalibration) InitialText = NumberText(input.InitialValue);
     }
-    CalibrationShown = ConfigXml == nullptr || !FamilyOffers(ConfigXml->DeviceFamily,
-                                                             &FamilyTraits::WithoutAutoCalibration);
+    CalibrationShown = !FamilyOffers(document.DeviceFamily, &FamilyTraits::WithoutAutoCalibration);
 }
 
 void AnalogSettingsEditor::ChooseTerminal(int index) {
@@ -126,13 +127,14 @@ AcceptResult AnalogSettingsEditor::Accept(const std::string& minText, const std:
     return AcceptResult::FromCheck(RunCheck(input, analog_.Driver->Inputs->Child.get()));
 }
 
-AnalogRangeEditor::AnalogRangeEditor(TZelSensor& sensor, const std::string& outputId)
-    : analog_(FindAnalogInput(sensor, outputId)) {
+AnalogRangeEditor::AnalogRangeEditor(const TZelDeviceMask* mask, TZelSensor& sensor,
+                                     const std::string& outputId)
+    : analog_(FindAnalogInput(mask, sensor, outputId)) {
     if (!Found()) return;
     const TZelSensorInput& input = *analog_.Input;
     MinParameterText = NumberText(input.MinRange);
     MaxParameterText = NumberText(input.MaxRange);
-    const TZelTerminalType* type = CurrentTerminalType(input.TerminalType);
+    const TZelTerminalType* type = MaskTerminalType(mask, input.TerminalType);
     if (type == nullptr) return;
     for (const TZelTerminalMode& mode : ListItems(type->Modes.get())) {
         if (!TZelXmlNode::IdListContains(input.TerminalMode, mode.Id)) continue;

@@ -5,7 +5,7 @@
 // auto-calibration; the range dialog (TAnalogParameterRangeForm) derives the range from two
 // measured points.
 //
-// Both editors borrow the sensor and the current catalogue for the dialog's life.
+// Both editors borrow the document's device mask and the sensor for the dialog's life.
 
 #include <string>
 
@@ -13,6 +13,8 @@
 #include "dialogs/logic/AnalogRange.h"
 #include "dialogs/logic/ControlState.h"
 
+class TZelConfigXml;
+class TZelDeviceMask;
 class TZelSensor;
 class TZelSensorDriver;
 class TZelSensorInput;
@@ -22,7 +24,8 @@ class TZelTerminalType;
 namespace zel {
 
 // The sensor's driver, the analog input with the output's id and its definition; all null
-// unless each one is there (and the input's terminal type begins with "AIN").
+// unless each one is there (and the input's terminal type begins with "AIN"), the driver found
+// in `mask`.
 struct AnalogInput {
     const TZelSensorDriver* Driver = nullptr;
     TZelSensorInput* Input = nullptr;
@@ -30,11 +33,14 @@ struct AnalogInput {
 
     bool Found() const { return Input != nullptr; }
 };
-AnalogInput FindAnalogInput(TZelSensor& sensor, const std::string& outputId);
+AnalogInput FindAnalogInput(const TZelDeviceMask* mask, TZelSensor& sensor,
+                            const std::string& outputId);
 
 class AnalogSettingsEditor {
 public:
-    AnalogSettingsEditor(TZelSensor& sensor, const std::string& outputId);
+    // `document`: the configuration the sensor belongs to (its family).
+    AnalogSettingsEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                         TZelSensor& sensor, const std::string& outputId);
 
     // False when the sensor has no such analog input: the lists stay empty and OK fails.
     bool Found() const { return analog_.Found(); }
@@ -83,7 +89,7 @@ private:
 
 class AnalogRangeEditor {
 public:
-    AnalogRangeEditor(TZelSensor& sensor, const std::string& outputId);
+    AnalogRangeEditor(const TZelDeviceMask* mask, TZelSensor& sensor, const std::string& outputId);
 
     bool Found() const { return analog_.Found(); }
     const AnalogMode& Mode() const { return mode_; }

@@ -5,7 +5,6 @@
 #include "dialogs/logic/AnalogRange.h"
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TerminalChoices.h"
-#include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutput.h"
@@ -29,14 +28,14 @@ const TZelActuatorOutputDriver* ServingDefinition(const TZelActuatorDriver* driv
 
 }  // namespace
 
-AnalogOutputEditor::AnalogOutputEditor(TZelActuatorOutput& output, const TZelActuator& actuator)
+AnalogOutputEditor::AnalogOutputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                                       TZelActuatorOutput& output, const TZelActuator& actuator)
     : output_(output),
-      driver_(CurrentDeviceType != nullptr ? CurrentDeviceType->FindActuatorDriver(actuator.Driver)
-                                           : nullptr),
+      driver_(mask != nullptr ? mask->FindActuatorDriver(actuator.Driver) : nullptr),
       serving_(ServingDefinition(driver_, output.Id)) {
     MinText = NumberText(output.MinRange);
     MaxText = NumberText(output.MaxRange);
-    const TZelTerminalType* type = CurrentTerminalType(output.TerminalType);
+    const TZelTerminalType* type = MaskTerminalType(mask, output.TerminalType);
     if (serving_ == nullptr || type == nullptr) {
         Terminal.State.Enabled = false;
         return;
@@ -48,7 +47,7 @@ AnalogOutputEditor::AnalogOutputEditor(TZelActuatorOutput& output, const TZelAct
         return false;
     };
     Terminal = TerminalChoices(*type, serving_->Terminals, output.Terminal,
-                               {DocumentOptionBoard(), takenByAnother});
+                               {DocumentOptionBoard(document), takenByAnother});
     Terminal.State.Enabled = !Terminal.Entries.empty();
 }
 

@@ -5,7 +5,8 @@
 // with the output's id), less those the fitted option board lacks and those another output
 // of the same actuator already drives.
 //
-// The editor borrows the output, the actuator and the current catalogue for the dialog's life.
+// The editor borrows the document's device mask, the output and the actuator for the dialog's
+// life.
 
 #include <string>
 
@@ -16,12 +17,16 @@ class TZelActuator;
 class TZelActuatorDriver;
 class TZelActuatorOutput;
 class TZelActuatorOutputDriver;
+class TZelConfigXml;
+class TZelDeviceMask;
 
 namespace zel {
 
 class AnalogOutputEditor {
 public:
-    AnalogOutputEditor(TZelActuatorOutput& output, const TZelActuator& actuator);
+    // `document`: the configuration the actuator belongs to (its fitted option board).
+    AnalogOutputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                       TZelActuatorOutput& output, const TZelActuator& actuator);
 
     // Null when the driver is missing or defines nothing for this output.
     const TZelActuatorOutputDriver* Serving() const { return serving_; }

@@ -4,7 +4,6 @@
 
 #include "dialogs/logic/KeyValueRows.h"
 #include "dialogs/logic/WorkingCopy.h"
-#include "model/Globals.h"
 #include "model/ZelCalculation.h"
 #include "model/ZelCalculationDriver.h"
 #include "model/ZelCalculations.h"
@@ -30,11 +29,12 @@ std::string PairInputId(const TZelInternalOutput& output) {
 
 }  // namespace
 
-AveragingOutputsEditor::AveragingOutputsEditor(TZelCalculation& calculation)
-    : calculation_(calculation),
-      driver_(CurrentDeviceType != nullptr
-                  ? CurrentDeviceType->FindCalculationDriver(calculation.Driver)
-                  : nullptr) {
+AveragingOutputsEditor::AveragingOutputsEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
+                                               TZelCalculation& calculation)
+    : document_(document),
+      mask_(mask),
+      calculation_(calculation),
+      driver_(mask != nullptr ? mask->FindCalculationDriver(calculation.Driver) : nullptr) {
     if (driver_ == nullptr || FirstListItem(driver_->Parameters.get()) == nullptr) {
         calculation.Parameters.reset();
     } else {
@@ -135,7 +135,7 @@ AveragingOutputsEditor::Toggle AveragingOutputsEditor::SetChecked(int row, bool 
 
     const std::string reference = "calculation." + calculation_.Id + "." + output.Id;
     std::string user;
-    if (UsedByCalculation(reference, &user))
+    if (UsedByCalculation(document_, reference, &user))
         return {false, UsedByCalculationText(user), false};
     const int mate = row ^ 1;
     const bool mateChecked = mate < count && rows_[static_cast<std::size_t>(mate)].Checked;
@@ -150,7 +150,7 @@ AveragingOutputsEditor::Toggle AveragingOutputsEditor::SetChecked(int row, bool 
         if (!lastPair) setRows(pair + 2, [](AveragingRow& next, auto&) { next.Enabled = false; });
     }
     state.Checked = false;
-    RemoveReferences(reference);
+    RemoveReferences(document_, reference);
     return {};
 }
 
@@ -172,9 +172,7 @@ void AveragingOutputsEditor::RefreshPairTexts(int pair) {
 }
 
 AcceptResult AveragingOutputsEditor::Accept() {
-    TZelXmlNode* drivers = CurrentDeviceType != nullptr && CurrentDeviceType->CalculationDrivers
-                               ? CurrentDeviceType->CalculationDrivers->Child.get()
-                               : nullptr;
+    TZelXmlNode* drivers = mask_ != nullptr ? mask_->FirstCalculationDriver() : nullptr;
     if (rows_.empty())
         return AcceptResult::FromCheck(RunCheckWithoutOutputs(calculation_, drivers),
                                        calculation_.Driver);
@@ -188,8 +186,7 @@ AcceptResult AveragingOutputsEditor::Accept() {
     outputs_.clear();
     if (!anyChecked) {
         // Nothing left to average: the calculation goes (the caller is told by Removed()).
-        if (ConfigXml != nullptr && ConfigXml->Calculations)
-            UnlinkNode(ConfigXml->Calculations->Child, &calculation_);
+        if (document_.Calculations) UnlinkNode(document_.Calculations->Child, &calculation_);
         rows_.clear();
         removed_ = true;
         return AcceptResult::Accepted();

@@ -8,7 +8,8 @@
 //
 // Input changes and the removal of references to an unticked output (from data outputs and
 // alarms) take effect at once; the caller's snapshot undoes them. The editor borrows the
-// calculation and the current document and catalogue for the dialog's life.
+// document the calculation belongs to, the document's device mask and the calculation for the
+// dialog's life.
 
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@
 
 class TZelCalculation;
 class TZelCalculationDriver;
+class TZelConfigXml;
+class TZelDeviceMask;
 class TZelInternalInput;
 class TZelInternalOutput;
 class TZelXmlNode;
@@ -34,7 +37,8 @@ struct AveragingRow {
 
 class AveragingOutputsEditor {
 public:
-    explicit AveragingOutputsEditor(TZelCalculation& calculation);
+    AveragingOutputsEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
+                           TZelCalculation& calculation);
     ~AveragingOutputsEditor();
 
     const std::vector<AveragingRow>& Rows() const { return rows_; }
@@ -72,6 +76,8 @@ private:
     void RefreshPairTexts(int pair);
     bool HasRow(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }
 
+    TZelConfigXml& document_;
+    const TZelDeviceMask* mask_;
     TZelCalculation& calculation_;
     const TZelCalculationDriver* driver_;
     std::vector<AveragingRow> rows_;

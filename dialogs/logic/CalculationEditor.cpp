@@ -1,6 +1,5 @@
 #include "dialogs/logic/CalculationEditor.h"
 
-#include "model/Globals.h"
 #include "model/ZelCalculation.h"
 #include "model/ZelCalculationDriver.h"
 #include "model/ZelDeviceMask.h"
@@ -10,18 +9,20 @@ namespace zel {
 
 namespace {
 
-const TZelCalculationDriver* CurrentDriver(const TZelCalculation& calculation) {
-    return CurrentDeviceType != nullptr
-               ? CurrentDeviceType->FindCalculationDriver(calculation.Driver)
-               : nullptr;
+const TZelCalculationDriver* CalculationDriverOf(const TZelDeviceMask* mask,
+                                                 const TZelCalculation& calculation) {
+    return mask != nullptr ? mask->FindCalculationDriver(calculation.Driver) : nullptr;
 }
 
 }  // namespace
 
-CalculationEditor::CalculationEditor(TZelCalculation& calculation)
-    : Inputs(InputListEditor::ForCalculation(calculation, CurrentDriver(calculation))),
+CalculationEditor::CalculationEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                                     TZelCalculation& calculation)
+    : Inputs(InputListEditor::ForCalculation(document, mask, calculation,
+                                             CalculationDriverOf(mask, calculation))),
+      mask_(mask),
       calculation_(calculation),
-      driver_(CurrentDriver(calculation)) {
+      driver_(CalculationDriverOf(mask, calculation)) {
     Inputs.FillInputsList();
     if (driver_ == nullptr || FirstListItem(driver_->Parameters.get()) == nullptr) {
         calculation.Parameters.reset();
@@ -32,9 +33,7 @@ CalculationEditor::CalculationEditor(TZelCalculation& calculation)
 }
 
 AcceptResult CalculationEditor::Accept() {
-    TZelXmlNode* drivers = CurrentDeviceType != nullptr && CurrentDeviceType->CalculationDrivers
-                               ? CurrentDeviceType->CalculationDrivers->Child.get()
-                               : nullptr;
+    TZelXmlNode* drivers = mask_ != nullptr ? mask_->FirstCalculationDriver() : nullptr;
     return AcceptResult::FromCheck(RunCheckWithoutOutputs(calculation_, drivers),
                                    calculation_.Driver);
 }

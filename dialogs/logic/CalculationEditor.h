@@ -4,7 +4,8 @@
 // output they accept, others are dropped), its parameters, and OK checking the calculation
 // with its outputs left out.
 //
-// The editor borrows the calculation and the current catalogue for the dialog's life.
+// The editor borrows the document the calculation belongs to, the document's device mask and
+// the calculation for the dialog's life.
 
 #include <optional>
 
@@ -14,14 +15,17 @@
 
 class TZelCalculation;
 class TZelCalculationDriver;
+class TZelConfigXml;
+class TZelDeviceMask;
 
 namespace zel {
 
 class CalculationEditor {
 public:
-    explicit CalculationEditor(TZelCalculation& calculation);
+    CalculationEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                      TZelCalculation& calculation);
 
-    // The calculation's driver in the current device mask; null when missing.
+    // The calculation's driver in the device mask; null when missing.
     const TZelCalculationDriver* Driver() const { return driver_; }
 
     InputListEditor Inputs;
@@ -32,6 +36,7 @@ public:
     AcceptResult Accept();
 
 private:
+    const TZelDeviceMask* mask_;
     TZelCalculation& calculation_;
     const TZelCalculationDriver* driver_;
 };

@@ -1,7 +1,8 @@
 #include "dialogs/logic/CandidateOutputs.h"
 
-#include "model/Globals.h"
+#include "model/WorkingDocument.h"
 #include "model/ZelCalculations.h"
+#include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelInternalInput.h"
 #include "model/ZelInternalOutputs.h"
@@ -18,24 +19,23 @@ const TZelInternalOutput* FindOutput(const TZelInternalOutputs* outputs, const s
     return static_cast<const TZelInternalOutput*>(TZelXmlNode::FindById(outputs->Child.get(), id));
 }
 
-// The name of the input's terminal: what its check filled in, else the catalogue's (an input
-// not validated yet has none).
-std::string TerminalName(const TZelSensorInput& input) {
+// The name of the input's terminal: what its check filled in, else the mask's (an input not
+// validated yet has none).
+std::string TerminalName(const TZelDeviceMask& mask, const TZelSensorInput& input) {
     if (!input.TerminalName.empty()) return input.TerminalName;
-    const TZelTerminalType* type = CurrentDeviceType != nullptr
-                                       ? CurrentDeviceType->FindTerminalType(input.TerminalType)
-                                       : nullptr;
+    const TZelTerminalType* type = mask.FindTerminalType(input.TerminalType);
     const TZelTerminal* terminal = type != nullptr ? type->FindTerminal(input.Terminal) : nullptr;
     return terminal != nullptr ? terminal->Name : std::string();
 }
 
 // A typed output shows its type; an untyped sensor output its sensor (and the terminal of a
 // sensor with a single input).
-std::string SensorOutputText(const TZelSensor& sensor, const TZelInternalOutput& output) {
+std::string SensorOutputText(const TZelDeviceMask& mask, const TZelSensor& sensor,
+                             const TZelInternalOutput& output) {
     if (!output.Type.empty()) return output.Type + "; " + output.Name;
     std::string text = sensor.Name + "; ";
     const TZelSensorInput* first = sensor.Inputs ? sensor.Inputs->First() : nullptr;
-    if (first != nullptr && !first->Next) text += TerminalName(*first) + "; ";
+    if (first != nullptr && !first->Next) text += TerminalName(mask, *first) + "; ";
     return text + output.Name;
 }
 
@@ -53,10 +53,14 @@ bool IsOwnersFirstOutput(const TZelCalculation* owner, const TZelCalculation& ca
 
 }  // namespace
 
-ComboChoices CandidateOutputs(const std::string& pattern, const std::string& currentReference,
+ComboChoices CandidateOutputs(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                              const std::string& pattern, const std::string& currentReference,
                               const TZelCalculation* owner) {
     ComboChoices choices;
-    ForEachAcceptedOutput(pattern, [&](const std::string& reference) {
+    if (mask == nullptr) return choices;
+    // The references resolve in this document.
+    const WorkingDocumentScope working(document);
+    ForEachAcceptedOutput(document, *mask, pattern, [&](const std::string& reference) {
         const InputReference parts = SplitInputReference(reference);
         std::string text;
         if (parts.Kind == "sensor") {
@@ -64,7 +68,7 @@ ComboChoices CandidateOutputs(const std::string& pattern, const std::string& cur
             const TZelInternalOutput* output =
                 sensor != nullptr ? FindOutput(sensor->Outputs.get(), parts.OutputId) : nullptr;
             if (output == nullptr) return true;
-            text = SensorOutputText(*sensor, *output);
+            text = SensorOutputText(*mask, *sensor, *output);
         } else {
             const TZelCalculation* calculation = FindReferencedCalculation(parts.ItemId);
             const TZelInternalOutput* output =

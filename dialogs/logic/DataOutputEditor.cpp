@@ -3,7 +3,6 @@
 #include "dialogs/logic/TerminalChoices.h"
 #include "dialogs/logic/TextLimits.h"
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutput.h"
@@ -21,12 +20,10 @@ namespace zel {
 
 namespace {
 
-const TZelActuatorDriver* CurrentDriver(const TZelActuator& dataOutput) {
-    return CurrentDeviceType != nullptr ? CurrentDeviceType->FindActuatorDriver(dataOutput.Driver)
-                                        : nullptr;
+const TZelActuatorDriver* DataOutputDriverOf(const TZelDeviceMask* mask,
+                                             const TZelActuator& dataOutput) {
+    return mask != nullptr ? mask->FindActuatorDriver(dataOutput.Driver) : nullptr;
 }
-
-int DocumentFamily() { return ConfigXml != nullptr ? ConfigXml->DeviceFamily : kNoFamily; }
 
 void ShowRate(RateEditor& rate, bool shown) {
     rate.Unit.State.Shown = rate.Rate.State.Shown = shown;
@@ -34,15 +31,18 @@ void ShowRate(RateEditor& rate, bool shown) {
 
 }  // namespace
 
-DataOutputEditor::DataOutputEditor(TZelActuator& dataOutput)
+DataOutputEditor::DataOutputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                                   const TZelProgramXml* catalogue, TZelActuator& dataOutput)
     : NormalRate(RateEditor::Units(false), dataOutput.NormalInterval),
       AlarmRate(
-          RateEditor::Units(FamilyOffers(DocumentFamily(), &FamilyTraits::AlarmRateMayBeNone)),
+          RateEditor::Units(FamilyOffers(document.DeviceFamily, &FamilyTraits::AlarmRateMayBeNone)),
           dataOutput.AlarmInterval),
-      Inputs(InputListEditor::ForDataOutput(dataOutput, CurrentDriver(dataOutput))),
+      Inputs(InputListEditor::ForDataOutput(document, mask, dataOutput,
+                                            DataOutputDriverOf(mask, dataOutput))),
+      mask_(mask),
       dataOutput_(dataOutput),
-      driver_(CurrentDriver(dataOutput)) {
-    CodeSize = ConfigXml != nullptr ? ConfigXml->CodeSize : 0;
+      driver_(DataOutputDriverOf(mask, dataOutput)) {
+    CodeSize = document.CodeSize;
     if (driver_ == nullptr) {
         // Nothing to build the lists from: the item keeps what it has and OK's check fails.
         NormalRateShown = AlarmRateShown = OutputRowShown = false;
@@ -63,17 +63,17 @@ DataOutputEditor::DataOutputEditor(TZelActuator& dataOutput)
             output_ = dataOutput.Outputs->Add(std::make_unique<TZelActuatorOutput>());
             output_->SetFromDriver(*outputDefinition_);
         }
-        type_ = CurrentTerminalType(output_->TerminalType);
+        type_ = MaskTerminalType(mask, output_->TerminalType);
         if (type_ != nullptr) {
             Terminal = TerminalChoices(*type_, outputDefinition_->Terminals, output_->Terminal,
-                                       {DocumentOptionBoard(), {}});
+                                       {DocumentOptionBoard(document), {}});
             if (Terminal.HasSelection())
                 TerminalChanged();
             else
                 Mode = ModeChoices(*type_, outputDefinition_->TerminalModes, nullptr,
                                    output_->TerminalMode);
         }
-        BaudRate = BaudRateChoices(outputDefinition_->BaudRates, output_->BaudRate);
+        BaudRate = BaudRateChoices(catalogue, outputDefinition_->BaudRates, output_->BaudRate);
         CodeText = CutToTextLimit(output_->Name, CodeSize);
     }
     for (ComboChoices* list : {&Terminal, &Mode, &BaudRate})
@@ -141,9 +141,7 @@ AcceptResult DataOutputEditor::Accept(const std::string& codeText) {
     dataOutput_.NormalInterval = static_cast<float>(normal);
     dataOutput_.AlarmInterval = static_cast<float>(alarm);
 
-    TZelXmlNode* drivers = CurrentDeviceType != nullptr && CurrentDeviceType->ActuatorDrivers
-                               ? CurrentDeviceType->ActuatorDrivers->Child.get()
-                               : nullptr;
+    TZelXmlNode* drivers = mask_ != nullptr ? mask_->FirstActuatorDriver() : nullptr;
     CheckOutcome outcome;
     dataOutput_.ValidateTree(outcome.Ok, outcome.Text, nullptr, drivers, false);
     return AcceptResult::FromCheck(std::move(outcome), dataOutput_.Driver);

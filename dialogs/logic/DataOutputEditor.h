@@ -3,12 +3,13 @@
 // and alarm rates, the terminal, mode, baud rate and code of its first output, its inputs
 // (fixed or open list) and its parameters.
 //
-//     zel::DataOutputEditor editor(dataOutput);   // prepares the item as the dialog opens
+//     zel::DataOutputEditor editor(document, mask, catalogue, dataOutput);  // prepares the item
 //     zel::AcceptResult ok = editor.Accept(codeText);
 //
-// A data output whose driver the current device mask lacks keeps its inputs and parameters;
-// OK then fails with the check's missing-definition text. The editor borrows the data output
-// and the current catalogue for the dialog's life.
+// A data output whose driver the device mask lacks keeps its inputs and parameters; OK then
+// fails with the check's missing-definition text. The editor borrows the document the data
+// output belongs to, the document's device mask, the catalogue and the data output for the
+// dialog's life.
 
 #include <optional>
 #include <string>
@@ -23,13 +24,17 @@ class TZelActuator;
 class TZelActuatorDriver;
 class TZelActuatorOutput;
 class TZelActuatorOutputDriver;
+class TZelConfigXml;
+class TZelDeviceMask;
+class TZelProgramXml;
 class TZelTerminalType;
 
 namespace zel {
 
 class DataOutputEditor {
 public:
-    explicit DataOutputEditor(TZelActuator& dataOutput);
+    DataOutputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                     const TZelProgramXml* catalogue, TZelActuator& dataOutput);
 
     const TZelActuatorDriver* Driver() const { return driver_; }
 
@@ -69,6 +74,7 @@ public:
 private:
     void TerminalChanged();
 
+    const TZelDeviceMask* mask_;
     TZelActuator& dataOutput_;
     const TZelActuatorDriver* driver_;
     const TZelActuatorOutputDriver* outputDefinition_ = nullptr;

@@ -16,14 +16,15 @@ void ChooseFirstWhenNone(ComboChoices& choices) {
 
 }  // namespace
 
-DirectBaudrateChoices DirectLinkChoices(std::string_view port) {
+DirectBaudrateChoices DirectLinkChoices(const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+                                        std::string_view port) {
     DirectBaudrateChoices choices;
-    const TZelTerminalType* type = CurrentTerminalType("COMPORT");
+    const TZelTerminalType* type = MaskTerminalType(mask, "COMPORT");
     const TZelTerminal* terminal = type != nullptr ? type->FindTerminal(port) : nullptr;
     if (terminal == nullptr) return choices;
     choices.Modes = ModeChoices(*type, kEveryId, terminal, {});
     choices.Modes.Selected = choices.Modes.Entries.empty() ? -1 : 0;
-    choices.BaudRates = BaudRateChoices(kEveryId, terminal->BaudRate);
+    choices.BaudRates = BaudRateChoices(catalogue, kEveryId, terminal->BaudRate);
     ChooseFirstWhenNone(choices.BaudRates);
     return choices;
 }

@@ -9,7 +9,6 @@
 #include "dialogs/logic/TagItems.h"
 #include "dialogs/logic/TextLimits.h"
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/ZelActuators.h"
 #include "model/ZelCalculation.h"
 #include "model/ZelCalculationDriver.h"
@@ -29,21 +28,16 @@ namespace zel {
 
 namespace {
 
-const FamilyTraits& DocumentFamilyTraits() {
-    return TraitsOfFamily(CurrentDocument().DeviceFamily);
-}
-
 // A family may run a sensor without a normal rate from version 1.8 on.
-bool NormalRateMayBeNone() {
-    const TZelConfigXml& document = CurrentDocument();
-    return DocumentFamilyTraits().SensorsWithoutNormalRate &&
+bool NormalRateMayBeNone(const TZelConfigXml& document) {
+    return TraitsOfFamily(document.DeviceFamily).SensorsWithoutNormalRate &&
            (document.Major > 1 || document.Minor >= 8);
 }
 
 bool IsAveraging(const std::string& type) { return type == "average" || type == "middle"; }
 
-std::vector<RateUnit> UnitsFor(bool withNone) {
-    if (DocumentFamilyTraits().RatesInSeconds) return {RateUnit::Seconds};
+std::vector<RateUnit> UnitsFor(const TZelConfigXml& document, bool withNone) {
+    if (TraitsOfFamily(document.DeviceFamily).RatesInSeconds) return {RateUnit::Seconds};
     return RateEditor::Units(withNone);
 }
 
@@ -87,12 +81,15 @@ std::string FirstCharacter(const std::string& text) {
 
 }  // namespace
 
-IdSettingsEditor::IdSettingsEditor(TZelXmlNode& item, bool isSensor, TZelInternalOutput& output,
+IdSettingsEditor::IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
+                                   TZelXmlNode& item, bool isSensor, TZelInternalOutput& output,
                                    bool loggingAvailable)
-    : NormalRate(UnitsFor(NormalRateMayBeNone()), StoredNormalRate(item, isSensor)),
-      AlarmRate(UnitsFor(DocumentFamilyTraits().AlarmRateMayBeNone),
+    : NormalRate(UnitsFor(document, NormalRateMayBeNone(document)),
+                 StoredNormalRate(item, isSensor)),
+      AlarmRate(UnitsFor(document, TraitsOfFamily(document.DeviceFamily).AlarmRateMayBeNone),
                 StoredAlarmRate(item, isSensor)),
-      document_(CurrentDocument()),
+      document_(document),
+      mask_(mask),
       item_(item),
       isSensor_(isSensor),
       output_(output),
@@ -101,9 +98,8 @@ IdSettingsEditor::IdSettingsEditor(TZelXmlNode& item, bool isSensor, TZelInterna
     if (isSensor) {
         auto& sensor = static_cast<TZelSensor&>(item);
         driverId_ = sensor.Driver;
-        const TZelSensorDriver* driver = CurrentDeviceType != nullptr
-                                             ? CurrentDeviceType->FindSensorDriver(sensor.Driver)
-                                             : nullptr;
+        const TZelSensorDriver* driver =
+            mask != nullptr ? mask->FindSensorDriver(sensor.Driver) : nullptr;
         if (driver != nullptr && driver->Outputs) outputDefinitions_ = driver->Outputs->Child.get();
         OpenWith(NormalRate, OpeningUnit(sensor.NormalInterval, !family.RatesInSeconds,
                                          family.SensorsWithoutNormalRate));
@@ -112,9 +108,7 @@ IdSettingsEditor::IdSettingsEditor(TZelXmlNode& item, bool isSensor, TZelInterna
         auto& calculation = static_cast<TZelCalculation&>(item);
         driverId_ = calculation.Driver;
         const TZelCalculationDriver* driver =
-            CurrentDeviceType != nullptr
-                ? CurrentDeviceType->FindCalculationDriver(calculation.Driver)
-                : nullptr;
+            mask != nullptr ? mask->FindCalculationDriver(calculation.Driver) : nullptr;
         if (driver != nullptr && driver->Outputs) outputDefinitions_ = driver->Outputs->Child.get();
         if (IsAveraging(calculation.Type)) {
             NormalRateCaptionKey = "CALCULATION_RATE";
@@ -184,9 +178,9 @@ void IdSettingsEditor::JoinLog() {
         if (empty == nullptr) empty = &dataOutput;
     }
     if (logOutput_ == nullptr)
-        logOutput_ = empty != nullptr
-                         ? empty
-                         : &AppendDataOutput(document_, "log", FirstActuatorDriverOfType("log"));
+        logOutput_ = empty != nullptr ? empty
+                                      : &AppendDataOutput(document_, "log",
+                                                          FirstActuatorDriverOfType(mask_, "log"));
     if (!logOutput_->Inputs) logOutput_->Inputs = std::make_unique<TZelInternalInputs>();
     for (TZelInternalInput& input : logOutput_->Inputs->Items()) {
         if (SameId(Trim(input.Input), reference_)) {
@@ -285,12 +279,9 @@ AcceptResult IdSettingsEditor::Accept() {
     auto alone = std::make_unique<TZelInternalOutputs>();
     alone->Add(std::make_unique<TZelInternalOutput>())->Assign(output_);
     TZelXmlNode* drivers = nullptr;
-    if (CurrentDeviceType != nullptr) {
-        if (isSensor_ && CurrentDeviceType->SensorDrivers)
-            drivers = CurrentDeviceType->SensorDrivers->Child.get();
-        if (!isSensor_ && CurrentDeviceType->CalculationDrivers)
-            drivers = CurrentDeviceType->CalculationDrivers->Child.get();
-    }
+    if (mask_ != nullptr)
+        drivers = isSensor_ ? static_cast<TZelXmlNode*>(mask_->FirstSensorDriver())
+                            : mask_->FirstCalculationDriver();
     outcome =
         isSensor_
             ? RunCheckWithOutputs(static_cast<TZelSensor&>(item_), drivers, std::move(alone))

@@ -3,14 +3,15 @@
 // tag (name, code, unit, output id, decimals, factor and offset or boundaries where the family
 // has them), the rates of its sensor or averaging calculation, and whether it is logged.
 //
-//     zel::IdSettingsEditor editor(sensor, true, output, LoggingAvailable);
+//     zel::IdSettingsEditor editor(document, mask, sensor, true, output, LoggingAvailable);
 //     ... the form shows the fields and writes the user's texts and choices back
 //     zel::AcceptResult ok = editor.Accept();
 //
 // Logging is membership of the tag in the document's "log" data output. Opening makes the tag
 // a member (the data output made when needed); OK takes it out again unless Logged is set,
 // and removes a "log" data output left without inputs. The caller's snapshot undoes what
-// opening did on Cancel. The editor borrows the item, the output and the document.
+// opening did on Cancel. The editor borrows the document, its device mask, the item and the
+// output.
 
 #include <string>
 
@@ -20,6 +21,7 @@
 
 class TZelActuator;
 class TZelConfigXml;
+class TZelDeviceMask;
 class TZelInternalInput;
 class TZelInternalOutput;
 class TZelXmlNode;
@@ -28,9 +30,9 @@ namespace zel {
 
 class IdSettingsEditor {
 public:
-    // `item`: the sensor (`isSensor`) or calculation that owns `output`.
-    IdSettingsEditor(TZelXmlNode& item, bool isSensor, TZelInternalOutput& output,
-                     bool loggingAvailable);
+    // `item`: the sensor (`isSensor`) or calculation of `document` that owns `output`.
+    IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask* mask, TZelXmlNode& item,
+                     bool isSensor, TZelInternalOutput& output, bool loggingAvailable);
 
     // Identification; the texts cut to their device fields (sizes in bytes, 0: no limit).
     std::string TagName;
@@ -83,6 +85,7 @@ private:
     void RaiseLogRates(double normal, double alarm);
 
     TZelConfigXml& document_;
+    const TZelDeviceMask* mask_;
     TZelXmlNode& item_;
     bool isSensor_;
     TZelInternalOutput& output_;

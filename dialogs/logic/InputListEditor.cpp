@@ -16,21 +16,31 @@
 
 namespace zel {
 
-InputListEditor::InputListEditor(std::unique_ptr<TZelInternalInputs>& inputs,
+InputListEditor::InputListEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                                 std::unique_ptr<TZelInternalInputs>& inputs,
                                  const TZelInternalInputDrivers* definitions,
                                  const TZelCalculation* owner, bool editable)
-    : inputs_(inputs), definitions_(definitions), owner_(owner), editable_(editable) {}
+    : document_(document),
+      mask_(mask),
+      inputs_(inputs),
+      definitions_(definitions),
+      owner_(owner),
+      editable_(editable) {}
 
-InputListEditor InputListEditor::ForCalculation(TZelCalculation& calculation,
+InputListEditor InputListEditor::ForCalculation(const TZelConfigXml& document,
+                                                const TZelDeviceMask* mask,
+                                                TZelCalculation& calculation,
                                                 const TZelCalculationDriver* driver) {
-    return InputListEditor(calculation.Inputs, driver != nullptr ? driver->Inputs.get() : nullptr,
-                           &calculation, true);
+    return InputListEditor(document, mask, calculation.Inputs,
+                           driver != nullptr ? driver->Inputs.get() : nullptr, &calculation, true);
 }
 
-InputListEditor InputListEditor::ForDataOutput(TZelActuator& dataOutput,
+InputListEditor InputListEditor::ForDataOutput(const TZelConfigXml& document,
+                                               const TZelDeviceMask* mask, TZelActuator& dataOutput,
                                                const TZelActuatorDriver* driver) {
-    return InputListEditor(dataOutput.Inputs, driver != nullptr ? driver->Inputs.get() : nullptr,
-                           nullptr, dataOutput.Type != "log");
+    return InputListEditor(document, mask, dataOutput.Inputs,
+                           driver != nullptr ? driver->Inputs.get() : nullptr, nullptr,
+                           dataOutput.Type != "log");
 }
 
 TZelXmlNode* InputListEditor::DefinitionChain() const {
@@ -79,7 +89,8 @@ void InputListEditor::AddAllInputs() {
     const TZelInternalInputDriver& any = *FirstListItem(definitions_);
     inputs_->Child.reset();
     int id = 0;
-    for (const ComboEntry& output : CandidateOutputs(any.Inputs, {}, nullptr).Entries) {
+    for (const ComboEntry& output :
+         CandidateOutputs(document_, mask_, any.Inputs, {}, nullptr).Entries) {
         auto input = std::make_unique<TZelInternalInput>();
         input->SetFromDriver(any);
         input->Input = output.Key;

@@ -11,11 +11,12 @@
 // are the user's, each checked against that definition; the user adds one, adds one for every
 // output the definition accepts, or removes one (never the last).
 //
-//     zel::InputListEditor inputs = zel::InputListEditor::ForCalculation(calculation, driver);
+//     zel::InputListEditor inputs =
+//         zel::InputListEditor::ForCalculation(document, mask, calculation, driver);
 //     inputs.FillInputsList();
 //
-// The editor borrows the item's input list, the definitions and the owning calculation for
-// the dialog's life.
+// The editor borrows the document the item belongs to, its device mask, the item's input list,
+// the definitions and the owning calculation for the dialog's life.
 
 #include <memory>
 #include <vector>
@@ -26,6 +27,8 @@ class TZelActuator;
 class TZelActuatorDriver;
 class TZelCalculation;
 class TZelCalculationDriver;
+class TZelConfigXml;
+class TZelDeviceMask;
 class TZelInternalInput;
 class TZelInternalInputs;
 class TZelInternalInputDrivers;
@@ -35,19 +38,23 @@ namespace zel {
 
 class InputListEditor {
 public:
-    // `inputs`: the item's list field; `definitions`: the driver's input definitions (null:
-    // none, and the fill leaves the inputs alone); `owner`: the calculation that owns the
-    // inputs, or null; `editable`: false when the rows may not be edited.
-    InputListEditor(std::unique_ptr<TZelInternalInputs>& inputs,
+    // `document` and `mask`: where the outputs an input may take are found; `inputs`: the
+    // item's list field; `definitions`: the driver's input definitions (null: none, and the
+    // fill leaves the inputs alone); `owner`: the calculation that owns the inputs, or null;
+    // `editable`: false when the rows may not be edited.
+    InputListEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                    std::unique_ptr<TZelInternalInputs>& inputs,
                     const TZelInternalInputDrivers* definitions, const TZelCalculation* owner,
                     bool editable);
 
     // A calculation's inputs: it may not take its own first output.
-    static InputListEditor ForCalculation(TZelCalculation& calculation,
+    static InputListEditor ForCalculation(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                                          TZelCalculation& calculation,
                                           const TZelCalculationDriver* driver);
     // A data output's inputs: not editable for the data output of type "log", whose inputs
     // are the logged tags.
-    static InputListEditor ForDataOutput(TZelActuator& dataOutput,
+    static InputListEditor ForDataOutput(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                                         TZelActuator& dataOutput,
                                          const TZelActuatorDriver* driver);
 
     // Rebuilds the item's chain (see above); each row shows the input's check text, whether it
@@ -83,6 +90,8 @@ public:
 private:
     TZelInternalInput* RowInput(int row) const;
 
+    const TZelConfigXml& document_;
+    const TZelDeviceMask* mask_;
     std::unique_ptr<TZelInternalInputs>& inputs_;
     const TZelInternalInputDrivers* definitions_;
     const TZelCalculation* owner_;

@@ -8,13 +8,15 @@
 
 namespace zel {
 
-InternalInputPicker::InternalInputPicker(TZelInternalInput& input, TZelXmlNode* definitions,
+InternalInputPicker::InternalInputPicker(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                                         TZelInternalInput& input, TZelXmlNode* definitions,
                                          const TZelCalculation* owner)
     : input_(input) {
     TZelXmlNode* found = TZelXmlNode::FindById(definitions, input.Id);
     if (found == nullptr) found = TZelXmlNode::FindById(definitions, "*");
     definition_ = dynamic_cast<TZelInternalInputDriver*>(found);
-    if (definition_ != nullptr) InputCB = CandidateOutputs(definition_->Inputs, input.Input, owner);
+    if (definition_ != nullptr)
+        InputCB = CandidateOutputs(document, mask, definition_->Inputs, input.Input, owner);
 }
 
 std::string InternalInputPicker::Label() const {

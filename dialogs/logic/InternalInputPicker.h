@@ -9,6 +9,8 @@
 #include "dialogs/logic/ControlState.h"
 
 class TZelCalculation;
+class TZelConfigXml;
+class TZelDeviceMask;
 class TZelInternalInput;
 class TZelInternalInputDriver;
 class TZelXmlNode;
@@ -17,9 +19,11 @@ namespace zel {
 
 class InternalInputPicker {
 public:
-    // `definitions`: head of the driver's input-definition chain; `owner`: the calculation
-    // that owns the input, or null. All borrowed for the picker's life.
-    InternalInputPicker(TZelInternalInput& input, TZelXmlNode* definitions,
+    // The outputs offered are those of `document`, judged with `mask`. `definitions`: head of
+    // the driver's input-definition chain; `owner`: the calculation that owns the input, or
+    // null. The input and the definitions are borrowed for the picker's life.
+    InternalInputPicker(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                        TZelInternalInput& input, TZelXmlNode* definitions,
                         const TZelCalculation* owner);
 
     // Null when the chain has neither the input's id nor "*": nothing is offered then.

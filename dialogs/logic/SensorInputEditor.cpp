@@ -7,7 +7,6 @@
 
 #include "dialogs/logic/NumberText.h"
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelInternalOutputs.h"
@@ -23,16 +22,14 @@ namespace zel {
 
 namespace {
 
-std::string DeviceTypeKey() { return ConfigXml != nullptr ? ConfigXml->DeviceType : std::string(); }
-
 // The device types and sensor drivers whose parameters the program can read from the device.
 bool ReadsSensorParameters(std::string_view deviceType, std::string_view driverId) {
     return ReadsSondeByMenu(deviceType, driverId) || ReadsSondeByCommands(deviceType, driverId);
 }
 
 // An SDI-12 bus: the model's SDI-12 mode of its serial terminals.
-bool IsSdi12Mode(std::string_view modeId) {
-    const ModelTraits* model = ModelTraitsOf(DeviceTypeKey());
+bool IsSdi12Mode(std::string_view deviceType, std::string_view modeId) {
+    const ModelTraits* model = ModelTraitsOf(deviceType);
     return model != nullptr && !model->Sdi12Mode.empty() && modeId == model->Sdi12Mode;
 }
 
@@ -45,11 +42,12 @@ const TZelSensorInputDriver* OnlyInputDefinition(const TZelSensorDriver* driver)
 
 }  // namespace
 
-SensorInputEditor::SensorInputEditor(TZelSensor& sensor) : sensor_(sensor) {
-    driver_ =
-        CurrentDeviceType != nullptr ? CurrentDeviceType->FindSensorDriver(sensor.Driver) : nullptr;
+SensorInputEditor::SensorInputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                                     const TZelProgramXml* catalogue, TZelSensor& sensor)
+    : document_(document), mask_(mask), catalogue_(catalogue), sensor_(sensor) {
+    driver_ = mask != nullptr ? mask->FindSensorDriver(sensor.Driver) : nullptr;
     offersSensorParameters_ =
-        driver_ != nullptr && ReadsSensorParameters(DeviceTypeKey(), driver_->Id);
+        driver_ != nullptr && ReadsSensorParameters(document.DeviceType, driver_->Id);
 
     definition_ = OnlyInputDefinition(driver_);
     if (definition_ != nullptr) {
@@ -59,11 +57,11 @@ SensorInputEditor::SensorInputEditor(TZelSensor& sensor) : sensor_(sensor) {
             input_ = sensor.Inputs->Add(std::make_unique<TZelSensorInput>());
             input_->SetFromDriver(*definition_);
         }
-        BaudRate = BaudRateChoices(definition_->BaudRates, input_->BaudRate);
-        type_ = CurrentTerminalType(input_->TerminalType);
+        BaudRate = BaudRateChoices(catalogue, definition_->BaudRates, input_->BaudRate);
+        type_ = MaskTerminalType(mask, input_->TerminalType);
         if (type_ != nullptr) {
             Terminal = TerminalChoices(*type_, definition_->Terminals, input_->Terminal,
-                                       {DocumentOptionBoard(), {}});
+                                       {DocumentOptionBoard(document), {}});
             if (Terminal.HasSelection()) {
                 TerminalChanged();
             } else if (type_->Modes) {
@@ -110,7 +108,7 @@ void SensorInputEditor::TerminalChanged() {
 
 void SensorInputEditor::ModeChanged() {
     if (input_ == nullptr || !Mode.HasSelection()) return;
-    if (IsSdi12Mode(Mode.SelectedKey())) {
+    if (IsSdi12Mode(document_.DeviceType, Mode.SelectedKey())) {
         input_->Protocol = "SDI12";
         for (std::size_t i = 0; i < BaudRate.Entries.size(); ++i) {
             if (BaudRate.Entries[i].Key == "3") {
@@ -121,7 +119,7 @@ void SensorInputEditor::ModeChanged() {
         Address = Sdi12Addresses(input_->Address);
     } else {
         input_->Protocol = TZelXmlNode::FirstListItem(definition_->Protocols);
-        Address = ProtocolAddresses(input_->Protocol, input_->Address);
+        Address = ProtocolAddresses(catalogue_, input_->Protocol, input_->Address);
     }
     ShowAddress();
 }
@@ -149,9 +147,7 @@ AcceptResult SensorInputEditor::Accept(const std::string& addressText) {
         if (BaudRate.HasSelection()) input_->BaudRate = BaudRate.SelectedKey();
         input_->Address = AddressState.Shown ? Address.Value() : std::string();
     }
-    TZelXmlNode* drivers = CurrentDeviceType != nullptr && CurrentDeviceType->SensorDrivers
-                               ? CurrentDeviceType->SensorDrivers->Child.get()
-                               : nullptr;
+    TZelXmlNode* drivers = mask_ != nullptr ? mask_->FirstSensorDriver() : nullptr;
     return AcceptResult::FromCheck(RunCheckWithoutOutputs(sensor_, drivers), sensor_.Driver);
 }
 

@@ -7,11 +7,12 @@
 // gets an input made from it when it has none. Choosing a mode rewrites the input's protocol
 // at once (an SDI-12 mode of the 070 family takes protocol "SDI12"); OK writes the rest.
 //
-//     zel::SensorInputEditor editor(sensor);   // prepares the sensor as the dialog opens
-//     editor.ChooseTerminal(row);              // the user's choice
+//     zel::SensorInputEditor editor(document, mask, catalogue, sensor);  // prepares the sensor
+//     editor.ChooseTerminal(row);                                        // the user's choice
 //     zel::AcceptResult ok = editor.Accept(addressText);
 //
-// The editor borrows the sensor and the current catalogue for the dialog's life.
+// The editor borrows the document the sensor belongs to, the document's device mask, the
+// catalogue and the sensor for the dialog's life.
 
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@
 #include "dialogs/logic/ParameterListEditor.h"
 #include "dialogs/logic/TerminalChoices.h"
 
+class TZelConfigXml;
+class TZelDeviceMask;
+class TZelProgramXml;
 class TZelSensor;
 class TZelSensorDriver;
 class TZelSensorInput;
@@ -31,9 +35,10 @@ namespace zel {
 
 class SensorInputEditor {
 public:
-    explicit SensorInputEditor(TZelSensor& sensor);
+    SensorInputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                      const TZelProgramXml* catalogue, TZelSensor& sensor);
 
-    // The sensor's driver in the current device mask; null when missing.
+    // The sensor's driver in the device mask; null when missing.
     const TZelSensorDriver* Driver() const { return driver_; }
     // The input the choices edit; null when the driver does not have exactly one input.
     const TZelSensorInput* Input() const { return input_; }
@@ -69,6 +74,9 @@ private:
     void ModeChanged();
     void ShowAddress();
 
+    const TZelConfigXml& document_;
+    const TZelDeviceMask* mask_;
+    const TZelProgramXml* catalogue_;
     TZelSensor& sensor_;
     const TZelSensorDriver* driver_ = nullptr;
     const TZelSensorInputDriver* definition_ = nullptr;

@@ -1,9 +1,7 @@
 #include "dialogs/logic/TagItems.h"
 
 #include <memory>
-#include <stdexcept>
 
-#include "model/Globals.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
@@ -17,9 +15,10 @@ std::string TagReference(bool isSensor, const TZelXmlNode& item, const TZelInter
     return std::string(isSensor ? "sensor." : "calculation.") + item.Id + "." + output.Id;
 }
 
-const TZelActuatorDriver* FirstActuatorDriverOfType(std::string_view type) {
-    if (CurrentDeviceType == nullptr) return nullptr;
-    for (const TZelActuatorDriver& driver : ListItems(CurrentDeviceType->ActuatorDrivers.get()))
+const TZelActuatorDriver* FirstActuatorDriverOfType(const TZelDeviceMask* mask,
+                                                    std::string_view type) {
+    if (mask == nullptr) return nullptr;
+    for (const TZelActuatorDriver& driver : ListItems(mask->ActuatorDrivers.get()))
         if (driver.Type == type) return &driver;
     return nullptr;
 }
@@ -37,11 +36,6 @@ TZelActuator& AppendDataOutput(TZelConfigXml& document, std::string_view type,
     made->Id = std::to_string(TZelXmlNode::MaxId(list.Child.get()) + 1);
     made->Type = std::string(type);
     return *list.Add(std::move(made));
-}
-
-TZelConfigXml& CurrentDocument() {
-    if (ConfigXml == nullptr) throw std::logic_error("no configuration to edit");
-    return *ConfigXml;
 }
 
 }  // namespace zel

@@ -10,6 +10,7 @@ class TZelActuator;
 class TZelActuatorDriver;
 class TZelActuators;
 class TZelConfigXml;
+class TZelDeviceMask;
 class TZelInternalOutput;
 class TZelXmlNode;
 
@@ -18,8 +19,9 @@ namespace zel {
 // "sensor." or "calculation.", the item's id, "." and the output's id.
 std::string TagReference(bool isSensor, const TZelXmlNode& item, const TZelInternalOutput& output);
 
-// The current device mask's first data-output driver of `type`; null when it has none.
-const TZelActuatorDriver* FirstActuatorDriverOfType(std::string_view type);
+// The mask's first data-output driver of `type`; null without a mask or such a driver.
+const TZelActuatorDriver* FirstActuatorDriverOfType(const TZelDeviceMask* mask,
+                                                    std::string_view type);
 
 // The document's data outputs, the list made when it has none.
 TZelActuators& DataOutputsOf(TZelConfigXml& document);
@@ -28,8 +30,5 @@ TZelActuators& DataOutputsOf(TZelConfigXml& document);
 // from `driver` when one is given.
 TZelActuator& AppendDataOutput(TZelConfigXml& document, std::string_view type,
                                const TZelActuatorDriver* driver);
-
-// The current configuration; the tag dialogs open only on one (std::logic_error otherwise).
-TZelConfigXml& CurrentDocument();
 
 }  // namespace zel

@@ -1,6 +1,5 @@
 #include "dialogs/logic/TerminalChoices.h"
 
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelHardware.h"
@@ -24,14 +23,14 @@ void Offer(ComboChoices& choices, const TZelXmlNode& node, std::string_view curr
 
 std::string AddressChoices::Value() const { return Editable ? Text : List.SelectedKey(); }
 
-std::string DocumentOptionBoard() {
-    if (ConfigXml == nullptr || !ConfigXml->Hardware) return {};
-    const TZelOptionBoard* board = ConfigXml->Hardware->First();
+std::string DocumentOptionBoard(const TZelConfigXml& document) {
+    if (!document.Hardware) return {};
+    const TZelOptionBoard* board = document.Hardware->First();
     return board != nullptr ? board->Id : std::string();
 }
 
-TZelTerminalType* CurrentTerminalType(std::string_view id) {
-    return CurrentDeviceType != nullptr ? CurrentDeviceType->FindTerminalType(id) : nullptr;
+TZelTerminalType* MaskTerminalType(const TZelDeviceMask* mask, std::string_view id) {
+    return mask != nullptr ? mask->FindTerminalType(id) : nullptr;
 }
 
 ComboChoices TerminalChoices(const TZelTerminalType& type, std::string_view allowed,
@@ -73,18 +72,20 @@ void RefillModesForTerminal(ComboChoices& modes, const TZelTerminalType* type,
     modes.State.Shown = shown;
 }
 
-ComboChoices BaudRateChoices(std::string_view allowed, std::string_view current) {
+ComboChoices BaudRateChoices(const TZelProgramXml* catalogue, std::string_view allowed,
+                             std::string_view current) {
     ComboChoices choices;
-    if (ProgramXml == nullptr) return choices;
-    for (const TZelBaudRate& rate : ListItems(ProgramXml->BaudRates.get()))
+    if (catalogue == nullptr) return choices;
+    for (const TZelBaudRate& rate : ListItems(catalogue->BaudRates.get()))
         if (TZelXmlNode::IdListContains(allowed, rate.Id)) Offer(choices, rate, current);
     return choices;
 }
 
-AddressChoices ProtocolAddresses(std::string_view protocolId, std::string_view current) {
+AddressChoices ProtocolAddresses(const TZelProgramXml* catalogue, std::string_view protocolId,
+                                 std::string_view current) {
     AddressChoices addresses;
     const TZelProtocol* protocol =
-        ProgramXml != nullptr ? ProgramXml->FindProtocol(protocolId) : nullptr;
+        catalogue != nullptr ? catalogue->FindProtocol(protocolId) : nullptr;
     if (protocol == nullptr || !protocol->Addressable) return addresses;
     if (protocol->MinAddr > -1 && protocol->MaxAddr > -1) {
         const int wanted = ReadInt(Trim(current), 0);

@@ -10,18 +10,21 @@
 
 #include "dialogs/logic/ControlState.h"
 
+class TZelConfigXml;
 class TZelDeviceMask;
+class TZelProgramXml;
 class TZelTerminal;
 class TZelTerminalType;
 
 namespace zel {
 
-// Id of the option board fitted to the current document (its hardware's first board); empty
-// when there is none.
-std::string DocumentOptionBoard();
+// Id of the option board fitted to the document (its hardware's first board); empty when
+// there is none.
+std::string DocumentOptionBoard(const TZelConfigXml& document);
 
-// The terminal type of the current device mask's hardware with this id; null when missing.
-TZelTerminalType* CurrentTerminalType(std::string_view id);
+// The terminal type of the device mask's hardware with this id; null when missing or without
+// a mask.
+TZelTerminalType* MaskTerminalType(const TZelDeviceMask* mask, std::string_view id);
 
 // What a terminal list leaves out: a terminal the fitted board does not provide (when a
 // board is fitted), and one `taken` says another item uses.
@@ -47,8 +50,9 @@ void RefillModesForTerminal(ComboChoices& modes, const TZelTerminalType* type,
                             const ComboChoices& terminals, std::string_view allowed,
                             std::string_view current);
 
-// The catalogue's baud rates named by `allowed`, in catalogue order.
-ComboChoices BaudRateChoices(std::string_view allowed, std::string_view current);
+// The catalogue's baud rates named by `allowed`, in catalogue order; none without a catalogue.
+ComboChoices BaudRateChoices(const TZelProgramXml* catalogue, std::string_view allowed,
+                             std::string_view current);
 
 // A bus address: a list to choose from, or free text.
 struct AddressChoices {
@@ -66,7 +70,8 @@ struct AddressChoices {
 // when it has both, else free text holding `current`; nothing for a protocol that is missing
 // or not addressable. The entry equal to `current` (as a number, 0 when it is none) is
 // chosen, else the first.
-AddressChoices ProtocolAddresses(std::string_view protocolId, std::string_view current);
+AddressChoices ProtocolAddresses(const TZelProgramXml* catalogue, std::string_view protocolId,
+                                 std::string_view current);
 
 // The 62 one-character addresses of an SDI-12 bus ("0" to "9", "A" to "Z", "a" to "z"), the
 // one equal to `current` chosen, else "0".

@@ -231,7 +231,7 @@ private slots:
         QTimer::singleShot(0, &dialog, [&] {
             dialog.activateWindow();
             if (QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; })) {
-                QTest::keyClick(dialog.UserEdit, Qt::Key_F1);
+                QTest::keyClick(Named<QLineEdit>(dialog, "UserEdit"), Qt::Key_F1);
                 shown = help.Window();
             }
             if (shown && QTest::qWaitFor([&] { return QApplication::activeWindow() == shown; })) {

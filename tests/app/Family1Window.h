@@ -31,6 +31,7 @@
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/DeviceWorld.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/ScriptedSeams.h"
 
 namespace zel::test {
@@ -63,8 +64,8 @@ inline TZelSubStation* RememberFamily1Station(const std::string& address,
 inline zel::test::ScriptedDialogRunner::Act LogIn(QString user, QString password) {
     return [user, password](QDialog& shown) {
         auto& dialog = static_cast<TModemLoginForm&>(shown);
-        dialog.UserEdit->setText(user);
-        dialog.PasswordEdit->setText(password);
+        Named<QLineEdit>(dialog, "UserEdit")->setText(user);
+        Named<QLineEdit>(dialog, "PasswordEdit")->setText(password);
         dialog.OKBTN()->click();
     };
 }

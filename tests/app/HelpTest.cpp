@@ -119,14 +119,15 @@ private slots:
         station.Name = "Dam";
         TSubStationForm number(station, form.get());
         std::string shown;
-        PressF1In(number, number.PortNbrEdit, [&](std::string file) { shown = std::move(file); });
+        PressF1In(number, Named<QLineEdit>(number, "PortNbrEdit"),
+                  [&](std::string file) { shown = std::move(file); });
         QCOMPARE(shown, app->Folder.File("help/ENG/EDIT_PHONE_SCR.html"));
 
         int level = 0;
         const zel::AccessPasswords none;
         TPasswordForm password(level, none, *form->UiSeams().Boxes, form.get());
         shown.clear();
-        PressF1In(password, password.PasswordEdit,
+        PressF1In(password, Named<QLineEdit>(password, "PasswordEdit"),
                   [&](std::string file) { shown = std::move(file); });
         QCOMPARE(shown, app->Folder.File("help/ENG/PASSWORD_SCR.html"));
         QVERIFY(LogText().empty());

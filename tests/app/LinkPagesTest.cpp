@@ -64,7 +64,7 @@ int StationCount() {
 zel::test::ScriptedDialogRunner::Act TypeNumber(QString number, bool ok = true) {
     return [number, ok](QDialog& shown) {
         auto& dialog = static_cast<TSubStationForm&>(shown);
-        dialog.PortNbrEdit->setText(number);
+        Named<QLineEdit>(dialog, "PortNbrEdit")->setText(number);
         (ok ? dialog.OKBTN() : dialog.CancelBTN())->click();
     };
 }
@@ -295,9 +295,9 @@ private slots:
         ChooseRow(0);
         app->Dialogs.Expect("TSubStationForm", [](QDialog& shown) {
             auto& dialog = static_cast<TSubStationForm&>(shown);
-            QCOMPARE(dialog.PortNbrEdit->text(), QStringLiteral("5551"));
+            QCOMPARE(Named<QLineEdit>(dialog, "PortNbrEdit")->text(), QStringLiteral("5551"));
             QVERIFY(dialog.windowTitle().endsWith(QStringLiteral(": Pump=2")));
-            dialog.PortNbrEdit->setText(" 10.0.0.9:4001");
+            Named<QLineEdit>(dialog, "PortNbrEdit")->setText(" 10.0.0.9:4001");
             dialog.OKBTN()->click();
         });
         Named<QPushButton>(Stations(), "EditRemoteNumberBTN")->click();

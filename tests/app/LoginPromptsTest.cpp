@@ -22,6 +22,7 @@
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "ui/QtText.h"
@@ -29,19 +30,21 @@
 namespace {
 
 using std::chrono::milliseconds;
+using zel::test::Named;
 
 // The user types a name and a password into the log-in dialog and presses OK; the dialog
 // tells of a refused log-in exactly when `refused` is set.
 zel::test::ScriptedDialogRunner::Act LogIn(QString user, QString password, bool refused = false) {
     return [user, password, refused](QDialog& shown) {
         auto& dialog = static_cast<TModemLoginForm&>(shown);
-        QVERIFY(dialog.UserEdit->text().isEmpty());
-        QVERIFY(dialog.PasswordEdit->text().isEmpty());
-        QCOMPARE(dialog.PasswordEdit->echoMode(), QLineEdit::Password);
-        QCOMPARE(dialog.ReasonLBL->isHidden(), !refused);
-        if (refused) QCOMPARE(dialog.ReasonLBL->text(), zel::KeyText("LOGIN_REFUSED"));
-        dialog.UserEdit->setText(user);
-        dialog.PasswordEdit->setText(password);
+        QVERIFY(Named<QLineEdit>(dialog, "UserEdit")->text().isEmpty());
+        QVERIFY(Named<QLineEdit>(dialog, "PasswordEdit")->text().isEmpty());
+        QCOMPARE(Named<QLineEdit>(dialog, "PasswordEdit")->echoMode(), QLineEdit::Password);
+        QCOMPARE(Named<QLabel>(dialog, "ReasonLBL")->isHidden(), !refused);
+        if (refused)
+            QCOMPARE(Named<QLabel>(dialog, "ReasonLBL")->text(), zel::KeyText("LOGIN_REFUSED"));
+        Named<QLineEdit>(dialog, "UserEdit")->setText(user);
+        Named<QLineEdit>(dialog, "PasswordEdit")->setText(password);
         dialog.OKBTN()->click();
     };
 }
@@ -95,7 +98,7 @@ private slots:
         QVERIFY(ConfigXml->SetDeviceType("ZEL93III", 1, 4));
         app->Dialogs.Expect("TModemLoginForm", [](QDialog& shown) {
             auto& dialog = static_cast<TModemLoginForm&>(shown);
-            dialog.UserEdit->setText("field");
+            Named<QLineEdit>(dialog, "UserEdit")->setText("field");
             dialog.CancelBTN()->click();
         });
         QVERIFY(!ConfigXml->Connect(TZelInterface::kLinkTcp, "127.0.0.1", 0,
@@ -112,10 +115,10 @@ private slots:
         std::string newPassword = "kept";
         app->Dialogs.Expect("TLogin717Form", [](QDialog& shown) {
             auto& dialog = static_cast<TLogin717Form&>(shown);
-            dialog.PasswordEdit->setText("old-pw");
-            dialog.NewPasswordEdit->setText("new-pw");
-            dialog.ConfirmPasswordEdit->setText("new-pw");
-            dialog.ChangeButton->click();
+            Named<QLineEdit>(dialog, "PasswordEdit")->setText("old-pw");
+            Named<QLineEdit>(dialog, "NewPasswordEdit")->setText("new-pw");
+            Named<QLineEdit>(dialog, "ConfirmPasswordEdit")->setText("new-pw");
+            Named<QPushButton>(dialog, "ChangeButton")->click();
         });
         QVERIFY(zel::DevicePrompts().AskDevicePassword(password, newPassword));
         QCOMPARE(password, std::string("old-pw"));
@@ -123,7 +126,7 @@ private slots:
         // Cancel leaves the caller's texts as they were.
         app->Dialogs.Expect("TLogin717Form", [](QDialog& shown) {
             auto& dialog = static_cast<TLogin717Form&>(shown);
-            dialog.PasswordEdit->setText("typed");
+            Named<QLineEdit>(dialog, "PasswordEdit")->setText("typed");
             dialog.CancelBTN()->click();
         });
         QVERIFY(!zel::DevicePrompts().AskDevicePassword(password, newPassword));

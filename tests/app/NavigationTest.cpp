@@ -72,7 +72,7 @@ void AddSystemInfo() {
 zel::test::ScriptedDialogRunner::Act TypePassword(const char* typed) {
     return [typed](QDialog& shown) {
         auto& dialog = static_cast<TPasswordForm&>(shown);
-        dialog.PasswordEdit->setText(QString::fromUtf8(typed));
+        Named<QLineEdit>(dialog, "PasswordEdit")->setText(QString::fromUtf8(typed));
         dialog.OKBTN()->click();
     };
 }
@@ -279,7 +279,7 @@ private slots:
         OpenPumpStation();
         app->Dialogs.Expect("TPasswordForm", [](QDialog& shown) {
             auto& dialog = static_cast<TPasswordForm&>(shown);
-            dialog.PasswordEdit->setText(QStringLiteral("Maint-One"));
+            Named<QLineEdit>(dialog, "PasswordEdit")->setText(QStringLiteral("Maint-One"));
             dialog.OKBTN()->click();
             dialog.CancelBTN()->click();
         });

@@ -52,8 +52,8 @@ const std::string kLog = "ZEL log\r\nd;24/1/1 10:00;1.5\r\nd;24/1/2 10:00;1.6\r\
 zel::test::ScriptedDialogRunner::Act PickFirstDrive() {
     return [](QDialog& shown) {
         auto& dialog = static_cast<TSDCardForm&>(shown);
-        QCOMPARE(dialog.DriveComboBox->count(), 1);
-        dialog.DriveComboBox->setCurrentIndex(0);
+        QCOMPARE(Named<QComboBox>(dialog, "DriveComboBox")->count(), 1);
+        Named<QComboBox>(dialog, "DriveComboBox")->setCurrentIndex(0);
         dialog.OKBTN()->click();
     };
 }

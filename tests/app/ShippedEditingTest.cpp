@@ -215,10 +215,10 @@ private slots:
         QString chosen;
         app->Dialogs.Expect("TAnalogOutputForm", [&](QDialog& dialog) {
             auto& form = static_cast<TAnalogOutputForm&>(dialog);
-            for (int i = 0; i < form.TerminalCB->count(); ++i)
-                offered << form.TerminalCB->itemText(i);
-            chosen = form.TerminalCB->currentText();
-            QVERIFY(form.TerminalCB->isEnabled());
+            for (int i = 0; i < Named<QComboBox>(form, "TerminalCB")->count(); ++i)
+                offered << Named<QComboBox>(form, "TerminalCB")->itemText(i);
+            chosen = Named<QComboBox>(form, "TerminalCB")->currentText();
+            QVERIFY(Named<QComboBox>(form, "TerminalCB")->isEnabled());
             form.OKBTN()->click();
         });
         Named<QPushButton>(page, "ChangeAnalogOutputBTN")->click();

@@ -170,10 +170,10 @@ private slots:
         app->Dialogs.Expect("TComDirectBaudrateForm", [&offered](QDialog& shown) {
             auto& dialog = static_cast<TComDirectBaudrateForm&>(shown);
             offered = QString("%1 modes, %2 at %3")
-                          .arg(dialog.ModeCB->count())
-                          .arg(dialog.BaudRateCB->currentText())
-                          .arg(dialog.BaudRateCB->count());
-            dialog.ModeCB->setCurrentIndex(1);
+                          .arg(Named<QComboBox>(dialog, "ModeCB")->count())
+                          .arg(Named<QComboBox>(dialog, "BaudRateCB")->currentText())
+                          .arg(Named<QComboBox>(dialog, "BaudRateCB")->count());
+            Named<QComboBox>(dialog, "ModeCB")->setCurrentIndex(1);
             dialog.OKBTN()->click();
         });
         Button("OpenComChannelBTN")->click();

@@ -15,10 +15,12 @@
 #include "model/ZelInternalInputDriver.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
+using zel::test::Named;
 
 class ActuatorFormTest : public QObject {
     Q_OBJECT
@@ -47,50 +49,50 @@ private slots:
         DialogSeams seams;
         TActuatorForm form(nullptr, seams.Get(), *transfer_);
         QCOMPARE(form.windowTitle(), QStringLiteral("DATA_OUTPUT_LBL: Transfer"));
-        QCOMPARE(form.NormalRateTimeCB->currentText(), QStringLiteral("MINUTES"));
-        QCOMPARE(form.NormalRateCB->currentText(), QStringLiteral("15"));
-        QCOMPARE(form.AlarmRateTimeCB->currentText(), QStringLiteral("SECONDS"));
-        QCOMPARE(form.AlarmRateCB->currentText(), QStringLiteral("30"));
-        QCOMPARE(form.AlarmRateTimeCB->count(), 3);  // no "NONE" on family 2
+        QCOMPARE(zel::test::RatesShown(form), QStringLiteral("MINUTES 15, SECONDS 30"));
+        QCOMPARE(Named<QComboBox>(form, "AlarmRateTimeCB")->count(), 3);  // no "NONE" on family 2
         // A unit corrected keeps the rate's number: 30 seconds become 30 minutes, and back.
-        form.AlarmRateTimeCB->setFocus();
-        QTest::keyClick(form.AlarmRateTimeCB, Qt::Key_Down);
-        QCOMPARE(form.AlarmRateTimeCB->currentText(), QStringLiteral("MINUTES"));
-        QCOMPARE(form.AlarmRateCB->currentText(), QStringLiteral("30"));
-        QTest::keyClick(form.AlarmRateTimeCB, Qt::Key_Up);
-        QCOMPARE(form.AlarmRateCB->currentText(), QStringLiteral("30"));
-        QVERIFY(form.TerminalCB->isHidden() && form.CodeEdit->isHidden());
-        QVERIFY(!form.AddInputBTN->isHidden());
-        QCOMPARE(form.InputsList->RowCount(), 1);
+        Named<QComboBox>(form, "AlarmRateTimeCB")->setFocus();
+        QTest::keyClick(Named<QComboBox>(form, "AlarmRateTimeCB"), Qt::Key_Down);
+        QCOMPARE(Named<QComboBox>(form, "AlarmRateTimeCB")->currentText(),
+                 QStringLiteral("MINUTES"));
+        QCOMPARE(Named<QComboBox>(form, "AlarmRateCB")->currentText(), QStringLiteral("30"));
+        QTest::keyClick(Named<QComboBox>(form, "AlarmRateTimeCB"), Qt::Key_Up);
+        QCOMPARE(Named<QComboBox>(form, "AlarmRateCB")->currentText(), QStringLiteral("30"));
+        QVERIFY(Named<QComboBox>(form, "TerminalCB")->isHidden() &&
+                Named<QLineEdit>(form, "CodeEdit")->isHidden());
+        QVERIFY(!Named<QPushButton>(form, "AddInputBTN")->isHidden());
+        QCOMPARE(Named<zel::KeyValueList>(form, "InputsList")->RowCount(), 1);
         QVERIFY(zel::test::ShowActive(form));
 
         // Add: the picker opens on the new row.
         seams.Dialogs.Expect("TInternalInputForm", [](QDialog& shown) {
             auto& picker = static_cast<TInternalInputForm&>(shown);
-            picker.InputCB->setCurrentIndex(0);
+            Named<QComboBox>(picker, "InputCB")->setCurrentIndex(0);
             picker.OKBTN()->click();
         });
-        form.AddInputBTN->click();
-        QCOMPARE(form.InputsList->RowCount(), 2);
-        form.InputsList->selectRow(0);
-        form.RemoveInputBTN->click();
-        QCOMPARE(form.InputsList->RowCount(), 1);
+        Named<QPushButton>(form, "AddInputBTN")->click();
+        QCOMPARE(Named<zel::KeyValueList>(form, "InputsList")->RowCount(), 2);
+        Named<zel::KeyValueList>(form, "InputsList")->selectRow(0);
+        Named<QPushButton>(form, "RemoveInputBTN")->click();
+        QCOMPARE(Named<zel::KeyValueList>(form, "InputsList")->RowCount(), 1);
         QCOMPARE(transfer_->Inputs->First()->Id, std::string("2"));
-        form.RemoveInputBTN->click();  // the last one stays
-        QCOMPARE(form.InputsList->RowCount(), 1);
+        Named<QPushButton>(form, "RemoveInputBTN")->click();  // the last one stays
+        QCOMPARE(Named<zel::KeyValueList>(form, "InputsList")->RowCount(), 1);
 
         // An hour of normal rate. The unit changed: 15 hours is no choice, so none is chosen,
         // and OK says the rate is missing.
-        form.NormalRateTimeCB->setFocus();
-        QTest::keyClick(form.NormalRateTimeCB, Qt::Key_Down);
-        QCOMPARE(form.NormalRateTimeCB->currentText(), QStringLiteral("HOURS"));
-        QCOMPARE(form.NormalRateCB->currentIndex(), -1);
+        Named<QComboBox>(form, "NormalRateTimeCB")->setFocus();
+        QTest::keyClick(Named<QComboBox>(form, "NormalRateTimeCB"), Qt::Key_Down);
+        QCOMPARE(Named<QComboBox>(form, "NormalRateTimeCB")->currentText(),
+                 QStringLiteral("HOURS"));
+        QCOMPARE(Named<QComboBox>(form, "NormalRateCB")->currentIndex(), -1);
         seams.Boxes.ExpectMessage("RATE_NOT_CHOSEN");
         form.OKBTN()->click();
         QVERIFY(form.isVisible());
-        form.NormalRateCB->setFocus();
-        QTest::keyClick(form.NormalRateCB, Qt::Key_Down);
-        QCOMPARE(form.NormalRateCB->currentText(), QStringLiteral("1"));
+        Named<QComboBox>(form, "NormalRateCB")->setFocus();
+        QTest::keyClick(Named<QComboBox>(form, "NormalRateCB"), Qt::Key_Down);
+        QCOMPARE(Named<QComboBox>(form, "NormalRateCB")->currentText(), QStringLiteral("1"));
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(transfer_->NormalInterval, 3600.0f);

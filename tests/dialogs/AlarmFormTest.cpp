@@ -11,10 +11,12 @@
 #include "model/ZelAlarms.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
+using zel::test::Named;
 
 class AlarmFormTest : public QObject {
     Q_OBJECT
@@ -43,22 +45,26 @@ private slots:
         DialogSeams seams;
         TAlarmForm form(nullptr, seams.Get(), "Level", true, *tank_, *level_, false);
         QCOMPARE(form.windowTitle(), QStringLiteral("ALARM_LBL: Level"));
-        QCOMPARE(form.AlarmPulsLowLowCB->text(), QStringLiteral("ALARM_LOW_LOW"));
-        QCOMPARE(form.AlarmLogCB->text(), QStringLiteral("ALARM_EVENT_P_LOGGING"));
-        QVERIFY(!form.LowEdit->isEnabled() && !form.LowLBL->isEnabled());
-        QVERIFY(form.AlarmDelayEdit->isHidden() && form.AlarmDelayLBL->isHidden());
-        QVERIFY(!form.AlarmFastCB->isHidden());
-        QVERIFY(!form.AlarmSMSCB->isEnabled());
-        QCOMPARE(form.HighHighEdit->text(), QStringLiteral("100"));
+        QCOMPARE(Named<QCheckBox>(form, "AlarmPulsLowLowCB")->text(),
+                 QStringLiteral("ALARM_LOW_LOW"));
+        QCOMPARE(Named<QCheckBox>(form, "AlarmLogCB")->text(),
+                 QStringLiteral("ALARM_EVENT_P_LOGGING"));
+        QVERIFY(!Named<QLineEdit>(form, "LowEdit")->isEnabled() &&
+                !Named<QLabel>(form, "LowLBL")->isEnabled());
+        QVERIFY(Named<QLineEdit>(form, "AlarmDelayEdit")->isHidden() &&
+                Named<QLabel>(form, "AlarmDelayLBL")->isHidden());
+        QVERIFY(!Named<QCheckBox>(form, "AlarmFastCB")->isHidden());
+        QVERIFY(!Named<QCheckBox>(form, "AlarmSMSCB")->isEnabled());
+        QCOMPARE(Named<QLineEdit>(form, "HighHighEdit")->text(), QStringLiteral("100"));
         QVERIFY(zel::test::ShowActive(form));
 
         // The enabled boxes and edits, row by row; then Help, OK and Cancel.
         QString why;
         QVERIFY2(zel::test::TabChainFollowsLayout(form, 11, &why), qPrintable(why));
 
-        Type(form.LowLowEdit, QStringLiteral("5"));
-        Type(form.HighHighEdit, QStringLiteral("50"));
-        form.AlarmPulsHighHighCB->click();
+        Type(Named<QLineEdit>(form, "LowLowEdit"), QStringLiteral("5"));
+        Type(Named<QLineEdit>(form, "HighHighEdit"), QStringLiteral("50"));
+        Named<QCheckBox>(form, "AlarmPulsHighHighCB")->click();
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());
         const TZelAlarm& alarm = *world_->document.Alarms->First();
@@ -73,16 +79,16 @@ private slots:
         world_->document.SetDeviceType("ZEL8140", 2, 0);
         DialogSeams seams;
         TAlarmForm form(nullptr, seams.Get(), "Level", true, *tank_, *level_, true);
-        QVERIFY(form.HysteresisEdit->isEnabled());
+        QVERIFY(Named<QLineEdit>(form, "HysteresisEdit")->isEnabled());
         QVERIFY(zel::test::ShowActive(form));
-        form.AlarmSMSCB->click();
-        Type(form.HysteresisEdit, QStringLiteral("0"));
+        Named<QCheckBox>(form, "AlarmSMSCB")->click();
+        Type(Named<QLineEdit>(form, "HysteresisEdit"), QStringLiteral("0"));
         seams.Boxes.ExpectMessage("INVALID_ALARM_HYSTERESIS");
         form.OKBTN()->click();
         QVERIFY(form.isVisible());
         QVERIFY(seams.Done());
         // Nothing ticked: the alarm goes.
-        form.AlarmSMSCB->click();
+        Named<QCheckBox>(form, "AlarmSMSCB")->click();
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());
         QVERIFY(!world_->document.Alarms->Child);
@@ -92,14 +98,14 @@ private slots:
         world_->document.SetDeviceType("ZEL93II", 3, 0);
         DialogSeams seams;
         TAlarmForm form(nullptr, seams.Get(), "Level", true, *tank_, *level_, true);
-        QCOMPARE(form.AlarmPulsLowCB->text(), QStringLiteral("ALARM_PULS_LOW"));
-        QCOMPARE(form.AlarmDelayLBL->text(), QStringLiteral("ALARM_DELAY"));
-        QCOMPARE(form.AlarmDelayEdit->text(), QStringLiteral("5"));
-        QVERIFY(!form.AlarmDelayEdit->isHidden());
+        QCOMPARE(Named<QCheckBox>(form, "AlarmPulsLowCB")->text(),
+                 QStringLiteral("ALARM_PULS_LOW"));
+        QCOMPARE(Named<QLabel>(form, "AlarmDelayLBL")->text(), QStringLiteral("ALARM_DELAY"));
+        QCOMPARE(Named<QLineEdit>(form, "AlarmDelayEdit")->text(), QStringLiteral("5"));
+        QVERIFY(!Named<QLineEdit>(form, "AlarmDelayEdit")->isHidden());
         for (QWidget* hidden :
-             {static_cast<QWidget*>(form.AlarmFastCB), static_cast<QWidget*>(form.AlarmLogQCB),
-              static_cast<QWidget*>(form.AlarmBoundaryCB),
-              static_cast<QWidget*>(form.AlarmDigitalCB)})
+             {Named<QWidget>(form, "AlarmFastCB"), Named<QWidget>(form, "AlarmLogQCB"),
+              Named<QWidget>(form, "AlarmBoundaryCB"), Named<QWidget>(form, "AlarmDigitalCB")})
             QVERIFY(hidden->isHidden());
         QVERIFY(zel::test::ShowActive(form));
         QString why;

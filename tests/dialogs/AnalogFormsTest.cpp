@@ -19,10 +19,12 @@
 #include "model/ZelTerminalType.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
+using zel::test::Named;
 
 class AnalogFormsTest : public QObject {
     Q_OBJECT
@@ -61,21 +63,22 @@ private slots:
         Input("1").InitialValue = 1.5f;
         TAnalogSettingsForm form(nullptr, seams.Get(), "N1 Level 1", *sensor_, *level_);
         QCOMPARE(form.windowTitle(), QStringLiteral("ANALOG_SETTINGS_LBL: N1 Level 1"));
-        QCOMPARE(form.TerminalCB->currentText(), QStringLiteral("AIN 1"));
-        QVERIFY(!form.TerminalCB->isEnabled());
-        QCOMPARE(form.ModeCB->currentText(), QStringLiteral("0..10 V"));
-        QCOMPARE(form.MaxRangeEdit->text(), QStringLiteral("10"));
-        QVERIFY(form.MinRangeEdit->isEnabled() && form.CalculateButton->isEnabled());
-        QVERIFY(form.AutoCalibrationCB->isChecked());
-        QCOMPARE(form.InitialValueEdit->text(), QStringLiteral("1.5"));
-        QVERIFY(!form.InitialValueEdit->isHidden());
+        QCOMPARE(Named<QComboBox>(form, "TerminalCB")->currentText(), QStringLiteral("AIN 1"));
+        QVERIFY(!Named<QComboBox>(form, "TerminalCB")->isEnabled());
+        QCOMPARE(Named<QComboBox>(form, "ModeCB")->currentText(), QStringLiteral("0..10 V"));
+        QCOMPARE(Named<QLineEdit>(form, "MaxRangeEdit")->text(), QStringLiteral("10"));
+        QVERIFY(Named<QLineEdit>(form, "MinRangeEdit")->isEnabled() &&
+                Named<QPushButton>(form, "CalculateButton")->isEnabled());
+        QVERIFY(Named<QCheckBox>(form, "AutoCalibrationCB")->isChecked());
+        QCOMPARE(Named<QLineEdit>(form, "InitialValueEdit")->text(), QStringLiteral("1.5"));
+        QVERIFY(!Named<QLineEdit>(form, "InitialValueEdit")->isHidden());
 
         // Unticking empties the initial value, which is then saved as 0.
         QVERIFY(zel::test::ShowActive(form));
-        form.AutoCalibrationCB->click();
-        QVERIFY(form.InitialValueEdit->text().isEmpty());
-        QVERIFY(!form.InitialValueEdit->isEnabled());
-        form.MaxRangeEdit->setText("20");
+        Named<QCheckBox>(form, "AutoCalibrationCB")->click();
+        QVERIFY(Named<QLineEdit>(form, "InitialValueEdit")->text().isEmpty());
+        QVERIFY(!Named<QLineEdit>(form, "InitialValueEdit")->isEnabled());
+        Named<QLineEdit>(form, "MaxRangeEdit")->setText("20");
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(Input("1").MaxRange, 20.0f);
@@ -88,43 +91,46 @@ private slots:
         DialogSeams seams;
         TAnalogSettingsForm form(nullptr, seams.Get(), "N2 Level 2", *sensor_,
                                  static_cast<TZelInternalOutput&>(*level_->Next));
-        QVERIFY(!form.MinRangeEdit->isEnabled() && !form.MaxRangeEdit->isEnabled());
-        QVERIFY(!form.CalculateButton->isEnabled() && !form.AutoCalibrationCB->isEnabled());
+        QVERIFY(!Named<QLineEdit>(form, "MinRangeEdit")->isEnabled() &&
+                !Named<QLineEdit>(form, "MaxRangeEdit")->isEnabled());
+        QVERIFY(!Named<QPushButton>(form, "CalculateButton")->isEnabled() &&
+                !Named<QCheckBox>(form, "AutoCalibrationCB")->isEnabled());
         // The test document is a family 2 device: no initial value, no auto-calibration.
-        QVERIFY(form.InitialValueEdit->isHidden() && form.InitialValueLBL->isHidden());
-        QVERIFY(form.AutoCalibrationCB->isHidden());
+        QVERIFY(Named<QLineEdit>(form, "InitialValueEdit")->isHidden() &&
+                Named<QLabel>(form, "InitialValueLBL")->isHidden());
+        QVERIFY(Named<QCheckBox>(form, "AutoCalibrationCB")->isHidden());
     }
 
     void calculateTakesTheRangeFromTheRangeDialog() {
         DialogSeams seams;
         TAnalogSettingsForm form(nullptr, seams.Get(), "N1 Level 1", *sensor_, *level_);
         QVERIFY(zel::test::ShowActive(form));
-        form.MinRangeEdit->setText("0");
-        form.MaxRangeEdit->setText("100");
+        Named<QLineEdit>(form, "MinRangeEdit")->setText("0");
+        Named<QLineEdit>(form, "MaxRangeEdit")->setText("100");
         seams.Dialogs.Expect("TAnalogParameterRangeForm", [&seams](QDialog& shown) {
             auto& range = static_cast<TAnalogParameterRangeForm&>(shown);
             QCOMPARE(range.windowTitle(), QStringLiteral("ANALOG_SETTINGS_LBL: N1 Level 1"));
-            QCOMPARE(range.MinParameterEdit->text(), QStringLiteral("0"));
-            QCOMPARE(range.MaxParameterEdit->text(), QStringLiteral("100"));
-            QCOMPARE(range.MinAnalogEdit->text(), QStringLiteral("0"));
-            QCOMPARE(range.MaxAnalogEdit->text(), QStringLiteral("10"));
-            QCOMPARE(range.UnitLBL1->text(), QStringLiteral("V"));
+            QCOMPARE(Named<QLineEdit>(range, "MinParameterEdit")->text(), QStringLiteral("0"));
+            QCOMPARE(Named<QLineEdit>(range, "MaxParameterEdit")->text(), QStringLiteral("100"));
+            QCOMPARE(Named<QLineEdit>(range, "MinAnalogEdit")->text(), QStringLiteral("0"));
+            QCOMPARE(Named<QLineEdit>(range, "MaxAnalogEdit")->text(), QStringLiteral("10"));
+            QCOMPARE(Named<QLabel>(range, "UnitLBL1")->text(), QStringLiteral("V"));
             // Equal analog values are refused with a message.
-            range.MinAnalogEdit->setText("5");
-            range.MaxAnalogEdit->setText("5");
+            Named<QLineEdit>(range, "MinAnalogEdit")->setText("5");
+            Named<QLineEdit>(range, "MaxAnalogEdit")->setText("5");
             seams.Boxes.ExpectMessage("INVALID_PARAMETER_RANGE");
             range.OKBTN()->click();
             QVERIFY(seams.Boxes.Done());
             // 2 V read 10, 6 V read 30: 0 V is 0 and 10 V is 50.
-            range.MinParameterEdit->setText("10");
-            range.MinAnalogEdit->setText("2");
-            range.MaxParameterEdit->setText("30");
-            range.MaxAnalogEdit->setText("6");
+            Named<QLineEdit>(range, "MinParameterEdit")->setText("10");
+            Named<QLineEdit>(range, "MinAnalogEdit")->setText("2");
+            Named<QLineEdit>(range, "MaxParameterEdit")->setText("30");
+            Named<QLineEdit>(range, "MaxAnalogEdit")->setText("6");
             range.OKBTN()->click();
         });
-        form.CalculateButton->click();
-        QCOMPARE(form.MinRangeEdit->text(), QStringLiteral("0"));
-        QCOMPARE(form.MaxRangeEdit->text(), QStringLiteral("50"));
+        Named<QPushButton>(form, "CalculateButton")->click();
+        QCOMPARE(Named<QLineEdit>(form, "MinRangeEdit")->text(), QStringLiteral("0"));
+        QCOMPARE(Named<QLineEdit>(form, "MaxRangeEdit")->text(), QStringLiteral("50"));
         QVERIFY(seams.Done());
     }
 
@@ -133,33 +139,33 @@ private slots:
         TAnalogSettingsForm form(nullptr, seams.Get(), "N1 Level 1", *sensor_, *level_);
         QVERIFY(zel::test::ShowActive(form));
         // Calculate with no number in the range: named and refused, no range dialog.
-        form.MinRangeEdit->setText("abc");
+        Named<QLineEdit>(form, "MinRangeEdit")->setText("abc");
         seams.Boxes.ExpectMessage("TYPED_NUMBER_REFUSED");
-        form.CalculateButton->click();
+        Named<QPushButton>(form, "CalculateButton")->click();
         QVERIFY(seams.Boxes.Done());
         QCOMPARE(Input("1").MinRange, 0.0f);
 
         // A falling line through the range dialog: asked there once; No keeps it open, Yes
         // keeps the range.
-        form.MinRangeEdit->setText("0");
+        Named<QLineEdit>(form, "MinRangeEdit")->setText("0");
         seams.Dialogs.Expect("TAnalogParameterRangeForm", [&seams](QDialog& shown) {
             auto& range = static_cast<TAnalogParameterRangeForm&>(shown);
-            range.MinAnalogEdit->setText("xyz");
+            Named<QLineEdit>(range, "MinAnalogEdit")->setText("xyz");
             seams.Boxes.ExpectMessage("TYPED_NUMBER_REFUSED");
             range.OKBTN()->click();
             QVERIFY(range.isVisible());
-            range.MinAnalogEdit->setText("0");
-            range.MinParameterEdit->setText("10");
-            range.MaxParameterEdit->setText("0");
+            Named<QLineEdit>(range, "MinAnalogEdit")->setText("0");
+            Named<QLineEdit>(range, "MinParameterEdit")->setText("10");
+            Named<QLineEdit>(range, "MaxParameterEdit")->setText("0");
             seams.Boxes.ExpectQuestion("INVERTED_RANGE_QUESTION", false);
             range.OKBTN()->click();
             QVERIFY(range.isVisible());
             seams.Boxes.ExpectQuestion("INVERTED_RANGE_QUESTION", true);
             range.OKBTN()->click();
         });
-        form.CalculateButton->click();
-        QCOMPARE(form.MinRangeEdit->text(), QStringLiteral("10"));
-        QCOMPARE(form.MaxRangeEdit->text(), QStringLiteral("0"));
+        Named<QPushButton>(form, "CalculateButton")->click();
+        QCOMPARE(Named<QLineEdit>(form, "MinRangeEdit")->text(), QStringLiteral("10"));
+        QCOMPARE(Named<QLineEdit>(form, "MaxRangeEdit")->text(), QStringLiteral("0"));
         // Confirmed there: OK asks no second time.
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());
@@ -170,8 +176,8 @@ private slots:
         // Typed inverted in the settings dialog itself: one question on OK.
         TAnalogSettingsForm again(nullptr, seams.Get(), "N1 Level 1", *sensor_, *level_);
         QVERIFY(zel::test::ShowActive(again));
-        again.MinRangeEdit->setText("20");
-        again.MaxRangeEdit->setText("4");
+        Named<QLineEdit>(again, "MinRangeEdit")->setText("20");
+        Named<QLineEdit>(again, "MaxRangeEdit")->setText("4");
         seams.Boxes.ExpectQuestion("INVERTED_RANGE_QUESTION", false);
         again.OKBTN()->click();
         QVERIFY(again.isVisible());
@@ -209,17 +215,17 @@ private slots:
         DialogSeams seams;
         TAnalogOutputForm form(nullptr, seams.Get(), "Q2", edited, actuator);
         QCOMPARE(form.windowTitle(), QStringLiteral("ANALOG_OUTPUT_LBL: Q2"));
-        QCOMPARE(form.OutputLBL->text(), QStringLiteral("OUTPUT"));
-        QCOMPARE(form.TerminalCB->count(), 1);
-        QCOMPARE(form.TerminalCB->currentIndex(), -1);  // offered, not chosen
+        QCOMPARE(Named<QLabel>(form, "OutputLBL")->text(), QStringLiteral("OUTPUT"));
+        QCOMPARE(Named<QComboBox>(form, "TerminalCB")->count(), 1);
+        QCOMPARE(Named<QComboBox>(form, "TerminalCB")->currentIndex(), -1);  // offered, not chosen
         QVERIFY(zel::test::ShowActive(form));
         form.OKBTN()->click();
         QVERIFY(form.isVisible());
-        form.TerminalCB->setFocus();
-        QTest::keyClick(form.TerminalCB, Qt::Key_Down);
-        QCOMPARE(form.TerminalCB->currentText(), QStringLiteral("AO 2"));
-        form.MinRangeEdit->setText("-5");
-        form.MaxRangeEdit->setText("5");
+        Named<QComboBox>(form, "TerminalCB")->setFocus();
+        QTest::keyClick(Named<QComboBox>(form, "TerminalCB"), Qt::Key_Down);
+        QCOMPARE(Named<QComboBox>(form, "TerminalCB")->currentText(), QStringLiteral("AO 2"));
+        Named<QLineEdit>(form, "MinRangeEdit")->setText("-5");
+        Named<QLineEdit>(form, "MaxRangeEdit")->setText("5");
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(edited.Terminal, std::string("AO2"));

@@ -10,10 +10,12 @@
 #include "model/ZelCalculationDriver.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
+using zel::test::Named;
 
 class CalculationFormTest : public QObject {
     Q_OBJECT
@@ -42,20 +44,26 @@ private slots:
         DialogWorld::AddInput(*sum_, "2", "sensor.2.1");
         TCalculationForm form(nullptr, seams.Get(), *sum_);
         QCOMPARE(form.windowTitle(), QStringLiteral("CALCULATION_LBL: Sum"));
-        QCOMPARE(form.InputsList->model()->headerData(0, Qt::Horizontal).toString(),
+        QCOMPARE(Named<zel::KeyValueList>(form, "InputsList")
+                     ->model()
+                     ->headerData(0, Qt::Horizontal)
+                     .toString(),
                  QStringLiteral("INPUTS"));
-        QCOMPARE(form.InputsList->model()->headerData(1, Qt::Horizontal).toString(),
+        QCOMPARE(Named<zel::KeyValueList>(form, "InputsList")
+                     ->model()
+                     ->headerData(1, Qt::Horizontal)
+                     .toString(),
                  QStringLiteral("PARAMETERS"));
-        QCOMPARE(form.InputsList->RowCount(), 2);
-        QCOMPARE(form.InputsList->Rows()[0].Key, std::string("First"));
-        QCOMPARE(form.ParametersList->RowCount(), 1);
-        QVERIFY(!form.ParametersList->isHidden());
+        QCOMPARE(Named<zel::KeyValueList>(form, "InputsList")->RowCount(), 2);
+        QCOMPARE(Named<zel::KeyValueList>(form, "InputsList")->Rows()[0].Key, std::string("First"));
+        QCOMPARE(Named<zel::KeyValueList>(form, "ParametersList")->RowCount(), 1);
+        QVERIFY(!Named<zel::KeyValueList>(form, "ParametersList")->isHidden());
 
         QVERIFY(zel::test::ShowActive(form));
         seams.Dialogs.Expect("TInternalInputForm", [](QDialog& shown) {
             static_cast<TInternalInputForm&>(shown).CancelBTN()->click();
         });
-        emit form.InputsList->RowActivated(0);
+        emit Named<zel::KeyValueList>(form, "InputsList")->RowActivated(0);
 
         form.OKBTN()->setFocus();
         QTest::keyClick(form.OKBTN(), Qt::Key_Return);
@@ -72,8 +80,8 @@ private slots:
         TZelCalculation& empty = world_->AddCalculation("2", "E", "Empty");
         DialogSeams seams;
         TCalculationForm form(nullptr, seams.Get(), empty);
-        QVERIFY(form.ParametersList->isHidden());
-        QCOMPARE(form.InputsList->RowCount(), 0);
+        QVERIFY(Named<zel::KeyValueList>(form, "ParametersList")->isHidden());
+        QCOMPARE(Named<zel::KeyValueList>(form, "InputsList")->RowCount(), 0);
         QVERIFY(zel::test::ShowActive(form));
         seams.Boxes.ExpectMessage("NO_INPUT_DEFINED");
         form.OKBTN()->click();

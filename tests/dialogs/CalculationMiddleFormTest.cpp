@@ -11,10 +11,12 @@
 #include "dialogs/KeyValueList.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
+using zel::test::Named;
 
 class CalculationMiddleFormTest : public QObject {
     Q_OBJECT
@@ -39,27 +41,30 @@ private slots:
         DialogSeams seams;
         TCalculationMiddleForm form(nullptr, seams.Get(), *mean_);
         QCOMPARE(form.windowTitle(), QStringLiteral("CALCULATION_LBL: Means"));
-        QCOMPARE(form.OutputCLB->count(), 4);
-        QVERIFY(!(form.OutputCLB->item(2)->flags() & Qt::ItemIsEnabled));
-        QVERIFY(form.ParametersList->isHidden());
+        QCOMPARE(Named<QListWidget>(form, "OutputCLB")->count(), 4);
+        QVERIFY(!(Named<QListWidget>(form, "OutputCLB")->item(2)->flags() & Qt::ItemIsEnabled));
+        QVERIFY(Named<zel::KeyValueList>(form, "ParametersList")->isHidden());
         QVERIFY(zel::test::ShowActive(form));
 
         seams.Dialogs.Expect("TInternalInputForm", [](QDialog& shown) {
             static_cast<TInternalInputForm&>(shown).OKBTN()->click();
         });
-        form.OutputCLB->item(0)->setCheckState(Qt::Checked);
+        Named<QListWidget>(form, "OutputCLB")->item(0)->setCheckState(Qt::Checked);
         QVERIFY(seams.Dialogs.Done());
-        QVERIFY(form.OutputCLB->item(2)->flags() & Qt::ItemIsEnabled);
-        QVERIFY(form.OutputCLB->item(0)->text().startsWith(QStringLiteral("Mean 0; Tank")));
+        QVERIFY(Named<QListWidget>(form, "OutputCLB")->item(2)->flags() & Qt::ItemIsEnabled);
+        QVERIFY(Named<QListWidget>(form, "OutputCLB")
+                    ->item(0)
+                    ->text()
+                    .startsWith(QStringLiteral("Mean 0; Tank")));
 
         // Pair 2 in use: the first pair cannot be emptied.
         seams.Dialogs.Expect("TInternalInputForm", [](QDialog& shown) {
             static_cast<TInternalInputForm&>(shown).CancelBTN()->click();
         });
-        form.OutputCLB->item(2)->setCheckState(Qt::Checked);
+        Named<QListWidget>(form, "OutputCLB")->item(2)->setCheckState(Qt::Checked);
         seams.Boxes.ExpectMessage("DELETE_FROM_END_OF_LIST");
-        form.OutputCLB->item(0)->setCheckState(Qt::Unchecked);
-        QCOMPARE(form.OutputCLB->item(0)->checkState(), Qt::Checked);
+        Named<QListWidget>(form, "OutputCLB")->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(Named<QListWidget>(form, "OutputCLB")->item(0)->checkState(), Qt::Checked);
 
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());

@@ -3,6 +3,7 @@
 // the dialog's tab chain with the check that it follows the layout.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QString>
 #include <QTest>
@@ -14,6 +15,7 @@
 
 #include "app/QtDialogRunner.h"
 #include "dialogs/ZelDialog.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/ScriptedSeams.h"
 #include "ui/Seams.h"
 
@@ -37,6 +39,14 @@ struct DialogSeams {
 // F1 and Help reach the scripted help as the dialog runner would hand them on.
 inline QMetaObject::Connection WireHelp(ZelDialog& dialog, DialogSeams& seams) {
     return ConnectHelp(dialog, seams.Help);
+}
+
+// What the rate lists of a dialog with a normal and an alarm rate show: "unit rate, unit rate".
+inline QString RatesShown(const QDialog& dialog) {
+    return Named<QComboBox>(dialog, "NormalRateTimeCB")->currentText() + " " +
+           Named<QComboBox>(dialog, "NormalRateCB")->currentText() + ", " +
+           Named<QComboBox>(dialog, "AlarmRateTimeCB")->currentText() + " " +
+           Named<QComboBox>(dialog, "AlarmRateCB")->currentText();
 }
 
 // Shows the dialog (not modal) and waits until it has the keyboard.

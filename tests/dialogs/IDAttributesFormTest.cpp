@@ -12,10 +12,12 @@
 #include "model/ZelSensorDriver.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
+using zel::test::Named;
 
 namespace {
 
@@ -54,13 +56,21 @@ private slots:
         TIDAttributesForm form(nullptr, seams.Get(), "A1 Level", Definitions(), output_);
         QCOMPARE(form.windowTitle(), QStringLiteral("ID_ATTRIBUTES_LBL: A1 Level"));
         QVERIFY(form.CancelBTN() == nullptr);
-        QCOMPARE(form.ParametersList->model()->headerData(0, Qt::Horizontal).toString(),
+        QCOMPARE(Named<zel::KeyValueList>(form, "ParametersList")
+                     ->model()
+                     ->headerData(0, Qt::Horizontal)
+                     .toString(),
                  QStringLiteral("ATTRIBUTES"));
-        QCOMPARE(form.ParametersList->model()->headerData(1, Qt::Horizontal).toString(),
+        QCOMPARE(Named<zel::KeyValueList>(form, "ParametersList")
+                     ->model()
+                     ->headerData(1, Qt::Horizontal)
+                     .toString(),
                  QStringLiteral("VALUE"));
-        QCOMPARE(form.ParametersList->RowCount(), 1);
-        QCOMPARE(form.ParametersList->Rows()[0].Key, std::string("Scale"));
-        QCOMPARE(form.ParametersList->Rows()[0].Value, std::string("1.5"));
+        QCOMPARE(Named<zel::KeyValueList>(form, "ParametersList")->RowCount(), 1);
+        QCOMPARE(Named<zel::KeyValueList>(form, "ParametersList")->Rows()[0].Key,
+                 std::string("Scale"));
+        QCOMPARE(Named<zel::KeyValueList>(form, "ParametersList")->Rows()[0].Value,
+                 std::string("1.5"));
         QCOMPARE(ParametersOf(output_), std::string("SCALE=1.5;"));
     }
 
@@ -68,31 +78,32 @@ private slots:
         DialogSeams seams;
         TIDAttributesForm form(nullptr, seams.Get(), "A1 Level", Definitions(), output_);
         QVERIFY(zel::test::ShowActive(form));
-        form.ParametersList->setFocus();
-        form.ParametersList->selectRow(0);
+        Named<zel::KeyValueList>(form, "ParametersList")->setFocus();
+        Named<zel::KeyValueList>(form, "ParametersList")->selectRow(0);
         seams.Dialogs.Expect("TParameterForm", [](QDialog& shown) {
             auto& editor = static_cast<TParameterForm&>(shown);
-            QCOMPARE(editor.ValueEdit->text(), QStringLiteral("1.5"));
-            editor.ValueEdit->setText("2.5");
+            QCOMPARE(Named<QLineEdit>(editor, "ValueEdit")->text(), QStringLiteral("1.5"));
+            Named<QLineEdit>(editor, "ValueEdit")->setText("2.5");
             editor.OKBTN()->click();
         });
-        QTest::keyClick(form.ParametersList, Qt::Key_Return);
+        QTest::keyClick(Named<zel::KeyValueList>(form, "ParametersList"), Qt::Key_Return);
         // Enter stayed with the list: the dialog is still open.
         QVERIFY(form.isVisible());
         QCOMPARE(ParametersOf(output_), std::string("SCALE=2.5;"));
-        QCOMPARE(form.ParametersList->Rows()[0].Value, std::string("2.5"));
+        QCOMPARE(Named<zel::KeyValueList>(form, "ParametersList")->Rows()[0].Value,
+                 std::string("2.5"));
 
         // A cancelled edit changes nothing.
         seams.Dialogs.Expect("TParameterForm", [](QDialog& shown) {
             auto& editor = static_cast<TParameterForm&>(shown);
-            editor.ValueEdit->setText("9");
+            Named<QLineEdit>(editor, "ValueEdit")->setText("9");
             editor.CancelBTN()->click();
         });
-        emit form.ParametersList->RowActivated(0);
+        emit Named<zel::KeyValueList>(form, "ParametersList")->RowActivated(0);
         QCOMPARE(ParametersOf(output_), std::string("SCALE=2.5;"));
 
         // Escape closes the dialog and keeps what was edited.
-        QTest::keyClick(form.ParametersList, Qt::Key_Escape);
+        QTest::keyClick(Named<zel::KeyValueList>(form, "ParametersList"), Qt::Key_Escape);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(ParametersOf(output_), std::string("SCALE=2.5;"));
@@ -114,10 +125,11 @@ private slots:
         output_.Id = "7";
         TIDAttributesForm form(nullptr, seams.Get(), "A7", Definitions(), output_);
         QVERIFY(form.OutputDefinition() == nullptr);
-        QCOMPARE(form.ParametersList->RowCount(), 0);
+        QCOMPARE(Named<zel::KeyValueList>(form, "ParametersList")->RowCount(), 0);
         QCOMPARE(ParametersOf(output_), std::string("GONE=x;SCALE=1.5;"));
         QVERIFY(zel::test::ShowActive(form));
-        QTest::keyClick(form.ParametersList, Qt::Key_Return);  // no row: Enter is OK
+        QTest::keyClick(Named<zel::KeyValueList>(form, "ParametersList"),
+                        Qt::Key_Return);  // no row: Enter is OK
         QVERIFY(!form.isVisible());
         QCOMPARE(ParametersOf(output_), std::string("GONE=x;SCALE=1.5;"));
         QVERIFY(seams.Done());
@@ -132,7 +144,7 @@ private slots:
         // Tab stops: the list, Help, OK.
         QVERIFY2(zel::test::TabChainFollowsLayout(form, 3, &why), qPrintable(why));
         seams.Help.ExpectHelp("ID_ATTRIBUTES_SCR");
-        QTest::keyClick(form.ParametersList, Qt::Key_F1);
+        QTest::keyClick(Named<zel::KeyValueList>(form, "ParametersList"), Qt::Key_F1);
         QVERIFY(seams.Done());
     }
 };

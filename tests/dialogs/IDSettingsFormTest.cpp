@@ -13,10 +13,12 @@
 #include "model/ZelActuators.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
+using zel::test::Named;
 
 class IDSettingsFormTest : public QObject {
     Q_OBJECT
@@ -41,14 +43,13 @@ private slots:
         DialogSeams seams;
         TIDSettingsForm form(nullptr, seams.Get(), "Level", true, *tank_, *level_);
         QCOMPARE(form.windowTitle(), QStringLiteral("ID_SETTINGS_LBL: Level"));
-        QCOMPARE(form.NormalRateTimeCB->currentText(), QStringLiteral("MINUTES"));
-        QCOMPARE(form.NormalRateCB->currentText(), QStringLiteral("15"));
-        QCOMPARE(form.AlarmRateTimeCB->currentText(), QStringLiteral("SECONDS"));
-        QCOMPARE(form.AlarmRateCB->currentText(), QStringLiteral("30"));
-        QVERIFY(form.NormalRateEdit->isHidden() && form.LowBoundaryEdit->isHidden());
-        QVERIFY(form.ValueFactorEdit->isHidden());
-        QVERIFY(!form.LogParameterCB->isHidden() && !form.LogParameterCB->isChecked());
-        QVERIFY(!form.AttributesButton->isHidden());
+        QCOMPARE(zel::test::RatesShown(form), QStringLiteral("MINUTES 15, SECONDS 30"));
+        QVERIFY(Named<QLineEdit>(form, "NormalRateEdit")->isHidden() &&
+                Named<QLineEdit>(form, "LowBoundaryEdit")->isHidden());
+        QVERIFY(Named<QLineEdit>(form, "ValueFactorEdit")->isHidden());
+        QVERIFY(!Named<QCheckBox>(form, "LogParameterCB")->isHidden() &&
+                !Named<QCheckBox>(form, "LogParameterCB")->isChecked());
+        QVERIFY(!Named<QPushButton>(form, "AttributesButton")->isHidden());
         QVERIFY(zel::test::ShowActive(form));
 
         // Five edits, four lists, the log box and the attributes; Help, OK and Cancel.
@@ -60,20 +61,21 @@ private slots:
             QCOMPARE(shown.windowTitle(), QStringLiteral("ID_ATTRIBUTES_LBL: Level"));
             shown.accept();
         });
-        form.AttributesButton->click();
+        Named<QPushButton>(form, "AttributesButton")->click();
 
         // Hours: the stored rate is none of them, so OK is refused without a word.
-        form.NormalRateTimeCB->setFocus();
-        QTest::keyClick(form.NormalRateTimeCB, Qt::Key_Down);
-        QCOMPARE(form.NormalRateTimeCB->currentText(), QStringLiteral("HOURS"));
-        QCOMPARE(form.NormalRateCB->currentIndex(), -1);
+        Named<QComboBox>(form, "NormalRateTimeCB")->setFocus();
+        QTest::keyClick(Named<QComboBox>(form, "NormalRateTimeCB"), Qt::Key_Down);
+        QCOMPARE(Named<QComboBox>(form, "NormalRateTimeCB")->currentText(),
+                 QStringLiteral("HOURS"));
+        QCOMPARE(Named<QComboBox>(form, "NormalRateCB")->currentIndex(), -1);
         seams.Boxes.ExpectMessage("RATE_NOT_CHOSEN");
         form.OKBTN()->click();
         QVERIFY(form.isVisible());
-        form.NormalRateCB->setFocus();
-        QTest::keyClick(form.NormalRateCB, Qt::Key_Down);
-        QCOMPARE(form.NormalRateCB->currentText(), QStringLiteral("1"));
-        form.LogParameterCB->click();
+        Named<QComboBox>(form, "NormalRateCB")->setFocus();
+        QTest::keyClick(Named<QComboBox>(form, "NormalRateCB"), Qt::Key_Down);
+        QCOMPARE(Named<QComboBox>(form, "NormalRateCB")->currentText(), QStringLiteral("1"));
+        Named<QCheckBox>(form, "LogParameterCB")->click();
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(tank_->NormalInterval, 3600.0F);
@@ -89,20 +91,22 @@ private slots:
         tank_->NormalInterval = 40;
         DialogSeams seams;
         TIDSettingsForm form(nullptr, seams.Get(), "Level", true, *tank_, *level_);
-        QVERIFY(!form.NormalRateEdit->isHidden() && form.NormalRateCB->isHidden());
-        QCOMPARE(form.NormalRateEdit->text(), QStringLiteral("40"));
-        QCOMPARE(form.NormalRateTimeCB->count(), 1);
-        QVERIFY(!form.NormalRateTimeCB->isEnabled());
-        QVERIFY(form.AlarmRateCB->isHidden() && form.AlarmRateLBL->isHidden());
-        QCOMPARE(form.HighBoundaryEdit->text(), QStringLiteral("10"));
-        QVERIFY(form.LogParameterCB->isHidden());
+        QVERIFY(!Named<QLineEdit>(form, "NormalRateEdit")->isHidden() &&
+                Named<QComboBox>(form, "NormalRateCB")->isHidden());
+        QCOMPARE(Named<QLineEdit>(form, "NormalRateEdit")->text(), QStringLiteral("40"));
+        QCOMPARE(Named<QComboBox>(form, "NormalRateTimeCB")->count(), 1);
+        QVERIFY(!Named<QComboBox>(form, "NormalRateTimeCB")->isEnabled());
+        QVERIFY(Named<QComboBox>(form, "AlarmRateCB")->isHidden() &&
+                Named<QLabel>(form, "AlarmRateLBL")->isHidden());
+        QCOMPARE(Named<QLineEdit>(form, "HighBoundaryEdit")->text(), QStringLiteral("10"));
+        QVERIFY(Named<QCheckBox>(form, "LogParameterCB")->isHidden());
         QVERIFY(zel::test::ShowActive(form));
         QString why;
         QVERIFY2(zel::test::TabChainFollowsLayout(form, 12, &why), qPrintable(why));
 
-        form.NormalRateEdit->setFocus();
-        form.NormalRateEdit->selectAll();
-        QTest::keyClicks(form.NormalRateEdit, QStringLiteral("90"));
+        Named<QLineEdit>(form, "NormalRateEdit")->setFocus();
+        Named<QLineEdit>(form, "NormalRateEdit")->selectAll();
+        QTest::keyClicks(Named<QLineEdit>(form, "NormalRateEdit"), QStringLiteral("90"));
         seams.Boxes.ExpectMessage("WRONG_SAMPLE_INTERVAL_RANGE_717");
         form.OKBTN()->click();
         QVERIFY(form.isVisible());
@@ -110,14 +114,14 @@ private slots:
         // dialog open, the rate as it was.
         const float before = tank_->NormalInterval;
         for (const char* typed : {"", "abc"}) {
-            form.NormalRateEdit->setText(QString::fromLatin1(typed));
+            Named<QLineEdit>(form, "NormalRateEdit")->setText(QString::fromLatin1(typed));
             seams.Boxes.ExpectMessage("TYPED_NUMBER_REFUSED");
             form.OKBTN()->click();
             QVERIFY(form.isVisible());
-            QCOMPARE(form.NormalRateEdit->text(), QString::fromLatin1(typed));
+            QCOMPARE(Named<QLineEdit>(form, "NormalRateEdit")->text(), QString::fromLatin1(typed));
             QCOMPARE(tank_->NormalInterval, before);
         }
-        form.NormalRateEdit->setText(QStringLiteral("1"));
+        Named<QLineEdit>(form, "NormalRateEdit")->setText(QStringLiteral("1"));
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(tank_->NormalInterval, 1.0F);

@@ -13,10 +13,12 @@
 #include "model/ZelInternalInputDriver.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
+using zel::test::Named;
 
 class InternalInputFormTest : public QObject {
     Q_OBJECT
@@ -52,14 +54,15 @@ private slots:
         input.Input = "sensor.1.2";
         TInternalInputForm form(nullptr, seams.Get(), input, Definitions(), sum_);
         QCOMPARE(form.windowTitle(), QStringLiteral("INPUT: First"));
-        QCOMPARE(form.InputCB->count(), 2);
-        QCOMPARE(form.InputCB->itemText(0), QStringLiteral("Level; Level"));
-        QCOMPARE(form.InputCB->currentText(), QStringLiteral("Temperature; Temperature"));
-        QVERIFY(form.InputCB->isEnabled());
+        QCOMPARE(Named<QComboBox>(form, "InputCB")->count(), 2);
+        QCOMPARE(Named<QComboBox>(form, "InputCB")->itemText(0), QStringLiteral("Level; Level"));
+        QCOMPARE(Named<QComboBox>(form, "InputCB")->currentText(),
+                 QStringLiteral("Temperature; Temperature"));
+        QVERIFY(Named<QComboBox>(form, "InputCB")->isEnabled());
 
         QVERIFY(zel::test::ShowActive(form));
-        form.InputCB->setCurrentIndex(0);
-        QTest::keyClick(form.InputCB, Qt::Key_Return);
+        Named<QComboBox>(form, "InputCB")->setCurrentIndex(0);
+        QTest::keyClick(Named<QComboBox>(form, "InputCB"), Qt::Key_Return);
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(input.Input, std::string("sensor.1.1"));
         QVERIFY(seams.Done());
@@ -73,13 +76,13 @@ private slots:
         // The owning calculation's first output is not offered: only the counter is.
         TInternalInputForm form(nullptr, seams.Get(), input, Definitions(), sum_);
         QCOMPARE(form.windowTitle(), QStringLiteral("INPUT: 2"));
-        QCOMPARE(form.InputCB->count(), 1);
-        QCOMPARE(form.InputCB->currentIndex(), -1);
+        QCOMPARE(Named<QComboBox>(form, "InputCB")->count(), 1);
+        QCOMPARE(Named<QComboBox>(form, "InputCB")->currentIndex(), -1);
         QVERIFY(zel::test::ShowActive(form));
-        QTest::keyClick(form.InputCB, Qt::Key_Return);
+        QTest::keyClick(Named<QComboBox>(form, "InputCB"), Qt::Key_Return);
         QVERIFY(form.isVisible());
         QCOMPARE(input.Input, std::string("sensor.9.1"));
-        QTest::keyClick(form.InputCB, Qt::Key_Escape);
+        QTest::keyClick(Named<QComboBox>(form, "InputCB"), Qt::Key_Escape);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QVERIFY(seams.Done());
@@ -88,8 +91,8 @@ private slots:
     void anInputsListRowIsPickedThroughAWorkingCopy() {
         DialogSeams seams;
         DialogWorld::AddInput(*sum_, "1", "sensor.1.1");
-        zel::InputListEditor editor =
-            zel::InputListEditor::ForCalculation(*sum_, world_->mask->FindCalculationDriver("S"));
+        zel::InputListEditor editor = zel::InputListEditor::ForCalculation(
+            world_->document, world_->mask, *sum_, world_->mask->FindCalculationDriver("S"));
         editor.FillInputsList();
         zel::ItemDialog dialog(nullptr, seams.Get(), "CALCULATION_LBL", "CALCULATION_SCR");
         auto* list = new zel::KeyValueList(&dialog);
@@ -99,7 +102,7 @@ private slots:
         // A cancelled pick changes nothing.
         seams.Dialogs.Expect("TInternalInputForm", [](QDialog& shown) {
             auto& picker = static_cast<TInternalInputForm&>(shown);
-            picker.InputCB->setCurrentIndex(1);
+            Named<QComboBox>(picker, "InputCB")->setCurrentIndex(1);
             picker.CancelBTN()->click();
         });
         emit list->RowActivated(0);
@@ -107,8 +110,8 @@ private slots:
 
         seams.Dialogs.Expect("TInternalInputForm", [](QDialog& shown) {
             auto& picker = static_cast<TInternalInputForm&>(shown);
-            QCOMPARE(picker.InputCB->currentIndex(), 0);
-            picker.InputCB->setCurrentIndex(1);
+            QCOMPARE(Named<QComboBox>(picker, "InputCB")->currentIndex(), 0);
+            Named<QComboBox>(picker, "InputCB")->setCurrentIndex(1);
             picker.OKBTN()->click();
         });
         emit list->RowActivated(0);
@@ -131,7 +134,7 @@ private slots:
         // Tab stops: the choice, Help, OK, Cancel.
         QVERIFY2(zel::test::TabChainFollowsLayout(form, 4, &why), qPrintable(why));
         seams.Help.ExpectHelp("INTERNAL_INPUT_SCR");
-        QTest::keyClick(form.InputCB, Qt::Key_F1);
+        QTest::keyClick(Named<QComboBox>(form, "InputCB"), Qt::Key_F1);
         QVERIFY(seams.Done());
     }
 };

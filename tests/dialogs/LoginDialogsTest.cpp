@@ -12,8 +12,11 @@
 #include "dialogs/Login717Form.h"
 #include "dialogs/ModemLoginForm.h"
 #include "platform/MessageText.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "ui/QtText.h"
+
+using zel::test::Named;
 
 namespace {
 
@@ -31,23 +34,28 @@ private slots:
         std::string user = "before", password = "before", newPassword = "before";
         TModemLoginForm login(user, password, nullptr);
         QCOMPARE(login.windowTitle(), QStringLiteral("<LOGIN_LBL>"));
-        QCOMPARE(login.UserLBL->text(), QStringLiteral("<USER_NAME>"));
-        QCOMPARE(login.PasswordLBL->text(), QStringLiteral("<PASSWORD_LBL>"));
+        QCOMPARE(Named<QLabel>(login, "UserLBL")->text(), QStringLiteral("<USER_NAME>"));
+        QCOMPARE(Named<QLabel>(login, "PasswordLBL")->text(), QStringLiteral("<PASSWORD_LBL>"));
         QCOMPARE(login.OKBTN()->text(), QStringLiteral("<OK_BTN>"));
         QCOMPARE(login.CancelBTN()->text(), QStringLiteral("<CANCEL_BTN>"));
         QCOMPARE(login.HelpBTN()->text(), QStringLiteral("<HELP_BTN>"));
-        QVERIFY(login.UserEdit->text().isEmpty() && login.PasswordEdit->text().isEmpty());
-        QCOMPARE(login.UserEdit->echoMode(), QLineEdit::Normal);
-        QCOMPARE(login.PasswordEdit->echoMode(), QLineEdit::Password);
+        QVERIFY(Named<QLineEdit>(login, "UserEdit")->text().isEmpty() &&
+                Named<QLineEdit>(login, "PasswordEdit")->text().isEmpty());
+        QCOMPARE(Named<QLineEdit>(login, "UserEdit")->echoMode(), QLineEdit::Normal);
+        QCOMPARE(Named<QLineEdit>(login, "PasswordEdit")->echoMode(), QLineEdit::Password);
         QVERIFY(login.OKBTN()->isDefault());
 
         TLogin717Form login717(password, newPassword, nullptr);
         QCOMPARE(login717.windowTitle(), QStringLiteral("<LOGIN_LBL>"));
-        QCOMPARE(login717.NewPasswordLBL->text(), QStringLiteral("<NEW_PASSWORD_LBL>"));
-        QCOMPARE(login717.ConfirmPasswordLBL->text(), QStringLiteral("<CONFIRM_PASSWORD_LBL>"));
-        QCOMPARE(login717.ChangeButton->text(), QStringLiteral("<OK_CHANGE_BTN>"));
-        for (QLineEdit* edit :
-             {login717.PasswordEdit, login717.NewPasswordEdit, login717.ConfirmPasswordEdit}) {
+        QCOMPARE(Named<QLabel>(login717, "NewPasswordLBL")->text(),
+                 QStringLiteral("<NEW_PASSWORD_LBL>"));
+        QCOMPARE(Named<QLabel>(login717, "ConfirmPasswordLBL")->text(),
+                 QStringLiteral("<CONFIRM_PASSWORD_LBL>"));
+        QCOMPARE(Named<QPushButton>(login717, "ChangeButton")->text(),
+                 QStringLiteral("<OK_CHANGE_BTN>"));
+        for (QLineEdit* edit : {Named<QLineEdit>(login717, "PasswordEdit"),
+                                Named<QLineEdit>(login717, "NewPasswordEdit"),
+                                Named<QLineEdit>(login717, "ConfirmPasswordEdit")}) {
             QVERIFY(edit->text().isEmpty());
             QCOMPARE(edit->echoMode(), QLineEdit::Password);
         }
@@ -62,7 +70,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         dialog.HelpBTN()->click();
-        QTest::keyClick(dialog.UserEdit, Qt::Key_F1);
+        QTest::keyClick(Named<QLineEdit>(dialog, "UserEdit"), Qt::Key_F1);
         QCOMPARE(asked.count(), 2);
         QVERIFY(dialog.isVisible());
     }
@@ -79,13 +87,13 @@ private slots:
 
         TModemLoginForm second(user, password, nullptr);
         second.show();
-        second.UserEdit->setText("field \"tech\", night");
-        second.PasswordEdit->setText("pw,\"9\"");
+        Named<QLineEdit>(second, "UserEdit")->setText("field \"tech\", night");
+        Named<QLineEdit>(second, "PasswordEdit")->setText("pw,\"9\"");
         second.OKBTN()->click();
         QCOMPARE(user, std::string("field \"tech\", night"));
         QCOMPARE(password, std::string("pw,\"9\""));
-        QVERIFY(second.PasswordEdit->text().isEmpty());
-        QVERIFY(second.UserEdit->text().isEmpty());
+        QVERIFY(Named<QLineEdit>(second, "PasswordEdit")->text().isEmpty());
+        QVERIFY(Named<QLineEdit>(second, "UserEdit")->text().isEmpty());
     }
 
     void theModemLogInRefusesControlCharacters() {
@@ -93,17 +101,17 @@ private slots:
         TModemLoginForm dialog(user, password, nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.UserEdit->setText("field");
-        dialog.PasswordEdit->setText("pw\rATH");
+        Named<QLineEdit>(dialog, "UserEdit")->setText("field");
+        Named<QLineEdit>(dialog, "PasswordEdit")->setText("pw\rATH");
         dialog.OKBTN()->click();
         QVERIFY(dialog.isVisible());
-        QVERIFY(dialog.ReasonLBL->isVisible());
-        QCOMPARE(dialog.ReasonLBL->text(),
+        QVERIFY(Named<QLabel>(dialog, "ReasonLBL")->isVisible());
+        QCOMPARE(Named<QLabel>(dialog, "ReasonLBL")->text(),
                  QString::fromStdString(zel::Text("LOGIN_CONTROL_CHARACTER")));
-        QCOMPARE(QApplication::focusWidget(), dialog.PasswordEdit);
+        QCOMPARE(QApplication::focusWidget(), Named<QLineEdit>(dialog, "PasswordEdit"));
         QCOMPARE(user, std::string("before"));
         QCOMPARE(password, std::string("before"));
-        dialog.PasswordEdit->setText("pw");
+        Named<QLineEdit>(dialog, "PasswordEdit")->setText("pw");
         dialog.OKBTN()->click();
         QVERIFY(!dialog.isVisible());
         QCOMPARE(password, std::string("pw"));
@@ -113,12 +121,12 @@ private slots:
         std::string user = "before", password = "before", newPassword = "new";
         TModemLoginForm login(user, password, nullptr);
         login.show();
-        login.UserEdit->setText("x");
+        Named<QLineEdit>(login, "UserEdit")->setText("x");
         login.CancelBTN()->click();
         QCOMPARE(login.result(), int(QDialog::Rejected));
         TLogin717Form login717(password, newPassword, nullptr);
         login717.show();
-        login717.PasswordEdit->setText("x");
+        Named<QLineEdit>(login717, "PasswordEdit")->setText("x");
         login717.CancelBTN()->click();
         QCOMPARE(user, std::string("before"));
         QCOMPARE(password, std::string("before"));
@@ -193,22 +201,22 @@ private slots:
         TLogin717Form dialog(handedOver, handedOverNew, nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.PasswordEdit->setText(password);
-        dialog.NewPasswordEdit->setText(newPassword);
-        dialog.ConfirmPasswordEdit->setText(confirmation);
-        (change ? dialog.ChangeButton : dialog.OKBTN())->click();
+        Named<QLineEdit>(dialog, "PasswordEdit")->setText(password);
+        Named<QLineEdit>(dialog, "NewPasswordEdit")->setText(newPassword);
+        Named<QLineEdit>(dialog, "ConfirmPasswordEdit")->setText(confirmation);
+        (change ? Named<QPushButton>(dialog, "ChangeButton") : dialog.OKBTN())->click();
         QCOMPARE(dialog.isVisible(), !accepted);
         QCOMPARE(QString::fromStdString(handedOver), handedPassword);
         QCOMPARE(QString::fromStdString(handedOverNew), handedNew);
         if (accepted) {
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
-            QVERIFY(dialog.PasswordEdit->text().isEmpty());
+            QVERIFY(Named<QLineEdit>(dialog, "PasswordEdit")->text().isEmpty());
             return;
         }
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-        QCOMPARE(dialog.ReasonLBL->isVisible(), !reasonKey.isEmpty());
+        QCOMPARE(Named<QLabel>(dialog, "ReasonLBL")->isVisible(), !reasonKey.isEmpty());
         if (!reasonKey.isEmpty()) {
-            QCOMPARE(dialog.ReasonLBL->text(),
+            QCOMPARE(Named<QLabel>(dialog, "ReasonLBL")->text(),
                      QString::fromStdString(zel::Text(zel::S(reasonKey))));
         }
     }
@@ -218,22 +226,22 @@ private slots:
         TLogin717Form dialog(password, newPassword, nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.PasswordEdit->setText("old");
-        dialog.NewPasswordEdit->setText("new");
-        dialog.ConfirmPasswordEdit->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), dialog.ConfirmPasswordEdit);
-        QTest::keyClicks(dialog.ConfirmPasswordEdit, "new");
-        QTest::keyClick(dialog.ConfirmPasswordEdit, Qt::Key_Return);
+        Named<QLineEdit>(dialog, "PasswordEdit")->setText("old");
+        Named<QLineEdit>(dialog, "NewPasswordEdit")->setText("new");
+        Named<QLineEdit>(dialog, "ConfirmPasswordEdit")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), Named<QLineEdit>(dialog, "ConfirmPasswordEdit"));
+        QTest::keyClicks(Named<QLineEdit>(dialog, "ConfirmPasswordEdit"), "new");
+        QTest::keyClick(Named<QLineEdit>(dialog, "ConfirmPasswordEdit"), Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(newPassword, std::string("new"));
 
         TLogin717Form second(password, newPassword, nullptr);
         second.show();
         QVERIFY(QTest::qWaitForWindowActive(&second));
-        second.PasswordEdit->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), second.PasswordEdit);
-        QTest::keyClicks(second.PasswordEdit, "pw");
-        QTest::keyClick(second.PasswordEdit, Qt::Key_Return);
+        Named<QLineEdit>(second, "PasswordEdit")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), Named<QLineEdit>(second, "PasswordEdit"));
+        QTest::keyClicks(Named<QLineEdit>(second, "PasswordEdit"), "pw");
+        QTest::keyClick(Named<QLineEdit>(second, "PasswordEdit"), Qt::Key_Return);
         QVERIFY(!second.isVisible());
         QCOMPARE(newPassword, std::string("pw"));
     }

@@ -9,10 +9,12 @@
 #include "dialogs/ParameterForm.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
+using zel::test::Named;
 
 class ParameterFormTest : public QObject {
     Q_OBJECT
@@ -33,15 +35,15 @@ private slots:
         parameter.Name = "Interval";
         TParameterForm form(nullptr, seams.Get(), parameter, Definitions());
         QCOMPARE(form.windowTitle(), QStringLiteral("EDIT_VALUE_LBL: Interval"));
-        QVERIFY(!form.ValueEdit->isHidden());
-        QVERIFY(form.ValueCB->isHidden());
-        QCOMPARE(form.ValueEdit->text(), QStringLiteral("120"));
+        QVERIFY(!Named<QLineEdit>(form, "ValueEdit")->isHidden());
+        QVERIFY(Named<QComboBox>(form, "ValueCB")->isHidden());
+        QCOMPARE(Named<QLineEdit>(form, "ValueEdit")->text(), QStringLiteral("120"));
         QVERIFY(zel::test::ShowActive(form));
-        QCOMPARE(QApplication::focusWidget(), form.ValueEdit);
+        QCOMPARE(QApplication::focusWidget(), Named<QLineEdit>(form, "ValueEdit"));
 
-        form.ValueEdit->selectAll();
-        QTest::keyClicks(form.ValueEdit, "90");
-        QTest::keyClick(form.ValueEdit, Qt::Key_Return);
+        Named<QLineEdit>(form, "ValueEdit")->selectAll();
+        QTest::keyClicks(Named<QLineEdit>(form, "ValueEdit"), "90");
+        QTest::keyClick(Named<QLineEdit>(form, "ValueEdit"), Qt::Key_Return);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(parameter.Value, std::string("90"));
@@ -53,17 +55,17 @@ private slots:
         TZelParameter parameter("INTERVAL", "120");
         TParameterForm form(nullptr, seams.Get(), parameter, Definitions());
         QVERIFY(zel::test::ShowActive(form));
-        form.ValueEdit->setText("0");
+        Named<QLineEdit>(form, "ValueEdit")->setText("0");
         // Out of the definition's range: the rule of every typed number.
         seams.Boxes.ExpectMessage("TYPED_NUMBER_REFUSED");
-        QTest::keyClick(form.ValueEdit, Qt::Key_Return);
+        QTest::keyClick(Named<QLineEdit>(form, "ValueEdit"), Qt::Key_Return);
         QVERIFY(form.isVisible());
         QCOMPARE(seams.Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Warning);
         // The old value is back; the edit keeps what the user typed.
         QCOMPARE(parameter.Value, std::string("120"));
-        QCOMPARE(form.ValueEdit->text(), QStringLiteral("0"));
+        QCOMPARE(Named<QLineEdit>(form, "ValueEdit")->text(), QStringLiteral("0"));
 
-        QTest::keyClick(form.ValueEdit, Qt::Key_Escape);
+        QTest::keyClick(Named<QLineEdit>(form, "ValueEdit"), Qt::Key_Escape);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QCOMPARE(parameter.Value, std::string("120"));
@@ -74,19 +76,20 @@ private slots:
         DialogSeams seams;
         TZelParameter parameter("MODE", "man");
         TParameterForm form(nullptr, seams.Get(), parameter, Definitions());
-        QVERIFY(form.ValueEdit->isHidden());
-        QVERIFY(!form.ValueCB->isHidden());
-        QVERIFY(form.ValueCB->isEnabled());
-        QCOMPARE(form.ValueCB->count(), 2);
-        QCOMPARE(form.ValueCB->currentText(), QStringLiteral("Manual"));
+        QVERIFY(Named<QLineEdit>(form, "ValueEdit")->isHidden());
+        QVERIFY(!Named<QComboBox>(form, "ValueCB")->isHidden());
+        QVERIFY(Named<QComboBox>(form, "ValueCB")->isEnabled());
+        QCOMPARE(Named<QComboBox>(form, "ValueCB")->count(), 2);
+        QCOMPARE(Named<QComboBox>(form, "ValueCB")->currentText(), QStringLiteral("Manual"));
         QVERIFY(zel::test::ShowActive(form));
-        QCOMPARE(QApplication::focusWidget(), form.ValueCB);
+        QCOMPARE(QApplication::focusWidget(), Named<QComboBox>(form, "ValueCB"));
 
-        form.ValueCB->setCurrentIndex(-1);
-        QTest::keyClick(form.ValueCB, Qt::Key_Return);  // nothing chosen: silently refused
+        Named<QComboBox>(form, "ValueCB")->setCurrentIndex(-1);
+        QTest::keyClick(Named<QComboBox>(form, "ValueCB"),
+                        Qt::Key_Return);  // nothing chosen: silently refused
         QVERIFY(form.isVisible());
-        form.ValueCB->setCurrentIndex(0);
-        QTest::keyClick(form.ValueCB, Qt::Key_Return);
+        Named<QComboBox>(form, "ValueCB")->setCurrentIndex(0);
+        QTest::keyClick(Named<QComboBox>(form, "ValueCB"), Qt::Key_Return);
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(parameter.Value, std::string("AUTO"));
         QVERIFY(seams.Done());
@@ -98,12 +101,13 @@ private slots:
         DialogSeams seams;
         TZelParameter parameter("PSWRD", "s3cret");
         TParameterForm form(nullptr, seams.Get(), parameter, definitions.Child.get());
-        QCOMPARE(form.ValueEdit->echoMode(), QLineEdit::PasswordEchoOnEdit);
-        QVERIFY(!form.ValueEdit->displayText().contains(QStringLiteral("s3cret")));
+        QCOMPARE(Named<QLineEdit>(form, "ValueEdit")->echoMode(), QLineEdit::PasswordEchoOnEdit);
+        QVERIFY(
+            !Named<QLineEdit>(form, "ValueEdit")->displayText().contains(QStringLiteral("s3cret")));
         QVERIFY(zel::test::ShowActive(form));
         // Typing replaces the stored password.
-        QTest::keyClicks(form.ValueEdit, "new");
-        QTest::keyClick(form.ValueEdit, Qt::Key_Return);
+        QTest::keyClicks(Named<QLineEdit>(form, "ValueEdit"), "new");
+        QTest::keyClick(Named<QLineEdit>(form, "ValueEdit"), Qt::Key_Return);
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(parameter.Value, std::string("new"));
     }
@@ -127,7 +131,7 @@ private slots:
         const auto help = zel::test::WireHelp(form, seams);
         QVERIFY(zel::test::ShowActive(form));
         seams.Help.ExpectHelp("EDIT_VALUE_SCR");
-        QTest::keyClick(form.ValueEdit, Qt::Key_F1);
+        QTest::keyClick(Named<QLineEdit>(form, "ValueEdit"), Qt::Key_F1);
         seams.Help.ExpectHelp("EDIT_VALUE_SCR");
         form.HelpBTN()->click();
         QVERIFY(form.isVisible());

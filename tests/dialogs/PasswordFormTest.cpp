@@ -13,9 +13,12 @@
 #include "dialogs/PasswordForm.h"
 #include "platform/MessageText.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/ScriptedSeams.h"
 #include "ui/logic/AccessPasswords.h"
+
+using zel::test::Named;
 
 namespace {
 
@@ -43,10 +46,10 @@ private slots:
         QCOMPARE(level, 0);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("<PASSWORD_LBL>"));
         QCOMPARE(dialog.OKBTN()->text(), QStringLiteral("<OK_BTN>"));
-        QCOMPARE(dialog.PasswordEdit->echoMode(), QLineEdit::Password);
+        QCOMPARE(Named<QLineEdit>(dialog, "PasswordEdit")->echoMode(), QLineEdit::Password);
         QCOMPARE(dialog.HelpKeyword(), std::string("PASSWORD_SCR"));
         QVERIFY(dialog.OKBTN()->isDefault());
-        QVERIFY(dialog.NotConfiguredLBL->isHidden());
+        QVERIFY(Named<QLabel>(dialog, "NotConfiguredLBL")->isHidden());
     }
 
     void eachTextGrantsItsLevel_data() {
@@ -67,11 +70,11 @@ private slots:
         int granted = -1;
         TPasswordForm dialog(granted, passwords, boxes, nullptr);
         dialog.show();
-        dialog.PasswordEdit->setText(typed);
+        Named<QLineEdit>(dialog, "PasswordEdit")->setText(typed);
         dialog.OKBTN()->click();
         QCOMPARE(granted, level);
         QCOMPARE(dialog.isVisible(), level == 0);
-        QVERIFY(dialog.PasswordEdit->text().isEmpty());
+        QVERIFY(Named<QLineEdit>(dialog, "PasswordEdit")->text().isEmpty());
         QVERIFY(boxes.Done());
     }
 
@@ -81,7 +84,7 @@ private slots:
         int level = 1;
         TPasswordForm dialog(level, passwords, boxes, nullptr);
         dialog.show();
-        dialog.PasswordEdit->setText("maint-one");
+        Named<QLineEdit>(dialog, "PasswordEdit")->setText("maint-one");
         dialog.CancelBTN()->click();
         QCOMPARE(level, 0);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -103,15 +106,15 @@ private slots:
         int level = 0;
         TPasswordForm dialog(level, passwords, boxes, nullptr);
         dialog.show();
-        QVERIFY(dialog.NotConfiguredLBL->isVisible());
-        QVERIFY(dialog.RefusedLBL->isVisible());
-        QCOMPARE(dialog.RefusedLBL->text(),
+        QVERIFY(Named<QLabel>(dialog, "NotConfiguredLBL")->isVisible());
+        QVERIFY(Named<QLabel>(dialog, "RefusedLBL")->isVisible());
+        QCOMPARE(Named<QLabel>(dialog, "RefusedLBL")->text(),
                  QString::fromStdString("Not used: " + folder.File("zelaccess.xml") +
                                         " (group or others may change it (mode 0666))"));
         // Nothing refused: no such line.
         const zel::AccessPasswords none;
         TPasswordForm clean(level, none, boxes, nullptr);
-        QVERIFY(clean.RefusedLBL->isHidden());
+        QVERIFY(Named<QLabel>(clean, "RefusedLBL")->isHidden());
     }
 
     void anUnconfiguredPasswordSaysSoAndGrantsNothing() {
@@ -122,10 +125,10 @@ private slots:
         int level = 0;
         TPasswordForm dialog(level, none, boxes, nullptr);
         dialog.show();
-        QVERIFY(dialog.NotConfiguredLBL->isVisible());
-        QCOMPARE(dialog.NotConfiguredLBL->text(),
+        QVERIFY(Named<QLabel>(dialog, "NotConfiguredLBL")->isVisible());
+        QCOMPARE(Named<QLabel>(dialog, "NotConfiguredLBL")->text(),
                  QStringLiteral("<ACCESS_PASSWORD_NOT_CONFIGURED>"));
-        dialog.PasswordEdit->setText("");
+        Named<QLineEdit>(dialog, "PasswordEdit")->setText("");
         dialog.OKBTN()->click();
         QCOMPARE(level, 0);
         QVERIFY(dialog.isVisible());

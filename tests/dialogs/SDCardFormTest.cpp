@@ -8,7 +8,10 @@
 
 #include "dialogs/SDCardForm.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+
+using zel::test::Named;
 
 class SDCardFormTest : public QObject {
     Q_OBJECT
@@ -36,10 +39,10 @@ private slots:
         const zel::RemovableDrives drives = Drives();
         zel::RemovableVolume chosen;
         TSDCardForm dialog(drives, chosen, nullptr);
-        QCOMPARE(dialog.DriveComboBox->count(), 1);
-        QCOMPARE(dialog.DriveComboBox->currentIndex(), -1);
-        QVERIFY(dialog.DriveComboBox->itemText(0).contains("/media/CARD"));
-        QVERIFY(dialog.DriveComboBox->itemText(0).contains("/dev/sdb1"));
+        QCOMPARE(Named<QComboBox>(dialog, "DriveComboBox")->count(), 1);
+        QCOMPARE(Named<QComboBox>(dialog, "DriveComboBox")->currentIndex(), -1);
+        QVERIFY(Named<QComboBox>(dialog, "DriveComboBox")->itemText(0).contains("/media/CARD"));
+        QVERIFY(Named<QComboBox>(dialog, "DriveComboBox")->itemText(0).contains("/dev/sdb1"));
         QVERIFY(dialog.OKBTN()->isDefault());
     }
 
@@ -53,7 +56,7 @@ private slots:
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(chosen.Device.empty());
-        dialog.DriveComboBox->setCurrentIndex(0);
+        Named<QComboBox>(dialog, "DriveComboBox")->setCurrentIndex(0);
         dialog.OKBTN()->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(chosen.Device, std::string("/dev/sdb1"));
@@ -66,7 +69,7 @@ private slots:
         zel::RemovableVolume chosen;
         TSDCardForm dialog(drives, chosen, nullptr);
         dialog.show();
-        dialog.DriveComboBox->setCurrentIndex(0);
+        Named<QComboBox>(dialog, "DriveComboBox")->setCurrentIndex(0);
         Machine(false);
         dialog.OKBTN()->click();
         QVERIFY(dialog.isVisible());

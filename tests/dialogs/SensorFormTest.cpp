@@ -13,10 +13,12 @@
 #include "model/ZelSensorDriver.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
+#include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
+using zel::test::Named;
 
 class SensorFormTest : public QObject {
     Q_OBJECT
@@ -43,28 +45,28 @@ private slots:
         TZelSensor& meter = Meter();
         TSensorForm form(nullptr, seams.Get(), meter, nullptr);
         QCOMPARE(form.windowTitle(), QStringLiteral("SENSOR_LBL: Meter"));
-        QCOMPARE(form.TerminalLBL->text(), QStringLiteral("INPUT"));
-        QCOMPARE(form.AddressLBL->text(), QStringLiteral("PROTOCOL_ADDRESS"));
-        QCOMPARE(form.TerminalCB->count(), 2);
-        QCOMPARE(form.TerminalCB->currentText(), QStringLiteral("COM 1"));
-        QCOMPARE(form.ModeCB->currentText(), QStringLiteral("RS-485"));
-        QVERIFY(!form.ModeCB->isEnabled());
-        QCOMPARE(form.BaudRateCB->currentText(), QStringLiteral("9600"));
-        QCOMPARE(form.AddressCB->count(), 247);
-        QCOMPARE(form.AddressCB->currentText(), QStringLiteral("17"));
-        QVERIFY(!form.AddressCB->isEditable());
-        QVERIFY(form.SensorParams->isHidden());
-        QCOMPARE(form.ParametersList->RowCount(), 1);
+        QCOMPARE(Named<QLabel>(form, "TerminalLBL")->text(), QStringLiteral("INPUT"));
+        QCOMPARE(Named<QLabel>(form, "AddressLBL")->text(), QStringLiteral("PROTOCOL_ADDRESS"));
+        QCOMPARE(Named<QComboBox>(form, "TerminalCB")->count(), 2);
+        QCOMPARE(Named<QComboBox>(form, "TerminalCB")->currentText(), QStringLiteral("COM 1"));
+        QCOMPARE(Named<QComboBox>(form, "ModeCB")->currentText(), QStringLiteral("RS-485"));
+        QVERIFY(!Named<QComboBox>(form, "ModeCB")->isEnabled());
+        QCOMPARE(Named<QComboBox>(form, "BaudRateCB")->currentText(), QStringLiteral("9600"));
+        QCOMPARE(Named<QComboBox>(form, "AddressCB")->count(), 247);
+        QCOMPARE(Named<QComboBox>(form, "AddressCB")->currentText(), QStringLiteral("17"));
+        QVERIFY(!Named<QComboBox>(form, "AddressCB")->isEditable());
+        QVERIFY(Named<QPushButton>(form, "SensorParams")->isHidden());
+        QCOMPARE(Named<zel::KeyValueList>(form, "ParametersList")->RowCount(), 1);
 
         // The user's choices reach the sensor on OK; Return presses OK.
         QVERIFY(zel::test::ShowActive(form));
-        form.TerminalCB->setFocus();
-        QTest::keyClick(form.TerminalCB, Qt::Key_Down);
-        QCOMPARE(form.TerminalCB->currentText(), QStringLiteral("COM 2"));
-        QCOMPARE(form.ModeCB->currentText(), QStringLiteral("RS-485"));
-        form.BaudRateCB->setFocus();
-        QTest::keyClick(form.BaudRateCB, Qt::Key_Down);
-        QTest::keyClick(form.BaudRateCB, Qt::Key_Return);
+        Named<QComboBox>(form, "TerminalCB")->setFocus();
+        QTest::keyClick(Named<QComboBox>(form, "TerminalCB"), Qt::Key_Down);
+        QCOMPARE(Named<QComboBox>(form, "TerminalCB")->currentText(), QStringLiteral("COM 2"));
+        QCOMPARE(Named<QComboBox>(form, "ModeCB")->currentText(), QStringLiteral("RS-485"));
+        Named<QComboBox>(form, "BaudRateCB")->setFocus();
+        QTest::keyClick(Named<QComboBox>(form, "BaudRateCB"), Qt::Key_Down);
+        QTest::keyClick(Named<QComboBox>(form, "BaudRateCB"), Qt::Key_Return);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
         const TZelSensorInput& input = *meter.Inputs->First();
@@ -79,7 +81,7 @@ private slots:
         DialogSeams seams;
         TSensorForm form(nullptr, seams.Get(), Meter(), nullptr);
         QVERIFY(zel::test::ShowActive(form));
-        form.TerminalCB->setFocus();
+        Named<QComboBox>(form, "TerminalCB")->setFocus();
         QString why;
         // Terminal, baud rate, address, the list, Help, OK, Cancel (the mode list is disabled).
         QVERIFY2(zel::test::TabChainFollowsLayout(form, 7, &why), qPrintable(why));
@@ -90,11 +92,11 @@ private slots:
         TZelSensor& pair = world_->AddSensor("1", "N", "Pair");
         TSensorForm form(nullptr, seams.Get(), pair, nullptr);
         for (QWidget* widget :
-             {static_cast<QWidget*>(form.TerminalCB), static_cast<QWidget*>(form.ModeCB),
-              static_cast<QWidget*>(form.BaudRateCB), static_cast<QWidget*>(form.AddressCB),
-              static_cast<QWidget*>(form.TerminalLBL), static_cast<QWidget*>(form.AddressLBL)})
+             {Named<QWidget>(form, "TerminalCB"), Named<QWidget>(form, "ModeCB"),
+              Named<QWidget>(form, "BaudRateCB"), Named<QWidget>(form, "AddressCB"),
+              Named<QWidget>(form, "TerminalLBL"), Named<QWidget>(form, "AddressLBL")})
             QVERIFY(widget->isHidden());
-        QVERIFY(!form.ParametersList->isHidden());
+        QVERIFY(!Named<zel::KeyValueList>(form, "ParametersList")->isHidden());
         QCOMPARE(pair.Inputs, nullptr);
     }
 
@@ -103,19 +105,19 @@ private slots:
         world_->catalogue->FindProtocol("MODBUS")->MinAddr = -1;
         TZelSensor& meter = Meter();
         TSensorForm form(nullptr, seams.Get(), meter, nullptr);
-        QVERIFY(form.AddressCB->isEditable());
-        QCOMPARE(form.AddressCB->currentText(), QStringLiteral("17"));
+        QVERIFY(Named<QComboBox>(form, "AddressCB")->isEditable());
+        QCOMPARE(Named<QComboBox>(form, "AddressCB")->currentText(), QStringLiteral("17"));
         QVERIFY(zel::test::ShowActive(form));
         // Empty, or no whole number: named and refused, the dialog open, the address kept.
         for (const char* typed : {"", "4x"}) {
-            form.AddressCB->lineEdit()->setText(QString::fromLatin1(typed));
+            Named<QComboBox>(form, "AddressCB")->lineEdit()->setText(QString::fromLatin1(typed));
             seams.Boxes.ExpectMessage("TYPED_WHOLE_NUMBER_REFUSED");
             form.OKBTN()->click();
             QVERIFY(form.isVisible());
             QCOMPARE(meter.Inputs->First()->Address, std::string("17"));
         }
-        form.AddressCB->lineEdit()->clear();
-        QTest::keyClicks(form.AddressCB->lineEdit(), "42");
+        Named<QComboBox>(form, "AddressCB")->lineEdit()->clear();
+        QTest::keyClicks(Named<QComboBox>(form, "AddressCB")->lineEdit(), "42");
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(meter.Inputs->First()->Address, std::string("42"));
@@ -141,17 +143,19 @@ private slots:
         bool readParameters = false;
         {
             TSensorForm form(nullptr, seams.Get(), probe, &readParameters);
-            QVERIFY(!form.SensorParams->isHidden());
-            QCOMPARE(form.SensorParams->text(), QStringLiteral("GET_SENSOR_PARAMETERS"));
-            QVERIFY(!form.SensorParams->autoDefault() && !form.SensorParams->isDefault());
+            QVERIFY(!Named<QPushButton>(form, "SensorParams")->isHidden());
+            QCOMPARE(Named<QPushButton>(form, "SensorParams")->text(),
+                     QStringLiteral("GET_SENSOR_PARAMETERS"));
+            QVERIFY(!Named<QPushButton>(form, "SensorParams")->autoDefault() &&
+                    !Named<QPushButton>(form, "SensorParams")->isDefault());
             QVERIFY(zel::test::ShowActive(form));
             seams.Boxes.ExpectMessage("Range=9");
-            form.SensorParams->click();
+            Named<QPushButton>(form, "SensorParams")->click();
             QVERIFY(form.isVisible());
             QVERIFY(!readParameters);
 
             probe.Parameters->First()->Value = "3";
-            form.SensorParams->click();
+            Named<QPushButton>(form, "SensorParams")->click();
             QVERIFY(!form.isVisible());
             QCOMPARE(form.result(), int(QDialog::Accepted));
             QVERIFY(readParameters);

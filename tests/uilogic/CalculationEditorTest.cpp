@@ -47,7 +47,7 @@ TEST_F(CalculationEditorTest, InputsAreRebuiltInTheDriversOrder) {
     DialogWorld::AddInput(*sum, "2", "sensor.2.1");
     DialogWorld::AddInput(*sum, "5", "sensor.1.1");
     DialogWorld::AddParameter(*sum, "FACTOR", "3");
-    CalculationEditor editor(*sum);
+    CalculationEditor editor(world.document, world.mask, *sum);
     EXPECT_EQ(InputsOf(*sum), (std::vector<std::string>{"1:sensor.1.1", "2:sensor.2.1"}));
     EXPECT_EQ(RowsOf(editor.Inputs).size(), 2u);
     ASSERT_TRUE(editor.ParametersShown());
@@ -58,7 +58,7 @@ TEST_F(CalculationEditorTest, InputsAreRebuiltInTheDriversOrder) {
 
 TEST_F(CalculationEditorTest, AnInvalidOutputDoesNotBlockOk) {
     DialogWorld::AddOutput(*sum, "8", "Not in the driver");
-    CalculationEditor editor(*sum);
+    CalculationEditor editor(world.document, world.mask, *sum);
     const AcceptResult result = editor.Accept();
     EXPECT_TRUE(result.IsAccepted()) << result.Text;
     ASSERT_NE(sum->Outputs, nullptr);
@@ -68,7 +68,8 @@ TEST_F(CalculationEditorTest, AnInvalidOutputDoesNotBlockOk) {
 
     // A bad parameter does block it.
     sum->Parameters->First()->Value = "not a number";
-    EXPECT_EQ(CalculationEditor(*sum).Accept().Outcome, AcceptResult::Kind::Failed);
+    EXPECT_EQ(CalculationEditor(world.document, world.mask, *sum).Accept().Outcome,
+              AcceptResult::Kind::Failed);
 }
 
 TEST_F(CalculationEditorTest, ADriverWithoutInputsFailsWithNoInputDefined) {
@@ -78,7 +79,7 @@ TEST_F(CalculationEditorTest, ADriverWithoutInputsFailsWithNoInputDefined) {
     world.mask->CalculationDrivers->Add(std::move(driver));
     TZelCalculation& empty = world.AddCalculation("2", "E", "Empty");
     DialogWorld::AddParameter(empty, "GONE", "1");
-    CalculationEditor editor(empty);
+    CalculationEditor editor(world.document, world.mask, empty);
     EXPECT_TRUE(editor.Inputs.Rows().empty());
     EXPECT_FALSE(editor.ParametersShown());
     EXPECT_EQ(empty.Parameters, nullptr);
@@ -90,7 +91,7 @@ TEST_F(CalculationEditorTest, ADriverWithoutInputsFailsWithNoInputDefined) {
 TEST_F(CalculationEditorTest, ADriverTheMaskLacksFails) {
     TZelCalculation& ghost = world.AddCalculation("2", "GONE", "Ghost");
     DialogWorld::AddInput(ghost, "1", "sensor.1.1");
-    CalculationEditor editor(ghost);
+    CalculationEditor editor(world.document, world.mask, ghost);
     EXPECT_EQ(editor.Driver(), nullptr);
     EXPECT_EQ(InputsOf(ghost), (std::vector<std::string>{"1:sensor.1.1"}));
     const AcceptResult result = editor.Accept();

@@ -2,24 +2,23 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "dialogs/logic/DirectBaudrateChoices.h"
-#include "model/Globals.h"
 #include "model/ZelBaudRate.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelTerminalType.h"
 #include "tests/sim/BaudRates.h"
 #include "tests/sim/CatalogueFixture.h"
-#include "tests/sim/GlobalsGuard.h"
 
 namespace zel {
 namespace {
 
-// The family 1 catalogue's ZEL93III mask current ("COMPORT" modes 1 RS-232 and 2 RS-485),
-// with baud rates 4 to 7.
+// The family 1 catalogue's ZEL93III mask ("COMPORT" modes 1 RS-232 and 2 RS-485), with baud
+// rates 4 to 7.
 class DirectBaudrateChoicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,10 +26,9 @@ protected:
         ASSERT_TRUE(catalogue_->LoadFromFile(sim::FixturesDir() + "catalogue_family1.xml"))
             << catalogue_->LastError;
         sim::GiveBaudRates(*catalogue_);
-        ProgramXml = catalogue_.get();
-        CurrentDeviceType = catalogue_->DeviceMaskFor(*catalogue_->FindDeviceType("ZEL93III"));
-        ASSERT_NE(CurrentDeviceType, nullptr);
-        ports_ = CurrentDeviceType->FindTerminalType("COMPORT");
+        mask_ = catalogue_->DeviceMaskFor(*catalogue_->FindDeviceType("ZEL93III"));
+        ASSERT_NE(mask_, nullptr);
+        ports_ = mask_->FindTerminalType("COMPORT");
         ASSERT_NE(ports_, nullptr);
     }
 
@@ -40,8 +38,12 @@ protected:
         return keys;
     }
 
-    sim::GlobalsGuard globals_;
+    DirectBaudrateChoices Choices(std::string_view port) const {
+        return DirectLinkChoices(mask_, catalogue_.get(), port);
+    }
+
     std::unique_ptr<TZelProgramXml> catalogue_;
+    const TZelDeviceMask* mask_ = nullptr;
     TZelTerminalType* ports_ = nullptr;
 };
 
@@ -61,7 +63,7 @@ TEST_F(DirectBaudrateChoicesTest, OffersThePortsModesAndEveryRate) {
         TZelTerminal* port = ports_->FindTerminal("3");
         port->Modes = c.modes;
         port->BaudRate = c.baudRate;
-        const DirectBaudrateChoices choices = DirectLinkChoices("3");
+        const DirectBaudrateChoices choices = Choices("3");
         EXPECT_EQ(Keys(choices.Modes), c.offeredModes);
         EXPECT_EQ(choices.Modes.Selected, 0);
         EXPECT_EQ(Keys(choices.BaudRates), (std::vector<std::string>{"4", "5", "6", "7"}));
@@ -70,7 +72,7 @@ TEST_F(DirectBaudrateChoicesTest, OffersThePortsModesAndEveryRate) {
 }
 
 TEST_F(DirectBaudrateChoicesTest, HandsBackTheCatalogueIds) {
-    DirectBaudrateChoices choices = DirectLinkChoices("3");
+    DirectBaudrateChoices choices = Choices("3");
     choices.Modes.Selected = 1;
     choices.BaudRates.Selected = 3;
     const auto ids = ChosenIds(choices);
@@ -80,12 +82,11 @@ TEST_F(DirectBaudrateChoicesTest, HandsBackTheCatalogueIds) {
 }
 
 TEST_F(DirectBaudrateChoicesTest, AnUnknownPortOffersNothingAndOkGivesNothing) {
-    const DirectBaudrateChoices choices = DirectLinkChoices("42");
+    const DirectBaudrateChoices choices = Choices("42");
     EXPECT_TRUE(choices.Modes.Entries.empty());
     EXPECT_TRUE(choices.BaudRates.Entries.empty());
     EXPECT_FALSE(ChosenIds(choices).has_value());
-    CurrentDeviceType = nullptr;
-    EXPECT_TRUE(DirectLinkChoices("3").BaudRates.Entries.empty());
+    EXPECT_TRUE(DirectLinkChoices(nullptr, catalogue_.get(), "3").BaudRates.Entries.empty());
 }
 
 }  // namespace

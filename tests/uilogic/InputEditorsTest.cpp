@@ -76,7 +76,8 @@ TEST_F(InputEditorTest, CandidatesThePatternAccepts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        const ComboChoices choices = zel::CandidateOutputs(c.pattern, "", nullptr);
+        const ComboChoices choices =
+            zel::CandidateOutputs(world.document, world.mask, c.pattern, "", nullptr);
         EXPECT_EQ(ChoiceEntries(choices), c.entries);
         EXPECT_EQ(choices.Selected, -1);
         EXPECT_TRUE(choices.State.Enabled);
@@ -84,7 +85,8 @@ TEST_F(InputEditorTest, CandidatesThePatternAccepts) {
 }
 
 TEST_F(InputEditorTest, TheOwningCalculationsFirstOutputIsLeftOut) {
-    const ComboChoices choices = zel::CandidateOutputs("*.*.*", "", sum);
+    const ComboChoices choices =
+        zel::CandidateOutputs(world.document, world.mask, "*.*.*", "", sum);
     EXPECT_EQ(ChoiceEntries(choices), (std::vector<std::string>{
                                     "sensor.1.1 | Tank; AI 1; Level",
                                     "sensor.1.2 | Temperature; Temp",
@@ -103,14 +105,32 @@ TEST_F(InputEditorTest, TheCurrentReferenceIsChosenExactly) {
                           {"sensor.1.1 ", -1}, {"sensor.9.9", -1},     {"", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
-        EXPECT_EQ(zel::CandidateOutputs("*.*.*", c.reference, nullptr).Selected, c.selected);
+        EXPECT_EQ(zel::CandidateOutputs(world.document, world.mask, "*.*.*", c.reference, nullptr)
+                      .Selected,
+                  c.selected);
     }
 }
 
 TEST_F(InputEditorTest, AValidatedInputsTerminalNameStands) {
     world.document.Sensors->First()->Inputs->First()->TerminalName = "Checked";
-    EXPECT_EQ(zel::CandidateOutputs("sensor.A.1", "", nullptr).Entries.at(0).Text,
+    EXPECT_EQ(zel::CandidateOutputs(world.document, world.mask, "sensor.A.1", "", nullptr)
+                  .Entries.at(0)
+                  .Text,
               "Tank; Checked; Level");
+}
+
+TEST_F(InputEditorTest, TheOutputsOfferedAreThoseOfTheDocumentAndMaskGiven) {
+    // The globals name another configuration and no mask; the choices heed only what they are
+    // given.
+    DialogWorld other;
+    DialogWorld::AddOutput(other.AddSensor("7", "A", "Elsewhere"), "1", "Level");
+    CurrentDeviceType = nullptr;
+    EXPECT_EQ(
+        ChoiceEntries(zel::CandidateOutputs(world.document, world.mask, "sensor.A.*", "", nullptr)),
+        (std::vector<std::string>{"sensor.1.1 | Tank; AI 1; Level",
+                                  "sensor.1.2 | Temperature; Temp"}));
+    EXPECT_TRUE(
+        zel::CandidateOutputs(world.document, nullptr, "*.*.*", "", nullptr).Entries.empty());
 }
 
 TEST_F(InputEditorTest, ThePickerFindsTheDefinitionByIdOrStar) {
@@ -127,14 +147,16 @@ TEST_F(InputEditorTest, ThePickerFindsTheDefinitionByIdOrStar) {
     input.Id = "2";
     input.Input = "sensor.1.2";
     {
-        zel::InternalInputPicker picker(input, definitions.Child.get(), nullptr);
+        zel::InternalInputPicker picker(world.document, world.mask, input, definitions.Child.get(),
+                                        nullptr);
         EXPECT_EQ(picker.Definition(), nullptr);
         EXPECT_TRUE(picker.InputCB.Entries.empty());
         EXPECT_EQ(picker.Label(), "2");
         EXPECT_EQ(picker.Accept().Outcome, AcceptResult::Kind::Refused);
     }
     add("*", "Any", "calculation.S.*");
-    zel::InternalInputPicker picker(input, definitions.Child.get(), nullptr);
+    zel::InternalInputPicker picker(world.document, world.mask, input, definitions.Child.get(),
+                                    nullptr);
     ASSERT_NE(picker.Definition(), nullptr);
     EXPECT_EQ(picker.Definition()->Id, "*");
     EXPECT_EQ(ChoiceEntries(picker.InputCB),
@@ -165,8 +187,8 @@ TEST_F(InputEditorTest, AFixedListHasOneInputPerDefinition) {
     // Driver S: input 1 "First" takes "sensor.A.*", input 2 "Second" "sensor.D.1, calculation.S.1".
     DialogWorld::AddInput(*sum, "9", "sensor.1.1");
     DialogWorld::AddInput(*sum, "2", "calculation.2.1");
-    zel::InputListEditor editor =
-        zel::InputListEditor::ForCalculation(*sum, world.mask->FindCalculationDriver("S"));
+    zel::InputListEditor editor = zel::InputListEditor::ForCalculation(
+        world.document, world.mask, *sum, world.mask->FindCalculationDriver("S"));
     editor.FillInputsList();
     // "1" new, on the first output its definition accepts; "2" kept; "9" dropped.
     EXPECT_EQ(InputsOf(*sum->Inputs),
@@ -186,7 +208,8 @@ TEST_F(InputEditorTest, AFixedListHasOneInputPerDefinition) {
 
 TEST_F(InputEditorTest, WithoutInputDefinitionsTheInputsStay) {
     DialogWorld::AddInput(*sum, "7", "sensor.1.1");
-    zel::InputListEditor editor = zel::InputListEditor::ForCalculation(*sum, nullptr);
+    zel::InputListEditor editor =
+        zel::InputListEditor::ForCalculation(world.document, world.mask, *sum, nullptr);
     editor.FillInputsList();
     EXPECT_TRUE(editor.Rows().empty());
     EXPECT_EQ(InputsOf(*sum->Inputs), (std::vector<std::string>{"7:sensor.1.1"}));
@@ -196,7 +219,8 @@ TEST_F(InputEditorTest, TheLogDataOutputsInputsAreNotEdited) {
     const TZelActuatorDriver* logger = world.mask->FindActuatorDriver("G");
     TZelActuator log;
     log.Type = "log";
-    zel::InputListEditor locked = zel::InputListEditor::ForDataOutput(log, logger);
+    zel::InputListEditor locked =
+        zel::InputListEditor::ForDataOutput(world.document, world.mask, log, logger);
     locked.FillInputsList();
     ASSERT_EQ(locked.Rows().size(), 2u);
     EXPECT_FALSE(locked.Editable());
@@ -205,7 +229,8 @@ TEST_F(InputEditorTest, TheLogDataOutputsInputsAreNotEdited) {
 
     TZelActuator relay;
     relay.Type = "digital";
-    zel::InputListEditor open = zel::InputListEditor::ForDataOutput(relay, logger);
+    zel::InputListEditor open =
+        zel::InputListEditor::ForDataOutput(world.document, world.mask, relay, logger);
     open.FillInputsList();
     EXPECT_NE(open.WorkingCopy(0), nullptr);
 }

@@ -150,7 +150,7 @@ TEST_F(NewItems, AFurtherAnalogValueTakesAFreeInput) {
 }
 
 TEST_F(NewItems, AnAnalogOutputTakesAFreeChannel) {
-    const TZelActuatorDriver* driver = zel::FirstActuatorDriverOfType("analog");
+    const TZelActuatorDriver* driver = zel::FirstActuatorDriverOfType(mask, "analog");
     ASSERT_NE(driver, nullptr);
     ASSERT_NE(Add("Analog sensor"), nullptr);
     std::vector<std::string> channels;

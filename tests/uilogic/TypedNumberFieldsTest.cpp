@@ -67,7 +67,8 @@ Outcome TypeAlarmField(const std::string& text, bool family1, zel::AlarmEditor::
         return edit == zel::AlarmEditor::Delay ? double(watched.AlarmDelay)
                                                : double(watched.HighHighLimit);
     };
-    zel::AlarmEditor editor(tank, true, *tank.Outputs->First(), {true, false});
+    zel::AlarmEditor editor(world.document, world.mask, tank, true, *tank.Outputs->First(),
+                            {true, false});
     Outcome outcome{{}, value(), 0};
     editor.Edits[edit].Text = text;
     outcome.Result = editor.Accept();
@@ -86,7 +87,7 @@ Outcome TypeIdField(
     tank.NormalInterval = family2 ? 40 : 900;
     TZelInternalOutput& level = *tank.Outputs->First();
     level.Decimals = 2;
-    zel::IdSettingsEditor editor(tank, true, level, false);
+    zel::IdSettingsEditor editor(world.document, world.mask, tank, true, level, false);
     Outcome outcome{{}, value(tank, level), 0};
     editor.*field = text;
     outcome.Result = editor.Accept();
@@ -109,7 +110,7 @@ struct AnalogWorld {
 
 Outcome TypeAnalogMaximum(const std::string& text) {
     AnalogWorld analog;
-    zel::AnalogSettingsEditor editor(*analog.sensor, "1");
+    zel::AnalogSettingsEditor editor(analog.world.document, analog.world.mask, *analog.sensor, "1");
     Outcome outcome{{}, analog.input->MaxRange, 0};
     outcome.Result = editor.Accept("0", text, "", false);
     outcome.After = analog.input->MaxRange;
@@ -118,7 +119,7 @@ Outcome TypeAnalogMaximum(const std::string& text) {
 
 Outcome TypeAnalogPoint(const std::string& text) {
     AnalogWorld analog;
-    zel::AnalogRangeEditor editor(*analog.sensor, "1");
+    zel::AnalogRangeEditor editor(analog.world.mask, *analog.sensor, "1");
     Outcome outcome{{}, analog.input->MaxRange, 0};
     // The second point's analog value; the first stays at 0 V -> 0.
     outcome.Result = editor.Accept("0", "5", "0", text);
@@ -142,7 +143,7 @@ Outcome TypeAnalogOutputMaximum(const std::string& text) {
     output->MaxRange = 20;
     TZelActuatorOutput& made = *actuator->Outputs->Add(std::move(output));
     TZelActuator& owner = *world.document.Actuators->Add(std::move(actuator));
-    zel::AnalogOutputEditor editor(made, owner);
+    zel::AnalogOutputEditor editor(world.document, world.mask, made, owner);
     Outcome outcome{{}, made.MaxRange, 0};
     outcome.Result = editor.Accept("4", text);
     outcome.After = made.MaxRange;

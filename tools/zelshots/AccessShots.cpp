@@ -53,7 +53,7 @@ const Register kPassword(420, "access-password", [](Context& c) {
         AccessPasswords::Installed(*c.Form.UiSeams().AccessTrust);
     auto* dialog =
         c.Keep(std::make_unique<TPasswordForm>(level, passwords, *c.Form.UiSeams().Boxes, &c.Form));
-    dialog->PasswordEdit->setText("secret");
+    Named<QLineEdit>(*dialog, "PasswordEdit")->setText("secret");
     return dialog;
 });
 

@@ -13,7 +13,10 @@
 #include "app/pages/WaitPage.h"
 #include "dialogs/Login717Form.h"
 #include "dialogs/ModemLoginForm.h"
+#include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
+
+using zel::test::Named;
 
 namespace zel::shots {
 
@@ -42,14 +45,14 @@ const Register kPort(180, "port-page", [](Context& c) {
 
 const Register kModemLogin(400, "modem-login", [](Context& c) {
     auto* dialog = c.Keep(std::make_unique<TModemLoginForm>(user, password, &c.Form));
-    dialog->UserEdit->setText("field");
-    dialog->PasswordEdit->setText("secret");
+    Named<QLineEdit>(*dialog, "UserEdit")->setText("field");
+    Named<QLineEdit>(*dialog, "PasswordEdit")->setText("secret");
     return dialog;
 });
 
 const Register kLogin717(410, "login-717", [](Context& c) {
     auto* dialog = c.Keep(std::make_unique<TLogin717Form>(password, newPassword, &c.Form));
-    dialog->PasswordEdit->setText("secret");
+    Named<QLineEdit>(*dialog, "PasswordEdit")->setText("secret");
     return dialog;
 });
 

@@ -11,8 +11,11 @@
 #include "app/pages/WaitPage.h"
 #include "dialogs/SDCardForm.h"
 #include "platform/MessageText.h"
+#include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
 #include "ui/QtText.h"
+
+using zel::test::Named;
 
 namespace zel::shots {
 
@@ -49,7 +52,7 @@ const Register kDrives(188, "sdcard-drive", [](Context& c) {
                  "40 1 8:17 / /media/user/ZEL_CARD rw - vfat /dev/sdb1 rw\n"
                  "41 1 179:1 / /media/user/3A1F-0C22 rw - exfat /dev/mmcblk0p1 rw\n");
     auto dialog = std::make_unique<TSDCardForm>(c.App.Drives, chosen, &c.Form);
-    dialog->DriveComboBox->setCurrentIndex(0);
+    Named<QComboBox>(*dialog, "DriveComboBox")->setCurrentIndex(0);
     return c.Keep(std::move(dialog));
 });
 

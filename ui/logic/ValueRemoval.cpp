@@ -36,9 +36,10 @@ bool UnlinkNode(std::unique_ptr<TZelXmlNode>& head, const TZelXmlNode* node) {
     return false;
 }
 
-bool UsedByCalculation(std::string_view reference, std::string* calculationName) {
-    if (ConfigXml == nullptr || !ConfigXml->Calculations) return false;
-    for (const TZelCalculation& calculation : ConfigXml->Calculations->Items()) {
+bool UsedByCalculation(const TZelConfigXml& document, std::string_view reference,
+                       std::string* calculationName) {
+    if (!document.Calculations) return false;
+    for (const TZelCalculation& calculation : document.Calculations->Items()) {
         if (InputOn(calculation.Inputs.get(), reference) == nullptr) continue;
         if (calculationName != nullptr) *calculationName = calculation.Name;
         return true;
@@ -46,16 +47,19 @@ bool UsedByCalculation(std::string_view reference, std::string* calculationName)
     return false;
 }
 
+bool UsedByCalculation(std::string_view reference, std::string* calculationName) {
+    return ConfigXml != nullptr && UsedByCalculation(*ConfigXml, reference, calculationName);
+}
+
 std::string UsedByCalculationText(const std::string& calculationName) {
     return Text("PARAMETER_IS_USED_BY_CALCULATION") + " " + calculationName + ". " +
            Text("CORRECT_THAT_FIRST");
 }
 
-void RemoveReferences(std::string_view reference) {
-    if (ConfigXml == nullptr) return;
-    if (ConfigXml->Actuators) {
+void RemoveReferences(TZelConfigXml& document, std::string_view reference) {
+    if (document.Actuators) {
         TZelXmlNode* next = nullptr;
-        for (TZelXmlNode* node = ConfigXml->Actuators->Child.get(); node != nullptr; node = next) {
+        for (TZelXmlNode* node = document.Actuators->Child.get(); node != nullptr; node = next) {
             next = node->Next.get();
             auto& dataOutput = static_cast<TZelActuator&>(*node);
             TZelInternalInput* input = InputOn(dataOutput.Inputs.get(), reference);
@@ -66,19 +70,23 @@ void RemoveReferences(std::string_view reference) {
                         TZelXmlNode::FindById(dataOutput.Outputs->Child.get(), input->Id))
                     UnlinkNode(dataOutput.Outputs->Child, paired);
             UnlinkNode(dataOutput.Inputs->Child, input);
-            if (!dataOutput.Inputs->Child) UnlinkNode(ConfigXml->Actuators->Child, node);
+            if (!dataOutput.Inputs->Child) UnlinkNode(document.Actuators->Child, node);
         }
     }
-    if (ConfigXml->Alarms) {
+    if (document.Alarms) {
         TZelXmlNode* next = nullptr;
-        for (TZelXmlNode* node = ConfigXml->Alarms->Child.get(); node != nullptr; node = next) {
+        for (TZelXmlNode* node = document.Alarms->Child.get(); node != nullptr; node = next) {
             next = node->Next.get();
             auto& alarm = static_cast<TZelAlarm&>(*node);
             const TZelInternalInput* first = alarm.Inputs ? alarm.Inputs->First() : nullptr;
             if (first != nullptr && SameId(Trim(first->Input), Trim(reference)))
-                UnlinkNode(ConfigXml->Alarms->Child, node);
+                UnlinkNode(document.Alarms->Child, node);
         }
     }
+}
+
+void RemoveReferences(std::string_view reference) {
+    if (ConfigXml != nullptr) RemoveReferences(*ConfigXml, reference);
 }
 
 }  // namespace zel

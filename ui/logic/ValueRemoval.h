@@ -7,18 +7,21 @@
 //     if (zel::UsedByCalculation("calculation.3.1", &user)) ... refuse, naming `user`
 //     zel::RemoveReferences("calculation.3.1");
 //
-// Both work on the current document (ConfigXml).
+// Each works on the document it is given; without one, on the current document (ConfigXml).
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+class TZelConfigXml;
 class TZelXmlNode;
 
 namespace zel {
 
 // Whether an input of a calculation of the document takes the value; `calculationName`, when
 // given, receives the first such calculation's name.
+bool UsedByCalculation(const TZelConfigXml& document, std::string_view reference,
+                       std::string* calculationName = nullptr);
 bool UsedByCalculation(std::string_view reference, std::string* calculationName = nullptr);
 
 // The refusal to remove a value a calculation takes: "PARAMETER_IS_USED_BY_CALCULATION", the
@@ -28,6 +31,7 @@ std::string UsedByCalculationText(const std::string& calculationName);
 // Removes from every data output its first input on the value (a data output left without
 // inputs goes too; the analog data output also loses the output paired with that input), and
 // removes every alarm whose first input is on the value.
+void RemoveReferences(TZelConfigXml& document, std::string_view reference);
 void RemoveReferences(std::string_view reference);
 
 // Unlinks and destroys `node` (this very node, not another of the same id) from the chain

@@ -1,26 +1,31 @@
-// The logged-data downloads of families 1 and 4: the records of a time window from the device
-// into the document's data file, then into the user's file as they are or as a table. The
-// user's file is written aside and replaces the old one only when everything succeeded.
+// The family 1 services besides the configuration: the actual values of the sensor and
+// calculation outputs, the SD card's filling and the logged data of a time window.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
+#include <vector>
 
-#include "exchange/CsvWriter.h"
+#include "exchange/DownloadFiles.h"
 #include "exchange/LoggedData.h"
 #include "exchange/ParamTree.h"
 #include "exchange/Zel935xxParams.h"
-#include "exchange/ZelConfig070.h"
 #include "exchange/ZelConfig935xx.h"
-#include "link/Zel070Interface.h"
+#include "exchange/ZelConfigActualValues.h"
 #include "link/Zel935xxInterface.h"
+#include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelDefinitionList.h"
+#include "model/ZelInternalOutputs.h"
+#include "model/ZelParameters.h"
+#include "model/ZelSensors.h"
 #include "platform/MessageText.h"
+#include "platform/Numbers.h"
 #include "platform/TextLineReader.h"
+
+namespace zel {
 
 namespace {
 
@@ -28,9 +33,7 @@ using std::chrono::days;
 using std::chrono::floor;
 using std::chrono::sys_days;
 using std::chrono::sys_seconds;
-using zel::TextLineReader;
 
-constexpr std::string_view kDataFileError = "Data file error! ";
 // Blocks of the backup memory.
 constexpr std::uint32_t kBackupBlocks = 7951;
 
@@ -42,51 +45,61 @@ std::optional<std::uint32_t> DataAreaBlocks(const std::string& sdCard) {
     return std::nullopt;
 }
 
-std::string DataFileError(const std::string& path) { return std::string(kDataFileError) + path; }
-
-// The user's file failed: where, and the system's reason.
-std::string UserFileError(const std::string& path, const zel::LoggedDataFile& file) {
-    return zel::WithReason(DataFileError(path), file.Error());
-}
-
-// A download must never take the previous one's data for its own.
-void RemoveDataFile(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
-
-// Writes one record: its table row (a record without a usable time stamp adds nothing), or
-// the line itself, ended by a line feed. False when the file refused it.
-template <class FormatRow>
-bool WriteRecord(zel::LoggedDataFile& out, std::string& line, bool createCsv, FormatRow formatRow) {
-    if (createCsv) {
-        const std::string row = formatRow(line);
-        return row.empty() || out.Write(row);
-    }
-    if (line.back() != '\n') line += '\n';
-    return out.Write(line);
-}
-
-// The result of a download once every record went out: empty, or what went wrong.
-std::string FinishUserFile(zel::LoggedDataFile& out, const TextLineReader& in,
-                           const std::string& dataFile, const std::string& fileName) {
-    if (in.Failed()) return DataFileError(dataFile);
-    if (!out.Flush()) return UserFileError(fileName, out);
-    if (out.Empty()) return zel::Text("NO_DATA_AVAILABLE");
-    if (!out.Commit()) return UserFileError(fileName, out);
-    return {};
-}
-
-// The text the last answer left in the data buffer, up to its NUL.
-std::string_view BufferText(const TZelInterface& link) {
-    const auto end = std::find(link.DataBuffer.begin(), link.DataBuffer.end(), 0);
-    return {reinterpret_cast<const char*>(link.DataBuffer.data()),
-            static_cast<std::size_t>(end - link.DataBuffer.begin())};
-}
-
 }  // namespace
 
-namespace zel {
+bool ReadActualValues935xx(TZelConfigXml& document, TZel935XXInterface& link) {
+    document.LastError = link.GetActualValues();
+    if (!document.LastError.empty()) return false;
+    std::vector<TZelInternalOutput*> outputs;
+    const auto collect = [&outputs](TZelInternalOutput& output) { outputs.push_back(&output); };
+    ForEachOutput(document.Sensors.get(), collect);
+    ForEachOutput(document.Calculations.get(), collect);
+    const auto values = ParseActualValues935xx(AnswerText(link.DataBuffer), outputs.size());
+    if (!values) {
+        link.Log("No actual values in answer");
+        document.LastError = Text("ACTUAL_VALUES_GET_FAILED");
+        return false;
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const ActualValue935xx& value = (*values)[i];
+        // An answer short of this output leaves it as it was: no made-up 0.
+        if (!value.Read) continue;
+        outputs[i]->LogId = value.LogId;
+        outputs[i]->Value = value.Value;
+        outputs[i]->Status = value.Status;
+        outputs[i]->ValueState = TZelInternalOutput::ReadState::Current;
+    }
+    return true;
+}
+
+bool GetSdCardFilling935xx(TZelConfigXml& document, TZel935XXInterface& link, int& percent,
+                           int& size) {
+    const TZelParameter* group = FindListItem(document.Parameters.get(), "HARDWARE");
+    if (group == nullptr || FirstListItem(group->Parameters.get()) == nullptr) {
+        // The configuration says nothing of a card.
+        document.LastError = Text("NO_SDCARD_AVAILABLE");
+        return false;
+    }
+    const TZelParameter* card = FindListItem(group->Parameters.get(), "SDCARD");
+    const auto range = SdCardRangeOf935xx(card != nullptr ? ReadLeadingInteger(card->Value) : 0);
+    if (!range) {
+        document.LastError = Text("NO_SDCARD_AVAILABLE");
+        return false;
+    }
+    // Only the data memory is searched, never the backup.
+    std::string error;
+    const std::optional<std::uint32_t> lastUsed =
+        link.FindLastUsedRecord(error, 0, range->FirstProbe);
+    document.LastError = error;
+    if (!lastUsed) {
+        if (document.LastError.empty()) document.LastError = Text("SDCARD_FILLING_GET_FAILED");
+        return false;
+    }
+    const SdCardFilling filling = SdCardFillingOf935xx(*lastUsed, *range);
+    percent = filling.Percent;
+    size = filling.Size;
+    return true;
+}
 
 bool DownloadData935xx(TZelConfigXml& document, TZel935XXInterface& link,
                        const std::string& fileName, sys_seconds start, sys_seconds end, int kind,
@@ -160,7 +173,7 @@ bool DownloadData935xx(TZelConfigXml& document, TZel935XXInterface& link,
     if (more && createCsv) {
         document.LastError = link.GetTagList();
         if (!document.LastError.empty()) return false;
-        header = LogTableHeader935xx(BufferText(link));
+        header = LogTableHeader935xx(AnswerText(link.DataBuffer));
         out.Write(header.Text);
     }
     const auto formatRow = [&](const std::string& record) {
@@ -173,48 +186,6 @@ bool DownloadData935xx(TZelConfigXml& document, TZel935XXInterface& link,
         if (day && *day > endDay) continue;
         if (!WriteRecord(out, line, createCsv, formatRow)) break;
     }
-    document.LastError = FinishUserFile(out, in, document.DataFileName, fileName);
-    return document.LastError.empty();
-}
-
-bool DownloadData070(TZelConfigXml& document, TZel070Interface& link, const LogColumns070& columns,
-                     const std::string& fileName, sys_seconds start, sys_seconds end, int kind,
-                     bool createCsv) {
-    LoggedDataFile out(fileName);
-    if (!out.IsOpen()) {
-        document.LastError = UserFileError(fileName, out);
-        return false;
-    }
-    LogTableHeader header;
-    if (createCsv) {
-        // The columns are those of the image this connection read or wrote: any other image
-        // could name other tags than the records carry.
-        if (columns.empty()) {
-            link.Log("No configuration read on this connection to name the columns");
-            document.LastError = Text("DATA_GET_FAILED");
-            return false;
-        }
-        header = LogTableHeader070(columns);
-        out.Write(header.Text);
-    }
-
-    RemoveDataFile(document.DataFileName);
-    // The device keeps its own calendar time, the one the window is given in.
-    document.LastError = link.DownloadData(std::chrono::local_seconds(start.time_since_epoch()),
-                                           std::chrono::local_seconds(end.time_since_epoch()),
-                                           document.DataFileName);
-    if (!document.LastError.empty()) return false;
-    TextLineReader in(document.DataFileName);
-    if (!in.IsOpen()) {
-        document.LastError = Text("NO_DATA_AVAILABLE");
-        return false;
-    }
-    const auto formatRow = [&](const std::string& record) {
-        return FormatCsvRow070(record, header.Codes);
-    };
-    std::string line;
-    while (ReadDataRecord070(in, kind, line))
-        if (!WriteRecord(out, line, createCsv, formatRow)) break;
     document.LastError = FinishUserFile(out, in, document.DataFileName, fileName);
     return document.LastError.empty();
 }
