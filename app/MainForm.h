@@ -39,7 +39,6 @@
 #include "app/logic/DeviceActivity.h"
 #include "app/logic/PageId.h"
 #include "app/logic/UnsavedChanges.h"
-#include "app/logic/WorkflowListener.h"
 #include "platform/Clock.h"
 #include "ui/CaptionTable.h"
 
@@ -390,7 +389,6 @@ private:
     std::unique_ptr<zel::DevicePages> devicePages_;
 
     std::array<zel::Page*, zel::PageCount> pages_{};
-    std::array<std::function<void()>, 11> operationBranches_;
     std::array<std::string, 2> toolPaths_;  // found at start-up; empty: not found
     bool startingUp_ = false;
     bool closePending_ = false;   // the close waits for the running device call

@@ -2,9 +2,6 @@
 // reading a configuration (a new substation or a known one) is built here, the other
 // operations hand in their branches.
 
-#include <QLabel>
-#include <utility>
-
 #include "app/DevicePageFrame.h"
 #include "app/DevicePages.h"
 #include "app/MainForm.h"

@@ -36,6 +36,7 @@
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/ReadFile.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uilogic/SendDelayMask.h"
 #include "tests/uisupport/MainGlobalsGuard.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -597,17 +598,9 @@ TEST_F(EditingFlowTest, TheAdvancedPageIsBehindTheAccessGate) {
 
 TEST_F(EditingFlowTest, TheStationPagesOkAndCancel) {
     // A send delay the device cannot take keeps the page.
-    TZelDeviceMask withDelay;
-    withDelay.Parameters = std::make_unique<TZelDeviceParameters>();
-    auto hardware = std::make_unique<TZelDeviceParameter>();
-    hardware->Id = "HARDWARE";
-    hardware->Type = "group";
-    hardware->Parameters = std::make_unique<TZelDeviceParameters>();
-    hardware->Parameters->Add(std::make_unique<TZelDeviceParameter>())->Id = "DSTD";
-    static_cast<TZelDeviceParameter*>(hardware->Parameters->Child.get())->Type = "number";
-    withDelay.Parameters->Add(std::move(hardware));
+    const std::unique_ptr<TZelDeviceMask> withDelay = SendDelayMask();
     TZelDeviceMask* const mask = CurrentDeviceType;
-    CurrentDeviceType = &withDelay;
+    CurrentDeviceType = withDelay.get();
     view.Station.AsksDataSendDelay = true;
     view.Station.DataSendDelay = "soon";
     flow.AcceptSubPage(PageId::stationPage);
