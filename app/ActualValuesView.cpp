@@ -37,7 +37,7 @@ void ActualValuesView::ActualValuesBranch() {
         page_.ShowConnected(false);
         page_.ResetModels();
         form.ShowPage(PageId::actualPage);
-        form.ShowDeviceFailure(read.Error);
+        frame_.ShowDeviceFailure(read.Error);
         return;
     }
     page_.ShowConnected(true);
@@ -58,7 +58,7 @@ void ActualValuesView::ActualValuesConnectToggleBTNClick() {
     if (read.Ended == DevicePageOutcome::Result::Left) return;
     if (read.Ended == DevicePageOutcome::Result::Refused) {
         page_.ResetModels();
-        form.ShowDeviceFailure(read.Error);
+        frame_.ShowDeviceFailure(read.Error);
     } else {
         form.SelectConfiguredDeviceType();
         page_.ShowConnected(true);
@@ -69,12 +69,12 @@ void ActualValuesView::ActualValuesConnectToggleBTNClick() {
 
 void ActualValuesView::CancelActualBTNClick() {
     watch_.Stop();
-    frame_.LeaveTo(&TMainForm::LinkChoiceReturn);
+    frame_.LeaveTo(DevicePageFrame::Back::LinkChoice);
 }
 
 void ActualValuesView::MainMenuActualValuesBTNClick() {
     watch_.Stop();
-    frame_.LeaveTo(&TMainForm::MainMenuReturn);
+    frame_.LeaveTo(DevicePageFrame::Back::MainMenu);
 }
 
 }  // namespace zel

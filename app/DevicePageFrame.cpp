@@ -9,9 +9,10 @@
 
 namespace zel {
 
-DevicePageFrame::DevicePageFrame(TMainForm& form, const DocumentSlot& document,
-                                 std::atomic<bool>& cancel, Clock* const& clock)
-    : form_(form), document_(document), cancel_(cancel), clock_(clock) {}
+DevicePageFrame::DevicePageFrame(TMainForm& form, LinkChoiceFlow& linkChoice,
+                                 const DocumentSlot& document, std::atomic<bool>& cancel,
+                                 Clock* const& clock)
+    : form_(form), linkChoice_(linkChoice), document_(document), cancel_(cancel), clock_(clock) {}
 
 TZelConfigXml& DevicePageFrame::Document() const {
     if (!document_) throw std::logic_error("no configuration document");
@@ -19,19 +20,44 @@ TZelConfigXml& DevicePageFrame::Document() const {
 }
 
 void DevicePageFrame::SetBranch(int mode, std::function<void()> branch) const {
-    form_.SetOperationBranch(mode, std::move(branch));
+    linkChoice_.SetOperationBranch(mode, std::move(branch));
+}
+
+void DevicePageFrame::StartOperation(int mode) const { linkChoice_.StartOperation(mode); }
+
+void DevicePageFrame::ShowMessage(const std::string& text, MessageBoxes::Kind kind) const {
+    form_.ShowMessage(text, kind);
+}
+
+void DevicePageFrame::ShowDeviceFailure(const std::string& text) const {
+    form_.ShowDeviceFailure(text);
+}
+
+void DevicePageFrame::SetStationCaption(const std::string& name) const {
+    form_.SetStationCaption(name);
+}
+
+void DevicePageFrame::FillSensorLists() const { form_.FillSensorLists(); }
+
+void DevicePageFrame::FillOutputLists() const { form_.FillOutputLists(); }
+
+void DevicePageFrame::GoBack(Back back) const {
+    if (back == Back::LinkChoice)
+        linkChoice_.LinkChoiceReturn();
+    else
+        form_.MainMenuReturn();
 }
 
 DevicePageLink DevicePageFrame::ConnectDevicePage(const DevicePageRequest& request) const {
-    DevicePageConnect connect(Document(), TMainForm::CurrentLink(), cancel_);
+    DevicePageConnect connect(Document(), Link(), cancel_);
     WorkflowView view(form_);
     const DevicePageLink link = connect.Run(request, view);
     view.Finish();
     return link;
 }
 
-void DevicePageFrame::LeaveTo(void (TMainForm::*back)()) const {
-    form_.LeaveDevicePage([this, back] { (form_.*back)(); });
+void DevicePageFrame::LeaveTo(Back back) const {
+    form_.LeaveDevicePage([this, back] { GoBack(back); });
 }
 
 void DevicePageFrame::ShowError(const std::string& text) const {
@@ -63,7 +89,7 @@ unsigned DevicePageFrame::LeaveCount() const { return form_.LeaveRequests(); }
 
 void DevicePageFrame::Step(const std::function<void()>& step) { form_.Guard(step)(); }
 
-bool DevicePageRefused(TMainForm& form, const DevicePageOutcome& outcome) {
+bool DevicePageRefused(const DevicePageFrame& frame, const DevicePageOutcome& outcome) {
     switch (outcome.Ended) {
         case DevicePageOutcome::Result::Shown:
             return false;
@@ -72,8 +98,8 @@ bool DevicePageRefused(TMainForm& form, const DevicePageOutcome& outcome) {
         case DevicePageOutcome::Result::Refused:
             break;
     }
-    form.ShowDeviceFailure(outcome.Error);
-    form.LinkChoiceReturn();
+    frame.ShowDeviceFailure(outcome.Error);
+    frame.GoBack(DevicePageFrame::Back::LinkChoice);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the views of the device pages share of the main window: the window itself (its pages,
-// its boxes, its device-operation frame), its configuration document, the cancel flag of its
-// link and its clock. It is also the window the watches run in (zel::PollingHost): their steps
-// pump the window's events, show the busy cursor, and wait for the running device call.
+// its boxes, its device-operation frame, its ways back), the link choice (the chosen link and
+// the dispatcher), its configuration document, the cancel flag of its link and its clock. It
+// is also the window the watches run in (zel::PollingHost): their steps pump the window's
+// events, show the busy cursor, and wait for the running device call.
 
 #include <QObject>
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "app/MainForm.h"
 #include "app/logic/DevicePageConnect.h"
 #include "app/logic/DevicePolling.h"
+#include "app/logic/LinkChoiceFlow.h"
 #include "platform/Clock.h"
 
 namespace zel {
@@ -21,8 +23,8 @@ class DevicePageFrame final : public PollingHost {
 public:
     // `document` and `clock` are the window's own handles: a file load replaces the document,
     // a test the clock.
-    DevicePageFrame(TMainForm& form, const DocumentSlot& document, std::atomic<bool>& cancel,
-                    Clock* const& clock);
+    DevicePageFrame(TMainForm& form, LinkChoiceFlow& linkChoice, const DocumentSlot& document,
+                    std::atomic<bool>& cancel, Clock* const& clock);
     DevicePageFrame(const DevicePageFrame&) = delete;
     DevicePageFrame& operator=(const DevicePageFrame&) = delete;
 
@@ -45,13 +47,30 @@ public:
     }
     // The dispatcher's branch of operation `mode`.
     void SetBranch(int mode, std::function<void()> branch) const;
+    // An operation button: the link pages, then the dispatcher.
+    void StartOperation(int mode) const;
+    // The link chosen on the link pages.
+    static ChosenLink Link() { return LinkChoiceFlow::CurrentLink(); }
+
+    // Boxes over the window; a failed device operation as zel::TMainForm::ShowDeviceFailure.
+    void ShowMessage(const std::string& text,
+                     MessageBoxes::Kind kind = MessageBoxes::Kind::Information) const;
+    void ShowDeviceFailure(const std::string& text) const;
+    // The substation's name in the title panel; empty clears it.
+    void SetStationCaption(const std::string& name) const;
+    // The sensor and output lists of the configuration pages again.
+    void FillSensorLists() const;
+    void FillOutputLists() const;
+    // The ways back from a device page.
+    enum class Back { LinkChoice, MainMenu };
+    void GoBack(Back back) const;
 
     // On the wait page: connects the document for a device page and reads what `request` asks
     // for (zel::DevicePageConnect); the link stays open when the page may show.
     DevicePageLink ConnectDevicePage(const DevicePageRequest& request) const;
     // A device page's Cancel or Main Menu: the link closed once the call under way (if any) has
-    // returned, then `back` (TMainForm::LinkChoiceReturn or TMainForm::MainMenuReturn).
-    void LeaveTo(void (TMainForm::*back)()) const;
+    // returned, then the way `back`.
+    void LeaveTo(Back back) const;
     // What a watch reports failed, in an error box (with the arrow over a busy step).
     void ShowError(const std::string& text) const;
 
@@ -66,6 +85,7 @@ public:
 
 private:
     TMainForm& form_;
+    LinkChoiceFlow& linkChoice_;
     const DocumentSlot& document_;
     std::atomic<bool>& cancel_;
     Clock* const& clock_;
@@ -73,6 +93,6 @@ private:
 
 // A device operation that failed or whose page was left (the link is closed by then): the
 // failure shown (unless left) and the link choice again. True then.
-bool DevicePageRefused(TMainForm& form, const DevicePageOutcome& outcome);
+bool DevicePageRefused(const DevicePageFrame& frame, const DevicePageOutcome& outcome);
 
 }  // namespace zel

@@ -12,9 +12,9 @@
 
 namespace zel {
 
-DevicePages::DevicePages(TMainForm& form, const DocumentSlot& document, std::atomic<bool>& cancel,
-                         Clock* const& clock)
-    : frame_(form, document, cancel, clock),
+DevicePages::DevicePages(TMainForm& form, LinkChoiceFlow& linkChoice, const DocumentSlot& document,
+                         std::atomic<bool>& cancel, Clock* const& clock)
+    : frame_(form, linkChoice, document, cancel, clock),
       actualValues_(std::make_unique<ActualValuesView>(frame_, &form)),
       terminal_(std::make_unique<TerminalView>(frame_, &form)),
       gsm_(std::make_unique<GsmView>(frame_, &form)),

@@ -21,15 +21,18 @@ class TerminalView;
 
 class DevicePages {
 public:
-    // Built once the window's pages are: `document` and `clock` are the window's own handles.
-    DevicePages(TMainForm& form, const DocumentSlot& document, std::atomic<bool>& cancel,
-                Clock* const& clock);
+    // Built once the window's pages and its link choice are: `document` and `clock` are the
+    // window's own handles.
+    DevicePages(TMainForm& form, LinkChoiceFlow& linkChoice, const DocumentSlot& document,
+                std::atomic<bool>& cancel, Clock* const& clock);
     ~DevicePages();
     DevicePages(const DevicePages&) = delete;
     DevicePages& operator=(const DevicePages&) = delete;
 
     // Stops the watches' workers (tear-down, before the documents go).
     void StopWatches();
+    // What the device pages share of the window (the dispatcher's read branch uses it too).
+    const DevicePageFrame& Frame() const { return frame_; }
 
 private:
     DevicePageFrame frame_;

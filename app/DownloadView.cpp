@@ -86,7 +86,7 @@ void DownloadView::SelectDownloadPeriodBTNClick() {
 
 void DownloadView::CancelDownloadMenuBTNClick() {
     // Back to the link choice: the substation list when the station fixed the family.
-    frame_.Form().LinkChoiceReturn();
+    frame_.GoBack(DevicePageFrame::Back::LinkChoice);
 }
 
 void DownloadView::DataSourceLBChange() {
@@ -97,7 +97,7 @@ void DownloadView::CancelPeriodBTNClick() {
     TMainForm& form = frame_.Form();
     // A direct cable goes back to the port; a remote substation to its download menu.
     if (LinkKind == lkDirectCom) {
-        form.StationCaptionLabel->clear();
+        frame_.SetStationCaption({});
         form.ShowPage(PageId::selectPortPage);
     } else {
         form.ShowPage(PageId::dataPage);
@@ -115,15 +115,15 @@ void DownloadView::SelectPeriodOKBTNClick() {
         // The since-last refusal names the last day fetched and the way to other days.
         const year_month_day lastFetched{std::chrono::sys_days{chosen.Start} -
                                          std::chrono::days{1}};
-        frame_.Form().ShowMessage(FormatText(Text(refusalKey), {FormatShortDate(lastFetched),
-                                                                Text("DOWNLOAD_DATA_PERIOD_BTN")}),
-                                  MessageBoxes::Kind::Warning);
+        frame_.ShowMessage(FormatText(Text(refusalKey), {FormatShortDate(lastFetched),
+                                                         Text("DOWNLOAD_DATA_PERIOD_BTN")}),
+                           MessageBoxes::Kind::Warning);
         return;
     }
     switch (DownloadData(chosen.Start, chosen.End, chosen.Source, chosen.CreateCsv,
                          chosen.FromBackup)) {
         case DownloadResult::Done:
-            frame_.Form().MainMenuReturn();
+            frame_.GoBack(DevicePageFrame::Back::MainMenu);
             return;
         case DownloadResult::Failed:
             frame_.Form().ShowPage(PageId::dataPeriodPage);
@@ -152,18 +152,18 @@ DownloadView::DownloadResult DownloadView::DownloadData(year_month_day start, ye
     request.CreateCsv = createCsv;
     request.FromBackup = fromBackup;
     request.SinceLast = downloadSinceLast_;
-    DataDownload download(frame_.Document(), TMainForm::CurrentLink(), frame_.Cancel());
+    DataDownload download(frame_.Document(), DevicePageFrame::Link(), frame_.Cancel());
     WorkflowView view(form);
     const DownloadOutcome outcome = download.Run(request, view);
     if (view.Finish()) return DownloadResult::Abandoned;
     if (!outcome.Ok) {
-        form.ShowDeviceFailure(outcome.Error);
+        frame_.ShowDeviceFailure(outcome.Error);
     } else {
-        form.ShowMessage(Text("DOWNLOAD_DATA_OK"));
+        frame_.ShowMessage(Text("DOWNLOAD_DATA_OK"));
         if (outcome.LastDownload && CurrentSubStation)
             CurrentSubStation->LastDownload = *outcome.LastDownload;
     }
-    form.StationCaptionLabel->clear();
+    frame_.SetStationCaption({});
     return outcome.Ok ? DownloadResult::Done : DownloadResult::Failed;
 }
 

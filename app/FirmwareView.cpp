@@ -12,11 +12,14 @@
 
 namespace zel {
 
+FirmwareView::FirmwareView(const DevicePageFrame& frame)
+    : WorkflowView(frame.Form()), frame_(frame), form_(frame.Form()) {}
+
 bool FirmwareView::AskOkCancel(std::string_view questionKey) {
     return form_.UiSeams().Boxes->AskOkCancel(&form_, KeyText(questionKey));
 }
 
-void FirmwareView::Tell(const std::string& text) { form_.ShowMessage(text); }
+void FirmwareView::Tell(const std::string& text) { frame_.ShowMessage(text); }
 
 std::optional<std::string> FirmwareView::ChooseFirmwareFile() {
     const auto path = form_.UiSeams().Files->OpenFile(
@@ -43,9 +46,9 @@ void FirmwareBranch(DevicePageFrame& frame) {
     TMainForm& form = frame.Form();
     if (!frame.Slot() || form.Activity().Busy()) return;
     TZelConfigXml& document = frame.Document();
-    FirmwareUpgrade upgrade(document, TMainForm::CurrentLink(), frame.Cancel());
+    FirmwareUpgrade upgrade(document, DevicePageFrame::Link(), frame.Cancel());
     // The wait page and the busy mark, from the first status on.
-    FirmwareView view(form);
+    FirmwareView view(frame);
     const FirmwareOutcome outcome = upgrade.Run(view);
     if (!outcome.Ran) return;
     const bool left = view.Finish();
@@ -57,7 +60,7 @@ void FirmwareBranch(DevicePageFrame& frame) {
         outcome.Succeeded ? MessageBoxes::Kind::Information : MessageBoxes::Kind::Error;
     if (outcome.GoToConfiguration) {
         // The document holds the configuration to check and write back.
-        form.ShowMessage(outcome.Message, kind);
+        frame.ShowMessage(outcome.Message, kind);
         form.SetMenuCaption("CONFIGURE_SUBSTATION");
         form.SelectConfiguredDeviceType();
         form.ShowPage(ConfigMenuPage(document.DeviceFamily));
@@ -66,7 +69,7 @@ void FirmwareBranch(DevicePageFrame& frame) {
     }
     form.SetMenuCaption("MAINTENANCE");
     form.ShowPage(PageId::settingsPage);
-    form.ShowMessage(outcome.Message, kind);
+    frame.ShowMessage(outcome.Message, kind);
 }
 
 }  // namespace zel

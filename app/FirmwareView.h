@@ -16,7 +16,7 @@ class DevicePageFrame;
 
 class FirmwareView final : public WorkflowView, public FirmwareListener {
 public:
-    explicit FirmwareView(TMainForm& form) : WorkflowView(form), form_(form) {}
+    explicit FirmwareView(const DevicePageFrame& frame);
 
     bool AskOkCancel(std::string_view questionKey) override;
     void Tell(const std::string& text) override;
@@ -25,6 +25,7 @@ public:
     bool SelectDeviceType() override;
 
 private:
+    const DevicePageFrame& frame_;
     TMainForm& form_;
 };
 

@@ -22,7 +22,7 @@ GpsView::GpsView(DevicePageFrame& frame, QObject* parent)
     frame.SetBranch(omGpsInfo, [this] { GpsInfoBranch(); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::GpsInfoRequested,
-                   [this] { frame_.Form().StartOperation(omGpsInfo); });
+                   [this] { frame_.StartOperation(omGpsInfo); });
     frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelRequested,
                    [this] { GPSInfoCancelBTNClick(); });
     frame.OnIntent(this, &page_, &GpsInfoPage::MainMenuRequested,
@@ -47,20 +47,20 @@ void GpsView::GpsInfoBranch() {
     request.Refusal = [](const TZelConfigXml& document) {
         return GpsWatch::Readable(document) ? std::string() : Text("NO_GPS_SENSOR_CONFIGURED");
     };
-    if (DevicePageRefused(form, frame_.ConnectDevicePage(request))) return;
-    form.StationCaptionLabel->setText(Q(frame_.Document().Name));
+    if (DevicePageRefused(frame_, frame_.ConnectDevicePage(request))) return;
+    frame_.SetStationCaption(frame_.Document().Name);
     watch_.Start();
     form.ShowPage(PageId::gpsinfoPage);
 }
 
 void GpsView::GPSInfoCancelBTNClick() {
     watch_.Stop();
-    frame_.LeaveTo(&TMainForm::LinkChoiceReturn);
+    frame_.LeaveTo(DevicePageFrame::Back::LinkChoice);
 }
 
 void GpsView::MainMenuGPSInfoBTNClick() {
     watch_.Stop();
-    frame_.LeaveTo(&TMainForm::MainMenuReturn);
+    frame_.LeaveTo(DevicePageFrame::Back::MainMenu);
 }
 
 }  // namespace zel

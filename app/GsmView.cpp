@@ -25,7 +25,7 @@ GsmView::GsmView(DevicePageFrame& frame, QObject* parent)
     frame.SetBranch(omGsmInfo, [this] { GsmInfoBranch(); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::GsmInfoRequested,
-                   [this] { frame_.Form().StartOperation(omGsmInfo); });
+                   [this] { frame_.StartOperation(omGsmInfo); });
     frame.OnIntent(this, &menu_, &GsmPage::SignalPageRequested,
                    [this] { GSMSignalFreqProviderBTNClick(); });
     ConnectTests();
@@ -86,8 +86,8 @@ void GsmView::GsmInfoBranch() {
     menu_.OfferTcpNtpTests(traits != nullptr && traits->GsmTcpNtpTests);
     signal_.ClearAll();
     watch_.ForgetLists();
-    if (DevicePageRefused(form, frame_.ConnectDevicePage({}))) return;
-    form.StationCaptionLabel->setText(Q(frame_.Document().Name));
+    if (DevicePageRefused(frame_, frame_.ConnectDevicePage({}))) return;
+    frame_.SetStationCaption(frame_.Document().Name);
     // The link stays open for the GSM pages.
     form.ShowPage(PageId::GSMPage);
 }
@@ -103,12 +103,12 @@ void GsmView::SignalStrengthCancelBTNClick() {
 
 void GsmView::MainMenuSignalStrengthBTNClick() {
     watch_.Stop();
-    frame_.LeaveTo(&TMainForm::MainMenuReturn);
+    frame_.LeaveTo(DevicePageFrame::Back::MainMenu);
 }
 
-void GsmView::GSMInfoCancelBTNClick() { frame_.LeaveTo(&TMainForm::LinkChoiceReturn); }
+void GsmView::GSMInfoCancelBTNClick() { frame_.LeaveTo(DevicePageFrame::Back::LinkChoice); }
 
-void GsmView::MainMenuGSMInfoBTNClick() { frame_.LeaveTo(&TMainForm::MainMenuReturn); }
+void GsmView::MainMenuGSMInfoBTNClick() { frame_.LeaveTo(DevicePageFrame::Back::MainMenu); }
 
 void GsmView::RunGsmTest(std::string_view waitKey, bool (TZelConfigXml::*test)(),
                          std::string_view successKey) {
@@ -124,9 +124,9 @@ void GsmView::RunGsmTest(std::string_view waitKey, bool (TZelConfigXml::*test)()
     if (left) return;
     form.ShowPage(PageId::GSMPage);
     if (ok)
-        form.ShowMessage(Text(successKey));
+        frame_.ShowMessage(Text(successKey));
     else
-        form.ShowMessage(document.LastError, MessageBoxes::Kind::Error);
+        frame_.ShowMessage(document.LastError, MessageBoxes::Kind::Error);
 }
 
 }  // namespace zel

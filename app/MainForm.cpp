@@ -12,6 +12,10 @@
 #include "app/Banner.h"
 #include "app/DevicePages.h"
 #include "app/DialogPrompts.h"
+#include "app/QtEditingView.h"
+#include "app/QtLinkChoiceView.h"
+#include "app/logic/EditingFlow.h"
+#include "app/logic/LinkChoiceFlow.h"
 #include "app/logic/Navigation.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
@@ -52,7 +56,35 @@ TMainForm::TMainForm(zel::Seams seams, QWidget* parent)
     setObjectName("MainForm");
     BuildWindow();
     BuildPages();
-    devicePages_ = std::make_unique<zel::DevicePages>(*this, configXml_, CancelRequested, clock_);
+    // The controllers, on the finished pages.
+    const auto stationCaption = [this](const std::string& name) { SetStationCaption(name); };
+    linkChoiceView_ = std::make_unique<zel::QtLinkChoiceView>(
+        *this, UiSeams(), *selectPortPage, *selectStationPage,
+        zel::LinkChoiceWindow{[this](zel::PageId page) { ShowPage(page); },
+                              [this](std::string_view key) { SetMenuCaption(key); },
+                              stationCaption});
+    linkChoice_ = std::make_unique<zel::LinkChoiceFlow>(*linkChoiceView_);
+    zel::EditingWindow editingWindow;
+    editingWindow.PageOf = [this](zel::PageId page) { return PageOf(page); };
+    editingWindow.ShowPage = [this](zel::PageId page) { ShowPage(page); };
+    editingWindow.SetStationCaption = stationCaption;
+    editingWindow.UpdateConfigPageButtons = [this] { UpdateConfigPageButtons(); };
+    editingWindow.FillSensorLists = [this] { FillSensorLists(); };
+    editingWindow.FillTagLists = [this] { FillTagLists(); };
+    editingWindow.FillOutputLists = [this] { FillOutputLists(); };
+    editingWindow.FillSystemParameterLists = [this] { FillSystemParameterLists(); };
+    editingWindow.ResetModels = [this] { ResetPageModels(); };
+    editingWindow.SelectConfiguredDeviceType = [this] { SelectConfiguredDeviceType(); };
+    editingWindow.StartSensorProbe = [this](const std::string& sensorId) {
+        linkChoice_->StartSensorProbe(sensorId);
+    };
+    editingView_ = std::make_unique<zel::QtEditingView>(
+        *this, UiSeams(), zel::EditingPages{*stationPage, *emailPage, *advancedPage, *configPage},
+        std::move(editingWindow));
+    editing_ = std::make_unique<zel::EditingFlow>(*editingView_);
+    // The device pages register their dispatcher branches with the link choice.
+    devicePages_ = std::make_unique<zel::DevicePages>(*this, *linkChoice_, configXml_,
+                                                      CancelRequested, clock_);
     ConnectHandlers();
     AddWindowKeys();
     InstallDeviceHooks();
@@ -148,34 +180,36 @@ void TMainForm::BuildPages() {
 }
 
 void TMainForm::ConnectHandlers() {
-    OnIntent(startPage, &zel::StartPage::ConfiguratorRequested,
-             [this] { ZELConfiguratorBTNClick(); });
-    OnIntent(startPage, &zel::StartPage::Zel93IConfiguratorRequested,
-             [this] { ZEL93IConfiguratorBTNClick(); });
-    OnIntent(startPage, &zel::StartPage::Zel717ConfiguratorRequested,
-             [this] { ZEL717ConfiguratorBTNClick(); });
-    const auto exit = [this] { ExitProgramBTNClick(); };
+    const auto mainMenu = [this] { MainMenuReturn(); };
+    OnIntent(startPage, &zel::StartPage::ConfiguratorRequested, mainMenu);
+    OnIntent(startPage, &zel::StartPage::Zel93IConfiguratorRequested, [this] { LaunchTool(0); });
+    OnIntent(startPage, &zel::StartPage::Zel717ConfiguratorRequested, [this] { LaunchTool(1); });
+    const auto exit = [this] { close(); };
     OnIntent(startPage, &zel::StartPage::ExitRequested, exit);
     OnIntent(mainPage, &zel::MainMenuPage::ExitRequested, exit);
     OnIntent(savePage, &zel::SavePage::ExitWithoutSavingRequested, exit);
-    OnIntent(savePage, &zel::SavePage::BackRequested, [this] { SaveCancelBTNClick(); });
-    const auto mainMenu = [this] { MainMenuReturn(); };
+    OnIntent(savePage, &zel::SavePage::BackRequested, [this] {
+        ShowPage(zel::SaveCancelPage(ConfigXml ? ConfigXml->DeviceFamily : zel::kNoFamily));
+    });
     OnIntent(loadPage, &zel::LoadPage::MainMenuRequested, mainMenu);
     OnIntent(settingsPage, &zel::MaintenancePage::MainMenuRequested, mainMenu);
     OnIntent(dataPage, &zel::DataMenuPage::MainMenuRequested, mainMenu);
     OnIntent(dataPeriodPage, &zel::DataPeriodPage::MainMenuRequested, mainMenu);
     OnIntent(mainPage, &zel::MainMenuPage::LanguageChosen, [this] { LanguageCBChange(); });
     using Station = zel::StationPage;
+    zel::EditingFlow& edit = *editing_;
     OnIntent(stationPage, &Station::DeviceTypeChosen, [this] { DeviceTypeChange(); });
-    OnIntent(stationPage, &Station::SystemNameEdited, [this] { SystemNameChange(); });
-    OnIntent(stationPage, &Station::SystemIdEdited, [this] { SystemIdChange(); });
-    OnIntent(stationPage, &Station::DataSendDelayEdited, [this] { DataSendDelayChange(); });
+    OnIntent(stationPage, &Station::SystemNameEdited, [&edit] { edit.SystemNameChange(); });
+    OnIntent(stationPage, &Station::SystemIdEdited, [&edit] { edit.SystemIdChange(); });
+    OnIntent(stationPage, &Station::DataSendDelayEdited, [&edit] { edit.DataSendDelayChange(); });
     OnIntent(advancedPage, &zel::AdvancedPage::OptionBoardChosen, [this] { OptionBoardChange(); });
-    OnIntent(emailPage, &zel::EmailPage::ProviderChosen, [this] { ProviderCBChange(); });
+    OnIntent(emailPage, &zel::EmailPage::ProviderChosen,
+             [this] { editing_->ProviderCBChange(emailPage->SelectedProvider()); });
     OnIntent<zel::Page>(waitPage, &zel::Page::CancelRequested, [this] { CancelRequested = true; });
     OnIntent(savePage, &zel::SavePage::WriteToSubstationRequested,
              [this] { WriteConfigurationToSubstationBTNClick(); });
-    SetOperationBranch(omWriteConfiguration, [this] { WriteConfigurationToSubstationBTNClick(); });
+    linkChoice_->SetOperationBranch(omWriteConfiguration,
+                                    [this] { WriteConfigurationToSubstationBTNClick(); });
     ConnectNavigation();
     ConnectFiles();
     ConnectLinkPages();
@@ -186,7 +220,9 @@ void TMainForm::AddWindowKeys() {
     // Window keys work on every page; the terminal widget lets exactly these two through.
     auto* help = new QAction(this);
     help->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(help, &QAction::triggered, this, Guard([this] { ShowHelp(); }));
+    connect(help, &QAction::triggered, this, Guard([this] {
+                UiSeams().Help->ShowHelp(this, PageOf(CurrentPageId())->HelpKeyword());
+            }));
     addAction(help);
     auto* quit = new QAction(this);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -220,21 +256,11 @@ void TMainForm::MainMenuReturn() {
     ShowPage(zel::PageId::mainPage);
 }
 
-void TMainForm::LinkChoiceReturn() {
-    const zel::ReturnStep step = zel::LinkChoiceReturn(LinkKind, zel::FamilyFixedByStation);
-    if (step.ClearStationCaption) StationCaptionLabel->clear();
-    ShowPage(step.Page);
-}
-
-void TMainForm::ZELConfiguratorBTNClick() {
-    SetMenuCaption("MAIN_MENU");
-    ShowPage(zel::PageId::mainPage);
-}
-
-void TMainForm::ExitProgramBTNClick() { close(); }
-
-void TMainForm::SaveCancelBTNClick() {
-    ShowPage(zel::SaveCancelPage(ConfigXml ? ConfigXml->DeviceFamily : zel::kNoFamily));
+void TMainForm::SetStationCaption(const std::string& name) {
+    if (name.empty())
+        StationCaptionLabel->clear();
+    else
+        StationCaptionLabel->setText(zel::Q(name));
 }
 
 bool TMainForm::ReplaceCatalogue(std::unique_ptr<TZelProgramXml> catalogue) {
@@ -264,8 +290,4 @@ void TMainForm::ShowMessage(const std::string& text, zel::MessageBoxes::Kind kin
 
 bool TMainForm::AskYesNo(const std::string& question) {
     return UiSeams().Boxes->AskYesNo(this, zel::Q(question));
-}
-
-void TMainForm::ShowHelp() {
-    UiSeams().Help->ShowHelp(this, PageOf(CurrentPageId())->HelpKeyword());
 }

@@ -6,7 +6,12 @@
 //
 // A later page replaces its placeholder in BuildPages() and is reached through its typed
 // pointer; what its user asks for reaches the window through OnIntent(), and the window sets
-// what it shows through its own functions.
+// what it shows through its own functions. The window builds its controllers in its
+// constructor and connects the pages' intents to them: the link choice and the dispatcher
+// (zel::LinkChoiceFlow, shown by zel::QtLinkChoiceView), the editing of the configuration
+// pages (zel::EditingFlow, whose zel::QtEditingView runs the item dialogs and the undo) and
+// the device pages (zel::DevicePages). Outside the window, the pages are reached through
+// PageOf and their controls by object name.
 //
 // Device operations run on the window thread and pump events while they wait, so the window
 // is their frame (MainFormDevice.cpp, app/DeviceOperation.h): zel::DeviceOperation shows the
@@ -34,7 +39,6 @@
 #include "app/logic/DeviceActivity.h"
 #include "app/logic/PageId.h"
 #include "app/logic/UnsavedChanges.h"
-#include "app/logic/WorkflowListener.h"
 #include "platform/Clock.h"
 #include "ui/CaptionTable.h"
 
@@ -44,19 +48,24 @@ class QStackedWidget;
 class TZelConfigXml;
 class TZelLanguageXml;
 class TZelProgramXml;
-class TZelSettings;
 class TZelSettingsXml;
-class TZelSubStation;
 
 namespace zel {
 class AdvancedPage;
+class DeviceCall;
+class DevicePageFrame;
+class DevicePages;
+class EditingFlow;
+class LinkChoiceFlow;
+class QtEditingView;
+class QtLinkChoiceView;
+class WorkflowView;
 class Banner;
 class Config6912Page;
 class ConfigPage;
 class DataMenuPage;
 class DataPeriodPage;
 class DeviceOperation;
-class DevicePages;
 class DialogPrompts;
 class EmailPage;
 class GroupPage;
@@ -125,18 +134,10 @@ public:
     zel::PageId CurrentPageId() const;
     zel::Page* PageOf(zel::PageId id) const;
 
-    // --- Shared steps ---
-    // Main-menu return: "MAIN_MENU" caption, no station caption, main page.
-    void MainMenuReturn();
-    // Link-choice return, from the Cancel of a device page (the rule reads LinkKind and
-    // zel::FamilyFixedByStation).
-    void LinkChoiceReturn();
-
     // The name of the current menu or operation in the title panel, the text of `key` (none
     // for an empty key); it follows the language.
     void SetMenuCaption(std::string_view key);
 
-    // --- Handlers ---
     // The language switch: the chosen language stored in the settings, its texts and a new
     // catalogue loaded (into scratch objects first), the catalogue's combo boxes refilled and
     // preset, the configuration's device type selected again, the help folder and every
@@ -144,149 +145,21 @@ public:
     // and catalogue stay, and so does the open configuration. While a device call runs it does
     // nothing. False on failure (shown in a box).
     bool LanguageCBChange();
-    void ZELConfiguratorBTNClick();
-    void ZEL93IConfiguratorBTNClick();
-    void ZEL717ConfiguratorBTNClick();
-    void ExitProgramBTNClick();
-    void SaveCancelBTNClick();
-    // --- The configuration menu and the station (MainFormConfig.cpp) ---
+    // --- The configuration menu (MainFormConfig.cpp) ---
     // Re-selects the device type of the open configuration in the current catalogue (the
     // first entry whose device mask the configuration matches; the choice is locked then) and
     // rebuilds the station page and every list through DeviceTypeChange.
     void SelectConfiguredDeviceType();
-    // The device mask of the chosen device type becomes CurrentDeviceType; a type the user
-    // chose goes into the document; the station fields the family has are shown and filled;
-    // the option boards offered; OptionBoardChange.
-    void DeviceTypeChange();
-    // The chosen option board into the document (none: no hardware element), then the lists.
-    void OptionBoardChange();
+    // The wizard of the configuration menu (app/logic/ConfigWizard.h) applied to its buttons;
+    // at most one box with the failing step's text.
+    void UpdateConfigPageButtons();
     // The document's parameters rebuilt from the device mask and shown in the twelve lists;
     // the system id and send delay fields, LoggingAvailable, and a logging data output that
     // can no longer log removed (the user is told which).
     void FillSystemParameterLists();
-    // --- The sensor, parameter, tag and output lists (MainFormLists.cpp) ---
-    // The sensor lists of the sensors page, then FillTagLists.
-    void FillSensorLists();
-    // The parameter lists, the analog page's parameter list, the tag and actual-value tables.
+    // The parameter lists, the analog page's parameter list, the tag and actual-value tables
+    // (MainFormLists.cpp).
     void FillTagLists();
-    // The data-output and analog-output lists; keeps "NLR"/"ALR" at the smallest rates.
-    void FillOutputLists();
-    // The wizard of the configuration menu (app/logic/ConfigWizard.h) applied to its buttons;
-    // at most one box with the failing step's text.
-    void UpdateConfigPageButtons();
-    // Station fields edited by the user.
-    void SystemNameChange();
-    void SystemIdChange();
-    void DataSendDelayChange();
-    // A provider chosen on the e-mail page: after a Yes its presets go into the document's
-    // communication settings and every list is rebuilt.
-    void ProviderCBChange();
-
-    // --- Page navigation, undo and the access gates (MainFormNavigation.cpp) ---
-    // Saves snapshot `level` of the document. False (the document's text shown) when it cannot
-    // be saved: the page or dialog it would guard must not open then.
-    bool TakeSnapshot(int level);
-    // Restores snapshot `level` (a failure is shown and the document stays as it was), then
-    // SelectConfiguredDeviceType.
-    void RestoreSnapshot(int level);
-    // A sub-page of the configuration or modem menu (app/logic/SubPages.h): entered with its
-    // snapshot, left by OK with the edits or by Cancel without them.
-    void EnterSubPage(zel::PageId page);
-    void AcceptSubPage(zel::PageId page);
-    void CancelSubPage(zel::PageId page);
-    void StationOKBTNClick();
-    void StationCancelBTNClick();
-    void ParametersOKBTNlick();
-    void RemoveSensorsWithoutOutputs();
-    // The advanced page behind the access gate (none for family 4), its system-information
-    // list enabled and shown by the access level and the configuration's origin.
-    void AdvancedConfigBTNClick();
-    void MaintenanceBTNClick();
-    // Asks for the access password while AccessLevel is 0; whether a level is granted.
-    bool AskAccessLevel();
-    // Leaving the configuration (either configuration menu, or the save page's main menu):
-    // with unsaved changes "SAVE_CONFIG_CHANGES" is asked first (app/logic/UnsavedChanges.h).
-    void MainMenuConfigBTNClick();
-    void ConfigCancelBTNClick();
-    void SaveConfigurationBTNClick();
-    void ConfigureSubstationBTNClick();
-    // --- Configuration files and the print preview (MainFormFiles.cpp) ---
-    void ReadConfigurationFromFileBTNClick();
-    void EmptyConfigurationBTNClick();
-    void SaveConfigurationToFileBTNClick();
-    void PrintConfigBTNClick();
-    void PrintReviewBTNClick();
-    void ExportReviewPdfBTNClick();
-    void PrintReviewCancelBTNClick();
-
-    // --- Operation modes, link pages and the dispatcher (MainFormModes.cpp,
-    // MainFormDispatcher.cpp) ---
-    // An operation button (app/logic/LinkChoice.h OperationStartOf): the pending operation, the
-    // menu caption, then the link-kind page (or the port page of a direct link).
-    void StartOperation(int mode);
-    // A new substation entry ("NEW"), read over the direct cable.
-    void ConfigureNewSubstationBTNClick();
-    void UseDirectCommunicationBTNClick();
-    void UseRemoteCommunicationBTNClick();
-    void SelectStationOKBTNClick();
-    void SelectStationCancelBTNClick();
-    void SelectModemCancelBTNClick();
-    void SelectPortCancelBTNClick();
-    void CommunicationProtocolCBChange();
-    // Takes the port page's choices, then runs the pending operation.
-    void SelectPortOKBTNClick();
-    // The substation list from the settings (a container made when they have none), the row
-    // of CurrentSubStation current.
-    void FillSubStationsList();
-    void EditRemoteNumberBTNClick();
-    void DeleteSubstationBTNClick();
-    // The dispatcher's branch of an operation whose page another part of the window builds.
-    // The branch of omWriteConfiguration is the save page's write; it runs with the mode
-    // set to omReadConfiguration, as after a read.
-    void SetOperationBranch(int mode, std::function<void()> branch);
-
-    // --- Editing from the configuration pages (MainFormEditSensors.cpp,
-    // MainFormEditTags.cpp, MainFormEditOutputs.cpp, connected in MainFormEditing.cpp); every dialog runs through the
-    // DialogRunner seam, a dialog on an existing item under snapshot 2 ---
-    void AddSensorBtnClick();
-    void ChangeSensorBtnClick();
-    void RemoveSensorBtnClick();
-    // The chosen sensor's check decides whether ChangeSensorBtn is offered.
-    void SensorListClick();
-    void AddParametersBtnClick();
-    void ChangeCalculationBtnClick();
-    void RemoveParametersBtnClick();
-    void ParameterListClick();
-    // The parameters of sensor `sensorId` are to be read from the device: operation mode 10,
-    // started through the link pages.
-    void StartSensorProbe(const std::string& sensorId);
-    // A cell of the tag table: its column group opens the ID-settings or the alarm dialog.
-    void TagListDblClick(int row, int column);
-    // A row of a parameter-group list (the ZEL-6912 list has its own handler).
-    void SysParameterListDblClick(zel::ParameterGroupPage& page, zel::ParameterListId list,
-                                  int row);
-    void SysCfg6912ListDblClick(int row);
-    void AddDataOutputBtnClick();
-    void ChangeDataOutputBtnClick();
-    void RemoveDataOutputBtnClick();
-    void DataOutputListClick();
-    void AddAnalogOutputBtnClick();
-    void ChangeAnalogOutputBtnClick();
-    void RemoveAnalogOutputBtnClick();
-    // --- The device pages (app/DevicePages.h: actual values, terminal, GSM, GPS, SD card,
-    // sensor probe, download, firmware upgrade) ---
-    zel::GsmPage* GSMPage = nullptr;
-    zel::SignalStrengthPage* signalStrengthPage = nullptr;
-    zel::GpsInfoPage* gpsinfoPage = nullptr;
-    // --- end of the device pages ---
-    // --- Writing to a substation (MainFormWrite.cpp) ---
-    // The save page's write: in mode 4 the link pages first (the dispatcher comes back here).
-    void WriteConfigurationToSubstationBTNClick();
-    // Every page drops its rows: a device read is about to replace the document's items.
-    void ResetPageModels();
-    // The link chosen on the link pages, for a device workflow.
-    static zel::ChosenLink CurrentLink();
-    // --- end of the write block ---
 
     // Replacing the catalogue or the document: every page drops its rows and references into
     // the old one first. Refused (false) while a device call runs.
@@ -301,8 +174,6 @@ public:
     // Runs `action` (another exchange on the link) now, or once the outermost device call has
     // returned.
     void WhenDeviceIdle(std::function<void()> action);
-    // How many times a page was left during a device call; see zel::DeviceCall::Abandoned.
-    unsigned LeaveRequests() const { return leaveRequests_; }
 
     // One transfer-progress step: the link's counters on the wait page's bar and, once data
     // moves, the status and the time left (zel::ProgressText); until then the clock of the
@@ -311,42 +182,20 @@ public:
     // Before and after a transfer: the progress worker started (the clock with it) or stopped.
     void StartTransferProgress();
     void StopTransferProgress();
-    // Stops the workers (tear-down, before the documents go).
-    void StopAllWorkers();
     // The clock of the remaining-time estimate.
     void SetClock(zel::Clock& clock) { clock_ = &clock; }
 
     // --- Unsaved changes (MainFormNavigation.cpp, MainFormClose.cpp) ---
-    // The configuration as it stands counts as kept: after a load, a read, a new empty
-    // configuration, a save to a file and a write to a device.
-    void MarkConfigurationKept();
     // The configuration has changes neither saved to a file nor written to a device.
     bool HasUnsavedChanges() const;
-    // A way out of the configuration: the question when changes would be dropped; the save
-    // page shown on Yes.
-    zel::LeaveStep AskBeforeLeaving();
     // Saves the settings and ends the program, without a question (the user already agreed);
     // a failed save is shown and the user may stay. A running device call is cancelled first.
     void SaveSettingsAndQuit();
-    // A device operation that failed: when the user pressed its Cancel, a short information
-    // that it was cancelled; otherwise `text` (the document's last error) as an error.
-    void ShowDeviceFailure(const std::string& text);
-
-    // --- Boxes over the window, titled with its caption ---
-    void ShowMessage(const std::string& text,
-                     zel::MessageBoxes::Kind kind = zel::MessageBoxes::Kind::Information);
-    bool AskYesNo(const std::string& question);
 
     // A slot that runs `action` and shows what it throws in a box.
     template <class Action>
     auto Guard(Action action) {
         return zel::Guarded(this, *seams_.Get().Boxes, std::move(action));
-    }
-    // Runs `action` through Guard when `page` asks for it with `intent`: the window hears what
-    // the user asked a page for, never the page's buttons.
-    template <class P, class... Args, class Action>
-    void OnIntent(P* page, void (P::*intent)(Args...), Action action) {
-        connect(page, intent, this, Guard(std::move(action)));
     }
 
     const zel::Seams& UiSeams() const { return seams_.Get(); }
@@ -362,6 +211,17 @@ public:
     static constexpr std::chrono::milliseconds TransferProgressPeriod{100};
     zel::Metronome BytesTransmittedThread{TransferProgressPeriod,
                                           std::make_unique<zel::QtStepTimer>()};
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The window's frame for device operations reaches its wait page, its captions and its
+    // document steps.
+    friend class zel::DeviceCall;
+    friend class zel::DeviceOperation;
+    friend class zel::DevicePageFrame;
+    friend class zel::WorkflowView;
 
     // --- Widgets: the frame (BuildWindow) and the pages (BuildPages); Qt owns them ---
     zel::Banner* LogoPicture = nullptr;
@@ -403,19 +263,73 @@ public:
     zel::DataOutputPage* dataOutputPage = nullptr;
     zel::AnalogOutputPage* analogOutputPage = nullptr;
     zel::ReviewPage* reviewPage = nullptr;
-
-    // --- The SD-card page (app/SdCardView.h) ---
+    // The device pages (app/DevicePages.h).
     zel::SdCardPage* sdcardPage = nullptr;
+    zel::GsmPage* GSMPage = nullptr;
+    zel::SignalStrengthPage* signalStrengthPage = nullptr;
+    zel::GpsInfoPage* gpsinfoPage = nullptr;
 
-signals:
-    // After every caption was set in a new language; a non-modal window of the program
-    // retranslates itself here.
-    void LanguageChanged();
+    // --- Boxes over the window, titled with its caption ---
+    void ShowMessage(const std::string& text,
+                     zel::MessageBoxes::Kind kind = zel::MessageBoxes::Kind::Information);
+    bool AskYesNo(const std::string& question);
+    // Runs `action` through Guard when `page` asks for it with `intent`: the window hears what
+    // the user asked a page for, never the page's buttons.
+    template <class P, class... Args, class Action>
+    void OnIntent(P* page, void (P::*intent)(Args...), Action action) {
+        connect(page, intent, this, Guard(std::move(action)));
+    }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    // --- The device-operation frame (MainFormDevice.cpp, MainFormDispatcher.cpp,
+    // MainFormWrite.cpp) ---
+    // The save page's write: in omWriteConfiguration the link pages first (the dispatcher comes
+    // back here).
+    void WriteConfigurationToSubstationBTNClick();
+    // Every page drops its rows: a device read is about to replace the document's items.
+    void ResetPageModels();
+    // How many times a page was left during a device call; see zel::DeviceCall::Abandoned.
+    unsigned LeaveRequests() const { return leaveRequests_; }
+    // Stops the workers (tear-down, before the documents go).
+    void StopAllWorkers();
+    // A device operation that failed: when the user pressed its Cancel, a short information
+    // that it was cancelled; otherwise `text` (the document's last error) as an error.
+    void ShowDeviceFailure(const std::string& text);
 
-private:
+    // --- Shared steps ---
+    // Main-menu return: "MAIN_MENU" caption, no station caption, main page.
+    void MainMenuReturn();
+    // The substation's name in the title panel; empty clears it.
+    void SetStationCaption(const std::string& name);
+
+    // --- The configuration menu and the station (MainFormConfig.cpp) ---
+    // The device mask of the chosen device type becomes CurrentDeviceType; a type the user
+    // chose goes into the document; the station fields the family has are shown and filled;
+    // the option boards offered; OptionBoardChange.
+    void DeviceTypeChange();
+    // The chosen option board into the document (none: no hardware element), then the lists.
+    void OptionBoardChange();
+    // --- The sensor and output lists (MainFormLists.cpp) ---
+    // The sensor lists of the sensors page, then FillTagLists.
+    void FillSensorLists();
+    // The data-output and analog-output lists; keeps "NLR"/"ALR" at the smallest rates.
+    void FillOutputLists();
+
+    // --- Page navigation (MainFormNavigation.cpp); the sub-pages, their snapshots and the
+    // access gate are the editing controller's ---
+    // The configuration as it stands counts as kept: after a load, a read, a new empty
+    // configuration, a save to a file and a write to a device.
+    void MarkConfigurationKept();
+    // A way out of the configuration: the question when changes would be dropped; the save
+    // page shown on Yes.
+    zel::LeaveStep AskBeforeLeaving();
+    // --- Configuration files and the print preview (MainFormFiles.cpp) ---
+    void ReadConfigurationFromFileBTNClick();
+    void EmptyConfigurationBTNClick();
+    void SaveConfigurationToFileBTNClick();
+    void PrintConfigBTNClick();
+    void PrintReviewBTNClick();
+    void ExportReviewPdfBTNClick();
+
     void BuildWindow();
     void BuildPages();
     void ConnectHandlers();
@@ -424,21 +338,12 @@ private:
     void ConnectLinkPages();
     // The editing handlers of the sensor, parameter, tag, parameter-group and output pages.
     void ConnectEditing();
-    // The pending operation, after the family check.
-    void RunOperation();
     // Connects, reads the configuration (zel::ConfigurationRead) and shows its pages.
     void ReadConfigurationFromDevice();
-    // The entry of the substation list's current row; null when there is none.
-    TZelSubStation* SelectedSubStation() const;
-    // The same for a button that acts on it; when there is none, a box says why (an empty
-    // list, or no row chosen) and what to do.
-    TZelSubStation* SubStationToActOn();
     void AddWindowKeys();
     template <class P, class... Args>
     P* AddPage(Args&&... args);
 
-    // The settings element in use; a loaded settings document always has one.
-    TZelSettings& CurrentSettings();
     // Start-up steps.
     bool RunStartUp();
     bool LoadSettings();
@@ -460,14 +365,16 @@ private:
     // Shows `text` as an error; false, for the start-up steps that end the program.
     bool StartUpFailure(const std::string& text);
 
-    void ShowHelp();
-    // The station page's OK: a device type chosen, a system name, and a system id where the
-    // family has one.
-    void ApplyStationButtonRule();
     // The pages that show system-parameter lists.
     std::vector<zel::ParameterGroupPage*> ParameterPages() const;
 
     zel::OwnedSeams seams_;
+    // The controllers of the link choice and of the editing, with their views (built in the
+    // constructor, once the pages stand).
+    std::unique_ptr<zel::QtLinkChoiceView> linkChoiceView_;
+    std::unique_ptr<zel::LinkChoiceFlow> linkChoice_;
+    std::unique_ptr<zel::QtEditingView> editingView_;
+    std::unique_ptr<zel::EditingFlow> editing_;
     zel::DeviceActivity activity_;
     zel::UnsavedChanges unsaved_;
     std::unique_ptr<zel::DialogPrompts> prompts_;
@@ -478,11 +385,10 @@ private:
     std::unique_ptr<TZelLanguageXml> languageXml_;
     std::unique_ptr<TZelProgramXml> programXml_;
     std::unique_ptr<TZelConfigXml> configXml_;
-    // Built in the constructor, once the pages are.
+    // Built in the constructor, once the pages and the link choice are.
     std::unique_ptr<zel::DevicePages> devicePages_;
 
     std::array<zel::Page*, zel::PageCount> pages_{};
-    std::array<std::function<void()>, 11> operationBranches_;
     std::array<std::string, 2> toolPaths_;  // found at start-up; empty: not found
     bool startingUp_ = false;
     bool closePending_ = false;   // the close waits for the running device call

@@ -7,7 +7,11 @@
 #include "app/DevicePages.h"
 #include "app/DialogPrompts.h"
 #include "app/MainForm.h"
+#include "app/QtEditingView.h"
+#include "app/QtLinkChoiceView.h"
 #include "app/logic/CloseRules.h"
+#include "app/logic/EditingFlow.h"
+#include "app/logic/LinkChoiceFlow.h"
 #include "app/pages/Page.h"
 #include "app/pages/WaitPage.h"
 #include "model/Globals.h"
@@ -16,6 +20,7 @@
 #include "model/ZelProgramXml.h"
 #include "model/ZelSettingsXml.h"
 #include "platform/MessageText.h"
+#include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
 namespace {
@@ -24,9 +29,11 @@ class WindowCloseDialogue final : public zel::CloseDialogue {
 public:
     explicit WindowCloseDialogue(TMainForm& form) : form_(form) {}
 
-    bool AskYesNo(const std::string& question) override { return form_.AskYesNo(question); }
+    bool AskYesNo(const std::string& question) override {
+        return form_.UiSeams().Boxes->AskYesNo(&form_, zel::Q(question));
+    }
     void Inform(const std::string& text) override {
-        form_.ShowMessage(text, zel::MessageBoxes::Kind::Warning);
+        form_.UiSeams().Boxes->Show(&form_, zel::Q(text), zel::MessageBoxes::Kind::Warning);
     }
     std::string SaveSettings() override { return form_.SaveSettingsForQuit(); }
     void RequestCancel() override { form_.CancelRequested = true; }

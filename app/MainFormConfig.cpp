@@ -1,5 +1,5 @@
-// The configuration menu's wizard, the station page's fields, the option board and the
-// system-parameter lists of the configuration pages.
+// The configuration menu's wizard, the device type and the option board of the station and
+// advanced pages, and the system-parameter lists of the configuration pages.
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +11,7 @@
 #include "app/MainForm.h"
 #include "app/logic/CatalogueChoices.h"
 #include "app/logic/ConfigWizard.h"
+#include "app/logic/EditingFlow.h"
 #include "app/logic/StationRules.h"
 #include "app/logic/SystemParameterLists.h"
 #include "app/pages/ChoiceListsPage.h"
@@ -28,24 +29,12 @@
 #include "model/ZelDeviceMask.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelProgramXml.h"
-#include "model/ZelProvider.h"
 #include "model/ZelSensors.h"
 #include "model/ZelSubStation.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
-
-namespace {
-
-// A remembered substation follows the system it holds for remote links and while a new
-// substation is being set up.
-bool StationFollowsDocument() {
-    return CurrentSubStation != nullptr &&
-           (LinkKind != lkDirectCom || OperationMode == omNewSubStation);
-}
-
-}  // namespace
 
 std::vector<zel::ParameterGroupPage*> TMainForm::ParameterPages() const {
     return {emailPage,      advancedPage, config6912Page, dialinPage,     dialoutPage,
@@ -79,14 +68,15 @@ void TMainForm::DeviceTypeChange() {
         stationPage->OfferOk(false);
         return;
     }
-    if (StationFollowsDocument()) CurrentSubStation->Protocol = document.DeviceFamily;
+    if (zel::StationFollowsDocument(CurrentSubStation, LinkKind, OperationMode))
+        CurrentSubStation->Protocol = document.DeviceFamily;
     const int family = document.DeviceFamily;
     const zel::StationFieldsShown shown = zel::StationFieldsOf(family);
     stationPage->ShowFields(shown.VersionAndName, shown.SystemId, document.SystemNameSize,
                             document.SystemIdSize);
     stationPage->SetVersion(zel::VersionText(document.Major, document.Minor));
     stationPage->SetSystemName(document.Name);
-    SystemNameChange();
+    editing_->SystemNameChange();
 
     const std::vector<zel::CatalogueChoice> boards = zel::OptionBoardChoices(mask);
     advancedPage->FillOptionBoards(boards, zel::OptionBoardIndex(boards, document),
@@ -152,47 +142,4 @@ void TMainForm::UpdateConfigPageButtons() {
     if (state.DisableStationOk) stationPage->OfferOk(false);
     if (state.LockDeviceType) stationPage->LockDeviceType();
     if (!state.Message.empty()) ShowMessage(state.Message, zel::MessageBoxes::Kind::Warning);
-}
-
-void TMainForm::ApplyStationButtonRule() {
-    const int family = ConfigXml ? ConfigXml->DeviceFamily : zel::kNoFamily;
-    stationPage->OfferOk(
-        zel::StationComplete({stationPage->SelectedDeviceType().has_value(),
-                              stationPage->SystemNameText(), stationPage->SystemIdText()},
-                             family));
-}
-
-void TMainForm::SystemNameChange() {
-    const std::string name = stationPage->SystemNameText();
-    if (ConfigXml != nullptr) ConfigXml->Name = name;
-    if (StationFollowsDocument()) CurrentSubStation->Name = name;
-    StationCaptionLabel->setText(zel::Q(name));
-    ApplyStationButtonRule();
-}
-
-void TMainForm::SystemIdChange() {
-    if (ConfigXml != nullptr)
-        zel::StoreSystemId(ConfigXml->Parameters.get(), stationPage->SystemIdText());
-    ApplyStationButtonRule();
-}
-
-void TMainForm::DataSendDelayChange() {
-    // Only a number the delay takes is stored; the page's OK names what is wrong with another.
-    const std::string text = stationPage->DataSendDelayText();
-    if (ConfigXml != nullptr && zel::DataSendDelayRefusal(CurrentDeviceType, text).empty())
-        zel::StoreDataSendDelay(ConfigXml->Parameters.get(), text);
-}
-
-void TMainForm::ProviderCBChange() {
-    const std::string id = emailPage->SelectedProvider();
-    const TZelProvider* provider = ProgramXml != nullptr && !id.empty()
-                                       ? zel::FindListItem(ProgramXml->Providers.get(), id)
-                                       : nullptr;
-    if (!zel::ProviderHasPresets(provider)) return;
-    if (!AskYesNo(zel::Text("LOAD_PROVIDER_DEFAULTS"))) {
-        emailPage->ClearProvider();
-        return;
-    }
-    if (ConfigXml != nullptr && zel::ApplyProviderPresets(ConfigXml->Parameters.get(), *provider))
-        SelectConfiguredDeviceType();
 }

@@ -1,72 +1,76 @@
-// The editing handlers of the configuration pages connected to their buttons and lists (a
-// double-click, or Enter, on a list row acts like the button beside it), and the item dialog
-// under snapshot 2 that they share.
+// The editing intents of the configuration pages connected to the editing controller (a
+// double-click, or Enter, on a list row acts like the button beside it).
 
-#include "app/EditDialogs.h"
 #include "app/MainForm.h"
+#include "app/logic/EditingFlow.h"
 #include "app/logic/SystemParameterLists.h"
 #include "app/pages/ChoiceListsPage.h"
-#include "app/pages/ItemList.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/TagPages.h"
-#include "app/pages/TagTables.h"
-
-namespace zel {
-
-bool EditUnderSnapshot(TMainForm& form, const std::function<std::unique_ptr<QDialog>()>& make) {
-    constexpr int kItemSnapshot = 2;
-    if (!form.TakeSnapshot(kItemSnapshot)) return false;
-    bool accepted = false;
-    {
-        const std::unique_ptr<QDialog> dialog = make();
-        accepted = form.UiSeams().Dialogs->Run(*dialog);
-    }
-    if (!accepted) form.RestoreSnapshot(kItemSnapshot);
-    return accepted;
-}
-
-bool NewItemAccepted(TMainForm& form, bool validAsCreated,
-                     const std::function<std::unique_ptr<QDialog>()>& make) {
-    if (validAsCreated) return true;
-    const std::unique_ptr<QDialog> dialog = make();
-    return form.UiSeams().Dialogs->Run(*dialog);
-}
-
-}  // namespace zel
 
 void TMainForm::ConnectEditing() {
-    // Each choice-lists page asks for an add, a change (never while its change button is
-    // off), a remove, and whether a newly chosen row may be changed.
-    const auto onPage = [this](zel::ChoiceListsPage* page, void (zel::ChoiceListsPage::*signal)(),
-                               void (TMainForm::*handler)()) {
-        connect(page, signal, this, Guard([this, handler] { (this->*handler)(); }));
-    };
     using Lists = zel::ChoiceListsPage;
-    onPage(sensorsPage, &Lists::AddRequested, &TMainForm::AddSensorBtnClick);
-    onPage(sensorsPage, &Lists::ChangeRequested, &TMainForm::ChangeSensorBtnClick);
-    onPage(sensorsPage, &Lists::RemoveRequested, &TMainForm::RemoveSensorBtnClick);
-    onPage(sensorsPage, &Lists::ChosenRowClicked, &TMainForm::SensorListClick);
-    onPage(parameterPage, &Lists::AddRequested, &TMainForm::AddParametersBtnClick);
-    onPage(parameterPage, &Lists::ChangeRequested, &TMainForm::ChangeCalculationBtnClick);
-    onPage(parameterPage, &Lists::RemoveRequested, &TMainForm::RemoveParametersBtnClick);
-    onPage(parameterPage, &Lists::ChosenRowClicked, &TMainForm::ParameterListClick);
-    onPage(dataOutputPage, &Lists::AddRequested, &TMainForm::AddDataOutputBtnClick);
-    onPage(dataOutputPage, &Lists::ChangeRequested, &TMainForm::ChangeDataOutputBtnClick);
-    onPage(dataOutputPage, &Lists::RemoveRequested, &TMainForm::RemoveDataOutputBtnClick);
-    onPage(dataOutputPage, &Lists::ChosenRowClicked, &TMainForm::DataOutputListClick);
-    onPage(analogOutputPage, &Lists::AddRequested, &TMainForm::AddAnalogOutputBtnClick);
-    onPage(analogOutputPage, &Lists::ChangeRequested, &TMainForm::ChangeAnalogOutputBtnClick);
-    onPage(analogOutputPage, &Lists::RemoveRequested, &TMainForm::RemoveAnalogOutputBtnClick);
+    zel::EditingFlow& edit = *editing_;
+    zel::SensorsPage* sensors = sensorsPage;
+    OnIntent<Lists>(sensors, &Lists::AddRequested,
+                    [&edit, sensors] { edit.AddSensorBtnClick(sensors->SelectedDriver()); });
+    OnIntent<Lists>(sensors, &Lists::ChangeRequested, [&edit, sensors] {
+        edit.ChangeSensorBtnClick(sensors->SelectedSensor(), sensors->ChangeEnabled());
+    });
+    OnIntent<Lists>(sensors, &Lists::RemoveRequested,
+                    [&edit, sensors] { edit.RemoveSensorBtnClick(sensors->SelectedSensor()); });
+    OnIntent<Lists>(sensors, &Lists::ChosenRowClicked,
+                    [&edit, sensors] { edit.SensorListClick(sensors->SelectedSensor()); });
 
-    OnIntent(tagPage, &zel::TagPage::TagActivated,
-             [this](int row, int column) { TagListDblClick(row, column); });
+    zel::ParameterPage* values = parameterPage;
+    OnIntent<Lists>(values, &Lists::AddRequested,
+                    [&edit, values] { edit.AddParametersBtnClick(values->SelectedAvailable()); });
+    OnIntent<Lists>(values, &Lists::ChangeRequested, [&edit, values] {
+        edit.ChangeCalculationBtnClick(values->SelectedParameter(), values->ChangeEnabled());
+    });
+    OnIntent<Lists>(values, &Lists::RemoveRequested, [&edit, values] {
+        edit.RemoveParametersBtnClick(values->SelectedParameter());
+    });
+    OnIntent<Lists>(values, &Lists::ChosenRowClicked,
+                    [&edit, values] { edit.ParameterListClick(values->SelectedParameter()); });
+
+    zel::DataOutputPage* dataOutputs = dataOutputPage;
+    OnIntent<Lists>(dataOutputs, &Lists::AddRequested, [&edit, dataOutputs] {
+        edit.AddDataOutputBtnClick(dataOutputs->SelectedDriver());
+    });
+    OnIntent<Lists>(dataOutputs, &Lists::ChangeRequested, [&edit, dataOutputs] {
+        edit.ChangeDataOutputBtnClick(dataOutputs->SelectedDataOutput(),
+                                      dataOutputs->ChangeEnabled());
+    });
+    OnIntent<Lists>(dataOutputs, &Lists::RemoveRequested, [&edit, dataOutputs] {
+        edit.RemoveDataOutputBtnClick(dataOutputs->SelectedDataOutput());
+    });
+    OnIntent<Lists>(dataOutputs, &Lists::ChosenRowClicked, [&edit, dataOutputs] {
+        edit.DataOutputListClick(dataOutputs->SelectedDataOutput());
+    });
+
+    zel::AnalogOutputPage* analog = analogOutputPage;
+    OnIntent<Lists>(analog, &Lists::AddRequested,
+                    [&edit, analog] { edit.AddAnalogOutputBtnClick(analog->SelectedParameter()); });
+    OnIntent<Lists>(analog, &Lists::ChangeRequested, [&edit, analog] {
+        edit.ChangeAnalogOutputBtnClick(analog->SelectedAnalogOutput(), analog->ChangeEnabled());
+    });
+    OnIntent<Lists>(analog, &Lists::RemoveRequested, [&edit, analog] {
+        edit.RemoveAnalogOutputBtnClick(analog->SelectedAnalogOutput());
+    });
+
+    zel::TagPage* tags = tagPage;
+    OnIntent(tags, &zel::TagPage::TagActivated, [&edit, tags](int row, int column) {
+        edit.TagListDblClick(tags->Rows(), row, column);
+    });
     for (zel::ParameterGroupPage* page : ParameterPages()) {
-        OnIntent(page, &zel::ParameterGroupPage::RowActivated,
-                 [this, page](zel::ParameterListId list, int row) {
-                     if (list == zel::ParameterListId::SysCfg6912List)
-                         SysCfg6912ListDblClick(row);
-                     else
-                         SysParameterListDblClick(*page, list, row);
-                 });
+        OnIntent(
+            page, &zel::ParameterGroupPage::RowActivated,
+            [&edit, page](zel::ParameterListId list, int row) {
+                if (list == zel::ParameterListId::SysCfg6912List)
+                    edit.SysCfg6912ListDblClick(row, page->Row(list, row));
+                else
+                    edit.SysParameterListDblClick({page->Id(), list, row}, page->Row(list, row));
+            });
     }
 }

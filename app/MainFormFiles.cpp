@@ -16,6 +16,7 @@
 
 #include "app/ConfigPreview.h"
 #include "app/MainForm.h"
+#include "app/logic/LinkChoiceFlow.h"
 #include "app/logic/Navigation.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/MenuPages.h"
@@ -78,7 +79,9 @@ void TMainForm::ConnectFiles() {
     OnIntent(reviewPage, &zel::ReviewPage::PrintRequested, [this] { PrintReviewBTNClick(); });
     OnIntent(reviewPage, &zel::ReviewPage::ExportPdfRequested,
              [this] { ExportReviewPdfBTNClick(); });
-    OnIntent(reviewPage, &zel::ReviewPage::BackRequested, [this] { PrintReviewCancelBTNClick(); });
+    OnIntent(reviewPage, &zel::ReviewPage::BackRequested, [this] {
+        ShowPage(zel::ConfigMenuPage(ConfigXml ? ConfigXml->DeviceFamily : zel::kNoFamily));
+    });
 }
 
 void TMainForm::ReadConfigurationFromFileBTNClick() {
@@ -101,8 +104,7 @@ void TMainForm::ReadConfigurationFromFileBTNClick() {
             zel::FormatText(zel::Text("SNAPSHOT_AFTER_LOAD_FAILED"), {ConfigXml->LastError}),
             zel::MessageBoxes::Kind::Warning);
     }
-    OperationMode = omWriteConfiguration;
-    LinkKind = lkDirectCom;
+    linkChoice_->ConfigurationWithoutLink();
     {
         // The configuration as loaded and shown is the kept one.
         const zel::UnsavedChanges::Rebuild shown(unsaved_, ConfigXml,
@@ -115,8 +117,7 @@ void TMainForm::ReadConfigurationFromFileBTNClick() {
 
 void TMainForm::EmptyConfigurationBTNClick() {
     if (!ReplaceDocument(std::make_unique<TZelConfigXml>("zelconfig"))) return;
-    LinkKind = lkDirectCom;
-    OperationMode = omWriteConfiguration;
+    linkChoice_->ConfigurationWithoutLink();
     stationPage->SetSystemName({});
     SelectConfiguredDeviceType();
     UpdateConfigPageButtons();
@@ -176,8 +177,4 @@ void TMainForm::ExportReviewPdfBTNClick() {
         ShowMessage(zel::FormatText(zel::Text("EXPORT_PDF_FAILED"), {zel::S(*path)}),
                     zel::MessageBoxes::Kind::Error);
     }
-}
-
-void TMainForm::PrintReviewCancelBTNClick() {
-    ShowPage(zel::ConfigMenuPage(ConfigXml ? ConfigXml->DeviceFamily : zel::kNoFamily));
 }

@@ -10,6 +10,7 @@
 #include "app/MainForm.h"
 #include "app/logic/CatalogueChoices.h"
 #include "app/logic/HelpPages.h"
+#include "app/logic/LinkChoiceFlow.h"
 #include "app/logic/LinkChoices.h"
 #include "app/logic/StartUpRules.h"
 #include "app/pages/MenuPages.h"
@@ -42,7 +43,7 @@ void InstallTexts(TZelLanguageXml& language) {
 bool TMainForm::LanguageCBChange() {
     const std::optional<std::string> chosen = mainPage->ChosenLanguage();
     if (!chosen) return true;
-    TZelSettings& settings = CurrentSettings();
+    TZelSettings& settings = zel::SettingsInUse(*settingsXml_);
     const std::string previous = settings.Language;
     const auto keepPrevious = [&] { mainPage->ChooseLanguage(previous); };
     // The catalogue must not change under a running device call.
@@ -97,7 +98,7 @@ std::string TMainForm::LoadLanguageAndCatalogue() {
 void TMainForm::FillCatalogueChoices() {
     selectPortPage->FillBaudRates(zel::BaudRateChoices(*ProgramXml));
     selectPortPage->FillFamilies();
-    selectPortPage->Preset(zel::PresetForProtocol(CurrentSettings().Protocol));
+    selectPortPage->Preset(zel::PresetForProtocol(zel::SettingsInUse(*settingsXml_).Protocol));
     emailPage->FillProviders(zel::ProviderChoices(*ProgramXml));
     stationPage->FillDeviceTypes(zel::DeviceTypeChoices(*ProgramXml));
 }
@@ -112,5 +113,4 @@ void TMainForm::Retranslate() {
     titleCaptions_.Apply();
     for (zel::Page* page : pages_) page->Retranslate();
     UiSeams().Help->Retranslate();
-    emit LanguageChanged();
 }

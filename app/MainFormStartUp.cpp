@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "app/logic/LinkChoiceFlow.h"
 #include "app/logic/StartUpRules.h"
 #include "app/logic/ToolPaths.h"
 #include "app/pages/MenuPages.h"
@@ -30,11 +31,6 @@ constexpr std::array<zel::ExternalTool, 2> kTools = {zel::ExternalTool::Zel093,
                                                      zel::ExternalTool::ZelEditor};
 
 }  // namespace
-
-TZelSettings& TMainForm::CurrentSettings() {
-    if (!settingsXml_->Settings) settingsXml_->Settings = std::make_unique<TZelSettings>();
-    return *settingsXml_->Settings;
-}
 
 bool TMainForm::StartUp() {
     startingUp_ = true;
@@ -68,7 +64,7 @@ bool TMainForm::RunStartUp() {
     startPage->ShowLoading(false);
     startPage->FocusConfigurator();
     busy.reset();
-    if (toolPaths_[0].empty() && toolPaths_[1].empty()) ZELConfiguratorBTNClick();
+    if (toolPaths_[0].empty() && toolPaths_[1].empty()) MainMenuReturn();
     return true;
 }
 
@@ -103,24 +99,20 @@ bool TMainForm::LoadLanguages() {
             languages.emplace_back(language.Name, language.Id);
         }
     }
-    const int chosen = zel::ChooseLanguageIndex(codes, CurrentSettings().Language);
+    const int chosen = zel::ChooseLanguageIndex(codes, zel::SettingsInUse(*settingsXml_).Language);
     mainPage->ShowLanguages(languages, chosen);
     if (chosen < 0) return StartUpFailure("No languages available");
     return true;
 }
 
 void TMainForm::ProbeTools() {
-    const TZelSettings& settings = CurrentSettings();
+    const TZelSettings& settings = zel::SettingsInUse(*settingsXml_);
     const std::array<std::string, 2> configured = {settings.Zel093Path, settings.ZelEditorPath};
     for (std::size_t i = 0; i < kTools.size(); ++i) {
         toolPaths_[i] = UiSeams().Tools->Locate(zel::ToolProgramName(kTools[i]), configured[i]);
     }
     startPage->OfferTools(!toolPaths_[0].empty(), !toolPaths_[1].empty());
 }
-
-void TMainForm::ZEL93IConfiguratorBTNClick() { LaunchTool(0); }
-
-void TMainForm::ZEL717ConfiguratorBTNClick() { LaunchTool(1); }
 
 void TMainForm::LaunchTool(int tool) {
     const std::string& path = toolPaths_.at(static_cast<std::size_t>(tool));

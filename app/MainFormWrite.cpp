@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/WorkflowView.h"
 #include "app/logic/ConfigurationWrite.h"
+#include "app/logic/LinkChoiceFlow.h"
 #include "app/logic/Navigation.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
@@ -20,7 +21,8 @@ void TMainForm::WriteConfigurationToSubstationBTNClick() {
         return;
     }
     TZelConfigXml& document = *ConfigXml;
-    zel::ConfigurationWrite write(document, CurrentLink(), AccessLevel, CancelRequested);
+    zel::ConfigurationWrite write(document, zel::LinkChoiceFlow::CurrentLink(), AccessLevel,
+                                  CancelRequested);
     zel::WorkflowView view(*this);
     const zel::WriteOutcome outcome = write.Run(view);
     const bool left = view.Finish();

@@ -26,8 +26,7 @@ SdCardView::SdCardView(DevicePageFrame& frame, QObject* parent)
     frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
                    &MainMenuPage::ReadSdCardRequested, [this] { ReadSDCardBTNClick(); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
-                   &MaintenancePage::SdCardRequested,
-                   [this] { frame_.Form().StartOperation(omSDCard); });
+                   &MaintenancePage::SdCardRequested, [this] { frame_.StartOperation(omSDCard); });
     frame.OnIntent(this, &page_, &SdCardPage::BackRequested, [this] { SDCardCancelBTNClick(); });
     frame.OnIntent(this, &page_, &SdCardPage::MainMenuRequested,
                    [this] { MainMenuSDCardBTNClick(); });
@@ -36,19 +35,19 @@ SdCardView::SdCardView(DevicePageFrame& frame, QObject* parent)
 void SdCardView::SdCardFillingBranch() {
     TMainForm& form = frame_.Form();
     TZelConfigXml& document = frame_.Document();
-    SdCardFillingRead read(document, TMainForm::CurrentLink(), frame_.Cancel());
+    SdCardFillingRead read(document, DevicePageFrame::Link(), frame_.Cancel());
     WorkflowView view(form);
     const SdCardFillingOutcome outcome = read.Run(view);
     view.Finish();
-    if (DevicePageRefused(form, outcome)) return;
+    if (DevicePageRefused(frame_, outcome)) return;
     page_.ShowFilling(outcome.Filling);
-    form.StationCaptionLabel->setText(Q(document.Name));
+    frame_.SetStationCaption(document.Name);
     form.ShowPage(PageId::sdcardPage);
 }
 
-void SdCardView::SDCardCancelBTNClick() { frame_.Form().LinkChoiceReturn(); }
+void SdCardView::SDCardCancelBTNClick() { frame_.GoBack(DevicePageFrame::Back::LinkChoice); }
 
-void SdCardView::MainMenuSDCardBTNClick() { frame_.Form().MainMenuReturn(); }
+void SdCardView::MainMenuSDCardBTNClick() { frame_.GoBack(DevicePageFrame::Back::MainMenu); }
 
 void SdCardView::ReadSDCardBTNClick() {
     TMainForm& form = frame_.Form();
@@ -70,12 +69,12 @@ void SdCardView::ReadSDCardBTNClick() {
     view.Finish();
     switch (outcome.Ended) {
         case CardCopyOutcome::Result::Done:
-            form.ShowMessage(outcome.Message);
+            frame_.ShowMessage(outcome.Message);
             break;
         case CardCopyOutcome::Result::Cancelled:
             break;
         case CardCopyOutcome::Result::Failed:
-            form.ShowMessage(outcome.Message, MessageBoxes::Kind::Error);
+            frame_.ShowMessage(outcome.Message, MessageBoxes::Kind::Error);
             break;
     }
     if (copied) form.ShowPage(PageId::mainPage);

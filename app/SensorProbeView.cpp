@@ -19,17 +19,17 @@ SensorProbeView::SensorProbeView(DevicePageFrame& frame, QObject* parent)
 void SensorProbeView::SensorParametersBranch() {
     TMainForm& form = frame_.Form();
     SensorParametersRead probe(frame_.Document(), ProgramXml, CurrentDeviceType,
-                               TMainForm::CurrentLink(), frame_.Cancel(), frame_.Time(),
+                               DevicePageFrame::Link(), frame_.Cancel(), frame_.Time(),
                                [] { QCoreApplication::processEvents(); });
     probe.Timings = Timings;
     WorkflowView view(form);
     const SensorProbeOutcome outcome = probe.Run(ProbeSensor, view);
     view.Finish();
     if (outcome.Connected) {
-        form.FillSensorLists();
-        if (outcome.Ok) form.FillOutputLists();
+        frame_.FillSensorLists();
+        if (outcome.Ok) frame_.FillOutputLists();
     }
-    if (!outcome.Ok) form.ShowMessage(outcome.Error, MessageBoxes::Kind::Error);
+    if (!outcome.Ok) frame_.ShowMessage(outcome.Error, MessageBoxes::Kind::Error);
     // Back on the configuration pages, under their caption.
     form.SetMenuCaption("CONFIGURE_SUBSTATION");
     form.ShowPage(PageId::sensorsPage);

@@ -25,7 +25,7 @@ TerminalView::TerminalView(DevicePageFrame& frame, QObject* parent)
     frame.SetBranch(omTerminal, [this] { TerminalBranch(); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::TerminalRequested,
-                   [this] { frame_.Form().StartOperation(omTerminal); });
+                   [this] { frame_.StartOperation(omTerminal); });
     frame.OnIntent(this, &page_, &TerminalPage::ByteTyped, [this](std::uint8_t byte) {
         if (frame_.Slot()) frame_.Slot()->TerminalWrite(&byte, 1);
     });
@@ -60,7 +60,7 @@ void TerminalView::TerminalBranch() {
     request.ReadRequired = false;
     const DevicePageLink link = frame_.ConnectDevicePage(request);
     TMainForm& form = frame_.Form();
-    if (DevicePageRefused(form, link)) return;
+    if (DevicePageRefused(frame_, link)) return;
     InternalPortList ports;
     if (hasPorts && link.Read) {
         form.SelectConfiguredDeviceType();
@@ -70,7 +70,7 @@ void TerminalView::TerminalBranch() {
     page_.ShowPorts(ports);
     // The link stays open, also after a failed read: the terminal still works.
     form.ShowPage(PageId::terminalPage);
-    if (!link.Read) form.ShowDeviceFailure(link.Error);
+    if (!link.Read) frame_.ShowDeviceFailure(link.Error);
     page_.FocusTerminal();
     session_.Start();
 }
@@ -99,11 +99,11 @@ void TerminalView::OpenComChannelBTNClick() {
 void TerminalView::CloseComChannelBTNClick() { session_.ClosePort(); }
 
 void TerminalView::TerminalCancelBTNClick() {
-    LeaveTerminal([this] { frame_.Form().LinkChoiceReturn(); });
+    LeaveTerminal([this] { frame_.GoBack(DevicePageFrame::Back::LinkChoice); });
 }
 
 void TerminalView::MainMenuTerminalBTNClick() {
-    LeaveTerminal([this] { frame_.Form().MainMenuReturn(); });
+    LeaveTerminal([this] { frame_.GoBack(DevicePageFrame::Back::MainMenu); });
 }
 
 void TerminalView::LeaveTerminal(std::function<void()> leave) {

@@ -32,10 +32,10 @@ void BM_LoadConfiguration(benchmark::State& state) {
         state.SkipWithError("the window did not start");
         return;
     }
-    QPushButton* const load =
-        zel::test::Named<QPushButton>(*form->loadPage, "ReadConfigurationFromFileBTN");
-    QPushButton* const save =
-        zel::test::Named<QPushButton>(*form->configPage, "SaveConfigurationBTN");
+    QPushButton* const load = zel::test::Named<QPushButton>(*form->PageOf(zel::PageId::loadPage),
+                                                            "ReadConfigurationFromFileBTN");
+    QPushButton* const save = zel::test::Named<QPushButton>(*form->PageOf(zel::PageId::configPage),
+                                                            "SaveConfigurationBTN");
     for (auto _ : state) {
         // Every run starts where a user starts: an empty configuration on the load page.
         state.PauseTiming();

@@ -14,6 +14,7 @@
 #include "model/ZelProvider.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace zel {
 
@@ -34,6 +35,10 @@ StationFieldsShown StationFieldsOf(int family) {
     // A family with a configuration page of its own names the station there.
     const bool ownPage = FamilyOffers(family, &FamilyTraits::OwnConfigurationPage);
     return {!ownPage, !ownPage && !FamilyOffers(family, &FamilyTraits::SystemIdOptional)};
+}
+
+bool StationFollowsDocument(const TZelSubStation* station, int linkKind, int operationMode) {
+    return station != nullptr && (linkKind != lkDirectCom || operationMode == omNewSubStation);
 }
 
 std::string VersionText(int major, int minor) {

@@ -14,6 +14,7 @@ class TZelConfigXml;
 class TZelDeviceMask;
 class TZelParameters;
 class TZelProvider;
+class TZelSubStation;
 
 namespace zel {
 
@@ -23,6 +24,10 @@ struct StationFieldsShown {
     bool SystemId = false;
 };
 StationFieldsShown StationFieldsOf(int family);
+
+// Whether the remembered substation `station` (may be null) follows the system the document
+// holds, its name and its family: for remote links, and while a new substation is being set up.
+bool StationFollowsDocument(const TZelSubStation* station, int linkKind, int operationMode);
 
 // "V" + major + "." + minor.
 std::string VersionText(int major, int minor);

@@ -29,8 +29,10 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using zel::PageId;
 
@@ -68,17 +70,17 @@ class ActualValuesTest : public zel::test::StartedWindowTest {
     // The main menu's button, the direct cable, OK on the port page.
     void ReadActualValues() {
         form->ShowPage(PageId::mainPage);
-        Named<QPushButton>(*form->mainPage, "ReadActualValuesBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "ReadActualValuesBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
     }
 
     // The cells of one column of the table, top to bottom.
     QStringList Cells(int column) const {
         QStringList cells;
         const zel::ActualValueModel& model =
-            *Named<zel::ActualValueTable>(*form->actualPage, "ActualValueList")->Model();
+            *Named<zel::ActualValueTable>(*Pages(*form).actualPage, "ActualValueList")->Model();
         for (int row = 0; row < model.rowCount(); ++row)
             cells << model.index(row, column).data().toString();
         return cells;
@@ -93,15 +95,15 @@ class ActualValuesTest : public zel::test::StartedWindowTest {
 
     bool Connected() const {
         return Watch().Worker().Running() && ConfigXml->DeviceInterface != nullptr &&
-               Named<QPushButton>(*form->actualPage, "ActualValuesConnectToggleBTN")->text() ==
-                   QString::fromStdString(zel::Text("DISCONNECT_BTN"));
+               Named<QPushButton>(*Pages(*form).actualPage, "ActualValuesConnectToggleBTN")
+                       ->text() == QString::fromStdString(zel::Text("DISCONNECT_BTN"));
     }
 
     bool Disconnected() const {
         return !Watch().Worker().Running() && ConfigXml->DeviceInterface == nullptr &&
-               Named<QPushButton>(*form->actualPage, "ActualValuesConnectToggleBTN")->text() ==
-                   QString::fromStdString(zel::Text("CONNECT_BTN")) &&
-               Named<QLabel>(*form->actualPage, "ActualValuesStatusLBL")->text() ==
+               Named<QPushButton>(*Pages(*form).actualPage, "ActualValuesConnectToggleBTN")
+                       ->text() == QString::fromStdString(zel::Text("CONNECT_BTN")) &&
+               Named<QLabel>(*Pages(*form).actualPage, "ActualValuesStatusLBL")->text() ==
                    QString::fromStdString(zel::Text("DISCONNECTED_STATUS_LBL"));
     }
 
@@ -124,14 +126,14 @@ private slots:
         StartDevice(kFirstValues);
         ReadActualValues();
         QVERIFY(Connected());
-        Named<QPushButton>(*form->actualPage, "ActualValuesConnectToggleBTN")->click();
+        Named<QPushButton>(*Pages(*form).actualPage, "ActualValuesConnectToggleBTN")->click();
         QVERIFY(Disconnected());
         QCOMPARE(form->CurrentPageId(), PageId::actualPage);
         // Connect again (a new read), then disconnect.
-        Named<QPushButton>(*form->actualPage, "ActualValuesConnectToggleBTN")->click();
+        Named<QPushButton>(*Pages(*form).actualPage, "ActualValuesConnectToggleBTN")->click();
         QVERIFY(Connected());
         QCOMPARE(form->CurrentPageId(), PageId::actualPage);
-        Named<QPushButton>(*form->actualPage, "ActualValuesConnectToggleBTN")->click();
+        Named<QPushButton>(*Pages(*form).actualPage, "ActualValuesConnectToggleBTN")->click();
         QVERIFY(Disconnected());
         QCOMPARE(SensorCount(), 1);
         QCOMPARE(ConfigXml->Name, std::string("Riverside"));
@@ -144,7 +146,7 @@ private slots:
         ReadActualValues();
         QCOMPARE(form->CurrentPageId(), PageId::actualPage);
         QVERIFY(Connected());
-        QCOMPARE(Named<QLabel>(*form->actualPage, "ActualValuesStatusLBL")->text(),
+        QCOMPARE(Named<QLabel>(*Pages(*form).actualPage, "ActualValuesStatusLBL")->text(),
                  QString::fromStdString(zel::Text("CONNECTED_STATUS_LBL")));
         const QString notRead = QString::fromStdString(zel::Text("STS_NOT_READ"));
         const QString ok = QString::fromStdString(zel::Text("STS_OK"));
@@ -192,20 +194,20 @@ private slots:
         StartDevice(kFirstValues);
         ReadActualValues();
         QVERIFY(Connected());
-        Named<QPushButton>(*form->actualPage, "MainMenuActualValuesBTN")->click();
+        Named<QPushButton>(*Pages(*form).actualPage, "MainMenuActualValuesBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         QVERIFY(!Watch().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
 
         ReadActualValues();
         QVERIFY(Connected());
-        Named<QPushButton>(*form->actualPage, "CancelActualBTN")->click();
+        Named<QPushButton>(*Pages(*form).actualPage, "CancelActualBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QVERIFY(!Watch().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         // Main Menu while disconnected only returns.
         form->ShowPage(PageId::actualPage);
-        Named<QPushButton>(*form->actualPage, "MainMenuActualValuesBTN")->click();
+        Named<QPushButton>(*Pages(*form).actualPage, "MainMenuActualValuesBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         StopDevice();
     }

@@ -17,8 +17,10 @@
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "tests/uisupport/WindowPages.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 namespace {
 
@@ -115,7 +117,7 @@ private slots:
         zel::test::AppFixture app;
         std::unique_ptr<TMainForm> form = app.StartedForm();
         QVERIFY(form);
-        Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->setEnabled(false);
+        Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->setEnabled(false);
         app.Boxes.ExpectMessage(T("QUIT_REFUSED_DEVICE_BUSY"));
         QTimer::singleShot(0, form.get(), [&] { form->close(); });
         bool visible = false;

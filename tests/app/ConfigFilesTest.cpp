@@ -30,10 +30,12 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using zel::PageId;
 
@@ -70,7 +72,7 @@ class ConfigFilesTest : public zel::test::StartedWindowTest {
     void Read(const std::string& name) {
         form->ShowPage(PageId::loadPage);
         app->Files.ExpectOpen(QString::fromStdString(app->Folder.File(name)));
-        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromFileBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "ReadConfigurationFromFileBTN")->click();
     }
 
 private slots:
@@ -113,9 +115,9 @@ private slots:
         Read("zel6912.xml");
         QCOMPARE(ConfigXml->DeviceFamily, 3);
         QCOMPARE(form->CurrentPageId(), PageId::config6912Page);
-        Named<QPushButton>(*form->config6912Page, "PrintConfig6912BTN")->click();
+        Named<QPushButton>(*Pages(*form).config6912Page, "PrintConfig6912BTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
-        Named<QPushButton>(*form->reviewPage, "PrintReviewCancelBTN")->click();
+        Named<QPushButton>(*Pages(*form).reviewPage, "PrintReviewCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::config6912Page);
     }
 
@@ -131,7 +133,7 @@ private slots:
         QCOMPARE(ConfigXml->DeviceType, std::string("ZEL717"));
         // A cancelled dialog does nothing at all.
         app->Files.ExpectOpen(std::nullopt);
-        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromFileBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "ReadConfigurationFromFileBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::loadPage);
     }
 
@@ -140,7 +142,7 @@ private slots:
         ConfigXml->Sensors->First()->Driver = "NO-SUCH-DRIVER";
         form->ShowPage(PageId::savePage);
         app->Boxes.ExpectMessage(FormatHead("VALIDATION_ERROR"));
-        Named<QPushButton>(*form->savePage, "SaveConfigurationToFileBTN")->click();
+        Named<QPushButton>(*Pages(*form).savePage, "SaveConfigurationToFileBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         // The first error follows the text.
         QVERIFY(app->Boxes.Calls().back().Text.size() >
@@ -153,7 +155,7 @@ private slots:
         form->ShowPage(PageId::savePage);
         const std::string path = app->Folder.File("saved.xml");
         app->Files.ExpectSave(QString::fromStdString(path));
-        Named<QPushButton>(*form->savePage, "SaveConfigurationToFileBTN")->click();
+        Named<QPushButton>(*Pages(*form).savePage, "SaveConfigurationToFileBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         QVERIFY(ReadFile(path).find("Pump station North") != std::string::npos);
         QCOMPARE(app->Files.Calls().back().Title, zel::KeyText("SAVE_TO_FILE"));
@@ -162,7 +164,7 @@ private slots:
     void theEmptyConfigurationStartsOnTheStationPage() {
         QVERIFY(OpenFixture("config_full.xml"));
         form->ShowPage(PageId::loadPage);
-        Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
         QVERIFY(ConfigXml->DeviceType.empty());
         QVERIFY(!ConfigXml->Sensors);
@@ -179,10 +181,11 @@ private slots:
         secret->Value = "s3cret-Value";
         ConfigXml->Parameters->Add(std::move(secret));
         // The wizard's rules are tested elsewhere.
-        Named<QPushButton>(*form->configPage, "PrintConfigBTN")->setEnabled(true);
-        Named<QPushButton>(*form->configPage, "PrintConfigBTN")->click();
+        Named<QPushButton>(*Pages(*form).configPage, "PrintConfigBTN")->setEnabled(true);
+        Named<QPushButton>(*Pages(*form).configPage, "PrintConfigBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
-        const QString shown = Named<QTextBrowser>(*form->reviewPage, "ReviewList")->toPlainText();
+        const QString shown =
+            Named<QTextBrowser>(*Pages(*form).reviewPage, "ReviewList")->toPlainText();
         QVERIFY(shown.contains(QStringLiteral("Pump station North")));
         QVERIFY(shown.contains(QStringLiteral("PSWRD")));
         QVERIFY(!shown.contains(QStringLiteral("s3cret-Value")));
@@ -191,16 +194,16 @@ private slots:
 
         const std::string pdf = app->Folder.File("preview.pdf");
         app->Files.ExpectSave(QString::fromStdString(pdf));
-        Named<QPushButton>(*form->reviewPage, "ExportPdfBTN")->click();
+        Named<QPushButton>(*Pages(*form).reviewPage, "ExportPdfBTN")->click();
         const std::string written = ReadFile(pdf);
         QVERIFY(written.rfind("%PDF", 0) == 0);
         QVERIFY(written.find("s3cret-Value") == std::string::npos);
         QCOMPARE(app->Files.Calls().back().Filter, QStringLiteral("PDF (*.pdf)"));
 
         app->Dialogs.Expect("QPrintPreviewDialog", [](QDialog& shown) { shown.reject(); });
-        Named<QPushButton>(*form->reviewPage, "PrintReviewBTN")->click();
+        Named<QPushButton>(*Pages(*form).reviewPage, "PrintReviewBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
-        Named<QPushButton>(*form->reviewPage, "PrintReviewCancelBTN")->click();
+        Named<QPushButton>(*Pages(*form).reviewPage, "PrintReviewCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
     }
 
@@ -212,10 +215,10 @@ private slots:
         sampling->Name = "Continuous sampling while any alarm of the station is active, in seconds";
         sampling->Value = "987654";
         ConfigXml->Parameters->Add(std::move(sampling));
-        Named<QPushButton>(*form->configPage, "PrintConfigBTN")->setEnabled(true);
-        Named<QPushButton>(*form->configPage, "PrintConfigBTN")->click();
+        Named<QPushButton>(*Pages(*form).configPage, "PrintConfigBTN")->setEnabled(true);
+        Named<QPushButton>(*Pages(*form).configPage, "PrintConfigBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
-        QTextBrowser& shown = *Named<QTextBrowser>(*form->reviewPage, "ReviewList");
+        QTextBrowser& shown = *Named<QTextBrowser>(*Pages(*form).reviewPage, "ReviewList");
         shown.resize(360, 400);
         QVERIFY(shown.toPlainText().contains(QStringLiteral("987654")));
 
@@ -234,24 +237,25 @@ private slots:
         QVERIFY(fits(*shown.document(), shown.document()->textWidth()));
         // On paper (and in the PDF) the lines wrap at the page's width. The copy is left for
         // the printer to lay out in its own metrics; laid out so, as printing does, it wraps.
-        std::unique_ptr<QTextDocument> printable = form->reviewPage->PrintableDocument();
+        std::unique_ptr<QTextDocument> printable = Pages(*form).reviewPage->PrintableDocument();
         QVERIFY(!printable->pageSize().isValid());
         QPdfWriter paper(QString::fromStdString(app->Folder.File("layout.pdf")));
         printable->documentLayout()->setPaintDevice(&paper);
         printable->setPageSize(QSizeF(paper.width(), paper.height()));
         QVERIFY(fits(*printable, printable->textWidth()));
-        Named<QPushButton>(*form->reviewPage, "PrintReviewCancelBTN")->click();
+        Named<QPushButton>(*Pages(*form).reviewPage, "PrintReviewCancelBTN")->click();
     }
 
     void aPreviewThatCannotBeWrittenSaysSo() {
         QVERIFY(OpenFixture("config_full.xml"));
         ConfigXml->TempFileNames[0] = app->Folder.File("missing-folder/preview.xml");
         app->Boxes.ExpectMessage("");
-        Named<QPushButton>(*form->configPage, "PrintConfigBTN")->click();
+        Named<QPushButton>(*Pages(*form).configPage, "PrintConfigBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::reviewPage);
-        QVERIFY(!Named<QPushButton>(*form->reviewPage, "PrintReviewBTN")->isEnabled());
-        QVERIFY(!Named<QPushButton>(*form->reviewPage, "ExportPdfBTN")->isEnabled());
-        QVERIFY(!Named<QTextBrowser>(*form->reviewPage, "ReviewList")->toPlainText().isEmpty());
+        QVERIFY(!Named<QPushButton>(*Pages(*form).reviewPage, "PrintReviewBTN")->isEnabled());
+        QVERIFY(!Named<QPushButton>(*Pages(*form).reviewPage, "ExportPdfBTN")->isEnabled());
+        QVERIFY(
+            !Named<QTextBrowser>(*Pages(*form).reviewPage, "ReviewList")->toPlainText().isEmpty());
     }
 };
 

@@ -27,10 +27,12 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using zel::ParameterListId;
 
@@ -50,7 +52,7 @@ class ConfigPagesTest : public zel::test::StartedWindowTest {
     void ChooseType(const QString& name) {
         QVERIFY(form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
         form->SelectConfiguredDeviceType();
-        QComboBox& types = *Named<QComboBox>(*form->stationPage, "DeviceType");
+        QComboBox& types = *Named<QComboBox>(*Pages(*form).stationPage, "DeviceType");
         QVERIFY(types.isEnabled());
         types.setCurrentIndex(types.findText(name));
         QVERIFY(types.currentIndex() >= 0);
@@ -67,7 +69,7 @@ private slots:
     void aLoadedConfigurationFillsTheStationAndTheLists() {
         QVERIFY(Open("config_full.xml"));
         form->SelectConfiguredDeviceType();
-        zel::StationPage& station = *form->stationPage;
+        zel::StationPage& station = *Pages(*form).stationPage;
         QVERIFY(!Named<QComboBox>(station, "DeviceType")->isEnabled());
         QVERIFY(!Named<QLineEdit>(station, "Version")->isHidden());
         QCOMPARE(Named<QLineEdit>(station, "Version")->text(), QStringLiteral("V1.2"));
@@ -75,13 +77,14 @@ private slots:
                  QStringLiteral("Pump station North"));
         QVERIFY(!Named<QLineEdit>(station, "SystemId")->isHidden());
         QVERIFY(Named<QLineEdit>(station, "DataSendDelay")->isHidden());
-        QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("Pump station North"));
+        QCOMPARE(Named<QLabel>(*form, "StationCaptionLabel")->text(),
+                 QStringLiteral("Pump station North"));
         // The mask offers two boards; the document's is selected.
-        QVERIFY(!Named<QComboBox>(*form->advancedPage, "OptionBoard")->isHidden());
-        QCOMPARE(Named<QComboBox>(*form->advancedPage, "OptionBoard")->currentIndex(), 0);
+        QVERIFY(!Named<QComboBox>(*Pages(*form).advancedPage, "OptionBoard")->isHidden());
+        QCOMPARE(Named<QComboBox>(*Pages(*form).advancedPage, "OptionBoard")->currentIndex(), 0);
         // The communication group has no page of its own here: a heading in the system list.
         const zel::KeyValueList& system =
-            *Named<zel::KeyValueList>(*form->advancedPage, "SysCfgParameterList");
+            *Named<zel::KeyValueList>(*Pages(*form).advancedPage, "SysCfgParameterList");
         QVERIFY(system.RowCount() > 0);
         bool heading = false;
         for (const auto& row : system.Rows()) heading = heading || row.Heading;
@@ -90,7 +93,7 @@ private slots:
 
     void choosingTheFamilyFourTypeShowsNoSystemId() {
         ChooseType(QStringLiteral("ZEL-70"));
-        zel::StationPage& station = *form->stationPage;
+        zel::StationPage& station = *Pages(*form).stationPage;
         QCOMPARE(ConfigXml->DeviceFamily, 4);
         QVERIFY(!Named<QLineEdit>(station, "SystemName")->isHidden());
         QVERIFY(Named<QLabel>(station, "SystemIdLBL")->isHidden());
@@ -98,7 +101,7 @@ private slots:
         QVERIFY(!Named<QPushButton>(station, "StationOKBTN")->isEnabled());
         // A loaded family-four configuration cannot change its board, a new one can, but a
         // single board is no choice.
-        QVERIFY(Named<QComboBox>(*form->advancedPage, "OptionBoard")->isHidden());
+        QVERIFY(Named<QComboBox>(*Pages(*form).advancedPage, "OptionBoard")->isHidden());
         QVERIFY(ConfigXml->Hardware != nullptr);
         QCOMPARE(ConfigXml->Hardware->First()->Id, std::string("IO8"));
         QTest::keyClicks(Named<QLineEdit>(station, "SystemName"), "North");
@@ -111,7 +114,7 @@ private slots:
 
     void theSystemIdTurnsForbiddenCharactersIntoSpaces() {
         ChooseType(QStringLiteral("ZEL-717"));
-        zel::StationPage& station = *form->stationPage;
+        zel::StationPage& station = *Pages(*form).stationPage;
         QVERIFY(!Named<QLineEdit>(station, "SystemId")->isHidden());
         QSignalSpy edits(&station, &zel::StationPage::SystemIdEdited);
         station.SetSystemId("A:B");  // by the program: unfiltered, no signal
@@ -142,7 +145,7 @@ private slots:
         // The test catalogue lists no ZEL-6912 type; a document of that family selects none.
         ConfigXml->SetDeviceType("ZEL6912", 1, 0);
         form->SelectConfiguredDeviceType();
-        zel::StationPage& station = *form->stationPage;
+        zel::StationPage& station = *Pages(*form).stationPage;
         QVERIFY(Named<QLineEdit>(station, "Version")->isHidden());
         QVERIFY(Named<QLineEdit>(station, "SystemName")->isHidden());
         QVERIFY(Named<QLineEdit>(station, "SystemId")->isHidden());
@@ -151,7 +154,7 @@ private slots:
     void providerPresetsAskFirst() {
         QVERIFY(Open("config_full.xml"));
         form->SelectConfiguredDeviceType();
-        QComboBox& providers = *Named<QComboBox>(*form->emailPage, "ProviderCB");
+        QComboBox& providers = *Named<QComboBox>(*Pages(*form).emailPage, "ProviderCB");
         const int vodafone = providers.findData(QStringLiteral("VODA"));
         QVERIFY(vodafone >= 0);
         app->Boxes.ExpectQuestion(zel::Text("LOAD_PROVIDER_DEFAULTS"), false);
@@ -167,7 +170,7 @@ private slots:
         // The lists were rebuilt with the new values.
         bool shown = false;
         for (const auto& row :
-             Named<zel::KeyValueList>(*form->advancedPage, "SysCfgParameterList")->Rows())
+             Named<zel::KeyValueList>(*Pages(*form).advancedPage, "SysCfgParameterList")->Rows())
             shown = shown || row.Value == "web.vodafone.net";
         QVERIFY(shown);
     }
@@ -177,7 +180,7 @@ private slots:
         form->SelectConfiguredDeviceType();
         form->UpdateConfigPageButtons();
         const auto menu = [this](const char* name) {
-            return Named<QPushButton>(*form->configPage, name);
+            return Named<QPushButton>(*Pages(*form).configPage, name);
         };
         QPushButton& station = *menu("SubstationBTN");
         QVERIFY(station.isEnabled());
@@ -186,13 +189,13 @@ private slots:
         QCOMPARE(station.accessibleDescription(), zel::KeyText("STEP_TO_CORRECT"));
         for (QPushButton* later :
              {menu("SensorsBTN"), menu("SaveConfigurationBTN"), menu("PrintConfigBTN"),
-              Named<QPushButton>(*form->modemPage, "DialOutCommunicationBTN")})
+              Named<QPushButton>(*Pages(*form).modemPage, "DialOutCommunicationBTN")})
             QVERIFY(!later->isEnabled());
-        QVERIFY(!Named<QPushButton>(*form->stationPage, "StationOKBTN")->isEnabled());
+        QVERIFY(!Named<QPushButton>(*Pages(*form).stationPage, "StationOKBTN")->isEnabled());
 
         QVERIFY(Open("config_full.xml"));
         form->SelectConfiguredDeviceType();
-        form->stationPage->SetSystemId("0042");
+        Pages(*form).stationPage->SetSystemId("0042");
         form->UpdateConfigPageButtons();
         QCOMPARE(station.property("stepState").toString(), QStringLiteral("done"));
         QCOMPARE(station.toolTip(), zel::KeyText("STEP_COMPLETE"));
@@ -200,8 +203,8 @@ private slots:
         QVERIFY(menu("SaveConfigurationBTN")->isEnabled());
         QVERIFY(!menu("ModemBTN")->isEnabled());
         QVERIFY(menu("AlarmHandlingBTN")->isEnabled());
-        QVERIFY(form->configPage->StepOffered(zel::WizardStep::AlarmHandlingBTN));
-        QVERIFY(!Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
+        QVERIFY(Pages(*form).configPage->StepOffered(zel::WizardStep::AlarmHandlingBTN));
+        QVERIFY(!Named<QComboBox>(*Pages(*form).stationPage, "DeviceType")->isEnabled());
     }
 };
 

@@ -37,6 +37,7 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -44,6 +45,7 @@ using std::chrono::milliseconds;
 using zel::PageId;
 
 using zel::test::Named;
+using zel::test::Pages;
 
 // Named rather than anonymous: the test class holds these types.
 namespace device_frame_test {
@@ -95,20 +97,21 @@ private:
 
 private slots:
     void busyStartShowsTheWaitPageAndBusyEndRestoresTheCursor() {
-        Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->setEnabled(false);
+        Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->setEnabled(false);
         {
             zel::DeviceOperation operation(*form, "CONNECTING");
             QCOMPARE(form->CurrentPageId(), PageId::waitPage);
-            QCOMPARE(Named<QLabel>(*form->waitPage, "WaitLabel")->text(),
+            QCOMPARE(Named<QLabel>(*Pages(*form).waitPage, "WaitLabel")->text(),
                      zel::KeyText("CONNECTING"));
-            QVERIFY(Named<QLabel>(*form->waitPage, "EstimatedLabel")->text().isEmpty());
-            QCOMPARE(Named<QProgressBar>(*form->waitPage, "WaitProgressBar")->maximum(), 0);
-            QVERIFY(Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled());
+            QVERIFY(Named<QLabel>(*Pages(*form).waitPage, "EstimatedLabel")->text().isEmpty());
+            QCOMPARE(Named<QProgressBar>(*Pages(*form).waitPage, "WaitProgressBar")->maximum(), 0);
+            QVERIFY(Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->isEnabled());
             QVERIFY(QApplication::overrideCursor());
             QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
             QVERIFY(form->Activity().Busy());
             operation.Status("READING");
-            QCOMPARE(Named<QLabel>(*form->waitPage, "WaitLabel")->text(), zel::KeyText("READING"));
+            QCOMPARE(Named<QLabel>(*Pages(*form).waitPage, "WaitLabel")->text(),
+                     zel::KeyText("READING"));
             QVERIFY(!operation.Abandoned());
         }
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -138,7 +141,7 @@ private slots:
         {
             zel::DeviceOperation operation(*form, "CONNECTING");
             QTimer::singleShot(20, form.get(), [this] {
-                QTest::mouseClick(Named<QPushButton>(*form->waitPage, "WaitCancelBTN"),
+                QTest::mouseClick(Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN"),
                                   Qt::LeftButton);
             });
             result = WaitForDevice(milliseconds(5000));
@@ -157,7 +160,10 @@ private slots:
         {
             zel::DeviceOperation operation(*form, "READING");
             QTimer::singleShot(20, form.get(), [this] {
-                form->LeaveDevicePage([this] { form->MainMenuReturn(); });
+                form->LeaveDevicePage([this] {
+                    form->SetMenuCaption("MAIN_MENU");
+                    form->ShowPage(PageId::mainPage);
+                });
             });
             result = WaitForDevice(milliseconds(5000));
             // The call still has its link, and the page has not changed under it.
@@ -171,7 +177,7 @@ private slots:
         // Once the call has unwound, the link goes and the main menu comes.
         QTRY_VERIFY(ConfigXml->DeviceInterface == nullptr);
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
-        QCOMPARE(form->MenuCaptionLabel->text(), zel::KeyText("MAIN_MENU"));
+        QCOMPARE(Named<QLabel>(*form, "MenuCaptionLabel")->text(), zel::KeyText("MAIN_MENU"));
     }
 
     void leavingWithoutACallClosesAtOnce() {

@@ -43,10 +43,12 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using namespace std::chrono;
 using zel::PageId;
@@ -68,18 +70,18 @@ std::string FileText(const std::string& path) { return zel::test::ReadWholeFile(
 class DownloadTest : public zel::test::StartedWindowTest {
     Q_OBJECT
 
-    zel::DataPeriodPage& Period() { return *form->dataPeriodPage; }
+    zel::DataPeriodPage& Period() { return *Pages(*form).dataPeriodPage; }
 
     // Mode 1 over the direct cable with the family chosen on the port page.
     void ChooseCable(const std::string& port, int family) {
         app->Ports.Ports = {port};
         form->ShowPage(PageId::mainPage);
-        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB")
+        Named<QComboBox>(*Pages(*form).selectPortPage, "CommunicationProtocolCB")
             ->setCurrentIndex(zel::FamilyChoiceIndex(family));
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
     }
 
     // The family 1 world on the day `today`, and a device of family 1 with its configuration
@@ -99,12 +101,12 @@ class DownloadTest : public zel::test::StartedWindowTest {
     // Mode 1 over a remote link: the first remembered substation, up to the download menu.
     void ToTheDownloadMenuOfTheStation() {
         form->ShowPage(PageId::mainPage);
-        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseRemoteCommunicationBTN")->click();
         zel::KeyValueList& list =
-            *Named<zel::KeyValueList>(*form->selectStationPage, "SubStationsList");
+            *Named<zel::KeyValueList>(*Pages(*form).selectStationPage, "SubStationsList");
         list.setCurrentIndex(list.model()->index(0, 0));
-        Named<QPushButton>(*form->selectStationPage, "SelectStationOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectStationPage, "SelectStationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::dataPage);
     }
 
@@ -194,7 +196,7 @@ private slots:
         // Port 1 of the loopback: nothing may connect before the window is accepted.
         zel::test::RememberFamily1Station("127.0.0.1:1", "2018-03-07");
         ToTheDownloadMenuOfTheStation();
-        Named<QPushButton>(*form->dataPage, "DownloadDataSinceLastBTN")->click();
+        Named<QPushButton>(*Pages(*form).dataPage, "DownloadDataSinceLastBTN")->click();
         app->Boxes.ExpectMessage(zel::FormatText(
             zel::Text("DOWNLOAD_NOTHING_NEW"),
             {zel::FormatShortDate(2018y / March / 7), zel::Text("DOWNLOAD_DATA_PERIOD_BTN")}));
@@ -207,7 +209,7 @@ private slots:
         clock.SetWallNow(NoonOf(2018y / January / 1));
         SettingsXml->Substations->First()->LastDownload.clear();
         form->ShowPage(PageId::dataPage);
-        Named<QPushButton>(*form->dataPage, "DownloadDataSinceLastBTN")->click();
+        Named<QPushButton>(*Pages(*form).dataPage, "DownloadDataSinceLastBTN")->click();
         QVERIFY(Named<QDateEdit>(Period(), "DateTimeStartPicker")->isEnabled());
         app->Boxes.ExpectMessage(zel::Text("PERIOD_START_AFTER_END"));
         Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
@@ -229,15 +231,15 @@ private slots:
         Named<QPushButton>(Period(), "SelectPeriodOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         QVERIFY(!ConfigXml->DeviceInterface);
-        QVERIFY(form->StationCaptionLabel->text().isEmpty());
+        QVERIFY(Named<QLabel>(*form, "StationCaptionLabel")->text().isEmpty());
         QVERIFY(std::filesystem::exists(target));
         // The progress showed the last counts of the transfer.
-        QCOMPARE(Named<QProgressBar>(*form->waitPage, "WaitProgressBar")->value(), 100);
+        QCOMPARE(Named<QProgressBar>(*Pages(*form).waitPage, "WaitProgressBar")->value(), 100);
 
         // A window before the first record: the download fails, the file stays as it was.
-        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         SetWindow(2017y / January / 1, 2017y / January / 2);
         Named<QCheckBox>(Period(), "CreateCSVFileCB")->setChecked(true);
         app->Files.ExpectSave(QString::fromStdString(target));
@@ -264,7 +266,7 @@ private slots:
 
         ToTheDownloadMenuOfTheStation();
 
-        Named<QPushButton>(*form->dataPage, "DownloadDataSinceLastBTN")->click();
+        Named<QPushButton>(*Pages(*form).dataPage, "DownloadDataSinceLastBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::dataPeriodPage);
         QCOMPARE(Named<QDateEdit>(Period(), "DateTimeStartPicker")->date(), QDate(2018, 3, 5));
         QVERIFY(!Named<QDateEdit>(Period(), "DateTimeStartPicker")->isEnabled());
@@ -304,15 +306,15 @@ private slots:
         LinkKind = lkTcpIp;
         zel::FamilyFixedByStation = true;
         form->ShowPage(PageId::dataPage);
-        Named<QPushButton>(*form->dataPage, "CancelDownloadMenuBTN")->click();
+        Named<QPushButton>(*Pages(*form).dataPage, "CancelDownloadMenuBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
         LinkKind = lkModem;
         zel::FamilyFixedByStation = true;
         form->ShowPage(PageId::dataPage);
-        Named<QPushButton>(*form->dataPage, "CancelDownloadMenuBTN")->click();
+        Named<QPushButton>(*Pages(*form).dataPage, "CancelDownloadMenuBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         form->ShowPage(PageId::dataPage);
-        Named<QPushButton>(*form->dataPage, "MainMenuBTN6")->click();
+        Named<QPushButton>(*Pages(*form).dataPage, "MainMenuBTN6")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 
@@ -329,12 +331,12 @@ private slots:
         QTimer poll;
         connect(&poll, &QTimer::timeout, form.get(), [&] {
             // The records are moving (not the configuration read before them).
-            if (pressed || !Named<QLabel>(*form->waitPage, "WaitLabel")
+            if (pressed || !Named<QLabel>(*Pages(*form).waitPage, "WaitLabel")
                                 ->text()
                                 .contains(zel::KeyText("SAVING")))
                 return;
             pressed = true;
-            Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->click();
+            Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->click();
         });
         poll.start(20);
         app->Files.ExpectSave(QString::fromStdString(folder.File("month.csv")));

@@ -47,10 +47,12 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 namespace {
 
@@ -94,12 +96,12 @@ class EditingPagesTest : public zel::test::StartedWindowTest {
     bool OpenWithoutBusSensor() {
         if (OpenFixture("config_full.xml") == nullptr) return false;
         zel::RemoveSensor(*ConfigXml, static_cast<TZelSensor&>(*ConfigXml->Sensors->First()->Next));
-        form->FillSensorLists();
+        form->SelectConfiguredDeviceType();
         return true;
     }
     Ids SensorIds() const {
         Ids ids;
-        for (const zel::SensorRow& row : form->sensorsPage->SensorRows())
+        for (const zel::SensorRow& row : Pages(*form).sensorsPage->SensorRows())
             ids.push_back(row.SensorId);
         return ids;
     }
@@ -109,19 +111,19 @@ class EditingPagesTest : public zel::test::StartedWindowTest {
     }
     // The parameter-list row of a value in use.
     bool ChooseValue(int kind, const std::string& owner, const std::string& output) {
-        const auto& rows = form->parameterPage->ParameterRows();
+        const auto& rows = Pages(*form).parameterPage->ParameterRows();
         for (std::size_t row = 0; row < rows.size(); ++row) {
             if (rows[row].Kind != kind || rows[row].OwnerId != owner ||
                 rows[row].OutputId != output)
                 continue;
-            ChooseRow(Named<zel::ItemList>(*form->parameterPage, "ParameterList"),
+            ChooseRow(Named<zel::ItemList>(*Pages(*form).parameterPage, "ParameterList"),
                       static_cast<int>(row));
             return true;
         }
         return false;
     }
     int TagRowOf(const std::string& reference) const {
-        const auto& rows = form->tagPage->Rows();
+        const auto& rows = Pages(*form).tagPage->Rows();
         for (std::size_t row = 0; row < rows.size(); ++row)
             if (rows[row].Entry.Reference() == reference) return static_cast<int>(row);
         return -1;
@@ -131,8 +133,8 @@ private slots:
     void sensorsTakeTheNextIdAndOpenTheirDialogOnlyWhenInvalid() {
         QVERIFY(OpenFixture("config_full.xml"));
         ConfigXml->Sensors.reset();
-        form->FillSensorLists();
-        zel::SensorsPage& page = *form->sensorsPage;
+        form->SelectConfiguredDeviceType();
+        zel::SensorsPage& page = *Pages(*form).sensorsPage;
         // Valid as created: no dialog.
         QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableSensorList"), "Analog sensor"));
         Named<QPushButton>(page, "AddSensorBtn")->click();
@@ -141,7 +143,7 @@ private slots:
         Named<QPushButton>(page, "AddSensorBtn")->click();
         QCOMPARE(SensorIds(), (Ids{"1", "2"}));
         ConfigXml->Sensors->First()->Next->Id = "7";
-        form->FillSensorLists();
+        form->SelectConfiguredDeviceType();
         // The counter's rate does not suit the family: its dialog opens.
         app->Dialogs.Expect("TSensorForm", Accept);
         QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableSensorList"), "Digital counter"));
@@ -151,7 +153,7 @@ private slots:
 
     void aCancelledNewSensorLeavesTheListAsItWas() {
         QVERIFY(OpenWithoutBusSensor());
-        zel::SensorsPage& page = *form->sensorsPage;
+        zel::SensorsPage& page = *Pages(*form).sensorsPage;
         const std::vector<std::string> texts = Named<zel::ItemList>(page, "SensorList")->Texts();
         const std::string before = Saved();
         app->Dialogs.Expect("TSensorForm", Cancel);
@@ -165,7 +167,7 @@ private slots:
 
     void theReadParametersFlagStartsTheProbe() {
         QVERIFY(OpenFixture("config_full.xml"));
-        zel::SensorsPage& page = *form->sensorsPage;
+        zel::SensorsPage& page = *Pages(*form).sensorsPage;
         QVERIFY(Choose(Named<zel::ItemList>(page, "SensorList"), "Analog sensor"));
         // The driver has parameters: something to change.
         QVERIFY(Named<QPushButton>(page, "ChangeSensorBtn")->isEnabled());
@@ -176,13 +178,15 @@ private slots:
         QCOMPARE(ProbeSensor, std::string("1"));
         QCOMPARE(OperationMode, static_cast<int>(omSensorParameters));
         QCOMPARE(form->CurrentPageId(), zel::PageId::selectModemPage);
-        QVERIFY(Named<QPushButton>(*form->selectStationPage, "DeleteSubstationBTN")->isHidden());
-        QCOMPARE(form->MenuCaptionLabel->text(), zel::Q(zel::Text("GET_SENSOR_PARAMETERS")));
+        QVERIFY(
+            Named<QPushButton>(*Pages(*form).selectStationPage, "DeleteSubstationBTN")->isHidden());
+        QCOMPARE(Named<QLabel>(*form, "MenuCaptionLabel")->text(),
+                 zel::Q(zel::Text("GET_SENSOR_PARAMETERS")));
     }
 
     void aNewSensorCanBeTheProbeTarget() {
         QVERIFY(OpenWithoutBusSensor());
-        zel::SensorsPage& page = *form->sensorsPage;
+        zel::SensorsPage& page = *Pages(*form).sensorsPage;
         app->Dialogs.Expect("TSensorForm", [](QDialog& dialog) {
             // The user mends the rate before asking for the parameters.
             auto* added = static_cast<TZelSensor*>(
@@ -200,7 +204,7 @@ private slots:
 
     void aDisabledChangeButtonGatesTheDoubleClick() {
         QVERIFY(OpenFixture("config_full.xml"));
-        zel::SensorsPage& page = *form->sensorsPage;
+        zel::SensorsPage& page = *Pages(*form).sensorsPage;
         QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableSensorList"), "Serial sensor"));
         Named<QPushButton>(page, "AddSensorBtn")->click();
         // Valid, with nothing to change: Enter (a double-click) opens nothing.
@@ -226,7 +230,7 @@ private slots:
         spread->Name = "Spread";
         mean->Outputs->Add(std::move(spread));
         form->FillTagLists();
-        zel::ParameterPage& page = *form->parameterPage;
+        zel::ParameterPage& page = *Pages(*form).parameterPage;
         // Valid as created: no dialog.
         QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableParameterList"), "Mean"));
         Named<QPushButton>(page, "AddParametersBtn")->click();
@@ -242,7 +246,7 @@ private slots:
         // No sample count is allowed to be 0: a new "Mean" needs its dialog.
         CurrentDeviceType->FindCalculationDriver("W")->Parameters->First()->Default = "0";
         form->FillTagLists();
-        zel::ParameterPage& page = *form->parameterPage;
+        zel::ParameterPage& page = *Pages(*form).parameterPage;
         app->Dialogs.Expect("TCalculationForm", [](QDialog& dialog) {
             // Outside the document, without id, while the dialog runs.
             QCOMPARE(IdsOf(ConfigXml->Calculations.get()), (Ids{"1", "2"}));
@@ -261,7 +265,7 @@ private slots:
         QVERIFY(OpenFixture("config_full.xml"));
         zel::RemoveCalculation(*ConfigXml, Calculation("1"));
         form->FillTagLists();
-        zel::ParameterPage& page = *form->parameterPage;
+        zel::ParameterPage& page = *Pages(*form).parameterPage;
         app->Dialogs.Expect("TCalculationMiddleForm", [](QDialog& dialog) {
             // In the document, with its id, while the dialog runs.
             QCOMPARE(IdsOf(ConfigXml->Calculations.get()), (Ids{"2", "3"}));
@@ -288,10 +292,10 @@ private slots:
 
     void anAnalogValueOpensItsSettingsAndOthersNothing() {
         QVERIFY(OpenFixture("config_full.xml"));
-        QVERIFY(
-            Choose(Named<zel::ItemList>(*form->sensorsPage, "AvailableSensorList"), "Analog pair"));
-        Named<QPushButton>(*form->sensorsPage, "AddSensorBtn")->click();
-        zel::ParameterPage& page = *form->parameterPage;
+        QVERIFY(Choose(Named<zel::ItemList>(*Pages(*form).sensorsPage, "AvailableSensorList"),
+                       "Analog pair"));
+        Named<QPushButton>(*Pages(*form).sensorsPage, "AddSensorBtn")->click();
+        zel::ParameterPage& page = *Pages(*form).parameterPage;
         // Its output 2 reads the "AIN" input 2: with one terminal and one mode there is
         // nothing to change, with a choice of terminals there is.
         QVERIFY(ChooseValue(zel::kSensorEntry, "4", "2"));
@@ -320,7 +324,7 @@ private slots:
 
     void removingValues() {
         QVERIFY(OpenFixture("config_full.xml"));
-        zel::ParameterPage& page = *form->parameterPage;
+        zel::ParameterPage& page = *Pages(*form).parameterPage;
         // Refused through an upper-case reference: nothing changes.
         Calculation("2").Inputs->First()->Input = "SENSOR.1.2";
         QVERIFY(ChooseValue(zel::kSensorEntry, "1", "2"));
@@ -333,7 +337,8 @@ private slots:
         QVERIFY(ChooseValue(zel::kSensorEntry, "3", "1"));
         Named<QPushButton>(page, "RemoveParametersBtn")->click();
         QCOMPARE(IdsOf(ConfigXml->Actuators.get()), Ids{"1"});
-        QCOMPARE(Named<zel::ItemList>(*form->dataOutputPage, "DataOutputList")->RowCount(), 0);
+        QCOMPARE(Named<zel::ItemList>(*Pages(*form).dataOutputPage, "DataOutputList")->RowCount(),
+                 0);
         // The last output of a calculation takes the calculation with it.
         QVERIFY(ChooseValue(zel::kCalculationEntry, "2", "1"));
         Named<QPushButton>(page, "RemoveParametersBtn")->click();
@@ -342,7 +347,7 @@ private slots:
 
     void removingASensorIsRefusedWhole() {
         QVERIFY(OpenFixture("config_full.xml"));
-        zel::SensorsPage& page = *form->sensorsPage;
+        zel::SensorsPage& page = *Pages(*form).sensorsPage;
         QVERIFY(Choose(Named<zel::ItemList>(page, "SensorList"), "Analog sensor"));
         const std::string before = Saved();
         app->Boxes.ExpectMessage(zel::Text("PARAMETER_IS_USED_BY_CALCULATION"));
@@ -355,7 +360,7 @@ private slots:
 
     void tagColumnsOpenTheirDialogs() {
         QVERIFY(OpenFixture("config_full.xml"));
-        zel::TagTable* table = Named<zel::TagTable>(*form->tagPage, "TagList");
+        zel::TagTable* table = Named<zel::TagTable>(*Pages(*form).tagPage, "TagList");
         const int temperature = TagRowOf("sensor.1.2");
         QVERIFY(temperature >= 0);
         const std::string before = Saved();
@@ -368,12 +373,14 @@ private slots:
             QCOMPARE(IdsOf(ConfigXml->Alarms.get()), (Ids{"1", "2", "3"}));
             dialog.reject();
         });
-        form->TagListDblClick(temperature, zel::tagListAlarmLow);
+        table->setCurrentIndex(table->model()->index(temperature, zel::tagListAlarmLow));
+        QTest::keyClick(table, Qt::Key_Return);
         QCOMPARE(Saved(), before);
         // An identification column opens the ID settings.
         app->Dialogs.Expect("TIDSettingsForm", Accept);
-        form->TagListDblClick(temperature, zel::tagListCode);
-        QCOMPARE(form->tagPage->Rows().size(), std::size_t{7});
+        table->setCurrentIndex(table->model()->index(temperature, zel::tagListCode));
+        QTest::keyClick(table, Qt::Key_Return);
+        QCOMPARE(Pages(*form).tagPage->Rows().size(), std::size_t{7});
     }
 
     void parameterRowsEditInPlace() {
@@ -389,8 +396,8 @@ private slots:
         int headings = 0;
         int readOnly = 0;
         for (zel::ParameterGroupPage* page :
-             {static_cast<zel::ParameterGroupPage*>(form->emailPage),
-              static_cast<zel::ParameterGroupPage*>(form->advancedPage)}) {
+             {static_cast<zel::ParameterGroupPage*>(Pages(*form).emailPage),
+              static_cast<zel::ParameterGroupPage*>(Pages(*form).advancedPage)}) {
             for (std::size_t list = 0; list < zel::ParameterListCount; ++list) {
                 const auto id = static_cast<zel::ParameterListId>(list);
                 for (int row = 0; const zel::ParameterGroupRow* shown = page->Row(id, row); ++row) {
@@ -406,7 +413,7 @@ private slots:
         QVERIFY(readOnly > 0);
         // An accepted number shows as the check formats it.
         constexpr auto list = zel::ParameterListId::GPRSSettingsList;
-        zel::EmailPage& page = *form->emailPage;
+        zel::EmailPage& page = *Pages(*form).emailPage;
         int interval = -1;
         for (int row = 0; const zel::ParameterGroupRow* shown = page.Row(list, row); ++row)
             if (shown->Path == std::vector<std::string>{"COMMSET", "CALLTIME"}) interval = row;
@@ -436,7 +443,7 @@ private slots:
             if (mask.Id == "M6912") CurrentDeviceType = &mask;
         form->FillSystemParameterLists();
         constexpr auto list = zel::ParameterListId::SysCfg6912List;
-        zel::Config6912Page& page = *form->config6912Page;
+        zel::Config6912Page& page = *Pages(*form).config6912Page;
         const auto rowOf = [&](const std::string& id) {
             for (int row = 0; const zel::ParameterGroupRow* shown = page.Row(list, row); ++row)
                 if (shown->Path.back() == id) return row;
@@ -454,7 +461,7 @@ private slots:
         app->Dialogs.Expect("TParameterForm", Cancel);
         emit page.RowActivated(list, rowOf("SYSID"));
         QCOMPARE(ConfigXml->Name, std::string("ZEL-6912 ID-1"));
-        QCOMPARE(Named<QLineEdit>(*form->stationPage, "SystemName")->text(),
+        QCOMPARE(Named<QLineEdit>(*Pages(*form).stationPage, "SystemName")->text(),
                  QString("ZEL-6912 ID-1"));
     }
 
@@ -466,8 +473,8 @@ private slots:
         transmission->Type = "data";
         transmission->NormalInterval = 900;
         CurrentDeviceType->ActuatorDrivers->Add(std::move(transmission));
-        form->FillOutputLists();
-        zel::DataOutputPage& page = *form->dataOutputPage;
+        form->SelectConfiguredDeviceType();
+        zel::DataOutputPage& page = *Pages(*form).dataOutputPage;
         QVERIFY(Choose(Named<zel::ItemList>(page, "AvailableDataOutputList"), "Transmission"));
         Named<QPushButton>(page, "AddDataOutputBtn")->click();
         QCOMPARE(IdsOf(ConfigXml->Actuators.get()), (Ids{"1", "2", "3"}));
@@ -491,7 +498,7 @@ private slots:
 
     void analogOutputsShareOneDataOutput() {
         QVERIFY(OpenFixture("config_full.xml"));
-        zel::AnalogOutputPage& page = *form->analogOutputPage;
+        zel::AnalogOutputPage& page = *Pages(*form).analogOutputPage;
         // Removing the last analog output removes its data output.
         ChooseRow(Named<zel::ItemList>(page, "AnalogOutputList"), 0);
         Named<QPushButton>(page, "RemoveAnalogOutputBTN")->click();

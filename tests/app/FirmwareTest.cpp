@@ -42,10 +42,12 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using zel::PageId;
 
@@ -66,9 +68,9 @@ class FirmwareTest : public zel::test::StartedWindowTest {
     // it takes minutes and picks `firmware`.
     void StartUpgrade(const std::string& firmware, int family = 1) {
         form->ShowPage(PageId::settingsPage);
-        Named<QPushButton>(*form->settingsPage, "UpgradeFirmwareSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB")
+        Named<QPushButton>(*Pages(*form).settingsPage, "UpgradeFirmwareSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QComboBox>(*Pages(*form).selectPortPage, "CommunicationProtocolCB")
             ->setCurrentIndex(zel::FamilyChoiceIndex(family));
         app->Boxes.ExpectQuestion(zel::Text("DOWNLOAD_TAKES_MINUTES"), true);
         app->Files.ExpectOpen(QString::fromStdString(firmware));
@@ -80,7 +82,7 @@ class FirmwareTest : public zel::test::StartedWindowTest {
         app->Files.ExpectSave(QString::fromStdString(folder.File("safe.xml")));
     }
 
-    void Run() { Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click(); }
+    void Run() { Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click(); }
 
     std::string HexFile() {
         std::string why;
@@ -95,7 +97,7 @@ class FirmwareTest : public zel::test::StartedWindowTest {
         runner->Stop();
         for (const std::string& error : device->Errors()) QFAIL(error.c_str());
         QVERIFY(!ConfigXml->DeviceInterface);
-        QVERIFY(Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled());
+        QVERIFY(Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->isEnabled());
     }
 
     // A ZEL-70 whose configuration puts it `zoneQuarters` quarter hours off UTC, on a
@@ -142,14 +144,15 @@ private slots:
         bool saysWhy = false;
         QTimer watch;
         connect(&watch, &QTimer::timeout, form.get(), [&] {
-            if (!Named<QLabel>(*form->waitPage, "WaitLabel")
+            if (!Named<QLabel>(*Pages(*form).waitPage, "WaitLabel")
                      ->text()
                      .contains(zel::KeyText("UPGRADING")))
                 return;
             moving = true;
-            cancelDisabled = !Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled();
-            saysWhy = !Named<QLabel>(*form->waitPage, "NoCancelLabel")->isHidden() &&
-                      Named<QLabel>(*form->waitPage, "NoCancelLabel")->text() ==
+            cancelDisabled =
+                !Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->isEnabled();
+            saysWhy = !Named<QLabel>(*Pages(*form).waitPage, "NoCancelLabel")->isHidden() &&
+                      Named<QLabel>(*Pages(*form).waitPage, "NoCancelLabel")->text() ==
                           zel::KeyText("FIRMWARE_CANNOT_BE_CANCELLED");
         });
         watch.start(0);  // every pass of the event loop, the last progress step included
@@ -203,7 +206,8 @@ private slots:
         Run();
         QCOMPARE(device->ConfigDeletes(), 1);
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
-        QCOMPARE(form->MenuCaptionLabel->text(), zel::KeyText("CONFIGURE_SUBSTATION"));
+        QCOMPARE(Named<QLabel>(*form, "MenuCaptionLabel")->text(),
+                 zel::KeyText("CONFIGURE_SUBSTATION"));
         // The document still holds what was read, ready to be written back.
         QCOMPARE(ConfigXml->Name, std::string("Riverside"));
         QVERIFY(ConfigXml->Sensors && ConfigXml->Sensors->First() != nullptr);

@@ -40,8 +40,10 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using std::chrono::milliseconds;
 using zel::PageId;
@@ -93,7 +95,7 @@ class GsmGpsPagesTest : public zel::test::StartedWindowTest {
         for (const std::string& error : gps->Errors()) QFAIL(error.c_str());
     }
 
-    zel::SignalStrengthPage& Signal() const { return *form->signalStrengthPage; }
+    zel::SignalStrengthPage& Signal() const { return *Pages(*form).signalStrengthPage; }
     // The pages' watches, whose steps the test runs itself.
     zel::GsmSignalWatch& SignalWatch() const {
         return Named<zel::GsmView>(*form, "GsmView")->Watch();
@@ -102,9 +104,9 @@ class GsmGpsPagesTest : public zel::test::StartedWindowTest {
 
     void OpenGsm() {
         form->ShowPage(PageId::settingsPage);
-        Named<QPushButton>(*form->settingsPage, "GSMInfoSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).settingsPage, "GSMInfoSubstationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
     }
 
@@ -118,12 +120,12 @@ private slots:
     void theSignalPageShowsTheModemAndSelects() {
         StartDevice();
         OpenGsm();
-        QCOMPARE(form->StationCaptionLabel->text(), QString("Riverside"));
-        QVERIFY(!Named<QPushButton>(*form->GSMPage, "GSMTestTCPBTN")->isEnabled());
-        QVERIFY(!Named<QPushButton>(*form->GSMPage, "GSMTestNTPBTN")->isEnabled());
-        QVERIFY(Named<QPushButton>(*form->GSMPage, "GSMTestSMSBTN")->isEnabled());
+        QCOMPARE(Named<QLabel>(*form, "StationCaptionLabel")->text(), QString("Riverside"));
+        QVERIFY(!Named<QPushButton>(*Pages(*form).GSMPage, "GSMTestTCPBTN")->isEnabled());
+        QVERIFY(!Named<QPushButton>(*Pages(*form).GSMPage, "GSMTestNTPBTN")->isEnabled());
+        QVERIFY(Named<QPushButton>(*Pages(*form).GSMPage, "GSMTestSMSBTN")->isEnabled());
 
-        Named<QPushButton>(*form->GSMPage, "GSMSignalFreqProviderBTN")->click();
+        Named<QPushButton>(*Pages(*form).GSMPage, "GSMSignalFreqProviderBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::signalStrengthPage);
         QVERIFY(SignalWatch().Worker().Running());
         SignalWatch().UpdateGsmInfo();
@@ -158,7 +160,7 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
         QVERIFY(!SignalWatch().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface != nullptr);
-        Named<QPushButton>(*form->GSMPage, "MainMenuGSMInfoBTN")->click();
+        Named<QPushButton>(*Pages(*form).GSMPage, "MainMenuGSMInfoBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         StopDevice();
@@ -167,7 +169,7 @@ private slots:
     void aBandChosenWhileTheReadRunsIsSentAfterIt() {
         StartDevice();
         OpenGsm();
-        Named<QPushButton>(*form->GSMPage, "GSMSignalFreqProviderBTN")->click();
+        Named<QPushButton>(*Pages(*form).GSMPage, "GSMSignalFreqProviderBTN")->click();
         SignalWatch().UpdateGsmInfo();
         QCOMPARE(Named<QListWidget>(Signal(), "AvailableFreqBandsLB")->count(), 3);
         // The user chooses band 5 while the next reading holds the link (its waits serve the
@@ -197,10 +199,10 @@ private slots:
         });
         OpenGsm();
         app->Boxes.ExpectMessage(zel::Text("TEST_SMS_SENDED"));
-        Named<QPushButton>(*form->GSMPage, "GSMTestSMSBTN")->click();
+        Named<QPushButton>(*Pages(*form).GSMPage, "GSMTestSMSBTN")->click();
         QVERIFY(app->Boxes.Done());
         QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
-        Named<QPushButton>(*form->GSMPage, "GSMInfoCancelBTN")->click();
+        Named<QPushButton>(*Pages(*form).GSMPage, "GSMInfoCancelBTN")->click();
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         StopDevice();
@@ -209,16 +211,19 @@ private slots:
     void theGpsPageShowsThePosition() {
         StartDevice();
         form->ShowPage(PageId::settingsPage);
-        Named<QPushButton>(*form->settingsPage, "GPSInfoSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).settingsPage, "GPSInfoSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         QVERIFY(GpsWatch().Worker().Running());
         GpsWatch().UpdateGpsInfo();
-        QCOMPARE(Named<QLineEdit>(*form->gpsinfoPage, "LatitudePos")->text(), QString("52.5"));
-        QCOMPARE(Named<QLineEdit>(*form->gpsinfoPage, "LongitudePos")->text(), QString("-13.39"));
-        QCOMPARE(Named<QLineEdit>(*form->gpsinfoPage, "SatelliteCount")->text(), QString("7"));
-        Named<QPushButton>(*form->gpsinfoPage, "GPSInfoCancelBTN")->click();
+        QCOMPARE(Named<QLineEdit>(*Pages(*form).gpsinfoPage, "LatitudePos")->text(),
+                 QString("52.5"));
+        QCOMPARE(Named<QLineEdit>(*Pages(*form).gpsinfoPage, "LongitudePos")->text(),
+                 QString("-13.39"));
+        QCOMPARE(Named<QLineEdit>(*Pages(*form).gpsinfoPage, "SatelliteCount")->text(),
+                 QString("7"));
+        Named<QPushButton>(*Pages(*form).gpsinfoPage, "GPSInfoCancelBTN")->click();
         QVERIFY(!GpsWatch().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
@@ -235,12 +240,12 @@ private slots:
         auto serving = zel::sim::SimPeerRunner::OnPty(zel70);
         app->Ports.Ports = {serving->SlaveName()};
         form->ShowPage(PageId::settingsPage);
-        Named<QPushButton>(*form->settingsPage, "GPSInfoSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB")
+        Named<QPushButton>(*Pages(*form).settingsPage, "GPSInfoSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QComboBox>(*Pages(*form).selectPortPage, "CommunicationProtocolCB")
             ->setCurrentIndex(zel::FamilyChoiceIndex(4));
         app->Boxes.ExpectMessage(zel::Text("NO_GPS_SENSOR_CONFIGURED"));
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         QVERIFY(app->Boxes.Done());
         QVERIFY(!GpsWatch().Worker().Running());
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
@@ -253,9 +258,9 @@ private slots:
         StartDevice();
         runner->Locked([&] { gps->SetFault(zel::sim::GpsSim::Fault::Silent); });
         form->ShowPage(PageId::settingsPage);
-        Named<QPushButton>(*form->settingsPage, "GPSInfoSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).settingsPage, "GPSInfoSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
         app->Boxes.ExpectMessage(zel::Text("GET_GPS_INFO_FAILED"));
         GpsWatch().UpdateGpsInfo();  // the receiver stays silent through its three windows

@@ -23,11 +23,13 @@
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/logic/AccessPasswords.h"
 #include "ui/logic/MainGlobals.h"
 
-using zel::test::Named;
 using zel::PageId;
+using zel::test::Named;
+using zel::test::Pages;
 
 class HelpTest : public QObject {
     Q_OBJECT
@@ -132,7 +134,7 @@ private slots:
     }
 
     void theHelpFollowsTheLanguageOfTheProgram() {
-        QComboBox& languages = *Named<QComboBox>(*form->mainPage, "LanguageCB");
+        QComboBox& languages = *Named<QComboBox>(*Pages(*form).mainPage, "LanguageCB");
         languages.setCurrentIndex(languages.findData("TST"));
         emit languages.activated(languages.currentIndex());
         PressF1On(PageId::mainPage);

@@ -20,9 +20,11 @@
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "tests/uisupport/WindowPages.h"
 
-using zel::test::Named;
 using zel::PageId;
+using zel::test::Named;
+using zel::test::Pages;
 
 class KeyboardTest : public QObject {
     Q_OBJECT
@@ -54,7 +56,7 @@ private slots:
     }
 
     void returnPressesTheAcceptButtonUnlessAFocusedButtonTakesIt() {
-        zel::DataPeriodPage& page = *form->dataPeriodPage;
+        zel::DataPeriodPage& page = *Pages(*form).dataPeriodPage;
         QSignalSpy ok(Named<QPushButton>(page, "SelectPeriodOKBTN"), &QPushButton::clicked);
         QSignalSpy cancel(Named<QPushButton>(page, "CancelPeriodBTN"), &QPushButton::clicked);
         Press(PageId::dataPeriodPage, Named<QDateEdit>(page, "DateTimeStartPicker"),
@@ -69,7 +71,7 @@ private slots:
     }
 
     void enterOnAListRowActivatesTheRowOnly() {
-        zel::DataPeriodPage& page = *form->dataPeriodPage;
+        zel::DataPeriodPage& page = *Pages(*form).dataPeriodPage;
         auto* list = new QListWidget(&page);
         list->addItems({"first", "second"});
         page.layout()->addWidget(list);
@@ -84,12 +86,12 @@ private slots:
 
     void escapeCancelsAMenuButNeverAnUndoPage() {
         // The maintenance menu's way back discards nothing.
-        form->StationCaptionLabel->setText("North");
+        Named<QLabel>(*form, "StationCaptionLabel")->setText("North");
         Press(PageId::settingsPage,
-              Named<QPushButton>(*form->settingsPage, "TerminalWindowSubstationBTN"),
+              Named<QPushButton>(*Pages(*form).settingsPage, "TerminalWindowSubstationBTN"),
               Qt::Key_Escape);
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
-        QVERIFY(form->StationCaptionLabel->text().isEmpty());
+        QVERIFY(Named<QLabel>(*form, "StationCaptionLabel")->text().isEmpty());
 
         for (PageId page : {PageId::sensorsPage, PageId::waitPage}) {
             QAbstractButton* cancel = form->PageOf(page)->CancelButton();
@@ -101,7 +103,7 @@ private slots:
     }
 
     void windowKeysReachTheWindowFromInsideTheTerminal() {
-        auto* terminal = Named<zel::TerminalWidget>(*form->terminalPage, "TerminalWND");
+        auto* terminal = Named<zel::TerminalWidget>(*Pages(*form).terminalPage, "TerminalWND");
         app->Help.ExpectHelp("terminalPage");
         Press(PageId::terminalPage, terminal, Qt::Key_F1);
         QVERIFY(app->Help.Done());
@@ -113,9 +115,9 @@ private slots:
     }
 
     void theTerminalKeepsEveryOtherKeyAndCtrlTabLeavesIt() {
-        auto* terminal = Named<zel::TerminalWidget>(*form->terminalPage, "TerminalWND");
+        auto* terminal = Named<zel::TerminalWidget>(*Pages(*form).terminalPage, "TerminalWND");
         QSignalSpy typed(terminal, &zel::TerminalWidget::keyTyped);
-        QSignalSpy cancel(form->terminalPage->CancelButton(), &QAbstractButton::clicked);
+        QSignalSpy cancel(Pages(*form).terminalPage->CancelButton(), &QAbstractButton::clicked);
         for (int key : {Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Return, Qt::Key_A}) {
             Press(PageId::terminalPage, terminal, key);
             QCOMPARE(QApplication::focusWidget(), terminal);

@@ -31,11 +31,13 @@
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/QtText.h"
 #include "ui/logic/AccessPasswords.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 namespace {
 
 const QString kMark = QStringLiteral("[TST] ");
@@ -116,7 +118,7 @@ private:
     }
 
     void Switch(const char* code) {
-        QComboBox& languages = *Named<QComboBox>(*form->mainPage, "LanguageCB");
+        QComboBox& languages = *Named<QComboBox>(*Pages(*form).mainPage, "LanguageCB");
         languages.setCurrentIndex(languages.findData(code));
         emit languages.activated(languages.currentIndex());
     }
@@ -132,7 +134,7 @@ private:
         const zel::AccessPasswords noPasswords;
         int level = 0;
         TPasswordForm access(level, noPasswords, *form->UiSeams().Boxes, form.get());
-        QList<QWidget*> roots = {form->TitlePanel, &login, &login717, &access};
+        QList<QWidget*> roots = {Named<QFrame>(*form, "TitlePanel"), &login, &login717, &access};
         if (help->Window()) roots << help->Window();
         for (const zel::PageInfo& info : zel::AllPages()) roots << form->PageOf(info.Id);
         int checked = 0;
@@ -175,10 +177,10 @@ private slots:
         zel::WizardState state;
         state[zel::WizardStep::SubstationBTN] = {true, zel::StepMark::Navy};
         state[zel::WizardStep::DialOutCommunicationBTN] = {true, zel::StepMark::Red};
-        form->configPage->ShowWizard(state);
-        form->modemPage->ShowWizard(state);
-        auto& station = *Named<QPushButton>(*form->configPage, "SubstationBTN");
-        auto& dialOut = *Named<QPushButton>(*form->modemPage, "DialOutCommunicationBTN");
+        Pages(*form).configPage->ShowWizard(state);
+        Pages(*form).modemPage->ShowWizard(state);
+        auto& station = *Named<QPushButton>(*Pages(*form).configPage, "SubstationBTN");
+        auto& dialOut = *Named<QPushButton>(*Pages(*form).modemPage, "DialOutCommunicationBTN");
         QVERIFY(dialOut.isEnabled());
         QCOMPARE(dialOut.property("stepState").toString(), QStringLiteral("missing"));
         Switch("TST");
@@ -208,7 +210,7 @@ private slots:
         app->Folder.Write("zelsettings.xml", "<zelsettings><settings language=\"ENG\"" + attribute +
                                                  "/></zelsettings>");
         Start();
-        const zel::SelectPortPage& page = *form->selectPortPage;
+        const zel::SelectPortPage& page = *Pages(*form).selectPortPage;
         QCOMPARE(Named<QComboBox>(page, "CommunicationProtocolCB")->count(), 4);
         QCOMPARE(page.SelectedFamily(), family);
         QCOMPARE(Named<QComboBox>(page, "BaudRateCB")->currentText(), baud);
@@ -225,23 +227,24 @@ private slots:
         app->Folder.Write("zelsettings.xml",
                           "<zelsettings><settings language=\"ENG\" protocol=\"4\"/></zelsettings>");
         Start();
-        QCOMPARE(Named<QComboBox>(*form->selectPortPage, "BaudRateCB")->currentText(),
+        QCOMPARE(Named<QComboBox>(*Pages(*form).selectPortPage, "BaudRateCB")->currentText(),
                  QStringLiteral("115200"));
-        QCOMPARE(Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB")->currentText(),
+        QCOMPARE(Named<QComboBox>(*Pages(*form).selectPortPage, "CommunicationProtocolCB")
+                     ->currentText(),
                  QStringLiteral("ZEL-070 / ZEL-062"));
     }
 
     void theCatalogueCombosHoldIdsInCatalogueOrder() {
         Start();
-        const QComboBox& providers = *Named<QComboBox>(*form->emailPage, "ProviderCB");
+        const QComboBox& providers = *Named<QComboBox>(*Pages(*form).emailPage, "ProviderCB");
         QCOMPARE(providers.count(), 2);
         QCOMPARE(providers.itemText(1), QStringLiteral("T-Mobile"));
         QCOMPARE(providers.itemData(1).toString(), QStringLiteral("TMOB"));
         QCOMPARE(providers.currentIndex(), -1);
-        const std::vector<zel::DeviceTypeRef> types = form->stationPage->DeviceTypeRefs();
+        const std::vector<zel::DeviceTypeRef> types = Pages(*form).stationPage->DeviceTypeRefs();
         QCOMPARE(types.size(), std::size_t{3});
         QVERIFY((types[0] == zel::DeviceTypeRef{"ZEL717", 1, 0, 9}));
-        QCOMPARE(Named<QComboBox>(*form->stationPage, "DeviceType")->itemText(2),
+        QCOMPARE(Named<QComboBox>(*Pages(*form).stationPage, "DeviceType")->itemText(2),
                  QStringLiteral("ZEL-93 II"));
     }
 
@@ -263,10 +266,12 @@ private slots:
                           "revision=\"" + zel::S(revision) + "\"");
         app->Folder.Write("zelprogrammer.xml", catalogue);
         Start();
-        QCOMPARE(form->TarnwickInterfaceLBL->text(), zel::KeyText("TARNWICK_INTERFACE") + suffix);
+        QCOMPARE(Named<QLabel>(*form, "TarnwickInterfaceLBL")->text(),
+                 zel::KeyText("TARNWICK_INTERFACE") + suffix);
         Switch("TST");
-        QVERIFY(form->TarnwickInterfaceLBL->text().startsWith(kMark));
-        QCOMPARE(form->TarnwickInterfaceLBL->text(), zel::KeyText("TARNWICK_INTERFACE") + suffix);
+        QVERIFY(Named<QLabel>(*form, "TarnwickInterfaceLBL")->text().startsWith(kMark));
+        QCOMPARE(Named<QLabel>(*form, "TarnwickInterfaceLBL")->text(),
+                 zel::KeyText("TARNWICK_INTERFACE") + suffix);
     }
 
     void aSwitchKeepsTheOpenConfigurationAndSelectsItsTypeAgain() {
@@ -274,22 +279,22 @@ private slots:
         const TZelConfigXml* open = OpenConfiguration();
         QVERIFY(open);
         form->SelectConfiguredDeviceType();
-        QCOMPARE(Named<QComboBox>(*form->stationPage, "DeviceType")->currentIndex(), 0);
+        QCOMPARE(Named<QComboBox>(*Pages(*form).stationPage, "DeviceType")->currentIndex(), 0);
         const TZelProgramXml* before = ProgramXml;
         Switch("TST");
         QVERIFY(ProgramXml != before);
         QCOMPARE(ConfigXml, open);
         QCOMPARE(ConfigXml->Name, std::string("Pump station North"));
-        QCOMPARE(Named<QComboBox>(*form->stationPage, "DeviceType")->currentIndex(), 0);
-        QVERIFY(!Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
+        QCOMPARE(Named<QComboBox>(*Pages(*form).stationPage, "DeviceType")->currentIndex(), 0);
+        QVERIFY(!Named<QComboBox>(*Pages(*form).stationPage, "DeviceType")->isEnabled());
         QVERIFY(CurrentDeviceType != nullptr);
         QCOMPARE(CurrentDeviceType, zel::DeviceMaskOf(*ProgramXml, {"ZEL717", 1, 0, 9}));
     }
 
     void aNewConfigurationLeavesTheTypeToChoose() {
         Start();
-        QCOMPARE(Named<QComboBox>(*form->stationPage, "DeviceType")->currentIndex(), -1);
-        QVERIFY(Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
+        QCOMPARE(Named<QComboBox>(*Pages(*form).stationPage, "DeviceType")->currentIndex(), -1);
+        QVERIFY(Named<QComboBox>(*Pages(*form).stationPage, "DeviceType")->isEnabled());
         QCOMPARE(CurrentDeviceType, nullptr);
     }
 
@@ -305,7 +310,7 @@ private slots:
         QCOMPARE(ProgramXml, catalogue);
         QCOMPARE(ConfigXml, open);
         QCOMPARE(SettingsXml->Settings->Language, std::string("ENG"));
-        QCOMPARE(Named<QComboBox>(*form->mainPage, "LanguageCB")->currentData().toString(),
+        QCOMPARE(Named<QComboBox>(*Pages(*form).mainPage, "LanguageCB")->currentData().toString(),
                  QStringLiteral("ENG"));
         QCOMPARE(zel::KeyText("MAIN_MENU"), QStringLiteral("Main menu"));
     }
@@ -334,7 +339,7 @@ private slots:
             QVERIFY(!form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
         }
         QCOMPARE(ProgramXml, before);
-        QCOMPARE(Named<QComboBox>(*form->mainPage, "LanguageCB")->currentData().toString(),
+        QCOMPARE(Named<QComboBox>(*Pages(*form).mainPage, "LanguageCB")->currentData().toString(),
                  QStringLiteral("ENG"));
     }
 };

@@ -30,9 +30,11 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using zel::PageId;
 
@@ -72,8 +74,8 @@ zel::test::ScriptedDialogRunner::Act TypeNumber(QString number, bool ok = true) 
 class LinkPagesTest : public zel::test::StartedWindowTest {
     Q_OBJECT
 
-    zel::SelectPortPage& Port() { return *form->selectPortPage; }
-    zel::SelectStationPage& Stations() { return *form->selectStationPage; }
+    zel::SelectPortPage& Port() { return *Pages(*form).selectPortPage; }
+    zel::SelectStationPage& Stations() { return *Pages(*form).selectStationPage; }
 
     void ChooseRow(int row) {
         Named<zel::KeyValueList>(Stations(), "SubStationsList")
@@ -84,9 +86,9 @@ class LinkPagesTest : public zel::test::StartedWindowTest {
     // Read configuration from a remembered substation, up to the substation list.
     void ToTheStationList() {
         form->ShowPage(PageId::loadPage);
-        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "ReadConfigurationFromSubstationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
-        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseRemoteCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
     }
 
@@ -95,8 +97,8 @@ private slots:
         SettingsXml->Settings->ComPort = "/dev/ttyS9";
         app->Ports.Ports = {"/dev/ttyUSB0"};
         form->ShowPage(PageId::loadPage);
-        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QCOMPARE(Named<QListWidget>(Port(), "ComPortLB")->count(), 1);
         QVERIFY(Named<QListWidget>(Port(), "ComPortLB")->currentItem()->isSelected());
@@ -109,8 +111,8 @@ private slots:
         SettingsXml->Settings->ComPort = "/dev/ttyS1";
         app->Ports.Ports = {"/dev/ttyUSB0", "/dev/ttyS1", "/dev/ttyACM0"};
         form->ShowPage(PageId::loadPage);
-        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(Named<QListWidget>(Port(), "ComPortLB")->item(0)->text(),
                  QStringLiteral("/dev/ttyACM0"));
         QCOMPARE(Named<QListWidget>(Port(), "ComPortLB")->currentItem()->text(),
@@ -121,8 +123,8 @@ private slots:
         SettingsXml->Settings->ComPort = "/dev/gone";
         app->Ports.Ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
         form->ShowPage(PageId::loadPage);
-        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         QVERIFY(Named<QListWidget>(Port(), "ComPortLB")->selectedItems().isEmpty());
         LinkTarget = "untouched";
         Named<QPushButton>(Port(), "SelectPortOKBTN")->click();
@@ -151,17 +153,18 @@ private slots:
         app->Ports.Ports = {};
         form->ShowPage(PageId::loadPage);
         for (int press = 1; press <= 2; ++press) {
-            Named<QPushButton>(*form->loadPage, "ConfigureNewSubstationBTN")->click();
+            Named<QPushButton>(*Pages(*form).loadPage, "ConfigureNewSubstationBTN")->click();
             QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
             QCOMPARE(StationCount(), press);
             QVERIFY(CurrentSubStation != nullptr);
             QCOMPARE(CurrentSubStation->Name, zel::Text("NEW"));
             QCOMPARE(CurrentSubStation->Id, std::to_string(press));
-            QCOMPARE(form->StationCaptionLabel->text(), QString::fromStdString(zel::Text("NEW")));
+            QCOMPARE(Named<QLabel>(*form, "StationCaptionLabel")->text(),
+                     QString::fromStdString(zel::Text("NEW")));
             // Cancel goes back to the load page; the entry stays.
             Named<QPushButton>(Port(), "SelectPortCancelBTN")->click();
             QCOMPARE(form->CurrentPageId(), PageId::loadPage);
-            QVERIFY(form->StationCaptionLabel->text().isEmpty());
+            QVERIFY(Named<QLabel>(*form, "StationCaptionLabel")->text().isEmpty());
         }
         QCOMPARE(OperationMode, int(omNewSubStation));
         QCOMPARE(LinkKind, int(lkDirectCom));
@@ -170,31 +173,31 @@ private slots:
     void theWaysBackByOperation() {
         // GSM information comes straight to the port page and goes back to maintenance.
         OperationMode = omGsmInfo;
-        form->UseDirectCommunicationBTNClick();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         Named<QPushButton>(Port(), "SelectPortCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
         // The port page of a write keeps the configuration's name.
         OperationMode = omWriteConfiguration;
-        form->StationCaptionLabel->setText("North");
-        form->UseDirectCommunicationBTNClick();
+        Named<QLabel>(*form, "StationCaptionLabel")->setText("North");
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         Named<QPushButton>(Port(), "SelectPortCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
-        QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("North"));
-        Named<QPushButton>(*form->selectModemPage, "SelectModemCancelBTN")->click();
+        QCOMPARE(Named<QLabel>(*form, "StationCaptionLabel")->text(), QStringLiteral("North"));
+        Named<QPushButton>(*Pages(*form).selectModemPage, "SelectModemCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         // A download goes back to the main menu.
         form->ShowPage(PageId::mainPage);
-        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "DownloadDataBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
         QVERIFY(Named<QPushButton>(Stations(), "DeleteSubstationBTN")->isHidden());
-        Named<QPushButton>(*form->selectModemPage, "SelectModemCancelBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "SelectModemCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         // The substation list goes back to the link kinds.
-        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseRemoteCommunicationBTN")->click();
         Named<QPushButton>(Stations(), "SelectStationCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
         // The port page's main menu, whatever the operation.
-        form->UseDirectCommunicationBTNClick();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         Named<QPushButton>(Port(), "MainMenuBTN3")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
@@ -341,7 +344,7 @@ private slots:
         QVERIFY(Named<QComboBox>(Port(), "BaudRateCB")->isHidden());
         QVERIFY(Named<QComboBox>(Port(), "CommunicationProtocolCB")->isHidden());
         QCOMPARE(SettingsXml->Settings->Protocol, 2);
-        QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("North"));
+        QCOMPARE(Named<QLabel>(*form, "StationCaptionLabel")->text(), QStringLiteral("North"));
     }
 
     void aTcpStationOfUnknownFamilyAsksOnlyTheFamily() {
@@ -391,7 +394,7 @@ private slots:
         QCOMPARE(app->Boxes.Calls().size(), std::size_t(1));
         // The failure goes back to the substation list, the name still shown.
         QCOMPARE(form->CurrentPageId(), PageId::selectStationPage);
-        QCOMPARE(form->StationCaptionLabel->text(), QStringLiteral("North"));
+        QCOMPARE(Named<QLabel>(*form, "StationCaptionLabel")->text(), QStringLiteral("North"));
         QCOMPARE(BaudRate, 19200);
     }
 
@@ -411,37 +414,38 @@ private slots:
         // Downloads are not offered for family 3; the port page stays.
         AddStation("1", "Mast", "127.0.0.1:1", 3);
         form->ShowPage(PageId::mainPage);
-        Named<QPushButton>(*form->mainPage, "DownloadDataBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseRemoteCommunicationBTN")->click();
         ChooseRow(0);
-        bool ran = false;
-        form->SetOperationBranch(omDownloadData, [&ran] { ran = true; });
         app->Boxes.ExpectMessage(zel::Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE"));
         Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        QVERIFY(!ran);
         QVERIFY(!ConfigXml->DeviceInterface);
-        // Family 1 runs the download's branch.
+        // Family 1 runs the download's branch: the download menu of a remote substation.
         SettingsXml->Substations->First()->Protocol = 1;
         form->ShowPage(PageId::selectStationPage);
         ChooseRow(0);
         Named<QPushButton>(Stations(), "SelectStationOKBTN")->click();
-        QVERIFY(ran);
+        QCOMPARE(form->CurrentPageId(), PageId::dataPage);
     }
 
     void theWriteRunsAsAfterARead() {
-        app->Ports.Ports = {"/dev/ttyUSB0"};
+        // A port that is not there: the write's branch connects (in the write mode it would
+        // show the link pages again), says why it failed and goes back to the menu.
+        const std::string port = app->Folder.File("ttyNone");
+        app->Ports.Ports = {port};
         int modeSeen = -1;
-        form->SetOperationBranch(omWriteConfiguration, [&modeSeen] { modeSeen = OperationMode; });
+        app->Boxes.ExpectMessage("", [&modeSeen] { modeSeen = OperationMode; });
         OperationMode = omWriteConfiguration;
-        form->UseDirectCommunicationBTNClick();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         Named<QComboBox>(Port(), "BaudRateCB")
             ->setCurrentIndex(Named<QComboBox>(Port(), "BaudRateCB")->findText("9600"));
         Named<QPushButton>(Port(), "SelectPortOKBTN")->click();
         QCOMPARE(modeSeen, int(omReadConfiguration));
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QCOMPARE(OperationMode, int(omWriteConfiguration));
-        QCOMPARE(LinkTarget, std::string("/dev/ttyUSB0"));
-        QCOMPARE(SettingsXml->Settings->ComPort, std::string("/dev/ttyUSB0"));
+        QCOMPARE(LinkTarget, port);
+        QCOMPARE(SettingsXml->Settings->ComPort, port);
         QCOMPARE(BaudRate, 9600);
     }
 };

@@ -24,9 +24,11 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/QtText.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 namespace {
 
@@ -63,7 +65,7 @@ class ListPagesTest : public zel::test::StartedWindowTest {
 private slots:
     void aLoadedConfigurationFillsEveryList() {
         QVERIFY(OpenPumpStation());
-        const zel::SensorsPage& sensors = *form->sensorsPage;
+        const zel::SensorsPage& sensors = *Pages(*form).sensorsPage;
         QCOMPARE(Named<zel::ItemList>(sensors, "SensorList")->RowCount(), 3);
         QCOMPARE(Named<zel::ItemList>(sensors, "SensorList")->Texts().front(),
                  std::string("Analog sensor; AI 1"));
@@ -71,33 +73,42 @@ private slots:
         QVERIFY(!Named<QPushButton>(sensors, "ChangeSensorBtn")->isEnabled());
 
         // Five sensor outputs and two calculation outputs, the same in every table.
-        const int values = Named<zel::ItemList>(*form->parameterPage, "ParameterList")->RowCount();
+        const int values =
+            Named<zel::ItemList>(*Pages(*form).parameterPage, "ParameterList")->RowCount();
         QCOMPARE(values, 7);
-        QCOMPARE(form->tagPage->RowCount(), values);
-        QCOMPARE(
-            Named<zel::ActualValueTable>(*form->actualPage, "ActualValueList")->Model()->rowCount(),
-            values);
-        QCOMPARE(Named<zel::ItemList>(*form->analogOutputPage, "ParameterAnalogList")->RowCount(),
+        QCOMPARE(Pages(*form).tagPage->RowCount(), values);
+        QCOMPARE(Named<zel::ActualValueTable>(*Pages(*form).actualPage, "ActualValueList")
+                     ->Model()
+                     ->rowCount(),
                  values);
+        QCOMPARE(
+            Named<zel::ItemList>(*Pages(*form).analogOutputPage, "ParameterAnalogList")->RowCount(),
+            values);
         // Calculations follow their drivers' catalogue order: the sum before the average.
-        QCOMPARE(form->parameterPage->ParameterRows().back().Reference(),
+        QCOMPARE(Pages(*form).parameterPage->ParameterRows().back().Reference(),
                  std::string("calculation.1.1"));
 
-        QCOMPARE(Named<zel::ItemList>(*form->dataOutputPage, "DataOutputList")->Texts(),
+        QCOMPARE(Named<zel::ItemList>(*Pages(*form).dataOutputPage, "DataOutputList")->Texts(),
                  std::vector<std::string>{"Relay output; DO 1"});
-        QCOMPARE(Named<zel::ItemList>(*form->analogOutputPage, "AnalogOutputList")->RowCount(), 1);
-        QVERIFY(!Named<QPushButton>(*form->analogOutputPage, "ChangeAnalogOutputBTN")->isEnabled());
-        Named<zel::ItemList>(*form->analogOutputPage, "AnalogOutputList")
-            ->setCurrentIndex(Named<zel::ItemList>(*form->analogOutputPage, "AnalogOutputList")
-                                  ->model()
-                                  ->index(0, 0));
-        QVERIFY(Named<QPushButton>(*form->analogOutputPage, "ChangeAnalogOutputBTN")->isEnabled());
+        QCOMPARE(
+            Named<zel::ItemList>(*Pages(*form).analogOutputPage, "AnalogOutputList")->RowCount(),
+            1);
+        QVERIFY(!Named<QPushButton>(*Pages(*form).analogOutputPage, "ChangeAnalogOutputBTN")
+                     ->isEnabled());
+        Named<zel::ItemList>(*Pages(*form).analogOutputPage, "AnalogOutputList")
+            ->setCurrentIndex(
+                Named<zel::ItemList>(*Pages(*form).analogOutputPage, "AnalogOutputList")
+                    ->model()
+                    ->index(0, 0));
+        QVERIFY(Named<QPushButton>(*Pages(*form).analogOutputPage, "ChangeAnalogOutputBTN")
+                    ->isEnabled());
 
         // A new document empties every list.
         QVERIFY(form->ReplaceDocument(std::make_unique<TZelConfigXml>()));
-        QCOMPARE(Named<zel::ItemList>(*form->sensorsPage, "SensorList")->RowCount(), 0);
-        QCOMPARE(form->tagPage->RowCount(), 0);
-        QCOMPARE(Named<zel::ItemList>(*form->dataOutputPage, "DataOutputList")->RowCount(), 0);
+        QCOMPARE(Named<zel::ItemList>(*Pages(*form).sensorsPage, "SensorList")->RowCount(), 0);
+        QCOMPARE(Pages(*form).tagPage->RowCount(), 0);
+        QCOMPARE(Named<zel::ItemList>(*Pages(*form).dataOutputPage, "DataOutputList")->RowCount(),
+                 0);
     }
 
     void theTagTablesBandStaysAtTheLeft() {
@@ -105,7 +116,7 @@ private slots:
         form->ShowPage(zel::PageId::tagPage);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        zel::TagTable& table = *Named<zel::TagTable>(*form->tagPage, "TagList");
+        zel::TagTable& table = *Named<zel::TagTable>(*Pages(*form).tagPage, "TagList");
         QTableView& band = *table.FrozenBand();
         QCOMPARE(band.model(), table.model());
         QCOMPARE(band.selectionModel(), table.selectionModel());
@@ -160,7 +171,7 @@ private slots:
     void aRefreshOfTheValuesKeepsTheSelectedRow() {
         QVERIFY(OpenPumpStation());
         zel::ActualValueTable& table =
-            *Named<zel::ActualValueTable>(*form->actualPage, "ActualValueList");
+            *Named<zel::ActualValueTable>(*Pages(*form).actualPage, "ActualValueList");
         table.selectRow(4);
         QSignalSpy resets(table.model(), &QAbstractItemModel::modelReset);
         QSignalSpy changes(table.model(), &QAbstractItemModel::dataChanged);

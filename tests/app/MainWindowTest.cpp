@@ -25,9 +25,11 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using zel::PageId;
 
@@ -72,7 +74,7 @@ private:
 
 private slots:
     void everyPageIsThereWithItsKeyboardButtons() {
-        QCOMPARE(form->navControl->count(), zel::PageCount);
+        QCOMPARE(Named<QStackedWidget>(*form, "navControl")->count(), zel::PageCount);
         QCOMPARE(form->windowTitle(), QStringLiteral("ZEL-Programmer"));
         QCOMPARE(form->minimumSize(), QSize(792, 573));
         for (const zel::PageInfo& info : zel::AllPages()) {
@@ -92,18 +94,19 @@ private slots:
     void everyCaptionComesFromTheLanguageFile() {
         CheckCaptions(false);
         // The test language marks every text: a caption left behind shows at once.
-        QComboBox& languages = *Named<QComboBox>(*form->mainPage, "LanguageCB");
+        QComboBox& languages = *Named<QComboBox>(*Pages(*form).mainPage, "LanguageCB");
         const TZelProgramXml* before = ProgramXml;
         languages.setCurrentIndex(languages.findData("TST"));
         emit languages.activated(languages.currentIndex());
         QCOMPARE(SettingsXml->Settings->Language, std::string("TST"));
         QVERIFY(ProgramXml != before);
-        QCOMPARE(form->MenuCaptionLabel->text(), QStringLiteral("[TST] ") + "Main menu");
+        QCOMPARE(Named<QLabel>(*form, "MenuCaptionLabel")->text(),
+                 QStringLiteral("[TST] ") + "Main menu");
         CheckCaptions(true);
     }
 
     void aFailedSwitchKeepsTheLanguageAndTheCatalogue() {
-        QComboBox& languages = *Named<QComboBox>(*form->mainPage, "LanguageCB");
+        QComboBox& languages = *Named<QComboBox>(*Pages(*form).mainPage, "LanguageCB");
         const TZelProgramXml* before = ProgramXml;
         const auto chooseTestLanguage = [&] {
             languages.setCurrentIndex(languages.findData("TST"));
@@ -126,20 +129,21 @@ private slots:
 
     void mainMenuButtonsReturnToTheMainMenu() {
         const std::pair<PageId, QAbstractButton*> buttons[] = {
-            {PageId::loadPage, Named<QPushButton>(*form->loadPage, "MainMenuBTN")},
-            {PageId::settingsPage, Named<QPushButton>(*form->settingsPage, "MainMenuBTN4")},
-            {PageId::dataPage, Named<QPushButton>(*form->dataPage, "MainMenuBTN6")},
-            {PageId::savePage, Named<QPushButton>(*form->savePage, "MainMenuBTN13")},
-            {PageId::dataPeriodPage, Named<QPushButton>(*form->dataPeriodPage, "MainMenuBTN14")},
+            {PageId::loadPage, Named<QPushButton>(*Pages(*form).loadPage, "MainMenuBTN")},
+            {PageId::settingsPage, Named<QPushButton>(*Pages(*form).settingsPage, "MainMenuBTN4")},
+            {PageId::dataPage, Named<QPushButton>(*Pages(*form).dataPage, "MainMenuBTN6")},
+            {PageId::savePage, Named<QPushButton>(*Pages(*form).savePage, "MainMenuBTN13")},
+            {PageId::dataPeriodPage,
+             Named<QPushButton>(*Pages(*form).dataPeriodPage, "MainMenuBTN14")},
         };
         for (const auto& [page, button] : buttons) {
             form->ShowPage(page);
-            form->MenuCaptionLabel->setText("elsewhere");
-            form->StationCaptionLabel->setText("North");
+            Named<QLabel>(*form, "MenuCaptionLabel")->setText("elsewhere");
+            Named<QLabel>(*form, "StationCaptionLabel")->setText("North");
             QTest::mouseClick(button, Qt::LeftButton);
             QCOMPARE(form->CurrentPageId(), PageId::mainPage);
-            QCOMPARE(form->MenuCaptionLabel->text(), T("MAIN_MENU"));
-            QVERIFY(form->StationCaptionLabel->text().isEmpty());
+            QCOMPARE(Named<QLabel>(*form, "MenuCaptionLabel")->text(), T("MAIN_MENU"));
+            QVERIFY(Named<QLabel>(*form, "StationCaptionLabel")->text().isEmpty());
         }
     }
 
@@ -156,10 +160,11 @@ private slots:
                               Case{lkModem, true, PageId::selectPortPage, true}}) {
             LinkKind = c.linkKind;
             zel::FamilyFixedByStation = c.fixed;
-            form->StationCaptionLabel->setText("North");
-            form->LinkChoiceReturn();
+            Named<QLabel>(*form, "StationCaptionLabel")->setText("North");
+            // The SD-card page's Cancel goes back to the link choice.
+            Named<QPushButton>(*form->PageOf(PageId::sdcardPage), "SDCardCancelBTN")->click();
             QCOMPARE(form->CurrentPageId(), c.page);
-            QCOMPARE(form->StationCaptionLabel->text() == "North", c.stationKept);
+            QCOMPARE(Named<QLabel>(*form, "StationCaptionLabel")->text() == "North", c.stationKept);
         }
     }
 
@@ -167,7 +172,8 @@ private slots:
         for (int family : {3, 1, 4}) {
             ConfigXml->DeviceFamily = family;
             form->ShowPage(PageId::savePage);
-            QTest::mouseClick(Named<QPushButton>(*form->savePage, "SaveCancelBTN"), Qt::LeftButton);
+            QTest::mouseClick(Named<QPushButton>(*Pages(*form).savePage, "SaveCancelBTN"),
+                              Qt::LeftButton);
             QCOMPARE(form->CurrentPageId(),
                      family == 3 ? PageId::config6912Page : PageId::configPage);
         }
@@ -175,9 +181,9 @@ private slots:
 
     void everyExitButtonAsksTheQuitQuestion() {
         const std::pair<PageId, QAbstractButton*> exits[] = {
-            {PageId::startPage, Named<QPushButton>(*form->startPage, "ExitStartProgramBTN")},
-            {PageId::mainPage, Named<QPushButton>(*form->mainPage, "ExitProgramBTN")},
-            {PageId::savePage, Named<QPushButton>(*form->savePage, "ExitNoSaveBTN")},
+            {PageId::startPage, Named<QPushButton>(*Pages(*form).startPage, "ExitStartProgramBTN")},
+            {PageId::mainPage, Named<QPushButton>(*Pages(*form).mainPage, "ExitProgramBTN")},
+            {PageId::savePage, Named<QPushButton>(*Pages(*form).savePage, "ExitNoSaveBTN")},
         };
         for (const auto& [page, exit] : exits) {
             app->Boxes.ExpectQuestion(zel::Text("QUIT_PROGRAM"), false);
@@ -191,11 +197,11 @@ private slots:
 
     void theProgramsOwnStartButtonOpensTheMainMenu() {
         form->ShowPage(PageId::startPage);
-        form->MenuCaptionLabel->clear();
-        QTest::mouseClick(Named<QPushButton>(*form->startPage, "ZELConfiguratorBTN"),
+        Named<QLabel>(*form, "MenuCaptionLabel")->clear();
+        QTest::mouseClick(Named<QPushButton>(*Pages(*form).startPage, "ZELConfiguratorBTN"),
                           Qt::LeftButton);
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
-        QCOMPARE(form->MenuCaptionLabel->text(), T("MAIN_MENU"));
+        QCOMPARE(Named<QLabel>(*form, "MenuCaptionLabel")->text(), T("MAIN_MENU"));
     }
 
     void anExceptionInAHandlerIsShownNotThrown() {

@@ -4,6 +4,7 @@
 // maintenance menu; leaving the configuration with and without the question to save.
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,8 +15,10 @@
 #include "app/MainForm.h"
 #include "app/logic/SubPages.h"
 #include "app/logic/SystemParameterLists.h"
+#include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
+#include "app/pages/ItemList.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/StationPage.h"
@@ -34,9 +37,11 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using zel::PageId;
 
@@ -91,7 +96,7 @@ class NavigationTest : public zel::test::StartedWindowTest {
     }
 
     zel::KeyValueList& SystemInfoList() const {
-        return *Named<zel::KeyValueList>(*form->advancedPage, "SysInfoParameterList");
+        return *Named<zel::KeyValueList>(*Pages(*form).advancedPage, "SysInfoParameterList");
     }
 
 private slots:
@@ -109,24 +114,31 @@ private slots:
 
     void cancellingThePageUndoesADialogKeptInsideIt() {
         OpenPumpStation();
-        Press(Named<QPushButton>(*form->configPage, "SensorsBTN"));
+        const std::string original = ConfigXml->Name;
+        Press(Named<QPushButton>(*Pages(*form).configPage, "SensorsBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
-        SensorAt(0).Name = "renamed on the page";
+        ConfigXml->Name = "renamed on the page";
         // A dialog on an existing item, accepted: its level-2 snapshot is left unused.
-        QVERIFY(form->TakeSnapshot(2));
-        SensorAt(0).Name = "renamed in the dialog";
+        zel::ItemList* sensors = Named<zel::ItemList>(*Pages(*form).sensorsPage, "SensorList");
+        sensors->setCurrentIndex(sensors->model()->index(0, 0));
+        app->Dialogs.Expect("TSensorForm", [](QDialog& dialog) {
+            ConfigXml->Name = "renamed in the dialog";
+            dialog.accept();
+        });
+        Named<QPushButton>(*Pages(*form).sensorsPage, "ChangeSensorBtn")->click();
+        QCOMPARE(ConfigXml->Name, std::string("renamed in the dialog"));
         Cancel(PageId::sensorsPage);
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
-        QCOMPARE(SensorAt(0).Name, std::string("Analog sensor"));
+        QCOMPARE(ConfigXml->Name, original);
     }
 
     void aModemSubPageUndoesToTheModemPageAndTheModemPageToTheMenu() {
         OpenPumpStation();
         const std::string original = ConfigXml->Name;
-        Press(Named<QPushButton>(*form->configPage, "ModemBTN"));
+        Press(Named<QPushButton>(*Pages(*form).configPage, "ModemBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::modemPage);
         ConfigXml->Name = "on the modem page";
-        Press(Named<QPushButton>(*form->modemPage, "EmailFTPBTN"));
+        Press(Named<QPushButton>(*Pages(*form).modemPage, "EmailFTPBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::emailPage);
         ConfigXml->Name = "on the e-mail page";
         Cancel(PageId::emailPage);
@@ -136,7 +148,7 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QCOMPARE(ConfigXml->Name, original);
         // OK keeps the edits.
-        Press(Named<QPushButton>(*form->modemPage, "DialInCommunicationBTN"));
+        Press(Named<QPushButton>(*Pages(*form).modemPage, "DialInCommunicationBTN"));
         ConfigXml->Name = "kept";
         Ok(PageId::dialinPage);
         QCOMPARE(form->CurrentPageId(), PageId::modemPage);
@@ -146,27 +158,27 @@ private slots:
     void timeSyncAndAutoUpgradeOkLeaveTheMenuAsItWas() {
         OpenPumpStation();
         form->UpdateConfigPageButtons();
-        QPushButton& station = *Named<QPushButton>(*form->configPage, "SubstationBTN");
+        QPushButton& station = *Named<QPushButton>(*Pages(*form).configPage, "SubstationBTN");
         QVERIFY(station.isEnabled());
         for (QPushButton* enter :
-             {Named<QPushButton>(*form->configPage, "TimeSyncSettingsBTN"),
-              Named<QPushButton>(*form->configPage, "AutoUpgradeSettingsBTN")}) {
+             {Named<QPushButton>(*Pages(*form).configPage, "TimeSyncSettingsBTN"),
+              Named<QPushButton>(*Pages(*form).configPage, "AutoUpgradeSettingsBTN")}) {
             Press(enter);
             station.setEnabled(false);  // a mark the refresh would undo
             Ok(form->CurrentPageId());
             QCOMPARE(form->CurrentPageId(), PageId::configPage);
             QVERIFY(!station.isEnabled());
         }
-        Press(Named<QPushButton>(*form->configPage, "AlarmHandlingBTN"));
+        Press(Named<QPushButton>(*Pages(*form).configPage, "AlarmHandlingBTN"));
         Ok(PageId::alarmPage);
         QVERIFY(station.isEnabled());
     }
 
     void theStationPagesCancelBeforeATypeIsChosenReturnsToTheLoadPage() {
         form->ShowPage(PageId::loadPage);
-        Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
-        QVERIFY(Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
+        QVERIFY(Named<QComboBox>(*Pages(*form).stationPage, "DeviceType")->isEnabled());
         QCOMPARE(OperationMode, int(omWriteConfiguration));
         const TZelConfigXml* empty = ConfigXml;
         Cancel(PageId::stationPage);
@@ -177,8 +189,8 @@ private slots:
 
     void theStationPagesCancelOfAChosenTypeRestoresTheDocument() {
         OpenPumpStation();
-        Press(Named<QPushButton>(*form->configPage, "SubstationBTN"));
-        QVERIFY(!Named<QComboBox>(*form->stationPage, "DeviceType")->isEnabled());
+        Press(Named<QPushButton>(*Pages(*form).configPage, "SubstationBTN"));
+        QVERIFY(!Named<QComboBox>(*Pages(*form).stationPage, "DeviceType")->isEnabled());
         ConfigXml->Name = "changed";
         Cancel(PageId::stationPage);
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
@@ -188,7 +200,7 @@ private slots:
     void theParametersPagesOkRemovesASensorLeftWithoutOutputs() {
         OpenPumpStation();
         QCOMPARE(SensorCount(), 3);
-        Press(Named<QPushButton>(*form->configPage, "ParameterListBTN"));
+        Press(Named<QPushButton>(*Pages(*form).configPage, "ParameterListBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::parameterPage);
         SensorAt(1).Outputs->Child.reset();
         Ok(PageId::parameterPage);
@@ -201,7 +213,7 @@ private slots:
         OpenPumpStation();
         ConfigXml->TempFileNames[1] = app->Folder.File("missing-folder/snapshot.xml");
         app->Boxes.ExpectMessage(zel::FormatText(zel::Text("SNAPSHOT_SAVE_FAILED"), {""}));
-        Press(Named<QPushButton>(*form->configPage, "SensorsBTN"));
+        Press(Named<QPushButton>(*Pages(*form).configPage, "SensorsBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
     }
 
@@ -214,7 +226,7 @@ private slots:
         input->TerminalType = "AIN";
         input->InitialValue = 12.5f;
         input->AutoCalibration = true;
-        Press(Named<QPushButton>(*form->configPage, "SensorsBTN"));
+        Press(Named<QPushButton>(*Pages(*form).configPage, "SensorsBTN"));
         input = SensorAt(0).Inputs->First();
         input->InitialValue = 0;
         input->AutoCalibration = false;
@@ -231,14 +243,14 @@ private slots:
         AddSystemInfo();
         form->ShowPage(PageId::configPage);
         OperationMode = omReadConfiguration;
-        Press(Named<QPushButton>(*form->configPage, "AdvancedConfigBTN"));
+        Press(Named<QPushButton>(*Pages(*form).configPage, "AdvancedConfigBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::advancedPage);
         QCOMPARE(AccessLevel, 0);
         QVERIFY(!SystemInfoList().isEnabled());
         QVERIFY(!SystemInfoList().isHidden());
         Cancel(PageId::advancedPage);
         OperationMode = omWriteConfiguration;
-        Press(Named<QPushButton>(*form->configPage, "AdvancedConfigBTN"));
+        Press(Named<QPushButton>(*Pages(*form).configPage, "AdvancedConfigBTN"));
         QVERIFY(SystemInfoList().isHidden());
     }
 
@@ -256,7 +268,7 @@ private slots:
         OperationMode = omReadConfiguration;
         const std::string password = typed.toStdString();
         app->Dialogs.Expect("TPasswordForm", TypePassword(password.c_str()));
-        Press(Named<QPushButton>(*form->configPage, "AdvancedConfigBTN"));
+        Press(Named<QPushButton>(*Pages(*form).configPage, "AdvancedConfigBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::advancedPage);
         QCOMPARE(AccessLevel, level);
         QCOMPARE(SystemInfoList().isEnabled(), level == 2);
@@ -272,20 +284,21 @@ private slots:
             dialog.CancelBTN()->click();
         });
         app->Boxes.ExpectMessage(zel::Text("WRONG_PASSWORD"));
-        Press(Named<QPushButton>(*form->configPage, "AdvancedConfigBTN"));
+        Press(Named<QPushButton>(*Pages(*form).configPage, "AdvancedConfigBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QCOMPARE(AccessLevel, 0);
     }
 
     void theMaintenanceMenuAsksOnlyOnce() {
-        form->MainMenuReturn();
+        form->ShowPage(PageId::mainPage);
         app->Dialogs.Expect("TPasswordForm", TypePassword("maint-one"));
-        Named<QPushButton>(*form->mainPage, "MaintenanceBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "MaintenanceBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
-        QCOMPARE(form->MenuCaptionLabel->text(), QString::fromStdString(zel::Text("MAINTENANCE")));
-        Named<QPushButton>(*form->settingsPage, "MainMenuBTN4")->click();
+        QCOMPARE(Named<QLabel>(*form, "MenuCaptionLabel")->text(),
+                 QString::fromStdString(zel::Text("MAINTENANCE")));
+        Named<QPushButton>(*Pages(*form).settingsPage, "MainMenuBTN4")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
-        Named<QPushButton>(*form->mainPage, "MaintenanceBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "MaintenanceBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
         QCOMPARE(AccessLevel, 1);
     }
@@ -293,9 +306,9 @@ private slots:
     void leavingTheConfigurationAsksOnlyWhenSomethingIsUnsaved() {
         // Whether Save is offered says nothing: only unsaved changes make the question.
         OpenPumpStation();
-        QPushButton& save = *Named<QPushButton>(*form->configPage, "SaveConfigurationBTN");
+        QPushButton& save = *Named<QPushButton>(*Pages(*form).configPage, "SaveConfigurationBTN");
         save.setEnabled(true);
-        Named<QPushButton>(*form->configPage, "MainMenuConfigBTN")->click();
+        Named<QPushButton>(*Pages(*form).configPage, "MainMenuConfigBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
 
         save.setEnabled(false);
@@ -307,13 +320,13 @@ private slots:
             PageId next;
         };
         const Step steps[] = {
-            {Named<QPushButton>(*form->configPage, "MainMenuConfigBTN"),
+            {Named<QPushButton>(*Pages(*form).configPage, "MainMenuConfigBTN"),
              zel::MessageBoxes::Answer::No, PageId::mainPage},
-            {Named<QPushButton>(*form->configPage, "MainMenuConfigBTN"),
+            {Named<QPushButton>(*Pages(*form).configPage, "MainMenuConfigBTN"),
              zel::MessageBoxes::Answer::Yes, PageId::savePage},
-            {Named<QPushButton>(*form->configPage, "ConfigCancelBTN"),
+            {Named<QPushButton>(*Pages(*form).configPage, "ConfigCancelBTN"),
              zel::MessageBoxes::Answer::No, PageId::loadPage},
-            {Named<QPushButton>(*form->configPage, "ConfigCancelBTN"),
+            {Named<QPushButton>(*Pages(*form).configPage, "ConfigCancelBTN"),
              zel::MessageBoxes::Answer::Yes, PageId::savePage},
         };
         for (const Step& step : steps) {
@@ -328,39 +341,41 @@ private slots:
     void theZel6912PageAsksLikeTheOther() {
         OpenPumpStation();
         form->ShowPage(PageId::config6912Page);
-        Named<QPushButton>(*form->config6912Page, "MainMenuConfig6912BTN")->click();
+        Named<QPushButton>(*Pages(*form).config6912Page, "MainMenuConfig6912BTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         ConfigXml->Name = "Pump station South";
         form->ShowPage(PageId::config6912Page);
         app->Boxes.ExpectChoice(zel::Text("SAVE_CONFIG_CHANGES"), zel::MessageBoxes::Answer::No);
-        Named<QPushButton>(*form->config6912Page, "Config6912CancelBTN")->click();
+        Named<QPushButton>(*Pages(*form).config6912Page, "Config6912CancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::loadPage);
         form->ShowPage(PageId::config6912Page);
-        Named<QPushButton>(*form->config6912Page, "SaveConfiguration6912BTN")->click();
+        Named<QPushButton>(*Pages(*form).config6912Page, "SaveConfiguration6912BTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
     }
 
     void theTerminalsMainMenuAndThePeriodsCancel() {
         form->ShowPage(PageId::terminalPage);
-        Named<QPushButton>(*form->terminalPage, "MainMenuTerminalBTN")->click();
+        Named<QPushButton>(*Pages(*form).terminalPage, "MainMenuTerminalBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
-        QCOMPARE(form->MenuCaptionLabel->text(), QString::fromStdString(zel::Text("MAIN_MENU")));
+        QCOMPARE(Named<QLabel>(*form, "MenuCaptionLabel")->text(),
+                 QString::fromStdString(zel::Text("MAIN_MENU")));
         for (int link : {int(lkDirectCom), int(lkModem), int(lkTcpIp)}) {
             LinkKind = link;
-            form->StationCaptionLabel->setText(QStringLiteral("Dam"));
+            Named<QLabel>(*form, "StationCaptionLabel")->setText(QStringLiteral("Dam"));
             form->ShowPage(PageId::dataPeriodPage);
-            Named<QPushButton>(*form->dataPeriodPage, "CancelPeriodBTN")->click();
+            Named<QPushButton>(*Pages(*form).dataPeriodPage, "CancelPeriodBTN")->click();
             QCOMPARE(form->CurrentPageId(),
                      link == lkDirectCom ? PageId::selectPortPage : PageId::dataPage);
-            QCOMPARE(form->StationCaptionLabel->text().isEmpty(), link == lkDirectCom);
+            QCOMPARE(Named<QLabel>(*form, "StationCaptionLabel")->text().isEmpty(),
+                     link == lkDirectCom);
         }
     }
 
     void configureSubstationOpensTheLoadPage() {
-        form->MainMenuReturn();
-        Named<QPushButton>(*form->mainPage, "ConfigureSubstationBTN")->click();
+        form->ShowPage(PageId::mainPage);
+        Named<QPushButton>(*Pages(*form).mainPage, "ConfigureSubstationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::loadPage);
-        QCOMPARE(form->MenuCaptionLabel->text(),
+        QCOMPARE(Named<QLabel>(*form, "MenuCaptionLabel")->text(),
                  QString::fromStdString(zel::Text("CONFIGURE_SUBSTATION")));
         QVERIFY(CurrentDeviceType == nullptr);
     }

@@ -41,9 +41,11 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using zel::PageId;
 
@@ -61,20 +63,20 @@ class ReadFromDeviceTest : public zel::test::StartedWindowTest {
     void ReadOverTheCable(const std::string& port) {
         app->Ports.Ports = {port};
         form->ShowPage(PageId::loadPage);
-        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
     }
 
     void ChooseTheStation() {
         form->ShowPage(PageId::loadPage);
-        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseRemoteCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseRemoteCommunicationBTN")->click();
         zel::KeyValueList& list =
-            *Named<zel::KeyValueList>(*form->selectStationPage, "SubStationsList");
+            *Named<zel::KeyValueList>(*Pages(*form).selectStationPage, "SubStationsList");
         list.setCurrentIndex(list.model()->index(0, 0));
-        Named<QPushButton>(*form->selectStationPage, "SelectStationOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectStationPage, "SelectStationOKBTN")->click();
     }
 
     static int SensorCount() {
@@ -123,11 +125,11 @@ private slots:
 
     void aFailedConnectReturnsToThePortPage() {
         PrepareWorld();
-        form->StationCaptionLabel->setText("North");
+        Named<QLabel>(*form, "StationCaptionLabel")->setText("North");
         app->Boxes.ExpectMessage("");
         ReadOverTheCable("/nonexistent/ttyZEL");
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        QVERIFY(form->StationCaptionLabel->text().isEmpty());
+        QVERIFY(Named<QLabel>(*form, "StationCaptionLabel")->text().isEmpty());
         QVERIFY(!app->Boxes.Calls().back().Text.isEmpty());
     }
 
@@ -143,7 +145,7 @@ private slots:
         bool waited = false;
         QTimer::singleShot(300, form.get(), [this, &waited] {
             waited = form->CurrentPageId() == PageId::waitPage;
-            Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->click();
+            Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->click();
         });
         // Reported as cancelled, not as a failure of the read.
         app->Boxes.ExpectMessage(zel::Text("OPERATION_CANCELLED"));

@@ -35,9 +35,11 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using std::chrono::milliseconds;
 using zel::PageId;
@@ -92,16 +94,16 @@ class SdCardTest : public zel::test::StartedWindowTest {
     void AskTheFilling(const std::string& port) {
         app->Ports.Ports = {port};
         form->ShowPage(PageId::settingsPage);
-        Named<QPushButton>(*form->settingsPage, "SDCardSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).settingsPage, "SDCardSubstationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
         QCOMPARE(OperationMode, int(omSDCard));
         QVERIFY(CurrentDeviceType == nullptr);
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        zel::SelectPortPage& page = *form->selectPortPage;
-        Named<QComboBox>(page, "CommunicationProtocolCB")
-            ->setCurrentIndex(Named<QComboBox>(page, "CommunicationProtocolCB")->findData(4));
-        form->CommunicationProtocolCBChange();
+        zel::SelectPortPage& page = *Pages(*form).selectPortPage;
+        QComboBox& families = *Named<QComboBox>(page, "CommunicationProtocolCB");
+        families.setCurrentIndex(families.findData(4));
+        emit families.activated(families.currentIndex());
         Named<QPushButton>(page, "SelectPortOKBTN")->click();
     }
 
@@ -111,7 +113,7 @@ private slots:
         app->Dialogs.Expect("TSDCardForm", PickFirstDrive());
         app->Files.ExpectSave(QString::fromStdString(app->Folder.File("saved.txt")));
         app->Boxes.ExpectMessage(zel::Text("READ_DATA_OK"));
-        Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "ReadSDCardBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         const zel::FileDialogSetup& asked = app->Files.Calls().back();
         QCOMPARE(asked.Title, QString::fromStdString(zel::Text("SAVE_TO_FILE")));
@@ -129,10 +131,10 @@ private slots:
         bool saving = false;
         QTimer::singleShot(0, form.get(), [this, &saving] {
             saving = form->CurrentPageId() == PageId::waitPage &&
-                     Named<QLabel>(*form->waitPage, "WaitLabel")->text().contains("(64 KB)");
-            Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->click();
+                     Named<QLabel>(*Pages(*form).waitPage, "WaitLabel")->text().contains("(64 KB)");
+            Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->click();
         });
-        Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "ReadSDCardBTN")->click();
         QVERIFY(saving);
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
@@ -143,7 +145,7 @@ private slots:
         app->Dialogs.Expect("TSDCardForm", PickFirstDrive());
         app->Files.ExpectSave(QString::fromStdString(app->Folder.File("saved.txt")));
         app->Boxes.ExpectMessage(zel::Text("SDCARD_READ_FAILED"));
-        Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "ReadSDCardBTN")->click();
         QVERIFY(app->Boxes.Calls().back().Text.contains("/dev/sdb1"));
     }
 
@@ -154,7 +156,7 @@ private slots:
         app->Files.ExpectSave(QString::fromStdString(target));
         // Where, and the system's reason.
         app->Boxes.ExpectMessage("Data file error! " + target + ": No such file or directory.");
-        Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "ReadSDCardBTN")->click();
     }
 
     void cancelInTheDialogOrTheSaveDialogEndsQuietly() {
@@ -162,10 +164,10 @@ private slots:
         app->Dialogs.Expect("TSDCardForm", [](QDialog& shown) {
             static_cast<TSDCardForm&>(shown).CancelBTN()->click();
         });
-        Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "ReadSDCardBTN")->click();
         app->Dialogs.Expect("TSDCardForm", PickFirstDrive());
         app->Files.ExpectSave(std::nullopt);
-        Named<QPushButton>(*form->mainPage, "ReadSDCardBTN")->click();
+        Named<QPushButton>(*Pages(*form).mainPage, "ReadSDCardBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 
@@ -178,17 +180,17 @@ private slots:
         auto runner = zel::sim::SimPeerRunner::OnPty(device);
         AskTheFilling(runner->SlaveName());
         QCOMPARE(form->CurrentPageId(), PageId::sdcardPage);
-        zel::SdCardPage& page = *form->sdcardPage;
+        zel::SdCardPage& page = *Pages(*form).sdcardPage;
         QCOMPARE(Named<QLabel>(page, "SDCardFillingLBL")->text(),
                  QString::fromStdString(zel::Text("SD_CARD_FILLING") + " (3000 KB)"));
         QCOMPARE(Named<QProgressBar>(page, "SDCardFillingBar")->value(), 82);
         QVERIFY(Named<QProgressBar>(page, "SDCardFillingBar")->styleSheet().contains("#ffff00"));
-        QVERIFY(!form->StationCaptionLabel->text().isEmpty());
+        QVERIFY(!Named<QLabel>(*form, "StationCaptionLabel")->text().isEmpty());
         runner->Stop();
         // Cancel goes back to the link choice of the direct cable, Main Menu to the main page.
         Named<QPushButton>(page, "SDCardCancelBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        QVERIFY(form->StationCaptionLabel->text().isEmpty());
+        QVERIFY(Named<QLabel>(*form, "StationCaptionLabel")->text().isEmpty());
         form->ShowPage(PageId::sdcardPage);
         Named<QPushButton>(page, "MainMenuSDCardBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);

@@ -39,9 +39,11 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using std::chrono::milliseconds;
 using zel::PageId;
@@ -108,10 +110,11 @@ class SensorProbeTest : public zel::test::StartedWindowTest {
         ProbeSensor = sensorId;
         OperationMode = omSensorParameters;
         form->ShowPage(PageId::selectModemPage);
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        QVERIFY(Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB")->isHidden());
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        QVERIFY(
+            Named<QComboBox>(*Pages(*form).selectPortPage, "CommunicationProtocolCB")->isHidden());
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
     }
 
     static std::vector<std::string> Outputs() {
@@ -168,12 +171,12 @@ private slots:
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, form.get(), [this, &probing, &watch] {
             if (form->CurrentPageId() != PageId::waitPage ||
-                Named<QLabel>(*form->waitPage, "WaitLabel")->text() !=
+                Named<QLabel>(*Pages(*form).waitPage, "WaitLabel")->text() !=
                     QString::fromStdString(zel::Text("SEARCHING")))
                 return;
-            probing = Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled();
+            probing = Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->isEnabled();
             watch.stop();
-            Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->click();
+            Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->click();
         });
         watch.start(10);
         app->Boxes.ExpectMessage(zel::Text("GET_SENSOR_PARAMETERS_FAILED"));
@@ -199,7 +202,7 @@ private slots:
         runner->Stop();
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
         // Back under the configuration pages' caption.
-        QCOMPARE(form->MenuCaptionLabel->text(),
+        QCOMPARE(Named<QLabel>(*form, "MenuCaptionLabel")->text(),
                  QString::fromStdString(zel::Text("CONFIGURE_SUBSTATION")));
     }
 

@@ -39,9 +39,11 @@
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "tests/uisupport/WindowPages.h"
 
 using zel::PageId;
 using zel::test::Named;
+using zel::test::Pages;
 
 class ShippedEditingTest : public QObject {
     Q_OBJECT
@@ -53,29 +55,30 @@ class ShippedEditingTest : public QObject {
     // OK.
     void NewStation(const QString& type = QStringLiteral("ZEL-93 III 1.x")) {
         form->ShowPage(PageId::loadPage);
-        Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
-        QComboBox& types = *Named<QComboBox>(*form->stationPage, "DeviceType");
+        QComboBox& types = *Named<QComboBox>(*Pages(*form).stationPage, "DeviceType");
         types.setCurrentIndex(types.findText(type));
         QVERIFY(types.currentIndex() >= 0);
         emit types.activated(types.currentIndex());
-        QTest::keyClicks(Named<QLineEdit>(*form->stationPage, "SystemName"),
+        QTest::keyClicks(Named<QLineEdit>(*Pages(*form).stationPage, "SystemName"),
                          QStringLiteral("North"));
         // (A ZEL-070 has no system id.)
-        if (Named<QLineEdit>(*form->stationPage, "SystemId")->isVisibleTo(form->stationPage))
-            QTest::keyClicks(Named<QLineEdit>(*form->stationPage, "SystemId"),
+        if (Named<QLineEdit>(*Pages(*form).stationPage, "SystemId")
+                ->isVisibleTo(Pages(*form).stationPage))
+            QTest::keyClicks(Named<QLineEdit>(*Pages(*form).stationPage, "SystemId"),
                              QStringLiteral("N1"));
     }
     // ... and on to the sensors page.
     void NewStationOnSensorsPage(const QString& type = QStringLiteral("ZEL-93 III 1.x")) {
         NewStation(type);
-        Named<QPushButton>(*form->stationPage, "StationOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).stationPage, "StationOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
-        Named<QPushButton>(*form->configPage, "SensorsBTN")->click();
+        Named<QPushButton>(*Pages(*form).configPage, "SensorsBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
     }
     void AddSensor(const std::string& driver) {
-        zel::SensorsPage& page = *form->sensorsPage;
+        zel::SensorsPage& page = *Pages(*form).sensorsPage;
         const std::vector<std::string>& texts =
             Named<zel::ItemList>(page, "AvailableSensorList")->Texts();
         const auto found = std::find(texts.begin(), texts.end(), driver);
@@ -126,7 +129,7 @@ private slots:
     void theOnlySensorOfAListCanBeChanged() {
         NewStationOnSensorsPage();
         AddSensor("Modbus sensor");
-        zel::SensorsPage& page = *form->sensorsPage;
+        zel::SensorsPage& page = *Pages(*form).sensorsPage;
         QCOMPARE(Named<zel::ItemList>(page, "SensorList")->RowCount(), 1);
         QVERIFY(!Named<QPushButton>(page, "ChangeSensorBtn")->isEnabled());
         // One click: its parameters are there to edit.
@@ -142,7 +145,7 @@ private slots:
         AddSensor("Modbus sensor");
         // No input, no parameter: nothing to change on the sensors page.
         AddSensor("Battery voltage");
-        zel::SensorsPage& page = *form->sensorsPage;
+        zel::SensorsPage& page = *Pages(*form).sensorsPage;
         QCOMPARE(Named<zel::ItemList>(page, "SensorList")->RowCount(), 2);
         for (const auto& [row, enabled] :
              std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {0, true}, {1, false}}) {
@@ -168,18 +171,18 @@ private slots:
         QCOMPARE(SensorAt(2).Outputs->First()->Name, std::string("Value 2"));
         // Each row names its terminal.
         const std::vector<std::string>& rows =
-            Named<zel::ItemList>(*form->sensorsPage, "SensorList")->Texts();
+            Named<zel::ItemList>(*Pages(*form).sensorsPage, "SensorList")->Texts();
         QCOMPARE(rows.size(), std::size_t(3));
         QVERIFY2(rows[2].find("AI 3") != std::string::npos, rows[2].c_str());
         // Five more take AI 4 to AI 8; then none is left and nothing is added.
         for (int i = 0; i < 5; ++i) AddSensor("Analog sensor");
-        QCOMPARE(Named<zel::ItemList>(*form->sensorsPage, "SensorList")->RowCount(), 8);
+        QCOMPARE(Named<zel::ItemList>(*Pages(*form).sensorsPage, "SensorList")->RowCount(), 8);
         app->Boxes.ExpectMessage("Analog sensor");
         AddSensor("Analog sensor");
         QVERIFY(app->Boxes.Done());
-        QCOMPARE(Named<zel::ItemList>(*form->sensorsPage, "SensorList")->RowCount(), 8);
+        QCOMPARE(Named<zel::ItemList>(*Pages(*form).sensorsPage, "SensorList")->RowCount(), 8);
         // Every sensor made so is valid: the page's OK goes on.
-        form->sensorsPage->AcceptButton()->click();
+        Pages(*form).sensorsPage->AcceptButton()->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         bool ok = false;
         const std::string text = ConfigXml->ValidateAll(ok);
@@ -189,10 +192,10 @@ private slots:
     void aSecondAnalogOutputIsOfferedTheFreeOutputs() {
         NewStationOnSensorsPage();
         AddSensor("Analog sensor");
-        form->sensorsPage->AcceptButton()->click();
-        form->FillOutputLists();
-        form->ShowPage(PageId::analogOutputPage);
-        zel::AnalogOutputPage& page = *form->analogOutputPage;
+        Pages(*form).sensorsPage->AcceptButton()->click();
+        Named<QPushButton>(*Pages(*form).configPage, "AnalogueOutputBTN")->click();
+        QCOMPARE(form->CurrentPageId(), PageId::analogOutputPage);
+        zel::AnalogOutputPage& page = *Pages(*form).analogOutputPage;
         QCOMPARE(Named<zel::ItemList>(page, "ParameterAnalogList")->RowCount(), 1);
         for (int i = 0; i < 2; ++i) {
             Click(Named<zel::ItemList>(page, "ParameterAnalogList"), 0);
@@ -229,10 +232,10 @@ private slots:
     void aNewDifferenceOfOneValueIsShownBeforeItIsAdded() {
         NewStationOnSensorsPage();
         AddSensor("Analog sensor");
-        form->sensorsPage->AcceptButton()->click();
-        Named<QPushButton>(*form->configPage, "ParameterListBTN")->click();
+        Pages(*form).sensorsPage->AcceptButton()->click();
+        Named<QPushButton>(*Pages(*form).configPage, "ParameterListBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::parameterPage);
-        zel::ParameterPage& page = *form->parameterPage;
+        zel::ParameterPage& page = *Pages(*form).parameterPage;
         const std::vector<std::string>& texts =
             Named<zel::ItemList>(page, "AvailableParameterList")->Texts();
         const auto found = std::find(texts.begin(), texts.end(), "Difference");
@@ -247,7 +250,7 @@ private slots:
 
     void theStationPageRefusesWhatIsNoNameOrNumber() {
         NewStation();
-        zel::StationPage& station = *form->stationPage;
+        zel::StationPage& station = *Pages(*form).stationPage;
         QVERIFY(Named<QPushButton>(station, "StationOKBTN")->isEnabled());
         // A name of blanks is no name.
         Named<QLineEdit>(station, "SystemName")->clear();
@@ -283,21 +286,22 @@ private slots:
         NewStation();
         // The station page's OK by keyboard: the configuration page's first control has the
         // focus, not the station page's hidden button.
-        Named<QPushButton>(*form->stationPage, "StationOKBTN")->setFocus();
+        Named<QPushButton>(*Pages(*form).stationPage, "StationOKBTN")->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(),
-                     Named<QPushButton>(*form->stationPage, "StationOKBTN"));
-        QTest::keyClick(Named<QPushButton>(*form->stationPage, "StationOKBTN"), Qt::Key_Return);
+                     Named<QPushButton>(*Pages(*form).stationPage, "StationOKBTN"));
+        QTest::keyClick(Named<QPushButton>(*Pages(*form).stationPage, "StationOKBTN"),
+                        Qt::Key_Return);
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused != nullptr);
-        QVERIFY(form->configPage->isAncestorOf(focused));
+        QVERIFY(Pages(*form).configPage->isAncestorOf(focused));
         QVERIFY(focused->isVisible());
 
         // On the sensors page the keyboard starts in the available sensors; Tab and Shift+Tab
         // into the chosen list show its row chosen, and the first Down moves from it.
-        Named<QPushButton>(*form->configPage, "SensorsBTN")->click();
+        Named<QPushButton>(*Pages(*form).configPage, "SensorsBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::sensorsPage);
-        zel::SensorsPage& page = *form->sensorsPage;
+        zel::SensorsPage& page = *Pages(*form).sensorsPage;
         QCOMPARE(QApplication::focusWidget(), Named<zel::ItemList>(page, "AvailableSensorList"));
         QCOMPARE(Named<zel::ItemList>(page, "AvailableSensorList")->SelectedRow(), 0);
         QTest::keyClick(Named<zel::ItemList>(page, "AvailableSensorList"),

@@ -52,9 +52,11 @@
 #include "tests/sim/TempFolder.h"
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/QtText.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 namespace {
 
@@ -136,24 +138,26 @@ int RunChild(const std::string& role, const std::string& folder) {
         runner = zel::sim::SimPeerRunner::OnPty(*device);
         world.app.Ports.Ports = {runner->SlaveName()};
         form.ShowPage(zel::PageId::mainPage);
-        Named<QPushButton>(*form.mainPage, "DownloadDataBTN")->click();
-        Named<QPushButton>(*form.selectModemPage, "UseDirectCommunicationBTN")->click();
-        Named<QComboBox>(*form.selectPortPage, "CommunicationProtocolCB")
+        Named<QPushButton>(*Pages(form).mainPage, "DownloadDataBTN")->click();
+        Named<QPushButton>(*Pages(form).selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QComboBox>(*Pages(form).selectPortPage, "CommunicationProtocolCB")
             ->setCurrentIndex(zel::FamilyChoiceIndex(1));
-        Named<QPushButton>(*form.selectPortPage, "SelectPortOKBTN")->click();
-        Named<QDateEdit>(*form.dataPeriodPage, "DateTimeStartPicker")->setDate(QDate(2018, 3, 1));
-        Named<QDateEdit>(*form.dataPeriodPage, "DateTimeEndPicker")->setDate(QDate(2018, 3, 30));
+        Named<QPushButton>(*Pages(form).selectPortPage, "SelectPortOKBTN")->click();
+        Named<QDateEdit>(*Pages(form).dataPeriodPage, "DateTimeStartPicker")
+            ->setDate(QDate(2018, 3, 1));
+        Named<QDateEdit>(*Pages(form).dataPeriodPage, "DateTimeEndPicker")
+            ->setDate(QDate(2018, 3, 30));
         // Slow records: the transfer is still running when the signal comes.
         device->SetAnswerDelay(zel::Millis(10));
         world.app.Files.ExpectSave(QString::fromStdString(target));
         world.app.Boxes.ExpectMessage("");
         QTimer::singleShot(0, &form, [&form] {
-            Named<QPushButton>(*form.dataPeriodPage, "SelectPeriodOKBTN")->click();
+            Named<QPushButton>(*Pages(form).dataPeriodPage, "SelectPeriodOKBTN")->click();
         });
         auto* watch = new QTimer(&form);
         QObject::connect(watch, &QTimer::timeout, &form, [&form, watch] {
             // The records are moving (not the configuration read before them).
-            if (!Named<QLabel>(*form.waitPage, "WaitLabel")
+            if (!Named<QLabel>(*Pages(form).waitPage, "WaitLabel")
                      ->text()
                      .contains(zel::KeyText("SAVING")))
                 return;

@@ -30,8 +30,10 @@
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "tests/uisupport/WindowPages.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 namespace {
 
 using zel::PageId;
@@ -148,11 +150,11 @@ private slots:
         QVERIFY(ConfigXml != nullptr);
         QVERIFY(ProgramXml != nullptr);
         QCOMPARE(form->CurrentPageId(), c.page);
-        QCOMPARE(Named<QComboBox>(*form->mainPage, "LanguageCB")->currentData().toString(),
+        QCOMPARE(Named<QComboBox>(*Pages(*form).mainPage, "LanguageCB")->currentData().toString(),
                  QString(c.language));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         if (c.page == PageId::mainPage) {
-            QCOMPARE(form->MenuCaptionLabel->text(),
+            QCOMPARE(Named<QLabel>(*form, "MenuCaptionLabel")->text(),
                      QString::fromStdString(zel::Text("MAIN_MENU")));
         }
     }
@@ -162,7 +164,7 @@ private slots:
         app.Folder.AddTool("zeleditor");
         std::unique_ptr<TMainForm> form = app.StartedForm();
         QVERIFY(form);
-        const zel::StartPage& page = *form->startPage;
+        const zel::StartPage& page = *Pages(*form).startPage;
         QVERIFY(!Named<QPushButton>(page, "ZEL93IConfiguratorBTN")->isEnabled());
         QVERIFY(Named<QPushButton>(page, "ZEL717ConfiguratorBTN")->isEnabled());
         for (QPushButton* button : {Named<QPushButton>(page, "ZELConfiguratorBTN"),
@@ -172,7 +174,7 @@ private slots:
             QVERIFY(button->isVisible());
         }
         QVERIFY(!Named<QLabel>(page, "LoadingLabel")->isVisible());
-        QVERIFY(form->MenuCaptionLabel->text().isEmpty());
+        QVERIFY(Named<QLabel>(*form, "MenuCaptionLabel")->text().isEmpty());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QCOMPARE(QApplication::focusWidget(), Named<QPushButton>(page, "ZELConfiguratorBTN"));
     }
@@ -192,7 +194,7 @@ private slots:
         zel::test::AppFixture app;
         std::unique_ptr<TMainForm> form = app.StartedForm();
         QVERIFY(form);
-        QCOMPARE(form->TarnwickInterfaceLBL->text(),
+        QCOMPARE(Named<QLabel>(*form, "TarnwickInterfaceLBL")->text(),
                  QString::fromStdString(zel::Text("TARNWICK_INTERFACE")) + " V2.1.7");
     }
 
@@ -209,7 +211,7 @@ private slots:
         for (const TZelDeviceType& entry : shipped.DeviceTypeItems())
             expected << QString::fromStdString(entry.Name);
         QVERIFY(expected.size() >= 8);
-        const QComboBox& types = *Named<QComboBox>(*form->stationPage, "DeviceType");
+        const QComboBox& types = *Named<QComboBox>(*Pages(*form).stationPage, "DeviceType");
         QStringList offered;
         for (int i = 0; i < types.count(); ++i) offered << types.itemText(i);
         QCOMPARE(offered, expected);

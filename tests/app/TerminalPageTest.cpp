@@ -30,8 +30,10 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using zel::PageId;
 
@@ -58,7 +60,7 @@ class TerminalPageTest : public zel::test::StartedWindowTest {
     std::unique_ptr<EchoPeer> echo;
     std::unique_ptr<zel::sim::SimPeerRunner> runner;
 
-    zel::TerminalPage& Page() const { return *form->terminalPage; }
+    zel::TerminalPage& Page() const { return *Pages(*form).terminalPage; }
     // The page's session, whose worker the test watches.
     zel::TerminalSession& Session() const {
         return Named<zel::TerminalView>(*form, "TerminalView")->Session();
@@ -75,13 +77,14 @@ class TerminalPageTest : public zel::test::StartedWindowTest {
     // The maintenance menu's button, the direct cable, the family, OK on the port page.
     void OpenTheTerminal(int family) {
         form->ShowPage(PageId::settingsPage);
-        Named<QPushButton>(*form->settingsPage, "TerminalWindowSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).settingsPage, "TerminalWindowSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
-        QComboBox& families = *Named<QComboBox>(*form->selectPortPage, "CommunicationProtocolCB");
+        QComboBox& families =
+            *Named<QComboBox>(*Pages(*form).selectPortPage, "CommunicationProtocolCB");
         families.setCurrentIndex(families.findData(family));
-        QCOMPARE(form->selectPortPage->SelectedFamily(), family);
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        QCOMPARE(Pages(*form).selectPortPage->SelectedFamily(), family);
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
     }
 
     void StartFamily1Device() {

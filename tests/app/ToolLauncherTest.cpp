@@ -16,8 +16,10 @@
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "tests/uisupport/WindowPages.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 namespace fs = std::filesystem;
 
 class ToolLauncherTest : public QObject {
@@ -65,7 +67,7 @@ private slots:
         const std::string tool = app.Folder.AddTool("zel-093");
         std::unique_ptr<TMainForm> form = app.StartedForm();
         QVERIFY(form);
-        QTest::mouseClick(Named<QPushButton>(*form->startPage, "ZEL93IConfiguratorBTN"),
+        QTest::mouseClick(Named<QPushButton>(*Pages(*form).startPage, "ZEL93IConfiguratorBTN"),
                           Qt::LeftButton);
         QTRY_VERIFY(fs::exists(tool + ".started"));
         QCOMPARE(form->CurrentPageId(), zel::PageId::startPage);
@@ -82,8 +84,8 @@ private slots:
         std::unique_ptr<TMainForm> form = app.StartedForm();
         QVERIFY(form);
         QCOMPARE(form->CurrentPageId(), zel::PageId::startPage);
-        QVERIFY(Named<QPushButton>(*form->startPage, "ZEL717ConfiguratorBTN")->isEnabled());
-        QVERIFY(!Named<QPushButton>(*form->startPage, "ZEL93IConfiguratorBTN")->isEnabled());
+        QVERIFY(Named<QPushButton>(*Pages(*form).startPage, "ZEL717ConfiguratorBTN")->isEnabled());
+        QVERIFY(!Named<QPushButton>(*Pages(*form).startPage, "ZEL93IConfiguratorBTN")->isEnabled());
         QCOMPARE(SettingsXml->Settings->ZelEditorPath, app.Folder.File("my editor"));
     }
 
@@ -94,7 +96,7 @@ private slots:
         QVERIFY(form);
         fs::remove(tool);
         app.Boxes.ExpectMessage(zel::FormatText(zel::Text("TOOL_START_FAILED"), {tool}));
-        QTest::mouseClick(Named<QPushButton>(*form->startPage, "ZEL717ConfiguratorBTN"),
+        QTest::mouseClick(Named<QPushButton>(*Pages(*form).startPage, "ZEL717ConfiguratorBTN"),
                           Qt::LeftButton);
         QVERIFY(app.AllScriptsDone());
         QCOMPARE(form->CurrentPageId(), zel::PageId::startPage);

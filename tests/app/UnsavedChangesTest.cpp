@@ -23,8 +23,10 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using zel::PageId;
 using Answer = zel::MessageBoxes::Answer;
@@ -45,7 +47,7 @@ class UnsavedChangesTest : public zel::test::StartedWindowTest {
             zel::test::ReadWholeFile(zel::test::FixtureFolder::FixtureFile("config_full.xml")));
         form->ShowPage(PageId::loadPage);
         app->Files.ExpectOpen(QString::fromStdString(app->Folder.File("pump.xml")));
-        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromFileBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "ReadConfigurationFromFileBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!form->HasUnsavedChanges());
     }
@@ -67,19 +69,19 @@ private slots:
             PageId next;
         };
         const auto mainMenu = [](TMainForm& f) {
-            return Named<QPushButton>(*f.configPage, "MainMenuConfigBTN");
+            return Named<QPushButton>(*Pages(f).configPage, "MainMenuConfigBTN");
         };
         const auto cancel = [](TMainForm& f) {
-            return Named<QPushButton>(*f.configPage, "ConfigCancelBTN");
+            return Named<QPushButton>(*Pages(f).configPage, "ConfigCancelBTN");
         };
         const auto mainMenu6912 = [](TMainForm& f) {
-            return Named<QPushButton>(*f.config6912Page, "MainMenuConfig6912BTN");
+            return Named<QPushButton>(*Pages(f).config6912Page, "MainMenuConfig6912BTN");
         };
         const auto cancel6912 = [](TMainForm& f) {
-            return Named<QPushButton>(*f.config6912Page, "Config6912CancelBTN");
+            return Named<QPushButton>(*Pages(f).config6912Page, "Config6912CancelBTN");
         };
         const auto saveMainMenu = [](TMainForm& f) {
-            return Named<QPushButton>(*f.savePage, "MainMenuBTN13");
+            return Named<QPushButton>(*Pages(f).savePage, "MainMenuBTN13");
         };
         const Way ways[] = {
             {"main menu, nothing unsaved", PageId::configPage, mainMenu, Edit::None,
@@ -128,35 +130,35 @@ private slots:
     void aSaveAnUndoAndTheWindowsRebuildsLeaveNothingUnsaved() {
         Load();
         // Entering the station page and accepting it rebuilds the parameters: no edit.
-        Press(Named<QPushButton>(*form->configPage, "SubstationBTN"));
+        Press(Named<QPushButton>(*Pages(*form).configPage, "SubstationBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
-        Press(Named<QPushButton>(*form->stationPage, "StationOKBTN"));
+        Press(Named<QPushButton>(*Pages(*form).stationPage, "StationOKBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!form->HasUnsavedChanges());
         // An edit on a sub-page that is cancelled is undone.
-        Press(Named<QPushButton>(*form->configPage, "SubstationBTN"));
+        Press(Named<QPushButton>(*Pages(*form).configPage, "SubstationBTN"));
         ConfigXml->Name = "Pump station South";
         QVERIFY(form->HasUnsavedChanges());
-        Press(Named<QPushButton>(*form->stationPage, "StationCancelBTN"));
+        Press(Named<QPushButton>(*Pages(*form).stationPage, "StationCancelBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!form->HasUnsavedChanges());
         // An edit kept, then saved to a file: nothing to ask any more.
         ConfigXml->Name = "Pump station South";
-        Press(Named<QPushButton>(*form->configPage, "SaveConfigurationBTN"));
+        Press(Named<QPushButton>(*Pages(*form).configPage, "SaveConfigurationBTN"));
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         app->Files.ExpectSave(QString::fromStdString(app->Folder.File("south.xml")));
-        Named<QPushButton>(*form->savePage, "SaveConfigurationToFileBTN")->click();
+        Named<QPushButton>(*Pages(*form).savePage, "SaveConfigurationToFileBTN")->click();
         QVERIFY(!form->HasUnsavedChanges());
-        Named<QPushButton>(*form->savePage, "MainMenuBTN13")->click();
+        Named<QPushButton>(*Pages(*form).savePage, "MainMenuBTN13")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 
     void aNewConfigurationIsProtectedLikeARead() {
         form->ShowPage(PageId::loadPage);
-        Named<QPushButton>(*form->loadPage, "EmptyConfigurationBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "EmptyConfigurationBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::stationPage);
         QVERIFY(!form->HasUnsavedChanges());
-        zel::StationPage& station = *form->stationPage;
+        zel::StationPage& station = *Pages(*form).stationPage;
         QComboBox& types = *Named<QComboBox>(station, "DeviceType");
         types.setCurrentIndex(types.findText(QStringLiteral("ZEL-717")));
         QVERIFY(types.currentIndex() >= 0);
@@ -168,10 +170,10 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(form->HasUnsavedChanges());
         app->Boxes.ExpectChoice(T("SAVE_CONFIG_CHANGES"), Answer::Cancel);
-        Named<QPushButton>(*form->configPage, "MainMenuConfigBTN")->click();
+        Named<QPushButton>(*Pages(*form).configPage, "MainMenuConfigBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         app->Boxes.ExpectChoice(T("SAVE_CONFIG_CHANGES"), Answer::No);
-        Named<QPushButton>(*form->configPage, "MainMenuConfigBTN")->click();
+        Named<QPushButton>(*Pages(*form).configPage, "MainMenuConfigBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
         // The new configuration is still unsaved when the window closes.
         app->Boxes.ExpectQuestion(T("QUIT_UNSAVED_CHANGES"), false);

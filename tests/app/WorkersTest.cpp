@@ -19,10 +19,12 @@
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 class WorkersTest : public QObject {
     Q_OBJECT
@@ -39,7 +41,8 @@ private slots:
               &form->BytesTransmittedThread}) {
             worker->Start([&steps, window = form.get()] {
                 ++steps;
-                Named<QLabel>(*window->waitPage, "WaitLabel")->setText(QString::number(steps));
+                Named<QLabel>(*Pages(*window).waitPage, "WaitLabel")
+                    ->setText(QString::number(steps));
             });
         }
         QTRY_VERIFY(steps >= 3);
@@ -59,7 +62,7 @@ private slots:
         ConfigXml->DeviceInterface.reset(
             std::make_unique<TZelInterface>("ttyS9", &form->CancelRequested).release());
         TZelInterface& link = *ConfigXml->DeviceInterface;
-        zel::WaitPage& page = *form->waitPage;
+        zel::WaitPage& page = *Pages(*form).waitPage;
 
         struct Step {
             int mode;

@@ -30,10 +30,12 @@
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
+#include "tests/uisupport/WindowPages.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::test::Named;
+using zel::test::Pages;
 
 using zel::PageId;
 
@@ -50,9 +52,9 @@ class WriteToDeviceTest : public zel::test::StartedWindowTest {
         runner = zel::sim::SimPeerRunner::OnPty(*device);
         app->Ports.Ports = {runner->SlaveName()};
         form->ShowPage(PageId::loadPage);
-        Named<QPushButton>(*form->loadPage, "ReadConfigurationFromSubstationBTN")->click();
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).loadPage, "ReadConfigurationFromSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!ConfigXml->DeviceInterface);
     }
@@ -60,7 +62,7 @@ class WriteToDeviceTest : public zel::test::StartedWindowTest {
     // The save page's write over the cable chosen before.
     void Write() {
         form->ShowPage(PageId::savePage);
-        Named<QPushButton>(*form->savePage, "WriteConfigurationToSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).savePage, "WriteConfigurationToSubstationBTN")->click();
     }
 
     // The device heard nothing it should not have.
@@ -80,13 +82,13 @@ private slots:
         OperationMode = omWriteConfiguration;
         Write();
         QCOMPARE(form->CurrentPageId(), PageId::selectModemPage);
-        Named<QPushButton>(*form->selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         app->Boxes.ExpectMessage(zel::Text("DEVICE_WRITE_OK"));
-        Named<QPushButton>(*form->selectPortPage, "SelectPortOKBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::savePage);
         QCOMPARE(OperationMode, int(omWriteConfiguration));
         QVERIFY(!ConfigXml->DeviceInterface);
-        QVERIFY(Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled());
+        QVERIFY(Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->isEnabled());
         Finish();
     }
 
@@ -144,7 +146,7 @@ private slots:
         Write();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QVERIFY(!app->Boxes.Calls().back().Text.isEmpty());
-        QVERIFY(Named<QPushButton>(*form->waitPage, "WaitCancelBTN")->isEnabled());
+        QVERIFY(Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->isEnabled());
         Finish();
     }
 };

@@ -15,6 +15,7 @@
 #include "model/ZelProvider.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/GlobalsGuard.h"
+#include "tests/uilogic/SendDelayMask.h"
 
 namespace {
 
@@ -115,20 +116,8 @@ TEST_F(StationParameters, ProviderPresetsSetOnlyWhatTheyName) {
 
 TEST(StationFields, TheSendDelayIsRefusedUnlessANumberOfItsRange) {
     // A mask whose "HARDWARE" group defines the delay as a number of 0 to 510 s.
-    TZelDeviceMask mask;
-    mask.Parameters = std::make_unique<TZelDeviceParameters>();
-    auto hardware = std::make_unique<TZelDeviceParameter>();
-    hardware->Id = "HARDWARE";
-    hardware->Type = "group";
-    hardware->Parameters = std::make_unique<TZelDeviceParameters>();
-    auto delay = std::make_unique<TZelDeviceParameter>();
-    delay->Id = "DSTD";
-    delay->Name = "Data send delay (s)";
-    delay->Type = "number";
-    delay->HasMinRange = delay->HasMaxRange = true;
-    delay->MaxRange = 510;
-    hardware->Parameters->Add(std::move(delay));
-    mask.Parameters->Add(std::move(hardware));
+    const std::unique_ptr<TZelDeviceMask> defined = zel::test::SendDelayMask();
+    TZelDeviceMask& mask = *defined;
     struct Case {
         const char* text;
         bool refused;

@@ -20,6 +20,7 @@
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family1Sim.h"
 #include "tests/sim/SimPeerRunner.h"
+#include "tests/uisupport/WindowPages.h"
 
 namespace zel::test {
 
@@ -31,7 +32,7 @@ std::string PrepareWorld(TMainForm& form, const std::string& catalogueFile) {
         return catalogue->LastError;
     if (!form.ReplaceCatalogue(std::move(catalogue))) return "catalogue refused";
     // The device types the window matches a configuration read from a device against.
-    form.stationPage->FillDeviceTypes(zel::DeviceTypeChoices(*ProgramXml));
+    Pages(form).stationPage->FillDeviceTypes(zel::DeviceTypeChoices(*ProgramXml));
     ShortenLinkPauses();
     return {};
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/pages/ConfigPage.h"
 #include "app/pages/ReviewPage.h"
 #include "dialogs/PasswordForm.h"
 #include "model/Globals.h"
@@ -27,7 +28,7 @@ namespace {
 int level = 0;
 
 const Register kReview(245, "review-page", [](Context& c) {
-    c.Form.PrintConfigBTNClick();
+    emit Pages(c.Form).configPage->PrintRequested();
     return ShowPage(c, PageId::reviewPage, "CONFIGURE_SUBSTATION", "Pump station North");
 });
 
@@ -41,9 +42,9 @@ const Register kReviewLongLine(246, "review-page-long-line", [](Context& c) {
     sampling->Value = "987654";
     TZelParameter* added = ConfigXml->Parameters->Add(std::move(sampling));
     c.After = [added] { UnlinkNode(ConfigXml->Parameters->Child, added); };
-    c.Form.PrintConfigBTNClick();
+    emit Pages(c.Form).configPage->PrintRequested();
     // The value found (and so scrolled into view and marked).
-    Named<QTextBrowser>(*c.Form.reviewPage, "ReviewList")->find(QStringLiteral("987654"));
+    Named<QTextBrowser>(*Pages(c.Form).reviewPage, "ReviewList")->find(QStringLiteral("987654"));
     return ShowPage(c, PageId::reviewPage, "CONFIGURE_SUBSTATION", "Pump station North");
 });
 

@@ -67,7 +67,7 @@ const Register kConfigNew(200, "config-menu-new", [](Context& c) {
 
 const Register kConfig(220, "config-menu", [](Context& c) {
     OpenFixture(c, "config_full.xml");
-    c.Form.stationPage->SetSystemId("0042");
+    Pages(c.Form).stationPage->SetSystemId("0042");
     c.Form.UpdateConfigPageButtons();
     return ShowPage(c, PageId::configPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
@@ -90,8 +90,8 @@ const Register kStationNew(205, "station-page-new", [](Context& c) {
 const Register kStation(225, "station-page", [](Context& c) {
     OpenFixture(c, "config_full.xml");
     // The test file has no id: given as the user would, so the page's rule sees it.
-    c.Form.stationPage->SetSystemId("0042");
-    c.Form.SystemIdChange();
+    Pages(c.Form).stationPage->SetSystemId("0042");
+    emit Pages(c.Form).stationPage->SystemIdEdited();
     return ShowPage(c, PageId::stationPage, "CONFIGURE_SUBSTATION", kPumpStation);
 });
 
@@ -127,7 +127,7 @@ void NewOnShippedCatalogue(Context& c, const QString& typeName) {
     c.After = [&c] { UseCatalogue(c, test::FixtureFolder::FixtureFile("zelprogrammer.xml")); };
     c.Form.ReplaceDocument(std::make_unique<TZelConfigXml>());
     c.Form.SelectConfiguredDeviceType();
-    QComboBox& types = *Named<QComboBox>(*c.Form.stationPage, "DeviceType");
+    QComboBox& types = *Named<QComboBox>(*Pages(c.Form).stationPage, "DeviceType");
     types.setCurrentIndex(types.findText(typeName));
     emit types.activated(types.currentIndex());
 }
@@ -157,7 +157,7 @@ void AddFromList(ItemList* list, const std::string& text, QPushButton* button) {
 // named apart: AI 0, AI 1 and AI 2 for the pair, AI 3.
 const Register kSensorsShipped(888, "sensors-page-new-items-shipped", [](Context& c) {
     NewOnShippedCatalogue(c, QStringLiteral("ZEL-93 III 1.x"));
-    SensorsPage& page = *c.Form.sensorsPage;
+    SensorsPage& page = *Pages(c.Form).sensorsPage;
     for (const char* driver : {"Analog sensor", "Two analog inputs", "Analog sensor"})
         AddFromList(Named<zel::ItemList>(page, "AvailableSensorList"), driver,
                     Named<QPushButton>(page, "AddSensorBtn"));
@@ -169,10 +169,10 @@ const Register kSensorsShipped(888, "sensors-page-new-items-shipped", [](Context
 // The second analog output of a ZEL-93 III: the outputs the first leaves free, its own chosen.
 const Register kSecondAnalogOutput(893, "analog-output-second-shipped", [](Context& c) {
     NewOnShippedCatalogue(c, QStringLiteral("ZEL-93 III 1.x"));
-    SensorsPage& sensors = *c.Form.sensorsPage;
+    SensorsPage& sensors = *Pages(c.Form).sensorsPage;
     AddFromList(Named<zel::ItemList>(sensors, "AvailableSensorList"), "Analog sensor",
                 Named<QPushButton>(sensors, "AddSensorBtn"));
-    AnalogOutputPage& page = *c.Form.analogOutputPage;
+    AnalogOutputPage& page = *Pages(c.Form).analogOutputPage;
     for (int i = 0; i < 2; ++i) {
         Named<zel::ItemList>(page, "ParameterAnalogList")
             ->setCurrentIndex(

@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kGauge = "Riverside gauge";
 
 const Register kTerminal(282, "terminal-page", [](Context& c) {
-    TerminalPage& page = *c.Form.terminalPage;
+    TerminalPage& page = *Pages(c.Form).terminalPage;
     page.ClearTerminal();
     page.ShowReceived(
         "ZEL93III v1.4 service console\r\n>status\r\nSensors: 3   Logging: on   Battery: 12.6 V\r\n"
@@ -44,12 +44,12 @@ const Register kTerminal(282, "terminal-page", [](Context& c) {
 });
 
 const Register kGsm(284, "gsm-page", [](Context& c) {
-    c.Form.GSMPage->OfferTcpNtpTests(false);
+    Pages(c.Form).GSMPage->OfferTcpNtpTests(false);
     return ShowPage(c, PageId::GSMPage, "GSM_INFO_BTN", kGauge);
 });
 
 const Register kSignal(285, "signal-page", [](Context& c) {
-    SignalStrengthPage& page = *c.Form.signalStrengthPage;
+    SignalStrengthPage& page = *Pages(c.Form).signalStrengthPage;
     page.ShowReading({SignalBar(48), QualityBar(1), "Telco One", BandName(1, 5)});
     const std::vector<BandEntry> bands = BandsOfAnswer("0,2,5");
     page.ShowBands(bands, BandInUse(bands, 5));
@@ -60,7 +60,7 @@ const Register kSignal(285, "signal-page", [](Context& c) {
 });
 
 const Register kGps(286, "gps-page", [](Context& c) {
-    GpsInfoPage& page = *c.Form.gpsinfoPage;
+    GpsInfoPage& page = *Pages(c.Form).gpsinfoPage;
     page.ShowPosition(CoordinateText(52.5), CoordinateText(-13.390001), "7");
     return ShowPage(c, PageId::gpsinfoPage, "GPS_INFO_BTN", kGauge);
 });

@@ -45,17 +45,17 @@ const Register kFamily2(164, "download-period-family-2", [](Context& c) {
 });
 
 const Register kWaitWrite(176, "wait-page-writing", [](Context& c) {
-    c.Form.waitPage->Begin("WRITING");
-    c.Form.waitPage->DisableCancel("WRITE_CANNOT_BE_CANCELLED");
-    c.After = [&c] { c.Form.waitPage->Begin(NoCaptionKey); };
+    Pages(c.Form).waitPage->Begin("WRITING");
+    Pages(c.Form).waitPage->DisableCancel("WRITE_CANNOT_BE_CANCELLED");
+    c.After = [&c] { Pages(c.Form).waitPage->Begin(NoCaptionKey); };
     return ShowPage(c, PageId::waitPage, "CONFIGURE_SUBSTATION", "Pump station North");
 });
 
 const Register kWaitFirmware(178, "wait-page-firmware", [](Context& c) {
-    c.Form.waitPage->Begin("WRITING");
-    c.Form.waitPage->ShowProgress(96.0 * 1024, 256.0 * 1024, std::chrono::seconds(12),
-                                  omFirmwareUpgrade);
-    c.After = [&c] { c.Form.waitPage->Begin(NoCaptionKey); };
+    Pages(c.Form).waitPage->Begin("WRITING");
+    Pages(c.Form).waitPage->ShowProgress(96.0 * 1024, 256.0 * 1024, std::chrono::seconds(12),
+                                         omFirmwareUpgrade);
+    c.After = [&c] { Pages(c.Form).waitPage->Begin(NoCaptionKey); };
     return ShowPage(c, PageId::waitPage, "MAINTENANCE", "");
 });
 

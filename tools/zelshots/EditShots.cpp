@@ -36,7 +36,7 @@ void Choose(ItemList* list, const std::string& text) {
 // Each item added here is valid as created, so no dialog opens.
 const Register kSensorAdded(252, "sensors-page-after-add", [](Context& c) {
     OpenForEditing(c);
-    SensorsPage& page = *c.Form.sensorsPage;
+    SensorsPage& page = *Pages(c.Form).sensorsPage;
     Choose(Named<zel::ItemList>(page, "AvailableSensorList"), "Analog pair");
     Named<QPushButton>(page, "AddSensorBtn")->click();
     Choose(Named<zel::ItemList>(page, "SensorList"), "Analog pair");
@@ -45,7 +45,7 @@ const Register kSensorAdded(252, "sensors-page-after-add", [](Context& c) {
 
 const Register kParameterAdded(257, "parameter-page-after-add", [](Context& c) {
     OpenForEditing(c);
-    ParameterPage& page = *c.Form.parameterPage;
+    ParameterPage& page = *Pages(c.Form).parameterPage;
     Choose(Named<zel::ItemList>(page, "AvailableParameterList"), "Mean");
     Named<QPushButton>(page, "AddParametersBtn")->click();
     Choose(Named<zel::ItemList>(page, "ParameterList"), "Mean");
@@ -54,7 +54,7 @@ const Register kParameterAdded(257, "parameter-page-after-add", [](Context& c) {
 
 const Register kAnalogOutputAdded(283, "analog-output-page-after-add", [](Context& c) {
     OpenForEditing(c);
-    AnalogOutputPage& page = *c.Form.analogOutputPage;
+    AnalogOutputPage& page = *Pages(c.Form).analogOutputPage;
     // The file's analog output goes, then one is added afresh.
     Named<zel::ItemList>(page, "AnalogOutputList")
         ->setCurrentIndex(Named<zel::ItemList>(page, "AnalogOutputList")->model()->index(0, 0));

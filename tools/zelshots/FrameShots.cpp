@@ -26,20 +26,20 @@ namespace {
 std::string user, password, newPassword;
 
 const Register kWait(170, "wait-page", [](Context& c) {
-    c.Form.waitPage->Begin("CONNECTING");
+    Pages(c.Form).waitPage->Begin("CONNECTING");
     return ShowPage(c, PageId::waitPage, "DOWNLOAD_DATA", "Dam");
 });
 
 // A download a third of the way through after 40 s.
 const Register kWaitProgress(175, "wait-page-progress", [](Context& c) {
-    c.Form.waitPage->Begin("READING");
-    c.Form.waitPage->ShowProgress(341.0 * 1024, 1023.0 * 1024, std::chrono::seconds(40), 1);
+    Pages(c.Form).waitPage->Begin("READING");
+    Pages(c.Form).waitPage->ShowProgress(341.0 * 1024, 1023.0 * 1024, std::chrono::seconds(40), 1);
     return ShowPage(c, PageId::waitPage, "DOWNLOAD_DATA", "Dam");
 });
 
 const Register kPort(180, "port-page", [](Context& c) {
-    c.Form.selectPortPage->OfferPorts("SELECT_COM_PORT", {"ttyS0", "ttyUSB0", "ttyUSB1"},
-                                      "ttyUSB0");
+    Pages(c.Form).selectPortPage->OfferPorts("SELECT_COM_PORT", {"ttyS0", "ttyUSB0", "ttyUSB1"},
+                                             "ttyUSB0");
     return ShowPage(c, PageId::selectPortPage, "DOWNLOAD_DATA");
 });
 

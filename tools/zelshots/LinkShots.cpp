@@ -55,17 +55,17 @@ const Register kLinkKind(177, "link-kind-page", [](Context& c) {
 const Register kStations(179, "substation-list", [](Context& c) {
     RememberStations();
     CurrentSubStation = SettingsXml->Substations->First();
-    c.Form.FillSubStationsList();
+    emit Pages(c.Form).selectModemPage->RemoteRequested();
     return ShowPage(c, PageId::selectStationPage, "CONFIGURE_SUBSTATION");
 });
 
 // The port page after choosing the first remembered substation.
 QWidget* PortPageOfFirstStation(Context& c) {
     OperationMode = omReadConfiguration;
-    c.Form.UseRemoteCommunicationBTNClick();
-    c.Form.selectStationPage->ShowStations(
-        Named<zel::KeyValueList>(*c.Form.selectStationPage, "SubStationsList")->Rows(), 0);
-    c.Form.SelectStationOKBTNClick();
+    emit Pages(c.Form).selectModemPage->RemoteRequested();
+    Pages(c.Form).selectStationPage->ShowStations(
+        Named<zel::KeyValueList>(*Pages(c.Form).selectStationPage, "SubStationsList")->Rows(), 0);
+    emit Pages(c.Form).selectStationPage->StationChosen();
     return ShowPage(c, PageId::selectPortPage, "CONFIGURE_SUBSTATION", "North pump");
 }
 

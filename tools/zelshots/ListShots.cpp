@@ -50,7 +50,7 @@ const Register kTagsScrolled(262, "tag-page-scrolled", [](Context& c) {
     OpenFile(c, "config_full.xml");
     QWidget* shown = ShowPage(c, PageId::tagPage, "CONFIGURE_SUBSTATION", kPumpStation);
     QCoreApplication::processEvents();
-    TagTable& table = *Named<TagTable>(*c.Form.tagPage, "TagList");
+    TagTable& table = *Named<TagTable>(*Pages(c.Form).tagPage, "TagList");
     QScrollBar* bar = table.horizontalScrollBar();
     bar->setValue(bar->maximum());
     table.setCurrentIndex(table.model()->index(1, tagListParameter));
@@ -84,7 +84,7 @@ QWidget* ShowActualValues(Context& c, TZelInternalOutput::ReadState state, bool 
     OpenFile(c, "config_full.xml");
     ReadValues(state, TZelInternalOutput::ReadState::NotRead);
     c.Form.FillTagLists();
-    c.Form.actualPage->ShowConnected(connected);
+    Pages(c.Form).actualPage->ShowConnected(connected);
     return ShowPage(c, PageId::actualPage, "READ_ACTUAL_VALUES_BTN", kPumpStation);
 }
 

@@ -41,7 +41,7 @@ const Register kData(150, "download-menu", [](Context& c) {
 });
 
 const Register kDataPeriod(160, "download-period", [](Context& c) {
-    DataPeriodPage& page = *c.Form.dataPeriodPage;
+    DataPeriodPage& page = *Pages(c.Form).dataPeriodPage;
     Named<QDateEdit>(page, "DateTimeStartPicker")->setDate(QDate(2024, 5, 2));
     Named<QDateEdit>(page, "DateTimeEndPicker")->setDate(QDate(2024, 6, 30));
     Named<QComboBox>(page, "DataSourceLB")->clear();

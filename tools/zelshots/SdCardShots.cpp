@@ -25,14 +25,14 @@ namespace {
 RemovableVolume chosen;
 
 const Register kFilling(186, "sdcard-page", [](Context& c) {
-    c.Form.sdcardPage->ShowFilling(SdCardFillingOf(82, 1536000));
-    c.After = [&c] { c.Form.sdcardPage->ShowFilling(SdCardFillingOf(0, 0)); };
+    Pages(c.Form).sdcardPage->ShowFilling(SdCardFillingOf(82, 1536000));
+    c.After = [&c] { Pages(c.Form).sdcardPage->ShowFilling(SdCardFillingOf(0, 0)); };
     return ShowPage(c, PageId::sdcardPage, "SD_CARD_BTN", "Lakeside");
 });
 
 const Register kFillingLow(187, "sdcard-page-green", [](Context& c) {
-    c.Form.sdcardPage->ShowFilling(SdCardFillingOf(12, 245760));
-    c.After = [&c] { c.Form.sdcardPage->ShowFilling(SdCardFillingOf(0, 0)); };
+    Pages(c.Form).sdcardPage->ShowFilling(SdCardFillingOf(12, 245760));
+    c.After = [&c] { Pages(c.Form).sdcardPage->ShowFilling(SdCardFillingOf(0, 0)); };
     return ShowPage(c, PageId::sdcardPage, "SD_CARD_BTN", "Riverside gauge");
 });
 
@@ -57,8 +57,8 @@ const Register kDrives(188, "sdcard-drive", [](Context& c) {
 });
 
 const Register kSaving(189, "wait-page-saving", [](Context& c) {
-    c.Form.waitPage->Begin("SAVING");
-    c.Form.waitPage->ShowStatusText(Text("SAVING") + " (3264 KB)");
+    Pages(c.Form).waitPage->Begin("SAVING");
+    Pages(c.Form).waitPage->ShowStatusText(Text("SAVING") + " (3264 KB)");
     return ShowPage(c, PageId::waitPage, "MAIN_MENU");
 });
 

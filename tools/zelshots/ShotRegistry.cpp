@@ -6,6 +6,7 @@
 
 #include "model/ZelConfigXml.h"
 #include "tests/uisupport/FixtureFolder.h"
+#include "tests/uisupport/Named.h"
 
 namespace zel::shots {
 
@@ -23,7 +24,7 @@ void OpenFixture(Context& c, const char* file) {
 
 QWidget* ShowPage(Context& c, PageId page, std::string_view menuKey, const char* station) {
     c.Form.SetMenuCaption(menuKey);
-    c.Form.StationCaptionLabel->setText(QString::fromUtf8(station));
+    test::Named<QLabel>(c.Form, "StationCaptionLabel")->setText(QString::fromUtf8(station));
     c.Form.ShowPage(page);
     return &c.Form;
 }

@@ -20,8 +20,11 @@
 
 #include "app/MainForm.h"
 #include "tests/uisupport/AppFixture.h"
+#include "tests/uisupport/WindowPages.h"
 
 namespace zel::shots {
+
+using test::Pages;
 
 struct Context {
     TMainForm& Form;
