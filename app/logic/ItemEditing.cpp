@@ -138,7 +138,7 @@ RemovalOutcome RemoveValue(TZelConfigXml& document, TZelSensor* sensor,
                                       ? Reference("sensor", *sensor, output)
                                       : Reference("calculation", *calculation, output);
     std::string user;
-    if (UsedByCalculation(reference, &user)) return {false, UsedByCalculationText(user)};
+    if (UsedByCalculation(document, reference, &user)) return {false, UsedByCalculationText(user)};
     if (sensor != nullptr) {
         if (!FamilyOffers(document.DeviceFamily, &FamilyTraits::KeepsAnalogInputs))
             if (TZelSensorInput* input = AnalogInputOf(*sensor, output.Id))
@@ -148,14 +148,14 @@ RemovalOutcome RemoveValue(TZelConfigXml& document, TZelSensor* sensor,
         UnlinkNode(calculation->Outputs->Child, &output);
         if (!calculation->Outputs->Child) RemoveCalculation(document, *calculation);
     }
-    RemoveReferences(reference);
+    RemoveReferences(document, reference);
     return {true, {}};
 }
 
 RemovalOutcome RemoveSensorWithOutputs(TZelConfigXml& document, TZelSensor& sensor) {
     for (const TZelInternalOutput& output : ListItems(sensor.Outputs.get())) {
         std::string user;
-        if (UsedByCalculation(Reference("sensor", sensor, output), &user))
+        if (UsedByCalculation(document, Reference("sensor", sensor, output), &user))
             return {false, UsedByCalculationText(user)};
     }
     while (sensor.Outputs && sensor.Outputs->Child) {

@@ -117,8 +117,8 @@ std::unique_ptr<TZelInternalOutputs> CommandOutputs(const TZelSensorDriver& driv
     return outputs;
 }
 
-bool ReplaceSensorOutputs(TZelSensor& sensor, std::unique_ptr<TZelInternalOutputs> outputs,
-                          std::string& error) {
+bool ReplaceSensorOutputs(TZelConfigXml& document, TZelSensor& sensor,
+                          std::unique_ptr<TZelInternalOutputs> outputs, std::string& error) {
     std::vector<std::string> vanishing;
     if (sensor.Outputs) {
         for (const TZelInternalOutput& old : sensor.Outputs->Items()) {
@@ -131,13 +131,12 @@ bool ReplaceSensorOutputs(TZelSensor& sensor, std::unique_ptr<TZelInternalOutput
     }
     for (const std::string& reference : vanishing) {
         std::string user;
-        if (UsedByCalculation(reference, &user)) {
-            error = Text("PARAMETER_IS_USED_BY_CALCULATION") + " " + user + ". " +
-                    Text("CORRECT_THAT_FIRST");
+        if (UsedByCalculation(document, reference, &user)) {
+            error = UsedByCalculationText(user);
             return false;
         }
     }
-    for (const std::string& reference : vanishing) RemoveReferences(reference);
+    for (const std::string& reference : vanishing) RemoveReferences(document, reference);
     sensor.Outputs = std::move(outputs);
     return true;
 }
@@ -166,7 +165,7 @@ SondePortSettings ProbePassThrough(const TZelSensor& sensor, std::string_view co
     return settings;
 }
 
-SondeProbe::SondeProbe(SondeChannel& channel, const TZelConfigXml& config,
+SondeProbe::SondeProbe(SondeChannel& channel, TZelConfigXml& config,
                        const TZelDeviceMask* mask, Clock& clock, WaitHooks hooks, Timings timings)
     : channel_(channel),
       config_(config),
@@ -279,7 +278,7 @@ bool SondeProbe::ReadSondeParameters(TZelConfigXml& connection, TZelSensor& sens
     // Nothing matched: the sensor stays as it was.
     if (!outputs) return fail();
     std::string refusal;
-    if (!ReplaceSensorOutputs(sensor, std::move(outputs), refusal)) {
+    if (!ReplaceSensorOutputs(config_, sensor, std::move(outputs), refusal)) {
         connection.LastError = refusal;
         return false;
     }

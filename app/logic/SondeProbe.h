@@ -80,11 +80,11 @@ std::unique_ptr<TZelInternalOutputs> MenuOutputs(const TZelSensorDriver& driver,
 std::unique_ptr<TZelInternalOutputs> CommandOutputs(const TZelSensorDriver& driver,
                                                     const std::vector<int>& numbers);
 
-// Gives `sensor` (of ConfigXml) the new outputs. Refused (false, `error` names the calculation)
-// when a calculation takes an output that the new ones lack; otherwise the references to those
-// outputs are removed first.
-bool ReplaceSensorOutputs(TZelSensor& sensor, std::unique_ptr<TZelInternalOutputs> outputs,
-                          std::string& error);
+// Gives `sensor` (of `document`) the new outputs. Refused (false, `error` names the
+// calculation) when a calculation takes an output that the new ones lack; otherwise the
+// references to those outputs are removed first.
+bool ReplaceSensorOutputs(TZelConfigXml& document, TZelSensor& sensor,
+                          std::unique_ptr<TZelInternalOutputs> outputs, std::string& error);
 
 // The settings the pass-through to the sonde opens with: the terminal, mode and baud rate of
 // the sensor's first input. A ZEL-93 II opens its ports with mode and rate 0; a ZEL-070/062
@@ -115,10 +115,10 @@ public:
 
     // `config` is the configuration being edited, `mask` its device mask (the sensor drivers
     // the outputs are built from).
-    SondeProbe(SondeChannel& channel, const TZelConfigXml& config, const TZelDeviceMask* mask,
+    SondeProbe(SondeChannel& channel, TZelConfigXml& config, const TZelDeviceMask* mask,
                Clock& clock, WaitHooks hooks)
         : SondeProbe(channel, config, mask, clock, std::move(hooks), Timings{}) {}
-    SondeProbe(SondeChannel& channel, const TZelConfigXml& config, const TZelDeviceMask* mask,
+    SondeProbe(SondeChannel& channel, TZelConfigXml& config, const TZelDeviceMask* mask,
                Clock& clock, WaitHooks hooks, Timings timings);
 
     // The menu dialogue; the collected answer, or nullopt after a cancel. The pass-through is
@@ -139,7 +139,7 @@ private:
     std::string Collect();
 
     SondeChannel& channel_;
-    const TZelConfigXml& config_;
+    TZelConfigXml& config_;
     const TZelDeviceMask* mask_;
     Clock& clock_;
     WaitHooks hooks_;

@@ -1,6 +1,5 @@
 #include "ui/logic/ValueRemoval.h"
 
-#include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
@@ -47,10 +46,6 @@ bool UsedByCalculation(const TZelConfigXml& document, std::string_view reference
     return false;
 }
 
-bool UsedByCalculation(std::string_view reference, std::string* calculationName) {
-    return ConfigXml != nullptr && UsedByCalculation(*ConfigXml, reference, calculationName);
-}
-
 std::string UsedByCalculationText(const std::string& calculationName) {
     return Text("PARAMETER_IS_USED_BY_CALCULATION") + " " + calculationName + ". " +
            Text("CORRECT_THAT_FIRST");
@@ -83,10 +78,6 @@ void RemoveReferences(TZelConfigXml& document, std::string_view reference) {
                 UnlinkNode(document.Alarms->Child, node);
         }
     }
-}
-
-void RemoveReferences(std::string_view reference) {
-    if (ConfigXml != nullptr) RemoveReferences(*ConfigXml, reference);
 }
 
 }  // namespace zel

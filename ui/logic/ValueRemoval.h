@@ -4,10 +4,8 @@
 // alarms hold to it. References compare ignoring case, as they resolve.
 //
 //     std::string user;
-//     if (zel::UsedByCalculation("calculation.3.1", &user)) ... refuse, naming `user`
-//     zel::RemoveReferences("calculation.3.1");
-//
-// Each works on the document it is given; without one, on the current document (ConfigXml).
+//     if (zel::UsedByCalculation(document, "calculation.3.1", &user)) ... refuse, naming `user`
+//     zel::RemoveReferences(document, "calculation.3.1");
 
 #include <memory>
 #include <string>
@@ -22,7 +20,6 @@ namespace zel {
 // given, receives the first such calculation's name.
 bool UsedByCalculation(const TZelConfigXml& document, std::string_view reference,
                        std::string* calculationName = nullptr);
-bool UsedByCalculation(std::string_view reference, std::string* calculationName = nullptr);
 
 // The refusal to remove a value a calculation takes: "PARAMETER_IS_USED_BY_CALCULATION", the
 // calculation's name, ". " and "CORRECT_THAT_FIRST" in the current language.
@@ -32,7 +29,6 @@ std::string UsedByCalculationText(const std::string& calculationName);
 // inputs goes too; the analog data output also loses the output paired with that input), and
 // removes every alarm whose first input is on the value.
 void RemoveReferences(TZelConfigXml& document, std::string_view reference);
-void RemoveReferences(std::string_view reference);
 
 // Unlinks and destroys `node` (this very node, not another of the same id) from the chain
 // starting at `head`; false when the chain does not hold it.
