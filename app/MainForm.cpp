@@ -63,7 +63,8 @@ TMainForm::TMainForm(zel::Seams seams, QWidget* parent)
         zel::LinkChoiceWindow{[this](zel::PageId page) { ShowPage(page); },
                               [this](std::string_view key) { SetMenuCaption(key); },
                               stationCaption});
-    linkChoice_ = std::make_unique<zel::LinkChoiceFlow>(*linkChoiceView_);
+    linkChoice_ = std::make_unique<zel::LinkChoiceFlow>(
+        *linkChoiceView_, zel::ConfigurationSlots{configXml_, CurrentDeviceType});
     zel::EditingWindow editingWindow;
     editingWindow.PageOf = [this](zel::PageId page) { return PageOf(page); };
     editingWindow.ShowPage = [this](zel::PageId page) { ShowPage(page); };
@@ -81,7 +82,8 @@ TMainForm::TMainForm(zel::Seams seams, QWidget* parent)
     editingView_ = std::make_unique<zel::QtEditingView>(
         *this, UiSeams(), zel::EditingPages{*stationPage, *emailPage, *advancedPage, *configPage},
         std::move(editingWindow));
-    editing_ = std::make_unique<zel::EditingFlow>(*editingView_);
+    editing_ = std::make_unique<zel::EditingFlow>(
+        *editingView_, zel::ConfigurationSlots{configXml_, CurrentDeviceType});
     // The device pages register their dispatcher branches with the link choice.
     devicePages_ = std::make_unique<zel::DevicePages>(*this, *linkChoice_, configXml_,
                                                       CancelRequested, clock_);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/logic/ConfigurationSlots.h"
 #include "app/logic/DeviceActivity.h"
 #include "app/logic/Metronome.h"
 #include "app/logic/WorkflowListener.h"
@@ -38,10 +39,6 @@ public:
     // Runs a worker's step; what it throws is shown instead of escaping the event loop.
     virtual void Step(const std::function<void()>& step) = 0;
 };
-
-// The window's configuration document. A file load or a new configuration replaces the object
-// it holds while a watch lives on, so a watch looks the document up at every use.
-using DocumentSlot = std::unique_ptr<TZelConfigXml>;
 
 // What the four watches share. A watch lives as long as its window; its worker starts with a
 // visit of the page and stops when the page is left.

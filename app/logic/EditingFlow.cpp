@@ -47,13 +47,15 @@ constexpr const char* k6912NamePrefix = "ZEL-6912 ID-";
 constexpr const char* kSystemInfoGroup = "SYSINFO";
 constexpr int kStationSnapshot = 1;
 
-int DocumentFamily() { return ConfigXml ? ConfigXml->DeviceFamily : kNoFamily; }
+int DocumentFamily(const TZelConfigXml* document) {
+    return document ? document->DeviceFamily : kNoFamily;
+}
 
 // The configured sensor of a sensor-list row; null when it has gone.
-TZelSensor* SensorOf(const SensorRow* row) {
-    if (row == nullptr || ConfigXml == nullptr) return nullptr;
+TZelSensor* SensorOf(TZelConfigXml* document, const SensorRow* row) {
+    if (row == nullptr || document == nullptr) return nullptr;
     return static_cast<TZelSensor*>(
-        NodeAt(FirstListItem(ConfigXml->Sensors.get()), row->Position, row->SensorId));
+        NodeAt(FirstListItem(document->Sensors.get()), row->Position, row->SensorId));
 }
 
 // A chosen value in use, resolved: a sensor output or a calculation output.
@@ -64,10 +66,11 @@ struct ChosenValue {
     TZelInternalOutput* Output = nullptr;
 };
 
-std::optional<ChosenValue> ValueOf(const TParameterListEntry* entry) {
-    if (entry == nullptr || ConfigXml == nullptr) return std::nullopt;
+std::optional<ChosenValue> ValueOf(TZelConfigXml* document, const TZelDeviceMask* mask,
+                                   const TParameterListEntry* entry) {
+    if (entry == nullptr || document == nullptr) return std::nullopt;
     ChosenValue value{*entry};
-    const ResolvedEntry found = Resolve(*entry, *ConfigXml, CurrentDeviceType);
+    const ResolvedEntry found = Resolve(*entry, *document, mask);
     if (found.Owner == nullptr || found.Output == nullptr) return std::nullopt;
     if (entry->Kind == kSensorEntry)
         value.Sensor = static_cast<TZelSensor*>(found.Owner);
@@ -77,10 +80,10 @@ std::optional<ChosenValue> ValueOf(const TParameterListEntry* entry) {
     return value;
 }
 
-TZelActuator* DataOutputOf(const DataOutputRow* row) {
-    if (row == nullptr || ConfigXml == nullptr) return nullptr;
+TZelActuator* DataOutputOf(TZelConfigXml* document, const DataOutputRow* row) {
+    if (row == nullptr || document == nullptr) return nullptr;
     return static_cast<TZelActuator*>(
-        NodeAt(FirstListItem(ConfigXml->Actuators.get()), row->Position, row->ActuatorId));
+        NodeAt(FirstListItem(document->Actuators.get()), row->Position, row->ActuatorId));
 }
 
 // The chosen analog output: the analog data output and the output of the row's id.
@@ -89,9 +92,9 @@ struct ChosenAnalog {
     TZelActuatorOutput* Output = nullptr;
 };
 
-std::optional<ChosenAnalog> AnalogOutputOf(const AnalogOutputRow* row) {
-    if (row == nullptr || ConfigXml == nullptr) return std::nullopt;
-    TZelActuator* dataOutput = AnalogDataOutputOf(*ConfigXml);
+std::optional<ChosenAnalog> AnalogOutputOf(TZelConfigXml* document, const AnalogOutputRow* row) {
+    if (row == nullptr || document == nullptr) return std::nullopt;
+    TZelActuator* dataOutput = AnalogDataOutputOf(*document);
     if (dataOutput == nullptr || dataOutput->Id != row->ActuatorId) return std::nullopt;
     auto* output = static_cast<TZelActuatorOutput*>(
         TZelXmlNode::FindById(FirstListItem(dataOutput->Outputs.get()), row->InputId));
@@ -105,12 +108,13 @@ struct EditableParameter {
     ParameterDefinitionAt At;
 };
 
-std::optional<EditableParameter> EditableAt(const ParameterGroupRow* shown) {
-    if (shown == nullptr || ConfigXml == nullptr || CurrentDeviceType == nullptr)
+std::optional<EditableParameter> EditableAt(TZelConfigXml* document, const TZelDeviceMask* mask,
+                                           const ParameterGroupRow* shown) {
+    if (shown == nullptr || document == nullptr || mask == nullptr)
         return std::nullopt;
     EditableParameter editable;
-    editable.Parameter = FindParameterByPath(ConfigXml->Parameters.get(), shown->Path);
-    editable.At = FindDefinitionByPath(CurrentDeviceType->Parameters.get(), shown->Path);
+    editable.Parameter = FindParameterByPath(document->Parameters.get(), shown->Path);
+    editable.At = FindDefinitionByPath(mask->Parameters.get(), shown->Path);
     const TZelDeviceParameter* definition = editable.At.Definition;
     if (editable.Parameter == nullptr || definition == nullptr) return std::nullopt;
     if (definition->Type == "group" || definition->ReadOnly) return std::nullopt;
@@ -193,18 +197,18 @@ void EditingFlow::CancelSubPage(PageId page) {
 void EditingFlow::StationOKBTNClick() {
     const StationPageFields station = view_.StationPage();
     if (station.AsksDataSendDelay) {
-        const std::string refusal = DataSendDelayRefusal(CurrentDeviceType, station.DataSendDelay);
+        const std::string refusal = DataSendDelayRefusal(Mask(), station.DataSendDelay);
         if (!refusal.empty()) {
             view_.Refuse(refusal);
             return;
         }
     }
     view_.FillSystemParameterLists();
-    if (ConfigXml && FamilyOffers(ConfigXml->DeviceFamily, &FamilyTraits::OwnConfigurationPage)) {
+    if (Document() && FamilyOffers(Document()->DeviceFamily, &FamilyTraits::OwnConfigurationPage)) {
         view_.SetSystemName(k6912NamePrefix + view_.StationPage().Fields.SystemId);
         SystemNameChange();
     }
-    view_.ShowPage(ConfigMenuPage(DocumentFamily()));
+    view_.ShowPage(ConfigMenuPage(DocumentFamily(Document())));
     view_.UpdateConfigPageButtons();
 }
 
@@ -219,19 +223,19 @@ void EditingFlow::StationCancelBTNClick() {
 }
 
 void EditingFlow::ParametersOKBTNlick() {
-    if (ConfigXml) RemoveSensorsWithoutOutputs(*ConfigXml);
+    if (Document()) RemoveSensorsWithoutOutputs(*Document());
     view_.FillSensorLists();
     view_.ShowPage(PageId::configPage);
     view_.UpdateConfigPageButtons();
 }
 
 void EditingFlow::AdvancedConfigBTNClick() {
-    if (ConfigXml == nullptr) return;
-    const int family = ConfigXml->DeviceFamily;
+    if (Document() == nullptr) return;
+    const int family = Document()->DeviceFamily;
     if (AdvancedPageAsksPassword(family, AccessLevel) && !view_.AskAccessLevel()) return;
     const bool hasSystemInfo =
-        ConfigXml->Parameters &&
-        TZelXmlNode::FindById(ConfigXml->Parameters->Child.get(), kSystemInfoGroup) != nullptr;
+        Document()->Parameters &&
+        TZelXmlNode::FindById(Document()->Parameters->Child.get(), kSystemInfoGroup) != nullptr;
     const SystemInfoListState state =
         SystemInfoListFor(family, AccessLevel, hasSystemInfo, OperationMode);
     view_.ShowSystemInfoList(state.Enabled, state.Visible);
@@ -242,12 +246,12 @@ void EditingFlow::AdvancedConfigBTNClick() {
 // ---- The station page ----
 
 void EditingFlow::ApplyStationButtonRule() {
-    view_.OfferStationOk(StationComplete(view_.StationPage().Fields, DocumentFamily()));
+    view_.OfferStationOk(StationComplete(view_.StationPage().Fields, DocumentFamily(Document())));
 }
 
 void EditingFlow::SystemNameChange() {
     const std::string name = view_.StationPage().Fields.SystemName;
-    if (ConfigXml != nullptr) ConfigXml->Name = name;
+    if (Document() != nullptr) Document()->Name = name;
     if (StationFollowsDocument(CurrentSubStation, LinkKind, OperationMode))
         CurrentSubStation->Name = name;
     view_.SetStationCaption(name);
@@ -255,15 +259,15 @@ void EditingFlow::SystemNameChange() {
 }
 
 void EditingFlow::SystemIdChange() {
-    if (ConfigXml != nullptr)
-        StoreSystemId(ConfigXml->Parameters.get(), view_.StationPage().Fields.SystemId);
+    if (Document() != nullptr)
+        StoreSystemId(Document()->Parameters.get(), view_.StationPage().Fields.SystemId);
     ApplyStationButtonRule();
 }
 
 void EditingFlow::DataSendDelayChange() {
     const std::string text = view_.StationPage().DataSendDelay;
-    if (ConfigXml != nullptr && DataSendDelayRefusal(CurrentDeviceType, text).empty())
-        StoreDataSendDelay(ConfigXml->Parameters.get(), text);
+    if (Document() != nullptr && DataSendDelayRefusal(Mask(), text).empty())
+        StoreDataSendDelay(Document()->Parameters.get(), text);
 }
 
 void EditingFlow::ProviderCBChange(const std::string& providerId) {
@@ -275,28 +279,28 @@ void EditingFlow::ProviderCBChange(const std::string& providerId) {
         view_.ClearProvider();
         return;
     }
-    if (ConfigXml != nullptr && ApplyProviderPresets(ConfigXml->Parameters.get(), *provider))
+    if (Document() != nullptr && ApplyProviderPresets(Document()->Parameters.get(), *provider))
         view_.SelectConfiguredDeviceType();
 }
 
 // ---- Sensors ----
 
 void EditingFlow::AddSensorBtnClick(const CatalogueChoice* choice) {
-    if (choice == nullptr || ConfigXml == nullptr || CurrentDeviceType == nullptr) return;
-    const TZelSensorDriver* driver = CurrentDeviceType->FindSensorDriver(choice->Id);
+    if (choice == nullptr || Document() == nullptr || Mask() == nullptr) return;
+    const TZelSensorDriver* driver = Mask()->FindSensorDriver(choice->Id);
     if (driver == nullptr) return;
     // Made valid: free terminals and unused names, or not added at all.
     TZelSensor* added = nullptr;
-    const std::string refusal = AddNewSensor(*ConfigXml, *CurrentDeviceType, *driver, added);
+    const std::string refusal = AddNewSensor(*Document(), *Mask(), *driver, added);
     if (added == nullptr) {
         view_.Refuse(refusal);
         return;
     }
     TZelSensor& sensor = *added;
     bool readParameters = false;
-    if (!NewItemAccepted(CheckSensor(sensor, CurrentDeviceType, false).Ok,
+    if (!NewItemAccepted(CheckSensor(sensor, Mask(), false).Ok,
                          [&] { return view_.EditSensor(sensor, readParameters); })) {
-        RemoveSensor(*ConfigXml, sensor);
+        RemoveSensor(*Document(), sensor);
         return;
     }
     if (readParameters) view_.StartSensorProbe(sensor.Id);
@@ -305,7 +309,7 @@ void EditingFlow::AddSensorBtnClick(const CatalogueChoice* choice) {
 
 void EditingFlow::ChangeSensorBtnClick(const SensorRow* row, bool changeOffered) {
     if (!changeOffered) return;
-    TZelSensor* sensor = SensorOf(row);
+    TZelSensor* sensor = SensorOf(Document(), row);
     if (sensor == nullptr) return;
     const std::string sensorId = sensor->Id;
     bool readParameters = false;
@@ -315,18 +319,18 @@ void EditingFlow::ChangeSensorBtnClick(const SensorRow* row, bool changeOffered)
 }
 
 void EditingFlow::SensorListClick(const SensorRow* row) {
-    TZelSensor* sensor = SensorOf(row);
+    TZelSensor* sensor = SensorOf(Document(), row);
     if (sensor == nullptr) return;
     int inputs = 0;
     for ([[maybe_unused]] const TZelSensorInput& input : ListItems(sensor->Inputs.get())) ++inputs;
     view_.OfferChange(PageId::sensorsPage,
-                      CheckSensor(*sensor, CurrentDeviceType, inputs > 1).ChangeEnabled());
+                      CheckSensor(*sensor, Mask(), inputs > 1).ChangeEnabled());
 }
 
 void EditingFlow::RemoveSensorBtnClick(const SensorRow* row) {
-    TZelSensor* sensor = SensorOf(row);
+    TZelSensor* sensor = SensorOf(Document(), row);
     if (sensor == nullptr) return;
-    const RemovalOutcome outcome = RemoveSensorWithOutputs(*ConfigXml, *sensor);
+    const RemovalOutcome outcome = RemoveSensorWithOutputs(*Document(), *sensor);
     if (!outcome.Removed) view_.Refuse(outcome.Refusal);
     view_.FillSensorLists();
     view_.FillOutputLists();
@@ -335,14 +339,14 @@ void EditingFlow::RemoveSensorBtnClick(const SensorRow* row) {
 // ---- Values ----
 
 void EditingFlow::AddParametersBtnClick(const TParameterListEntry* chosen) {
-    if (chosen == nullptr || ConfigXml == nullptr) return;
+    if (chosen == nullptr || Document() == nullptr) return;
     const TParameterListEntry entry = *chosen;
-    const ResolvedEntry found = Resolve(entry, *ConfigXml, CurrentDeviceType);
+    const ResolvedEntry found = Resolve(entry, *Document(), Mask());
     if (entry.Kind == kSensorEntry) {
         // An output whose sensor has gone adds nothing; the lists are refreshed all the same.
         std::string refusal;
-        if (found.Owner != nullptr && found.Output != nullptr && CurrentDeviceType != nullptr)
-            refusal = AddNewSensorOutput(*ConfigXml, *CurrentDeviceType,
+        if (found.Owner != nullptr && found.Output != nullptr && Mask() != nullptr)
+            refusal = AddNewSensorOutput(*Document(), *Mask(),
                                          static_cast<TZelSensor&>(*found.Owner),
                                          static_cast<TZelInternalOutputDriver&>(*found.Output));
         if (!refusal.empty()) view_.Refuse(refusal);
@@ -352,13 +356,13 @@ void EditingFlow::AddParametersBtnClick(const TParameterListEntry* chosen) {
     const auto* driver = static_cast<const TZelCalculationDriver*>(found.Owner);
     if (driver == nullptr) return;
     if (driver->Type == kAveragingType) {
-        TZelCalculation* existing = CalculationOfDriver(*ConfigXml, driver->Id);
+        TZelCalculation* existing = CalculationOfDriver(*Document(), driver->Id);
         if (existing == nullptr) {
             TZelCalculation& made =
-                AppendCalculation(*ConfigXml, CalculationFromDriver(*driver, false));
+                AppendCalculation(*Document(), CalculationFromDriver(*driver, false));
             const EditingView::AveragingEdit edit = view_.EditAveraging(made);
             if (!edit.Accepted) {
-                if (!edit.Removed) RemoveCalculation(*ConfigXml, made);
+                if (!edit.Removed) RemoveCalculation(*Document(), made);
                 return;
             }
         } else if (!EditAveraging(*existing)) {
@@ -369,9 +373,9 @@ void EditingFlow::AddParametersBtnClick(const TParameterListEntry* chosen) {
     }
     if (found.Output == nullptr) return;
     auto output = OutputFromDefinition(static_cast<TZelInternalOutputDriver&>(*found.Output));
-    GiveUnusedNames(*ConfigXml, *output);
+    GiveUnusedNames(*Document(), *output);
     // One calculation per driver: a further output of the driver extends it.
-    if (TZelCalculation* existing = CalculationOfDriver(*ConfigXml, driver->Id)) {
+    if (TZelCalculation* existing = CalculationOfDriver(*Document(), driver->Id)) {
         InsertOutput(*existing, std::move(output));
         view_.FillTagLists();
         return;
@@ -379,17 +383,17 @@ void EditingFlow::AddParametersBtnClick(const TParameterListEntry* chosen) {
     std::unique_ptr<TZelCalculation> calculation = CalculationFromDriver(*driver, true);
     // A difference of a value with itself is shown first, as an invalid calculation is.
     const bool valid =
-        CheckCalculation(*calculation, CurrentDeviceType).Ok && !DifferenceOfOneValue(*calculation);
+        CheckCalculation(*calculation, Mask()).Ok && !DifferenceOfOneValue(*calculation);
     InsertOutput(*calculation, std::move(output));
     // Outside the document and without id until accepted.
     if (!NewItemAccepted(valid, [&] { return view_.EditCalculation(*calculation); })) return;
-    AppendCalculation(*ConfigXml, std::move(calculation));
+    AppendCalculation(*Document(), std::move(calculation));
     view_.FillTagLists();
 }
 
 void EditingFlow::ChangeCalculationBtnClick(const TParameterListEntry* chosen, bool changeOffered) {
     if (!changeOffered) return;
-    const std::optional<ChosenValue> value = ValueOf(chosen);
+    const std::optional<ChosenValue> value = ValueOf(Document(), Mask(), chosen);
     if (!value) return;
     bool accepted = false;
     if (value->Sensor != nullptr) {
@@ -407,22 +411,22 @@ void EditingFlow::ChangeCalculationBtnClick(const TParameterListEntry* chosen, b
 }
 
 void EditingFlow::ParameterListClick(const TParameterListEntry* chosen) {
-    const std::optional<ChosenValue> value = ValueOf(chosen);
+    const std::optional<ChosenValue> value = ValueOf(Document(), Mask(), chosen);
     if (!value) return;
     if (value->Sensor != nullptr) {
         bool offered = false;
         if (const auto check =
-                CheckAnalogInput(*value->Sensor, value->Output->Id, CurrentDeviceType))
+                CheckAnalogInput(*value->Sensor, value->Output->Id, Mask()))
             offered = check->ChangeEnabled();
         view_.OfferChange(PageId::parameterPage, offered);
         return;
     }
     view_.OfferChange(PageId::parameterPage,
-                      CheckCalculation(*value->Calculation, CurrentDeviceType).ChangeEnabled());
+                      CheckCalculation(*value->Calculation, Mask()).ChangeEnabled());
 }
 
 void EditingFlow::RemoveParametersBtnClick(const TParameterListEntry* chosen) {
-    const std::optional<ChosenValue> value = ValueOf(chosen);
+    const std::optional<ChosenValue> value = ValueOf(Document(), Mask(), chosen);
     if (!value) return;
     if (value->Calculation != nullptr && value->Calculation->Type == kAveragingType) {
         // The averaging dialog removes its outputs itself.
@@ -430,7 +434,7 @@ void EditingFlow::RemoveParametersBtnClick(const TParameterListEntry* chosen) {
         return;
     }
     const RemovalOutcome outcome =
-        RemoveValue(*ConfigXml, value->Sensor, value->Calculation, *value->Output);
+        RemoveValue(*Document(), value->Sensor, value->Calculation, *value->Output);
     if (!outcome.Removed) {
         view_.Refuse(outcome.Refusal);
         return;
@@ -442,9 +446,9 @@ void EditingFlow::RemoveParametersBtnClick(const TParameterListEntry* chosen) {
 // ---- Tags and parameter rows ----
 
 void EditingFlow::TagListDblClick(const std::vector<TagRow>& rows, int row, int column) {
-    if (row < 0 || row >= static_cast<int>(rows.size()) || ConfigXml == nullptr) return;
+    if (row < 0 || row >= static_cast<int>(rows.size()) || Document() == nullptr) return;
     const TagRow& tag = rows[static_cast<std::size_t>(row)];
-    const ResolvedEntry found = Resolve(tag.Entry, *ConfigXml, CurrentDeviceType);
+    const ResolvedEntry found = Resolve(tag.Entry, *Document(), Mask());
     if (found.Owner == nullptr || found.Output == nullptr) return;
     const std::string label = tag.Text[tagListParameter];
     const bool isSensor = tag.Entry.Kind == kSensorEntry;
@@ -477,12 +481,12 @@ void EditingFlow::EditParameterRow(const ParameterRowAt& at, TZelParameter& para
 void EditingFlow::SysParameterListDblClick(const ParameterRowAt& at,
                                            const ParameterGroupRow* shown) {
     // No snapshot here: the one taken when the page was entered covers the edit.
-    if (const std::optional<EditableParameter> edit = EditableAt(shown))
+    if (const std::optional<EditableParameter> edit = EditableAt(Document(), Mask(), shown))
         EditParameterRow(at, *edit->Parameter, edit->At.Chain);
 }
 
 void EditingFlow::SysCfg6912ListDblClick(int row, const ParameterGroupRow* shown) {
-    const std::optional<EditableParameter> edit = EditableAt(shown);
+    const std::optional<EditableParameter> edit = EditableAt(Document(), Mask(), shown);
     if (!edit) return;
     const std::string id = edit->At.Definition->Id;
     // The row goes with a rebuild of the lists.
@@ -492,7 +496,7 @@ void EditingFlow::SysCfg6912ListDblClick(int row, const ParameterGroupRow* shown
                      *edit->Parameter, edit->At.Chain);
     if (id != "SYSID") return;
     // Accepted or not; a rebuild may have replaced the parameter, so it is looked up again.
-    const TZelParameter* systemId = FindParameterByPath(ConfigXml->Parameters.get(), path);
+    const TZelParameter* systemId = FindParameterByPath(Document()->Parameters.get(), path);
     view_.SetSystemName(k6912NamePrefix + (systemId != nullptr ? systemId->Value : ""));
     SystemNameChange();
 }
@@ -500,12 +504,12 @@ void EditingFlow::SysCfg6912ListDblClick(int row, const ParameterGroupRow* shown
 // ---- Data outputs and analog outputs ----
 
 void EditingFlow::AddDataOutputBtnClick(const CatalogueChoice* choice) {
-    if (choice == nullptr || ConfigXml == nullptr || CurrentDeviceType == nullptr) return;
-    const TZelActuatorDriver* driver = CurrentDeviceType->FindActuatorDriver(choice->Id);
+    if (choice == nullptr || Document() == nullptr || Mask() == nullptr) return;
+    const TZelActuatorDriver* driver = Mask()->FindActuatorDriver(choice->Id);
     if (driver == nullptr) return;
     std::unique_ptr<TZelActuator> dataOutput = DataOutputFromDriver(*driver);
     if (TZelActuatorOutput* output = FirstListItem(dataOutput->Outputs.get())) {
-        const std::string refusal = PlaceNewActuatorOutput(*ConfigXml, *CurrentDeviceType,
+        const std::string refusal = PlaceNewActuatorOutput(*Document(), *Mask(),
                                                            *dataOutput, *output, driver->Name);
         if (!refusal.empty()) {
             view_.Refuse(refusal);
@@ -513,65 +517,65 @@ void EditingFlow::AddDataOutputBtnClick(const CatalogueChoice* choice) {
         }
     }
     // Outside the document and without id until accepted.
-    if (!NewItemAccepted(CheckDataOutput(*dataOutput, CurrentDeviceType).Ok,
+    if (!NewItemAccepted(CheckDataOutput(*dataOutput, Mask()).Ok,
                          [&] { return view_.EditDataOutput(*dataOutput); }))
         return;
-    AppendDataOutputItem(*ConfigXml, std::move(dataOutput));
+    AppendDataOutputItem(*Document(), std::move(dataOutput));
     view_.FillOutputLists();
 }
 
 void EditingFlow::ChangeDataOutputBtnClick(const DataOutputRow* row, bool changeOffered) {
     if (!changeOffered) return;
-    TZelActuator* dataOutput = DataOutputOf(row);
+    TZelActuator* dataOutput = DataOutputOf(Document(), row);
     if (dataOutput == nullptr) return;
     if (EditUnderSnapshot([&] { return view_.EditDataOutput(*dataOutput); }))
         view_.FillOutputLists();
 }
 
 void EditingFlow::RemoveDataOutputBtnClick(const DataOutputRow* row) {
-    TZelActuator* dataOutput = DataOutputOf(row);
+    TZelActuator* dataOutput = DataOutputOf(Document(), row);
     if (dataOutput == nullptr) return;
-    RemoveDataOutput(*ConfigXml, *dataOutput);
+    RemoveDataOutput(*Document(), *dataOutput);
     view_.FillTagLists();
     view_.FillOutputLists();
 }
 
 void EditingFlow::DataOutputListClick(const DataOutputRow* row) {
-    TZelActuator* dataOutput = DataOutputOf(row);
+    TZelActuator* dataOutput = DataOutputOf(Document(), row);
     if (dataOutput == nullptr) return;
     view_.OfferChange(PageId::dataOutputPage,
-                      CheckDataOutput(*dataOutput, CurrentDeviceType).ChangeEnabled());
+                      CheckDataOutput(*dataOutput, Mask()).ChangeEnabled());
 }
 
 void EditingFlow::AddAnalogOutputBtnClick(const TParameterListEntry* value) {
-    if (value == nullptr || ConfigXml == nullptr) return;
-    const TZelActuatorDriver* driver = FirstActuatorDriverOfType(CurrentDeviceType, "analog");
+    if (value == nullptr || Document() == nullptr) return;
+    const TZelActuatorDriver* driver = FirstActuatorDriverOfType(Mask(), "analog");
     if (driver == nullptr) return;
-    std::optional<AnalogOutputAdd> add = BeginAnalogOutput(*ConfigXml, *driver, value->Reference());
+    std::optional<AnalogOutputAdd> add = BeginAnalogOutput(*Document(), *driver, value->Reference());
     if (!add) return;
     // The first free analog output, or none added.
-    if (CurrentDeviceType != nullptr) {
+    if (Mask() != nullptr) {
         const std::string refusal = PlaceNewActuatorOutput(
-            *ConfigXml, *CurrentDeviceType, *add->DataOutput, *add->Output, value->Label);
+            *Document(), *Mask(), *add->DataOutput, *add->Output, value->Label);
         if (!refusal.empty()) {
             UndoAnalogOutput(*add);
             view_.Refuse(refusal);
             return;
         }
     }
-    if (!NewItemAccepted(CheckDataOutput(*add->DataOutput, CurrentDeviceType).Ok, [&] {
+    if (!NewItemAccepted(CheckDataOutput(*add->DataOutput, Mask()).Ok, [&] {
             return view_.EditAnalogOutput(value->Label, *add->Output, *add->DataOutput);
         })) {
         UndoAnalogOutput(*add);
         return;
     }
-    FinishAnalogOutput(*ConfigXml, *add);
+    FinishAnalogOutput(*Document(), *add);
     view_.FillOutputLists();
 }
 
 void EditingFlow::ChangeAnalogOutputBtnClick(const AnalogOutputRow* row, bool changeOffered) {
     if (!changeOffered) return;
-    const std::optional<ChosenAnalog> chosen = AnalogOutputOf(row);
+    const std::optional<ChosenAnalog> chosen = AnalogOutputOf(Document(), row);
     if (!chosen || chosen->Output == nullptr) return;
     if (EditUnderSnapshot([&] {
             return view_.EditAnalogOutput(row->Text, *chosen->Output, *chosen->DataOutput);
@@ -580,9 +584,9 @@ void EditingFlow::ChangeAnalogOutputBtnClick(const AnalogOutputRow* row, bool ch
 }
 
 void EditingFlow::RemoveAnalogOutputBtnClick(const AnalogOutputRow* row) {
-    const std::optional<ChosenAnalog> chosen = AnalogOutputOf(row);
+    const std::optional<ChosenAnalog> chosen = AnalogOutputOf(Document(), row);
     if (!chosen) return;
-    RemoveAnalogOutput(*ConfigXml, *chosen->DataOutput, row->InputId);
+    RemoveAnalogOutput(*Document(), *chosen->DataOutput, row->InputId);
     view_.FillOutputLists();
 }
 

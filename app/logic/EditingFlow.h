@@ -1,5 +1,5 @@
 #pragma once
-// Editing the configuration (ConfigXml, against CurrentDeviceType) from the configuration
+// Editing the configuration (the window's document, against its device mask) from the configuration
 // pages: the sub-pages of the configuration menu and the modem menu entered and left with
 // their undo; the station's fields; sensors added from their drivers, changed in the sensor
 // dialog or removed with their outputs; values added (a further sensor output, a calculation,
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/logic/CatalogueChoices.h"
+#include "app/logic/ConfigurationSlots.h"
 #include "app/logic/EditingView.h"
 #include "app/logic/OutputLists.h"
 #include "app/logic/ParameterEntry.h"
@@ -32,7 +33,8 @@ namespace zel {
 
 class EditingFlow {
 public:
-    explicit EditingFlow(EditingView& view) : view_(view) {}
+    EditingFlow(EditingView& view, ConfigurationSlots configuration)
+        : view_(view), configuration_(configuration) {}
 
     EditingFlow(const EditingFlow&) = delete;
     EditingFlow& operator=(const EditingFlow&) = delete;
@@ -118,7 +120,11 @@ private:
     void EditParameterRow(const ParameterRowAt& at, TZelParameter& parameter,
                           TZelXmlNode* definitions);
 
+    TZelConfigXml* Document() const { return configuration_.Document.get(); }
+    TZelDeviceMask* Mask() const { return configuration_.Mask; }
+
     EditingView& view_;
+    ConfigurationSlots configuration_;
 };
 
 }  // namespace zel

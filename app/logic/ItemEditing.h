@@ -71,9 +71,9 @@ void RemoveSensor(TZelConfigXml& document, const TZelSensor& sensor);
 
 // ---- Values ----
 
-// Removing a value (the document must be the current one, ConfigXml, on which the shared
-// removal helpers of ui/logic/ValueRemoval.h work): refused (Removed false, Refusal the text to show) when a calculation takes
-// it, nothing changed then.
+// Removing a value of `document`: refused (Removed false, Refusal the text to show) when a
+// calculation takes it, nothing changed then; otherwise the data outputs and alarms on it lose
+// their references (ui/logic/ValueRemoval.h).
 struct RemovalOutcome {
     bool Removed = false;
     std::string Refusal;

@@ -50,7 +50,7 @@ void LinkChoiceFlow::StartOperation(int mode) {
     OperationMode = mode;
     if (!start->MenuCaptionKey.empty()) view_.SetMenuCaption(start->MenuCaptionKey);
     if (start->HideDeleteSubstation) view_.OfferDelete(false);
-    if (start->ClearDeviceType) CurrentDeviceType = nullptr;
+    if (start->ClearDeviceType) configuration_.Mask = nullptr;
     if (start->First == FirstLinkPage::DirectPort) {
         UseDirectCommunicationBTNClick();
     } else {
@@ -84,7 +84,7 @@ void LinkChoiceFlow::ConfigureSubstationBTNClick() {
     view_.SetMenuCaption("CONFIGURE_SUBSTATION");
     // The substation list offers deletion only on the way to configuring a substation.
     view_.OfferDelete(true);
-    CurrentDeviceType = nullptr;
+    configuration_.Mask = nullptr;
     view_.ShowPage(PageId::loadPage);
 }
 
@@ -99,7 +99,7 @@ void LinkChoiceFlow::UseDirectCommunicationBTNClick() {
     view_.ShowBaudRate(true);
     view_.OfferSerialPorts(Settings().ComPort);
     // A loaded configuration's device type fixes the family.
-    view_.ShowFamilyChoice(CurrentDeviceType == nullptr);
+    view_.ShowFamilyChoice(configuration_.Mask == nullptr);
     view_.ShowPage(PageId::selectPortPage);
 }
 
@@ -189,13 +189,13 @@ void LinkChoiceFlow::SelectStationOKBTNClick() {
     }
     const StationLink link = StationLinkOf(entry->PortNbr);
     LinkKind = link.Kind;
-    if (CurrentDeviceType != nullptr && ConfigXml != nullptr) {
+    if (configuration_.Mask != nullptr && Document() != nullptr) {
         // A loaded configuration (write, sensor probe) names the substation it goes to.
-        entry->Protocol = ConfigXml->DeviceFamily;
-        entry->Name = ConfigXml->Name;
+        entry->Protocol = Document()->DeviceFamily;
+        entry->Name = Document()->Name;
         FillSubStationsList();
     }
-    if (ConfigXml != nullptr) ConfigXml->DeviceFamily = entry->Protocol;
+    if (Document() != nullptr) Document()->DeviceFamily = entry->Protocol;
     FamilyFixedByStation = FamilyKnown(entry->Protocol);
     if (FamilyFixedByStation) Settings().Protocol = entry->Protocol;
     view_.ShowFamilyChoice(!FamilyFixedByStation);
@@ -224,7 +224,7 @@ void LinkChoiceFlow::SelectPortOKBTNClick() {
     if (page.AsksFamily) {
         if (page.Family == kNoFamily) return;
         Settings().Protocol = page.Family;
-        if (ConfigXml != nullptr) ConfigXml->DeviceFamily = page.Family;
+        if (Document() != nullptr) Document()->DeviceFamily = page.Family;
     }
     if (page.AsksPort) {
         if (!page.Port) return;
@@ -252,8 +252,8 @@ void LinkChoiceFlow::LinkChoiceReturn() {
 void LinkChoiceFlow::RunOperation() {
     const int mode = OperationMode;
     if (mode < 0 || mode >= static_cast<int>(branches_.size())) return;
-    if (ConfigXml == nullptr) return;
-    if (FamilyRefused(mode, ConfigXml->DeviceFamily)) {
+    if (Document() == nullptr) return;
+    if (FamilyRefused(mode, Document()->DeviceFamily)) {
         view_.Warn(Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE"));
         return;
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "app/logic/ConfigurationSlots.h"
 #include "app/logic/LinkChoiceView.h"
 #include "app/logic/WorkflowListener.h"
 
@@ -27,7 +28,8 @@ TZelSettings& SettingsInUse(TZelSettingsXml& settings);
 
 class LinkChoiceFlow {
 public:
-    explicit LinkChoiceFlow(LinkChoiceView& view) : view_(view) {}
+    LinkChoiceFlow(LinkChoiceView& view, ConfigurationSlots configuration)
+        : view_(view), configuration_(configuration) {}
 
     LinkChoiceFlow(const LinkChoiceFlow&) = delete;
     LinkChoiceFlow& operator=(const LinkChoiceFlow&) = delete;
@@ -89,7 +91,10 @@ private:
     // The same for a button that acts on it; when there is none, a box says why.
     TZelSubStation* SubStationToActOn();
 
+    TZelConfigXml* Document() const { return configuration_.Document.get(); }
+
     LinkChoiceView& view_;
+    ConfigurationSlots configuration_;
     std::array<std::function<void()>, 11> branches_;
 };
 

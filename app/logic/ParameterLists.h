@@ -3,8 +3,8 @@
 // actual-value tables, built from the document and the current device mask. The builders run
 // the item checks that fill in the names the labels use (terminal names, type texts).
 //
-//     zel::SensorListsBuild sensors = zel::BuildSensorLists(*ConfigXml, CurrentDeviceType);
-//     zel::TagListsBuild tags = zel::BuildTagLists(*ConfigXml, CurrentDeviceType, options);
+//     zel::SensorListsBuild sensors = zel::BuildSensorLists(document, mask);
+//     zel::TagListsBuild tags = zel::BuildTagLists(document, mask, options);
 
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 // works on the document's parameter tree without changing it; the caller installs the result
 // with InstallSystemParameters.
 //
-//     zel::SystemParameterBuild build = zel::BuildSystemParameters(*ConfigXml, CurrentDeviceType);
-//     zel::InstallSystemParameters(*ConfigXml, build);
+//     zel::SystemParameterBuild build = zel::BuildSystemParameters(document, mask);
+//     zel::InstallSystemParameters(document, build);
 
 #include <array>
 #include <cstddef>

@@ -5,9 +5,9 @@
 // would be saved, so an edit undone by hand (or by a cancelled page) is no change.
 //
 //     zel::UnsavedChanges unsaved;
-//     unsaved.MarkClean(*ConfigXml);             // after a load, read, save or write
+//     unsaved.MarkClean(document);              // after a load, read, save or write
 //     ...
-//     if (unsaved.Pending(*ConfigXml)) ...       // ask before leaving
+//     if (unsaved.Pending(document)) ...        // ask before leaving
 
 #include <string>
 

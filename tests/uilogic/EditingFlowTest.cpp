@@ -173,9 +173,11 @@ protected:
     void Open(const std::string& file) {
         document = std::make_unique<TZelConfigXml>();
         ASSERT_TRUE(document->LoadFromFile(sim::FixturesDir() + "/" + file));
+        mask = catalogue->DeviceMaskFor(*catalogue->FindDeviceType("ZEL717"));
+        ASSERT_NE(mask, nullptr);
+        // The items' own checks look their document and mask up in the globals.
         ConfigXml = document.get();
-        CurrentDeviceType = catalogue->DeviceMaskFor(*catalogue->FindDeviceType("ZEL717"));
-        ASSERT_NE(CurrentDeviceType, nullptr);
+        CurrentDeviceType = mask;
         Shown();
         view.Calls.clear();
     }
@@ -213,9 +215,9 @@ protected:
     static const std::string& ChoiceTextOf(const Row& row) {
         return row.Text;
     }
-    SensorListsBuild Sensors() { return BuildSensorLists(*document, CurrentDeviceType); }
-    TagListsBuild Values() { return BuildTagLists(*document, CurrentDeviceType, {}); }
-    OutputListsBuild Outputs() { return BuildOutputLists(*document, CurrentDeviceType); }
+    SensorListsBuild Sensors() { return BuildSensorLists(*document, mask); }
+    TagListsBuild Values() { return BuildTagLists(*document, mask, {}); }
+    OutputListsBuild Outputs() { return BuildOutputLists(*document, mask); }
     TZelCalculation& Calculation(const std::string& id) {
         return *static_cast<TZelCalculation*>(
             TZelXmlNode::FindById(document->Calculations->Child.get(), id));
@@ -239,8 +241,9 @@ protected:
     TempFolder folder;
     std::unique_ptr<TZelProgramXml> catalogue;
     std::unique_ptr<TZelConfigXml> document;
+    TZelDeviceMask* mask = nullptr;
     ScriptedEditingView view;
-    EditingFlow flow{view};
+    EditingFlow flow{view, {document, mask}};
 };
 
 // ---- Adding ----
@@ -282,7 +285,7 @@ TEST_F(EditingFlowTest, ANewSensorOpensItsDialogOnlyWhenInvalidAndGoesWhenCancel
 
 TEST_F(EditingFlowTest, ANewCalculationStaysOutsideTheDocumentUntilAccepted) {
     // No sample count may be 0: a new "Mean" needs its dialog.
-    CurrentDeviceType->FindCalculationDriver("W")->Parameters->First()->Default = "0";
+    mask->FindCalculationDriver("W")->Parameters->First()->Default = "0";
     const auto mean = RowWith(Values().Available, "Mean");
     ASSERT_TRUE(mean);
     view.Expect("calculation", [&] {
@@ -300,7 +303,7 @@ TEST_F(EditingFlowTest, ANewCalculationStaysOutsideTheDocumentUntilAccepted) {
 
 TEST_F(EditingFlowTest, ACancelledNewAnalogOutputLeavesNothing) {
     // A terminal the hardware lacks: the new output needs its dialog.
-    CurrentDeviceType->FindActuatorDriver("Q")->Outputs->First()->Terminals = "AO9";
+    mask->FindActuatorDriver("Q")->Outputs->First()->Terminals = "AO9";
     const std::string saved = Saved();
     const auto level = RowWith(Values().Chosen, "Level");
     ASSERT_TRUE(level);
@@ -439,7 +442,7 @@ TEST_F(EditingFlowTest, AValueACalculationTakesIsRefusedAndNothingChanges) {
 }
 
 TEST_F(EditingFlowTest, AParameterValueShowsAsCheckedOrRebuildsTheListsWhenRefused) {
-    SystemParameterBuild build = BuildSystemParameters(*document, CurrentDeviceType);
+    SystemParameterBuild build = BuildSystemParameters(*document, mask);
     ASSERT_TRUE(build.Rebuilt);
     InstallSystemParameters(*document, build);
     constexpr ParameterListId list = ParameterListId::GPRSSettingsList;
@@ -485,11 +488,12 @@ TEST_F(EditingFlowTest, TheZel6912ListGatesTwoParametersAndNamesTheStation) {
     document = std::make_unique<TZelConfigXml>();
     ASSERT_TRUE(document->SetDeviceType("ZEL6912", 1, 0));
     ConfigXml = document.get();
-    CurrentDeviceType = nullptr;
-    for (TZelDeviceMask& mask : ListItems(ProgramXml->DeviceMasks.get()))
-        if (mask.Id == "M6912") CurrentDeviceType = &mask;
-    ASSERT_NE(CurrentDeviceType, nullptr);
-    SystemParameterBuild build = BuildSystemParameters(*document, CurrentDeviceType);
+    mask = nullptr;
+    for (TZelDeviceMask& catalogued : ListItems(ProgramXml->DeviceMasks.get()))
+        if (catalogued.Id == "M6912") mask = &catalogued;
+    ASSERT_NE(mask, nullptr);
+    CurrentDeviceType = mask;
+    SystemParameterBuild build = BuildSystemParameters(*document, mask);
     ASSERT_TRUE(build.Rebuilt);
     InstallSystemParameters(*document, build);
     const ParameterGroupRows rows = build.List(ParameterListId::SysCfg6912List);
@@ -599,14 +603,14 @@ TEST_F(EditingFlowTest, TheAdvancedPageIsBehindTheAccessGate) {
 TEST_F(EditingFlowTest, TheStationPagesOkAndCancel) {
     // A send delay the device cannot take keeps the page.
     const std::unique_ptr<TZelDeviceMask> withDelay = SendDelayMask();
-    TZelDeviceMask* const mask = CurrentDeviceType;
-    CurrentDeviceType = withDelay.get();
+    TZelDeviceMask* const shown = mask;
+    mask = withDelay.get();
     view.Station.AsksDataSendDelay = true;
     view.Station.DataSendDelay = "soon";
     flow.AcceptSubPage(PageId::stationPage);
     ASSERT_EQ(view.Calls.size(), 1U);
     EXPECT_TRUE(view.Calls[0].starts_with("refused ")) << view.Calls[0];
-    CurrentDeviceType = mask;
+    mask = shown;
     view.Calls.clear();
     flow.AcceptSubPage(PageId::stationPage);
     EXPECT_EQ(view.Calls, (Log{"fill system", "page configPage", "menu check"}));

@@ -82,8 +82,6 @@ class LinkChoiceFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SettingsXml = &settings;
-        ConfigXml = &document;
-        CurrentDeviceType = nullptr;
         CurrentSubStation = nullptr;
         settings.Settings = std::make_unique<TZelSettings>();
         settings.Settings->ComPort = "/dev/ttyS1";
@@ -121,9 +119,12 @@ protected:
 
     MainGlobalsGuard globals;
     TZelSettingsXml settings;
-    TZelConfigXml document;
+    // The window's document and device mask, as the flow is given them.
+    DocumentSlot slot = std::make_unique<TZelConfigXml>();
+    TZelConfigXml& document = *slot;
+    TZelDeviceMask* mask = nullptr;
     ScriptedLinkChoiceView view;
-    LinkChoiceFlow flow{view};
+    LinkChoiceFlow flow{view, {slot, mask}};
     std::vector<Run> ran;
 
 private:
@@ -134,10 +135,10 @@ private:
 
 TEST_F(LinkChoiceFlowTest, TheDirectCableAsksPortBaudRateAndFamily) {
     TZelDeviceMask loaded;
-    CurrentDeviceType = &loaded;
+    mask = &loaded;
     flow.StartOperation(omDownloadData);
     // A device operation forgets the loaded configuration's type: the family is asked.
-    EXPECT_EQ(CurrentDeviceType, nullptr);
+    EXPECT_EQ(mask, nullptr);
     EXPECT_EQ(OperationMode, omDownloadData);
     EXPECT_EQ(view.Calls, (Log{"menu DOWNLOAD_DATA", "no delete", "page selectModemPage"}));
     view.Calls.clear();
@@ -250,7 +251,7 @@ TEST_F(LinkChoiceFlowTest, TheRememberedSubstationTakesTheLoadedConfigurationsNa
     TZelSubStation& north = Remember("North", "0049 30 1234", 1);
     Remember("South", "10.0.0.9:4001", 2);
     TZelDeviceMask loaded;
-    CurrentDeviceType = &loaded;
+    mask = &loaded;
     document.DeviceFamily = 4;
     document.Name = "Dam";
     CurrentSubStation = &north;
