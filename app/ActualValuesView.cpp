@@ -16,7 +16,7 @@ ActualValuesView::ActualValuesView(DevicePageFrame& frame, QObject* parent)
     frame.SetBranch(omActualValues, [this] { ActualValuesBranch(); });
     frame.OnIntent(this, &page_, &ActualPage::ConnectToggleRequested,
                    [this] { ActualValuesConnectToggleBTNClick(); });
-    frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelRequested,
+    frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelPressed,
                    [this] { CancelActualBTNClick(); });
     frame.OnIntent(this, &page_, &ActualPage::MainMenuRequested,
                    [this] { MainMenuActualValuesBTNClick(); });

@@ -45,10 +45,10 @@ DownloadView::DownloadView(DevicePageFrame& frame, QObject* parent)
                    [this] { SelectDownloadPeriodBTNClick(); });
     frame.OnIntent(this, &menu_, &DataMenuPage::BackRequested,
                    [this] { CancelDownloadMenuBTNClick(); });
-    frame.OnIntent(this, static_cast<Page*>(&period_), &Page::OkRequested,
+    frame.OnIntent(this, static_cast<Page*>(&period_), &Page::OkPressed,
                    [this] { SelectPeriodOKBTNClick(); });
     frame.OnIntent(this, &period_, &DataPeriodPage::SourceChosen, [this] { DataSourceLBChange(); });
-    frame.OnIntent(this, static_cast<Page*>(&period_), &Page::CancelRequested,
+    frame.OnIntent(this, static_cast<Page*>(&period_), &Page::CancelPressed,
                    [this] { CancelPeriodBTNClick(); });
 }
 

@@ -23,7 +23,7 @@ GpsView::GpsView(DevicePageFrame& frame, QObject* parent)
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::GpsInfoRequested,
                    [this] { frame_.StartOperation(omGpsInfo); });
-    frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelRequested,
+    frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelPressed,
                    [this] { GPSInfoCancelBTNClick(); });
     frame.OnIntent(this, &page_, &GpsInfoPage::MainMenuRequested,
                    [this] { MainMenuGPSInfoBTNClick(); });

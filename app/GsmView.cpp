@@ -29,7 +29,7 @@ GsmView::GsmView(DevicePageFrame& frame, QObject* parent)
     frame.OnIntent(this, &menu_, &GsmPage::SignalPageRequested,
                    [this] { GSMSignalFreqProviderBTNClick(); });
     ConnectTests();
-    frame.OnIntent(this, static_cast<Page*>(&menu_), &Page::CancelRequested,
+    frame.OnIntent(this, static_cast<Page*>(&menu_), &Page::CancelPressed,
                    [this] { GSMInfoCancelBTNClick(); });
     frame.OnIntent(this, &menu_, &GsmPage::MainMenuRequested,
                    [this] { MainMenuGSMInfoBTNClick(); });
@@ -38,7 +38,7 @@ GsmView::GsmView(DevicePageFrame& frame, QObject* parent)
                    [this] { watch_.SelectProvider(signal_.SelectedProviderRow()); });
     frame.OnIntent(this, &signal_, &SignalStrengthPage::BandChosen,
                    [this] { watch_.SelectBand(signal_.SelectedBandRow()); });
-    frame.OnIntent(this, static_cast<Page*>(&signal_), &Page::CancelRequested,
+    frame.OnIntent(this, static_cast<Page*>(&signal_), &Page::CancelPressed,
                    [this] { SignalStrengthCancelBTNClick(); });
     frame.OnIntent(this, &signal_, &SignalStrengthPage::MainMenuRequested,
                    [this] { MainMenuSignalStrengthBTNClick(); });

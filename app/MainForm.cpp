@@ -207,7 +207,7 @@ void TMainForm::ConnectHandlers() {
     OnIntent(advancedPage, &zel::AdvancedPage::OptionBoardChosen, [this] { OptionBoardChange(); });
     OnIntent(emailPage, &zel::EmailPage::ProviderChosen,
              [this] { editing_->ProviderCBChange(emailPage->SelectedProvider()); });
-    OnIntent<zel::Page>(waitPage, &zel::Page::CancelRequested, [this] { CancelRequested = true; });
+    OnIntent<zel::Page>(waitPage, &zel::Page::CancelPressed, [this] { CancelRequested = true; });
     OnIntent(savePage, &zel::SavePage::WriteToSubstationRequested,
              [this] { WriteConfigurationToSubstationBTNClick(); });
     linkChoice_->SetOperationBranch(omWriteConfiguration,

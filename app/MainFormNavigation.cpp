@@ -26,9 +26,9 @@ void TMainForm::ConnectNavigation() {
     for (const zel::SubPage& row : zel::SubPages()) {
         const zel::PageId page = row.Page;
         // Whatever page class stands there, its table buttons are its OK and Cancel.
-        OnIntent(PageOf(page), &zel::Page::OkRequested,
+        OnIntent(PageOf(page), &zel::Page::OkPressed,
                  [&edit, page] { edit.AcceptSubPage(page); });
-        OnIntent(PageOf(page), &zel::Page::CancelRequested,
+        OnIntent(PageOf(page), &zel::Page::CancelPressed,
                  [&edit, page] { edit.CancelSubPage(page); });
     }
     OnIntent(mainPage, &zel::MainMenuPage::ConfigureSubstationRequested,
@@ -51,8 +51,8 @@ void TMainForm::ConnectNavigation() {
         StationCaptionLabel->clear();
         ShowPage(zel::PageId::loadPage);
     };
-    OnIntent(static_cast<zel::Page*>(configPage), &zel::Page::CancelRequested, cancel);
-    OnIntent(static_cast<zel::Page*>(config6912Page), &zel::Page::CancelRequested, cancel);
+    OnIntent(static_cast<zel::Page*>(configPage), &zel::Page::CancelPressed, cancel);
+    OnIntent(static_cast<zel::Page*>(config6912Page), &zel::Page::CancelPressed, cancel);
     const auto save = [this] { ShowPage(zel::PageId::savePage); };
     OnIntent(configPage, &zel::ConfigPage::SaveRequested, save);
     OnIntent(config6912Page, &zel::Config6912Page::SaveRequested, save);

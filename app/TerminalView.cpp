@@ -35,7 +35,7 @@ TerminalView::TerminalView(DevicePageFrame& frame, QObject* parent)
                    [this] { OpenComChannelBTNClick(); });
     frame.OnIntent(this, &page_, &TerminalPage::ClosePortRequested,
                    [this] { CloseComChannelBTNClick(); });
-    frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelRequested,
+    frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelPressed,
                    [this] { TerminalCancelBTNClick(); });
     frame.OnIntent(this, &page_, &TerminalPage::MainMenuRequested,
                    [this] { MainMenuTerminalBTNClick(); });

@@ -1,6 +1,6 @@
 #pragma once
 // dataPeriodPage: the time window, data source and options of a logged-data download. OK and
-// Cancel are the page's accept and cancel (Page::OkRequested, Page::CancelRequested).
+// Cancel are the page's accept and cancel (Page::OkPressed, Page::CancelPressed).
 
 #include <chrono>
 

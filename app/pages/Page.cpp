@@ -45,14 +45,14 @@ QPushButton* Page::MakeTableButton(const PageButton& entry) {
 QPushButton* Page::MakeAcceptButton() {
     QPushButton* button = MakeTableButton(Info().Accept);
     accept_ = button;
-    connect(button, &QPushButton::clicked, this, &Page::OkRequested);
+    connect(button, &QPushButton::clicked, this, &Page::OkPressed);
     return button;
 }
 
 QPushButton* Page::MakeCancelButton() {
     QPushButton* button = MakeTableButton(Info().Cancel);
     cancel_ = button;
-    connect(button, &QPushButton::clicked, this, &Page::CancelRequested);
+    connect(button, &QPushButton::clicked, this, &Page::CancelPressed);
     return button;
 }
 

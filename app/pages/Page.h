@@ -48,14 +48,14 @@ public:
     void FocusFirstControl();
 
     // The accept and cancel buttons of the page table (null where the page has none), for the
-    // keyboard tests; the window listens to OkRequested and CancelRequested.
+    // keyboard tests; the window listens to OkPressed and CancelPressed.
     QAbstractButton* AcceptButton() const { return accept_; }
     QAbstractButton* CancelButton() const { return cancel_; }
 
 signals:
     // The page's accept or cancel button was pressed (or Return or Escape pressed it).
-    void OkRequested();
-    void CancelRequested();
+    void OkPressed();
+    void CancelPressed();
 
 protected:
     // A push button named `name` with the text of `key` as caption (in the caption table).

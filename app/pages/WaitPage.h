@@ -1,7 +1,7 @@
 #pragma once
 // waitPage: shown while a device operation runs: the status text, the progress of a transfer
 // (a busy bar until the link knows the size, then the share done), the time left, and Cancel
-// (Page::CancelRequested), which raises the operation's cancel flag.
+// (Page::CancelPressed), which raises the operation's cancel flag.
 
 #include <chrono>
 #include <string>
