@@ -6,7 +6,7 @@
 #include <QObject>
 #include <string>
 
-#include "app/logic/ActualValuesWatch.h"
+#include "app/logic/workflows/ActualValuesWatch.h"
 
 namespace zel {
 

@@ -20,7 +20,7 @@
 
 #include <string_view>
 
-#include "app/logic/DeviceActivity.h"
+#include "app/logic/workflows/DeviceActivity.h"
 #include "ui/BusyCursor.h"
 
 class TMainForm;

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "app/MainForm.h"
-#include "app/logic/DevicePageConnect.h"
-#include "app/logic/DevicePolling.h"
-#include "app/logic/LinkChoiceFlow.h"
+#include "app/logic/workflows/DevicePageConnect.h"
+#include "app/logic/workflows/DevicePolling.h"
+#include "app/logic/workflows/LinkChoiceFlow.h"
 #include "platform/Clock.h"
 
 namespace zel {

@@ -7,8 +7,8 @@
 
 #include "app/DevicePageFrame.h"
 #include "app/WorkflowView.h"
-#include "app/logic/DataDownload.h"
-#include "app/logic/DownloadPeriod.h"
+#include "app/logic/workflows/DataDownload.h"
+#include "app/logic/rules/DownloadPeriod.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"

@@ -3,8 +3,8 @@
 #include <QLabel>
 
 #include "app/DevicePageFrame.h"
-#include "app/logic/FirmwareUpgrade.h"
-#include "app/logic/Navigation.h"
+#include "app/logic/workflows/FirmwareUpgrade.h"
+#include "app/logic/rules/Navigation.h"
 #include "app/pages/StationPage.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"

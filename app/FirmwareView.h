@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/WorkflowView.h"
-#include "app/logic/FirmwareSequence.h"
+#include "app/logic/workflows/FirmwareSequence.h"
 
 namespace zel {
 

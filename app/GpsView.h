@@ -5,7 +5,7 @@
 #include <QObject>
 #include <string>
 
-#include "app/logic/GsmGpsWatch.h"
+#include "app/logic/workflows/GsmGpsWatch.h"
 
 namespace zel {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/logic/GsmGpsWatch.h"
+#include "app/logic/workflows/GsmGpsWatch.h"
 
 class TZelConfigXml;
 

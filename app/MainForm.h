@@ -36,9 +36,9 @@
 #include "app/Guarded.h"
 #include "app/OwnedSeams.h"
 #include "app/QtStepTimer.h"
-#include "app/logic/DeviceActivity.h"
-#include "app/logic/PageId.h"
-#include "app/logic/UnsavedChanges.h"
+#include "app/logic/workflows/DeviceActivity.h"
+#include "app/logic/rules/PageId.h"
+#include "app/logic/rules/UnsavedChanges.h"
 #include "platform/Clock.h"
 #include "ui/CaptionTable.h"
 
@@ -150,7 +150,7 @@ public:
     // first entry whose device mask the configuration matches; the choice is locked then) and
     // rebuilds the station page and every list through DeviceTypeChange.
     void SelectConfiguredDeviceType();
-    // The wizard of the configuration menu (app/logic/ConfigWizard.h) applied to its buttons;
+    // The wizard of the configuration menu (app/logic/rules/ConfigWizard.h) applied to its buttons;
     // at most one box with the failing step's text.
     void UpdateConfigPageButtons();
     // The document's parameters rebuilt from the device mask and shown in the twelve lists;

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/logic/CatalogueChoices.h"
-#include "app/logic/ConfigWizard.h"
-#include "app/logic/EditingFlow.h"
-#include "app/logic/StationRules.h"
-#include "app/logic/SystemParameterLists.h"
+#include "app/logic/rows/CatalogueChoices.h"
+#include "app/logic/rules/ConfigWizard.h"
+#include "app/logic/workflows/EditingFlow.h"
+#include "app/logic/rules/StationRules.h"
+#include "app/logic/rows/SystemParameterLists.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ItemList.h"

@@ -1,4 +1,4 @@
-// The dispatcher's branches (app/logic/LinkChoiceFlow.h runs them once the link is complete):
+// The dispatcher's branches (app/logic/workflows/LinkChoiceFlow.h runs them once the link is complete):
 // reading a configuration (a new substation or a known one) is built here, the other
 // operations hand in their branches.
 
@@ -6,9 +6,9 @@
 #include "app/DevicePages.h"
 #include "app/MainForm.h"
 #include "app/WorkflowView.h"
-#include "app/logic/ConfigurationRead.h"
-#include "app/logic/LinkChoiceFlow.h"
-#include "app/logic/Navigation.h"
+#include "app/logic/workflows/ConfigurationRead.h"
+#include "app/logic/workflows/LinkChoiceFlow.h"
+#include "app/logic/rules/Navigation.h"
 #include "app/pages/Page.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"

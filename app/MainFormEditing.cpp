@@ -2,8 +2,8 @@
 // double-click, or Enter, on a list row acts like the button beside it).
 
 #include "app/MainForm.h"
-#include "app/logic/EditingFlow.h"
-#include "app/logic/SystemParameterLists.h"
+#include "app/logic/workflows/EditingFlow.h"
+#include "app/logic/rows/SystemParameterLists.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/TagPages.h"

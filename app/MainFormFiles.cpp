@@ -16,8 +16,8 @@
 
 #include "app/ConfigPreview.h"
 #include "app/MainForm.h"
-#include "app/logic/LinkChoiceFlow.h"
-#include "app/logic/Navigation.h"
+#include "app/logic/workflows/LinkChoiceFlow.h"
+#include "app/logic/rules/Navigation.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"

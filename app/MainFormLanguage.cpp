@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/logic/CatalogueChoices.h"
-#include "app/logic/HelpPages.h"
-#include "app/logic/LinkChoiceFlow.h"
-#include "app/logic/LinkChoices.h"
-#include "app/logic/StartUpRules.h"
+#include "app/logic/rows/CatalogueChoices.h"
+#include "app/logic/rules/HelpPages.h"
+#include "app/logic/workflows/LinkChoiceFlow.h"
+#include "app/logic/rules/LinkChoices.h"
+#include "app/logic/rules/StartUpRules.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/SelectPortPage.h"

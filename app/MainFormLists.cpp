@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/MainForm.h"
-#include "app/logic/OutputLists.h"
-#include "app/logic/ParameterLists.h"
+#include "app/logic/rows/OutputLists.h"
+#include "app/logic/rows/ParameterLists.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/TagPages.h"

@@ -1,8 +1,8 @@
-// The link pages' intents connected to the link choice (app/logic/LinkChoiceFlow.h), and the
+// The link pages' intents connected to the link choice (app/logic/workflows/LinkChoiceFlow.h), and the
 // operation buttons of the menus that start a device operation.
 
 #include "app/MainForm.h"
-#include "app/logic/LinkChoiceFlow.h"
+#include "app/logic/workflows/LinkChoiceFlow.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"

@@ -7,9 +7,9 @@
 
 #include "app/MainForm.h"
 #include "app/QtEditingView.h"
-#include "app/logic/EditingFlow.h"
-#include "app/logic/LinkChoiceFlow.h"
-#include "app/logic/SubPages.h"
+#include "app/logic/workflows/EditingFlow.h"
+#include "app/logic/workflows/LinkChoiceFlow.h"
+#include "app/logic/rules/SubPages.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
@@ -39,7 +39,7 @@ void TMainForm::ConnectNavigation() {
         ShowPage(zel::PageId::settingsPage);
     });
     // Leaving the configuration (either configuration menu, or the save page's main menu):
-    // with unsaved changes "SAVE_CONFIG_CHANGES" is asked first (app/logic/UnsavedChanges.h).
+    // with unsaved changes "SAVE_CONFIG_CHANGES" is asked first (app/logic/rules/UnsavedChanges.h).
     const auto mainMenu = [this] {
         if (AskBeforeLeaving() == zel::LeaveStep::Leave) MainMenuReturn();
     };

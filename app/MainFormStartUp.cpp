@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/logic/LinkChoiceFlow.h"
-#include "app/logic/StartUpRules.h"
-#include "app/logic/ToolPaths.h"
+#include "app/logic/workflows/LinkChoiceFlow.h"
+#include "app/logic/rules/StartUpRules.h"
+#include "app/logic/rules/ToolPaths.h"
 #include "app/pages/MenuPages.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"

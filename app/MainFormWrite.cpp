@@ -3,9 +3,9 @@
 
 #include "app/MainForm.h"
 #include "app/WorkflowView.h"
-#include "app/logic/ConfigurationWrite.h"
-#include "app/logic/LinkChoiceFlow.h"
-#include "app/logic/Navigation.h"
+#include "app/logic/workflows/ConfigurationWrite.h"
+#include "app/logic/workflows/LinkChoiceFlow.h"
+#include "app/logic/rules/Navigation.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"

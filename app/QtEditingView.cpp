@@ -3,8 +3,8 @@
 #include <iostream>
 #include <utility>
 
-#include "app/logic/AccessLevelGrant.h"
-#include "app/logic/ConfigWizard.h"
+#include "app/logic/rules/AccessLevelGrant.h"
+#include "app/logic/rules/ConfigWizard.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ParameterGroupPage.h"

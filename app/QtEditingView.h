@@ -1,5 +1,5 @@
 #pragma once
-// The window's side of the editing of the configuration pages (app/logic/EditingFlow.h): the
+// The window's side of the editing of the configuration pages (app/logic/workflows/EditingFlow.h): the
 // item dialogs, built for one use and run through the DialogRunner seam; the snapshot undo of
 // the document (a failure said in a box; a restore drops every page's rows first and shows the
 // document again after); the access-password gate; boxes over the window; the station page's
@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/logic/EditingView.h"
+#include "app/logic/workflows/EditingView.h"
 #include "ui/Seams.h"
 
 class QWidget;

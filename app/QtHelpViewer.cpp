@@ -12,7 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/logic/HelpPages.h"
+#include "app/logic/rules/HelpPages.h"
 #include "link/CommunicationLog.h"
 #include "platform/DataPaths.h"
 #include "ui/CaptionTable.h"

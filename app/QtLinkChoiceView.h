@@ -1,5 +1,5 @@
 #pragma once
-// The window's side of the link choice (app/logic/LinkChoiceFlow.h): the port page and the
+// The window's side of the link choice (app/logic/workflows/LinkChoiceFlow.h): the port page and the
 // substation list, the substation-number dialog, the port and modem lists of the seams, boxes
 // over the window, and what the window itself shows (the page, the title panel's captions).
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/logic/LinkChoiceView.h"
+#include "app/logic/workflows/LinkChoiceView.h"
 #include "ui/Seams.h"
 
 class QWidget;

@@ -1,10 +1,10 @@
 #pragma once
-// The window's workers: zel::Metronome (app/logic/Metronome.h) over a QTimer of the window
+// The window's workers: zel::Metronome (app/logic/workflows/Metronome.h) over a QTimer of the window
 // thread's event loop.
 
 #include <memory>
 
-#include "app/logic/Metronome.h"
+#include "app/logic/workflows/Metronome.h"
 
 class QTimer;
 

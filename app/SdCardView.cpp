@@ -5,8 +5,8 @@
 
 #include "app/DevicePageFrame.h"
 #include "app/WorkflowView.h"
-#include "app/logic/CardReaderCopy.h"
-#include "app/logic/SdCardFillingRead.h"
+#include "app/logic/workflows/CardReaderCopy.h"
+#include "app/logic/workflows/SdCardFillingRead.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
 #include "app/pages/SdCardPage.h"

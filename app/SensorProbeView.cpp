@@ -4,7 +4,7 @@
 
 #include "app/DevicePageFrame.h"
 #include "app/WorkflowView.h"
-#include "app/logic/SensorParametersRead.h"
+#include "app/logic/workflows/SensorParametersRead.h"
 #include "model/Globals.h"
 #include "ui/logic/MainGlobals.h"
 

@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "app/logic/SondeProbe.h"
+#include "app/logic/workflows/SondeProbe.h"
 
 namespace zel {
 

@@ -5,7 +5,7 @@
 
 #include "app/DevicePageFrame.h"
 #include "app/QtStepTimer.h"
-#include "app/logic/InternalPorts.h"
+#include "app/logic/rules/InternalPorts.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/TerminalPage.h"
 #include "dialogs/ComDirectBaudrateForm.h"

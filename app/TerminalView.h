@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "app/logic/TerminalSession.h"
+#include "app/logic/workflows/TerminalSession.h"
 
 namespace zel {
 

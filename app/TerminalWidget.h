@@ -15,7 +15,7 @@
 #include <functional>
 #include <string_view>
 
-#include "app/logic/TerminalFilter.h"
+#include "app/logic/rules/TerminalFilter.h"
 
 namespace zel {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/logic/ToolPaths.h"
+#include "app/logic/rules/ToolPaths.h"
 #include "ui/QtText.h"
 
 namespace zel {

@@ -1,5 +1,5 @@
 #pragma once
-// Finding and starting the external configurator tools (app/logic/ToolPaths has the rules).
+// Finding and starting the external configurator tools (app/logic/rules/ToolPaths has the rules).
 
 #include <string>
 #include <string_view>

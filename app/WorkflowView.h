@@ -1,5 +1,5 @@
 #pragma once
-// How the main window shows a one-shot device workflow (app/logic/WorkflowListener.h): the
+// How the main window shows a one-shot device workflow (app/logic/workflows/WorkflowListener.h): the
 // first status starts a zel::DeviceOperation (busy cursor, wait page, the call marked busy),
 // later ones change the wait page's status; the other reports go to the window. Finish ends
 // the operation and says whether the user left its page meanwhile.
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/DeviceOperation.h"
-#include "app/logic/WorkflowListener.h"
+#include "app/logic/workflows/WorkflowListener.h"
 
 class TMainForm;
 

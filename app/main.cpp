@@ -11,7 +11,7 @@
 #include "app/MainForm.h"
 #include "app/PortList.h"
 #include "app/QuitSignals.h"
-#include "app/logic/AccessPasswordCommand.h"
+#include "app/logic/workflows/AccessPasswordCommand.h"
 #include "link/CommunicationLog.h"
 #include "link/TempFolder.h"
 #include "platform/DataPaths.h"

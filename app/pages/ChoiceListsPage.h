@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/logic/CatalogueChoices.h"
-#include "app/logic/OutputLists.h"
-#include "app/logic/ParameterEntry.h"
-#include "app/logic/ParameterLists.h"
+#include "app/logic/rows/CatalogueChoices.h"
+#include "app/logic/rows/OutputLists.h"
+#include "app/logic/rows/ParameterEntry.h"
+#include "app/logic/rows/ParameterLists.h"
 #include "app/pages/Page.h"
 
 class QLabel;

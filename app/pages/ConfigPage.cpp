@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/StepState.h"
-#include "app/logic/SubPages.h"
+#include "app/logic/rules/SubPages.h"
 #include "ui/QtText.h"
 
 namespace zel {

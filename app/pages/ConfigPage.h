@@ -1,14 +1,14 @@
 #pragma once
 // configPage: the menu of one substation configuration, laid out as a wizard whose steps are
-// offered in order (see app/logic/ConfigWizard.h); and modemPage, the menu of the
+// offered in order (see app/logic/rules/ConfigWizard.h); and modemPage, the menu of the
 // communication pages. The pages only show the state the wizard computes, and say through
-// their signals what the user asked for: a sub-page (app/logic/SubPages.h), the preview, the
+// their signals what the user asked for: a sub-page (app/logic/rules/SubPages.h), the preview, the
 // save page, the main menu.
 
 #include <array>
 #include <string_view>
 
-#include "app/logic/ConfigWizard.h"
+#include "app/logic/rules/ConfigWizard.h"
 #include "app/pages/Page.h"
 
 namespace zel {

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "app/logic/DownloadPeriod.h"
+#include "app/logic/rules/DownloadPeriod.h"
 #include "app/pages/Page.h"
 
 class QCheckBox;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/GsmGpsRules.h"
-#include "app/logic/GsmGpsWatch.h"
+#include "app/logic/rules/GsmGpsRules.h"
+#include "app/logic/workflows/GsmGpsWatch.h"
 #include "app/pages/Page.h"
 
 class QLabel;

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/logic/PageId.h"
+#include "app/logic/rules/PageId.h"
 #include "ui/CaptionTable.h"
 
 class QAbstractButton;

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/logic/CatalogueChoices.h"
-#include "app/logic/SystemParameterLists.h"
+#include "app/logic/rows/CatalogueChoices.h"
+#include "app/logic/rows/SystemParameterLists.h"
 #include "app/pages/Page.h"
 
 class QComboBox;

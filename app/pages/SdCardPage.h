@@ -1,9 +1,9 @@
 #pragma once
 // sdcardPage: how full the SD card inside the connected substation is, as a text with the used
-// size and a bar coloured by the share (app/logic/SdCardFilling.h); Cancel back to the link
+// size and a bar coloured by the share (app/logic/rows/SdCardFilling.h); Cancel back to the link
 // choice, Main Menu.
 
-#include "app/logic/SdCardFilling.h"
+#include "app/logic/rows/SdCardFilling.h"
 #include "app/pages/Page.h"
 
 class QLabel;

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/logic/CatalogueChoices.h"
-#include "app/logic/LinkChoices.h"
+#include "app/logic/rows/CatalogueChoices.h"
+#include "app/logic/rules/LinkChoices.h"
 #include "app/pages/Page.h"
 
 class QComboBox;

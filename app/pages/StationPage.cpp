@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "app/logic/StationRules.h"
+#include "app/logic/rules/StationRules.h"
 #include "app/pages/ComboFill.h"
 #include "dialogs/DeviceTextEdit.h"
 #include "dialogs/logic/TextLimits.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/CatalogueChoices.h"
+#include "app/logic/rows/CatalogueChoices.h"
 #include "app/pages/Page.h"
 
 class QComboBox;

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "app/logic/ParameterLists.h"
-#include "app/logic/TagRows.h"
+#include "app/logic/rows/ParameterLists.h"
+#include "app/logic/rows/TagRows.h"
 #include "app/pages/Page.h"
 
 class QLabel;

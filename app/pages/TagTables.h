@@ -1,6 +1,6 @@
 #pragma once
 // The tag table and the actual-value table: Qt models over the rows the tag-list builder made
-// (app/logic/TagRows.h), and the tag table's view whose first band stays at the left while the
+// (app/logic/rows/TagRows.h), and the tag table's view whose first band stays at the left while the
 // rest scrolls. The models hold values only (texts, ticks and each row's entry), never a
 // pointer into the document.
 
@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <vector>
 
-#include "app/logic/TagRows.h"
+#include "app/logic/rows/TagRows.h"
 
 namespace zel {
 

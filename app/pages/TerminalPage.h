@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/logic/InternalPorts.h"
+#include "app/logic/rules/InternalPorts.h"
 #include "app/pages/Page.h"
 
 class QComboBox;

@@ -13,7 +13,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-#include "app/logic/ProgressText.h"
+#include "app/logic/rows/ProgressText.h"
 
 namespace zel {
 

@@ -12,7 +12,7 @@
 
 #include "app/ActualValuesView.h"
 #include "app/MainForm.h"
-#include "app/logic/TagRows.h"
+#include "app/logic/rows/TagRows.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"

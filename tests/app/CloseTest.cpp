@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/MainForm.h"
-#include "app/logic/DeviceActivity.h"
+#include "app/logic/workflows/DeviceActivity.h"
 #include "app/pages/WaitPage.h"
 #include "model/Globals.h"
 #include "platform/MessageText.h"

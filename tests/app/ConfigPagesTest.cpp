@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/logic/SystemParameterLists.h"
+#include "app/logic/rows/SystemParameterLists.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/StationPage.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/logic/LinkChoices.h"
+#include "app/logic/rules/LinkChoices.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"

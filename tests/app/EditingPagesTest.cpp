@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/logic/ItemEditing.h"
-#include "app/logic/SystemParameterLists.h"
-#include "app/logic/TagRows.h"
+#include "app/logic/rules/ItemEditing.h"
+#include "app/logic/rows/SystemParameterLists.h"
+#include "app/logic/rows/TagRows.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ItemList.h"
 #include "app/pages/LinkPages.h"

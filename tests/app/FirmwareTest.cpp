@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/logic/LinkChoices.h"
+#include "app/logic/rules/LinkChoices.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"

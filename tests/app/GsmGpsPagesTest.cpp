@@ -19,7 +19,7 @@
 #include "app/GpsView.h"
 #include "app/GsmView.h"
 #include "app/MainForm.h"
-#include "app/logic/LinkChoices.h"
+#include "app/logic/rules/LinkChoices.h"
 #include "app/pages/GsmGpsPages.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"

@@ -13,7 +13,7 @@
 
 #include "app/MainForm.h"
 #include "app/StepState.h"
-#include "app/logic/DeviceActivity.h"
+#include "app/logic/workflows/DeviceActivity.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
 #include "model/Globals.h"

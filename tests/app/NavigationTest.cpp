@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/MainForm.h"
-#include "app/logic/SubPages.h"
-#include "app/logic/SystemParameterLists.h"
+#include "app/logic/rules/SubPages.h"
+#include "app/logic/rows/SystemParameterLists.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"

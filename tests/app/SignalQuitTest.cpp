@@ -31,7 +31,7 @@
 
 #include "app/MainForm.h"
 #include "app/QuitSignals.h"
-#include "app/logic/LinkChoices.h"
+#include "app/logic/rules/LinkChoices.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"

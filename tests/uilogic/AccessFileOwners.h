@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "app/logic/AccessPasswordCommand.h"
+#include "app/logic/workflows/AccessPasswordCommand.h"
 #include "tests/sim/TempFolder.h"
 #include "ui/logic/AccessPasswords.h"
 

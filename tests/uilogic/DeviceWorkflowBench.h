@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "app/logic/CatalogueChoices.h"
-#include "app/logic/SystemParameterLists.h"
-#include "app/logic/WorkflowListener.h"
+#include "app/logic/rows/CatalogueChoices.h"
+#include "app/logic/rows/SystemParameterLists.h"
+#include "app/logic/workflows/WorkflowListener.h"
 #include "tests/exchange/Family1World.h"
 #include "tests/uilogic/WorkflowRecorder.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/logic/Metronome.h"
+#include "app/logic/workflows/Metronome.h"
 
 namespace zel::test {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "app/logic/DevicePolling.h"
+#include "app/logic/workflows/DevicePolling.h"
 #include "platform/Clock.h"
 
 namespace zel::test {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/logic/WorkflowListener.h"
+#include "app/logic/workflows/WorkflowListener.h"
 
 namespace zel::test {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/MainForm.h"
-#include "app/logic/CatalogueChoices.h"
+#include "app/logic/rows/CatalogueChoices.h"
 #include "app/pages/StationPage.h"
 #include "exchange/DeviceSideHooks.h"
 #include "link/ZelInterface.h"

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/logic/GsmGpsRules.h"
-#include "app/logic/InternalPorts.h"
+#include "app/logic/rules/GsmGpsRules.h"
+#include "app/logic/rules/InternalPorts.h"
 #include "app/pages/GsmGpsPages.h"
 #include "app/pages/TerminalPage.h"
 #include "dialogs/ComDirectBaudrateForm.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/logic/SdCardFilling.h"
+#include "app/logic/rows/SdCardFilling.h"
 #include "app/pages/SdCardPage.h"
 #include "app/pages/WaitPage.h"
 #include "dialogs/SDCardForm.h"

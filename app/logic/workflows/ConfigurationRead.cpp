@@ -1,0 +1,33 @@
+#include "app/logic/workflows/ConfigurationRead.h"
+
+#include <utility>
+
+#include "model/ZelConfigXml.h"
+
+namespace zel {
+
+bool ConnectAndReadConfiguration(TZelConfigXml& document, const ChosenLink& link,
+                                 std::atomic<bool>& cancel, WorkflowListener& listener) {
+    listener.Status("CONNECTING");
+    // The read replaces every item of the document; nobody may keep the old ones.
+    listener.ItemsReplacing();
+    if (!document.Connect(link.Kind, link.Target, link.BaudRate, link.Number, &cancel))
+        return false;
+    listener.Status("READING");
+    const bool read = document.ReadConfigurationFromDevice();
+    // A read starts clean: what it replaced was asked about when the configuration was left.
+    listener.ConfigurationKept();
+    return read;
+}
+
+ConfigurationRead::ConfigurationRead(TZelConfigXml& document, ChosenLink link,
+                                     std::atomic<bool>& cancel)
+    : WorkflowCancel(cancel), document_(document), link_(std::move(link)) {}
+
+bool ConfigurationRead::Run(WorkflowListener& listener) {
+    const bool read = ConnectAndReadConfiguration(document_, link_, flag_, listener);
+    document_.CloseInterface();
+    return read;
+}
+
+}  // namespace zel

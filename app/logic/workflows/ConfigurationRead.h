@@ -1,0 +1,32 @@
+#pragma once
+// Reading a substation's configuration into the document: connect over the chosen link, read,
+// close. The result is the document's own; on failure its LastError says why.
+
+#include <atomic>
+
+#include "app/logic/workflows/WorkflowListener.h"
+
+class TZelConfigXml;
+
+namespace zel {
+
+// Connects `document` over `link` and reads its configuration: statuses "CONNECTING" and
+// "READING", the items reported replaced first and the configuration kept once the read
+// returned. The link stays open, also after a failure; LastError says why.
+bool ConnectAndReadConfiguration(TZelConfigXml& document, const ChosenLink& link,
+                                 std::atomic<bool>& cancel, WorkflowListener& listener);
+
+class ConfigurationRead : public WorkflowCancel {
+public:
+    ConfigurationRead(TZelConfigXml& document, ChosenLink link, std::atomic<bool>& cancel);
+
+    // Statuses "CONNECTING" and "READING"; true when the configuration was read. The link is
+    // closed again either way.
+    bool Run(WorkflowListener& listener);
+
+private:
+    TZelConfigXml& document_;
+    ChosenLink link_;
+};
+
+}  // namespace zel

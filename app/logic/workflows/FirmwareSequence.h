@@ -1,0 +1,91 @@
+#pragma once
+// The firmware upgrade of a substation as a sequence over two interfaces: what is done to the
+// device, its files and the document (zel::FirmwareUpgrade over the document's operations),
+// and what the user is asked and told (the window's dialogs). Tests script both. The sequence
+// decides the order, what is asked, what is kept safe and the text the user finally reads.
+//
+// Family 4 and the "ZEL93III" take the short path (the transfer alone); the other family 1
+// types lose their system configuration around the transfer, so their configuration is read
+// first, saved to a safety file the user names, and written back afterwards.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/logic/workflows/WorkflowListener.h"
+#include "link/FirmwareFile.h"
+
+namespace zel {
+
+// The device types whose upgrade keeps their configuration.
+bool TakesShortFirmwarePath(std::string_view deviceType);
+
+// Whether the file holds what its name says, judged before anything is connected: a ".hex"
+// file a whole hex text, a ".bin" file a binary image (zel::FirmwareContentProblem), read from
+// disk. Empty when it does, else the text to show.
+std::string FirmwareFileContentProblem(const std::string& fileName);
+
+// Whether a family 1 firmware file fits the way it will be sent (`ymodem` for a "ZEL93III",
+// else the boot loader's hex upload): a ".bin" image by Ymodem, a ".hex" text through the boot
+// loader, and the file passes the link's own check of what it will send. Empty when it fits,
+// else the text to show.
+std::string FirmwareFileProblem(const std::string& fileName, bool ymodem);
+
+// A failed document operation's text; a failure that gave none gets a general one.
+std::string FailureText(const std::string& text);
+
+struct StepResult {
+    bool Ok = false;
+    std::string Text;  // the failure's text
+};
+
+// What the sequence does to the device, its files and the document, each step when it needs it.
+class FirmwareDevice {
+public:
+    virtual ~FirmwareDevice() = default;
+    // FirmwareFileContentProblem, or a script of it.
+    virtual std::string CheckContent(const std::string& fileName) = 0;
+    virtual StepResult Connect() = 0;
+    virtual StepResult ReadConfiguration() = 0;
+    virtual StepResult SaveConfiguration(const std::string& fileName) = 0;
+    virtual std::string DeviceType() = 0;
+    virtual void SetDeviceType(const std::string& deviceType) = 0;
+    // FirmwareFileProblem, or a script of it.
+    virtual std::string CheckFile(const std::string& fileName, bool ymodem) = 0;
+    virtual StepResult DeleteConfiguration() = 0;
+    // The transfer.
+    virtual StepResult Upgrade(const std::string& fileName) = 0;
+    virtual StepResult WriteConfiguration() = 0;
+    // The text is the validation's.
+    virtual StepResult Validate() = 0;
+};
+
+// What the user is asked and told during an upgrade, besides what every device workflow
+// reports: the first status shows the wait page, after the station's name was cleared and the
+// items reported replaced (a read comes); the transfer is reported with its start and end.
+class FirmwareListener : public virtual WorkflowListener {
+public:
+    // A question with OK and Cancel, the text of a message key; true for OK.
+    virtual bool AskOkCancel(std::string_view questionKey) = 0;
+    // A box with OK.
+    virtual void Tell(const std::string& text) = 0;
+    virtual std::optional<std::string> ChooseFirmwareFile() = 0;
+    virtual std::optional<std::string> ChooseSafetyFile() = 0;
+    // The configuration's device type selected in the catalogue; false when it has none.
+    virtual bool SelectDeviceType() = 0;
+};
+
+struct FirmwareOutcome {
+    // False: stopped before the wait page (a question or a dialog cancelled, a file refused
+    // for its name or its content); the page stays.
+    bool Ran = false;
+    bool Succeeded = false;
+    std::string Message;
+    // The configuration page comes next: the document holds a configuration to check and
+    // write (the user reads the message there).
+    bool GoToConfiguration = false;
+};
+
+FirmwareOutcome RunFirmwareUpgrade(int family, FirmwareDevice& device, FirmwareListener& listener);
+
+}  // namespace zel

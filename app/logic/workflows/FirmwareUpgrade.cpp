@@ -1,0 +1,72 @@
+#include "app/logic/workflows/FirmwareUpgrade.h"
+
+#include <utility>
+
+#include "app/logic/workflows/DocumentStep.h"
+#include "model/ZelConfigXml.h"
+
+namespace zel {
+
+FirmwareUpgrade::FirmwareUpgrade(TZelConfigXml& document, ChosenLink link,
+                                 std::atomic<bool>& cancel)
+    : WorkflowCancel(cancel), document_(document), link_(std::move(link)) {}
+
+FirmwareOutcome FirmwareUpgrade::Run(FirmwareListener& listener) {
+    FirmwareOutcome outcome = RunFirmwareUpgrade(document_.DeviceFamily, *this, listener);
+    if (outcome.Ran) document_.CloseInterface();
+    return outcome;
+}
+
+template <class Call>
+StepResult FirmwareUpgrade::Step(Call call) {
+    const bool ok = DocumentStep(document_, call);
+    return {ok, ok ? std::string() : FailureText(document_.LastError)};
+}
+
+std::string FirmwareUpgrade::CheckContent(const std::string& fileName) {
+    return FirmwareFileContentProblem(fileName);
+}
+
+StepResult FirmwareUpgrade::Connect() {
+    return Step([this] {
+        return document_.Connect(link_.Kind, link_.Target, link_.BaudRate, link_.Number, &flag_);
+    });
+}
+
+StepResult FirmwareUpgrade::ReadConfiguration() {
+    return Step([this] { return document_.ReadConfigurationFromDevice(); });
+}
+
+StepResult FirmwareUpgrade::SaveConfiguration(const std::string& fileName) {
+    return Step([&] { return document_.SaveToFile(fileName); });
+}
+
+std::string FirmwareUpgrade::DeviceType() { return document_.DeviceType; }
+
+void FirmwareUpgrade::SetDeviceType(const std::string& deviceType) {
+    document_.SetDeviceType(deviceType, document_.Major, document_.Minor);
+}
+
+std::string FirmwareUpgrade::CheckFile(const std::string& fileName, bool ymodem) {
+    return FirmwareFileProblem(fileName, ymodem);
+}
+
+StepResult FirmwareUpgrade::DeleteConfiguration() {
+    return Step([this] { return document_.DeleteSysConfig(); });
+}
+
+StepResult FirmwareUpgrade::Upgrade(const std::string& fileName) {
+    return Step([&] { return document_.UpgradeFirmware(fileName); });
+}
+
+StepResult FirmwareUpgrade::WriteConfiguration() {
+    return Step([this] { return document_.WriteConfigurationToDevice(); });
+}
+
+StepResult FirmwareUpgrade::Validate() {
+    bool valid = false;
+    std::string text = document_.ValidateAll(valid);
+    return {valid, std::move(text)};
+}
+
+}  // namespace zel

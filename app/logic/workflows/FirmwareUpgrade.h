@@ -1,0 +1,44 @@
+#pragma once
+// The firmware upgrade of a substation as a workflow: the sequence of zel::RunFirmwareUpgrade
+// over the document's own operations on the chosen link; the window answers the user's part
+// and shows what the listener hears. The link is closed again once the sequence ran.
+
+#include <atomic>
+#include <string>
+
+#include "app/logic/workflows/FirmwareSequence.h"
+#include "app/logic/workflows/WorkflowListener.h"
+
+class TZelConfigXml;
+
+namespace zel {
+
+class FirmwareUpgrade : public WorkflowCancel, private FirmwareDevice {
+public:
+    FirmwareUpgrade(TZelConfigXml& document, ChosenLink link, std::atomic<bool>& cancel);
+
+    FirmwareOutcome Run(FirmwareListener& listener);
+
+private:
+    // The device's steps: the document's operations, each starting without an earlier
+    // step's text.
+    std::string CheckContent(const std::string& fileName) override;
+    StepResult Connect() override;
+    StepResult ReadConfiguration() override;
+    StepResult SaveConfiguration(const std::string& fileName) override;
+    std::string DeviceType() override;
+    void SetDeviceType(const std::string& deviceType) override;
+    std::string CheckFile(const std::string& fileName, bool ymodem) override;
+    StepResult DeleteConfiguration() override;
+    StepResult Upgrade(const std::string& fileName) override;
+    StepResult WriteConfiguration() override;
+    StepResult Validate() override;
+
+    template <class Call>
+    StepResult Step(Call call);
+
+    TZelConfigXml& document_;
+    ChosenLink link_;
+};
+
+}  // namespace zel

@@ -1,0 +1,31 @@
+#pragma once
+// How full the SD card inside a substation is: connect over the chosen link, read the
+// configuration, ask for the card's filling, close the link.
+
+#include <atomic>
+
+#include "app/logic/workflows/DevicePageConnect.h"
+#include "app/logic/rows/SdCardFilling.h"
+#include "app/logic/workflows/WorkflowListener.h"
+
+class TZelConfigXml;
+
+namespace zel {
+
+struct SdCardFillingOutcome : DevicePageOutcome {
+    SdCardFillingView Filling;  // when Shown
+};
+
+class SdCardFillingRead : public WorkflowCancel {
+public:
+    SdCardFillingRead(TZelConfigXml& document, ChosenLink link, std::atomic<bool>& cancel);
+
+    // Statuses "CONNECTING", "READING" (zel::ConnectAndReadConfiguration) and "SEARCHING".
+    SdCardFillingOutcome Run(WorkflowListener& listener);
+
+private:
+    TZelConfigXml& document_;
+    ChosenLink link_;
+};
+
+}  // namespace zel

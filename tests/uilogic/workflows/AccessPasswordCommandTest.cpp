@@ -1,0 +1,322 @@
+// `--set-access-password`: which file it chooses, and that it writes that file only, in the
+// folder it judged, never through a link, whatever is planted while the password is typed.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "app/logic/workflows/AccessPasswordCommand.h"
+#include "tests/sim/TempFolder.h"
+#include "tests/uilogic/AccessFileOwners.h"
+
+namespace zel::test {
+namespace {
+
+using State = AccessPasswords::FileState;
+
+// Lines typed in order; the end of the input after the last. `meanwhile` runs once the last
+// line is typed: between the prompt and the save.
+class TypedLines final : public PasswordInput {
+public:
+    explicit TypedLines(std::deque<std::string> lines, std::function<void()> meanwhile = {})
+        : lines_(std::move(lines)), meanwhile_(std::move(meanwhile)) {}
+    std::optional<std::string> ReadPassword(std::string_view) override {
+        if (lines_.empty()) return std::nullopt;
+        std::string line = lines_.front();
+        lines_.pop_front();
+        if (lines_.empty() && meanwhile_) std::exchange(meanwhile_, {})();
+        return line;
+    }
+
+private:
+    std::deque<std::string> lines_;
+    std::function<void()> meanwhile_;
+};
+
+// As root, with the test's folders standing for root's and the program living in `program`.
+AccessFileSetting RootSetting(const TempFolder& program, const TempFolder& system,
+                              Owners& owners) {
+    owners.RunFrom(program.Dir());
+    AccessFileSetting setting = owners.Setting(true);
+    setting.ProgramDir = program.Dir();
+    setting.SystemDir = system.File("zelprogrammer/");
+    return setting;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+TEST(AccessPasswordCommandTest, SetsOneLevelAndKeepsTheOther) {
+    TempFolder folder;
+    TempFolder system;
+    Owners owners;
+    const AccessFileSetting setting = RootSetting(folder, system, owners);
+    struct Case {
+        const char* what;
+        int level;
+        std::deque<std::string> lines;
+        int status;
+    };
+    const Case cases[] = {
+        {"level 1", 1, {"first", "first"}, 0},
+        {"the two typings differ", 2, {"second", "secnod"}, 1},
+        {"input ends early", 2, {"second"}, 1},
+        {"empty", 2, {"", ""}, 1},
+        {"equal to level 1", 2, {"first", "first"}, 1},
+        {"level 2", 2, {"second", "second"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TypedLines input(c.lines);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(SetAccessPassword(c.level, setting, input, out, err, CheapHashes()), c.status);
+        EXPECT_EQ(err.str().empty(), c.status == 0) << err.str();
+        // Written where the program reads it: no note that it is not used.
+        EXPECT_EQ(out.str().find("does not use"), std::string::npos) << out.str();
+    }
+    AccessPasswords read;
+    ASSERT_EQ(read.Load(folder.File("zelaccess.xml"), owners.Trust()).State, State::Loaded);
+    EXPECT_EQ(read.Check("first"), 1);
+    EXPECT_EQ(read.Check("second"), 2);
+}
+
+TEST(AccessPasswordCommandTest, AFileOthersCouldChangeIsNeitherKeptNorReplaced) {
+    TempFolder folder;
+    TempFolder system;
+    Owners owners;
+    Plant(folder, 0664);
+    const std::string before = folder.Read("zelaccess.xml");
+    TypedLines input({"first", "first"});
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(SetAccessPassword(1, RootSetting(folder, system, owners), input, out, err,
+                                CheapHashes()),
+              1);
+    EXPECT_NE(err.str().find("(mode 0664)"), std::string::npos) << err.str();
+    EXPECT_EQ(folder.Read("zelaccess.xml"), before);
+}
+
+TEST(AccessPasswordCommandTest, ChoosesTheFileOrSaysWhy) {
+    TempFolder program;
+    TempFolder system;
+    Owners owners;
+    AccessFileSetting setting = RootSetting(program, system, owners);
+
+    // As root: the program folder when the program would use a file there.
+    EXPECT_EQ(ChooseAccessFile(setting).File, program.Dir() + "zelaccess.xml");
+    // Else the system folder, made for every user to read.
+    ASSERT_EQ(::chmod(program.Path().c_str(), 0775), 0);
+    const AccessFileChoice system1 = ChooseAccessFile(setting);
+    ::chmod(program.Path().c_str(), 0700);
+    EXPECT_EQ(system1.File, system.File("zelprogrammer/zelaccess.xml")) << system1.Error;
+    EXPECT_EQ(ModeOf(system.File("zelprogrammer")) & 07777, 0755u);
+    // A program folder the program does not run from is not chosen either.
+    Owners elsewhere;
+    elsewhere.RunFrom(system.Dir());
+    setting.Trust = elsewhere.Trust();
+    EXPECT_EQ(ChooseAccessFile(setting).File, system.File("zelprogrammer/zelaccess.xml"));
+    owners.MakeForeign(program.Path().string());
+    setting.Trust = owners.Trust();
+    EXPECT_EQ(ChooseAccessFile(setting).File, system.File("zelprogrammer/zelaccess.xml"));
+    // A system folder others may change is refused, with the reason.
+    ASSERT_EQ(::chmod(system.File("zelprogrammer").c_str(), 0777), 0);
+    const AccessFileChoice open = ChooseAccessFile(setting);
+    EXPECT_EQ(open.File, "");
+    EXPECT_NE(open.Error.find("(mode 0777)"), std::string::npos) << open.Error;
+
+    // Not root: refused, and told to use sudo.
+    TempFolder own;
+    Owners user;
+    setting = user.Setting(false);
+    setting.ProgramDir = program.Dir();
+    setting.SystemDir = system.File("zelprogrammer/");
+    const AccessFileChoice refused = ChooseAccessFile(setting);
+    EXPECT_EQ(refused.File, "");
+    EXPECT_NE(refused.Error.find("sudo"), std::string::npos);
+    // A file named by hand is written in the user's own folder; the command says when the
+    // program will not use it.
+    setting.ExplicitFile = own.File("elsewhere.xml");
+    EXPECT_EQ(ChooseAccessFile(setting).File, own.File("elsewhere.xml"));
+    TypedLines input({"first", "first"});
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(SetAccessPassword(1, setting, input, out, err, CheapHashes()), 0) << err.str();
+    EXPECT_NE(out.str().find("The program does not use this file"), std::string::npos);
+    // The user's own file is read back for the other level.
+    TypedLines second({"second", "second"});
+    EXPECT_EQ(SetAccessPassword(2, setting, second, out, err, CheapHashes()), 0) << err.str();
+    AccessPasswords read;
+    ASSERT_EQ(read.Load(own.File("elsewhere.xml"), user.Trust()).State, State::Loaded);
+    EXPECT_EQ(read.Check("first"), 1);
+    EXPECT_EQ(read.Check("second"), 2);
+}
+
+// The file named by hand, as root and as another user: the folder must be one that no one else
+// may change, the name a regular file of the one who runs the command, and what is planted
+// while the password is typed refuses the save. Nothing is written then, a link's target stays
+// as it was, and the reason is given.
+TEST(AccessPasswordCommandTest, TheWriterNeverFollowsALinkNorWritesWhereOthersMay) {
+    struct World {
+        TempFolder base;
+        Owners owners;
+        std::string Out(const std::string& name = "") const {
+            return base.File(name.empty() ? "out" : "out/" + name);
+        }
+        std::string File() const { return Out("zelaccess.xml"); }
+        std::string Victim() const { return base.File("victim"); }
+        void PlantLink() const {
+            ::unlink(File().c_str());
+            ASSERT_EQ(::symlink(Victim().c_str(), File().c_str()), 0);
+        }
+        void Mode(mode_t mode) const { ASSERT_EQ(::chmod(Out().c_str(), mode), 0); }
+    };
+    using Step = std::function<void(World&)>;
+    const Step nothing = [](World&) {};
+    const Step existing = [](World& w) { ASSERT_EQ(TwoLevels().Save(w.File()), ""); };
+    const Step plantLink = [](World& w) { w.PlantLink(); };
+    struct Case {
+        const char* what;
+        bool root;
+        Step arrange;    // before the command
+        Step meanwhile;  // while the password is typed
+        const char* reason;  // empty: written
+    };
+    const Case cases[] = {
+        {"root, a root-only folder", true, nothing, nothing, ""},
+        {"root, a link planted at the name", true, nothing, plantLink, "it is a symbolic link"},
+        {"root, the file swapped for a link", true, existing, plantLink,
+         "it is a symbolic link"},
+        {"root, a folder anyone may write", true, [](World& w) { w.Mode(0777); }, nothing,
+         "(mode 0777)"},
+        {"root, a sticky folder anyone may write", true, [](World& w) { w.Mode(01777); },
+         nothing, "(mode 1777)"},
+        {"root, another user's folder", true,
+         [](World& w) { w.owners.MakeForeign(w.Out()); }, nothing, "is owned by user"},
+        {"root, a link at the folder", true,
+         [](World& w) {
+             ASSERT_EQ(::rename(w.Out().c_str(), w.base.File("out-real").c_str()), 0);
+             ASSERT_EQ(::symlink(w.base.File("out-real").c_str(), w.Out().c_str()), 0);
+         },
+         nothing, "/out is a symbolic link"},
+        {"root, another user's file at the name", true,
+         [](World& w) {
+             ASSERT_EQ(TwoLevels().Save(w.File()), "");
+             w.owners.MakeForeign(w.File());
+         },
+         nothing, "it is owned by user"},
+        {"root, another user's file put at the name", true, nothing,
+         [](World& w) {
+             ASSERT_EQ(TwoLevels().Save(w.File()), "");
+             w.owners.MakeForeign(w.File());
+         },
+         "it is owned by user"},
+        {"a user, the user's own folder", false, existing, nothing, ""},
+        {"a user, a folder anyone may write", false, [](World& w) { w.Mode(0777); }, nothing,
+         "(mode 0777)"},
+        {"a user, another user's folder", false,
+         [](World& w) { w.owners.MakeForeign(w.Out()); }, nothing,
+         "neither by you nor by root"},
+        {"a user, a link planted at the name", false, nothing, plantLink,
+         "it is a symbolic link"},
+        {"a user, another user's file at the name", false,
+         [](World& w) {
+             ASSERT_EQ(TwoLevels().Save(w.File()), "");
+             w.owners.MakeForeign(w.File());
+         },
+         nothing, "it is owned by user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        ASSERT_EQ(::mkdir(world.Out().c_str(), 0755), 0);
+        world.base.Write("victim", "root's secret");
+        ASSERT_EQ(::chmod(world.Victim().c_str(), 0600), 0);
+        c.arrange(world);
+
+        AccessFileSetting setting = world.owners.Setting(c.root);
+        setting.ExplicitFile = world.File();
+        setting.ProgramDir = world.base.File("program/");
+        setting.SystemDir = world.base.File("system/");
+        TypedLines input({"first", "first"}, [&] { c.meanwhile(world); });
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = SetAccessPassword(1, setting, input, out, err, CheapHashes());
+        world.Mode(0755);  // so that the folder can go
+
+        EXPECT_EQ(world.base.Read("victim"), "root's secret");
+        EXPECT_EQ(ModeOf(world.Victim()) & 07777, 0600u);
+        std::string leftovers;
+        for (const auto& entry : std::filesystem::directory_iterator(world.Out())) {
+            if (entry.path().filename().string().starts_with(".zeltmp-"))
+                leftovers += entry.path().filename().string() + " ";
+        }
+        EXPECT_EQ(leftovers, "");
+        if (std::string(c.reason).empty()) {
+            EXPECT_EQ(status, 0) << err.str();
+            EXPECT_TRUE(S_ISREG(ModeOf(world.File())));
+            EXPECT_EQ(ModeOf(world.File()) & 07777, 0644u);
+            AccessPasswords read;
+            ASSERT_EQ(read.Load(world.File(), world.owners.Trust()).State, State::Loaded);
+            EXPECT_EQ(read.Check("first"), 1);
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
+            EXPECT_EQ(out.str(), "");
+            AccessPasswords read;
+            EXPECT_NE(read.Load(world.File(), world.owners.Trust()).State, State::Loaded);
+            EXPECT_EQ(read.Check("first"), 0);
+        }
+    }
+}
+
+// Root sets a level in the program folder while a user swaps that folder (inside a folder the
+// user may change) for a link to the system folder: the file is read from and written into the
+// program folder that was judged, and the system folder's file keeps its level 2.
+TEST(AccessPasswordCommandTest, ASwappedProgramFolderChangesNothingElsewhere) {
+    TempFolder home;
+    TempFolder system;
+    ASSERT_EQ(::mkdir(home.File("program").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(system.File("zelprogrammer").c_str(), 0755), 0);
+    const std::string systemFile = system.File("zelprogrammer/zelaccess.xml");
+    ASSERT_EQ(TwoLevels().Save(systemFile), "");
+    const std::string systemBefore = system.Read("zelprogrammer/zelaccess.xml");
+    AccessPasswords onlyTwo;
+    ASSERT_EQ(onlyTwo.Set(2, "program-two", CheapHashes()), "");
+    ASSERT_EQ(onlyTwo.Save(home.File("program/zelaccess.xml")), "");
+
+    Owners owners;
+    owners.RunFrom(home.File("program"));
+    AccessFileSetting setting = owners.Setting(true);
+    setting.ProgramDir = home.File("program/");
+    setting.SystemDir = system.File("zelprogrammer/");
+    TypedLines input({"new-one", "new-one"}, [&] {
+        ASSERT_EQ(::rename(home.File("program").c_str(), home.File("moved").c_str()), 0);
+        ASSERT_EQ(::symlink(system.File("zelprogrammer").c_str(), home.File("program").c_str()),
+                  0);
+    });
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(SetAccessPassword(1, setting, input, out, err, CheapHashes()), 0) << err.str();
+
+    EXPECT_EQ(system.Read("zelprogrammer/zelaccess.xml"), systemBefore);
+    AccessPasswords moved;
+    owners.RunFrom(home.File("moved"));
+    ASSERT_EQ(moved.Load(home.File("moved/zelaccess.xml"), owners.Trust()).State, State::Loaded)
+        << err.str();
+    EXPECT_EQ(moved.Check("new-one"), 1);
+    EXPECT_EQ(moved.Check("program-two"), 2);
+}
+
+}  // namespace
+}  // namespace zel::test

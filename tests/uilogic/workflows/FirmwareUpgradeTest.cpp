@@ -1,0 +1,156 @@
+// The firmware upgrade as a workflow without a window, against the family 1 simulator in
+// memory: a ZEL-93 III takes a binary image by Ymodem after a safety copy, the user's Cancel
+// of the first question connects nothing, a cancel during the transfer stops it, and a failed
+// connect stops the upgrade before any transfer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/logic/workflows/FirmwareUpgrade.h"
+#include "exchange/DeviceSideHooks.h"
+#include "link/ZelInterface.h"
+#include "platform/MessageText.h"
+#include "tests/sim/TempFolder.h"
+#include "tests/uilogic/DeviceWorkflowBench.h"
+#include "tests/uilogic/WorkflowRecorder.h"
+
+namespace zel::test {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// The user's answers: OK to every question, the files of the folder, and the boxes noted;
+// the workflow's reports in the recorder's log.
+class Dialogs final : public WorkflowRecorder, public FirmwareListener {
+public:
+    explicit Dialogs(TempFolder& folder)
+        : firmware(folder.File("FW.BIN")), safety(folder.File("safe.xml")) {}
+
+    bool AskOkCancel(std::string_view key) override {
+        asked.emplace_back(key);
+        return agree;
+    }
+    void Tell(const std::string& text) override { told.push_back(text); }
+    std::optional<std::string> ChooseFirmwareFile() override { return firmware; }
+    std::optional<std::string> ChooseSafetyFile() override { return safety; }
+    bool SelectDeviceType() override { return true; }
+
+    std::string firmware;
+    std::string safety;
+    bool agree = true;
+    std::vector<std::string> asked;
+    std::vector<std::string> told;
+};
+
+std::string Image() {
+    std::string image(64 * 1024, '\0');
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7 + 3);
+    return image;
+}
+
+TEST(FirmwareUpgrade, AZel93IIITakesABinaryImageAfterASafetyCopy) {
+    WorkflowBench bench;
+    TempFolder folder;
+    const std::string image = Image();
+    folder.Write("FW.BIN", image);
+    Dialogs dialogs(folder);
+    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    const FirmwareOutcome outcome = upgrade.Run(dialogs);
+    EXPECT_TRUE(outcome.Ran);
+    EXPECT_TRUE(outcome.Succeeded) << outcome.Message;
+    EXPECT_EQ(outcome.Message, Text("FIRMWARE_UPGRADE_OK"));
+    EXPECT_FALSE(outcome.GoToConfiguration);
+    EXPECT_EQ(dialogs.asked, (Log{"DOWNLOAD_TAKES_MINUTES"}));
+    // Before the wait: the station's name cleared and the items given up, once.
+    ASSERT_GE(dialogs.Log.size(), 3u);
+    EXPECT_EQ(dialogs.Log[0], "station ");
+    EXPECT_EQ(dialogs.Log[1], "replacing");
+    EXPECT_EQ(dialogs.Log[2], "status CONNECTING");
+    EXPECT_EQ(std::count(dialogs.Log.begin(), dialogs.Log.end(), "replacing"), 1);
+    EXPECT_NE(std::find(dialogs.Log.begin(), dialogs.Log.end(), "transfer end"), dialogs.Log.end());
+    const auto& firmware = bench.device.BootLoader().Firmware();
+    EXPECT_EQ(std::string(firmware.begin(), firmware.end()), image);
+    EXPECT_EQ(bench.device.ConfigDeletes(), 0);
+    EXPECT_NE(ReadWholeFile(dialogs.safety).find("Riverside"), std::string::npos);
+    EXPECT_FALSE(bench.doc.DeviceInterface);
+}
+
+TEST(FirmwareUpgrade, CancelOnTheFirstQuestionConnectsNothing) {
+    WorkflowBench bench;
+    TempFolder folder;
+    folder.Write("FW.BIN", Image());
+    Dialogs dialogs(folder);
+    dialogs.agree = false;
+    const std::size_t frames = bench.device.Received().size();
+    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    const FirmwareOutcome outcome = upgrade.Run(dialogs);
+    EXPECT_FALSE(outcome.Ran);
+    EXPECT_TRUE(dialogs.Log.empty());
+    EXPECT_EQ(bench.device.Received().size(), frames);
+    EXPECT_FALSE(bench.doc.DeviceInterface);
+}
+
+TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
+    WorkflowBench bench;
+    TempFolder folder;
+    const std::string image = Image();
+    folder.Write("FW.BIN", image);
+    Dialogs dialogs(folder);
+    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    bool transferring = false;
+    dialogs.At = "transfer";
+    dialogs.Action = [&transferring] { transferring = true; };
+    // The user's Cancel once 8 KB of the image are out: the link pumps between blocks.
+    int sent = 0;
+    DeviceSideHooks hooks = GetDeviceSideHooks();
+    hooks.PrepareLink = [prepare = hooks.PrepareLink, &transferring, &sent,
+                         &upgrade](TZelInterface& link) {
+        prepare(link);
+        link.SetPump([&link, &transferring, &sent, &upgrade] {
+            if (!transferring) return;
+            sent = link.GetBytesTransferred();
+            if (sent >= 8 * 1024) upgrade.Cancel();
+        });
+    };
+    SetDeviceSideHooks(std::move(hooks));
+
+    const FirmwareOutcome outcome = upgrade.Run(dialogs);
+    EXPECT_TRUE(upgrade.Cancelled());
+    EXPECT_TRUE(outcome.Ran);
+    EXPECT_FALSE(outcome.Succeeded);
+    EXPECT_FALSE(outcome.Message.empty());
+    EXPECT_NE(outcome.Message, Text("FIRMWARE_UPGRADE_OK"));
+    // The transfer stopped soon after the cancel, and its end was reported.
+    EXPECT_GE(sent, 8 * 1024);
+    EXPECT_LT(sent, static_cast<int>(image.size()) / 2);
+    ASSERT_GE(dialogs.Log.size(), 2u);
+    EXPECT_EQ(dialogs.Log[dialogs.Log.size() - 2], "transfer");
+    EXPECT_EQ(dialogs.Log.back(), "transfer end");
+    // Nothing was installed, and the user was told nothing but to keep a safety copy.
+    EXPECT_TRUE(bench.device.BootLoader().Firmware().empty());
+    EXPECT_EQ(dialogs.told, (Log{Text("SAVE_TO_FILE_FOR_SAFETY")}));
+    EXPECT_FALSE(bench.doc.DeviceInterface);
+}
+
+TEST(FirmwareUpgrade, AFailedConnectStopsBeforeAnyTransfer) {
+    WorkflowBench bench;
+    TempFolder folder;
+    folder.Write("FW.BIN", Image());
+    Dialogs dialogs(folder);
+    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Unreachable(), bench.cancelFlag);
+    const FirmwareOutcome outcome = upgrade.Run(dialogs);
+    EXPECT_TRUE(outcome.Ran);
+    EXPECT_FALSE(outcome.Succeeded);
+    EXPECT_FALSE(outcome.Message.empty());
+    EXPECT_TRUE(bench.device.BootLoader().Firmware().empty());
+    EXPECT_EQ(std::find(dialogs.Log.begin(), dialogs.Log.end(), "transfer"), dialogs.Log.end());
+    EXPECT_FALSE(bench.doc.DeviceInterface);
+}
+
+}  // namespace
+}  // namespace zel::test
