@@ -2,7 +2,7 @@
 // rules on the page, and the whole download against the family 1 simulator over a
 // pseudo-terminal and over loopback TCP (a since-last download remembers its end), a failure
 // that stays on the period page, and Cancel during the transfer. The files a download writes
-// are the workflow's (tests/uilogic/DataDownloadTest.cpp).
+// are the workflow's (tests/uilogic/workflows/DataDownloadTest.cpp).
 
 #include <QCheckBox>
 #include <QComboBox>

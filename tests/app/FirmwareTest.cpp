@@ -162,7 +162,7 @@ private slots:
         QVERIFY(moving);
         QVERIFY(cancelDisabled);
         QVERIFY(saysWhy);
-        // What the device and the safety copy received: tests/uilogic/FirmwareUpgradeTest.cpp.
+        // What the device and the safety copy received: tests/uilogic/workflows/FirmwareUpgradeTest.cpp.
         Finish();
     }
 

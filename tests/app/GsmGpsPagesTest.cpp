@@ -2,7 +2,7 @@
 // internal port 2 and its GPS receiver on port 1: the maintenance buttons, the link pages,
 // the dispatcher's branches, what the refresh shows, the operator and band selections, the
 // device's tests and the ways out. The workflows' own rules are tested without a window
-// (tests/uilogic/GsmGpsWatchTest.cpp).
+// (tests/uilogic/workflows/GsmGpsWatchTest.cpp).
 
 #include <QComboBox>
 #include <QLabel>

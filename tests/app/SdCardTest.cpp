@@ -1,6 +1,6 @@
 // SD cards: reading the log of a card in a card reader of the PC into a file, and the filling
 // of the card inside a ZEL-070 substation read over a pseudo-terminal, as the window shows
-// them. What the copy writes and what the device is asked: tests/uilogic/CardReaderCopyTest.cpp
+// them. What the copy writes and what the device is asked: tests/uilogic/workflows/CardReaderCopyTest.cpp
 // and SdCardFillingReadTest.cpp.
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The sensor parameter probe end to end: a ZEL-070 over a pseudo-terminal with a sonde on its
 // first internal port, the dispatcher's branch for the probe, and what the window shows of it.
 // What the device and the sonde are asked and what the sensor keeps after a failure:
-// tests/uilogic/SensorParametersReadTest.cpp.
+// tests/uilogic/workflows/SensorParametersReadTest.cpp.
 
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Writing the configuration to a substation from the save page, against the family 1 simulator
 // over a pseudo-terminal: through the link pages in mode 4, the validation's message, the
 // overwrite question at access level 2, and a failure that returns to the configuration page.
-// What reaches the device is the workflow's (tests/uilogic/ConfigurationWriteTest.cpp).
+// What reaches the device is the workflow's (tests/uilogic/workflows/ConfigurationWriteTest.cpp).
 
 #include <QComboBox>
 #include <QLineEdit>
