@@ -11,6 +11,7 @@
 #include "exchange/Zel935xxConfigReadWrite.h"
 #include "exchange/Zel935xxParams.h"
 #include "link/Zel6912Interface.h"
+#include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
@@ -114,7 +115,8 @@ bool ReadConfiguration6912(TZelConfigXml& document, TZel6912Interface& link) {
         return false;
 
     const ParamNode group = DecodeConfig6912(lines);
-    document.Name = std::string(kNamePrefix6912) + GetValue(group.Members, "SYSID");
+    document.Name = std::string(TraitsOfFamily(kFamily6912).SystemIdNamePrefix) +
+                    GetValue(group.Members, "SYSID");
     AppendParamTree(document.Parameters, group);
     // A device reached by modem or TCP would be lost if its line speed changed under it; the
     // mark stays on the catalogue until it is loaded again.

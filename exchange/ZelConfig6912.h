@@ -44,8 +44,6 @@ inline constexpr std::string_view kRateId6912 = "BD";
 inline constexpr std::string_view kReadCommand6912 = "#CF";
 inline constexpr int kReadLines6912 = 10;
 inline constexpr std::string_view kSaveCommand6912 = "##S";
-// The document's name is this followed by the "SYSID" value.
-inline constexpr std::string_view kNamePrefix6912 = "ZEL-6912 ID-";
 
 // A decimal integer as the device's answers and the catalogue's texts carry it: leading
 // blanks and a sign allowed, reading stops at the first character that is no digit; 0 when

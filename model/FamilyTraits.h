@@ -85,6 +85,8 @@ struct FamilyTraits {
     // The configuration is one flat parameter list on a page of its own, which also names the
     // station after its system id; the station page shows neither name nor id.
     bool OwnConfigurationPage = false;
+    // With a configuration page of its own: what the station's name is, its system id following.
+    std::string_view SystemIdNamePrefix{};
     // The advanced page asks no access password, and its system information stays read-only.
     bool OpenAdvancedPage = false;
     // A removed value keeps its analog input: the calibration stays with the terminal.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -43,12 +44,17 @@ namespace zel {
 namespace {
 
 constexpr std::string_view kAveragingType = "middle";
-constexpr const char* k6912NamePrefix = "ZEL-6912 ID-";
 constexpr const char* kSystemInfoGroup = "SYSINFO";
 constexpr int kStationSnapshot = 1;
 
 int DocumentFamily(const TZelConfigXml* document) {
     return document ? document->DeviceFamily : kNoFamily;
+}
+
+// The station's name its family gives after `systemId`.
+std::string NamedAfterSystemId(const TZelConfigXml* document, std::string_view systemId) {
+    return std::string(TraitsOfFamily(DocumentFamily(document)).SystemIdNamePrefix) +
+           std::string(systemId);
 }
 
 // The configured sensor of a sensor-list row; null when it has gone.
@@ -205,7 +211,7 @@ void EditingFlow::StationOKBTNClick() {
     }
     view_.FillSystemParameterLists();
     if (Document() && FamilyOffers(Document()->DeviceFamily, &FamilyTraits::OwnConfigurationPage)) {
-        view_.SetSystemName(k6912NamePrefix + view_.StationPage().Fields.SystemId);
+        view_.SetSystemName(NamedAfterSystemId(Document(), view_.StationPage().Fields.SystemId));
         SystemNameChange();
     }
     view_.ShowPage(ConfigMenuPage(DocumentFamily(Document())));
@@ -497,7 +503,7 @@ void EditingFlow::SysCfg6912ListDblClick(int row, const ParameterGroupRow* shown
     if (id != "SYSID") return;
     // Accepted or not; a rebuild may have replaced the parameter, so it is looked up again.
     const TZelParameter* systemId = FindParameterByPath(Document()->Parameters.get(), path);
-    view_.SetSystemName(k6912NamePrefix + (systemId != nullptr ? systemId->Value : ""));
+    view_.SetSystemName(NamedAfterSystemId(Document(), systemId != nullptr ? systemId->Value : ""));
     SystemNameChange();
 }
 
