@@ -115,8 +115,7 @@ bool ReadConfiguration6912(TZelConfigXml& document, TZel6912Interface& link) {
         return false;
 
     const ParamNode group = DecodeConfig6912(lines);
-    document.Name = std::string(TraitsOfFamily(kFamily6912).SystemIdNamePrefix) +
-                    GetValue(group.Members, "SYSID");
+    document.Name = NamedAfterSystemId(kFamily6912, GetValue(group.Members, "SYSID"));
     AppendParamTree(document.Parameters, group);
     // A device reached by modem or TCP would be lost if its line speed changed under it; the
     // mark stays on the catalogue until it is loaded again.

@@ -161,6 +161,12 @@ bool FamilyOffers(std::int32_t family, bool FamilyTraits::*trait) {
     return traits != nullptr && traits->*trait;
 }
 
+std::string NamedAfterSystemId(std::int32_t family, std::string_view systemId) {
+    std::string name(TraitsOfFamily(family).SystemIdNamePrefix);
+    name += systemId;
+    return name;
+}
+
 std::span<const ModelTraits> AllModelTraits() { return kModels; }
 
 const ModelTraits* ModelTraitsOf(std::string_view deviceType) {

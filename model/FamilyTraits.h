@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace zel {
@@ -148,6 +149,8 @@ const FamilyTraits* FamilyTraitsOf(std::int32_t family);
 const FamilyTraits& TraitsOfFamily(std::int32_t family);
 // Whether `family` offers `trait`; false for a number that names no family.
 bool FamilyOffers(std::int32_t family, bool FamilyTraits::*trait);
+// The station's name `family` gives after its system id: the family's prefix and the id.
+std::string NamedAfterSystemId(std::int32_t family, std::string_view systemId);
 
 // Which internal ports need the mode and baud rate from the user before a pass-through.
 enum class PassThroughSettingsAsked : std::uint8_t {

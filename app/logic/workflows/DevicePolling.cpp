@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/ZelConfigXml.h"
+
 namespace zel {
 
 DeviceWatch::DeviceWatch(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
@@ -16,6 +18,14 @@ void DeviceWatch::StopThen(std::function<void()> whenIdle) {
     worker_.Stop();
     if (host_.Activity().Busy()) Cancel();
     host_.WhenIdle(std::move(whenIdle));
+}
+
+bool DeviceWatch::CloseInternalPort() {
+    TZelConfigXml* document = Document();
+    if (document == nullptr || !document->DeviceInterface) return true;
+    bool closed = false;
+    CallDevice(host_, [&] { closed = document->CloseInternalCom(); });
+    return closed;
 }
 
 bool CallDevice(PollingHost& host, const std::function<void()>& call) {

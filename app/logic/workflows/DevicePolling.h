@@ -65,6 +65,9 @@ protected:
     // Leaving the page: the worker stopped, a device call under way cancelled (its waits end
     // soon), and `whenIdle` run once that call has returned.
     void StopThen(std::function<void()> whenIdle);
+    // Closes the document's internal port by a device call of its own; true when it closed or
+    // no link is open.
+    bool CloseInternalPort();
 
     PollingHost& host_;
     Metronome worker_;

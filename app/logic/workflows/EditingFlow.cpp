@@ -45,16 +45,9 @@ namespace {
 
 constexpr std::string_view kAveragingType = "middle";
 constexpr const char* kSystemInfoGroup = "SYSINFO";
-constexpr int kStationSnapshot = 1;
 
 int DocumentFamily(const TZelConfigXml* document) {
     return document ? document->DeviceFamily : kNoFamily;
-}
-
-// The station's name its family gives after `systemId`.
-std::string NamedAfterSystemId(const TZelConfigXml* document, std::string_view systemId) {
-    return std::string(TraitsOfFamily(DocumentFamily(document)).SystemIdNamePrefix) +
-           std::string(systemId);
 }
 
 // The configured sensor of a sensor-list row; null when it has gone.
@@ -192,7 +185,7 @@ void EditingFlow::CancelSubPage(PageId page) {
     const SubPage* row = SubPageOf(page);
     if (row == nullptr) return;
     if (row->Cancel == SubPageCancel::Station) {
-        StationCancelBTNClick();
+        StationCancelBTNClick(*row);
         return;
     }
     if (row->Cancel == SubPageCancel::ClearProvider) view_.ClearProvider();
@@ -211,21 +204,22 @@ void EditingFlow::StationOKBTNClick() {
     }
     view_.FillSystemParameterLists();
     if (Document() && FamilyOffers(Document()->DeviceFamily, &FamilyTraits::OwnConfigurationPage)) {
-        view_.SetSystemName(NamedAfterSystemId(Document(), view_.StationPage().Fields.SystemId));
+        view_.SetSystemName(
+            NamedAfterSystemId(Document()->DeviceFamily, view_.StationPage().Fields.SystemId));
         SystemNameChange();
     }
     view_.ShowPage(ConfigMenuPage(DocumentFamily(Document())));
     view_.UpdateConfigPageButtons();
 }
 
-void EditingFlow::StationCancelBTNClick() {
+void EditingFlow::StationCancelBTNClick(const SubPage& station) {
     // The type is still to be chosen (an empty configuration): back to the load page as it is.
     if (view_.StationPage().DeviceTypeOpen) {
         view_.ShowPage(PageId::loadPage);
         return;
     }
-    view_.RestoreSnapshot(kStationSnapshot);
-    view_.ShowPage(PageId::configPage);
+    view_.RestoreSnapshot(station.Level);
+    view_.ShowPage(station.Parent);
 }
 
 void EditingFlow::ParametersOKBTNlick() {
@@ -503,7 +497,8 @@ void EditingFlow::SysCfg6912ListDblClick(int row, const ParameterGroupRow* shown
     if (id != "SYSID") return;
     // Accepted or not; a rebuild may have replaced the parameter, so it is looked up again.
     const TZelParameter* systemId = FindParameterByPath(Document()->Parameters.get(), path);
-    view_.SetSystemName(NamedAfterSystemId(Document(), systemId != nullptr ? systemId->Value : ""));
+    view_.SetSystemName(NamedAfterSystemId(DocumentFamily(Document()),
+                                           systemId != nullptr ? systemId->Value : ""));
     SystemNameChange();
 }
 

@@ -31,6 +31,8 @@
 
 namespace zel {
 
+struct SubPage;
+
 class EditingFlow {
 public:
     EditingFlow(EditingView& view, ConfigurationSlots configuration)
@@ -39,17 +41,11 @@ public:
     EditingFlow(const EditingFlow&) = delete;
     EditingFlow& operator=(const EditingFlow&) = delete;
 
-    // The snapshot level of a dialog on an existing item.
-    static constexpr int ItemSnapshot = 2;
-
     // ---- The sub-pages of the configuration menu and the modem menu ----
     // Entered with the snapshot of its level; the advanced page behind its access gate.
     void EnterSubPage(PageId page);
     void AcceptSubPage(PageId page);
     void CancelSubPage(PageId page);
-    // The advanced page behind the access gate (none for family 4), its system-information
-    // list enabled and shown by the access level and the configuration's origin.
-    void AdvancedConfigBTNClick();
 
     // ---- The station page's fields, edited by the user ----
     // The name goes into the document, into the remembered substation that follows it, and
@@ -99,8 +95,16 @@ public:
     void RemoveAnalogOutputBtnClick(const AnalogOutputRow* row);
 
 private:
+    // The snapshot level of a dialog on an existing item.
+    static constexpr int ItemSnapshot = 2;
+
+    // The advanced page behind the access gate (none for family 4), its system-information
+    // list enabled and shown by the access level and the configuration's origin.
+    void AdvancedConfigBTNClick();
     void StationOKBTNClick();
-    void StationCancelBTNClick();
+    // Back to the configuration menu with the station row's snapshot restored, or to the load
+    // page while the device type is still to be chosen.
+    void StationCancelBTNClick(const SubPage& station);
     void ParametersOKBTNlick();
     // Saves the sub-page's snapshot, then shows it; nothing when the snapshot fails.
     void ShowSubPage(PageId page, int level);

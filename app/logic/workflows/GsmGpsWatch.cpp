@@ -8,15 +8,6 @@
 
 namespace zel {
 
-namespace {
-
-bool HasTrait(const TZelConfigXml& document, bool FamilyTraits::*trait) {
-    const FamilyTraits* traits = FamilyTraitsOf(document.DeviceFamily);
-    return traits != nullptr && traits->*trait;
-}
-
-}  // namespace
-
 GsmSignalWatch::GsmSignalWatch(const DocumentSlot& document, std::atomic<bool>& cancel,
                                PollingHost& host, GsmSignalListener& listener,
                                std::unique_ptr<StepTimer> timer)
@@ -77,7 +68,7 @@ void GsmSignalWatch::Read() {
     if ((document = Served()) == nullptr) return;
 
     if (bands_.empty()) {
-        if (HasTrait(*document, &FamilyTraits::FixedGsmBands)) {
+        if (FamilyOffers(document->DeviceFamily, &FamilyTraits::FixedGsmBands)) {
             bands_ = Family4Bands();
             listener_.Bands(bands_, -1);
         } else {
@@ -151,9 +142,7 @@ void GsmSignalWatch::Close(std::function<void()> then) {
     StopThen([this, then = std::move(then)] {
         // The cancel was meant for that step only: the menu goes on with the link.
         flag_ = false;
-        TZelConfigXml* document = Document();
-        if (document != nullptr && document->DeviceInterface)
-            CallDevice(host_, [document] { document->CloseInternalCom(); });
+        CloseInternalPort();
         then();
     });
 }

@@ -70,12 +70,7 @@ void TerminalSession::ClosePort() {
 void TerminalSession::Close(std::function<void()> then) {
     // The internal port is closed by an exchange of its own, after any running one.
     StopThen([this, then = std::move(then)] {
-        TZelConfigXml* document = Document();
-        if (document != nullptr && document->DeviceInterface) {
-            bool closed = false;
-            CallDevice(host_, [&] { closed = document->CloseInternalCom(); });
-            if (!closed) listener_.Error(document->LastError);
-        }
+        if (!CloseInternalPort()) listener_.Error(Document()->LastError);
         then();
     });
 }
