@@ -1,5 +1,7 @@
 #include "app/QuitSignals.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <csignal>
 #include <utility>
 
@@ -8,13 +10,27 @@ namespace zel {
 QuitSignals::QuitSignals(std::function<void(int signal)> received, bool held)
     : pipe_({SIGTERM, SIGINT, SIGHUP}),
       notifier_(pipe_.ReadFd(), QSocketNotifier::Read),
-      received_(std::move(received)) {
+      received_(std::move(received)),
+      held_(held) {
     QObject::connect(&notifier_, &QSocketNotifier::activated, [this] {
-        for (int signal : pipe_.Take()) received_(signal);
+        for (int signal : pipe_.Take()) {
+            if (!held_) {
+                received_(signal);
+                continue;
+            }
+            if (kept_ == 0) kept_ = signal;
+            // Every loop ends, and one started later returns at once (the application's own
+            // loop resets this when it starts).
+            QCoreApplication::exit(1);
+        }
     });
-    notifier_.setEnabled(!held);
 }
 
-void QuitSignals::Release() { notifier_.setEnabled(true); }
+void QuitSignals::Release() {
+    held_ = false;
+    if (kept_ == 0) return;
+    QTimer::singleShot(0, &notifier_, [this, signal = kept_] { received_(signal); });
+    kept_ = 0;
+}
 
 }  // namespace zel

@@ -13,10 +13,12 @@ namespace zel {
 class QuitSignals {
 public:
     // From now on the three signals no longer end the program by their default action.
-    // `held`: they wait (in the pipe) until Release(), for a window still starting up.
+    // `held`: for a window still starting up, the first signal is kept until Release(), and
+    // each one ends every event loop running or started before then, so that a box of the
+    // start-up (an error where nobody sees the window) waits for no one.
     explicit QuitSignals(std::function<void(int signal)> received, bool held = false);
-    // Hands the signals to `received` from the event loop's next turn on, those that came
-    // while they were held first.
+    // Hands the signals to `received`: the one kept while held on the event loop's next turn,
+    // the others as they come.
     void Release();
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;
@@ -25,6 +27,8 @@ private:
     SignalPipe pipe_;
     QSocketNotifier notifier_;
     std::function<void(int)> received_;
+    bool held_;
+    int kept_ = 0;  // the first signal while held
 };
 
 }  // namespace zel

@@ -59,8 +59,9 @@ int Run(int argc, char** argv) {
     zel::LogTempFolderFailure(zel::CommunicationLog::Default());
 
     // Taken from here on: a signal during the start-up must not end the program by its
-    // default action, which would leave the private temporary folder behind. The window acts
-    // on it once its loop runs: the settings a signal saves must be the ones loaded.
+    // default action, which would leave the private temporary folder behind. It ends a box of
+    // the start-up at once (a failed start then returns 1); the window acts on it once its loop
+    // runs: the settings a signal saves must be the ones loaded.
     TMainForm* started = nullptr;
     zel::QuitSignals quitSignals(
         [&started](int signal) {
