@@ -2,6 +2,7 @@
 
 #include "app/DevicePageFrame.h"
 #include "app/QtStepTimer.h"
+#include "app/pages/MenuPages.h"
 #include "app/pages/TagPages.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -14,6 +15,9 @@ ActualValuesView::ActualValuesView(DevicePageFrame& frame, QObject* parent)
       watch_(frame.Slot(), frame.Cancel(), frame, *this, std::make_unique<QtStepTimer>()) {
     setObjectName("ActualValuesView");
     frame.SetBranch(omActualValues, [this] { ActualValuesBranch(); });
+    frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
+                   &MainMenuPage::ReadActualValuesRequested,
+                   [this] { frame_.StartOperation(omActualValues); });
     frame.OnIntent(this, &page_, &ActualPage::ConnectToggleRequested,
                    [this] { ActualValuesConnectToggleBTNClick(); });
     frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelPressed,

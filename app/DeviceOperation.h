@@ -7,7 +7,7 @@
 //
 // A workflow's zel::WorkflowView opens one at the workflow's first status and ends it in
 // Finish(). A view that makes one document call of its own opens it around that call, as the
-// GSM tests do:
+// GSM page's tests do (GsmView):
 //
 //     bool ok = false;
 //     bool left = false;
@@ -16,7 +16,7 @@
 //         ok = document.GsmTestSms();
 //         left = operation.Abandoned();
 //     }
-//     if (!left) form.ShowMessage(ok ? zel::Text("TEST_SMS_SENDED") : document.LastError);
+//     if (!left) frame.ShowMessage(ok ? zel::Text("TEST_SMS_SENDED") : document.LastError);
 
 #include <string_view>
 

@@ -52,7 +52,7 @@ public:
     // The link chosen on the link pages.
     static ChosenLink Link() { return LinkChoiceFlow::CurrentLink(); }
 
-    // Boxes over the window; a failed device operation as zel::TMainForm::ShowDeviceFailure.
+    // Boxes over the window; a failed device operation as TMainForm::ShowDeviceFailure shows it.
     void ShowMessage(const std::string& text,
                      MessageBoxes::Kind kind = MessageBoxes::Kind::Information) const;
     void ShowDeviceFailure(const std::string& text) const;

@@ -8,6 +8,7 @@
 #include "app/SdCardView.h"
 #include "app/SensorProbeView.h"
 #include "app/TerminalView.h"
+#include "app/pages/MenuPages.h"
 #include "ui/logic/MainGlobals.h"
 
 namespace zel {
@@ -23,6 +24,9 @@ DevicePages::DevicePages(TMainForm& form, LinkChoiceFlow& linkChoice, const Docu
       sensorProbe_(std::make_unique<SensorProbeView>(frame_, &form)),
       download_(std::make_unique<DownloadView>(frame_, &form)) {
     frame_.SetBranch(omFirmwareUpgrade, [this] { FirmwareBranch(frame_); });
+    frame_.OnIntent(&form, &frame_.PageAt<MaintenancePage>(PageId::settingsPage),
+                    &MaintenancePage::FirmwareUpgradeRequested,
+                    [this] { frame_.StartOperation(omFirmwareUpgrade); });
 }
 
 DevicePages::~DevicePages() = default;

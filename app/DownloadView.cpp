@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLabel>
 #include <optional>
 
 #include "app/DevicePageFrame.h"
@@ -39,6 +38,9 @@ DownloadView::DownloadView(DevicePageFrame& frame, QObject* parent)
       period_(frame.PageAt<DataPeriodPage>(PageId::dataPeriodPage)) {
     setObjectName("DownloadView");
     frame.SetBranch(omDownloadData, [this] { DownloadBranch(); });
+    frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
+                   &MainMenuPage::DownloadDataRequested,
+                   [this] { frame_.StartOperation(omDownloadData); });
     frame.OnIntent(this, &menu_, &DataMenuPage::DownloadSinceLastRequested,
                    [this] { DownloadDataSinceLastBTNClick(); });
     frame.OnIntent(this, &menu_, &DataMenuPage::DownloadPeriodRequested,

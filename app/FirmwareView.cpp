@@ -1,6 +1,5 @@
 #include "app/FirmwareView.h"
 
-#include <QLabel>
 
 #include "app/DevicePageFrame.h"
 #include "app/logic/workflows/FirmwareUpgrade.h"

@@ -1,6 +1,5 @@
 #include "app/GpsView.h"
 
-#include <QLabel>
 
 #include "app/DevicePageFrame.h"
 #include "app/QtStepTimer.h"
@@ -8,7 +7,6 @@
 #include "app/pages/MenuPages.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
-#include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
 namespace zel {

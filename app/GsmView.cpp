@@ -1,6 +1,5 @@
 #include "app/GsmView.h"
 
-#include <QLabel>
 
 #include "app/DeviceOperation.h"
 #include "app/DevicePageFrame.h"
@@ -10,7 +9,6 @@
 #include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
-#include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
 namespace zel {

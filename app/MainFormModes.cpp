@@ -1,5 +1,6 @@
 // The link pages' intents connected to the link choice (app/logic/workflows/LinkChoiceFlow.h), and the
-// operation buttons of the menus that start a device operation.
+// configuration reads that start there (the device pages' views connect their own operation
+// buttons).
 
 #include "app/MainForm.h"
 #include "app/logic/workflows/LinkChoiceFlow.h"
@@ -17,12 +18,6 @@ void TMainForm::ConnectLinkPages() {
              [&link] { link.ConfigureNewSubstationBTNClick(); });
     OnIntent(loadPage, &zel::LoadPage::ReadFromSubstationRequested,
              [&link] { link.StartOperation(omReadConfiguration); });
-    OnIntent(mainPage, &zel::MainMenuPage::DownloadDataRequested,
-             [&link] { link.StartOperation(omDownloadData); });
-    OnIntent(mainPage, &zel::MainMenuPage::ReadActualValuesRequested,
-             [&link] { link.StartOperation(omActualValues); });
-    OnIntent(settingsPage, &zel::MaintenancePage::FirmwareUpgradeRequested,
-             [&link] { link.StartOperation(omFirmwareUpgrade); });
     using Modem = zel::SelectModemPage;
     OnIntent(selectModemPage, &Modem::DirectRequested,
              [&link] { link.UseDirectCommunicationBTNClick(); });

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/logic/workflows/LinkChoiceFlow.h"
 #include "app/logic/rules/StartUpRules.h"
 #include "app/logic/rules/ToolPaths.h"
 #include "app/pages/MenuPages.h"

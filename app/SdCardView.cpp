@@ -1,6 +1,5 @@
 #include "app/SdCardView.h"
 
-#include <QLabel>
 #include <optional>
 
 #include "app/DevicePageFrame.h"

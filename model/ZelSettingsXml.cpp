@@ -132,3 +132,8 @@ zel::XmlNode TZelSettingsXml::Write(zel::XmlDocument& document, zel::XmlNode par
     if (Substations) WriteChain(Substations.get(), document, root);
     return root;
 }
+
+TZelSettings& zel::SettingsInUse(TZelSettingsXml& settings) {
+    if (!settings.Settings) settings.Settings = std::make_unique<TZelSettings>();
+    return *settings.Settings;
+}

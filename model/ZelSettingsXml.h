@@ -44,3 +44,10 @@ private:
 
     std::string pendingKeep_;  // unreadable file still in the way of the save
 };
+
+namespace zel {
+
+// The settings element in use; made when the settings have none.
+TZelSettings& SettingsInUse(TZelSettingsXml& settings);
+
+}  // namespace zel

@@ -32,11 +32,6 @@ TZelSettings& Settings() { return SettingsInUse(*SettingsXml); }
 
 }  // namespace
 
-TZelSettings& SettingsInUse(TZelSettingsXml& settings) {
-    if (!settings.Settings) settings.Settings = std::make_unique<TZelSettings>();
-    return *settings.Settings;
-}
-
 void LinkChoiceFlow::SetOperationBranch(int mode, std::function<void()> branch) {
     if (mode < 0 || mode >= static_cast<int>(branches_.size())) return;
     branches_[static_cast<std::size_t>(mode)] = std::move(branch);

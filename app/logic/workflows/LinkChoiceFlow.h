@@ -23,9 +23,6 @@ class TZelSettingsXml;
 
 namespace zel {
 
-// The settings element in use; made when the settings have none.
-TZelSettings& SettingsInUse(TZelSettingsXml& settings);
-
 class LinkChoiceFlow {
 public:
     LinkChoiceFlow(LinkChoiceView& view, ConfigurationSlots configuration)
