@@ -22,16 +22,14 @@ class TActuatorForm : public zel::ItemDialog {
 public:
     TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActuator& dataOutput);
 
-    const zel::DataOutputEditor& Editor() const { return editor_; }
-
-    void AddAllInputsBTNClick();
-    void AddInputBTNClick();
-    void RemoveInputBTNClick();
-
 protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    void AddAllInputsBTNClick();
+    void AddInputBTNClick();
+    void RemoveInputBTNClick();
+
     QLabel* NormalRateLBL;
     QComboBox* NormalRateCB;
     QComboBox* NormalRateTimeCB;

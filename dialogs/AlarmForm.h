@@ -23,8 +23,6 @@ public:
     TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string rowText, bool isSensor,
                TZelXmlNode& item, TZelInternalOutput& output, bool smsAllowed);
 
-    const zel::AlarmEditor& Editor() const { return editor_; }
-
 protected:
     zel::AcceptResult TryAccept() override;
 

@@ -21,8 +21,6 @@ public:
     TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
                       TZelActuatorOutput& output, const TZelActuator& actuator);
 
-    const zel::AnalogOutputEditor& Editor() const { return editor_; }
-
 protected:
     zel::AcceptResult TryAccept() override;
 

@@ -24,16 +24,14 @@ public:
     TAnalogSettingsForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
                         TZelSensor& sensor, const TZelInternalOutput& output);
 
-    const zel::AnalogSettingsEditor& Editor() const { return editor_; }
-
-    void TerminalCBChange();
-    void AutoCalibrationCBClick();
-    void CalculateButtonClick();
-
 protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    void TerminalCBChange();
+    void AutoCalibrationCBClick();
+    void CalculateButtonClick();
+
     QLabel* TerminalLBL;
     QComboBox* TerminalCB;
     QLabel* ModeLBL;

@@ -17,8 +17,6 @@ class TCalculationForm : public zel::ItemDialog {
 public:
     TCalculationForm(QWidget* parent, const zel::Seams& seams, TZelCalculation& calculation);
 
-    const zel::CalculationEditor& Editor() const { return editor_; }
-
 protected:
     zel::AcceptResult TryAccept() override;
 

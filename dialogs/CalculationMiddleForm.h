@@ -23,13 +23,13 @@ public:
 
     bool Removed() const { return editor_.Removed(); }
 
-    void OutputCLBClickCheck(QListWidgetItem* item);
-    void OutputCLBDblClick(int row);
-
 protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    void OutputCLBClickCheck(QListWidgetItem* item);
+    void OutputCLBDblClick(int row);
+
     QLabel* OutputParametersLBL;
     QListWidget* OutputCLB;
     zel::KeyValueList* ParametersList;

@@ -25,16 +25,14 @@ public:
     TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::string rowText, bool isSensor,
                     TZelXmlNode& item, TZelInternalOutput& output);
 
-    const zel::IdSettingsEditor& Editor() const { return editor_; }
-
-    void NormalRateTimeCBChange();
-    void AlarmRateTimeCBChange();
-    void AttributesButtonClick();
-
 protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    void NormalRateTimeCBChange();
+    void AlarmRateTimeCBChange();
+    void AttributesButtonClick();
+
     QLabel* TagNameLBL;
     QLineEdit* TagNameEdit;
     QLabel* CodeLBL;

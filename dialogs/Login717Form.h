@@ -19,13 +19,13 @@ class TLogin717Form : public zel::ZelDialog {
 public:
     TLogin717Form(std::string& password, std::string& newPassword, QWidget* parent);
 
-    void ChangeButtonClick();
-
 protected:
     bool AcceptEdits() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ChangeButtonClick();
+
     QLabel* PasswordLBL;
     QLineEdit* PasswordEdit;
     QLabel* NewPasswordLBL;

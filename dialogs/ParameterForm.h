@@ -18,8 +18,6 @@ public:
     TParameterForm(QWidget* parent, const zel::Seams& seams, TZelParameter& parameter,
                    TZelXmlNode* definitions);
 
-    const zel::ParameterValueEditor& Editor() const { return editor_; }
-
 protected:
     zel::AcceptResult TryAccept() override;
 

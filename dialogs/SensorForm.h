@@ -24,16 +24,14 @@ public:
     TSensorForm(QWidget* parent, const zel::Seams& seams, TZelSensor& sensor,
                 bool* readSensorParameters);
 
-    const zel::SensorInputEditor& Editor() const { return editor_; }
-
-    void TerminalCBChange();
-    void ModeCBChange();
-    void SensorParamsClick();
-
 protected:
     zel::AcceptResult TryAccept() override;
 
 private:
+    void TerminalCBChange();
+    void ModeCBChange();
+    void SensorParamsClick();
+
     QLabel* TerminalLBL;
     QComboBox* TerminalCB;
     QLabel* ModeLBL;
