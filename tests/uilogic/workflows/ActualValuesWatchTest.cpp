@@ -11,7 +11,6 @@
 
 #include "app/logic/workflows/ActualValuesWatch.h"
 #include "link/ZelInterface.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
@@ -45,7 +44,6 @@ private:
 class ActualValuesWatchTest : public testing::Test {
 protected:
     ActualValuesWatchTest() : bench(sim::Family1Sim::Zel93III()) {
-        ConfigXml = doc.get();
         EXPECT_TRUE(doc->SetDeviceType("ZEL93III", 1, 0));
         EXPECT_TRUE(bench.Connect(*doc)) << doc->LastError;
         TZelSensor* sensor = AddSensor(*doc, "3", "10");

@@ -379,12 +379,15 @@ TEST_F(EditingFlowTest, AChosenRowSaysWhetherItMayBeChanged) {
     const auto calculation = Value(kCalculationEntry, "2", "1");
     // Its terminal is a choice.
     const auto relay = RowWith(Outputs().DataOutputs, "Relay output");
-    ASSERT_TRUE(sensor && calculation && relay);
+    // A bus sensor's value has no analog settings to change.
+    const auto busValue = Value(kSensorEntry, "2", "1");
+    ASSERT_TRUE(sensor && calculation && relay && busValue);
     flow.SensorListClick(&*sensor);
     flow.ParameterListClick(&*calculation);
     flow.DataOutputListClick(&*relay);
+    flow.ParameterListClick(&*busValue);
     EXPECT_EQ(view.Calls, (Log{"offer sensorsPage yes", "offer parameterPage yes",
-                               "offer dataOutputPage yes"}));
+                               "offer dataOutputPage yes", "offer parameterPage no"}));
 }
 
 TEST_F(EditingFlowTest, TagColumnsOpenTheirDialogsUnderTheSnapshot) {
@@ -518,6 +521,14 @@ TEST_F(EditingFlowTest, TheZel6912ListGatesTwoParametersAndNamesTheStation) {
     EXPECT_EQ(view.Calls, (Log{"dialog parameter", "name ZEL-6912 ID-1", "caption ZEL-6912 ID-1",
                                "station ok"}));
     EXPECT_EQ(document->Name, "ZEL-6912 ID-1");
+    // The station page's OK names the station after the id it shows, then goes back to the
+    // family's own configuration page.
+    view.Station.Fields = {true, "", "7"};
+    view.Calls.clear();
+    flow.AcceptSubPage(PageId::stationPage);
+    EXPECT_EQ(view.Calls, (Log{"fill system", "name ZEL-6912 ID-7", "caption ZEL-6912 ID-7",
+                               "station ok", "page config6912Page", "menu check"}));
+    EXPECT_EQ(document->Name, "ZEL-6912 ID-7");
 }
 
 // ---- The sub-pages ----

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/logic/workflows/GsmGpsWatch.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "tests/link/GsmGpsRig.h"
@@ -69,7 +68,6 @@ std::vector<std::string> Names(const std::vector<ProviderEntry>& providers) {
 class GsmGpsWatchTest : public testing::Test {
 protected:
     GsmGpsWatchTest() : rig(kGsmDevices[0]) {
-        ConfigXml = document.get();
         document->DeviceType = "ZEL93III";
         document->DeviceFamily = 1;
         auto link = rig.MakeLink("ttyS0", &cancel);

@@ -13,7 +13,6 @@
 #include "app/logic/workflows/TerminalSession.h"
 #include "exchange/Zel935xxImageLayout.h"
 #include "link/Zel935xxInterface.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "tests/exchange/Family1World.h"
 #include "tests/uilogic/ManualTimer.h"
@@ -39,7 +38,6 @@ public:
 class TerminalSessionTest : public testing::Test {
 protected:
     TerminalSessionTest() : bench(sim::Family1Sim::Zel93III()) {
-        ConfigXml = doc.get();
         EXPECT_TRUE(doc->SetDeviceType("ZEL93III", 1, 0));
         EXPECT_TRUE(bench.Connect(*doc)) << doc->LastError;
         // As reading the configuration would have set it.
