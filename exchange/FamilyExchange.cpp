@@ -1,7 +1,8 @@
 #include "exchange/FamilyExchange.h"
 
-#include "exchange/Zel935xxConfigReadWrite.h"
 #include "link/ZelInterface.h"
+#include "model/Globals.h"
+#include "model/ZelProgramXml.h"
 #include "platform/MessageText.h"
 
 namespace zel {
@@ -25,6 +26,15 @@ bool IdentifyByReportedType(TZelConfigXml& document, TZelInterface& link) {
     if (!document.SetDeviceType(type, major, minor))
         return FailWithKey(document, "CONFIGURATION_NOT_COMPATIBLE");
     return true;
+}
+
+const TZelDeviceMask* DeviceMaskOf(const TZelConfigXml& document) {
+    if (ProgramXml == nullptr) return nullptr;
+    for (const TZelDeviceMask& mask : ProgramXml->DeviceMaskItems()) {
+        if (document.MatchesDeviceMask(mask.DeviceType, mask.Major, mask.Minor, mask.MinorMax))
+            return &mask;
+    }
+    return nullptr;
 }
 
 const TZelDeviceMask* MaskOrVersionError(TZelConfigXml& document) {

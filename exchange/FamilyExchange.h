@@ -1,7 +1,7 @@
 #pragma once
 // The common ground of the family exchanges: the link of the family's class they work on (or
-// none), the answers of a family that does not offer a service, and the identification the
-// text-command families share.
+// none), the answers of a family that does not offer a service, the identification the
+// text-command families share and the catalogue's device mask of a document.
 
 #include <optional>
 #include <string>
@@ -21,6 +21,8 @@ bool FailWithKey(TZelConfigXml& document, const char* key);
 // The device type and version the link reports, through SetDeviceType; a type SetDeviceType
 // does not know fails with "CONFIGURATION_NOT_COMPATIBLE", a link failure with its text.
 bool IdentifyByReportedType(TZelConfigXml& document, TZelInterface& link);
+// The first device mask of the catalogue, in catalogue order, that accepts the document.
+const TZelDeviceMask* DeviceMaskOf(const TZelConfigXml& document);
 // The catalogue's mask for the document's type and version, or null with the text of
 // "DEVICE_CONFIGURATION_VERSION_ERROR" in LastError.
 const TZelDeviceMask* MaskOrVersionError(TZelConfigXml& document);

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <span>
 
+#include "exchange/FamilyExchange.h"
 #include "exchange/ImageFields.h"
 #include "exchange/Zel070Config.h"
 #include "exchange/Zel070Encodings.h"
 #include "exchange/Zel070SystemSection.h"
 #include "exchange/Zel070WritePlan.h"
-#include "exchange/Zel935xxConfigReadWrite.h"
 #include "exchange/Zel935xxEncodings.h"
 #include "exchange/Zel935xxParams.h"
 #include "exchange/Zel935xxTags.h"

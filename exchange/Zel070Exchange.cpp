@@ -74,7 +74,8 @@ public:
         return TransmissionTest(test);
     }
 
-    LogColumns070& Columns() const { return columns_; }
+    const LogColumns070& Columns() const { return columns_; }
+    LogColumns070& Columns() { return columns_; }
 
 private:
     // The columns of a logged-data download over this link, from the image read or written on
@@ -84,8 +85,13 @@ private:
 
 }  // namespace
 
-LogColumns070* DownloadColumns070(const TZelConfigXml& document) {
+const LogColumns070* DownloadColumns070(const TZelConfigXml& document) {
     const auto* exchange = dynamic_cast<const Exchange070*>(document.LinkExchange.get());
+    return exchange != nullptr ? &exchange->Columns() : nullptr;
+}
+
+LogColumns070* DownloadColumns070(TZelConfigXml& document) {
+    auto* exchange = dynamic_cast<Exchange070*>(document.LinkExchange.get());
     return exchange != nullptr ? &exchange->Columns() : nullptr;
 }
 

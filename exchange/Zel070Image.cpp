@@ -112,18 +112,6 @@ bool LayoutFits070(const ImageLayout070& l) {
                        l.ImageSize);
 }
 
-std::string DeviceTypeOfTag070(std::uint32_t tag) {
-    if (tag == kTypeTagZel70) return "ZEL70";
-    if (tag == kTypeTagZel62) return "ZEL62";
-    return {};
-}
-
-std::uint32_t TypeTag070(std::string_view deviceType) {
-    if (deviceType == "ZEL70") return kTypeTagZel70;
-    if (deviceType == "ZEL62") return kTypeTagZel62;
-    return 0;
-}
-
 std::span<const InfoRow070> InfoRows070() { return kInfoRows; }
 
 std::span<const SystemRow070> SystemRows070() { return kSystemRows; }

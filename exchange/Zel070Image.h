@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "link/Zel070Frames.h"
+
 namespace zel {
 
 class ImageReader;
@@ -50,13 +52,8 @@ inline constexpr ImageLayout070 kStandardLayout070{
 // Whether every section of the layout lies inside its image (false for an ImageSize of 0).
 bool LayoutFits070(const ImageLayout070& layout);
 
-// Type tags of the header and the information image.
-inline constexpr std::uint32_t kTypeTagZel70 = 107;
-inline constexpr std::uint32_t kTypeTagZel62 = 1062;
-// "ZEL70" or "ZEL62"; empty for any other tag.
-std::string DeviceTypeOfTag070(std::uint32_t tag);
-// The tag of a device-type key; 0 for a key of neither model.
-std::uint32_t TypeTag070(std::string_view deviceType);
+// The type tags of the header and the information image, and the device types they name:
+// link/Zel070Frames.h, where the link reads the same information file.
 
 // --- Fields ---
 
@@ -90,9 +87,9 @@ constexpr Field070 TextAt(std::uint32_t offset, std::uint32_t width) {
 
 // The information image (from byte 0).
 namespace info070 {
-inline constexpr Field070 TypeTag = U32At(0);
-inline constexpr Field070 Major = U32At(16);
-inline constexpr Field070 Minor = U32At(20);
+inline constexpr Field070 TypeTag = U32At(kInfoTypeTagOffset070);
+inline constexpr Field070 Major = U32At(kInfoMajorOffset070);
+inline constexpr Field070 Minor = U32At(kInfoMinorOffset070);
 }  // namespace info070
 
 // How an information-image field becomes a member of "SYSINFO".

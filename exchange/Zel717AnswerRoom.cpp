@@ -34,7 +34,7 @@ std::size_t LineBytes(std::string_view command, std::string_view arguments) {
 // The most bytes a field now `fieldBytes` long may take so that an answer now `answerBytes`
 // long fits, the field standing `repeats` times in it; 0 when not even an empty one fits.
 std::size_t FieldRoom(std::size_t fieldBytes, std::size_t answerBytes, std::size_t repeats) {
-    if (answerBytes <= kAnswerRoom) return fieldBytes;
+    if (AnswerFits717(answerBytes)) return fieldBytes;
     const std::size_t over = (answerBytes - kAnswerRoom + repeats - 1) / repeats;
     return fieldBytes > over ? fieldBytes - over : 0;
 }
@@ -173,6 +173,8 @@ std::string TooLong(const std::string& what, std::size_t characters) {
 
 }  // namespace
 
+bool AnswerFits717(std::size_t bytes) { return bytes <= kAnswerRoom; }
+
 std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arguments,
                                   int fields) {
     // The device answers a setting with the record it set: the arguments, and the fields of
@@ -206,14 +208,14 @@ std::string CheckPasswordLines717(const std::string& password, const std::string
     std::string refused;
     std::string login = "\"" + Utf8ToCp1252(password) + "\"";
     const std::size_t loginBytes = LineBytes("ENSY", login) + kLoginAnswerBytes + kAnswerFrame;
-    if (loginBytes > kAnswerRoom) {
+    if (!AnswerFits717(loginBytes)) {
         refused = Text("LOGIN_FAILED") + "\n" +
                   TooLong(Text("PASSWORD_LBL"),
                           ValueCharacters(login, FieldRoom(login.size(), loginBytes, 1)));
     } else if (newPassword != password) {
         std::string change = "\"" + Utf8ToCp1252(newPassword) + "\"";
         const std::size_t changeBytes = SettingAnswerBytes717("PAMA", change, 1);
-        if (changeBytes > kAnswerRoom) {
+        if (!AnswerFits717(changeBytes)) {
             refused = Text("PASSWORD_CHANGE_FAILED") + "\n" +
                       TooLong(Text("NEW_PASSWORD_LBL"),
                               ValueCharacters(change, FieldRoom(change.size(), changeBytes, 2)));

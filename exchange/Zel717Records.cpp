@@ -33,7 +33,7 @@ bool RecordExchange717::Run(std::string_view command, std::string_view arguments
     if (link_ == nullptr) {
         if (setting && !overlong_) {
             const std::size_t bytes = SettingAnswerBytes717(command, wire, fields);
-            if (bytes > static_cast<std::size_t>(TZel717Interface::kRxBufferSize))
+            if (!AnswerFits717(bytes))
                 overlong_ = OverlongAnswer717{std::string(command), wire, bytes};
         }
         WipeSecret(wire);

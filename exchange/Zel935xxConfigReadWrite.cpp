@@ -5,12 +5,12 @@
 
 #include <span>
 
+#include "exchange/FamilyExchange.h"
 #include "exchange/Zel935xxItemSections.h"
 #include "exchange/Zel935xxSystemSections.h"
 #include "exchange/ZelConfig935xx.h"
 #include "link/Zel935xxInterface.h"
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelParameters.h"
@@ -18,15 +18,6 @@
 #include "platform/MessageText.h"
 
 namespace zel {
-
-const TZelDeviceMask* DeviceMaskOf(const TZelConfigXml& document) {
-    if (ProgramXml == nullptr) return nullptr;
-    for (const TZelDeviceMask& mask : ProgramXml->DeviceMaskItems()) {
-        if (document.MatchesDeviceMask(mask.DeviceType, mask.Major, mask.Minor, mask.MinorMax))
-            return &mask;
-    }
-    return nullptr;
-}
 
 bool ReadConfiguration935xx(TZelConfigXml& document, TZel935XXInterface& link) {
     const WorkingDocumentScope working(document);

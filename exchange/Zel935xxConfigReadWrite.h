@@ -1,10 +1,9 @@
 #pragma once
 // Reading and writing a family 1 configuration image, with what the restore after a failed
-// write needs to know; and the device mask of a document.
+// write needs to know.
 
 class TZelConfigXml;
 class TZel935XXInterface;
-class TZelDeviceMask;
 
 namespace zel {
 
@@ -15,8 +14,5 @@ bool ReadConfiguration935xx(TZelConfigXml& document, TZel935XXInterface& link);
 // success. `transferStarted` tells whether anything was sent to the device.
 bool WriteConfiguration935xx(TZelConfigXml& document, TZel935XXInterface& link,
                              bool& transferStarted);
-
-// The first device mask of the catalogue, in catalogue order, that accepts the document.
-const TZelDeviceMask* DeviceMaskOf(const TZelConfigXml& document);
 
 }  // namespace zel

@@ -10,8 +10,6 @@
 
 #include "exchange/DownloadFiles.h"
 #include "exchange/LoggedData.h"
-#include "exchange/ParamTree.h"
-#include "exchange/Zel935xxParams.h"
 #include "exchange/ZelConfig935xx.h"
 #include "exchange/ZelConfigActualValues.h"
 #include "link/Zel935xxInterface.h"
@@ -37,12 +35,13 @@ using std::chrono::sys_seconds;
 // Blocks of the backup memory.
 constexpr std::uint32_t kBackupBlocks = 7951;
 
-// Blocks of the data area the "SDCARD" value names; none for an unusable value.
-std::optional<std::uint32_t> DataAreaBlocks(const std::string& sdCard) {
-    if (sdCard == "1") return 262144;
-    if (sdCard == "2") return 4194304;
-    if (sdCard == "3") return 2097152;
-    return std::nullopt;
+// The "SDCARD" value of the document's "HARDWARE" group, empty when the group has none;
+// nothing when the document has no "HARDWARE" parameters and so says nothing of a card.
+std::optional<std::string> SdCardValue(const TZelConfigXml& document) {
+    const TZelParameter* group = FindListItem(document.Parameters.get(), "HARDWARE");
+    if (group == nullptr || FirstListItem(group->Parameters.get()) == nullptr) return std::nullopt;
+    const TZelParameter* card = FindListItem(group->Parameters.get(), "SDCARD");
+    return card != nullptr ? card->Value : std::string();
 }
 
 }  // namespace
@@ -74,14 +73,9 @@ bool ReadActualValues935xx(TZelConfigXml& document, TZel935XXInterface& link) {
 
 bool GetSdCardFilling935xx(TZelConfigXml& document, TZel935XXInterface& link, int& percent,
                            int& size) {
-    const TZelParameter* group = FindListItem(document.Parameters.get(), "HARDWARE");
-    if (group == nullptr || FirstListItem(group->Parameters.get()) == nullptr) {
-        // The configuration says nothing of a card.
-        document.LastError = Text("NO_SDCARD_AVAILABLE");
-        return false;
-    }
-    const TZelParameter* card = FindListItem(group->Parameters.get(), "SDCARD");
-    const auto range = SdCardRangeOf935xx(card != nullptr ? ReadLeadingInteger(card->Value) : 0);
+    const std::optional<std::string> card = SdCardValue(document);
+    // The filling takes the card type as the value's leading integer.
+    const auto range = card ? SdCardRangeOf935xx(ReadLeadingInteger(*card)) : std::nullopt;
     if (!range) {
         document.LastError = Text("NO_SDCARD_AVAILABLE");
         return false;
@@ -104,15 +98,15 @@ bool GetSdCardFilling935xx(TZelConfigXml& document, TZel935XXInterface& link, in
 bool DownloadData935xx(TZelConfigXml& document, TZel935XXInterface& link,
                        const std::string& fileName, sys_seconds start, sys_seconds end, int kind,
                        bool createCsv, bool fromBackup) {
-    const ParamList parameters = ToParamTree(document.Parameters.get());
-    const ParamNode* hardware = GroupWithMembers(parameters, "HARDWARE");
-    if (hardware == nullptr) {
-        // The configuration says nothing of a card to download from.
-        document.LastError = Text("NO_SDCARD_AVAILABLE");
-        return false;
+    // Even the backup is refused when the configuration says nothing of a card.
+    const std::optional<std::string> card = SdCardValue(document);
+    std::optional<std::uint32_t> blocks;
+    if (card) {
+        if (fromBackup)
+            blocks = kBackupBlocks;
+        else if (const auto range = SdCardRangeOfText935xx(*card))
+            blocks = range->FullBlocks;
     }
-    const std::optional<std::uint32_t> blocks =
-        fromBackup ? kBackupBlocks : DataAreaBlocks(GetValue(hardware->Members, "SDCARD"));
     if (!blocks) {
         document.LastError = Text("NO_SDCARD_AVAILABLE");
         return false;

@@ -39,7 +39,6 @@ bool ReadSystemInfo070(TZelConfigXml& document, TZel070Interface& link) {
 
 bool ReadConfiguration070(TZelConfigXml& document, TZel070Interface& link, LogColumns070& columns) {
     const WorkingDocumentScope working(document);
-    columns.clear();
     // A version the catalogue does not know is refused before the device is asked.
     if (ConfigurationMask070(document) == nullptr) return false;
     document.LastError = link.GetSysConfig();

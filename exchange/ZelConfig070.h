@@ -22,7 +22,9 @@ namespace zel {
 // option board fitted.
 bool ReadSystemInfo070(TZelConfigXml& document, TZel070Interface& link);
 // Downloads the configuration image and reads it into the document (after ReadSystemInfo070).
-// `columns` receives the columns of the logged-data download, emptied first.
+// `columns` receives the columns of the logged-data download on success; a failure once the
+// image has arrived empties them, one before leaves them as they were (the exchange empties
+// them before it identifies the device).
 bool ReadConfiguration070(TZelConfigXml& document, TZel070Interface& link, LogColumns070& columns);
 // Builds the document's image and uploads it, the device clock set from "TZ"; a document the
 // image cannot hold is refused before anything is sent. Once the device took the image,
@@ -42,7 +44,9 @@ bool DownloadData070(TZelConfigXml& document, TZel070Interface& link, const LogC
 // The columns of the logged-data download on the document's open family 4 link: from the
 // image read, or the one written, since Connect; empty before that and after a failed read.
 // Null when the document's link is of another family or none (exchange/Zel070Exchange.cpp).
-LogColumns070* DownloadColumns070(const TZelConfigXml& document);
+// A const document gives them to read only.
+const LogColumns070* DownloadColumns070(const TZelConfigXml& document);
+LogColumns070* DownloadColumns070(TZelConfigXml& document);
 
 // Time zones run from 12 hours behind UTC to 14 ahead, in quarter hours.
 inline constexpr std::int32_t kEarliestTimeZone070 = -12 * 4;

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "exchange/FamilyExchange.h"
-#include "exchange/Zel935xxConfigReadWrite.h"
 #include "exchange/Zel935xxParams.h"
 #include "link/Zel6912Interface.h"
 #include "model/FamilyTraits.h"

@@ -9,7 +9,6 @@
 #include "exchange/DeviceExchanges.h"
 #include "exchange/DeviceSideHooks.h"
 #include "exchange/FamilyExchange.h"
-#include "exchange/Zel935xxConfigReadWrite.h"
 #include "link/Zel717Interface.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuatorOutputs.h"

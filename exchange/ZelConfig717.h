@@ -81,6 +81,8 @@ private:
 };
 
 // --- How long an answer is (exchange/Zel717AnswerRoom.cpp). ---
+// Whether an answer of `bytes` bytes fits the link's answer buffer whole.
+bool AnswerFits717(std::size_t bytes);
 // The bytes of the answer to a setting line (`arguments` in device bytes, not empty) of a
 // record of `fields` fields.
 std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arguments,

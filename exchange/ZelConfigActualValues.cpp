@@ -112,6 +112,12 @@ std::optional<SdCardRange935xx> SdCardRangeOf935xx(std::int64_t cardType) {
     }
 }
 
+std::optional<SdCardRange935xx> SdCardRangeOfText935xx(std::string_view value) {
+    // A one-character value names the type of its digit; any other character no known type.
+    if (value.size() != 1) return std::nullopt;
+    return SdCardRangeOf935xx(value[0] - '0');
+}
+
 SdCardFilling SdCardFillingOf935xx(std::uint32_t lastUsed, const SdCardRange935xx& range) {
     SdCardFilling filling;
     filling.Size = ClampedInt(lastUsed / 2);

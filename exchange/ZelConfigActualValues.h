@@ -10,6 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ZelDefinitionList.h"
+#include "model/ZelInternalOutput.h"
+
+class TZelConfigXml;
+
 namespace zel {
 
 // The text a link left in its data buffer: up to the first NUL, never past the buffer.
@@ -45,15 +50,6 @@ struct CodedValue070 {
     bool operator==(const CodedValue070&) const = default;
 };
 
-}  // namespace zel
-
-#include "model/ZelDefinitionList.h"
-#include "model/ZelInternalOutput.h"
-
-class TZelConfigXml;
-
-namespace zel {
-
 // Calls `visit` for every output of the list's items, items and outputs in list order.
 template <class List, class Visit>
 void ForEachOutput(const List* list, Visit&& visit) {
@@ -82,6 +78,9 @@ struct SdCardRange935xx {
     std::uint32_t FullBlocks = 0;
 };
 std::optional<SdCardRange935xx> SdCardRangeOf935xx(std::int64_t cardType);
+// The same for the "SDCARD" text as it stands: only exactly "1", "2" or "3" names a card (the
+// download takes the value so, the filling reads its leading integer).
+std::optional<SdCardRange935xx> SdCardRangeOfText935xx(std::string_view value);
 
 // The filling of a 935xx card whose last used block is `lastUsed` (two 512-byte blocks a
 // kilobyte).

@@ -150,4 +150,16 @@ Answer070Check Check070Answer(std::span<const std::uint8_t> gathered, std::uint3
     }
 }
 
+std::string DeviceTypeOfTag070(std::uint32_t tag) {
+    if (tag == kTypeTagZel70) return "ZEL70";
+    if (tag == kTypeTagZel62) return "ZEL62";
+    return {};
+}
+
+std::uint32_t TypeTag070(std::string_view deviceType) {
+    if (deviceType == "ZEL70") return kTypeTagZel70;
+    if (deviceType == "ZEL62") return kTypeTagZel62;
+    return 0;
+}
+
 }  // namespace zel

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "link/FrameBasics.h"
@@ -54,6 +55,19 @@ inline constexpr int kAnswer070Busy = 22;
 inline constexpr std::size_t kLongestFrame070 = 15;
 // The SD filling answer: SOH, percent and size (little-endian 32 bits each), EOT.
 inline constexpr std::size_t kSdFillingAnswer070 = 10;
+
+// The information file DOWNLOAD INFO fetches: the device's type tag and version numbers,
+// little-endian 32 bits each at these offsets.
+inline constexpr std::uint32_t kInfoTypeTagOffset070 = 0;
+inline constexpr std::uint32_t kInfoMajorOffset070 = 16;
+inline constexpr std::uint32_t kInfoMinorOffset070 = 20;
+// Type tags of the information file and the configuration image's header.
+inline constexpr std::uint32_t kTypeTagZel70 = 107;
+inline constexpr std::uint32_t kTypeTagZel62 = 1062;
+// "ZEL70" or "ZEL62"; empty for any other tag.
+std::string DeviceTypeOfTag070(std::uint32_t tag);
+// The tag of a device-type key; 0 for a key of neither model.
+std::uint32_t TypeTag070(std::string_view deviceType);
 
 // What a command frame needs besides its code.
 struct Command070Context {

@@ -89,10 +89,9 @@ std::string TZel070Interface::GetInfoFile() {
 std::string TZel070Interface::GetDeviceType(std::string& deviceType, int& major, int& minor) {
     std::string text = GetInfoFile();
     if (!text.empty()) return text;
-    const std::uint32_t type = Le32At(DataBuffer, 0);
-    deviceType = type == 107 ? "ZEL70" : type == 1062 ? "ZEL62" : "";
-    major = static_cast<int>(Le32At(DataBuffer, 16));
-    minor = static_cast<int>(Le32At(DataBuffer, 20));
+    deviceType = DeviceTypeOfTag070(Le32At(DataBuffer, kInfoTypeTagOffset070));
+    major = static_cast<int>(Le32At(DataBuffer, kInfoMajorOffset070));
+    minor = static_cast<int>(Le32At(DataBuffer, kInfoMinorOffset070));
     return {};
 }
 

@@ -24,7 +24,7 @@ public:
     // that a device spoiling every transfer cannot keep the program busy forever.
     static constexpr int kMaxRequestRestarts = 3;
     // Fewest bytes of an information file that hold the type and both version numbers.
-    static constexpr std::size_t kInfoFieldsSize = 24;
+    static constexpr std::size_t kInfoFieldsSize = zel::kInfoMinorOffset070 + 4;
 
     TZel070Interface(std::string name, const std::atomic<bool>* abortFlag,
                      zel::CommunicationLog& log = zel::CommunicationLog::Default());

@@ -35,8 +35,10 @@ public:
     // type and version check has passed. Snapshot 3 on success.
     virtual bool WriteConfiguration(TZelConfigXml& document, const std::string& type, int major,
                                     int minor) const = 0;
-    // What the write refuses before it sends anything, judged from the document alone: empty
-    // when the document may be written, else the failure text. The write checks it again.
+    // The family's write refusals that need no device, judged from the document alone: empty
+    // when none applies, else the failure text. Only the family 2 write has such refusals
+    // today (the write checks them again); the other families refuse in the write itself,
+    // after connecting.
     virtual std::string CheckWrite(const TZelConfigXml& document) const = 0;
     // Writes the family's system-information block; true for a family without one.
     virtual bool WriteSystemInfo(TZelConfigXml& document) const = 0;

@@ -129,9 +129,10 @@ public:
     // The system-information block of a family that has one (the device is asked first):
     // false without an open link; true for a family without such a block.
     bool WriteSystemInfo();
-    // What the family's write refuses before it sends anything, judged from the document alone
-    // (no link needed, so it runs before connecting): false with LastError the refusal. True
-    // for a document of no family (the connect refuses it).
+    // The family's write refusals that need no device, judged from the document alone (no
+    // link needed, so it runs before connecting): false with LastError the refusal. Only the
+    // family 2 write has such refusals today; the other families refuse in the write itself,
+    // after connecting. True for a document of no family (the connect refuses it).
     bool CheckWriteToDevice();
     // Set by whoever runs a write, for its length: asked when the write is about to send its
     // first command or transfer that changes the device (a setting, the password change, the

@@ -118,6 +118,24 @@ TEST(SdCardFilling935xx, RangeByCardTypeAndFillingOfTheLastUsedBlock) {
     }
 }
 
+TEST(SdCardFilling935xx, TheDownloadTakesOnlyTheExactTypeText) {
+    const struct {
+        const char* value;
+        std::optional<std::uint32_t> fullBlocks;
+    } rows[] = {
+        {"1", 262144},        {"2", 4194304},       {"3", 2097152},       {"0", std::nullopt},
+        {"4", std::nullopt},  {"", std::nullopt},   {"01", std::nullopt}, {" 1", std::nullopt},
+        {"1 ", std::nullopt}, {"+1", std::nullopt}, {"A", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        const std::optional<SdCardRange935xx> range = SdCardRangeOfText935xx(row.value);
+        ASSERT_EQ(range.has_value(), row.fullBlocks.has_value());
+        if (!range) continue;
+        EXPECT_EQ(range->FullBlocks, *row.fullBlocks);
+    }
+}
+
 TEST(SdCardFilling070, LittleEndianPercentAndSizeClampedToInt) {
     // 1024 KiB holds the byte 0x04, the end-of-frame byte of the protocol.
     const std::array<std::uint8_t, 8> withEot{12, 0, 0, 0, 0x00, 0x04, 0, 0};

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "exchange/DeviceSideHooks.h"
-#include "exchange/Zel935xxConfigReadWrite.h"
+#include "exchange/FamilyExchange.h"
 #include "link/Zel6912Interface.h"
 #include "link/ZelInterface.h"
 #include "model/Globals.h"

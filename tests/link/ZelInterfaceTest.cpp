@@ -294,7 +294,7 @@ TEST_F(FakeLinkFixture, WritePurgesUnreadInputUnlessToldToKeepIt) {
 }
 
 // One row of settling the line: whether a failure marked it, what the device says after the
-// program gave up (text, and its delay after the previous piece), how long the settle takes
+// program gave up (text, and its delay after the previous part), how long the settle takes
 // and what it logs.
 struct SettleCase {
     const char* name;
@@ -315,7 +315,7 @@ TEST_F(FakeLinkFixture, SettlingTheLineAfterAFailure) {
         {"quiet at once", true, {}, Millis(1000), Millis(1050), {}, 0},
         {"a late NAK", true, {{"\x01\x15\x04", 300}}, Millis(1300), Millis(1350),
          {"Late input discarded \"011504\""}, 0},
-        {"a late ACK in pieces", true, {{"\x01", 100}, {"\x06", 900}, {"\x04", 900}},
+        {"a late ACK in parts", true, {{"\x01", 100}, {"\x06", 900}, {"\x04", 900}},
          Millis(2900), Millis(2950), {"Late input discarded \"010604\""}, 0},
         {"a device that never stops", true, chatter, Millis(5000), Millis(5050),
          {"Late input discarded \"7878787878787878\"", "Line not quiet after a failed transfer"},

@@ -10,7 +10,7 @@
 
 #include "app/logic/workflows/ConfigurationWrite.h"
 #include "exchange/DeviceSideHooks.h"
-#include "exchange/Zel935xxConfigReadWrite.h"
+#include "exchange/FamilyExchange.h"
 #include "link/TextCommandLink.h"
 #include "model/Globals.h"
 #include "platform/MessageText.h"
