@@ -71,18 +71,21 @@ void DownloadView::DownloadBranch() {
     }
 }
 
+void DownloadView::ShowPeriod(const DownloadWindow& window) {
+    period_.ShowWindow(window);
+    shown_ = window;
+}
+
 void DownloadView::DownloadDataSinceLastBTNClick() {
     const std::string last = CurrentSubStation ? CurrentSubStation->LastDownload : std::string();
     const DownloadWindow window = SinceLastWindow(last, Today(), ShortDateFormat());
-    period_.ShowWindow(window);
-    downloadSinceLast_ = window.SinceLast;
+    ShowPeriod(window);
     frame_.Form().ShowPage(PageId::dataPeriodPage);
 }
 
 void DownloadView::SelectDownloadPeriodBTNClick() {
     const DownloadWindow window = ByHandWindow(Today());
-    period_.ShowWindow(window);
-    downloadSinceLast_ = window.SinceLast;
+    ShowPeriod(window);
     frame_.Form().ShowPage(PageId::dataPeriodPage);
 }
 
@@ -112,7 +115,7 @@ void DownloadView::SelectPeriodOKBTNClick() {
     const PeriodChoice chosen = period_.Choice();
     // A window OK cannot download: the page stays and says why.
     const std::string_view refusalKey =
-        PeriodRefusalKey(chosen.Start, chosen.End, Today(), chosen.StartFixed);
+        PeriodRefusalKey(chosen.Start, chosen.End, Today(), !shown_.StartEditable);
     if (!refusalKey.empty()) {
         // The since-last refusal names the last day fetched and the way to other days.
         const year_month_day lastFetched{std::chrono::sys_days{chosen.Start} -
@@ -153,7 +156,7 @@ DownloadView::DownloadResult DownloadView::DownloadData(year_month_day start, ye
     request.Source = source;
     request.CreateCsv = createCsv;
     request.FromBackup = fromBackup;
-    request.SinceLast = downloadSinceLast_;
+    request.SinceLast = shown_.SinceLast;
     DataDownload download(frame_.Document(), DevicePageFrame::Link(), frame_.Cancel());
     WorkflowView view(form);
     const DownloadOutcome outcome = download.Run(request, view);

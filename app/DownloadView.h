@@ -5,6 +5,8 @@
 #include <QObject>
 #include <chrono>
 
+#include "app/logic/rules/DownloadPeriod.h"
+
 namespace zel {
 
 class DataMenuPage;
@@ -33,14 +35,17 @@ private:
     // downloads the window's records into the file; the result is shown in a box.
     DownloadResult DownloadData(std::chrono::year_month_day start, std::chrono::year_month_day end,
                                 int source, bool createCsv, bool fromBackup);
+    // The period page opened on `window`.
+    void ShowPeriod(const DownloadWindow& window);
     // Today's date on the window's clock, in local time.
     std::chrono::year_month_day Today() const;
 
     DevicePageFrame& frame_;
     DataMenuPage& menu_;
     DataPeriodPage& period_;
-    // The period page was opened for a download since the last one.
-    bool downloadSinceLast_ = false;
+    // The window the period page was last opened with: whether its start could be changed,
+    // and whether it is a download since the last one.
+    DownloadWindow shown_{};
 };
 
 }  // namespace zel

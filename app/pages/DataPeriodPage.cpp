@@ -101,7 +101,6 @@ PeriodChoice DataPeriodPage::Choice() const {
     choice.Source = DataSourceLB->isHidden() ? 0 : ChosenSource();
     choice.CreateCsv = !CreateCSVFileCB->isHidden() && CreateCSVFileCB->isChecked();
     choice.FromBackup = !DataFromBackupCB->isHidden() && DataFromBackupCB->isChecked();
-    choice.StartFixed = !DateTimeStartPicker->isEnabledTo(this);
     return choice;
 }
 

@@ -23,8 +23,6 @@ struct PeriodChoice {
     int Source = 0;
     bool CreateCsv = false;
     bool FromBackup = false;
-    // The start was fixed by the last download; the user could not change it.
-    bool StartFixed = false;
 };
 
 class DataPeriodPage : public Page {
