@@ -191,8 +191,10 @@ private slots:
 
     void aDeviceButtonDuringAPumpingStepWaitsForIt() {
         AttachLink();
-        // A refresh step of a device page pumps while it waits for the device; meanwhile the
-        // user asks for another exchange on the same link.
+        // A device call on a worker's step that pumps while it waits for the device, as a device
+        // page's refresh does; meanwhile the user asks for another exchange on the same link,
+        // which the window runs only once the call has returned. (The watches' own steps and
+        // their idle waits are their controller tests'.)
         std::vector<std::string> events;
         QPushButton select(QStringLiteral("Select provider"));
         connect(&select, &QPushButton::clicked, form.get(), [&] {
