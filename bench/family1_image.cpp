@@ -56,7 +56,7 @@ void BM_WriteImage(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Reads `n` bytes, polling for each piece; false after a second of silence or at a closed end.
+// Reads `n` bytes, polling for each part; false after a second of silence or at a closed end.
 bool ReadAll(int fd, std::uint8_t* p, std::size_t n) {
     while (n > 0) {
         pollfd ready{fd, POLLIN, 0};

@@ -125,7 +125,7 @@ public:
     bool ReceiveBootLoaderAnswer(bool noWait);
     // 3 accepted, 4 refused, 0 neither (yet).
     int ParseBootLoaderAnswer(bool quiet);
-    // The checked hex text in kHexChunk pieces, then CR LF; false when the boot loader
+    // The checked hex text in kHexChunk chunks, then CR LF; false when the boot loader
     // answered during the stream (ESC sent) or a write failed.
     bool UploadHexFile(const std::string& fileName, std::span<const std::uint8_t> text);
 

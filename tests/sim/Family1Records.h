@@ -6,7 +6,7 @@
 // download, and a request or an ACK past the end of the memory is answered DONE.
 //
 // A memory holds its records in use from 0 on, then empty records (all NUL) up to its
-// capacity. The record text is one stream of lines cut into 512-byte pieces, so a record can
+// capacity. The record text is one stream of lines cut into 512-byte blocks, so a record can
 // begin in the middle of a line; the last record in use ends with a whole line and NULs.
 
 #include <array>
