@@ -6,14 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "platform/FdIo.h"
 #include "platform/Files.h"
+#include "platform/LinkWalk.h"
 #include "platform/MessageText.h"
 #include "platform/TextModeFile.h"
 
@@ -23,6 +22,7 @@ namespace {
 
 std::mutex g_faultsLock;
 AtomicFileWriter::Faults g_faults;
+OwnerOf g_owners;
 
 constexpr std::string_view kLinkReason = "it is a symbolic link";
 
@@ -49,6 +49,14 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Why open() would refuse to write the existing file: its permission bits and ACLs, an
+// immutable flag, a read-only mount, but not for root, whom the kernel lets write.
+std::string WriteRefusal(const std::string& path) {
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return {};
+    if (errno == EACCES || errno == EPERM) return "it is read-only";
+    return SystemReason(errno);
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options)
@@ -72,29 +80,39 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options)
 }
 
 bool AtomicFileWriter::OpenByPath(const std::string& path, struct stat& st, bool& exists) {
-    // Replace the file a link points to, not the link.
-    target_ = path;
-    exists = ::lstat(path.c_str(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr) return Fail(SystemReason(errno));
-        target_ = resolved;
-        exists = ::stat(target_.c_str(), &st) == 0;
-    }
-    if (exists && !S_ISREG(st.st_mode)) return Fail("not a regular file");
-
-    // A name of its own rather than the target's with something added: the target's name may
-    // already be as long as the file system allows.
+    OwnerOf owners;
     {
         const std::lock_guard lock(g_faultsLock);
-        if (!g_faults.Folder.empty() && g_faults.Folder == FolderOf(target_)) faults_ = g_faults;
+        owners = g_owners;
     }
-    if (faults_.OpenError != 0) return Fail(SystemReason(faults_.OpenError));
-    const std::string pattern = FolderOf(target_) + "/" + std::string(kTempPrefix) + "XXXXXX";
+    const WalkedPath walk = WalkToFile(path, owners);
+    if (!walk.error.empty()) return Fail(walk.error);
+    // Replace the file a link at the name points to, not the link.
+    target_ = walk.nameWasLink ? walk.path : path;
+    exists = walk.exists;
+    st = walk.info;
+    if (exists && !S_ISREG(st.st_mode)) return Fail("not a regular file");
+    if (exists) {
+        if (std::string why = WriteRefusal(target_); !why.empty()) return Fail(std::move(why));
+    }
+
+    // Behind a link the folder is not the one the caller's message names: name it.
+    const std::string folder = FolderOf(target_);
+    const auto refusedByFolder = [&](int error) {
+        return Fail(walk.nameWasLink ? folder + ": " + SystemReason(error) : SystemReason(error));
+    };
+    {
+        const std::lock_guard lock(g_faultsLock);
+        if (!g_faults.Folder.empty() && g_faults.Folder == folder) faults_ = g_faults;
+    }
+    if (faults_.OpenError != 0) return refusedByFolder(faults_.OpenError);
+    // A name of its own rather than the target's with something added: the target's name may
+    // already be as long as the file system allows.
+    const std::string pattern = folder + "/" + std::string(kTempPrefix) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return Fail(SystemReason(errno));
+    if (fd < 0) return refusedByFolder(errno);
     temp_.assign(name.data());
     fd_ = fd;
     return true;
@@ -137,6 +155,11 @@ std::string AtomicFileWriter::TargetProblemInFolder() const {
 void AtomicFileWriter::SetFaults(Faults faults) {
     const std::lock_guard lock(g_faultsLock);
     g_faults = std::move(faults);
+}
+
+void AtomicFileWriter::SetOwners(OwnerOf owners) {
+    const std::lock_guard lock(g_faultsLock);
+    g_owners = std::move(owners);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }

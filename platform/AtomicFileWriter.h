@@ -4,11 +4,18 @@
 // Commit. Until then the old target stays as it was; a writer destroyed without a successful
 // Commit removes its temporary file.
 //
-// Rules: a symbolic link is followed and the file it points to is replaced (the link stays);
-// a target that exists and is not a regular file is refused; a replaced file keeps its
-// permission bits; a new one is created 0600 unless the options say otherwise. The temporary
-// file has a short name of its own (".zeltmp-" and six random characters), so that every name
-// the file system takes for the target can be saved.
+// Rules: the writer is never more permissive than open() for writing. A symbolic link at the
+// name is followed and the file it points to is replaced (the link stays); every link on the
+// way is judged as the kernel judges the links of a path walk (zel::WalkToFile): another
+// user's link in a shared sticky folder is refused, whatever the system's setting says, and so
+// are more than 40 links. The user's own links, and links in folders that are not shared that
+// way, are followed; a link to a file that does not exist yet makes the file at the link's
+// target, in a folder that must exist (a refusal by that folder names it). An existing target
+// the running user may not write (as open() judges it: ACLs and immutable files count, root
+// may write) stays as it is, and so does one that is not a regular file. A replaced file keeps
+// its permission bits; a new one is created 0600 unless the options say otherwise. The
+// temporary file has a short name of its own (".zeltmp-" and six random characters), so that
+// every name the file system takes for the target can be saved.
 //
 // Without links (Options::folder): for a file no one may redirect, such as the access
 // passwords. The target is a name inside a folder the caller holds open and judged; the
@@ -26,6 +33,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/LinkWalk.h"
 
 namespace zel {
 
@@ -95,6 +104,10 @@ public:
         int WriteError = 0;
     };
     static void SetFaults(Faults faults);
+    // A test seam standing in for a second account: while set, it tells whose a file or folder
+    // is (instead of its st_uid) when the links on the way are judged. Tests restore the
+    // default (an empty one).
+    static void SetOwners(OwnerOf owners);
 
 private:
     // Resolves the target and makes the temporary file beside it: by path, or (without links)
