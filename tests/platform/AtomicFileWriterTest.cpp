@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/AtomicFileWriter.h"
@@ -15,6 +19,7 @@
 #include "platform/PrivateTempDir.h"
 #include "platform/TextModeFile.h"
 #include "tests/platform/FileSizeLimit.h"
+#include "tests/platform/NoWriteOverride.h"
 #include "tests/sim/SmallDisk.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/sim/TestNames.h"
@@ -318,6 +323,161 @@ TEST_F(AtomicFileWriterTest, WithoutLinksOnlyTheOpenFolderIsWritten) {
         EXPECT_EQ(writer.Error(), "not a file name");
     }
     ::close(fd);
+}
+
+// Another user's files without a second account: the paths named (links not followed) are
+// theirs for as long as the guard lives.
+class ScopedOtherOwner {
+public:
+    explicit ScopedOtherOwner(const std::vector<std::string>& paths) {
+        std::set<std::pair<dev_t, ino_t>> theirs;
+        for (const std::string& path : paths) {
+            struct stat info {};
+            EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+            theirs.insert({info.st_dev, info.st_ino});
+        }
+        AtomicFileWriter::SetOwners([theirs, other = ::geteuid() + 1000](const struct stat& info) {
+            return theirs.contains({info.st_dev, info.st_ino}) ? other : info.st_uid;
+        });
+    }
+    ~ScopedOtherOwner() { AtomicFileWriter::SetOwners({}); }
+    ScopedOtherOwner(const ScopedOtherOwner&) = delete;
+    ScopedOtherOwner& operator=(const ScopedOtherOwner&) = delete;
+};
+
+// Everything under `base` (links not followed): file contents, link targets, folders.
+std::map<std::string, std::string> Scene(const std::string& base) {
+    std::map<std::string, std::string> scene;
+    for (const auto& entry : fs::recursive_directory_iterator(base)) {
+        const std::string name = entry.path().lexically_relative(base).string();
+        if (entry.is_symlink())
+            scene[name] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            scene[name] = test::ReadWholeFile(entry.path().string());
+        else
+            scene[name] = "folder";
+    }
+    return scene;
+}
+
+std::string InRow(std::string text, const std::string& base) {
+    for (std::size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at))
+        text.replace(at, 1, base);
+    return text;
+}
+
+// Links at the name and on the way are judged as the kernel judges them in a path walk: in a
+// folder that is sticky and writable by all ("shared"), in an ordinary one ("plain") and in
+// one writable by all but not sticky ("open"). What the links reach is in "home": notes.txt
+// (0644), ro.txt (0444) and the folder "locked" (0555). "$" is the row's folder. Every row runs
+// without root's power to write anything, so that it means the same as root and as a user.
+TEST_F(AtomicFileWriterTest, LinksAreFollowedAsTheKernelWouldFollowThem) {
+    const std::string kForeign = "is a symbolic link of another user in a shared folder";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name, what it points to
+        std::vector<std::string> others;                         // another user's
+        std::string save;
+        std::string reason;   // empty: saved
+        std::string written;  // the file that holds the new text when saved
+        mode_t mode;          // and its mode then
+    } cases[] = {
+        {"one's own link in a shared folder", {{"shared/report.xml", "$/home/notes.txt"}}, {},
+         "shared/report.xml", "", "home/notes.txt", 0644},
+        {"another user's link in a shared folder", {{"shared/report.xml", "$/home/notes.txt"}},
+         {"shared/report.xml"}, "shared/report.xml", "it " + kForeign, "", 0},
+        {"the shared folder's owner's link", {{"shared/report.xml", "$/home/notes.txt"}},
+         {"shared", "shared/report.xml"}, "shared/report.xml", "", "home/notes.txt", 0644},
+        {"another user's link in an ordinary folder", {{"plain/report.xml", "$/home/notes.txt"}},
+         {"plain/report.xml"}, "plain/report.xml", "", "home/notes.txt", 0644},
+        {"another user's link in a folder writable by all but not sticky",
+         {{"open/report.xml", "$/home/notes.txt"}}, {"open/report.xml"}, "open/report.xml", "",
+         "home/notes.txt", 0644},
+        {"one's own link to another user's link in a shared folder",
+         {{"plain/report.xml", "$/shared/evil"}, {"shared/evil", "$/home/notes.txt"}},
+         {"shared/evil"}, "plain/report.xml", "$/shared/evil " + kForeign, "", 0},
+        {"another user's link to a folder on the way", {{"shared/docs", "$/home"}},
+         {"shared/docs"}, "shared/docs/notes.txt", "$/shared/docs " + kForeign, "", 0},
+        {"a relative target, from the link's folder", {{"plain/report.xml", "../home/notes.txt"}},
+         {}, "plain/report.xml", "", "home/notes.txt", 0644},
+        {"one's own link to a file not there yet", {{"plain/report.xml", "../home/new.xml"}}, {},
+         "plain/report.xml", "", "home/new.xml", 0600},
+        {"one's own link into a missing folder", {{"plain/report.xml", "../home/gone/new.xml"}},
+         {}, "plain/report.xml", "$/home/gone: No such file or directory", "", 0},
+        {"one's own link into a folder that refuses new files",
+         {{"plain/report.xml", "../home/locked/new.xml"}}, {}, "plain/report.xml",
+         "$/home/locked: Permission denied", "", 0},
+        {"a read-only file", {}, {}, "home/ro.txt", "it is read-only", "", 0},
+        {"one's own link to a read-only file", {{"plain/report.xml", "../home/ro.txt"}}, {},
+         "plain/report.xml", "it is read-only", "", 0},
+        {"links in a circle", {{"plain/report.xml", "loop"}, {"plain/loop", "report.xml"}}, {},
+         "plain/report.xml", "$/plain/report.xml: Too many levels of symbolic links", "", 0},
+        {"a new file in a shared folder", {}, {}, "shared/report.xml", "", "shared/report.xml",
+         0600},
+    };
+    test::TempFolder folder;
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string base = folder.File(std::to_string(++row));
+        for (const auto& [name, mode] : {std::pair{"shared", 01777}, std::pair{"plain", 0755},
+                                         std::pair{"open", 0777}, std::pair{"home", 0755},
+                                         std::pair{"home/locked", 0555}}) {
+            ASSERT_TRUE(fs::create_directories(base + "/" + name));
+            ASSERT_EQ(::chmod((base + "/" + name).c_str(), mode), 0);
+        }
+        ASSERT_TRUE(AtomicWrite(base + "/home/notes.txt", "notes"));
+        ASSERT_EQ(::chmod((base + "/home/notes.txt").c_str(), 0644), 0);
+        ASSERT_TRUE(AtomicWrite(base + "/home/ro.txt", "read only"));
+        ASSERT_EQ(::chmod((base + "/home/ro.txt").c_str(), 0444), 0);
+        for (const auto& [name, target] : c.links)
+            ASSERT_EQ(::symlink(InRow(target, base).c_str(), (base + "/" + name).c_str()), 0);
+        std::vector<std::string> others;
+        for (const std::string& other : c.others) others.push_back(base + "/" + other);
+        std::map<std::string, std::string> expected = Scene(base);
+
+        bool saved = false;
+        std::string reason;
+        {
+            const ScopedOtherOwner owners(others);
+            const test::ScopedNoWriteOverride noOverride;
+            ASSERT_TRUE(noOverride.Active());
+            AtomicFileWriter writer(base + "/" + c.save);
+            saved = writer.Write("new text") && writer.Commit();
+            reason = writer.Error();
+        }
+        EXPECT_EQ(saved, c.reason.empty());
+        EXPECT_EQ(reason, InRow(c.reason, base));
+        if (saved) {
+            expected[c.written] = "new text";
+            EXPECT_EQ(ModeOf(base + "/" + c.written), c.mode);
+        }
+        // Links stay links, and nothing else changed or was left behind.
+        EXPECT_EQ(Scene(base), expected);
+    }
+}
+
+// The writer writes what open() would write, no more: root's power to write any file counts,
+// and without it a file's mode holds (the file and its mode stay).
+TEST_F(AtomicFileWriterTest, AFileIsWrittenWhereOpenWouldWriteIt) {
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    for (const bool override : {true, false}) {
+        SCOPED_TRACE(override ? "as the process may" : "without root's power to write anything");
+        std::optional<test::ScopedNoWriteOverride> noOverride;
+        if (!override) noOverride.emplace();
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        const bool writable = fd >= 0;
+        if (fd >= 0) ::close(fd);
+        EXPECT_TRUE(override || !writable);
+        const std::string before = test::ReadWholeFile(target);
+        AtomicFileWriter writer(target);
+        const bool saved = writer.Write("new text") && writer.Commit();
+        EXPECT_EQ(saved, writable);
+        EXPECT_EQ(writer.Error(), writable ? "" : "it is read-only");
+        EXPECT_EQ(test::ReadWholeFile(target), saved ? "new text" : before);
+        EXPECT_EQ(ModeOf(target), 0444u);
+        EXPECT_EQ(Entries(dir), 1);
+    }
 }
 
 TEST(AtomicFileWriterDisks, FullAndReadOnlyDisksGiveTheirReasonAndKeepTheOldFile) {
