@@ -10,12 +10,12 @@
 // user's link in a shared sticky folder is refused, whatever the system's setting says, and so
 // are more than 40 links. The user's own links, and links in folders that are not shared that
 // way, are followed; a link to a file that does not exist yet makes the file at the link's
-// target, in a folder that must exist (a refusal by that folder names it). An existing target
-// the running user may not write (as open() judges it: ACLs and immutable files count, root
-// may write) stays as it is, and so does one that is not a regular file. A replaced file keeps
-// its permission bits; a new one is created 0600 unless the options say otherwise. The
-// temporary file has a short name of its own (".zeltmp-" and six random characters), so that
-// every name the file system takes for the target can be saved.
+// target, in a folder that must exist. An existing target the running user may not write (as
+// open() judges it: ACLs and immutable files count, root may write) stays as it is, and so
+// does one that is not a regular file. A replaced file keeps its permission bits; a new one is
+// created 0600 unless the options say otherwise. The temporary file has a short name of its
+// own (".zeltmp-" and six random characters), so that every name the file system takes for
+// the target can be saved.
 //
 // Without links (Options::folder): for a file no one may redirect, such as the access
 // passwords. The target is a name inside a folder the caller holds open and judged; the
@@ -23,7 +23,10 @@
 // (the link and what it points to stay as they are), and just before the rename the name is
 // looked at again (a link, or what Options::checkTarget refuses, refuses the commit).
 //
-// Every failure keeps the system's reason (Error()), for the message that names the file.
+// Every failure keeps its reason (Error()), worded for the message that names the file: the
+// system's words ("Read-only file system"), "it is read-only" and the like for the writer's
+// own refusals, and the place concerned ahead of the reason when it lies past a link
+// ("/data/logs: Permission denied").
 
 #include <sys/stat.h>
 
