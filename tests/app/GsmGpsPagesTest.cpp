@@ -328,8 +328,9 @@ private slots:
             QVERIFY(!serving->Locked([&] { return zel70.LastRedirect().has_value(); }));
         } else {
             ExpectPosition("52.5", "-13.39", "7");
-            QCOMPARE(serving->Locked([&] { return zel70.LastRedirect().value_or(Redirect{}).port; }),
-                     askedPort);
+            QCOMPARE(
+                serving->Locked([&] { return zel70.LastRedirect().value_or(Redirect{}).port; }),
+                askedPort);
             Named<QPushButton>(*Pages(*form).gpsinfoPage, "GPSInfoCancelBTN")->click();
         }
         QVERIFY(ConfigXml->DeviceInterface == nullptr);

@@ -158,9 +158,9 @@ TEST(DeviceRoundTrip, Family4StationsKeepTheirImage) {
         for (const int gpsPort : {0, 3}) {
             SCOPED_TRACE("GPS receiver port " + std::to_string(gpsPort));
             sim::Family4Sim device(Family4ModelOf(entry));
-            device.ConfigImage() = sim::Family4FieldImage(
-                entry.Key, static_cast<std::uint32_t>(entry.Major),
-                static_cast<std::uint32_t>(entry.Minor), gpsPort);
+            device.ConfigImage() =
+                sim::Family4FieldImage(entry.Key, static_cast<std::uint32_t>(entry.Major),
+                                       static_cast<std::uint32_t>(entry.Minor), gpsPort);
             Family4RoundTrip(device, entry, wiring);
         }
     });

@@ -41,6 +41,35 @@ std::string PrepareWorld(TMainForm& form, const std::string& cataloguePath) {
     return {};
 }
 
+// Writes `seed` into `device` over a pseudo-terminal. Empty on success.
+std::string WriteOverPty(zel::sim::SimPeer& device, TZelConfigXml& seed) {
+    auto runner = zel::sim::SimPeerRunner::OnPty(device);
+    std::atomic<bool> cancel{false};
+    std::string error;
+    if (!seed.Connect(TZelInterface::kLinkSerial, runner->SlaveName(), 115200, "", &cancel) ||
+        !seed.WriteConfigurationToDevice()) {
+        error = seed.LastError.empty() ? "seeding failed" : seed.LastError;
+    }
+    seed.CloseInterface();
+    runner->Stop();
+    return error;
+}
+
+// Parameters at the defaults of `definitions`, groups with all their members.
+std::unique_ptr<TZelParameters> DefaultParameters(const TZelDeviceParameters* definitions) {
+    auto parameters = TZelParameters::FromDefinitions(definitions);
+    if (parameters == nullptr) return parameters;
+    for (TZelParameter& parameter : parameters->Items()) {
+        const auto* definition = static_cast<const TZelDeviceParameter*>(
+            TZelXmlNode::FindById(definitions->Child.get(), parameter.Id));
+        if (definition != nullptr && definition->Type == "group") {
+            parameter.Value.clear();
+            parameter.Parameters = DefaultParameters(definition->Parameters.get());
+        }
+    }
+    return parameters;
+}
+
 }  // namespace
 
 std::string PrepareFamily1World(TMainForm& form) {
@@ -126,41 +155,14 @@ void FillFamily1Configuration(TZelConfigXml& doc, const char* sdCard) {
 
 std::string SeedFamily1(zel::sim::Family1Sim& device, const std::string& deviceType, int major,
                         int minor, const char* sdCard) {
-    auto runner = zel::sim::SimPeerRunner::OnPty(device);
     TZelConfigXml seed;
     if (!seed.SetDeviceType(deviceType, major, minor)) return seed.LastError;
     FillFamily1Configuration(seed, sdCard);
-    std::atomic<bool> cancel{false};
-    std::string error;
-    if (!seed.Connect(TZelInterface::kLinkSerial, runner->SlaveName(), 115200, "", &cancel) ||
-        !seed.WriteConfigurationToDevice()) {
-        error = seed.LastError.empty() ? "seeding failed" : seed.LastError;
-    }
-    seed.CloseInterface();
-    runner->Stop();
-    return error;
+    return WriteOverPty(device, seed);
 }
 
-namespace {
-
-// Parameters at the defaults of `definitions`, groups with all their members.
-std::unique_ptr<TZelParameters> DefaultParameters(const TZelDeviceParameters* definitions) {
-    auto parameters = TZelParameters::FromDefinitions(definitions);
-    if (parameters == nullptr) return parameters;
-    for (TZelParameter& parameter : parameters->Items()) {
-        const auto* definition = static_cast<const TZelDeviceParameter*>(
-            TZelXmlNode::FindById(definitions->Child.get(), parameter.Id));
-        if (definition != nullptr && definition->Type == "group") {
-            parameter.Value.clear();
-            parameter.Parameters = DefaultParameters(definition->Parameters.get());
-        }
-    }
-    return parameters;
-}
-
-}  // namespace
-
-std::string SeedFamily4(zel::sim::Family4Sim& device, const std::vector<std::string>& sensorDrivers) {
+std::string SeedFamily4(zel::sim::Family4Sim& device,
+                        const std::vector<std::string>& sensorDrivers) {
     if (ProgramXml == nullptr) return "no catalogue";
     const TZelDeviceMask* mask = nullptr;
     for (const TZelDeviceMask& candidate : ProgramXml->DeviceMaskItems())
@@ -183,16 +185,7 @@ std::string SeedFamily4(zel::sim::Family4Sim& device, const std::vector<std::str
         sensor->CreateFromDriver(*driver);
         seed.Sensors->Add(std::move(sensor));
     }
-    auto runner = zel::sim::SimPeerRunner::OnPty(device);
-    std::atomic<bool> cancel{false};
-    std::string error;
-    if (!seed.Connect(TZelInterface::kLinkSerial, runner->SlaveName(), 115200, "", &cancel) ||
-        !seed.WriteConfigurationToDevice()) {
-        error = seed.LastError.empty() ? "seeding failed" : seed.LastError;
-    }
-    seed.CloseInterface();
-    runner->Stop();
-    return error;
+    return WriteOverPty(device, seed);
 }
 
 }  // namespace zel::test

@@ -1,7 +1,8 @@
 #pragma once
-// The world of the window's end-to-end tests against the family 1 simulator: its catalogue,
-// links that neither settle nor wait for a restart long, and a device that holds a known
-// configuration (one analog sensor "3" of driver 10 with the outputs Level and Flow).
+// The world of the window's end-to-end tests against the simulators: a catalogue, links that
+// neither settle nor wait for a restart long, and a family 1 device that holds a known
+// configuration (one analog sensor "3" of driver 10 with the outputs Level and Flow) or a
+// family 4 device holding a station made from the catalogue's sensor drivers.
 
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ std::string SeedFamily1(zel::sim::Family1Sim& device, const std::string& deviceT
 // Writes a ZEL-070 2.0 station into `device` over a pseudo-terminal: its sensors made, in order,
 // from the drivers of the window's catalogue that have these names, as the window adds them
 // (first terminal, default values). Empty on success.
-std::string SeedFamily4(zel::sim::Family4Sim& device, const std::vector<std::string>& sensorDrivers);
+std::string SeedFamily4(zel::sim::Family4Sim& device,
+                        const std::vector<std::string>& sensorDrivers);
 
 }  // namespace zel::test
