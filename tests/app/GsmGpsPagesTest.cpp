@@ -1,7 +1,8 @@
 // The GSM and GPS pages against a family 1 device over a pseudo-terminal, its GSM modem on
 // internal port 2 and its GPS receiver on port 1: the maintenance buttons, the link pages,
 // the dispatcher's branches, what the refresh shows, the operator and band selections, the
-// device's tests and the ways out. The workflows' own rules are tested without a window
+// device's tests and the ways out; the GPS page of ZEL-070 stations, whose receiver is a
+// configured sensor, and of zelsim's ZEL-070. The workflows' own rules are tested without a window
 // (tests/uilogic/workflows/GsmGpsWatchTest.cpp).
 
 #include <QComboBox>
@@ -13,8 +14,10 @@
 #include <QTimer>
 #include <QtTest>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GpsView.h"
 #include "app/GsmView.h"
@@ -36,6 +39,8 @@
 #include "tests/sim/GpsSim.h"
 #include "tests/sim/GsmModemSim.h"
 #include "tests/sim/SimPeerRunner.h"
+#include "tests/sim/TempFolder.h"
+#include "tests/sim/ZelsimProcess.h"
 #include "tests/uisupport/DeviceWorld.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
@@ -47,6 +52,7 @@ using zel::test::Pages;
 
 using std::chrono::milliseconds;
 using zel::PageId;
+using Redirect = zel::sim::Family4Sim::Redirect;
 
 class GsmGpsPagesTest : public zel::test::StartedWindowTest {
     Q_OBJECT
@@ -108,6 +114,28 @@ class GsmGpsPagesTest : public zel::test::StartedWindowTest {
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         QCOMPARE(form->CurrentPageId(), PageId::GSMPage);
+    }
+
+    // The maintenance menu's GPS button, a direct link to the family 4 protocol's port, OK.
+    void OpenFamily4Gps() {
+        form->ShowPage(PageId::settingsPage);
+        Named<QPushButton>(*Pages(*form).settingsPage, "GPSInfoSubstationBTN")->click();
+        Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
+        Named<QComboBox>(*Pages(*form).selectPortPage, "CommunicationProtocolCB")
+            ->setCurrentIndex(zel::FamilyChoiceIndex(4));
+        Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
+    }
+
+    void ExpectPosition(const char* latitude, const char* longitude, const char* satellites) {
+        QCOMPARE(form->CurrentPageId(), PageId::gpsinfoPage);
+        QVERIFY(GpsWatch().Worker().Running());
+        GpsWatch().UpdateGpsInfo();
+        QCOMPARE(Named<QLineEdit>(*Pages(*form).gpsinfoPage, "LatitudePos")->text(),
+                 QString(latitude));
+        QCOMPARE(Named<QLineEdit>(*Pages(*form).gpsinfoPage, "LongitudePos")->text(),
+                 QString(longitude));
+        QCOMPARE(Named<QLineEdit>(*Pages(*form).gpsinfoPage, "SatelliteCount")->text(),
+                 QString(satellites));
     }
 
     static QStringList Entries(const QListWidget& list) {
@@ -252,6 +280,84 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         serving->Stop();
         for (const std::string& error : zel70.Errors()) QFAIL(error.c_str());
+    }
+
+    // A ZEL-070 station made from the shipped catalogue: its receiver is asked on the internal
+    // port of the station's first GPS receiver sensor, whatever sensors come before it; a
+    // station without one is refused once it has been connected and read.
+    void aZel070AsksItsReceiverWhereTheStationHasIt_data() {
+        QTest::addColumn<QStringList>("sensors");
+        QTest::addColumn<int>("askedPort");  // 0: refused
+        QTest::newRow("a Modbus sensor on COM 0 first, then the receiver")
+            << QStringList{"Modbus sensor", "GPS receiver"} << 3;
+        QTest::newRow("the receiver alone") << QStringList{"GPS receiver"} << 3;
+        QTest::newRow("no receiver") << QStringList{"Modbus sensor", "Battery voltage"} << 0;
+    }
+
+    void aZel070AsksItsReceiverWhereTheStationHasIt() {
+        QFETCH(QStringList, sensors);
+        QFETCH(int, askedPort);
+        const std::string prepared = zel::test::PrepareShippedWorld(*form);
+        QVERIFY2(prepared.empty(), prepared.c_str());
+        GpsWatch().ReadPause = milliseconds(0);
+        zel::sim::Family4Sim zel70(zel::sim::Family4Sim::Zel70(2, 0));
+        zel70.InfoFile() = zel::sim::FullInfo070("ZEL70", 2, 0, 4711, true).Bytes();
+        std::vector<std::string> drivers;
+        for (const QString& sensor : sensors) drivers.push_back(sensor.toStdString());
+        const std::string seeded = zel::test::SeedFamily4(zel70, drivers);
+        QVERIFY2(seeded.empty(), seeded.c_str());
+        // A receiver on every internal port but the modem's: the port asked shows.
+        zel::sim::GpsSim receiver1, receiver3;
+        for (zel::sim::GpsSim* receiver : {&receiver1, &receiver3}) {
+            receiver->SetInterval(milliseconds(40));
+            receiver->SetPosition("5230.000", 'N', "01323.400", 'W', 7);
+        }
+        zel70.AttachInternalPort(1, &receiver1);
+        zel70.AttachInternalPort(3, &receiver3);
+        auto serving = zel::sim::SimPeerRunner::OnPty(zel70);
+        app->Ports.Ports = {serving->SlaveName()};
+
+        if (askedPort == 0) app->Boxes.ExpectMessage(zel::Text("NO_GPS_SENSOR_CONFIGURED"));
+        OpenFamily4Gps();
+        if (askedPort == 0) {
+            QVERIFY(app->Boxes.Done());
+            QVERIFY(!GpsWatch().Worker().Running());
+            QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
+            // Refused after the configuration was read.
+            QCOMPARE(ConfigXml->Name, std::string("Lake Station"));
+            QVERIFY(!serving->Locked([&] { return zel70.LastRedirect().has_value(); }));
+        } else {
+            ExpectPosition("52.5", "-13.39", "7");
+            QCOMPARE(
+                serving->Locked([&] { return zel70.LastRedirect().value_or(Redirect{}).port; }),
+                askedPort);
+            Named<QPushButton>(*Pages(*form).gpsinfoPage, "GPSInfoCancelBTN")->click();
+        }
+        QVERIFY(ConfigXml->DeviceInterface == nullptr);
+        serving->Stop();
+        for (const std::string& error : zel70.Errors()) QFAIL(error.c_str());
+        for (const std::string& error : receiver1.Errors()) QFAIL(error.c_str());
+        for (const std::string& error : receiver3.Errors()) QFAIL(error.c_str());
+    }
+
+    // The simulator a person tries the program with: its ZEL-070 with a GPS receiver shows the
+    // receiver's position.
+    void zelsimsZel070WithAReceiverShowsItsPosition() {
+        QVERIFY2(std::filesystem::exists(zel::test::ZelsimPath()), "build the zelsim tool first");
+        const std::string prepared = zel::test::PrepareShippedWorld(*form);
+        QVERIFY2(prepared.empty(), prepared.c_str());
+        GpsWatch().ReadPause = milliseconds(0);
+        const zel::test::TempFolder folder;
+        zel::test::Zelsim zelsim({"--model", "ZEL70", "--gps", "--pty"}, folder);
+        const std::string banner = zelsim.Banner();
+        const std::string port = zel::test::PortOf(banner);
+        QVERIFY2(!port.empty(), banner.c_str());
+        app->Ports.Ports = {port};
+        OpenFamily4Gps();
+        ExpectPosition("48.1173", "11.516667", "8");
+        Named<QPushButton>(*Pages(*form).gpsinfoPage, "MainMenuGPSInfoBTN")->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
+        QCOMPARE(zelsim.Stop(), 0);
     }
 
     void aFailingGpsReadingLeavesThePage() {

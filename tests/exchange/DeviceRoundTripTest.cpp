@@ -154,10 +154,15 @@ void Family4RoundTrip(sim::Family4Sim& device, const CatalogueEntry& entry, Wiri
 
 TEST(DeviceRoundTrip, Family4StationsKeepTheirImage) {
     ForEveryEntry(4, {"ZEL70", "ZEL62"}, [](const CatalogueEntry& entry, Wiring wiring) {
-        sim::Family4Sim device(Family4ModelOf(entry));
-        device.ConfigImage() = sim::Family4FieldImage(entry.Key, static_cast<std::uint32_t>(entry.Major),
-                                                      static_cast<std::uint32_t>(entry.Minor));
-        Family4RoundTrip(device, entry, wiring);
+        // Without a GPS receiver, and with one on its port.
+        for (const int gpsPort : {0, 3}) {
+            SCOPED_TRACE("GPS receiver port " + std::to_string(gpsPort));
+            sim::Family4Sim device(Family4ModelOf(entry));
+            device.ConfigImage() =
+                sim::Family4FieldImage(entry.Key, static_cast<std::uint32_t>(entry.Major),
+                                       static_cast<std::uint32_t>(entry.Minor), gpsPort);
+            Family4RoundTrip(device, entry, wiring);
+        }
     });
 }
 
@@ -313,10 +318,12 @@ TEST(DeviceRoundTrip, ZelsimDefaultStationsWriteBackUnchanged) {
         Family1RoundTrip(*device, {model, options.major, options.minor, 0}, Wiring::InMemory,
                          Family1AfterWrite(model, device->ConfigImage()));
     }
-    for (const char* model : {"ZEL70", "ZEL62"}) {
-        SCOPED_TRACE(model);
+    for (const auto& [model, gpsPort] : {std::pair{"ZEL70", 0}, std::pair{"ZEL62", 0},
+                                         std::pair{"ZEL70", 3}}) {
+        SCOPED_TRACE(std::string(model) + (gpsPort != 0 ? " --gps" : ""));
         sim::Family4DeviceOptions options;
         options.model = model;
+        options.gpsPort = gpsPort;
         std::string error;
         auto device = sim::MakeFamily4Device(options, error);
         ASSERT_NE(device, nullptr) << error;

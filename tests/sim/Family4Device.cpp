@@ -42,7 +42,8 @@ std::unique_ptr<Family4Sim> MakeFamily4Device(const Family4DeviceOptions& option
         }
         device->ConfigImage().assign(image.begin(), image.end());
     } else {
-        device->ConfigImage() = Family4FieldImage(options.model, options.major, options.minor);
+        device->ConfigImage() =
+            Family4FieldImage(options.model, options.major, options.minor, options.gpsPort);
     }
 
     if (!options.recordsFile.empty()) {

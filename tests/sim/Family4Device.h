@@ -22,6 +22,8 @@ struct Family4DeviceOptions {
     bool optionBoard = true;
     std::string imageFile;    // the raw configuration image; empty: a configured station
                               // as found in the field (Family4FieldImage.h)
+    int gpsPort = 0;          // 1 to 3: the configured station has its GPS receiver on
+                              // that internal port; 0: it has none
     std::string recordsFile;  // record lines; empty: generated
     // Generated records run every ten minutes over the seven days before this moment.
     std::chrono::sys_seconds now{};

@@ -30,14 +30,29 @@ struct Item {
     bool independentLog;
 };
 constexpr int kSensorKind = 1;
+// Sensors first, then data outputs, as the device keeps them; the GPS receiver, when there is
+// one, goes in after the battery with the terminal of its internal port.
 constexpr Item kItemRecords[] = {
     {1, "Level probe", kSensorKind, 1, 2, 2, 0, 0, 900, 60, 2, 1, false},
     {2, "Water quality", kSensorKind, 2, 1, 4, 1200, '3', 900, 60, 1, 2, true},
-    {3, "Pressure cell", kSensorKind, 3, 0, 2, 19200, 17, 300, 30, 0, 0, false},
+    {3, "Pressure cell", kSensorKind, 10, 0, 2, 19200, 17, 300, 30, 0, 0, false},
     {5, "Battery", kSensorKind, 4, -1, 0, 0, 0, 900, 0, 0, 0, false},
     {6, "Transponder", 0, 10, 0, 1, 9600, 0, 1800, 60, 0, 1, false},
 };
+constexpr std::size_t kReceiverRecord = 4;
+// RS-232 at 9600 bit/s.
+constexpr Item kReceiver = {4, "Position", kSensorKind, 3, 0, 1, 9600, 0, 3600, 0, 30, 2, false};
 constexpr int kNextFreeId = 7;
+
+std::vector<Item> ItemRecords(int gpsPort) {
+    std::vector<Item> items(std::begin(kItemRecords), std::end(kItemRecords));
+    if (gpsPort == 0) return items;
+    if (gpsPort < 1 || gpsPort > 3) throw std::logic_error("no internal port of a receiver");
+    Item receiver = kReceiver;
+    receiver.terminal = gpsPort;
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(kReceiverRecord), receiver);
+    return items;
+}
 
 struct Attribute {
     int number, owner, value;
@@ -135,14 +150,15 @@ void FillSystem(ImageBytes& image) {
 
 Family4FieldSpots Family4FieldSpotsOf() {
     Family4FieldSpots spots;
-    for (std::size_t r = 0; r < std::size(kItemRecords); ++r)
+    for (std::size_t r = 0; r < ItemRecords(1).size(); ++r)
         spots.itemNames.push_back(kItems + kItemSize * r + 4);
     return spots;
 }
 
 std::vector<std::uint8_t> Family4FieldImage(const std::string& model, std::uint32_t major,
-                                            std::uint32_t minor) {
+                                            std::uint32_t minor, int gpsPort) {
     if (model != "ZEL70" && model != "ZEL62") throw std::logic_error("no family 4 model " + model);
+    const std::vector<Item> items = ItemRecords(gpsPort);
     ImageBytes image(kImageSize, 0, false);
     image.U32(0, model == "ZEL70" ? 107 : 1062);
     image.U32(4, major);
@@ -156,8 +172,8 @@ std::vector<std::uint8_t> Family4FieldImage(const std::string& model, std::uint3
     image.F32(analog + 8, 1.5F);
     image.U8(analog + 12, 1);
 
-    for (std::size_t r = 0; r < std::size(kItemRecords); ++r) {
-        const Item& i = kItemRecords[r];
+    for (std::size_t r = 0; r < items.size(); ++r) {
+        const Item& i = items[r];
         const std::size_t at = kItems + kItemSize * r;
         image.U32(at + 0, i.id);
         image.Text(at + 4, 32, i.name);
@@ -209,7 +225,7 @@ std::vector<std::uint8_t> Family4FieldImage(const std::string& model, std::uint3
         image.U8(at + 97, a.mode8 ? 1 : 0);
     }
     image.U32(kSystem + 52, kNextFreeId);
-    image.U32(kSystem + 56, static_cast<int>(std::size(kItemRecords)));
+    image.U32(kSystem + 56, static_cast<int>(items.size()));
     image.U32(kSystem + 60, static_cast<int>(std::size(kAttributeRecords)));
     image.U32(kSystem + 64, static_cast<int>(std::size(kOutputRecords)));
     return image.Take();

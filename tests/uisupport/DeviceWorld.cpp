@@ -12,24 +12,28 @@
 #include "link/ZelInterface.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelDeviceParameter.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelParameters.h"
 #include "model/ZelProgramXml.h"
+#include "model/ZelSensorDriver.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
 #include "tests/sim/CatalogueFixture.h"
 #include "tests/sim/Family1Sim.h"
+#include "tests/sim/Family4Sim.h"
 #include "tests/sim/SimPeerRunner.h"
+#include "tests/sim/SourcePaths.h"
 #include "tests/uisupport/WindowPages.h"
 
 namespace zel::test {
 
 namespace {
 
-std::string PrepareWorld(TMainForm& form, const std::string& catalogueFile) {
+std::string PrepareWorld(TMainForm& form, const std::string& cataloguePath) {
     auto catalogue = std::make_unique<TZelProgramXml>();
-    if (!catalogue->LoadFromFile(zel::sim::FixturesDir() + catalogueFile))
-        return catalogue->LastError;
+    if (!catalogue->LoadFromFile(cataloguePath)) return catalogue->LastError;
     if (!form.ReplaceCatalogue(std::move(catalogue))) return "catalogue refused";
     // The device types the window matches a configuration read from a device against.
     Pages(form).stationPage->FillDeviceTypes(zel::DeviceTypeChoices(*ProgramXml));
@@ -37,14 +41,47 @@ std::string PrepareWorld(TMainForm& form, const std::string& catalogueFile) {
     return {};
 }
 
+// Writes `seed` into `device` over a pseudo-terminal. Empty on success.
+std::string WriteOverPty(zel::sim::SimPeer& device, TZelConfigXml& seed) {
+    auto runner = zel::sim::SimPeerRunner::OnPty(device);
+    std::atomic<bool> cancel{false};
+    std::string error;
+    if (!seed.Connect(TZelInterface::kLinkSerial, runner->SlaveName(), 115200, "", &cancel) ||
+        !seed.WriteConfigurationToDevice()) {
+        error = seed.LastError.empty() ? "seeding failed" : seed.LastError;
+    }
+    seed.CloseInterface();
+    runner->Stop();
+    return error;
+}
+
+// Parameters at the defaults of `definitions`, groups with all their members.
+std::unique_ptr<TZelParameters> DefaultParameters(const TZelDeviceParameters* definitions) {
+    auto parameters = TZelParameters::FromDefinitions(definitions);
+    if (parameters == nullptr) return parameters;
+    for (TZelParameter& parameter : parameters->Items()) {
+        const auto* definition = static_cast<const TZelDeviceParameter*>(
+            TZelXmlNode::FindById(definitions->Child.get(), parameter.Id));
+        if (definition != nullptr && definition->Type == "group") {
+            parameter.Value.clear();
+            parameter.Parameters = DefaultParameters(definition->Parameters.get());
+        }
+    }
+    return parameters;
+}
+
 }  // namespace
 
 std::string PrepareFamily1World(TMainForm& form) {
-    return PrepareWorld(form, "catalogue_family1.xml");
+    return PrepareWorld(form, zel::sim::FixturesDir() + "catalogue_family1.xml");
 }
 
 std::string PrepareFamily4World(TMainForm& form) {
-    return PrepareWorld(form, "catalogue_family4.xml");
+    return PrepareWorld(form, zel::sim::FixturesDir() + "catalogue_family4.xml");
+}
+
+std::string PrepareShippedWorld(TMainForm& form) {
+    return PrepareWorld(form, zel::sim::SourceDataDir() + "/zelprogrammer.xml");
 }
 
 void ShortenLinkPauses() {
@@ -118,19 +155,37 @@ void FillFamily1Configuration(TZelConfigXml& doc, const char* sdCard) {
 
 std::string SeedFamily1(zel::sim::Family1Sim& device, const std::string& deviceType, int major,
                         int minor, const char* sdCard) {
-    auto runner = zel::sim::SimPeerRunner::OnPty(device);
     TZelConfigXml seed;
     if (!seed.SetDeviceType(deviceType, major, minor)) return seed.LastError;
     FillFamily1Configuration(seed, sdCard);
-    std::atomic<bool> cancel{false};
-    std::string error;
-    if (!seed.Connect(TZelInterface::kLinkSerial, runner->SlaveName(), 115200, "", &cancel) ||
-        !seed.WriteConfigurationToDevice()) {
-        error = seed.LastError.empty() ? "seeding failed" : seed.LastError;
+    return WriteOverPty(device, seed);
+}
+
+std::string SeedFamily4(zel::sim::Family4Sim& device,
+                        const std::vector<std::string>& sensorDrivers) {
+    if (ProgramXml == nullptr) return "no catalogue";
+    const TZelDeviceMask* mask = nullptr;
+    for (const TZelDeviceMask& candidate : ProgramXml->DeviceMaskItems())
+        if (candidate.DeviceType == "ZEL70" && candidate.Major == 2 && mask == nullptr)
+            mask = &candidate;
+    if (mask == nullptr || !mask->SensorDrivers) return "no ZEL70 2.x device mask";
+    TZelConfigXml seed;
+    if (!seed.SetDeviceType("ZEL70", 2, 0)) return seed.LastError;
+    seed.Name = "Lake Station";
+    seed.Parameters = DefaultParameters(mask->Parameters.get());
+    int made = 0;
+    for (const std::string& name : sensorDrivers) {
+        const TZelSensorDriver* driver = nullptr;
+        for (const TZelSensorDriver& candidate : mask->SensorDrivers->Items())
+            if (candidate.Name == name && driver == nullptr) driver = &candidate;
+        if (driver == nullptr) return "no sensor driver named " + name;
+        if (!seed.Sensors) seed.Sensors = std::make_unique<TZelSensors>();
+        auto sensor = std::make_unique<TZelSensor>();
+        sensor->Id = std::to_string(++made);
+        sensor->CreateFromDriver(*driver);
+        seed.Sensors->Add(std::move(sensor));
     }
-    seed.CloseInterface();
-    runner->Stop();
-    return error;
+    return WriteOverPty(device, seed);
 }
 
 }  // namespace zel::test

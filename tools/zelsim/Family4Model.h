@@ -11,6 +11,9 @@ namespace zelsim {
 
 // The major version without --version: one the family's device masks accept.
 inline constexpr int kFamily4DefaultMajor = 2;
+// The internal port of the GPS receiver without --gps-port: the one the device masks offer
+// the receiver's sensor.
+inline constexpr int kFamily4GpsPort = 3;
 
 bool IsFamily4Model(const std::string& model);
 

@@ -22,8 +22,10 @@
 // --log (family 1 models) appends the device side of every session to a communication log;
 // without it nothing is logged.
 // --gsm puts a GSM modem behind the pass-through (port 2 of a ZEL93III, ZEL70 or ZEL62, port 4
-// of the others; the "#BND" modem on ZEL70 and ZEL62), --gps a GPS receiver (port 1, or the
-// port of --gps-port), so the program's GSM and GPS pages can be tried.
+// of the others; the "#BND" modem on ZEL70 and ZEL62), --gps a GPS receiver (port 1 of the
+// family 1 models, port 3 of ZEL70 and ZEL62, or the port of --gps-port), so the program's GSM
+// and GPS pages can be tried. A ZEL70 or ZEL62 reaches its receiver only as a configured
+// sensor, so its station then also holds the receiver on that port.
 // The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h. --modem puts
 // any model behind a simulated modem on the pty (ModemFront.h); --login then works there too.
 // --help (Help.h) lists every model and option.
@@ -69,7 +71,7 @@ struct Options {
     std::optional<zel::sim::LoginGate::Config> login;
     bool gsm = false;
     bool gps = false;
-    int gpsPort = 1;
+    int gpsPort = 0;  // 0: the model's own receiver port
 };
 
 int Usage(const char* why) {
@@ -145,6 +147,7 @@ int main(int argc, char** argv) {
                 o.log = *v;
             } else if (arg == "--gps-port") {
                 o.gpsPort = zel::ReadInt(*v, -1);
+                if (o.gpsPort == 0) o.gpsPort = -1;
                 o.gps = true;
             } else if (arg == "--tcp") {
                 const int port = zel::ReadInt(*v, -1);
@@ -167,6 +170,7 @@ int main(int argc, char** argv) {
     if (o.pty && o.login && !zelsim::ModemKnobs())
         return Usage("--login needs --tcp or --modem (a serial link has no log-in)");
     const bool isFamily4 = zelsim::IsFamily4Model(o.model);
+    if (o.gpsPort == 0) o.gpsPort = isFamily4 ? zelsim::kFamily4GpsPort : 1;
     if (o.gps && (o.gpsPort < 1 || o.gpsPort > (isFamily4 ? 3 : 11)))
         return Usage(isFamily4 ? "--gps-port wants 1 to 3" : "--gps-port wants 1 to 11");
     const int gsmPort = o.model == "ZEL93III" || isFamily4 ? 2 : 4;
@@ -193,6 +197,7 @@ int main(int argc, char** argv) {
         if (o.optionBoard) options.optionBoard = *o.optionBoard;
         options.imageFile = o.image;
         options.recordsFile = o.records;
+        if (o.gps) options.gpsPort = o.gpsPort;
         std::string error;
         auto family4 = zelsim::MakeFamily4Model(options, error);
         if (!family4) return Usage(error.c_str());
