@@ -40,10 +40,11 @@ void GpsView::GpsInfoBranch() {
     TMainForm& form = frame_.Form();
     page_.Clear();
     DevicePageRequest request;
-    // A receiver reached only as a configured sensor: without one there is nothing to read,
-    // which the user is told as such.
+    // A receiver reached only as a configured sensor: without one the function is not there
+    // for this station.
     request.Refusal = [](const TZelConfigXml& document) {
-        return GpsWatch::Readable(document) ? std::string() : Text("NO_GPS_SENSOR_CONFIGURED");
+        return GpsWatch::Readable(document) ? std::string()
+                                            : Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE");
     };
     if (DevicePageRefused(frame_, frame_.ConnectDevicePage(request))) return;
     frame_.SetStationCaption(frame_.Document().Name);

@@ -272,7 +272,7 @@ private slots:
         Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         Named<QComboBox>(*Pages(*form).selectPortPage, "CommunicationProtocolCB")
             ->setCurrentIndex(zel::FamilyChoiceIndex(4));
-        app->Boxes.ExpectMessage(zel::Text("NO_GPS_SENSOR_CONFIGURED"));
+        app->Boxes.ExpectMessage(zel::Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE"));
         Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         QVERIFY(app->Boxes.Done());
         QVERIFY(!GpsWatch().Worker().Running());
@@ -317,7 +317,7 @@ private slots:
         auto serving = zel::sim::SimPeerRunner::OnPty(zel70);
         app->Ports.Ports = {serving->SlaveName()};
 
-        if (askedPort == 0) app->Boxes.ExpectMessage(zel::Text("NO_GPS_SENSOR_CONFIGURED"));
+        if (askedPort == 0) app->Boxes.ExpectMessage(zel::Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE"));
         OpenFamily4Gps();
         if (askedPort == 0) {
             QVERIFY(app->Boxes.Done());
