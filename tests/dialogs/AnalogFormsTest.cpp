@@ -140,7 +140,7 @@ private slots:
         QVERIFY(zel::test::ShowActive(form));
         // Calculate with no number in the range: named and refused, no range dialog.
         Named<QLineEdit>(form, "MinRangeEdit")->setText("abc");
-        seams.Boxes.ExpectMessage("TYPED_NUMBER_REFUSED");
+        seams.Boxes.ExpectMessage("TYPED_NO_NUMBER_REFUSED");
         Named<QPushButton>(form, "CalculateButton")->click();
         QVERIFY(seams.Boxes.Done());
         QCOMPARE(Input("1").MinRange, 0.0f);
@@ -151,7 +151,7 @@ private slots:
         seams.Dialogs.Expect("TAnalogParameterRangeForm", [&seams](QDialog& shown) {
             auto& range = static_cast<TAnalogParameterRangeForm&>(shown);
             Named<QLineEdit>(range, "MinAnalogEdit")->setText("xyz");
-            seams.Boxes.ExpectMessage("TYPED_NUMBER_REFUSED");
+            seams.Boxes.ExpectMessage("TYPED_NO_NUMBER_REFUSED");
             range.OKBTN()->click();
             QVERIFY(range.isVisible());
             Named<QLineEdit>(range, "MinAnalogEdit")->setText("0");
