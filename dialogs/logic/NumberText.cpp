@@ -132,7 +132,8 @@ TypedNumber ReadTypedNumber(std::string_view text, const NumberField& field) {
     if (!value) value = OverflowOf(text);
     const std::string typed = Trim(text);
     if (value && BeyondTheFloat(*value, field))
-        return {std::nullopt, FormatText(Text("TYPED_NUMBER_TOO_LARGE_REFUSED"), {field.Name, typed})};
+        return {std::nullopt,
+                FormatText(Text("TYPED_NUMBER_TOO_LARGE_REFUSED"), {field.Name, typed})};
     // A range of the float's own limits would only tell the user what a number is.
     if (!value && WithoutDeviceRange(field))
         return {std::nullopt, FormatText(Text("TYPED_NO_NUMBER_REFUSED"), {field.Name, typed})};
