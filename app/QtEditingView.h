@@ -104,7 +104,7 @@ private:
     template <class Dialog, class... Args>
     bool Run(Args&&... args);
     // The document the dialogs edit; std::logic_error when there is none (the editing opens a
-    // dialog only on an item of the document).
+    // dialog only while there is one).
     TZelConfigXml& Document() const;
 
     QWidget& owner_;
