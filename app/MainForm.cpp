@@ -81,7 +81,8 @@ TMainForm::TMainForm(zel::Seams seams, QWidget* parent)
     };
     editingView_ = std::make_unique<zel::QtEditingView>(
         *this, UiSeams(), zel::EditingPages{*stationPage, *emailPage, *advancedPage, *configPage},
-        std::move(editingWindow));
+        std::move(editingWindow), zel::ConfigurationSlots{configXml_, CurrentDeviceType},
+        programXml_);
     editing_ = std::make_unique<zel::EditingFlow>(
         *editingView_, zel::ConfigurationSlots{configXml_, CurrentDeviceType});
     // The device pages register their dispatcher branches with the link choice.

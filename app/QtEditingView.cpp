@@ -1,6 +1,7 @@
 #include "app/QtEditingView.h"
 
 #include <iostream>
+#include <stdexcept>
 #include <utility>
 
 #include "app/logic/rules/AccessLevelGrant.h"
@@ -29,8 +30,19 @@
 namespace zel {
 
 QtEditingView::QtEditingView(QWidget& owner, const Seams& seams, EditingPages pages,
-                             EditingWindow window)
-    : owner_(owner), seams_(seams), pages_(pages), window_(std::move(window)) {}
+                             EditingWindow window, ConfigurationSlots configuration,
+                             const std::unique_ptr<TZelProgramXml>& catalogue)
+    : owner_(owner),
+      seams_(seams),
+      pages_(pages),
+      window_(std::move(window)),
+      configuration_(configuration),
+      catalogue_(catalogue) {}
+
+TZelConfigXml& QtEditingView::Document() const {
+    if (!configuration_.Document) throw std::logic_error("no configuration to edit");
+    return *configuration_.Document;
+}
 
 template <class Dialog, class... Args>
 bool QtEditingView::Run(Args&&... args) {
@@ -39,15 +51,16 @@ bool QtEditingView::Run(Args&&... args) {
 }
 
 bool QtEditingView::EditSensor(TZelSensor& sensor, bool& readParameters) {
-    return Run<TSensorForm>(sensor, &readParameters);
+    return Run<TSensorForm>(Document(), configuration_.Mask, catalogue_.get(), sensor,
+                            &readParameters);
 }
 
 bool QtEditingView::EditCalculation(TZelCalculation& calculation) {
-    return Run<TCalculationForm>(calculation);
+    return Run<TCalculationForm>(Document(), configuration_.Mask, calculation);
 }
 
 EditingView::AveragingEdit QtEditingView::EditAveraging(TZelCalculation& calculation) {
-    TCalculationMiddleForm dialog(&owner_, seams_, calculation);
+    TCalculationMiddleForm dialog(&owner_, seams_, Document(), configuration_.Mask, calculation);
     AveragingEdit edit;
     edit.Accepted = seams_.Dialogs->Run(dialog);
     edit.Removed = dialog.Removed();
@@ -56,27 +69,27 @@ EditingView::AveragingEdit QtEditingView::EditAveraging(TZelCalculation& calcula
 
 bool QtEditingView::EditAnalogSettings(const std::string& label, TZelSensor& sensor,
                                        TZelInternalOutput& output) {
-    return Run<TAnalogSettingsForm>(label, sensor, output);
+    return Run<TAnalogSettingsForm>(Document(), configuration_.Mask, label, sensor, output);
 }
 
 bool QtEditingView::EditDataOutput(TZelActuator& dataOutput) {
-    return Run<TActuatorForm>(dataOutput);
+    return Run<TActuatorForm>(Document(), configuration_.Mask, catalogue_.get(), dataOutput);
 }
 
 bool QtEditingView::EditAnalogOutput(const std::string& label, TZelActuatorOutput& output,
                                      TZelActuator& dataOutput) {
-    return Run<TAnalogOutputForm>(label, output, dataOutput);
+    return Run<TAnalogOutputForm>(Document(), configuration_.Mask, label, output, dataOutput);
 }
 
 bool QtEditingView::EditIdSettings(const std::string& label, bool isSensor, TZelXmlNode& owner,
                                    TZelInternalOutput& output) {
-    return Run<TIDSettingsForm>(label, isSensor, owner, output);
+    return Run<TIDSettingsForm>(Document(), configuration_.Mask, label, isSensor, owner, output);
 }
 
 bool QtEditingView::EditAlarm(const std::string& label, bool isSensor, TZelXmlNode& owner,
                               TZelInternalOutput& output) {
     // The SMS column follows the alarm step as the menu's last update left it.
-    return Run<TAlarmForm>(label, isSensor, owner, output,
+    return Run<TAlarmForm>(Document(), configuration_.Mask, label, isSensor, owner, output,
                            pages_.Config.StepOffered(WizardStep::AlarmHandlingBTN));
 }
 

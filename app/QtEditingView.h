@@ -6,12 +6,15 @@
 // fields; and what the pages show after an edit.
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "app/logic/workflows/ConfigurationSlots.h"
 #include "app/logic/workflows/EditingView.h"
 #include "ui/Seams.h"
 
 class QWidget;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -48,8 +51,12 @@ struct EditingWindow {
 
 class QtEditingView final : public EditingView {
 public:
-    // `owner` owns the boxes and the dialogs; the seams and the pages outlive the view.
-    QtEditingView(QWidget& owner, const Seams& seams, EditingPages pages, EditingWindow window);
+    // `owner` owns the boxes and the dialogs; the seams and the pages outlive the view. The item
+    // dialogs edit the document of `configuration` against its mask, with `catalogue` (the
+    // window's program-definition catalogue), as they stand when a dialog opens.
+    QtEditingView(QWidget& owner, const Seams& seams, EditingPages pages, EditingWindow window,
+                  ConfigurationSlots configuration,
+                  const std::unique_ptr<TZelProgramXml>& catalogue);
 
     bool EditSensor(TZelSensor& sensor, bool& readParameters) override;
     bool EditCalculation(TZelCalculation& calculation) override;
@@ -96,11 +103,16 @@ private:
     // this returns.
     template <class Dialog, class... Args>
     bool Run(Args&&... args);
+    // The document the dialogs edit; std::logic_error when there is none (the editing opens a
+    // dialog only while there is one).
+    TZelConfigXml& Document() const;
 
     QWidget& owner_;
     const Seams& seams_;
     EditingPages pages_;
     EditingWindow window_;
+    ConfigurationSlots configuration_;
+    const std::unique_ptr<TZelProgramXml>& catalogue_;
 };
 
 }  // namespace zel

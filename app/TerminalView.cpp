@@ -88,7 +88,8 @@ void TerminalView::OpenComChannelBTNClick() {
     PassThroughSettings settings;
     // A port a configured sensor uses opens with that sensor's own settings.
     if (PassThroughAsksSettings(document->DeviceType, port) && !SensorOnPort(*document, port)) {
-        TComDirectBaudrateForm dialog(settings.Mode, settings.Baud, port, &frame_.Form());
+        TComDirectBaudrateForm dialog(settings.Mode, settings.Baud, CurrentDeviceType, ProgramXml,
+                                      port, &frame_.Form());
         if (!frame_.Form().UiSeams().Dialogs->Run(dialog)) return;
     }
     settings = DeviceSettings(document->DeviceType, document->Major, document->Minor, settings);

@@ -10,14 +10,14 @@
 
 #include "dialogs/ComboBoxes.h"
 #include "dialogs/DeviceTextEdit.h"
-#include "dialogs/EditedDocument.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
-#include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "ui/QtText.h"
 
-TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActuator& dataOutput)
+TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams,
+                             const TZelConfigXml& document, const TZelDeviceMask* mask,
+                             const TZelProgramXml* catalogue, TZelActuator& dataOutput)
     : ItemDialog(parent, seams, "DATA_OUTPUT_LBL", "ADV_ACTUATOR_SCR"),
       NormalRateLBL(MakeLabel("NormalRateLBL", "NORMAL_INTERVAL")),
       NormalRateCB(Make<QComboBox>("NormalRateCB", NormalRateLBL)),
@@ -38,7 +38,7 @@ TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActua
       AddInputBTN(MakeButton("AddInputBTN", "ADD_PARAMETER_BTN")),
       RemoveInputBTN(MakeButton("RemoveInputBTN", "REMOVE_PARAMETER_BTN")),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
-      editor_(zel::EditedDocument(), CurrentDeviceType, ProgramXml, dataOutput) {
+      editor_(document, mask, catalogue, dataOutput) {
     LayOut();
     ShowEditor();
     SetTitleSuffix(dataOutput.Name);

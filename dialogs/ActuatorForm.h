@@ -11,6 +11,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TZelActuator;
+class TZelConfigXml;
+class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 class KeyValueList;
@@ -20,7 +23,11 @@ class RateEditor;
 class TActuatorForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    TActuatorForm(QWidget* parent, const zel::Seams& seams, TZelActuator& dataOutput);
+    // `document`, `mask`, `catalogue`: the configuration the data output belongs to, its
+    // device mask and the program-definition catalogue.
+    TActuatorForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
+                  const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+                  TZelActuator& dataOutput);
 
 protected:
     zel::AcceptResult TryAccept() override;

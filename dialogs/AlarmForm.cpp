@@ -6,14 +6,13 @@
 #include <QLineEdit>
 #include <utility>
 
-#include "dialogs/EditedDocument.h"
-#include "model/Globals.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
 using zel::AlarmEditor;
 
-TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string rowText, bool isSensor,
+TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
+                       const TZelDeviceMask* mask, std::string rowText, bool isSensor,
                        TZelXmlNode& item, TZelInternalOutput& output, bool smsAllowed)
     : ItemDialog(parent, seams, "ALARM_LBL", "ALARM_SETTINGS_SCR"),
       AlarmPulsLowLowCB(MakeCheckBox("AlarmPulsLowLowCB", zel::NoCaptionKey)),
@@ -38,8 +37,7 @@ TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string row
       AlarmLogQCB(MakeCheckBox("AlarmLogQCB", zel::NoCaptionKey)),
       AlarmBoundaryCB(MakeCheckBox("AlarmBoundaryCB", zel::NoCaptionKey)),
       AlarmDigitalCB(MakeCheckBox("AlarmDigitalCB", zel::NoCaptionKey)),
-      editor_(zel::EditedDocument(), CurrentDeviceType, item, isSensor, output,
-              {LoggingAvailable, smsAllowed}) {
+      editor_(document, mask, item, isSensor, output, {LoggingAvailable, smsAllowed}) {
     LayOut();
     ShowEditor();
     SetTitleSuffix(std::move(rowText));

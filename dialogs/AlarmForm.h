@@ -13,15 +13,19 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class TZelConfigXml;
+class TZelDeviceMask;
 class TZelInternalOutput;
 class TZelXmlNode;
 
 class TAlarmForm : public zel::ItemDialog {
     Q_OBJECT
 public:
+    // `document` and `mask`: the configuration the tag belongs to and its device mask;
     // `rowText`: the tag's text in the caption; `smsAllowed`: whether SMS alarms may be set.
-    TAlarmForm(QWidget* parent, const zel::Seams& seams, std::string rowText, bool isSensor,
-               TZelXmlNode& item, TZelInternalOutput& output, bool smsAllowed);
+    TAlarmForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
+               const TZelDeviceMask* mask, std::string rowText, bool isSensor, TZelXmlNode& item,
+               TZelInternalOutput& output, bool smsAllowed);
 
 protected:
     zel::AcceptResult TryAccept() override;

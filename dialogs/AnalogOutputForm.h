@@ -12,14 +12,18 @@ class QLabel;
 class QLineEdit;
 class TZelActuator;
 class TZelActuatorOutput;
+class TZelConfigXml;
+class TZelDeviceMask;
 
 class TAnalogOutputForm : public zel::ItemDialog {
     Q_OBJECT
 public:
+    // `document` and `mask`: the configuration the output belongs to and its device mask;
     // `rowText`: the output's row in the list, shown in the caption; `actuator`: the analog
     // actuator the output belongs to.
-    TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
-                      TZelActuatorOutput& output, const TZelActuator& actuator);
+    TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
+                      const TZelDeviceMask* mask, std::string rowText, TZelActuatorOutput& output,
+                      const TZelActuator& actuator);
 
 protected:
     zel::AcceptResult TryAccept() override;

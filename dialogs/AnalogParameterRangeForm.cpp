@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "model/Globals.h"
 #include "ui/QtText.h"
 
 TAnalogParameterRangeForm::TAnalogParameterRangeForm(QWidget* parent, const zel::Seams& seams,
+                                                     const TZelDeviceMask* mask,
                                                      std::string rowText, TZelSensor& sensor,
                                                      const std::string& outputId)
     : ItemDialog(parent, seams, "ANALOG_SETTINGS_LBL", "ANALOG_SETTINGS_SCR"),
@@ -25,7 +25,7 @@ TAnalogParameterRangeForm::TAnalogParameterRangeForm(QWidget* parent, const zel:
       MaxModeLBL(MakeLabel("MaxModeLBL", zel::NoCaptionKey)),
       MaxAnalogEdit(Make<QLineEdit>("MaxAnalogEdit")),
       UnitLBL2(MakeLabel("UnitLBL2", zel::NoCaptionKey)),
-      editor_(CurrentDeviceType, sensor, outputId) {
+      editor_(mask, sensor, outputId) {
     for (QLabel* equals : {MinModeLBL, MaxModeLBL}) equals->setText(QStringLiteral("="));
 
     // Two rows "name: parameter = analog unit" under their column heads.

@@ -9,14 +9,16 @@
 
 class QLabel;
 class QLineEdit;
+class TZelDeviceMask;
 class TZelSensor;
 
 class TAnalogParameterRangeForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `rowText`: as the settings dialog's, whose caption this dialog repeats.
-    TAnalogParameterRangeForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
-                              TZelSensor& sensor, const std::string& outputId);
+    // `mask`: the device mask of the sensor's configuration; `rowText`: as the settings
+    // dialog's, whose caption this dialog repeats.
+    TAnalogParameterRangeForm(QWidget* parent, const zel::Seams& seams, const TZelDeviceMask* mask,
+                              std::string rowText, TZelSensor& sensor, const std::string& outputId);
 
 protected:
     zel::AcceptResult TryAccept() override;

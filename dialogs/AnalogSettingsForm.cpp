@@ -11,12 +11,11 @@
 
 #include "dialogs/AnalogParameterRangeForm.h"
 #include "dialogs/ComboBoxes.h"
-#include "dialogs/EditedDocument.h"
-#include "model/Globals.h"
 #include "model/ZelInternalOutput.h"
 #include "ui/QtText.h"
 
 TAnalogSettingsForm::TAnalogSettingsForm(QWidget* parent, const zel::Seams& seams,
+                                         const TZelConfigXml& document, const TZelDeviceMask* mask,
                                          std::string rowText, TZelSensor& sensor,
                                          const TZelInternalOutput& output)
     : ItemDialog(parent, seams, "ANALOG_SETTINGS_LBL", "ANALOG_SETTINGS_SCR"),
@@ -33,10 +32,11 @@ TAnalogSettingsForm::TAnalogSettingsForm(QWidget* parent, const zel::Seams& seam
       AutoCalibrationCB(MakeCheckBox("AutoCalibrationCB", "AUTO_CALIBRATE")),
       InitialValueLBL(MakeLabel("InitialValueLBL", "INITIAL_VALUE")),
       InitialValueEdit(Make<QLineEdit>("InitialValueEdit", InitialValueLBL)),
+      mask_(mask),
       rowText_(std::move(rowText)),
       sensor_(sensor),
       outputId_(output.Id),
-      editor_(zel::EditedDocument(), CurrentDeviceType, sensor, output.Id) {
+      editor_(document, mask, sensor, output.Id) {
     LayOut();
     ShowEditor();
     SetTitleSuffix(rowText_);
@@ -114,7 +114,7 @@ void TAnalogSettingsForm::CalculateButtonClick() {
     if (prepared.Outcome == zel::AcceptResult::Kind::Failed)
         UiSeams().Boxes->Show(this, zel::Q(prepared.Text), zel::MessageBoxes::Kind::Warning);
     if (!prepared.IsAccepted()) return;
-    TAnalogParameterRangeForm range(this, UiSeams(), rowText_, sensor_, outputId_);
+    TAnalogParameterRangeForm range(this, UiSeams(), mask_, rowText_, sensor_, outputId_);
     if (!UiSeams().Dialogs->Run(range)) return;
     editor_.Reload();
     ShowRange();

@@ -14,15 +14,19 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TZelConfigXml;
+class TZelDeviceMask;
 class TZelInternalOutput;
 class TZelSensor;
 
 class TAnalogSettingsForm : public zel::ItemDialog {
     Q_OBJECT
 public:
+    // `document` and `mask`: the configuration the sensor belongs to and its device mask;
     // `rowText`: the value's row in the list, shown in the caption.
-    TAnalogSettingsForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
-                        TZelSensor& sensor, const TZelInternalOutput& output);
+    TAnalogSettingsForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
+                        const TZelDeviceMask* mask, std::string rowText, TZelSensor& sensor,
+                        const TZelInternalOutput& output);
 
 protected:
     zel::AcceptResult TryAccept() override;
@@ -53,6 +57,7 @@ private:
 
     void ShowRange();
 
+    const TZelDeviceMask* mask_;
     std::string rowText_;
     TZelSensor& sensor_;
     std::string outputId_;

@@ -2,18 +2,17 @@
 
 #include <QVBoxLayout>
 
-#include "dialogs/EditedDocument.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
-#include "model/Globals.h"
 #include "model/ZelCalculation.h"
 
 TCalculationForm::TCalculationForm(QWidget* parent, const zel::Seams& seams,
+                                   const TZelConfigXml& document, const TZelDeviceMask* mask,
                                    TZelCalculation& calculation)
     : ItemDialog(parent, seams, "CALCULATION_LBL", "ADV_CALCULATION_SCR"),
       InputsList(Make<zel::KeyValueList>("InputsList")),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
-      editor_(zel::EditedDocument(), CurrentDeviceType, calculation) {
+      editor_(document, mask, calculation) {
     InputsList->SetColumnKeys("INPUTS", "PARAMETERS");
     ParametersList->SetColumnKeys("ATTRIBUTES", "VALUE");
     InputsList->setMinimumSize(585, 121);

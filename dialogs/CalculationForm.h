@@ -7,6 +7,8 @@
 #include "dialogs/logic/CalculationEditor.h"
 
 class TZelCalculation;
+class TZelConfigXml;
+class TZelDeviceMask;
 
 namespace zel {
 class KeyValueList;
@@ -15,7 +17,10 @@ class KeyValueList;
 class TCalculationForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    TCalculationForm(QWidget* parent, const zel::Seams& seams, TZelCalculation& calculation);
+    // `document` and `mask`: the configuration the calculation belongs to (or is made for) and
+    // its device mask.
+    TCalculationForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
+                     const TZelDeviceMask* mask, TZelCalculation& calculation);
 
 protected:
     zel::AcceptResult TryAccept() override;

@@ -5,22 +5,21 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "dialogs/EditedDocument.h"
 #include "dialogs/InternalInputForm.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
-#include "model/Globals.h"
 #include "model/ZelCalculation.h"
 #include "model/ZelInternalInput.h"
 #include "ui/QtText.h"
 
 TCalculationMiddleForm::TCalculationMiddleForm(QWidget* parent, const zel::Seams& seams,
+                                               TZelConfigXml& document, const TZelDeviceMask* mask,
                                                TZelCalculation& calculation)
     : ItemDialog(parent, seams, "CALCULATION_LBL", "ADV_CALCULATION_MIDDLE_SCR"),
       OutputParametersLBL(MakeLabel("OutputParametersLBL", "PARAMETERS")),
       OutputCLB(Make<QListWidget>("OutputCLB", OutputParametersLBL)),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
-      editor_(zel::EditedDocument(), CurrentDeviceType, calculation) {
+      editor_(document, mask, calculation) {
     OutputCLB->setMinimumSize(585, 137);
     ParametersList->SetColumnKeys("ATTRIBUTES", "VALUE");
     ParametersList->setMinimumSize(585, 121);
@@ -76,8 +75,8 @@ void TCalculationMiddleForm::OutputCLBClickCheck(QListWidgetItem* item) {
 void TCalculationMiddleForm::OutputCLBDblClick(int row) {
     std::unique_ptr<TZelInternalInput> copy = editor_.SourceCopy(row);
     if (!copy) return;
-    TInternalInputForm picker(this, UiSeams(), *copy, editor_.InputDefinitions(),
-                              &editor_.Calculation());
+    TInternalInputForm picker(this, UiSeams(), editor_.Document(), editor_.Mask(), *copy,
+                              editor_.InputDefinitions(), &editor_.Calculation());
     if (!UiSeams().Dialogs->Run(picker)) return;
     editor_.StoreSource(row, *copy);
     ShowRows();

@@ -11,6 +11,8 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class TZelCalculation;
+class TZelConfigXml;
+class TZelDeviceMask;
 
 namespace zel {
 class KeyValueList;
@@ -19,7 +21,9 @@ class KeyValueList;
 class TCalculationMiddleForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    TCalculationMiddleForm(QWidget* parent, const zel::Seams& seams, TZelCalculation& calculation);
+    // `document` and `mask`: the configuration the calculation belongs to and its device mask.
+    TCalculationMiddleForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
+                           const TZelDeviceMask* mask, TZelCalculation& calculation);
 
     bool Removed() const { return editor_.Removed(); }
 

@@ -7,14 +7,14 @@
 #include <QVBoxLayout>
 
 #include "dialogs/ComboBoxes.h"
-#include "model/Globals.h"
 
-TComDirectBaudrateForm::TComDirectBaudrateForm(int& mode, int& baud, const std::string& port,
-                                               QWidget* parent)
+TComDirectBaudrateForm::TComDirectBaudrateForm(int& mode, int& baud, const TZelDeviceMask* mask,
+                                               const TZelProgramXml* catalogue,
+                                               const std::string& port, QWidget* parent)
     : ZelDialog("COMMUNICATION_SETTINGS", "COM_DIRECT_BAUDRATE_SCR", parent),
       mode_(mode),
       baud_(baud),
-      choices_(zel::DirectLinkChoices(CurrentDeviceType, ProgramXml, port)) {
+      choices_(zel::DirectLinkChoices(mask, catalogue, port)) {
     setObjectName("ComDirectBaudrateForm");
     ModeLBL = MakeLabel("ModeLBL", "MODE");
     ModeCB = Make<QComboBox>("ModeCB", ModeLBL);

@@ -12,11 +12,16 @@
 
 class QComboBox;
 class QLabel;
+class TZelDeviceMask;
+class TZelProgramXml;
 
 class TComDirectBaudrateForm : public zel::ZelDialog {
     Q_OBJECT
 public:
-    TComDirectBaudrateForm(int& mode, int& baud, const std::string& port, QWidget* parent);
+    // `mask` and `catalogue`: the device type's mask and the catalogue the choices come from.
+    TComDirectBaudrateForm(int& mode, int& baud, const TZelDeviceMask* mask,
+                           const TZelProgramXml* catalogue, const std::string& port,
+                           QWidget* parent);
 
 protected:
     bool AcceptEdits() override;

@@ -10,14 +10,13 @@
 
 #include "dialogs/ComboBoxes.h"
 #include "dialogs/DeviceTextEdit.h"
-#include "dialogs/EditedDocument.h"
 #include "dialogs/IDAttributesForm.h"
-#include "model/Globals.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
-TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
-                                 bool isSensor, TZelXmlNode& item, TZelInternalOutput& output)
+TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
+                                 const TZelDeviceMask* mask, std::string rowText, bool isSensor,
+                                 TZelXmlNode& item, TZelInternalOutput& output)
     : ItemDialog(parent, seams, "ID_SETTINGS_LBL", "ID_SETTINGS_SCR"),
       TagNameLBL(MakeLabel("TagNameLBL", "TAG_NAME")),
       TagNameEdit(Make<QLineEdit>("TagNameEdit", TagNameLBL)),
@@ -46,7 +45,7 @@ TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::
       ValueOffsetEdit(Make<QLineEdit>("ValueOffsetEdit", ValueOffsetLBL)),
       LogParameterCB(MakeCheckBox("LogParameterCB", "LOG_PARAMETER")),
       AttributesButton(MakeButton("AttributesButton", "ATTRIBUTES")),
-      editor_(zel::EditedDocument(), CurrentDeviceType, item, isSensor, output, LoggingAvailable),
+      editor_(document, mask, item, isSensor, output, LoggingAvailable),
       rowText_(std::move(rowText)) {
     LayOut();
     ShowEditor();

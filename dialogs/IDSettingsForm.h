@@ -15,14 +15,18 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TZelConfigXml;
+class TZelDeviceMask;
 class TZelInternalOutput;
 class TZelXmlNode;
 
 class TIDSettingsForm : public zel::ItemDialog {
     Q_OBJECT
 public:
+    // `document` and `mask`: the configuration the tag belongs to and its device mask;
     // `rowText`: the tag's text in the caption.
-    TIDSettingsForm(QWidget* parent, const zel::Seams& seams, std::string rowText, bool isSensor,
+    TIDSettingsForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
+                    const TZelDeviceMask* mask, std::string rowText, bool isSensor,
                     TZelXmlNode& item, TZelInternalOutput& output);
 
 protected:

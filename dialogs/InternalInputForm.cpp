@@ -4,15 +4,14 @@
 #include <QVBoxLayout>
 
 #include "dialogs/ComboBoxes.h"
-#include "dialogs/EditedDocument.h"
-#include "model/Globals.h"
 
 TInternalInputForm::TInternalInputForm(QWidget* parent, const zel::Seams& seams,
+                                       const TZelConfigXml& document, const TZelDeviceMask* mask,
                                        TZelInternalInput& input, TZelXmlNode* definitions,
                                        const TZelCalculation* owner)
     : ItemDialog(parent, seams, "INPUT", "INTERNAL_INPUT_SCR"),
       InputCB(Make<QComboBox>("InputCB")),
-      picker_(zel::EditedDocument(), CurrentDeviceType, input, definitions, owner) {
+      picker_(document, mask, input, definitions, owner) {
     InputCB->setMinimumWidth(337);
     InputCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Body()->addWidget(InputCB);

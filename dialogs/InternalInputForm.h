@@ -8,15 +8,19 @@
 
 class QComboBox;
 class TZelCalculation;
+class TZelConfigXml;
+class TZelDeviceMask;
 class TZelInternalInput;
 class TZelXmlNode;
 
 class TInternalInputForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `definitions`: head of the driver's input-definition chain; `owner`: the calculation
-    // that owns the input (its first output is not offered), or null.
-    TInternalInputForm(QWidget* parent, const zel::Seams& seams, TZelInternalInput& input,
+    // `document` and `mask`: where the outputs offered are found; `definitions`: head of the
+    // driver's input-definition chain; `owner`: the calculation that owns the input (its first
+    // output is not offered), or null.
+    TInternalInputForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
+                       const TZelDeviceMask* mask, TZelInternalInput& input,
                        TZelXmlNode* definitions, const TZelCalculation* owner);
 
     const zel::InternalInputPicker& Picker() const { return picker_; }

@@ -55,8 +55,9 @@ bool ParametersListDblClick(ItemDialog& dialog, KeyValueList& list, ParameterLis
 
 bool InputsListDblClick(ItemDialog& dialog, KeyValueList& list, InputListEditor& editor, int row) {
     return EditRow(dialog, list, editor, row, [&](TZelInternalInput& copy) {
-        return std::make_unique<TInternalInputForm>(&dialog, dialog.UiSeams(), copy,
-                                                    editor.DefinitionChain(), editor.Owner());
+        return std::make_unique<TInternalInputForm>(&dialog, dialog.UiSeams(), editor.Document(),
+                                                    editor.Mask(), copy, editor.DefinitionChain(),
+                                                    editor.Owner());
     });
 }
 

@@ -7,15 +7,14 @@
 #include <QVBoxLayout>
 
 #include "dialogs/ComboBoxes.h"
-#include "dialogs/EditedDocument.h"
 #include "dialogs/ItemLists.h"
 #include "dialogs/KeyValueList.h"
-#include "model/Globals.h"
 #include "model/ZelSensor.h"
 #include "ui/QtText.h"
 
-TSensorForm::TSensorForm(QWidget* parent, const zel::Seams& seams, TZelSensor& sensor,
-                         bool* readSensorParameters)
+TSensorForm::TSensorForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
+                         const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+                         TZelSensor& sensor, bool* readSensorParameters)
     : ItemDialog(parent, seams, "SENSOR_LBL", "ADV_SENSOR_SCR"),
       TerminalLBL(MakeLabel("TerminalLBL", "INPUT")),
       TerminalCB(Make<QComboBox>("TerminalCB", TerminalLBL)),
@@ -27,7 +26,7 @@ TSensorForm::TSensorForm(QWidget* parent, const zel::Seams& seams, TZelSensor& s
       AddressCB(Make<QComboBox>("AddressCB", AddressLBL)),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
       SensorParams(MakeButton("SensorParams", "GET_SENSOR_PARAMETERS")),
-      editor_(zel::EditedDocument(), CurrentDeviceType, ProgramXml, sensor),
+      editor_(document, mask, catalogue, sensor),
       readSensorParameters_(readSensorParameters) {
     LayOut();
     ShowEditor();

@@ -10,6 +10,9 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class TZelConfigXml;
+class TZelDeviceMask;
+class TZelProgramXml;
 class TZelSensor;
 
 namespace zel {
@@ -19,9 +22,12 @@ class KeyValueList;
 class TSensorForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `readSensorParameters` (may be null) becomes true when the dialog was accepted through
-    // the sensor-parameter button; the caller sets it false before.
-    TSensorForm(QWidget* parent, const zel::Seams& seams, TZelSensor& sensor,
+    // `document`, `mask`, `catalogue`: the configuration the sensor belongs to, its device mask
+    // and the program-definition catalogue. `readSensorParameters` (may be null) becomes true
+    // when the dialog was accepted through the sensor-parameter button; the caller sets it
+    // false before.
+    TSensorForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
+                const TZelDeviceMask* mask, const TZelProgramXml* catalogue, TZelSensor& sensor,
                 bool* readSensorParameters);
 
 protected:

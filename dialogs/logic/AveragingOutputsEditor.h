@@ -59,6 +59,9 @@ public:
     // Head of the driver's input definitions (the picker's and the checks').
     TZelXmlNode* InputDefinitions() const;
     const TZelCalculation& Calculation() const { return calculation_; }
+    // Where the picker finds the outputs a source may be.
+    const TZelConfigXml& Document() const { return document_; }
+    const TZelDeviceMask* Mask() const { return mask_; }
     // Stores a picked source back into the pair's input and refreshes the pair's texts.
     void StoreSource(int row, const TZelInternalInput& copy);
 

@@ -78,6 +78,9 @@ public:
     bool HasRow(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }
     bool Editable() const { return editable_; }
     const TZelCalculation* Owner() const { return owner_; }
+    // Where the outputs an input may take are found, for the picker of a row.
+    const TZelConfigXml& Document() const { return document_; }
+    const TZelDeviceMask* Mask() const { return mask_; }
 
     // Head of the definitions chain the picker and the row checks use.
     TZelXmlNode* DefinitionChain() const;

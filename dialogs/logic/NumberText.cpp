@@ -1,7 +1,10 @@
 #include "dialogs/logic/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "model/ZelDeviceParameter.h"
@@ -28,6 +31,61 @@ std::string LimitText(double value) {
     if (const std::size_t point = text.find('.'); point != std::string::npos)
         text[point] = DecimalSeparator();
     return text;
+}
+
+// A field that takes any value the device stores: no limit but the 32-bit float's own.
+bool WithoutDeviceRange(const NumberField& field) {
+    constexpr double floatMax = std::numeric_limits<float>::max();
+    return !field.Whole && !field.AboveMin && field.Min <= -floatMax && field.Max >= floatMax;
+}
+
+// Whether the number lies beyond the limit the float sets on its side, with no nearer limit of
+// the field there: then what the user learns is that the device cannot store it.
+bool BeyondTheFloat(double value, const NumberField& field) {
+    constexpr double floatMax = std::numeric_limits<float>::max();
+    return (value > floatMax && field.Max >= floatMax) ||
+           (value < -floatMax && field.Min <= -floatMax);
+}
+
+// A text of a number too large even for a double, which ReadValue refuses as it refuses one
+// too near 0: its value as an infinity of its sign, else none.
+std::optional<double> OverflowOf(std::string_view text) {
+    std::string number = Trim(text);
+    for (char& c : number)
+        if (c == ',') c = '.';
+    std::string_view view = number;
+    const bool negative = !view.empty() && view[0] == '-';
+    if (!view.empty() && (view[0] == '-' || view[0] == '+')) view.remove_prefix(1);
+    if (view.empty() || !(IsDecimalDigit(view[0]) || view[0] == '.')) return std::nullopt;
+    double ignored = 0;
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), ignored,
+                                              std::chars_format::general);
+    if (error != std::errc::result_out_of_range || end != view.data() + view.size())
+        return std::nullopt;
+    // From where the first significant digit stands and the exponent, the decimal order of
+    // magnitude tells too large from too small.
+    const std::size_t exponentAt = view.find_first_of("eE");
+    const std::string_view mantissa = view.substr(0, exponentAt);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return std::nullopt;
+    long long order = first < point ? static_cast<long long>(point - first)
+                                    : -static_cast<long long>(first - point - 1);
+    if (exponentAt != std::string_view::npos) {
+        std::string_view exponent = view.substr(exponentAt + 1);
+        const bool down = !exponent.empty() && exponent[0] == '-';
+        if (!exponent.empty() && (exponent[0] == '-' || exponent[0] == '+'))
+            exponent.remove_prefix(1);
+        // An exponent past a long long is far beyond either end all the same.
+        long long shift = 0;
+        if (std::from_chars(exponent.data(), exponent.data() + exponent.size(), shift).ec !=
+            std::errc())
+            shift = std::numeric_limits<int>::max();
+        shift = std::min<long long>(shift, std::numeric_limits<int>::max());
+        order += down ? -shift : shift;
+    }
+    if (order <= 0) return std::nullopt;
+    return negative ? -HUGE_VAL : HUGE_VAL;
 }
 
 }  // namespace
@@ -66,14 +124,22 @@ std::string FieldName(std::string_view groupKey, std::string_view fieldKey) {
 }
 
 TypedNumber ReadTypedNumber(std::string_view text, const NumberField& field) {
-    const std::optional<double> value = ReadValue(text);
+    std::optional<double> value = ReadValue(text);
     const bool inRange = value && std::isfinite(*value) &&
                          (field.AboveMin ? *value > field.Min : *value >= field.Min) &&
                          *value <= field.Max && (!field.Whole || std::trunc(*value) == *value);
     if (inRange) return {value, {}};
+    if (!value) value = OverflowOf(text);
+    const std::string typed = Trim(text);
+    if (value && BeyondTheFloat(*value, field))
+        return {std::nullopt,
+                FormatText(Text("TYPED_NUMBER_TOO_LARGE_REFUSED"), {field.Name, typed})};
+    // A range of the float's own limits would only tell the user what a number is.
+    if (!value && WithoutDeviceRange(field))
+        return {std::nullopt, FormatText(Text("TYPED_NO_NUMBER_REFUSED"), {field.Name, typed})};
     const std::string_view key =
         field.Whole ? "TYPED_WHOLE_NUMBER_REFUSED" : "TYPED_NUMBER_REFUSED";
-    return {std::nullopt, FormatText(Text(key), {field.Name, Trim(text), RangeText(field)})};
+    return {std::nullopt, FormatText(Text(key), {field.Name, typed, RangeText(field)})};
 }
 
 }  // namespace zel

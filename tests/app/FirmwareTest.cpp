@@ -38,6 +38,7 @@
 #include "tests/sim/HexFixtures.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/sim/TestTools.h"
 #include "tests/uisupport/DeviceWorld.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
@@ -84,13 +85,20 @@ class FirmwareTest : public zel::test::StartedWindowTest {
 
     void Run() { Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click(); }
 
-    std::string HexFile() {
+    // Writes the firmware file srec_cat makes into `path`; leaves it empty when the test has
+    // ended for want of it: skipped for a missing srec_cat unless the run demands the tools,
+    // failed otherwise.
+    void HexFile(std::string& path) {
+        path.clear();
+        const zel::sim::ToolCheck tools = zel::sim::CheckTestTools({"srec_cat"});
+        if (tools.Missing && !tools.Required) QSKIP(tools.Message.c_str());
+        QVERIFY2(!tools.Missing, tools.Message.c_str());
         std::string why;
         const std::optional<std::string> text = zel::sim::MakeHexFileOfSize(
             zel::sim::HexFormat::IntelHex, 40000, zel::sim::LineEnd::Lf, why);
-        if (!text) return {};
+        QVERIFY2(text, why.c_str());
         folder.Write("fw.hex", *text);
-        return folder.File("fw.hex");
+        path = folder.File("fw.hex");
     }
 
     void Finish() {
@@ -168,8 +176,9 @@ private slots:
 
     void aZel93IIDeletesUpgradesAndWritesItsConfigurationBack() {
         StartDevice(zel::sim::Family1Sim::Zel93II(1, 4), "ZEL93II");
-        const std::string hex = HexFile();
-        if (hex.empty()) QSKIP("srec_cat made no hex file");
+        std::string hex;
+        HexFile(hex);
+        if (hex.empty()) return;
         const int commits = device->ConfigCommits();
         StartUpgrade(hex);
         ExpectSafetyCopy();
@@ -197,8 +206,9 @@ private slots:
 
     void anUpgradeFailingAfterTheDeleteLeadsToTheConfigurationPage() {
         StartDevice(zel::sim::Family1Sim::Zel93II(1, 4), "ZEL93II");
-        const std::string hex = HexFile();
-        if (hex.empty()) QSKIP("srec_cat made no hex file");
+        std::string hex;
+        HexFile(hex);
+        if (hex.empty()) return;
         device->BootLoader().GetFaults().erase = zel::sim::Family1BootLoader::Reply::Refused;
         StartUpgrade(hex);
         ExpectSafetyCopy();

@@ -61,7 +61,8 @@ private slots:
         world_->document.DeviceFamily = 1;
         Input("1").AutoCalibration = true;
         Input("1").InitialValue = 1.5f;
-        TAnalogSettingsForm form(nullptr, seams.Get(), "N1 Level 1", *sensor_, *level_);
+        TAnalogSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "N1 Level 1",
+                                 *sensor_, *level_);
         QCOMPARE(form.windowTitle(), QStringLiteral("ANALOG_SETTINGS_LBL: N1 Level 1"));
         QCOMPARE(Named<QComboBox>(form, "TerminalCB")->currentText(), QStringLiteral("AIN 1"));
         QVERIFY(!Named<QComboBox>(form, "TerminalCB")->isEnabled());
@@ -89,8 +90,8 @@ private slots:
 
     void aFixedRangeAndFamily2() {
         DialogSeams seams;
-        TAnalogSettingsForm form(nullptr, seams.Get(), "N2 Level 2", *sensor_,
-                                 static_cast<TZelInternalOutput&>(*level_->Next));
+        TAnalogSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "N2 Level 2",
+                                 *sensor_, static_cast<TZelInternalOutput&>(*level_->Next));
         QVERIFY(!Named<QLineEdit>(form, "MinRangeEdit")->isEnabled() &&
                 !Named<QLineEdit>(form, "MaxRangeEdit")->isEnabled());
         QVERIFY(!Named<QPushButton>(form, "CalculateButton")->isEnabled() &&
@@ -103,7 +104,8 @@ private slots:
 
     void calculateTakesTheRangeFromTheRangeDialog() {
         DialogSeams seams;
-        TAnalogSettingsForm form(nullptr, seams.Get(), "N1 Level 1", *sensor_, *level_);
+        TAnalogSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "N1 Level 1",
+                                 *sensor_, *level_);
         QVERIFY(zel::test::ShowActive(form));
         Named<QLineEdit>(form, "MinRangeEdit")->setText("0");
         Named<QLineEdit>(form, "MaxRangeEdit")->setText("100");
@@ -136,11 +138,12 @@ private slots:
 
     void anInvertedRangeIsKeptOnceTheUserSaysSo() {
         DialogSeams seams;
-        TAnalogSettingsForm form(nullptr, seams.Get(), "N1 Level 1", *sensor_, *level_);
+        TAnalogSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "N1 Level 1",
+                                 *sensor_, *level_);
         QVERIFY(zel::test::ShowActive(form));
         // Calculate with no number in the range: named and refused, no range dialog.
         Named<QLineEdit>(form, "MinRangeEdit")->setText("abc");
-        seams.Boxes.ExpectMessage("TYPED_NUMBER_REFUSED");
+        seams.Boxes.ExpectMessage("TYPED_NO_NUMBER_REFUSED");
         Named<QPushButton>(form, "CalculateButton")->click();
         QVERIFY(seams.Boxes.Done());
         QCOMPARE(Input("1").MinRange, 0.0f);
@@ -151,7 +154,7 @@ private slots:
         seams.Dialogs.Expect("TAnalogParameterRangeForm", [&seams](QDialog& shown) {
             auto& range = static_cast<TAnalogParameterRangeForm&>(shown);
             Named<QLineEdit>(range, "MinAnalogEdit")->setText("xyz");
-            seams.Boxes.ExpectMessage("TYPED_NUMBER_REFUSED");
+            seams.Boxes.ExpectMessage("TYPED_NO_NUMBER_REFUSED");
             range.OKBTN()->click();
             QVERIFY(range.isVisible());
             Named<QLineEdit>(range, "MinAnalogEdit")->setText("0");
@@ -174,7 +177,8 @@ private slots:
         QVERIFY(seams.Done());
 
         // Typed inverted in the settings dialog itself: one question on OK.
-        TAnalogSettingsForm again(nullptr, seams.Get(), "N1 Level 1", *sensor_, *level_);
+        TAnalogSettingsForm again(nullptr, seams.Get(), world_->document, world_->mask,
+                                  "N1 Level 1", *sensor_, *level_);
         QVERIFY(zel::test::ShowActive(again));
         Named<QLineEdit>(again, "MinRangeEdit")->setText("20");
         Named<QLineEdit>(again, "MaxRangeEdit")->setText("4");
@@ -213,7 +217,8 @@ private slots:
             static_cast<TZelActuatorOutput&>(*actuator.Outputs->First()->Next);
 
         DialogSeams seams;
-        TAnalogOutputForm form(nullptr, seams.Get(), "Q2", edited, actuator);
+        TAnalogOutputForm form(nullptr, seams.Get(), world_->document, world_->mask, "Q2", edited,
+                               actuator);
         QCOMPARE(form.windowTitle(), QStringLiteral("ANALOG_OUTPUT_LBL: Q2"));
         QCOMPARE(Named<QLabel>(form, "OutputLBL")->text(), QStringLiteral("OUTPUT"));
         QCOMPARE(Named<QComboBox>(form, "TerminalCB")->count(), 1);

@@ -41,7 +41,8 @@ private slots:
 
     void ratesLogAndOk() {
         DialogSeams seams;
-        TIDSettingsForm form(nullptr, seams.Get(), "Level", true, *tank_, *level_);
+        TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level", true,
+                             *tank_, *level_);
         QCOMPARE(form.windowTitle(), QStringLiteral("ID_SETTINGS_LBL: Level"));
         QCOMPARE(zel::test::RatesShown(form), QStringLiteral("MINUTES 15, SECONDS 30"));
         QVERIFY(Named<QLineEdit>(form, "NormalRateEdit")->isHidden() &&
@@ -90,7 +91,8 @@ private slots:
         world_->document.SetDeviceType("ZEL717", 1, 2);
         tank_->NormalInterval = 40;
         DialogSeams seams;
-        TIDSettingsForm form(nullptr, seams.Get(), "Level", true, *tank_, *level_);
+        TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level", true,
+                             *tank_, *level_);
         QVERIFY(!Named<QLineEdit>(form, "NormalRateEdit")->isHidden() &&
                 Named<QComboBox>(form, "NormalRateCB")->isHidden());
         QCOMPARE(Named<QLineEdit>(form, "NormalRateEdit")->text(), QStringLiteral("40"));

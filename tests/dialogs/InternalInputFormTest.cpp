@@ -52,7 +52,8 @@ private slots:
         input.Id = "1";
         input.Name = "First";
         input.Input = "sensor.1.2";
-        TInternalInputForm form(nullptr, seams.Get(), input, Definitions(), sum_);
+        TInternalInputForm form(nullptr, seams.Get(), world_->document, world_->mask, input,
+                                Definitions(), sum_);
         QCOMPARE(form.windowTitle(), QStringLiteral("INPUT: First"));
         QCOMPARE(Named<QComboBox>(form, "InputCB")->count(), 2);
         QCOMPARE(Named<QComboBox>(form, "InputCB")->itemText(0), QStringLiteral("Level; Level"));
@@ -74,7 +75,8 @@ private slots:
         input.Id = "2";
         input.Input = "sensor.9.1";
         // The owning calculation's first output is not offered: only the counter is.
-        TInternalInputForm form(nullptr, seams.Get(), input, Definitions(), sum_);
+        TInternalInputForm form(nullptr, seams.Get(), world_->document, world_->mask, input,
+                                Definitions(), sum_);
         QCOMPARE(form.windowTitle(), QStringLiteral("INPUT: 2"));
         QCOMPARE(Named<QComboBox>(form, "InputCB")->count(), 1);
         QCOMPARE(Named<QComboBox>(form, "InputCB")->currentIndex(), -1);
@@ -127,7 +129,8 @@ private slots:
         DialogSeams seams;
         TZelInternalInput input;
         input.Id = "1";
-        TInternalInputForm form(nullptr, seams.Get(), input, Definitions(), nullptr);
+        TInternalInputForm form(nullptr, seams.Get(), world_->document, world_->mask, input,
+                                Definitions(), nullptr);
         const auto help = zel::test::WireHelp(form, seams);
         QVERIFY(zel::test::ShowActive(form));
         QString why;

@@ -43,7 +43,8 @@ private slots:
     void theInputRowShowsTheSensorsWiring() {
         DialogSeams seams;
         TZelSensor& meter = Meter();
-        TSensorForm form(nullptr, seams.Get(), meter, nullptr);
+        TSensorForm form(nullptr, seams.Get(), world_->document, world_->mask,
+                         world_->catalogue.get(), meter, nullptr);
         QCOMPARE(form.windowTitle(), QStringLiteral("SENSOR_LBL: Meter"));
         QCOMPARE(Named<QLabel>(form, "TerminalLBL")->text(), QStringLiteral("INPUT"));
         QCOMPARE(Named<QLabel>(form, "AddressLBL")->text(), QStringLiteral("PROTOCOL_ADDRESS"));
@@ -79,7 +80,8 @@ private slots:
 
     void tabFollowsTheLayout() {
         DialogSeams seams;
-        TSensorForm form(nullptr, seams.Get(), Meter(), nullptr);
+        TSensorForm form(nullptr, seams.Get(), world_->document, world_->mask,
+                         world_->catalogue.get(), Meter(), nullptr);
         QVERIFY(zel::test::ShowActive(form));
         Named<QComboBox>(form, "TerminalCB")->setFocus();
         QString why;
@@ -90,7 +92,8 @@ private slots:
     void aDriverWithSeveralInputsHasNoInputRow() {
         DialogSeams seams;
         TZelSensor& pair = world_->AddSensor("1", "N", "Pair");
-        TSensorForm form(nullptr, seams.Get(), pair, nullptr);
+        TSensorForm form(nullptr, seams.Get(), world_->document, world_->mask,
+                         world_->catalogue.get(), pair, nullptr);
         for (QWidget* widget :
              {Named<QWidget>(form, "TerminalCB"), Named<QWidget>(form, "ModeCB"),
               Named<QWidget>(form, "BaudRateCB"), Named<QWidget>(form, "AddressCB"),
@@ -104,7 +107,8 @@ private slots:
         DialogSeams seams;
         world_->catalogue->FindProtocol("MODBUS")->MinAddr = -1;
         TZelSensor& meter = Meter();
-        TSensorForm form(nullptr, seams.Get(), meter, nullptr);
+        TSensorForm form(nullptr, seams.Get(), world_->document, world_->mask,
+                         world_->catalogue.get(), meter, nullptr);
         QVERIFY(Named<QComboBox>(form, "AddressCB")->isEditable());
         QCOMPARE(Named<QComboBox>(form, "AddressCB")->currentText(), QStringLiteral("17"));
         QVERIFY(zel::test::ShowActive(form));
@@ -142,7 +146,8 @@ private slots:
         DialogSeams seams;
         bool readParameters = false;
         {
-            TSensorForm form(nullptr, seams.Get(), probe, &readParameters);
+            TSensorForm form(nullptr, seams.Get(), world_->document, world_->mask,
+                             world_->catalogue.get(), probe, &readParameters);
             QVERIFY(!Named<QPushButton>(form, "SensorParams")->isHidden());
             QCOMPARE(Named<QPushButton>(form, "SensorParams")->text(),
                      QStringLiteral("GET_SENSOR_PARAMETERS"));

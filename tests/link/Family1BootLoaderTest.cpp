@@ -27,6 +27,7 @@
 #include "tests/sim/HexText.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TestNames.h"
+#include "tests/sim/TestTools.h"
 
 namespace zel::sim {
 namespace {
@@ -273,9 +274,7 @@ TEST_F(Family1BootLoaderTest, RunProgramFromAFailedUpgradeIsTakenByTheApplicatio
 class BootLoaderHexFiles : public Family1BootLoaderTest,
                            public ::testing::WithParamInterface<test::HexFileKind> {
 protected:
-    void SetUp() override {
-        if (SrecCatPath().empty()) GTEST_SKIP() << "srec_cat is not installed";
-    }
+    void SetUp() override { ZEL_NEEDS_TEST_TOOLS("srec_cat"); }
 };
 
 TEST_P(BootLoaderHexFiles, TakesTheTextInChunksAndChecksIt) {

@@ -15,6 +15,7 @@
 #include "tests/sim/LoginGate.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/sim/TestTools.h"
 
 namespace zel::test {
 namespace {
@@ -123,7 +124,7 @@ void QuickBootLoader(sim::Family1Sim& device) {
 // A download, then a hex upgrade through the boot loader, on a pty that the upgrade closes
 // and reopens around each restart.
 TEST(Family1EndToEnd, DownloadAndHexUpgradeOverPseudoTerminal) {
-    if (sim::SrecCatPath().empty()) GTEST_SKIP() << "srec_cat is not installed";
+    ZEL_NEEDS_TEST_TOOLS("srec_cat");
     sim::GlobalsGuard globals;
     TempFolder folder;
     CapturedLog log;

@@ -11,6 +11,7 @@
 #include "tests/sim/HexText.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/sim/TestNames.h"
+#include "tests/sim/TestTools.h"
 
 namespace zel::sim {
 namespace {
@@ -72,9 +73,7 @@ TEST(HexText, TextModeReadsCrLfAsLfAndStopsAtEof) {
 
 class HexFixtureFiles : public ::testing::TestWithParam<test::HexFileKind> {
 protected:
-    void SetUp() override {
-        if (SrecCatPath().empty()) GTEST_SKIP() << "srec_cat is not installed";
-    }
+    void SetUp() override { ZEL_NEEDS_TEST_TOOLS("srec_cat"); }
     test::TempFolder folder;
 };
 
@@ -119,7 +118,7 @@ TEST_P(HexFixtureFiles, EveryLineIsARecordAndSrecCatReadsThemBack) {
 }
 
 TEST(HexFixtures, FilesOfAGivenSize) {
-    if (SrecCatPath().empty()) GTEST_SKIP() << "srec_cat is not installed";
+    ZEL_NEEDS_TEST_TOOLS("srec_cat");
     struct Row {
         HexFormat format;
         std::size_t size;

@@ -18,6 +18,7 @@
 #include "tests/sim/LrzszProcess.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/sim/TestNames.h"
+#include "tests/sim/TestTools.h"
 
 namespace zel {
 namespace {
@@ -65,9 +66,9 @@ std::unique_ptr<Link> MakeSocketPair() {
 class YModemLrzszTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ZEL_NEEDS_TEST_TOOLS("sb", "rb");
         sb_ = LrzszProcess::Find("sb");
         rb_ = LrzszProcess::Find("rb");
-        if (sb_.empty() || rb_.empty()) GTEST_SKIP() << "lrzsz is not installed";
     }
     std::string sb_, rb_;
     std::vector<std::string> log_;

@@ -19,6 +19,7 @@
 #include "tests/sim/HexText.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/sim/TestNames.h"
+#include "tests/sim/TestTools.h"
 
 namespace zel::test {
 namespace {
@@ -78,9 +79,7 @@ protected:
     }
     Bytes OnDisk(const std::string& path) { return BytesOf(ReadWholeFile(path)); }
 
-    void SetUpSrecCat() {
-        if (sim::SrecCatPath().empty()) GTEST_SKIP() << "srec_cat is not installed";
-    }
+    void SetUpSrecCat() { ZEL_NEEDS_TEST_TOOLS("srec_cat"); }
 
     sim::GlobalsGuard globals;
     TempFolder folder;

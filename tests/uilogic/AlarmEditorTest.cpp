@@ -370,7 +370,7 @@ TEST_F(AlarmEditorTest, TheCheckReportsTheFirstFault) {
         typed.Edits[AlarmEditor::HighHigh].Text = "x";
         const AcceptResult result = typed.Accept();
         EXPECT_EQ(result.Outcome, AcceptResult::Kind::Failed);
-        EXPECT_EQ(result.Text, "TYPED_NUMBER_REFUSED");
+        EXPECT_EQ(result.Text, "TYPED_NO_NUMBER_REFUSED");
         EXPECT_EQ(typed.Alarm().HighHighLimit, before);
         EXPECT_EQ(typed.Alarm().AlarmModes, 0x10);
     }

@@ -102,6 +102,8 @@ TEST_F(NumberTextTest, ATypedNumberCountsOnlyWhenItIsOneWholeNumberOfTheFieldsRa
         if (key == "NUMBER_RANGE_ABOVE_UP_TO") return "above %s up to %s";
         if (key == "TYPED_NUMBER_REFUSED") return "%s: \"%s\" is no number %s.";
         if (key == "TYPED_WHOLE_NUMBER_REFUSED") return "%s: \"%s\" is no whole number %s.";
+        if (key == "TYPED_NO_NUMBER_REFUSED") return "%s: \"%s\" is no number.";
+        if (key == "TYPED_NUMBER_TOO_LARGE_REFUSED") return "%s: \"%s\" is too large.";
         return std::string(key);
     });
     zel::NumberField decimals = zel::WholeField("Decimals", 0, 6);
@@ -150,13 +152,16 @@ TEST_F(NumberTextTest, ATypedNumberCountsOnlyWhenItIsOneWholeNumberOfTheFieldsRa
                          << separator << ": " << c.field->Name << " \"" << c.text << "\"");
             const zel::TypedNumber typed = zel::ReadTypedNumber(c.text, *c.field);
             EXPECT_EQ(typed.Value, c.value);
-            // A refusal names the field and what it takes; an accepted number has none.
+            // A refusal names the field and what it takes (a field without a device range
+            // has no range worth wording); an accepted number has none.
             if (c.value) {
                 EXPECT_EQ(typed.Refusal, "");
             } else {
                 EXPECT_NE(typed.Refusal.find(c.field->Name), std::string::npos) << typed.Refusal;
-                EXPECT_NE(typed.Refusal.find(zel::RangeText(*c.field)), std::string::npos)
-                    << typed.Refusal;
+                if (c.field != &limit) {
+                    EXPECT_NE(typed.Refusal.find(zel::RangeText(*c.field)), std::string::npos)
+                        << typed.Refusal;
+                }
             }
         }
     }

@@ -150,13 +150,15 @@ Outcome TypeAnalogOutputMaximum(const std::string& text) {
     return outcome;
 }
 
-// A catalogue "number" parameter of 0 to 1000, now 60.
-Outcome TypeNumberParameter(const std::string& text) {
+// A catalogue "number" parameter, now 60: of 0 to 1000, or of 0 up, or without limits.
+enum class Limits { Both, MinOnly, None };
+Outcome TypeNumberParameter(const std::string& text, Limits limits = Limits::Both) {
     DialogWorld world;
     TZelDeviceParameters definitions;
     TZelDeviceParameter& definition =
         DialogWorld::Define(definitions, "WAIT", "Wait", "number", "60");
-    definition.HasMinRange = definition.HasMaxRange = true;
+    definition.HasMinRange = limits != Limits::None;
+    definition.HasMaxRange = limits == Limits::Both;
     definition.MaxRange = 1000;
     TZelParameter parameter("WAIT", "60");
     zel::ParameterValueEditor editor(parameter, definitions.Child.get());
@@ -166,11 +168,26 @@ Outcome TypeNumberParameter(const std::string& text) {
     return outcome;
 }
 
-TEST(TypedNumberFields, EveryFieldRefusesWhatIsNoNumberOfItsRange) {
+enum FieldIndex {
+    AlarmLimit,
+    AlarmDelay,
+    Decimals,
+    Boundary,
+    Rate,
+    AnalogMax,
+    Point,
+    Output,
+    Parameter,
+    ParameterFromZero,
+    ParameterAnyNumber
+};
+
+// The typed-number fields of the dialogs, in the order of FieldIndex.
+std::vector<Field> Fields() {
     const auto highBoundary = [](const TZelSensor&, const TZelInternalOutput& output) {
         return double(output.HighBoundary);
     };
-    const Field fields[] = {
+    return {
         {"alarm: high-high limit",
          [](const std::string& text) {
              return TypeAlarmField(text, false, zel::AlarmEditor::HighHigh);
@@ -200,19 +217,17 @@ TEST(TypedNumberFields, EveryFieldRefusesWhatIsNoNumberOfItsRange) {
         {"analog settings: range maximum", TypeAnalogMaximum},
         {"range dialog: analog maximum", TypeAnalogPoint},
         {"analog output: range maximum", TypeAnalogOutputMaximum},
-        {"parameter value: catalogue number", TypeNumberParameter},
+        {"parameter value: catalogue number",
+         [](const std::string& text) { return TypeNumberParameter(text); }},
+        {"parameter value: catalogue number from 0 up",
+         [](const std::string& text) { return TypeNumberParameter(text, Limits::MinOnly); }},
+        {"parameter value: catalogue number without limits",
+         [](const std::string& text) { return TypeNumberParameter(text, Limits::None); }},
     };
-    enum FieldIndex {
-        AlarmLimit,
-        AlarmDelay,
-        Decimals,
-        Boundary,
-        Rate,
-        AnalogMax,
-        Point,
-        Output,
-        Parameter
-    };
+}
+
+TEST(TypedNumberFields, EveryFieldRefusesWhatIsNoNumberOfItsRange) {
+    const std::vector<Field> fields = Fields();
     struct Case {
         FieldIndex field;
         const char* text;
@@ -277,6 +292,65 @@ TEST(TypedNumberFields, EveryFieldRefusesWhatIsNoNumberOfItsRange) {
                 << outcome.Result.Text;
             EXPECT_DOUBLE_EQ(outcome.After, outcome.Before);
         }
+    }
+}
+
+// A field whose only limits are those of the float the device stores does not word them: text
+// that is no number is asked to be a number, and one beyond the float is too large for the
+// device. A field with a limit of the device's own names its range as before.
+TEST(TypedNumberFields, AFieldWithoutDeviceRangeSaysWhatIsWrongWithoutTheFloatsLimits) {
+    const zel::ScopedTextLookup keyed([](std::string_view key) -> std::string {
+        if (key.ends_with("_REFUSED")) return std::string(key) + "|%s|%s";
+        return std::string(key);
+    });
+    const std::vector<Field> fields = Fields();
+    constexpr const char* noNumber = "TYPED_NO_NUMBER_REFUSED";
+    constexpr const char* tooLarge = "TYPED_NUMBER_TOO_LARGE_REFUSED";
+    constexpr const char* outOfRange = "TYPED_NUMBER_REFUSED";
+    constexpr const char* wholeOutOfRange = "TYPED_WHOLE_NUMBER_REFUSED";
+    struct Case {
+        FieldIndex field;
+        const char* text;
+        const char* key;
+    };
+    const Case cases[] = {
+        // Without a device range.
+        {AlarmLimit, "abc", noNumber},
+        {Boundary, "", noNumber},
+        {AnalogMax, "12abc", noNumber},
+        {Point, "1.2.3", noNumber},
+        {Output, "inf", noNumber},
+        {ParameterAnyNumber, "abc", noNumber},
+        {AlarmLimit, "1e39", tooLarge},
+        {Boundary, "-1e39", tooLarge},
+        {ParameterAnyNumber, "3.5e38", tooLarge},
+        // Beyond even a double: still a number, too large.
+        {Output, "1e400", tooLarge},
+        {AnalogMax, "-0.001e400", tooLarge},
+        {Point, "123e99999999999999999999", tooLarge},
+        // The float's limit on the side passed, the device's on the other.
+        {Rate, "1e39", tooLarge},
+        {ParameterFromZero, "1e39", tooLarge},
+        {ParameterFromZero, "-1e39", outOfRange},
+        {ParameterFromZero, "abc", outOfRange},
+        {Rate, "abc", outOfRange},
+        // A range of the device's own.
+        {Parameter, "abc", outOfRange},
+        {Parameter, "1e39", outOfRange},
+        {Decimals, "abc", wholeOutOfRange},
+        {Decimals, "1e400", wholeOutOfRange},
+        {AlarmDelay, "1e39", wholeOutOfRange},
+    };
+    for (const Case& c : cases) {
+        const Field& field = fields[c.field];
+        SCOPED_TRACE(testing::Message() << field.Name << ": \"" << c.text << "\"");
+        const Outcome outcome = field.Type(c.text);
+        EXPECT_EQ(outcome.Result.Outcome, AcceptResult::Kind::Failed);
+        const std::string text = outcome.Result.Text;
+        EXPECT_EQ(text.substr(0, text.find('|')), c.key) << text;
+        // The typed text follows the field's name, as the user typed it.
+        EXPECT_NE(text.find(std::string("|") + c.text), std::string::npos) << text;
+        EXPECT_DOUBLE_EQ(outcome.After, outcome.Before);
     }
 }
 

@@ -75,17 +75,12 @@ const Register kBaudrate(287, "communication-settings", [](Context& c) {
             throw std::runtime_error("family 1 catalogue: " + catalogue->LastError);
         sim::GiveBaudRates(*catalogue);
     }
-    TZelProgramXml* const walkCatalogue = ProgramXml;
-    TZelDeviceMask* const walkMask = CurrentDeviceType;
-    ProgramXml = catalogue.get();
-    CurrentDeviceType = catalogue->DeviceMaskFor(*catalogue->FindDeviceType("ZEL93III"));
     // What OK would write; the walk never presses it.
     static int mode = 0;
     static int baud = 0;
-    auto dialog = std::make_unique<TComDirectBaudrateForm>(mode, baud, "3", &c.Form);
-    ProgramXml = walkCatalogue;
-    CurrentDeviceType = walkMask;
-    return c.Keep(std::move(dialog));
+    return c.Keep(std::make_unique<TComDirectBaudrateForm>(
+        mode, baud, catalogue->DeviceMaskFor(*catalogue->FindDeviceType("ZEL93III")),
+        catalogue.get(), "3", &c.Form));
 });
 
 }  // namespace

@@ -52,8 +52,9 @@ const Register kInputPicker(820, "internal-input", [](Context& c) {
     auto& calculation = *std::next(ConfigXml->Calculations->Items().begin());
     const TZelCalculationDriver* driver = mask.FindCalculationDriver(calculation.Driver);
     TZelInternalInput& input = *calculation.Inputs->First();
-    return c.Keep(std::make_unique<TInternalInputForm>(&c.Form, c.App.AllSeams(), input,
-                                                       driver->Inputs->Child.get(), &calculation));
+    return c.Keep(std::make_unique<TInternalInputForm>(&c.Form, c.App.AllSeams(), *ConfigXml, &mask,
+                                                       input, driver->Inputs->Child.get(),
+                                                       &calculation));
 });
 
 const Register kIdAttributes(830, "id-attributes", [](Context& c) {

@@ -146,11 +146,13 @@ QWidget* ShowTag(Context& c, TZelConfigXml& document) {
     TZelSensor& sensor = *document.Sensors->First();
     TZelInternalOutput& output = *sensor.Outputs->First();
     if constexpr (std::is_same_v<Form, TAlarmForm>)
-        return c.Keep(std::make_unique<TAlarmForm>(&c.Form, c.App.AllSeams(), output.Name, true,
-                                                   sensor, output, true));
+        return c.Keep(std::make_unique<TAlarmForm>(&c.Form, c.App.AllSeams(), document,
+                                                   CurrentDeviceType, output.Name, true, sensor,
+                                                   output, true));
     else
-        return c.Keep(std::make_unique<TIDSettingsForm>(&c.Form, c.App.AllSeams(), output.Name,
-                                                        true, sensor, output));
+        return c.Keep(std::make_unique<TIDSettingsForm>(&c.Form, c.App.AllSeams(), document,
+                                                        CurrentDeviceType, output.Name, true,
+                                                        sensor, output));
 }
 
 const Register kAlarm1(885, "alarm-family1",

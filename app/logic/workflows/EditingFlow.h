@@ -10,10 +10,15 @@
 // (app/logic/rules/SubPages.h), its Cancel restores it and its OK keeps the edits; a dialog on an
 // existing item runs under snapshot 2 (no dialog when it cannot be saved) and is undone by it
 // when not accepted, so no partial edit survives; a new item opens its dialog only when it is
-// not valid as it was made, stays outside the document until accepted, and is discarded when
-// its dialog is cancelled. What the document becomes is decided by app/logic/rules/ItemEditing.h,
-// app/logic/rules/NewItems.h and app/logic/rules/StationRules.h; the dialogs, the snapshots, the pages and
-// the lists are the view's.
+// not valid as it was made (a new averaging calculation always opens it), and its cancelled
+// dialog leaves the document as it was: a new calculation or data output stays outside the
+// document until accepted, while a new sensor (its inputs placed, its outputs named), a new
+// averaging calculation and a new analog output (when the document has its analog data output
+// already) go into the document at once and are taken out again when the dialog is cancelled.
+// A further output of a sensor or calculation already there is added without a dialog. What the
+// document becomes is decided by app/logic/rules/ItemEditing.h, app/logic/rules/NewItems.h and
+// app/logic/rules/StationRules.h; the dialogs, the snapshots, the pages and the lists are the
+// view's.
 //
 // Each handler takes what the page's user chose (a row's value, never a pointer into the
 // document) and finds the item again in the document; a row whose item has gone does nothing.
