@@ -73,7 +73,7 @@ void TMainForm::DeviceTypeChange() {
     const int family = document.DeviceFamily;
     const zel::StationFieldsShown shown = zel::StationFieldsOf(family);
     stationPage->ShowFields(shown.VersionAndName, shown.SystemId, document.SystemNameSize,
-                            document.SystemIdSize);
+                            document.SystemIdSize, shown.TextsRepeated);
     stationPage->SetVersion(zel::VersionText(document.Major, document.Minor));
     stationPage->SetSystemName(document.Name);
     editing_->SystemNameChange();

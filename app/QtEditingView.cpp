@@ -20,6 +20,7 @@
 #include "dialogs/ParameterForm.h"
 #include "dialogs/PasswordForm.h"
 #include "dialogs/SensorForm.h"
+#include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
@@ -94,7 +95,11 @@ bool QtEditingView::EditAlarm(const std::string& label, bool isSensor, TZelXmlNo
 }
 
 bool QtEditingView::EditParameter(TZelParameter& parameter, TZelXmlNode* definitions) {
-    return Run<TParameterForm>(parameter, definitions);
+    // The device may repeat the value in its answers (the system records of family 2).
+    const bool repeated =
+        ConfigXml != nullptr &&
+        zel::FamilyOffers(ConfigXml->DeviceFamily, &zel::FamilyTraits::TextsRepeatedInAnswers);
+    return Run<TParameterForm>(parameter, definitions, repeated);
 }
 
 bool QtEditingView::TakeSnapshot(int level) {

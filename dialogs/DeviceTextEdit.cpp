@@ -1,6 +1,7 @@
 #include "dialogs/DeviceTextEdit.h"
 
 #include <QLineEdit>
+#include <QToolTip>
 #include <QValidator>
 
 #include "dialogs/logic/TextLimits.h"
@@ -12,22 +13,32 @@ namespace {
 
 class DeviceTextValidator final : public QValidator {
 public:
-    DeviceTextValidator(int size, QObject* parent) : QValidator(parent), size_(size) {}
+    DeviceTextValidator(int size, bool repeated, QLineEdit& edit)
+        : QValidator(&edit), size_(size), repeated_(repeated), edit_(edit) {}
 
     State validate(QString& input, int& /*position*/) const override {
-        return FitsTextLimit(S(input), size_) ? Acceptable : Invalid;
+        const std::string text = S(input);
+        if (!FitsTextLimit(text, size_)) return Invalid;
+        if (!repeated_) return Acceptable;
+        const std::string refusal = RepeatedTextRefusal(text);
+        if (refusal.empty()) return Acceptable;
+        // The keystroke is dropped; the user is told why, at the edit.
+        QToolTip::showText(edit_.mapToGlobal(QPoint(0, edit_.height())), Q(refusal), &edit_);
+        return Invalid;
     }
 
 private:
     int size_;
+    bool repeated_;
+    QLineEdit& edit_;
 };
 
 }  // namespace
 
-void LimitToDeviceText(QLineEdit& edit, int size) {
+void LimitToDeviceText(QLineEdit& edit, int size, bool repeated) {
     // The edit owns its validator; a limit set again replaces the one before.
     const QValidator* previous = edit.validator();
-    edit.setValidator(new DeviceTextValidator(size, &edit));
+    edit.setValidator(new DeviceTextValidator(size, repeated, edit));
     if (previous != nullptr && previous->parent() == &edit) delete previous;
 }
 

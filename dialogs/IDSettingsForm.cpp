@@ -97,10 +97,11 @@ void TIDSettingsForm::ShowEditor() {
                                                     : static_cast<QWidget*>(NormalRateCB));
 
     // Identification.
-    zel::LimitToDeviceText(*TagNameEdit, editor_.TagNameSize);
-    zel::LimitToDeviceText(*CodeEdit, editor_.CodeSize);
-    zel::LimitToDeviceText(*UnitEdit, editor_.UnitSize);
-    zel::LimitToDeviceText(*IdentifierEdit, 2);  // one character and its end
+    zel::LimitToDeviceText(*TagNameEdit, editor_.TagNameSize, editor_.TextsRepeated);
+    zel::LimitToDeviceText(*CodeEdit, editor_.CodeSize, editor_.TextsRepeated);
+    zel::LimitToDeviceText(*UnitEdit, editor_.UnitSize, editor_.TextsRepeated);
+    // One character and its end.
+    zel::LimitToDeviceText(*IdentifierEdit, 2, editor_.TextsRepeated);
     TagNameEdit->setText(zel::Q(editor_.TagName));
     CodeEdit->setText(zel::Q(editor_.Code));
     UnitEdit->setText(zel::Q(editor_.Unit));

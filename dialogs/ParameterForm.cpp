@@ -5,10 +5,11 @@
 #include <QVBoxLayout>
 
 #include "dialogs/ComboBoxes.h"
+#include "dialogs/DeviceTextEdit.h"
 #include "ui/QtText.h"
 
 TParameterForm::TParameterForm(QWidget* parent, const zel::Seams& seams, TZelParameter& parameter,
-                               TZelXmlNode* definitions)
+                               TZelXmlNode* definitions, bool textsRepeated)
     : ItemDialog(parent, seams, "EDIT_VALUE_LBL", "EDIT_VALUE_SCR"),
       ValueEdit(Make<QLineEdit>("ValueEdit")),
       ValueCB(Make<QComboBox>("ValueCB")),
@@ -20,6 +21,7 @@ TParameterForm::TParameterForm(QWidget* parent, const zel::Seams& seams, TZelPar
     Body()->addWidget(ValueCB);
     Body()->addStretch(1);
 
+    if (textsRepeated) zel::LimitToDeviceText(*ValueEdit, 0, true);
     ValueEdit->setText(zel::Q(editor_.ValueText));
     // A password is never shown; typing replaces it.
     if (editor_.Secret) ValueEdit->setEchoMode(QLineEdit::PasswordEchoOnEdit);

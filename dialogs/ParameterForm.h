@@ -14,9 +14,10 @@ class TZelXmlNode;
 class TParameterForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `definitions`: head of the definition chain that holds the parameter's id.
+    // `definitions`: head of the definition chain that holds the parameter's id. `textsRepeated`:
+    // the device repeats the value in its answer, so a typed '>' or "Error" is refused.
     TParameterForm(QWidget* parent, const zel::Seams& seams, TZelParameter& parameter,
-                   TZelXmlNode* definitions);
+                   TZelXmlNode* definitions, bool textsRepeated = false);
 
 protected:
     zel::AcceptResult TryAccept() override;

@@ -1,15 +1,19 @@
-// How long a family 2 device's answer to a line is, and how the write refuses a line whose
-// answer the link could not take whole: by the item, the field that is too long and the most
-// characters it may hold.
+// How long a family 2 device's answer to a line is, where the link would take it as ended or
+// as an error answer, and how the write refuses a line whose answer the link could not take
+// whole: by the item, the field, and the '>' or "Error" it holds or the most characters it may
+// hold.
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exchange/ZelConfig717.h"
 #include "link/Zel717Interface.h"
+#include "model/ZelDeviceMask.h"
+#include "model/ZelDeviceParameter.h"
 #include "platform/CodePages.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
@@ -60,11 +64,13 @@ constexpr AnswerPartName IdPart(std::string_view id) { return {{}, id, {}}; }
 constexpr AnswerPartName KeyedIdPart(std::string_view prefix) { return {{}, {}, prefix}; }
 constexpr AnswerPartName kKeyPart{};
 
-// The item a line sets: a caption, a parameter group's id, and the line's first argument (a
-// channel code or number) when `withFirstArgument`; all empty for the station itself.
+// The item a line sets: a caption, a parameter group (its ids from the top level down, named
+// as the mask names it), and the line's first argument (a channel code or number) when
+// `withFirstArgument`; all empty for the station itself. The ids of a group's line name its
+// members.
 struct AnswerItemName {
     std::string_view itemKey;
-    std::string_view groupId;
+    std::array<std::string_view, 2> group;
     bool withFirstArgument = false;
 };
 
@@ -72,8 +78,8 @@ constexpr AnswerItemName CaptionItem(std::string_view itemKey, bool withFirstArg
     return {itemKey, {}, withFirstArgument};
 }
 constexpr AnswerItemName kStation{};
-constexpr AnswerItemName kSystemGroup{{}, "SYSCFG", false};
-constexpr AnswerItemName kAlarmGroup{{}, "ALARM", false};
+constexpr AnswerItemName kSystemGroup{{}, {"SYSCFG"}, false};
+constexpr AnswerItemName kAlarmGroup{{}, {"COMMSET", "ALARM"}, false};
 constexpr AnswerItemName kChannel{{}, {}, true};
 
 struct AnswerLineNames {
@@ -142,29 +148,81 @@ void AppendNamePart(std::string& text, std::string_view part, std::string_view s
     text += part;
 }
 
-// "A1, Tag name", "SYSCFG, SYINP", "System name": what a refused line sets.
-std::string Described(std::string_view command, const std::string& first, std::size_t field) {
+// The mask's definition of `group` (ids from the top level down); null when it has none.
+const TZelDeviceParameter* GroupDefinition(const TZelDeviceMask* mask,
+                                           const std::array<std::string_view, 2>& group) {
+    const TZelDeviceParameter* definition = nullptr;
+    for (std::string_view id : group) {
+        if (id.empty()) break;
+        if (mask == nullptr) return nullptr;
+        definition = definition == nullptr ? mask->FindParameter(id) : definition->FindMember(id);
+        if (definition == nullptr) return nullptr;
+    }
+    return definition;
+}
+
+// A parameter as the pages name it: its definition's name, else its id.
+std::string ParameterName(const TZelDeviceParameter* definition, std::string_view id) {
+    return definition != nullptr && !definition->Name.empty() ? definition->Name
+                                                              : std::string(id);
+}
+
+// "A1, Tag name", "System configuration, Terminal text", "System name": what a refused line
+// sets.
+std::string Described(std::string_view command, const std::string& first, std::size_t field,
+                      const TZelDeviceMask* mask) {
     const AnswerLineNames* names = NamesOf(command);
     std::string item;
     std::string part;
     if (names != nullptr) {
+        const TZelDeviceParameter* group = GroupDefinition(mask, names->item.group);
         if (!names->item.itemKey.empty()) AppendNamePart(item, Text(names->item.itemKey), " ");
-        AppendNamePart(item, names->item.groupId, " ");
+        if (!names->item.group.front().empty()) {
+            const std::string_view groupId =
+                names->item.group.back().empty() ? names->item.group.front()
+                                                 : names->item.group.back();
+            AppendNamePart(item, ParameterName(group, groupId), " ");
+        }
         if (names->item.withFirstArgument) AppendNamePart(item, first, " ");
         if (field < names->fields.size()) {
             const AnswerPartName& name = names->fields[field];
+            std::string id;
             if (!name.captionKey.empty())
                 part = Text(name.captionKey);
             else if (!name.id.empty())
-                part = name.id;
+                id = name.id;
             else if (!name.idPrefix.empty())
-                part = std::string(name.idPrefix) + first;
+                id = std::string(name.idPrefix) + first;
+            if (!id.empty())
+                part = ParameterName(group != nullptr ? group->FindMember(id) : nullptr, id);
         }
     }
     // A line the table does not name is named by its command.
     if (part.empty()) part = std::string(command);
     AppendNamePart(item, part, ", ");
     return item;
+}
+
+// The arguments of a line as the device splits them. Values hold no commas (the pre-flight
+// refuses them before): each comma ends a field.
+std::vector<std::string_view> ArgumentFields(std::string_view arguments) {
+    std::vector<std::string_view> fields;
+    for (std::string_view rest = arguments;;) {
+        const std::size_t comma = rest.find(',');
+        fields.push_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return fields;
+}
+
+// How a refusal shows what a value holds: '>' or "Error".
+std::string ShownStop(std::string_view stop) {
+    return stop.size() == 1 ? "'" + std::string(stop) + "'" : "\"" + std::string(stop) + "\"";
+}
+
+std::string Stops(const std::string& what, std::string_view stop) {
+    return FormatText(Text("VALUE_STOPS_ANSWER"), {what, ShownStop(stop)});
 }
 
 std::string TooLong(const std::string& what, std::size_t characters) {
@@ -185,23 +243,43 @@ std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arg
     return LineBytes(command, arguments) + arguments.size() + unset + kAnswerFrame;
 }
 
-std::string RefusedAnswer717(const OverlongAnswer717& line) {
-    // Values hold no commas (the pre-flight refuses them before): each comma ends a field.
-    std::vector<std::string_view> fields;
-    for (std::string_view rest = line.Arguments;;) {
-        const std::size_t comma = rest.find(',');
-        fields.push_back(rest.substr(0, comma));
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
+std::string_view AnswerStopIn717(std::string_view value) {
+    // The link's own rule: the first '>' after the echo ends the answer; "Error" anywhere in
+    // the payload makes it the device's error answer.
+    if (value.find('>') != std::string_view::npos) return ">";
+    if (value.find("Error") != std::string_view::npos) return "Error";
+    return {};
+}
+
+std::optional<RefusedLine717> RefusedSettingLine717(std::string_view command,
+                                                    std::string_view arguments, int fields) {
+    const std::vector<std::string_view> values = ArgumentFields(arguments);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (const std::string_view stop = AnswerStopIn717(values[i]); !stop.empty())
+            return RefusedLine717{std::string(command), std::string(arguments), 0, i, stop};
     }
+    const std::size_t bytes = SettingAnswerBytes717(command, arguments, fields);
+    if (AnswerFits717(bytes)) return std::nullopt;
     // The longest field is the one to shorten; the others stay as they are.
     const auto longest = static_cast<std::size_t>(
-        std::ranges::max_element(fields, {}, &std::string_view::size) - fields.begin());
-    const std::string_view field = fields[longest];
+        std::ranges::max_element(values, {}, &std::string_view::size) - values.begin());
+    return RefusedLine717{std::string(command), std::string(arguments), bytes, longest, {}};
+}
+
+std::string RefusedAnswer717(const RefusedLine717& line, const TZelDeviceMask* mask) {
+    const std::vector<std::string_view> fields = ArgumentFields(line.Arguments);
+    const std::size_t index = std::min(line.Field, fields.size() - 1);
+    const std::string what = Described(line.Command, Cp1252ToUtf8(fields.front()), index, mask);
+    if (!line.Stop.empty()) return Text("SYS_CONFIG_UPDATE_FAILED") + "\n" + Stops(what, line.Stop);
+    const std::string_view field = fields[index];
     const std::size_t room = FieldRoom(field.size(), line.AnswerBytes, 2);
-    return Text("SYS_CONFIG_UPDATE_FAILED") + "\n" +
-           TooLong(Described(line.Command, Cp1252ToUtf8(fields.front()), longest),
-                   ValueCharacters(field, room));
+    return Text("SYS_CONFIG_UPDATE_FAILED") + "\n" + TooLong(what, ValueCharacters(field, room));
+}
+
+bool RecordRepeatsValues717(std::string_view command) { return NamesOf(command) != nullptr; }
+
+std::string UnreadableAnswer717(const std::string& line) {
+    return FormatText(Text("ANSWER_STOPS_READ"), {Cp1252ToUtf8(line)});
 }
 
 std::string CheckPasswordLines717(const std::string& password, const std::string& newPassword) {
@@ -209,13 +287,16 @@ std::string CheckPasswordLines717(const std::string& password, const std::string
     std::string login = "\"" + Utf8ToCp1252(password) + "\"";
     const std::size_t loginBytes = LineBytes("ENSY", login) + kLoginAnswerBytes + kAnswerFrame;
     if (!AnswerFits717(loginBytes)) {
-        refused = Text("LOGIN_FAILED") + "\n" +
-                  TooLong(Text("PASSWORD_LBL"),
+        // Refused before the log-in: no log-in was tried, so none failed.
+        refused = TooLong(Text("PASSWORD_LBL"),
                           ValueCharacters(login, FieldRoom(login.size(), loginBytes, 1)));
     } else if (newPassword != password) {
         std::string change = "\"" + Utf8ToCp1252(newPassword) + "\"";
         const std::size_t changeBytes = SettingAnswerBytes717("PAMA", change, 1);
-        if (!AnswerFits717(changeBytes)) {
+        // The device repeats the new password in its answer to the change.
+        if (const std::string_view stop = AnswerStopIn717(change); !stop.empty()) {
+            refused = Text("PASSWORD_CHANGE_FAILED") + "\n" + Stops(Text("NEW_PASSWORD_LBL"), stop);
+        } else if (!AnswerFits717(changeBytes)) {
             refused = Text("PASSWORD_CHANGE_FAILED") + "\n" +
                       TooLong(Text("NEW_PASSWORD_LBL"),
                               ValueCharacters(change, FieldRoom(change.size(), changeBytes, 2)));

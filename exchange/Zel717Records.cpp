@@ -31,11 +31,7 @@ bool RecordExchange717::Run(std::string_view command, std::string_view arguments
     // A command without arguments only asks.
     const bool setting = !wire.empty();
     if (link_ == nullptr) {
-        if (setting && !overlong_) {
-            const std::size_t bytes = SettingAnswerBytes717(command, wire, fields);
-            if (!AnswerFits717(bytes))
-                overlong_ = OverlongAnswer717{std::string(command), wire, bytes};
-        }
+        if (setting && !refused_) refused_ = RefusedSettingLine717(command, wire, fields);
         WipeSecret(wire);
         fields_.clear();
         return true;
@@ -48,6 +44,12 @@ bool RecordExchange717::Run(std::string_view command, std::string_view arguments
         changed_ = true;
     }
     const bool ok = link_->ExecuteCommand(std::string(command), wire, fields_, fields, noRetry);
+    unreadable_.clear();
+    // An answer that came but could not be taken, to a record holding values the user set (a
+    // password line never stands in a failure text).
+    if (!ok && writing_ == nullptr && link_->Answered() && RecordRepeatsValues717(command))
+        unreadable_ =
+            std::string(command) + (arguments.empty() ? "" : " ") + std::string(arguments);
     WipeSecret(wire);  // it may be a password
     for (std::string& field : fields_) {
         std::string text = Cp1252ToUtf8(field);

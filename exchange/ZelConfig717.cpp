@@ -99,7 +99,7 @@ std::string CheckWrite717(const TZelConfigXml& document) {
     auto& written = const_cast<TZelConfigXml&>(document);
     WriteSystemRecords717(written, dryRun, mask);
     WriteChannels717(written, dryRun, DryRunInventory(document), mask);
-    if (dryRun.Overlong()) return RefusedAnswer717(*dryRun.Overlong());
+    if (dryRun.Refused()) return RefusedAnswer717(*dryRun.Refused(), mask);
     return {};
 }
 
@@ -114,10 +114,15 @@ bool ReadConfiguration717(TZelConfigXml& document, TZel717Interface& link) {
     // Stays the result of every failure from here on.
     document.LastError = Text("SYS_CONFIG_GET_FAILED");
     RecordExchange717 exchange(link);
-    if (!ReadSystemRecords717(document, exchange)) return false;
     Inventory717 inventory;
-    if (!ReadInventory717(exchange, inventory)) return false;
-    if (!ReadChannels717(document, exchange, inventory, *mask)) return false;
+    if (!ReadSystemRecords717(document, exchange) || !ReadInventory717(exchange, inventory) ||
+        !ReadChannels717(document, exchange, inventory, *mask)) {
+        // An answer that came but could not be taken: a value the device repeats there may
+        // hold what ends an answer, and every read stops there until it is written over.
+        if (!exchange.Unreadable().empty())
+            document.LastError += "\n" + UnreadableAnswer717(exchange.Unreadable());
+        return false;
+    }
     link.Log("CONFIG data processed");
     document.LastError.clear();
     return true;

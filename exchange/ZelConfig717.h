@@ -30,11 +30,17 @@ namespace zel {
 // A setting line whose answer the link could not take whole. The device answers a setting with
 // the echo of the line, CR LF, the record as it now holds it, CR LF and its prompt, and all of
 // that must fit the link's answer buffer; else the link never sees the prompt and the write
-// stops half-way.
-struct OverlongAnswer717 {
+// stops half-way. The link also takes the answer as ended at the first '>' after the echo and
+// as the device's error answer when it holds "Error": a value holding either stops the write
+// at its line just the same.
+struct RefusedLine717 {
     std::string Command;
     std::string Arguments;  // as sent, in device bytes
     std::size_t AnswerBytes = 0;
+    // The argument (by position) holding Stop, the '>' or "Error" the link stops at; Stop
+    // empty: the answer is too long.
+    std::size_t Field = 0;
+    std::string_view Stop;
 };
 
 // The records of one read or write. Every command goes through here: the operation keeps one
@@ -50,7 +56,7 @@ public:
     RecordExchange717(TZel717Interface& link, TZelConfigXml& document)
         : link_(&link), writing_(&document) {}
     // A dry run: nothing is sent, every command "succeeds" with no fields, and the first
-    // setting line whose answer the link could not take whole is kept.
+    // setting line whose answer the link could not take whole, or would stop at, is kept.
     RecordExchange717() = default;
     // Wipes the answers: a password change leaves the password in them.
     ~RecordExchange717();
@@ -69,31 +75,51 @@ public:
     // Writing: a setting has gone to the device, which may now hold part of the new
     // configuration.
     bool Changed() const { return changed_; }
-    // A dry run's first setting line whose answer would not fit; none when every one fits.
-    const std::optional<OverlongAnswer717>& Overlong() const { return overlong_; }
+    // A dry run's first setting line whose answer would not fit or would stop early; none
+    // when every one is taken whole.
+    const std::optional<RefusedLine717>& Refused() const { return refused_; }
+    // Reading: the last command line (command, blank, arguments) whose answers came but none
+    // could be taken, ended early or an error answer; empty when the last failure was the
+    // device's silence, a cancel or the link, or nothing failed.
+    const std::string& Unreadable() const { return unreadable_; }
 
 private:
     TZel717Interface* link_ = nullptr;
     TZelConfigXml* writing_ = nullptr;
     bool changed_ = false;
     std::vector<std::string> fields_;
-    std::optional<OverlongAnswer717> overlong_;
+    std::optional<RefusedLine717> refused_;
+    std::string unreadable_;
 };
 
-// --- How long an answer is (exchange/Zel717AnswerRoom.cpp). ---
+// --- How the link takes an answer (exchange/Zel717AnswerRoom.cpp). ---
 // Whether an answer of `bytes` bytes fits the link's answer buffer whole.
 bool AnswerFits717(std::size_t bytes);
 // The bytes of the answer to a setting line (`arguments` in device bytes, not empty) of a
 // record of `fields` fields.
 std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arguments,
                                   int fields);
-// The refusal of a setting line whose answer would not fit: the text of
-// "SYS_CONFIG_UPDATE_FAILED", a line feed, then the item, the field too long and the most
-// characters it may hold.
-std::string RefusedAnswer717(const OverlongAnswer717& line);
+// What in `value` would stop the link's answer early when the device repeats it: ">" or
+// "Error" (compared as the link does, case and all); empty when nothing would.
+std::string_view AnswerStopIn717(std::string_view value);
+// A setting line the link could not take the answer to: the first argument holding '>' or
+// "Error", else an answer too long; none when the answer is taken whole.
+std::optional<RefusedLine717> RefusedSettingLine717(std::string_view command,
+                                                    std::string_view arguments, int fields);
+// The refusal of such a line: the text of "SYS_CONFIG_UPDATE_FAILED", a line feed, then the
+// item and the field, and the '>' or "Error" it holds or the most characters it may hold.
+// Parameters are named as the mask's definitions name them (their ids without a mask).
+std::string RefusedAnswer717(const RefusedLine717& line, const TZelDeviceMask* mask);
+// Whether the device's answer to `command` repeats values a write sets (every record the write
+// sends, the password lines aside).
+bool RecordRepeatsValues717(std::string_view command);
+// The read's failure text when `line`'s answers came but none could be taken: what the device
+// holds there may hold '>' or "Error", which stops every read until it is written over.
+std::string UnreadableAnswer717(const std::string& line);
 // The same for the device password and the new one (equal to it when no change is wanted):
 // empty when the log-in line and the change line get answers the link takes whole, else the
-// text of "LOGIN_FAILED" or "PASSWORD_CHANGE_FAILED", a line feed and the most characters.
+// most characters (nothing is sent, so no log-in failed) or the text of
+// "PASSWORD_CHANGE_FAILED", a line feed and the most characters.
 std::string CheckPasswordLines717(const std::string& password, const std::string& newPassword);
 
 // One pair of the channel inventory: a kind letter and the number of channels of that kind.

@@ -122,13 +122,17 @@ bool TextCommandLink::ReceiveAnswer() {
 bool TextCommandLink::RunCommand(const std::string& command, const std::string& arguments,
                                  std::vector<std::string>& list, int expected, bool noRetry) {
     // A refused line never reached the device: there is no answer to wait for.
+    answered_ = false;
     if (!SendCommand(command, arguments) && refused_) return false;
     CommandRetries = 0;
     AnswerRetries = 0;
     while (ReceiveAnswer()) {
         if (CheckAnswer(false)) {
+            answered_ = true;
             SplitPayload(list);
             if (expected == kAnyCount || std::ssize(list) == expected) return true;
+        } else if (!LastErrorText.empty()) {
+            answered_ = true;
         }
         if (noRetry) return false;
         if (CommandRetries < kMaxTries) SendCommand(command, arguments);

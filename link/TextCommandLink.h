@@ -50,6 +50,9 @@ public:
 
     // The payload the last CheckAnswer extracted.
     std::string_view Payload() const;
+    // Whether the last command got a complete answer, well-formed or the device's error
+    // answer, even when none was the one wanted (a failure that is not the device's silence).
+    bool Answered() const { return answered_; }
 
     // How a family's lines and answers differ.
     struct Dialect {
@@ -103,6 +106,7 @@ private:
     // What the log shows of a password command's line ("ENSY **********"); empty otherwise.
     std::string maskedLine_;
     bool refused_ = false;
+    bool answered_ = false;
 };
 
 }  // namespace zel

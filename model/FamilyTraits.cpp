@@ -45,6 +45,7 @@ constexpr std::array<FamilyTraits, 4> kFamilies = {{
      .PortPagePreset = true,
      .AlarmsWithoutModem = true,
      .LogsWithoutSdCard = true,
+     .TextsRepeatedInAnswers = true,
      .StatusCoding = ValueStatusCoding::WorstFirstBits,
      .NumberedCodes = true,
      .OutputBoundaries = true,

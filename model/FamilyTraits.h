@@ -83,6 +83,9 @@ struct FamilyTraits {
     bool SystemIdOptional = false;     // the station page neither shows nor needs a system id
     bool OptionBoardWithType = false;  // the option board is chosen only with a new device type
     bool LogsWithoutSdCard = false;    // values are logged whether an SD card is fitted or not
+    // The device repeats a text it is given in its answer, which its link takes as ended at a
+    // '>' and as the device's error answer when it holds "Error": its texts hold neither.
+    bool TextsRepeatedInAnswers = false;
     // The configuration is one flat parameter list on a page of its own, which also names the
     // station after its system id; the station page shows neither name nor id.
     bool OwnConfigurationPage = false;

@@ -112,15 +112,15 @@ void StationPage::HideFields() {
 }
 
 void StationPage::ShowFields(bool versionAndName, bool systemId, int systemNameSize,
-                             int systemIdSize) {
+                             int systemIdSize, bool repeated) {
     for (QWidget* widget :
          {static_cast<QWidget*>(VersionLBL), static_cast<QWidget*>(Version),
           static_cast<QWidget*>(StationNameLBL), static_cast<QWidget*>(SystemName)})
         widget->setVisible(versionAndName);
     SystemIdLBL->setVisible(systemId);
     SystemId->setVisible(systemId);
-    LimitToDeviceText(*SystemName, systemNameSize);
-    LimitToDeviceText(*SystemId, systemIdSize);
+    LimitToDeviceText(*SystemName, systemNameSize, repeated);
+    LimitToDeviceText(*SystemId, systemIdSize, repeated);
     const int nameChars = TextLimitChars(systemNameSize);
     SystemName->setMaxLength(nameChars < 0 ? 32767 : nameChars);
     const int idChars = TextLimitChars(systemIdSize);

@@ -37,8 +37,10 @@ public:
     // The version, name and id fields hidden and emptied (no device type usable).
     void HideFields();
     // The fields a family shows, with the limits of its device text fields (bytes, the
-    // terminating zero included; 0 or less: none).
-    void ShowFields(bool versionAndName, bool systemId, int systemNameSize, int systemIdSize);
+    // terminating zero included; 0 or less: none); `repeated`: they refuse '>' and "Error" as
+    // typed, the device repeating them in its answers.
+    void ShowFields(bool versionAndName, bool systemId, int systemNameSize, int systemIdSize,
+                    bool repeated = false);
     // Set by the program: no change signal.
     void SetVersion(const std::string& text);
     void SetSystemName(const std::string& text);

@@ -124,6 +124,7 @@ IdSettingsEditor::IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask
     AttributesShown =
         output.Parameters && output.Parameters->Child && outputDefinitions_ != nullptr;
 
+    TextsRepeated = family.TextsRepeatedInAnswers;
     TagNameSize = document_.TagNameSize;
     CodeSize = document_.CodeSize;
     UnitSize = document_.UnitSize;

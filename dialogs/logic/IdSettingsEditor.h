@@ -43,6 +43,8 @@ public:
     int TagNameSize = 0;
     int CodeSize = 0;
     int UnitSize = 0;
+    // The device repeats the texts in its answers: they refuse '>' and "Error" as typed.
+    bool TextsRepeated = false;
     bool IdentifierShown = true;  // not on family 4
 
     // Rates. Family 2 types the normal rate in seconds (NormalRateText) instead of choosing

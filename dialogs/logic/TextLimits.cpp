@@ -2,7 +2,10 @@
 
 #include <cstddef>
 
+#include "exchange/ZelConfig717.h"
 #include "platform/CodePages.h"
+#include "platform/MessageText.h"
+#include "platform/Text.h"
 #include "platform/Utf8.h"
 
 namespace zel {
@@ -43,6 +46,14 @@ std::string CutToTextLimit(std::string_view text, int size) {
         if (!DecodeUtf8(text, i, cp)) ++i;
     }
     return std::string(text.substr(0, i));
+}
+
+std::string RepeatedTextRefusal(std::string_view text) {
+    const std::string_view stop = AnswerStopIn717(text);
+    if (stop.empty()) return {};
+    const std::string shown =
+        stop.size() == 1 ? "'" + std::string(stop) + "'" : "\"" + std::string(stop) + "\"";
+    return FormatText(Text("TEXT_STOPS_ANSWER"), {shown});
 }
 
 }  // namespace zel

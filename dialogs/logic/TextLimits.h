@@ -21,4 +21,9 @@ bool FitsTextLimit(std::string_view text, int size);
 // The text cut to the characters a field of `size` bytes takes (whole characters only).
 std::string CutToTextLimit(std::string_view text, int size);
 
+// Why `text` cannot stand in a field that the device repeats in its answers (a family's
+// TextsRepeatedInAnswers): it holds a '>' or "Error", compared as the link compares them.
+// Empty when it can.
+std::string RepeatedTextRefusal(std::string_view text);
+
 }  // namespace zel

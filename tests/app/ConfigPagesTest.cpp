@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/StationPage.h"
 #include "dialogs/KeyValueList.h"
+#include "dialogs/logic/TextLimits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelHardware.h"
@@ -138,6 +140,28 @@ private slots:
         QCOMPARE(edits.count(), 3);
         QVERIFY(Named<QPushButton>(station, "StationOKBTN")->isEnabled() ==
                 !Named<QLineEdit>(station, "SystemName")->text().isEmpty());
+    }
+
+    // The device repeats name and id in its answers, where a '>' ends the answer and "Error"
+    // makes it an error answer: as typed, neither gets in, and the field says why.
+    void aFamilyTwoStationRefusesWhatEndsTheDevicesAnswer() {
+        ChooseType(QStringLiteral("ZEL-717"));
+        zel::StationPage& station = *Pages(*form).stationPage;
+        auto* name = Named<QLineEdit>(station, "SystemName");
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Weir > 3"));
+        QCOMPARE(name->text(), QStringLiteral("Weir  3"));
+        QCOMPARE(ConfigXml->Name, std::string("Weir  3"));
+        QCOMPARE(QToolTip::text(), zel::Q(zel::RepeatedTextRefusal(">")));
+        QToolTip::hideText();
+        auto* id = Named<QLineEdit>(station, "SystemId");
+        id->setFocus();
+        id->selectAll();
+        QTest::keyClicks(id, QStringLiteral("Error"));
+        QCOMPARE(id->text(), QStringLiteral("Erro"));
+        QCOMPARE(QToolTip::text(), zel::Q(zel::RepeatedTextRefusal("Error")));
+        QToolTip::hideText();
     }
 
     void theSixNineOneTwoTypeShowsNoFieldsAndMayGoOn() {

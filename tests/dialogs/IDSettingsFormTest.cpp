@@ -6,15 +6,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include "dialogs/IDAttributesForm.h"
 #include "dialogs/IDSettingsForm.h"
+#include "dialogs/logic/TextLimits.h"
 #include "model/ZelActuators.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "ui/QtText.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -130,6 +133,32 @@ private slots:
         // Not logged on family 2: the "log" data output made on opening is gone again.
         QVERIFY(!world_->document.Actuators->Child);
         QVERIFY(seams.Done());
+    }
+
+    // The device repeats tag and unit in its answers, where a '>' ends the answer and "Error"
+    // makes it an error answer: as typed, neither gets in, and the edit says why.
+    void family2TextsRefuseWhatEndsTheDevicesAnswer() {
+        for (const bool family2 : {false, true}) {
+            if (family2) world_->document.SetDeviceType("ZEL717", 1, 2);
+            DialogSeams seams;
+            TIDSettingsForm form(nullptr, seams.Get(), "Level", true, *tank_, *level_);
+            QVERIFY(zel::test::ShowActive(form));
+            auto* tag = Named<QLineEdit>(form, "TagNameEdit");
+            tag->setFocus();
+            tag->selectAll();
+            QTest::keyClicks(tag, QStringLiteral("Level > 5"));
+            QCOMPARE(tag->text(),
+                     family2 ? QStringLiteral("Level  5") : QStringLiteral("Level > 5"));
+            if (family2) QCOMPARE(QToolTip::text(), zel::Q(zel::RepeatedTextRefusal(">")));
+            auto* unit = Named<QLineEdit>(form, "UnitEdit");
+            unit->setFocus();
+            unit->selectAll();
+            QTest::keyClicks(unit, QStringLiteral("Error"));
+            QCOMPARE(unit->text(), family2 ? QStringLiteral("Erro") : QStringLiteral("Error"));
+            if (family2) QCOMPARE(QToolTip::text(), zel::Q(zel::RepeatedTextRefusal("Error")));
+            QToolTip::hideText();
+            form.reject();
+        }
     }
 };
 

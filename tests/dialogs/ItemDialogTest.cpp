@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -14,6 +15,7 @@
 #include "dialogs/DeviceTextEdit.h"
 #include "dialogs/ItemDialog.h"
 #include "dialogs/KeyValueList.h"
+#include "dialogs/logic/TextLimits.h"
 #include "platform/MessageText.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uisupport/QtTestRegistry.h"
@@ -189,6 +191,36 @@ private slots:
         zel::LimitToDeviceText(free, 0);
         TypeText(free, QString::fromUtf8("a long text \u03A9 without a limit"));
         QCOMPARE(free.text(), QStringLiteral("a long text  without a limit"));
+    }
+
+    void aRepeatedDeviceTextRefusesWhatEndsTheAnswerAndSaysWhy() {
+        const zel::ScopedTextLookup texts([](std::string_view key) {
+            return key == "TEXT_STOPS_ANSWER" ? std::string("holds %s") : std::string(key);
+        });
+        QLineEdit edit;
+        zel::LimitToDeviceText(edit, 16, true);
+        edit.show();
+        TypeText(edit, QStringLiteral("Level > 5"));
+        QCOMPARE(edit.text(), QStringLiteral("Level  5"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("holds '>'"));
+        // "Error" is refused at its last letter; a paste that holds it as a whole.
+        edit.clear();
+        TypeText(edit, QStringLiteral("Error count"));
+        QCOMPARE(edit.text(), QStringLiteral("Erro count"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("holds \"Error\""));
+        QToolTip::hideText();
+        edit.clear();
+        edit.insert(QStringLiteral("No Error"));
+        QCOMPARE(edit.text(), QString());
+        QCOMPARE(QToolTip::text(), QStringLiteral("holds \"Error\""));
+        TypeText(edit, QStringLiteral("error"));
+        QCOMPARE(edit.text(), QStringLiteral("error"));
+
+        // A text the device does not repeat takes both.
+        QLineEdit plain;
+        zel::LimitToDeviceText(plain, 16);
+        TypeText(plain, QStringLiteral("Error > 5"));
+        QCOMPARE(plain.text(), QStringLiteral("Error > 5"));
     }
 };
 

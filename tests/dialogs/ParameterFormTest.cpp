@@ -4,13 +4,16 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include "dialogs/ParameterForm.h"
+#include "dialogs/logic/TextLimits.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "ui/QtText.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -48,6 +51,24 @@ private slots:
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(parameter.Value, std::string("90"));
         QVERIFY(seams.Done());
+    }
+
+    // Where the device repeats the value in its answer, a '>' or "Error" never gets in, and
+    // the edit says why; elsewhere both are text like any other.
+    void aRepeatedValueRefusesWhatEndsTheDevicesAnswer() {
+        for (const bool repeated : {false, true}) {
+            DialogSeams seams;
+            TZelParameter parameter("MODE", "");
+            TParameterForm form(nullptr, seams.Get(), parameter, nullptr, repeated);
+            QVERIFY(zel::test::ShowActive(form));
+            auto* edit = Named<QLineEdit>(form, "ValueEdit");
+            QTest::keyClicks(edit, QStringLiteral("Call > 5"));
+            QCOMPARE(edit->text(),
+                     repeated ? QStringLiteral("Call  5") : QStringLiteral("Call > 5"));
+            if (repeated) QCOMPARE(QToolTip::text(), zel::Q(zel::RepeatedTextRefusal(">")));
+            QToolTip::hideText();
+            form.reject();
+        }
     }
 
     void aFailedCheckIsShownAndTheDialogStays() {

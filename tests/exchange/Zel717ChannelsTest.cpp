@@ -110,7 +110,11 @@ TEST(Zel717Channels, FailedModemOrOutputRecordFailsTheRead) {
         Family2Bench bench;
         bench.device.AddFault(prefix, Fault::ErrorAnswer, -1);
         EXPECT_FALSE(bench.Read());
-        EXPECT_TRUE(bench.doc.LastError.starts_with(Text("SYS_CONFIG_GET_FAILED") + "\r" + prefix))
+        // The device's error answer follows the failure text (and the naming of a record that
+        // holds values).
+        EXPECT_TRUE(bench.doc.LastError.starts_with(Text("SYS_CONFIG_GET_FAILED")))
+            << bench.doc.LastError;
+        EXPECT_NE(bench.doc.LastError.find("\r" + std::string(prefix)), std::string::npos)
             << bench.doc.LastError;
         EXPECT_TRUE(bench.Sent().back().starts_with(prefix));
     }

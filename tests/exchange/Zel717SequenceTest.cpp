@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "exchange/ZelConfig717.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family2World.h"
@@ -110,6 +112,46 @@ TEST(Zel717Identification, FirstOfTwoMatchingMasksDecides) {
 
 // "SYSI" with one field too few or too many: after the link's three tries the read and the
 // write both end there (the write with the system records already on the device).
+// A device that holds a value with '>' or "Error" answers its record with it: the link takes
+// that answer as ended at the '>' (too few fields) or as the device's error answer, and every
+// read stops there until the value is written over. The failure names the record.
+TEST(Zel717Read, AValueThatEndsItsAnswerStopsTheReadAndIsNamed) {
+    const ScopedTextLookup texts([](std::string_view key) {
+        return key == "ANSWER_STOPS_READ" ? std::string("stopped at %s") : std::string(key);
+    });
+    const std::string failed = Text("SYS_CONFIG_GET_FAILED");
+    struct Row {
+        const char* name;
+        std::function<void(Family2Sim&)> hold;
+        std::string last;   // the last line sent
+        std::string error;  // the whole text
+    };
+    const Row rows[] = {
+        {"tag holding '>'",
+         [](Family2Sim& d) { d.Store().Set("CHTE A1", "A1,\"Level > 5 m\",\"m\",\"\""); },
+         "CHTE A1", failed + "\nstopped at CHTE A1"},
+        {"tag holding Error",
+         [](Family2Sim& d) { d.Store().Set("CHTE A1", "A1,\"Error count\",\"m\",\"\""); },
+         "CHTE A1", failed + "\nstopped at CHTE A1\rCHTE A1\rA1,\"Error count\",\"m\",\"\""},
+        {"alarm number holding '>'",
+         [](Family2Sim& d) { d.Store().Set("TENU 1", "1,\"06>13\",2,4"); }, "TENU 1",
+         failed + "\nstopped at TENU 1"},
+        // Silence is no answer: nothing to name.
+        {"record unanswered", [](Family2Sim& d) { d.AddFault("CHTE A1", Fault::Silence, -1); },
+         "CHTE A1", failed},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Family2Bench bench;
+        row.hold(bench.device);
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_FALSE(bench.Read());
+            EXPECT_EQ(bench.doc.LastError, row.error);
+            EXPECT_EQ(bench.Sent().back(), row.last);
+        }
+    }
+}
+
 TEST(Zel717Inventory, WrongFieldCountFailsReadAndWrite) {
     for (const char* payload : {"A,1,B,2,C,3,D,4,E,5,P", "A,1,B,2,C,3,D,4,E,5,P,6,X"}) {
         SCOPED_TRACE(payload);

@@ -101,7 +101,9 @@ TEST(Zel717SystemRecords, FailedReadKeepsWhatCameAndTheDeviceAnswer) {
     Family2Bench bench;
     bench.device.AddFault("TEPR", Fault::ErrorAnswer, -1);
     EXPECT_FALSE(bench.Read());
-    EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_GET_FAILED") + "\rTEPR 1\rError");
+    // The record whose answer stopped the read is named, then the device's error answer.
+    EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_GET_FAILED") + "\n" +
+                                       UnreadableAnswer717("TEPR 1") + "\rTEPR 1\rError");
     EXPECT_EQ(MembersOf(bench.doc, {"SYSCFG"}).size(), 12u);
     EXPECT_EQ(MembersOf(bench.doc, {"COMMSET"}), (Members{{"ALARM", ""}}));
     EXPECT_EQ(MembersOf(bench.doc, {"COMMSET", "ALARM"}), Members{});

@@ -27,12 +27,18 @@ constexpr const char* kFirstRecord = "SYTE \"Simulated station\",12";
 // The refusals' texts with what they name: the keys' own texts carry no place for them.
 TextLookup NamingLookup() {
     return [](std::string_view key) {
-        return key == "VALUE_TOO_LONG_FOR_ANSWER" ? std::string("%s: at most %s") : std::string(key);
+        if (key == "VALUE_TOO_LONG_FOR_ANSWER") return std::string("%s: at most %s");
+        if (key == "VALUE_STOPS_ANSWER") return std::string("%s holds %s");
+        return std::string(key);
     };
 }
 
 std::string TooLongForAnswer(const std::string& what, int characters) {
     return FormatText(Text("VALUE_TOO_LONG_FOR_ANSWER"), {what, std::to_string(characters)});
+}
+
+std::string StopsTheAnswer(const std::string& what, const std::string& stop) {
+    return FormatText(Text("VALUE_STOPS_ANSWER"), {what, stop});
 }
 
 TEST(Zel717WritePath, DevicePasswordAndItsChange) {
@@ -46,6 +52,7 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
         std::string error;  // message key; empty: the write succeeds
         std::string passwordAfter;
         std::string detail = {};  // the line after the error's text, if any
+        bool detailAlone = false;  // refused before the log-in: the detail is the whole text
     };
     const auto none = [](Family2Sim&) {};
     const Row rows[] = {
@@ -105,14 +112,32 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
         // The answers must fit the link's 528 bytes: ENSY "<password>" is answered with its
         // echo and one digit (n + 13 bytes), PAMA "<password>" with its echo and the password
         // again (2n + 14 bytes).
-        {"password whose log-in answer would not fit: nothing sent",
+        {"password whose log-in answer would not fit: nothing sent, no log-in failed",
          "3",
          Passwords{{std::string(516, 'p'), std::string(516, 'p')}},
          none,
          {},
          "LOGIN_FAILED",
          "1234",
-         TooLongForAnswer(Text("PASSWORD_LBL"), 515)},
+         TooLongForAnswer(Text("PASSWORD_LBL"), 515),
+         true},
+        // The device repeats the new password in its answer to the change.
+        {"new password holding '>': nothing sent",
+         "3",
+         Passwords{{"1234", "Sluice>9"}},
+         none,
+         {},
+         "PASSWORD_CHANGE_FAILED",
+         "1234",
+         StopsTheAnswer(Text("NEW_PASSWORD_LBL"), "'>'")},
+        {"new password holding Error: nothing sent",
+         "3",
+         Passwords{{"1234", "NoError"}},
+         none,
+         {},
+         "PASSWORD_CHANGE_FAILED",
+         "1234",
+         StopsTheAnswer(Text("NEW_PASSWORD_LBL"), "\"Error\"")},
         {"new password whose answer would not fit: nothing sent",
          "3",
          Passwords{{"1234", std::string(258, 's')}},
@@ -140,7 +165,9 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
         EXPECT_EQ(ok, row.error.empty()) << bench.doc.LastError;
         EXPECT_EQ(bench.SentBetween("SYID", "SYTE"), row.lines);
         EXPECT_EQ(bench.WasSent(kFirstRecord), row.error.empty());
-        if (!row.error.empty()) {
+        if (row.detailAlone) {
+            EXPECT_EQ(bench.doc.LastError, row.detail);
+        } else if (!row.error.empty()) {
             EXPECT_EQ(bench.doc.LastError,
                       Text(row.error) + (row.detail.empty() ? "" : "\n" + row.detail));
         }
@@ -209,6 +236,26 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
              ActuatorWithDriver(d, "B").Outputs->First()->TerminalMode = std::string(600, '1');
          },
          TooLongForAnswer("B1, " + Text("MODE"), 256)},
+        {"terminal text of 600 characters, named as its page names it",  // TEIN "<text>"
+         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "TEIN").Value = std::string(600, 't'); },
+         TooLongForAnswer("System, Terminal text", 257)},
+        // The device repeats these values in its answers, where the link takes a '>' as the
+        // answer's end and "Error" as the device's error answer: the write would stop there.
+        {"tag holding '>'",
+         [](TZelConfigXml& d) { ChannelOf(d, "A1").second->Name = "Level > 5 m"; },
+         StopsTheAnswer("A1, " + Text("TAG_NAME"), "'>'")},
+        {"tag holding Error",
+         [](TZelConfigXml& d) { ChannelOf(d, "A2").second->Name = "Error count"; },
+         StopsTheAnswer("A2, " + Text("TAG_NAME"), "\"Error\"")},
+        {"terminal text holding '>'",
+         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "TEIN").Value = "Call >"; },
+         StopsTheAnswer("System, Terminal text", "'>'")},
+        {"unit holding Error",
+         [](TZelConfigXml& d) { ChannelOf(d, "A1").second->Unit = "Error"; },
+         StopsTheAnswer("A1, " + Text("UNIT"), "\"Error\"")},
+        {"alarm number holding Error",
+         [](TZelConfigXml& d) { Member(d, {"COMMSET", "ALARM"}, "ALARMNBR2").Value = "0Error"; },
+         StopsTheAnswer("Alarm numbers, Second alarm number", "\"Error\"")},
         {"an answer that just fits is not refused, the next one is",
          [](TZelConfigXml& d) {
              ChannelOf(d, "A1").second->Name = std::string(247, 'x');
@@ -343,6 +390,12 @@ TEST(Zel717WritePath, SiblingModelTakesTheConfiguration) {
 }
 
 TEST(Zel717WritePath, ValueHelpers) {
+    // As the link compares: case and all.
+    EXPECT_EQ(AnswerStopIn717("Level > 5 m"), ">");
+    EXPECT_EQ(AnswerStopIn717("Error count"), "Error");
+    EXPECT_EQ(AnswerStopIn717("error count"), "");
+    EXPECT_EQ(AnswerStopIn717("ERROR"), "");
+    EXPECT_EQ(AnswerStopIn717("Level < 5 m"), "");
     EXPECT_TRUE(FitsCommandLine717("Weir 7 \xC3\xBC"));
     for (const std::string& bad :
          std::vector<std::string>{"a,b", "a\"b", "a\rb", "a\nb", std::string("a\0b", 3)})

@@ -226,6 +226,31 @@ TEST(TextLimits, DeviceBytesOfWindows1252) {
     EXPECT_EQ(zel::TextLimitChars(0), -1);
 }
 
+TEST(TextLimits, ARepeatedTextRefusesWhatEndsTheDevicesAnswer) {
+    const zel::ScopedTextLookup texts([](std::string_view key) {
+        return key == "TEXT_STOPS_ANSWER" ? std::string("holds %s") : std::string(key);
+    });
+    struct Case {
+        const char* text;
+        const char* refusal;
+    };
+    // Compared as the link compares: "Error" with its capital, anywhere.
+    const Case cases[] = {
+        {"Level > 5 m", "holds '>'"},
+        {">", "holds '>'"},
+        {"Error count", "holds \"Error\""},
+        {"NoErrors", "holds \"Error\""},
+        {"error count", ""},
+        {"ERROR", ""},
+        {"Level < 5 m", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(zel::RepeatedTextRefusal(c.text), c.refusal);
+    }
+}
+
 TEST(KeyValueRows, SplitAtTheFirstEquals) {
     EXPECT_EQ(zel::RowFromText("Interval=60").Key, "Interval");
     EXPECT_EQ(zel::RowFromText("Formula=a=b").Value, "a=b");

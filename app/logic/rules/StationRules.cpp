@@ -34,7 +34,8 @@ void SetIfPresent(TZelParameter* parameter, const std::string& value) {
 StationFieldsShown StationFieldsOf(int family) {
     // A family with a configuration page of its own names the station there.
     const bool ownPage = FamilyOffers(family, &FamilyTraits::OwnConfigurationPage);
-    return {!ownPage, !ownPage && !FamilyOffers(family, &FamilyTraits::SystemIdOptional)};
+    return {!ownPage, !ownPage && !FamilyOffers(family, &FamilyTraits::SystemIdOptional),
+            FamilyOffers(family, &FamilyTraits::TextsRepeatedInAnswers)};
 }
 
 bool StationFollowsDocument(const TZelSubStation* station, int linkKind, int operationMode) {

@@ -22,6 +22,8 @@ namespace zel {
 struct StationFieldsShown {
     bool VersionAndName = false;
     bool SystemId = false;
+    // The device repeats name and id in its answers: they refuse '>' and "Error" as typed.
+    bool TextsRepeated = false;
 };
 StationFieldsShown StationFieldsOf(int family);
 

@@ -140,12 +140,14 @@ TEST(StationFields, EachFamilyShowsItsFields) {
         int family;
         bool versionAndName;
         bool systemId;
+        bool textsRepeated;  // name and id refuse '>' and "Error" as typed
     };
-    for (const Case c :
-         {Case{1, true, true}, Case{2, true, true}, Case{3, false, false}, Case{4, true, false}}) {
+    for (const Case c : {Case{1, true, true, false}, Case{2, true, true, true},
+                         Case{3, false, false, false}, Case{4, true, false, false}}) {
         SCOPED_TRACE(c.family);
         EXPECT_EQ(zel::StationFieldsOf(c.family).VersionAndName, c.versionAndName);
         EXPECT_EQ(zel::StationFieldsOf(c.family).SystemId, c.systemId);
+        EXPECT_EQ(zel::StationFieldsOf(c.family).TextsRepeated, c.textsRepeated);
     }
     EXPECT_EQ(zel::VersionText(1, 8), "V1.8");
     EXPECT_EQ(zel::VersionText(2, 10), "V2.10");
