@@ -47,7 +47,8 @@ struct sigaction StopAction() {
     sigemptyset(&action.sa_mask);
     for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
     for (int other : kStopSignals) sigaddset(&action.sa_mask, other);
-    // No SA_RESTART: the read of the typed line returns, so that the prompt is shown again.
+    // The wait for the typed line ends at the signal (see ReadTerminalLine), and the prompt
+    // is shown again.
     action.sa_flags = 0;
     return action;
 }
