@@ -53,21 +53,21 @@ int Run(int argc, char** argv) {
     }
 
     QApplication application(argc, argv);
-    zel::SetDecimalSeparator(QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.');
-    zel::SetShortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString());
-    zel::CommunicationLog::Default().SetPath(zel::DataPaths::LogFile());
-    zel::LogTempFolderFailure(zel::CommunicationLog::Default());
-
-    // Taken from here on: a signal during the start-up must not end the program by its
-    // default action, which would leave the private temporary folder behind. It ends a box of
-    // the start-up at once (a failed start then returns 1); the window acts on it once its loop
-    // runs: the settings a signal saves must be the ones loaded.
+    // Taken from here on, before the private temporary folder is made (the log's check below
+    // makes it): a signal during the start-up must not end the program by its default action,
+    // which would leave that folder behind. It ends a box of the start-up at once (a failed
+    // start then returns 1); the window acts on it once its loop runs: the settings a signal
+    // saves must be the ones loaded.
     TMainForm* started = nullptr;
     zel::QuitSignals quitSignals(
         [&started](int signal) {
             if (started != nullptr) started->QuitOnSignal(signal);
         },
         true);
+    zel::SetDecimalSeparator(QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.');
+    zel::SetShortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString());
+    zel::CommunicationLog::Default().SetPath(zel::DataPaths::LogFile());
+    zel::LogTempFolderFailure(zel::CommunicationLog::Default());
 
     zel::SystemPortList ports;
     for (const std::string& port : line.ExtraPorts) ports.AddExtraPort(port);

@@ -58,7 +58,7 @@ FolderOpening OpenFolderWithoutLinks(const std::string& path, const FolderJudge&
             return opening;
         }
         if (judge) {
-            if (std::string why = judge(info, shown, last); !why.empty()) {
+            if (std::string why = judge(info, shown, last, current.Get()); !why.empty()) {
                 opening.Error = std::move(why);
                 return opening;
             }

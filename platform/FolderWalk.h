@@ -13,10 +13,11 @@
 
 namespace zel {
 
-// Judges one folder on the way, "/" first: its status, its path, and whether it is the folder
-// asked for. A non-empty answer (why it is refused) stops the walk.
-using FolderJudge =
-    std::function<std::string(const struct stat& info, const std::string& path, bool last)>;
+// Judges one folder on the way, "/" first: its status, its path, whether it is the folder
+// asked for, and its descriptor (for what the status does not tell, such as how its file
+// system is mounted). A non-empty answer (why it is refused) stops the walk.
+using FolderJudge = std::function<std::string(const struct stat& info, const std::string& path,
+                                              bool last, int fd)>;
 
 struct FolderOpening {
     UniqueFd Fd;           // the folder asked for; not open when missing or refused

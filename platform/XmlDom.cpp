@@ -216,6 +216,13 @@ std::optional<std::string> XmlNode::GetAttribute(std::string_view name) const {
     return std::string(a.value());
 }
 
+std::vector<std::string> XmlNode::AttributeNames() const {
+    std::vector<std::string> names;
+    if (!IsElement()) return names;
+    for (const pugi::xml_attribute& a : Pugi(node_).attributes()) names.emplace_back(a.name());
+    return names;
+}
+
 bool XmlNode::SetAttribute(std::string_view name, std::string_view value) {
     if (!IsElement() || !IsValidXmlName(name)) return false;
     pugi::xml_node n = Pugi(node_);

@@ -42,6 +42,9 @@ public:
 
     // nullopt when absent (or on a null or non-element handle).
     std::optional<std::string> GetAttribute(std::string_view name) const;
+    // The names of the element's attributes in document order, each as often as the element
+    // gives it (the parser keeps an attribute given twice; GetAttribute finds the first).
+    std::vector<std::string> AttributeNames() const;
     // Sets (or replaces) an attribute; false on a null/non-element handle or a bad name.
     bool SetAttribute(std::string_view name, std::string_view value);
 

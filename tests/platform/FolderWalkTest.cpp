@@ -29,8 +29,12 @@ TEST(FolderWalkTest, EveryFolderFromTheRootIsJudgedInOrder) {
     fs::create_directories(root.File("a/b"));
     std::vector<Seen> seen;
     const FolderOpening opening = OpenFolderWithoutLinks(
-        root.File("a/./b/"), [&seen](const struct stat& info, const std::string& path, bool last) {
+        root.File("a/./b/"), [&seen](const struct stat& info, const std::string& path, bool last, int fd) {
             EXPECT_TRUE(S_ISDIR(info.st_mode)) << path;
+            // The descriptor handed in is the folder judged.
+            struct stat byFd {};
+            EXPECT_EQ(::fstat(fd, &byFd), 0);
+            EXPECT_EQ(byFd.st_ino, info.st_ino) << path;
             seen.push_back({path, last});
             return std::string();
         });
@@ -49,7 +53,7 @@ TEST(FolderWalkTest, EveryFolderFromTheRootIsJudgedInOrder) {
     // "/" alone is the last folder at once.
     seen.clear();
     EXPECT_TRUE(OpenFolderWithoutLinks("/", [&seen](const struct stat&, const std::string& path,
-                                                    bool last) {
+                                                    bool last, int) {
                     seen.push_back({path, last});
                     return std::string();
                 }).Fd);
@@ -62,7 +66,7 @@ TEST(FolderWalkTest, ALinkARefusalOrAMissingFolderStopsTheWalk) {
     fs::create_directory_symlink(root.File("real"), root.File("linked"));
     fs::create_directory_symlink(root.File("real/b"), root.File("real/lb"));
     root.Write("real/file", "x");
-    const auto refuseA = [](const struct stat&, const std::string& path, bool) {
+    const auto refuseA = [](const struct stat&, const std::string& path, bool, int) {
         return path.ends_with("/real") ? path + " is refused" : std::string();
     };
     const struct {

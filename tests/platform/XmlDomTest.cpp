@@ -91,6 +91,19 @@ TEST(XmlDom, AttributesAbsentOrEmpty) {
     EXPECT_EQ(a.GetAttribute("v"), "y");
 }
 
+// An attribute given twice is kept twice by the parser: the names say so, the value read is
+// the first one's.
+TEST(XmlDom, AttributeNamesInDocumentOrderEachAsOftenAsGiven) {
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadFromString("<a level='1' hash='h' level='2'><b/>text</a>"));
+    const XmlNode a = doc.DocumentElement();
+    EXPECT_EQ(a.AttributeNames(), (std::vector<std::string>{"level", "hash", "level"}));
+    EXPECT_EQ(a.GetAttribute("level"), "1");
+    EXPECT_EQ(a.FirstChild().AttributeNames(), std::vector<std::string>{});
+    EXPECT_EQ(a.FirstChild().NextSibling().AttributeNames(), std::vector<std::string>{});
+    EXPECT_EQ(XmlNode().AttributeNames(), std::vector<std::string>{});
+}
+
 TEST(XmlDom, InvalidNamesRefused) {
     struct Case {
         std::string name;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -140,6 +143,40 @@ TEST(AccessPasswordsTest, SavedFileIsForEveryReaderAndReadsBack) {
     EXPECT_EQ(folder.Read("elsewhere"), "someone's file");
 }
 
+// Ctrl+C (or another signal that ends the program) while the file is saved ends the program
+// only once the file is in place: no temporary file is left beside it. The signal comes just
+// before the rename, in a child process that it ends.
+TEST(AccessPasswordsTest, ASignalDuringTheSaveLeavesNoTemporaryFile) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        zel::test::TempFolder folder;
+        const std::string file = folder.File("zelaccess.xml");
+        const AccessPasswords passwords = TwoLevels();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(signal, SIG_DFL);
+            const zel::FolderOpening opening = zel::OpenFolderWithoutLinks(folder.Dir());
+            const std::string error =
+                passwords.SaveIn(opening.Fd.Get(), "zelaccess.xml", file, [signal](const struct stat*) {
+                    ::raise(signal);
+                    return std::string();
+                });
+            ::_exit(error.empty() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        std::string names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names += entry.path().filename().string() + " ";
+        EXPECT_EQ(names, "zelaccess.xml ");
+        AccessPasswords read;
+        const Owners owners;
+        EXPECT_EQ(read.Load(file, owners.Trust()).State, State::Loaded);
+    }
+}
+
 // The path is walked from "/" one folder at a time, each judged from the descriptor the next
 // is opened from: a link anywhere refuses the file, and so does a folder on the way that
 // someone other than root may change (only a root folder above the last may be sticky, as
@@ -183,6 +220,17 @@ TEST(AccessPasswordsTest, EveryFolderOnThePathIsJudged) {
          false, "/a/b is a symbolic link"},
         {"a link at a folder above", [&](const TempFolder& root, Owners&) { linkAt(root, "a"); },
          false, "/a is a symbolic link"},
+        {"a folder above on a file system mounted nosuid",
+         [](const TempFolder& root, Owners& owners) { owners.MountNoSuid(root.File("a")); },
+         false, "/a on its path lies on a file system mounted nosuid"},
+        {"the folder of the file on a file system mounted nosuid",
+         [](const TempFolder& root, Owners& owners) { owners.MountNoSuid(root.File("a/b")); },
+         false, "/a/b lies on a file system mounted nosuid"},
+        {"the file on a file system mounted nosuid",
+         [](const TempFolder& root, Owners& owners) {
+             owners.MountNoSuid(root.File("a/b/zelaccess.xml"));
+         },
+         false, "it lies on a file system mounted nosuid"},
         {"the program folder, where the program lives",
          [](const TempFolder& root, Owners& owners) { owners.RunFrom(root.File("a/b")); }, true,
          ""},
@@ -389,6 +437,17 @@ TEST(AccessPasswordsTest, OnlySoundEntriesAreUsed) {
         {"a leading blank", AccessXml(Entry("2", " " + other)),
          "the entry of level 2 has blanks around its hash"},
         {"level 3", AccessXml(Entry("3", one)), "an entry has the level \"3\""},
+        // The parser stops at a NUL byte, or keeps the first of two attributes: what a reader
+        // of the file sees is not what would be used.
+        {"a NUL byte after the root element",
+         AccessXml(Entry("1", one)) + std::string(1, '\0') + AccessXml(Entry("2", other)),
+         "it holds a NUL byte"},
+        {"a level given twice in one entry",
+         AccessXml("<access level=\"1\" level=\"2\" hash=\"" + one + "\"/>"),
+         "an entry gives the attribute \"level\" twice"},
+        {"a hash given twice in one entry",
+         AccessXml("<access level=\"2\" hash=\"" + other + "\" hash=\"" + one + "\"/>"),
+         "an entry gives the attribute \"hash\" twice"},
         {"another root", "<other/>", "it is not a zelaccess file"},
         {"not XML", "not xml <", "it is not an XML file"},
     };

@@ -15,6 +15,8 @@ AppFixture::AppFixture(FixtureFolder::Language language)
         if (!found) return std::nullopt;
         return FolderIdentity{folder.st_dev, folder.st_ino};
     };
+    // However the test machine mounts its temporary folders.
+    AccessTrust.MountFlags = [](int) -> std::optional<unsigned long> { return 0; };
 }
 
 Seams AppFixture::AllSeams() {

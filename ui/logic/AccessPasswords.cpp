@@ -1,7 +1,9 @@
 #include "ui/logic/AccessPasswords.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sodium.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "platform/AtomicFileWriter.h"
@@ -93,6 +96,8 @@ std::optional<std::string> ReadAll(int fd, std::string& why) {
 // Why the content cannot be used; empty when it can, the hashes then in `hashes`.
 std::string ContentProblem(const std::string& text,
                            std::array<std::string, AccessPasswords::LevelCount>& hashes) {
+    // The parser would stop at it, and what follows would be read by no one.
+    if (text.find('\0') != std::string::npos) return "it holds a NUL byte";
     XmlDocument document;
     if (!document.LoadFromString(text)) return "it is not an XML file";
     const XmlNode root = document.DocumentElement();
@@ -100,6 +105,12 @@ std::string ContentProblem(const std::string& text,
     hashes = {};
     for (XmlNode entry = root.FirstChild(); entry; entry = entry.NextSibling()) {
         if (!entry.IsElement() || entry.BaseName() != kEntry) continue;
+        // The parser keeps both and the first would win, unseen by whoever reads the second.
+        std::set<std::string> seen;
+        for (const std::string& name : entry.AttributeNames()) {
+            if (!seen.insert(name).second)
+                return "an entry gives the attribute \"" + name + "\" twice";
+        }
         const std::string level = entry.GetAttribute("level").value_or("");
         if (level != "1" && level != "2") return "an entry has the level \"" + level + "\"";
         std::string& hash = hashes[level == "1" ? 0 : 1];
@@ -114,6 +125,26 @@ std::string ContentProblem(const std::string& text,
     if (!hashes[0].empty() && hashes[0] == hashes[1]) return "both levels have the same hash";
     return {};
 }
+
+// The signals that end the program held back for the life of the object, then delivered.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+        held_ = ::pthread_sigmask(SIG_BLOCK, &ending, &before_) == 0;
+    }
+    ~SignalsHeld() {
+        if (held_) ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_{};
+    bool held_ = false;
+};
 
 }  // namespace
 
@@ -182,6 +213,21 @@ std::string OthersMayChangeReason(const struct stat& info, std::string_view what
     return {};
 }
 
+std::optional<unsigned long> MountFlagsOf(int fd) {
+    struct statvfs info {};
+    if (::fstatvfs(fd, &info) != 0) return std::nullopt;
+    return info.f_flag;
+}
+
+std::string ForeignFileSystemReason(int fd, std::string_view what, const AccessFileTrust& trust) {
+    const std::optional<unsigned long> flags = trust.MountFlags(fd);
+    if (!flags) return "the file system of " + std::string(what) + " cannot be examined";
+    if ((*flags & ST_NOSUID) != 0)
+        return std::string(what) +
+               " lies on a file system mounted nosuid, whose owners are not trusted";
+    return {};
+}
+
 std::optional<FolderIdentity> RunningProgramFolder() {
     const std::optional<std::string> folder = DataPaths::RunningExecutableDir();
     if (!folder) return std::nullopt;
@@ -192,13 +238,16 @@ std::optional<FolderIdentity> RunningProgramFolder() {
 FolderOpening OpenTrustedFolder(const std::string& folder, const AccessFileTrust& trust,
                                 bool programFolder) {
     FolderOpening opening = OpenFolderWithoutLinks(
-        folder, [&trust](const struct stat& info, const std::string& path, bool last) {
+        folder, [&trust](const struct stat& info, const std::string& path, bool last, int fd) {
+            const std::string what =
+                (last ? "its folder " : "the folder ") + path + (last ? "" : " on its path");
             // Anyone may make a name in /tmp, but only root can remove or replace root's.
-            if (!last && (info.st_mode & S_ISVTX) != 0 && trust.OwnedByRoot(info))
-                return std::string();
-            return RootOnlyReason(info, (last ? "its folder " : "the folder ") + path +
-                                            (last ? "" : " on its path"),
-                                  trust);
+            const bool stickyRoot =
+                !last && (info.st_mode & S_ISVTX) != 0 && trust.OwnedByRoot(info);
+            if (std::string why = stickyRoot ? std::string() : RootOnlyReason(info, what, trust);
+                !why.empty())
+                return why;
+            return ForeignFileSystemReason(fd, what, trust);
         });
     if (!opening.Fd || !programFolder) return opening;
     const std::optional<FolderIdentity> running = trust.ProgramFolder();
@@ -249,14 +298,15 @@ AccessPasswords::FileResult AccessPasswords::Load(const std::string& file,
         if (::lstat(file.c_str(), &found) != 0 && (errno == ENOENT || errno == ENOTDIR)) return {};
         return {FileState::Refused, folder.Error};
     }
-    return ReadFrom(folder.Fd.Get(), place.Name, file, [&trust](const struct stat& info) {
-        return RootOnlyReason(info, "it", trust);
+    return ReadFrom(folder.Fd.Get(), place.Name, file, [&trust](int fd, const struct stat& info) {
+        if (std::string why = RootOnlyReason(info, "it", trust); !why.empty()) return why;
+        return ForeignFileSystemReason(fd, "it", trust);
     });
 }
 
 AccessPasswords::FileResult AccessPasswords::ReadFrom(
     int folder, const std::string& name, const std::string& file,
-    const std::function<std::string(const struct stat&)>& fileProblem) {
+    const std::function<std::string(int fd, const struct stat&)>& fileProblem) {
     hashes_ = {};
     source_.clear();
     const auto refused = [](std::string reason) {
@@ -275,7 +325,7 @@ AccessPasswords::FileResult AccessPasswords::ReadFrom(
     if (::fstat(fd.Get(), &info) != 0)
         return refused("it cannot be examined: " + SystemReason(errno));
     if (!S_ISREG(info.st_mode)) return refused("it is not a regular file");
-    if (std::string why = fileProblem(info); !why.empty()) return refused(std::move(why));
+    if (std::string why = fileProblem(fd.Get(), info); !why.empty()) return refused(std::move(why));
 
     std::string why;
     const std::optional<std::string> text = ReadAll(fd.Get(), why);
@@ -310,6 +360,10 @@ std::string AccessPasswords::SaveIn(int folder, const std::string& name, const s
         entry.SetAttribute("level", std::to_string(level));
         entry.SetAttribute("hash", Hash(level));
     }
+    // Ctrl+C (or a SIGTERM, SIGHUP, SIGQUIT) between making the temporary file and the rename
+    // would end the program with the temporary left beside the file: they wait until the file
+    // is saved or given up, and then act as they would have.
+    const SignalsHeld held;
     // Hashes only, for every user of the program to check against; whatever mode a file it
     // replaces had.
     AtomicFileWriter writer(name, {.newFileMode = 0644,

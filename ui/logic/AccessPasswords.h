@@ -10,11 +10,14 @@
 // without a symbolic link through folders of the same kind (a folder above the last one may
 // instead be root's with the sticky bit, as /tmp is), each judged from the descriptor the
 // next step is opened from. The program folder's file counts only when that folder is the
-// one the running program lives in. Anyone who can change the file can give themself any
-// level, so a file that fails grants nothing and the search goes on to the next place. A
-// trusted file is used only when every entry is sound: one Argon2id hash per level that the
-// password library can check, different hashes for the two levels, and costs no higher than
-// the program's own (a hash asking for gigabytes would freeze the window at every check).
+// one the running program lives in. Neither the file nor a folder on its path may lie on a
+// file system mounted nosuid: its owners are whatever whoever made it wrote, and the kernel
+// does not trust them either. Anyone who can change the file can give themself any level, so
+// a file that fails grants nothing and the search goes on to the next place. A trusted file
+// is used only when every entry is sound: one Argon2id hash per level that the password
+// library can check, different hashes for the two levels, and costs no higher than the
+// program's own (a hash asking for gigabytes would freeze the window at every check); a NUL
+// byte or an attribute given twice refuses it, as the XML parser would read only part of it.
 
 #include <sys/stat.h>
 
@@ -54,14 +57,20 @@ struct FolderIdentity {
 // link); nullopt when it cannot be found.
 std::optional<FolderIdentity> RunningProgramFolder();
 
-// Who counts as root when a file and its folders are judged, and where the program lives.
-// The system's answers are the owner in the stat and RunningProgramFolder(); tests say which
-// of their own files stand for root's and which folder stands for the program's.
+// The mount flags (statvfs's f_flag: ST_NOSUID, ST_RDONLY, ...) of the file system an open
+// descriptor lies on; nullopt when they cannot be read.
+std::optional<unsigned long> MountFlagsOf(int fd);
+
+// Who counts as root when a file and its folders are judged, where the program lives, and how
+// the file systems on the way are mounted. The system's answers are the owner in the stat,
+// RunningProgramFolder() and MountFlagsOf(); tests say which of their own files stand for
+// root's, which folder stands for the program's and which file system is mounted nosuid.
 struct AccessFileTrust {
     std::function<bool(const struct stat&)> OwnedByRoot = [](const struct stat& info) {
         return info.st_uid == 0;
     };
     std::function<std::optional<FolderIdentity>()> ProgramFolder = RunningProgramFolder;
+    std::function<std::optional<unsigned long>(int fd)> MountFlags = MountFlagsOf;
 };
 
 // A file that was found and not used, and why (English: shown in the dialog after the
@@ -78,6 +87,10 @@ std::string RootOnlyReason(const struct stat& info, std::string_view what,
                            const AccessFileTrust& trust);
 // The mode half of it: empty unless group or others may write.
 std::string OthersMayChangeReason(const struct stat& info, std::string_view what);
+// Whether the file system of `fd` is one whose owners the kernel itself trusts: a file system
+// mounted nosuid (a USB stick, an image mounted by the desktop) may say its files are root's
+// while anyone who had it in hand made them. Empty when trusted, else why not.
+std::string ForeignFileSystemReason(int fd, std::string_view what, const AccessFileTrust& trust);
 
 // Opens `folder` as a trusted access file's folder is reached (see the top of this file);
 // refused with the reason otherwise. `programFolder`: it must also be the folder the running
@@ -119,8 +132,9 @@ public:
                     bool programFolder = false);
     // Reads the file `name` of an open folder, never through a link; `fileProblem` says why a
     // regular file there is not used (empty: it is). `file` is its path, kept as Source().
+    // `fileProblem` is given the file's descriptor too.
     FileResult ReadFrom(int folder, const std::string& name, const std::string& file,
-                        const std::function<std::string(const struct stat&)>& fileProblem);
+                        const std::function<std::string(int fd, const struct stat&)>& fileProblem);
 
     // Writes both hashes atomically, mode 0644 (hashes only, readable by every user of the
     // program), never through a link. Empty text on success, else what failed with the

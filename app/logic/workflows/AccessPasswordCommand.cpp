@@ -1,5 +1,7 @@
 #include "app/logic/workflows/AccessPasswordCommand.h"
 
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,10 +21,16 @@ namespace zel {
 
 namespace {
 
-// The terminal as it was before the echo went off, for the signal handler to put back.
+// The terminal as it was before the echo went off, and as it is with the echo off, for the
+// signal handlers.
 termios g_withEcho{};
+termios g_withoutEcho{};
 volatile sig_atomic_t g_echoIsOff = 0;
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Set when the program went on after a stop at the prompt: the prompt is shown again.
+volatile sig_atomic_t g_resumed = 0;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr std::size_t kPromptSignalCount = std::size(kEndingSignals) + std::size(kStopSignals);
 
 extern "C" void RestoreEchoAndEnd(int signal) {
     if (g_echoIsOff != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_withEcho);
@@ -31,46 +39,128 @@ extern "C" void RestoreEchoAndEnd(int signal) {
     ::raise(signal);
 }
 
+extern "C" void RestoreEchoAndStop(int signal);
+
+struct sigaction StopAction() {
+    struct sigaction action {};
+    action.sa_handler = RestoreEchoAndStop;
+    sigemptyset(&action.sa_mask);
+    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+    for (int other : kStopSignals) sigaddset(&action.sa_mask, other);
+    // The wait for the typed line ends at the signal (see ReadTerminalLine), and the prompt
+    // is shown again.
+    action.sa_flags = 0;
+    return action;
+}
+
+// Ctrl+Z (or a background read or write) at the prompt: the shell gets its terminal back with
+// the echo on, the program stops as it would have; when it goes on, the echo goes off again.
+extern "C" void RestoreEchoAndStop(int signal) {
+    const int saved = errno;
+    if (g_echoIsOff != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_withEcho);
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(signal, &stop, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::raise(signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);  // stops here, until SIGCONT
+    const struct sigaction again = StopAction();
+    ::sigaction(signal, &again, nullptr);
+    if (g_echoIsOff != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_withoutEcho);
+    g_resumed = 1;
+    errno = saved;
+}
+
 // Echo off on the terminal of standard input for the life of the object. Ctrl+C (or a
-// SIGTERM or SIGHUP) meanwhile gives the echo back before the program ends.
+// SIGTERM, SIGHUP or SIGQUIT) meanwhile gives the echo back before the program ends; Ctrl+Z
+// gives it back before the program stops, and takes it away again when it goes on.
 class EchoOff {
 public:
     EchoOff() {
         if (::tcgetattr(STDIN_FILENO, &saved_) != 0) return;
         g_withEcho = saved_;
-        struct sigaction action {};
-        action.sa_handler = RestoreEchoAndEnd;
-        sigemptyset(&action.sa_mask);
-        for (int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
-        action.sa_flags = SA_RESETHAND;
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-            ::sigaction(kEndingSignals[i], nullptr, &replaced_[i]);
-            // A signal the program was told to ignore (nohup) stays ignored.
-            if (replaced_[i].sa_handler != SIG_IGN)
-                ::sigaction(kEndingSignals[i], &action, nullptr);
-        }
-        termios quiet = saved_;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        g_withoutEcho = saved_;
+        g_withoutEcho.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        g_resumed = 0;
+        struct sigaction ending {};
+        ending.sa_handler = RestoreEchoAndEnd;
+        sigemptyset(&ending.sa_mask);
+        for (int signal : kEndingSignals) sigaddset(&ending.sa_mask, signal);
+        for (int signal : kStopSignals) sigaddset(&ending.sa_mask, signal);
+        ending.sa_flags = SA_RESETHAND;
+        const struct sigaction stop = StopAction();
+        std::size_t i = 0;
+        for (int signal : kEndingSignals) Install(i++, signal, ending);
+        for (int signal : kStopSignals) Install(i++, signal, stop);
         g_echoIsOff = 1;
-        active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+        active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_withoutEcho) == 0;
         handlers_ = true;
     }
     ~EchoOff() {
         if (active_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
         g_echoIsOff = 0;
         if (!handlers_) return;
-        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-            ::sigaction(kEndingSignals[i], &replaced_[i], nullptr);
+        for (std::size_t i = 0; i < kPromptSignalCount; ++i)
+            ::sigaction(signals_[i], &replaced_[i], nullptr);
     }
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
 
 private:
+    void Install(std::size_t i, int signal, const struct sigaction& action) {
+        signals_[i] = signal;
+        ::sigaction(signal, nullptr, &replaced_[i]);
+        // A signal the program was told to ignore (nohup) stays ignored.
+        if (replaced_[i].sa_handler != SIG_IGN) ::sigaction(signal, &action, nullptr);
+    }
+
     termios saved_{};
-    struct sigaction replaced_[std::size(kEndingSignals)] {};
+    int signals_[kPromptSignalCount] = {};
+    struct sigaction replaced_[kPromptSignalCount] {};
     bool active_ = false;
     bool handlers_ = false;
 };
+
+// One line typed on the terminal of standard input, without its line end; nullopt when the
+// input ended before anything was typed. `prompt` shows the prompt, again after a stop.
+std::optional<std::string> ReadTerminalLine(const std::function<void()>& prompt) {
+    // A stop is taken only while the program waits for the terminal, so that the wait always
+    // ends after it and the prompt is shown again, wherever the stop came.
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int signal : kStopSignals) sigaddset(&stops, signal);
+    sigset_t waiting;
+    if (::pthread_sigmask(SIG_BLOCK, &stops, &waiting) != 0) return std::nullopt;
+    struct Unblock {
+        const sigset_t& mask;
+        ~Unblock() { ::pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
+    } unblock{waiting};
+    std::string line;
+    for (;;) {
+        if (g_resumed != 0) {
+            g_resumed = 0;
+            prompt();
+        }
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (::ppoll(&input, 1, nullptr, &waiting) < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        // A line, or the end, is there: reading it byte by byte does not wait.
+        char c = 0;
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (line.empty()) return std::nullopt;
+            return line;
+        }
+        if (c == '\n') return line;
+        line += c;
+    }
+}
 
 // Why the command must not write into this folder or replace this file (`what` names it):
 // as root, anyone but root may change it; run by another user, anyone but that user and root
@@ -83,6 +173,69 @@ std::string WriterOwnerProblem(const struct stat& info, const std::string& what,
         return what + " is owned by user " + std::to_string(info.st_uid) +
                (folder ? ", neither by you nor by root" : ", not by you");
     return OthersMayChangeReason(info, what);
+}
+
+// Takes the exclusive lock of the file's folder, waiting (and saying so) while another run
+// holds it. Empty when taken, else why not.
+std::string LockFolder(const AccessFileChoice& choice, std::ostream& err) {
+    const int folder = choice.Folder.Get();
+    if (::flock(folder, LOCK_EX | LOCK_NB) == 0) return {};
+    if (errno == EWOULDBLOCK) {
+        err << "Waiting for another --set-access-password run to finish." << std::endl;
+        int result = 0;
+        while ((result = ::flock(folder, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (result == 0) return {};
+    }
+    return WithReason("The access password file " + choice.File + " cannot be written.",
+                      "its folder cannot be locked: " + SystemReason(errno));
+}
+
+// Whether the name holds (`now`; nullptr: nothing) the file that was read (`before`; none:
+// nothing was there): the same file, its size and its last change unchanged.
+bool SameFile(const struct stat* now, const std::optional<struct stat>& before) {
+    if (now == nullptr || !before) return now == nullptr && !before;
+    return now->st_dev == before->st_dev && now->st_ino == before->st_ino &&
+           now->st_size == before->st_size && now->st_ctim.tv_sec == before->st_ctim.tv_sec &&
+           now->st_ctim.tv_nsec == before->st_ctim.tv_nsec;
+}
+
+// When the file written is one of the two places the program reads and the other holds a
+// trusted file with other hashes, says so (and returns true): a copy of the program that
+// finds that one first still uses its passwords.
+bool TellOtherPlace(const AccessPasswords& written, const AccessFileSetting& setting,
+                    std::ostream& out) {
+    const std::vector<AccessFilePlace> places =
+        AccessPasswords::SearchFiles(setting.ProgramDir, setting.SystemDir);
+    const auto same = [&written](const AccessPasswords& other) {
+        for (int level = 1; level <= AccessPasswords::LevelCount; ++level) {
+            if (other.Hash(level) != written.Hash(level)) return false;
+        }
+        return true;
+    };
+    AccessPasswords found[2];
+    bool loaded[2] = {};
+    for (std::size_t i = 0; i < 2; ++i) {
+        loaded[i] = found[i].Load(places[i].File, setting.Trust, places[i].ProgramFolder).State ==
+                    AccessPasswords::FileState::Loaded;
+    }
+    // The hashes carry a random salt: equal ones are the file just written.
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t other = 1 - i;
+        if (!loaded[i] || !same(found[i]) || !loaded[other] || same(found[other])) continue;
+        if (places[other].ProgramFolder) {
+            out << "This copy of the program still uses " << places[other].File
+                << ", which holds other access passwords and is read first; set the password "
+                   "there too.\n";
+        } else {
+            out << "Copies of the program run from elsewhere still use " << places[other].File
+                << ", which holds other access passwords; set the password there too, with "
+                   "--access-file "
+                << places[other].File << ".\n";
+        }
+        return true;
+    }
+    return false;
 }
 
 // Wipes a typed secret when the scope ends, however it ends.
@@ -99,9 +252,14 @@ std::optional<std::string> StdinPasswordInput::ReadPassword(std::string_view pro
     const bool terminal = ::isatty(STDIN_FILENO) == 1;
     std::string line;
     if (terminal) {
-        prompts_ << prompt << std::flush;
+        const auto show = [this, prompt] { prompts_ << prompt << std::flush; };
+        show();
         EchoOff quiet;
-        if (!std::getline(std::cin, line)) return std::nullopt;
+        // Read from the terminal itself: the stream would take an interrupted read for the
+        // end of the input.
+        std::optional<std::string> typed = ReadTerminalLine(show);
+        if (!typed) return std::nullopt;
+        line = std::move(*typed);
         prompts_ << '\n';
     } else if (!std::getline(std::cin, line)) {
         return std::nullopt;
@@ -177,15 +335,28 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
         err << choice.Error << '\n';
         return 1;
     }
+    // One run at a time, from reading the file to replacing it: a second run started
+    // meanwhile would read the hashes before this one's change and write them back without
+    // it. The lock is the folder's descriptor's, and goes with it.
+    if (const std::string error = LockFolder(choice, err); !error.empty()) {
+        err << error << '\n';
+        return 1;
+    }
     const auto fileProblem = [&setting](const struct stat& info) {
         return WriterOwnerProblem(info, "it", setting);
     };
+    // The file as it was read (none: there was none), for the check before it is replaced.
+    std::optional<struct stat> readInfo;
     AccessPasswords passwords;
     // A refused file is not replaced: a damaged one may hold the other level's only hash, and
     // one others could change may hold a hash that is not root's, which a rewrite as root
     // would make trusted.
-    if (const AccessPasswords::FileResult existing =
-            passwords.ReadFrom(choice.Folder.Get(), choice.Name, choice.File, fileProblem);
+    if (const AccessPasswords::FileResult existing = passwords.ReadFrom(
+            choice.Folder.Get(), choice.Name, choice.File,
+            [&](int, const struct stat& info) {
+                readInfo = info;
+                return fileProblem(info);
+            });
         existing.State == AccessPasswords::FileState::Refused) {
         err << "The access password file " << choice.File << " is not used: " << existing.Reason
             << ". Nothing was changed; remove the file and set both levels again.\n";
@@ -211,17 +382,25 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
         return 1;
     }
     // Typing took a person's time: what is at the name now is judged again, and a link
-    // planted meanwhile refuses the save.
+    // planted meanwhile refuses the save. A hand edit takes no lock: a file that is no longer
+    // the one read is not replaced, or its change would be lost.
     if (const std::string error = passwords.SaveIn(
             choice.Folder.Get(), choice.Name, choice.File,
-            [&fileProblem](const struct stat* info) {
-                return info == nullptr ? std::string() : fileProblem(*info);
+            [&fileProblem, &readInfo](const struct stat* info) {
+                if (info != nullptr)
+                    if (std::string why = fileProblem(*info); !why.empty()) return why;
+                if (!SameFile(info, readInfo))
+                    return std::string(
+                        "it changed meanwhile, after it was read; nothing was written: run the "
+                        "command again");
+                return std::string();
             });
         !error.empty()) {
         err << error << '\n';
         return 1;
     }
     out << "The access password of level " << levelText << " is set in " << choice.File << ".\n";
+    if (TellOtherPlace(passwords, setting, out)) return 0;
     // A file named by hand may lie where the program does not look, or be one it ignores.
     const std::vector<AccessFilePlace> read =
         AccessPasswords::SearchFiles(setting.ProgramDir, setting.SystemDir);

@@ -1,8 +1,9 @@
 #pragma once
 // `zelprogrammer --set-access-password 1|2 [--access-file PATH]`: sets one access password
 // from a terminal, before any window or display exists (over SSH too). The password is asked
-// twice without echo (a signal meanwhile puts the echo back before it ends the program); from
-// a pipe it is one line each.
+// twice without echo (a signal meanwhile puts the echo back before it ends the program; Ctrl+Z
+// puts it back until the program goes on, with the prompt again); from a pipe it is one line
+// each.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,7 +68,9 @@ struct AccessFileChoice {
 // (for another machine), in a folder no one but that user and root may change.
 AccessFileChoice ChooseAccessFile(const AccessFileSetting& setting);
 
-// The whole command; returns the exit status. Messages go to `out` (success) and `err`.
+// The whole command; returns the exit status. Messages go to `out` (success) and `err`. The
+// folder's lock is held from reading the file to replacing it (a second run waits for it,
+// saying so on `err`), and a file that is no longer the one read is not replaced.
 int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput& input,
                       std::ostream& out, std::ostream& err,
                       HashLimits limits = InteractiveHashLimits());

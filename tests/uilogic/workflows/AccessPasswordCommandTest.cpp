@@ -1,16 +1,23 @@
 // `--set-access-password`: which file it chooses, and that it writes that file only, in the
 // folder it judged, never through a link, whatever is planted while the password is typed.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "app/logic/workflows/AccessPasswordCommand.h"
@@ -55,6 +62,41 @@ mode_t ModeOf(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
 }
+
+// What a run writes, readable from another thread while it runs.
+class SharedText final : public std::streambuf {
+public:
+    // Whether `part` was written within a few seconds.
+    bool WaitFor(const std::string& part) {
+        std::unique_lock lock(mutex_);
+        return seen_.wait_for(lock, std::chrono::seconds(10),
+                              [&] { return text_.find(part) != std::string::npos; });
+    }
+    std::string Text() {
+        const std::lock_guard lock(mutex_);
+        return text_;
+    }
+
+protected:
+    int overflow(int c) override {
+        if (c != traits_type::eof()) {
+            const char one = traits_type::to_char_type(c);
+            xsputn(&one, 1);
+        }
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        const std::lock_guard lock(mutex_);
+        text_.append(text, static_cast<std::size_t>(count));
+        seen_.notify_all();
+        return count;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable seen_;
+    std::string text_;
+};
 
 TEST(AccessPasswordCommandTest, SetsOneLevelAndKeepsTheOther) {
     TempFolder folder;
@@ -316,6 +358,153 @@ TEST(AccessPasswordCommandTest, ASwappedProgramFolderChangesNothingElsewhere) {
         << err.str();
     EXPECT_EQ(moved.Check("new-one"), 1);
     EXPECT_EQ(moved.Check("program-two"), 2);
+}
+
+// Another run (or a hand edit, which takes no lock) changes the file between the prompt and the
+// save: nothing is written, the reason is given, and the other change is kept.
+TEST(AccessPasswordCommandTest, AFileChangedMeanwhileIsNotReplaced) {
+    using Step = std::function<void(const std::string& file)>;
+    const Step nothing = [](const std::string&) {};
+    const Step twoLevels = [](const std::string& file) { ASSERT_EQ(TwoLevels().Save(file), ""); };
+    // Level 2 set to "other-run" over what the file holds, as another run would.
+    const Step anotherRun = [](const std::string& file) {
+        AccessPasswords other = TwoLevels();
+        ASSERT_EQ(other.Set(2, "other-run", CheapHashes()), "");
+        ASSERT_EQ(other.Save(file), "");
+    };
+    const Step removed = [](const std::string& file) { ASSERT_EQ(::unlink(file.c_str()), 0); };
+    struct Case {
+        const char* what;
+        Step before;     // before the command
+        Step meanwhile;  // between the prompt and the save
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing changes", twoLevels, nothing, true},
+        {"nothing there, nothing changes", nothing, nothing, true},
+        {"another run rewrites the file", twoLevels, anotherRun, false},
+        {"another run makes the file", nothing, anotherRun, false},
+        {"the file is removed", twoLevels, removed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder program;
+        TempFolder system;
+        Owners owners;
+        const AccessFileSetting setting = RootSetting(program, system, owners);
+        const std::string file = program.File("zelaccess.xml");
+        c.before(file);
+        std::string between;
+        TypedLines input({"first", "first"}, [&] {
+            c.meanwhile(file);
+            between = program.Read("zelaccess.xml");
+        });
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = SetAccessPassword(1, setting, input, out, err, CheapHashes());
+        AccessPasswords read;
+        const State state = read.Load(file, owners.Trust(), true).State;
+        if (c.written) {
+            EXPECT_EQ(status, 0) << err.str();
+            ASSERT_EQ(state, State::Loaded);
+            EXPECT_EQ(read.Check("first"), 1);
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(err.str().find("it changed meanwhile"), std::string::npos) << err.str();
+            EXPECT_EQ(program.Read("zelaccess.xml"), between);
+            EXPECT_EQ(read.Check("first"), 0);
+        }
+    }
+}
+
+// A second run waits for the first one's lock, says so, and reads the file only once the first
+// has replaced it: both changes are kept.
+TEST(AccessPasswordCommandTest, ASecondRunWaitsForTheFirst) {
+    TempFolder program;
+    TempFolder system;
+    Owners owners;
+    const AccessFileSetting setting = RootSetting(program, system, owners);
+    const std::string file = program.File("zelaccess.xml");
+    // The first run: its own descriptor of the folder, locked.
+    const int first = ::open(program.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(::flock(first, LOCK_EX), 0);
+
+    SharedText errText;
+    std::ostream err(&errText);
+    std::ostringstream out;
+    int status = -1;
+    std::thread second([&] {
+        TypedLines input({"first", "first"});
+        status = SetAccessPassword(1, setting, input, out, err, CheapHashes());
+    });
+    const bool waited = errText.WaitFor("Waiting for another --set-access-password run to finish.");
+    // The first run saves its level 2 and ends.
+    AccessPasswords firstRun;
+    EXPECT_EQ(firstRun.Set(2, "Admin-Two", CheapHashes()), "");
+    EXPECT_EQ(firstRun.Save(file), "");
+    ::close(first);
+    second.join();
+
+    EXPECT_TRUE(waited) << errText.Text();
+    EXPECT_EQ(status, 0) << errText.Text();
+    AccessPasswords read;
+    ASSERT_EQ(read.Load(file, owners.Trust(), true).State, State::Loaded);
+    EXPECT_EQ(read.Check("first"), 1);
+    EXPECT_EQ(read.Check("Admin-Two"), 2);
+}
+
+// Written into one of the two places while the other holds a trusted file with other
+// passwords: the message names that file, which the program still reads where it finds it
+// first.
+TEST(AccessPasswordCommandTest, TheOtherPlaceWithOtherPasswordsIsNamed) {
+    struct Case {
+        const char* what;
+        bool systemFile;    // the system folder holds a file before the command
+        bool programFile;   // so does the program folder
+        bool explicitSystem;  // the command writes the system folder's file by hand
+        const char* named;    // "system", "program" or "" (nothing said)
+        const char* says;
+    };
+    const Case cases[] = {
+        {"the system folder holds other passwords", true, false, false, "system",
+         "Copies of the program run from elsewhere still use "},
+        {"the system folder holds none", false, false, false, "", ""},
+        {"the program folder holds other passwords", false, true, true, "program",
+         "This copy of the program still uses "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder program;
+        TempFolder system;
+        Owners owners;
+        AccessFileSetting setting = RootSetting(program, system, owners);
+        const std::string systemFile = system.File("zelprogrammer/zelaccess.xml");
+        const std::string programFile = program.File("zelaccess.xml");
+        ASSERT_EQ(::mkdir(system.File("zelprogrammer").c_str(), 0755), 0);
+        if (c.systemFile) {
+            ASSERT_EQ(TwoLevels().Save(systemFile), "");
+        }
+        if (c.programFile) {
+            ASSERT_EQ(TwoLevels().Save(programFile), "");
+        }
+        if (c.explicitSystem) setting.ExplicitFile = systemFile;
+        TypedLines input({"first", "first"});
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(SetAccessPassword(1, setting, input, out, err, CheapHashes()), 0) << err.str();
+
+        const std::string named = std::string(c.named) == "system"    ? systemFile
+                                  : std::string(c.named) == "program" ? programFile
+                                                                      : "";
+        if (named.empty()) {
+            EXPECT_EQ(out.str().find("still use"), std::string::npos) << out.str();
+        } else {
+            EXPECT_NE(out.str().find(std::string(c.says) + named + ", which holds other access passwords"),
+                      std::string::npos)
+                << out.str();
+        }
+    }
 }
 
 }  // namespace
