@@ -141,7 +141,8 @@ private slots:
         for (const bool family2 : {false, true}) {
             if (family2) world_->document.SetDeviceType("ZEL717", 1, 2);
             DialogSeams seams;
-            TIDSettingsForm form(nullptr, seams.Get(), "Level", true, *tank_, *level_);
+            TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level", true,
+                                 *tank_, *level_);
             QVERIFY(zel::test::ShowActive(form));
             auto* tag = Named<QLineEdit>(form, "TagNameEdit");
             tag->setFocus();
