@@ -12,6 +12,7 @@
 #include "app/logic/workflows/DataDownload.h"
 #include "app/logic/workflows/DevicePageConnect.h"
 #include "platform/MessageText.h"
+#include "platform/PrivateTempDir.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
 
@@ -106,6 +107,20 @@ TEST(WorkflowCancel, AFlagLeftRaisedByAnEarlierOperationIsNotThisOnesCancel) {
         EXPECT_FALSE(reached.Cancelled);
         EXPECT_NE(reached.Error, Text(row.cancelKey));
     }
+}
+
+// A refusal before anything is connected: no connect lowers the flag on the way.
+TEST(WorkflowCancel, ARefusalBeforeConnectingIsNotACancelOfAnEarlierOperation) {
+    WorkflowBench bench;
+    TempFolder folder;
+    const ScopedPrivateTempDir noTemporaryFolder(folder.File("no-tmp"));
+    const Ran own = Download(bench, WorkflowBench::Cable(), "");
+    ASSERT_FALSE(own.Error.empty());
+    bench.cancelFlag = true;
+    const Ran refused = Download(bench, WorkflowBench::Cable(), "");
+    EXPECT_FALSE(refused.Cancelled);
+    EXPECT_EQ(refused.Error, own.Error);
+    EXPECT_TRUE(bench.view.Log.empty());
 }
 
 TEST(WorkflowCancel, ACancelDuringTheRunIsSaidInTheWorkflowsWords) {
