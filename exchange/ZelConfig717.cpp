@@ -157,7 +157,7 @@ bool ReadFromDevice717(TZelConfigXml& document, TZel717Interface& link) {
         document.LastError += link.LastErrorText;
         return false;
     }
-    document.SaveToTempFile(3);
+    document.KeepDeviceSnapshot();
     return true;
 }
 
@@ -195,7 +195,7 @@ bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
         document.LastError += link.LastErrorText;
         return false;
     }
-    document.SaveToTempFile(3);
+    document.KeepDeviceSnapshot();
     return true;
 }
 
