@@ -72,8 +72,8 @@ void TMainForm::LeaveDevicePage(std::function<void()> leave) {
 
 void TMainForm::ShowDeviceFailure(const std::string& text, bool cancelled) {
     // A cancel is no error; its text is the workflow's own.
-    ShowMessage(text, cancelled ? zel::MessageBoxes::Kind::Information
-                                : zel::MessageBoxes::Kind::Error);
+    ShowMessage(text,
+                cancelled ? zel::MessageBoxes::Kind::Information : zel::MessageBoxes::Kind::Error);
 }
 
 void TMainForm::WhenDeviceIdle(std::function<void()> action) {

@@ -45,6 +45,11 @@ void WriteList(const std::unique_ptr<List>& list, zel::XmlDocument& document, ze
     if (list) TZelXmlNode::WriteChain(list.get(), document, parent);
 }
 
+// The snapshot an index selects: 1 to 4, else 0.
+std::size_t SnapshotSlot(int index) {
+    return static_cast<std::size_t>(index >= 1 && index < TZelConfigXml::SnapshotCount ? index : 0);
+}
+
 }  // namespace
 
 TZelConfigXml::TZelConfigXml(std::string tag) : TZelXmlNode(std::move(tag)) {
@@ -192,17 +197,8 @@ bool TZelConfigXml::SaveToFile(const std::string& path) {
 }
 
 const std::string& TZelConfigXml::TempFileName(int index) const {
-    return TempFileNames[index >= 1 && index < SnapshotCount ? index : 0];
+    return TempFileNames[SnapshotSlot(index)];
 }
-
-namespace {
-
-std::size_t SnapshotSlot(int index) {
-    return static_cast<std::size_t>(index >= 1 && index < TZelConfigXml::SnapshotCount ? index
-                                                                                       : 0);
-}
-
-}  // namespace
 
 bool TZelConfigXml::LoadFromTempFile(int index) {
     // What was never saved cannot be loaded: the save's reason says why, not the load's.

@@ -85,7 +85,8 @@ WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
         // Set before the lock, the user cancelled while the device was untouched; the lock
         // takes the Cancel away, so a flag raised after it is no cancel of this write.
         outcome.Cancelled = !locked && Cancelled();
-        outcome.Error = outcome.Cancelled ? Text("WRITE_CANCELLED") : FailureText(document_.LastError);
+        outcome.Error =
+            outcome.Cancelled ? Text("WRITE_CANCELLED") : FailureText(document_.LastError);
         return outcome;
     }
     outcome.Ended = WriteOutcome::Result::Written;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/logic/workflows/DevicePageConnect.h"
-#include "platform/MessageText.h"
 #include "link/Zel935xxFrames.h"
+#include "platform/MessageText.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
 
 namespace zel::test {
