@@ -41,7 +41,7 @@ void ActualValuesView::ActualValuesBranch() {
         page_.ShowConnected(false);
         page_.ResetModels();
         form.ShowPage(PageId::actualPage);
-        frame_.ShowDeviceFailure(read.Error);
+        frame_.ShowDeviceFailure(read.Error, read.Cancelled);
         return;
     }
     page_.ShowConnected(true);
@@ -62,7 +62,7 @@ void ActualValuesView::ActualValuesConnectToggleBTNClick() {
     if (read.Ended == DevicePageOutcome::Result::Left) return;
     if (read.Ended == DevicePageOutcome::Result::Refused) {
         page_.ResetModels();
-        frame_.ShowDeviceFailure(read.Error);
+        frame_.ShowDeviceFailure(read.Error, read.Cancelled);
     } else {
         form.SelectConfiguredDeviceType();
         page_.ShowConnected(true);

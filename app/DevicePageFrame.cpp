@@ -20,7 +20,11 @@ TZelConfigXml& DevicePageFrame::Document() const {
 }
 
 void DevicePageFrame::SetBranch(int mode, std::function<void()> branch) const {
-    linkChoice_.SetOperationBranch(mode, std::move(branch));
+    // An operation starts by lowering the cancel flag: never under a running device call,
+    // whose cancel (a page left, the window closing) must stay raised until it has returned.
+    linkChoice_.SetOperationBranch(mode, [this, branch = std::move(branch)] {
+        if (!form_.Activity().Busy()) branch();
+    });
 }
 
 void DevicePageFrame::StartOperation(int mode) const { linkChoice_.StartOperation(mode); }
@@ -29,8 +33,8 @@ void DevicePageFrame::ShowMessage(const std::string& text, MessageBoxes::Kind ki
     form_.ShowMessage(text, kind);
 }
 
-void DevicePageFrame::ShowDeviceFailure(const std::string& text) const {
-    form_.ShowDeviceFailure(text);
+void DevicePageFrame::ShowDeviceFailure(const std::string& text, bool cancelled) const {
+    form_.ShowDeviceFailure(text, cancelled);
 }
 
 void DevicePageFrame::SetStationCaption(const std::string& name) const {
@@ -49,6 +53,12 @@ void DevicePageFrame::GoBack(Back back) const {
 }
 
 DevicePageLink DevicePageFrame::ConnectDevicePage(const DevicePageRequest& request) const {
+    // As SetBranch: nothing starts under a running device call.
+    if (form_.Activity().Busy()) {
+        DevicePageLink refused;
+        refused.Ended = DevicePageOutcome::Result::Left;
+        return refused;
+    }
     DevicePageConnect connect(Document(), Link(), cancel_);
     WorkflowView view(form_);
     const DevicePageLink link = connect.Run(request, view);
@@ -98,7 +108,7 @@ bool DevicePageRefused(const DevicePageFrame& frame, const DevicePageOutcome& ou
         case DevicePageOutcome::Result::Refused:
             break;
     }
-    frame.ShowDeviceFailure(outcome.Error);
+    frame.ShowDeviceFailure(outcome.Error, outcome.Cancelled);
     frame.GoBack(DevicePageFrame::Back::LinkChoice);
     return true;
 }

@@ -55,7 +55,7 @@ public:
     // Boxes over the window; a failed device operation as TMainForm::ShowDeviceFailure shows it.
     void ShowMessage(const std::string& text,
                      MessageBoxes::Kind kind = MessageBoxes::Kind::Information) const;
-    void ShowDeviceFailure(const std::string& text) const;
+    void ShowDeviceFailure(const std::string& text, bool cancelled) const;
     // The substation's name in the title panel; empty clears it.
     void SetStationCaption(const std::string& name) const;
     // The sensor and output lists of the configuration pages again.

@@ -162,7 +162,7 @@ DownloadView::DownloadResult DownloadView::DownloadData(year_month_day start, ye
     const DownloadOutcome outcome = download.Run(request, view);
     if (view.Finish()) return DownloadResult::Abandoned;
     if (!outcome.Ok) {
-        frame_.ShowDeviceFailure(outcome.Error);
+        frame_.ShowDeviceFailure(outcome.Error, outcome.Cancelled);
     } else {
         frame_.ShowMessage(Text("DOWNLOAD_DATA_OK"));
         if (outcome.LastDownload && CurrentSubStation)

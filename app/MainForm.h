@@ -291,9 +291,10 @@ private:
     unsigned LeaveRequests() const { return leaveRequests_; }
     // Stops the workers (tear-down, before the documents go).
     void StopAllWorkers();
-    // A device operation that failed: when the user pressed its Cancel, a short information
-    // that it was cancelled; otherwise `text` (the document's last error) as an error.
-    void ShowDeviceFailure(const std::string& text);
+    // A device operation that failed, with the text its workflow gave: a cancel (the user
+    // pressed Cancel during that operation) as a short information, any other failure as an
+    // error.
+    void ShowDeviceFailure(const std::string& text, bool cancelled);
 
     // --- Shared steps ---
     // Main-menu return: "MAIN_MENU" caption, no station caption, main page.

@@ -70,13 +70,10 @@ void TMainForm::LeaveDevicePage(std::function<void()> leave) {
     WhenDeviceIdle(closeAndLeave);
 }
 
-void TMainForm::ShowDeviceFailure(const std::string& text) {
-    // The wait page's Cancel raised the flag; every failure after it is the cancel's.
-    if (CancelRequested) {
-        ShowMessage(zel::Text("OPERATION_CANCELLED"));
-        return;
-    }
-    ShowMessage(text, zel::MessageBoxes::Kind::Error);
+void TMainForm::ShowDeviceFailure(const std::string& text, bool cancelled) {
+    // A cancel is no error; its text is the workflow's own.
+    ShowMessage(text,
+                cancelled ? zel::MessageBoxes::Kind::Information : zel::MessageBoxes::Kind::Error);
 }
 
 void TMainForm::WhenDeviceIdle(std::function<void()> action) {

@@ -19,11 +19,14 @@ void TMainForm::ResetPageModels() {
 }
 
 void TMainForm::ReadConfigurationFromDevice() {
+    // The read lowers the cancel flag: never under a running device call.
+    if (activity_.Busy()) return;
     zel::ConfigurationRead read(*ConfigXml, zel::LinkChoiceFlow::CurrentLink(), CancelRequested);
     zel::WorkflowView view(*this);
     zel::DevicePageOutcome outcome;
     if (read.Run(view)) outcome.Ended = zel::DevicePageOutcome::Result::Shown;
-    outcome.Error = ConfigXml->LastError;
+    outcome.Error = read.Failure();
+    outcome.Cancelled = read.Cancelled();
     // A page the user went to meanwhile stays.
     if (view.Finish()) outcome.Ended = zel::DevicePageOutcome::Result::Left;
     if (zel::DevicePageRefused(devicePages_->Frame(), outcome)) return;

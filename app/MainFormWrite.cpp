@@ -36,7 +36,7 @@ void TMainForm::WriteConfigurationToSubstationBTNClick() {
             ShowPage(zel::PageId::savePage);
             return;
         case zel::WriteOutcome::Result::Failed:
-            ShowDeviceFailure(outcome.Error);
+            ShowDeviceFailure(outcome.Error, outcome.Cancelled);
             // The user corrects the configuration and writes again.
             ShowPage(zel::ConfigMenuPage(document.DeviceFamily));
             UpdateConfigPageButtons();

@@ -70,7 +70,7 @@ void TerminalView::TerminalBranch() {
     page_.ShowPorts(ports);
     // The link stays open, also after a failed read: the terminal still works.
     form.ShowPage(PageId::terminalPage);
-    if (!link.Read) frame_.ShowDeviceFailure(link.Error);
+    if (!link.Read) frame_.ShowDeviceFailure(link.Error, link.Cancelled);
     page_.FocusTerminal();
     session_.Start();
 }

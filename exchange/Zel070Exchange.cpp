@@ -30,7 +30,7 @@ public:
         if (!ReadSystemInfo070(document, *link_) ||
             !ReadConfiguration070(document, *link_, columns_))
             return false;
-        document.SaveToTempFile(3);
+        document.KeepDeviceSnapshot();
         return true;
     }
 
@@ -38,7 +38,7 @@ public:
                             int /*minor*/) const override {
         if (link_ == nullptr) return FailWithKey(document, "SYS_CONFIG_UPDATE_FAILED");
         if (!WriteConfiguration070(document, *link_, columns_)) return false;
-        document.SaveToTempFile(3);
+        document.KeepDeviceSnapshot();
         return true;
     }
 

@@ -35,7 +35,7 @@ public:
         if (!ReadSystemInfo935xx(document, *link_)) return false;
         const std::optional<DeviceIdentity> device = ReceivedDeviceIdentity935xx(*link_);
         if (!ReadConfiguration935xx(document, *link_)) return false;
-        if (document.SaveToTempFile(3)) document.Snapshot3Device = device;
+        if (document.KeepDeviceSnapshot()) document.Snapshot3Device = device;
         return true;
     }
 
@@ -49,7 +49,7 @@ public:
             ModelOffers(document.DeviceType, &ModelTraits::RewritesAfterFailedWrite))
             RestoreAfterBrokenWrite(document, device, started, type, major, minor);
         if (!document.LastError.empty()) return false;
-        if (document.SaveToTempFile(3)) document.Snapshot3Device = device;
+        if (document.KeepDeviceSnapshot()) document.Snapshot3Device = device;
         return true;
     }
 

@@ -209,7 +209,7 @@ bool ReadFromDevice6912(TZelConfigXml& document, TZel6912Interface& link) {
         document.LastError += link.LastErrorText;
         return false;
     }
-    document.SaveToTempFile(3);
+    document.KeepDeviceSnapshot();
     return true;
 }
 
@@ -217,7 +217,7 @@ bool WriteToDevice6912(TZelConfigXml& document, TZel6912Interface& link) {
     link.LastErrorText.clear();
     if (!WriteConfiguration6912(document, link)) document.LastError += link.LastErrorText;
     if (!document.LastError.empty()) return false;
-    document.SaveToTempFile(3);
+    document.KeepDeviceSnapshot();
     return true;
 }
 

@@ -162,7 +162,7 @@ bool ReadFromDevice717(TZelConfigXml& document, TZel717Interface& link) {
         document.LastError += link.LastErrorText;
         return false;
     }
-    document.SaveToTempFile(3);
+    document.KeepDeviceSnapshot();
     return true;
 }
 
@@ -200,7 +200,7 @@ bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
         document.LastError += link.LastErrorText;
         return false;
     }
-    document.SaveToTempFile(3);
+    document.KeepDeviceSnapshot();
     return true;
 }
 

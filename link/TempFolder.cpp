@@ -10,11 +10,7 @@
 
 namespace zel {
 
-std::string TempFolderFailure() {
-    if (!PrivateTempDir::Path().empty()) return {};
-    return WithReason(FormatText(Text("TEMP_FOLDER_FAILED"), {PrivateTempDir::Parent()}),
-                      PrivateTempDir::Error());
-}
+std::string TempFolderFailure() { return PrivateTempDir::Failure(); }
 
 void LogTempFolderFailure(CommunicationLog& log) {
     if (!PrivateTempDir::Path().empty()) return;

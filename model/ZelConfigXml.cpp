@@ -45,6 +45,11 @@ void WriteList(const std::unique_ptr<List>& list, zel::XmlDocument& document, ze
     if (list) TZelXmlNode::WriteChain(list.get(), document, parent);
 }
 
+// The snapshot an index selects: 1 to 4, else 0.
+std::size_t SnapshotSlot(int index) {
+    return static_cast<std::size_t>(index >= 1 && index < TZelConfigXml::SnapshotCount ? index : 0);
+}
+
 }  // namespace
 
 TZelConfigXml::TZelConfigXml(std::string tag) : TZelXmlNode(std::move(tag)) {
@@ -192,10 +197,15 @@ bool TZelConfigXml::SaveToFile(const std::string& path) {
 }
 
 const std::string& TZelConfigXml::TempFileName(int index) const {
-    return TempFileNames[index >= 1 && index < SnapshotCount ? index : 0];
+    return TempFileNames[SnapshotSlot(index)];
 }
 
 bool TZelConfigXml::LoadFromTempFile(int index) {
+    // What was never saved cannot be loaded: the save's reason says why, not the load's.
+    if (const std::string& failure = snapshotFailures_[SnapshotSlot(index)]; !failure.empty()) {
+        LastError = failure;
+        return false;
+    }
     // Undo and the write's holding copy replace the document, never snapshot 3.
     const std::optional<zel::DeviceIdentity> device = Snapshot3Device;
     const bool loaded = LoadFromFile(TempFileName(index));
@@ -205,7 +215,20 @@ bool TZelConfigXml::LoadFromTempFile(int index) {
 
 bool TZelConfigXml::SaveToTempFile(int index) {
     if (index == 3) Snapshot3Device.reset();
-    return SaveToFile(TempFileName(index));
+    std::string& failure = snapshotFailures_[SnapshotSlot(index)];
+    const std::string& name = TempFileName(index);
+    // Without a private temporary folder the snapshot has no name: the folder's reason says why.
+    std::string noFolder = name.empty() ? zel::PrivateTempDir::Failure() : std::string();
+    const bool saved = noFolder.empty() && SaveToFile(name);
+    if (!noFolder.empty()) LastError = std::move(noFolder);
+    failure = saved ? std::string() : LastError;
+    return saved;
+}
+
+bool TZelConfigXml::KeepDeviceSnapshot() {
+    if (SaveToTempFile(3)) return true;
+    LastError.clear();
+    return false;
 }
 
 bool TZelConfigXml::MatchesDeviceMask(const std::string& type, int major, int minor,

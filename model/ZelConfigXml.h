@@ -95,9 +95,15 @@ public:
     // Index 1 to 4 selects that snapshot; any other index selects snapshot 0. Saving snapshot 3
     // ends what Snapshot3Device says (the device side sets it again after its own save);
     // loading a snapshot leaves it, as no snapshot load changes snapshot 3.
+    // A snapshot that could not be saved is not loaded: its load fails with the save's reason
+    // (without a private temporary folder, the folder's), until a save succeeds.
     bool LoadFromTempFile(int index);
     bool SaveToTempFile(int index);
     const std::string& TempFileName(int index) const;
+    // After a device read or write: the configuration as the device now holds it becomes
+    // snapshot 3. One that cannot be kept fails neither the read nor the write (LastError is
+    // left empty); the undo of it says why. True when kept.
+    bool KeepDeviceSnapshot();
 
     // Validates the lists against the current device mask; the text of the last list
     // validated (the first failure wins). All lists null: valid with an empty text.
@@ -234,6 +240,8 @@ private:
     TZelConfigXml(ScratchTag, std::string tag);
     bool ownsFiles_ = true;
     bool exchangeRunning_ = false;
+    // Why each snapshot could not be saved the last time; empty when it was.
+    std::array<std::string, SnapshotCount> snapshotFailures_;
 
     // Marks one device exchange for its scope; false when another one already runs.
     class ExchangeClaim {

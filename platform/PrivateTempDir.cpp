@@ -86,6 +86,11 @@ std::string PrivateTempDir::UniqueName(std::string_view prefix, std::string_view
     return out;
 }
 
+std::string PrivateTempDir::Failure() {
+    if (!Path().empty()) return {};
+    return WithReason(FormatText(Text("TEMP_FOLDER_FAILED"), {Parent()}), Error());
+}
+
 ScopedPrivateTempDir::ScopedPrivateTempDir(const std::string& parent)
     : owner_(std::make_unique<TempDirOwner>(parent)), previous_(ScopedOwner()) {
     ScopedOwner() = owner_.get();

@@ -17,6 +17,9 @@ public:
     // mkdtemp failed there (empty when the directory exists).
     static const std::string& Parent();
     static const std::string& Error();
+    // Empty when the directory exists; else the user's text naming the folder it was to be
+    // made in, with the system's reason.
+    static std::string Failure();
     // A new, unique path inside the directory ("<prefix>-<n><suffix>"); nothing is created.
     // Empty when there is no directory.
     static std::string UniqueName(std::string_view prefix, std::string_view suffix);

@@ -119,7 +119,7 @@ private slots:
                  QStringLiteral("/dev/ttyS1"));
     }
 
-    void withoutAChosenPortOkDoesNothing() {
+    void withoutAChosenPortOkSaysSoAndStays() {
         SettingsXml->Settings->ComPort = "/dev/gone";
         app->Ports.Ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
         form->ShowPage(PageId::loadPage);
@@ -127,7 +127,9 @@ private slots:
         Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
         QVERIFY(Named<QListWidget>(Port(), "ComPortLB")->selectedItems().isEmpty());
         LinkTarget = "untouched";
+        app->Boxes.ExpectMessage(zel::Text("COM_PORT_NOT_CHOSEN"));
         Named<QPushButton>(Port(), "SelectPortOKBTN")->click();
+        QVERIFY(app->Boxes.Done());
         QCOMPARE(form->CurrentPageId(), PageId::selectPortPage);
         QCOMPARE(LinkTarget, std::string("untouched"));
         QCOMPARE(SettingsXml->Settings->ComPort, std::string("/dev/gone"));

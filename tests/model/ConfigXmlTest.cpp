@@ -213,6 +213,53 @@ TEST(ConfigXmlSnapshotTest, IndexOutsideOneToFourMeansSnapshotZero) {
     EXPECT_FALSE(std::filesystem::exists(config.TempFileNames[1]));
 }
 
+// A snapshot that could not be saved is not loaded: its load says why the save failed, until a
+// save succeeds; without a private temporary folder, the folder's reason.
+TEST(ConfigXmlSnapshotTest, ASnapshotThatCouldNotBeKeptSaysWhy) {
+    zel::test::TempFolder folder;
+    const std::string missing = folder.File("no-tmp");
+    {
+        const zel::ScopedPrivateTempDir broken(missing);
+        TZelConfigXml config;
+        config.Name = "North";
+        EXPECT_FALSE(config.SaveToTempFile(3));
+        const std::string reason = zel::PrivateTempDir::Failure();
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(config.LastError, reason);
+        config.LastError.clear();
+        EXPECT_FALSE(config.LoadFromTempFile(3));
+        EXPECT_EQ(config.LastError, reason);
+        EXPECT_EQ(config.Name, "North");
+        // After a device read or write: no error is left for it, and the undo still says why.
+        config.LastError.clear();
+        EXPECT_FALSE(config.KeepDeviceSnapshot());
+        EXPECT_EQ(config.LastError, "");
+        EXPECT_FALSE(config.LoadFromTempFile(3));
+        EXPECT_EQ(config.LastError, reason);
+        // Another snapshot never saved loads as a missing file does, in the load's words.
+        EXPECT_FALSE(config.LoadFromTempFile(2));
+        EXPECT_NE(config.LastError, reason);
+    }
+    // A save that fails for another reason, and then succeeds.
+    TZelConfigXml config;
+    const std::string kept = config.TempFileNames[1];
+    config.TempFileNames[1] = missing + "/snapshot.xml";
+    EXPECT_FALSE(config.SaveToTempFile(1));
+    const std::string reason = config.LastError;
+    EXPECT_FALSE(reason.empty());
+    config.LastError.clear();
+    EXPECT_FALSE(config.LoadFromTempFile(1));
+    EXPECT_EQ(config.LastError, reason);
+    config.TempFileNames[1] = kept;
+    ASSERT_TRUE(config.SaveToTempFile(1)) << config.LastError;
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    // The load reads the file again (this document has no device type, so the file's version
+    // is refused), no longer the old save's reason.
+    config.LastError.clear();
+    config.LoadFromTempFile(1);
+    EXPECT_NE(config.LastError, reason);
+}
+
 TEST(ConfigXmlSnapshotTest, FilesAreGoneWhenTheDocumentIsDestroyed) {
     std::array<std::string, 5> names;
     std::string dataFile;

@@ -25,9 +25,12 @@ ConfigurationRead::ConfigurationRead(TZelConfigXml& document, ChosenLink link,
     : WorkflowCancel(cancel), document_(document), link_(std::move(link)) {}
 
 bool ConfigurationRead::Run(WorkflowListener& listener) {
+    Begin();
     const bool read = ConnectAndReadConfiguration(document_, link_, flag_, listener);
     document_.CloseInterface();
     return read;
 }
+
+std::string ConfigurationRead::Failure() const { return FailureOrCancel(document_.LastError); }
 
 }  // namespace zel

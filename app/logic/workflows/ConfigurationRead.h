@@ -23,6 +23,9 @@ public:
     // Statuses "CONNECTING" and "READING"; true when the configuration was read. The link is
     // closed again either way.
     bool Run(WorkflowListener& listener);
+    // Why the last Run failed: the document's text, or the cancel's when Cancel was pressed
+    // during it.
+    std::string Failure() const;
 
 private:
     TZelConfigXml& document_;

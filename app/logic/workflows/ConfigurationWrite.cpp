@@ -38,6 +38,7 @@ ConfigurationWrite::ConfigurationWrite(TZelConfigXml& document, ChosenLink link,
 
 WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
     WriteOutcome outcome;
+    Begin();
     listener.Status("VALIDATING");
     bool valid = false;
     outcome.Validation = document_.ValidateAll(valid);
@@ -81,9 +82,11 @@ WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
     }
     document_.CloseInterface();
     if (failed) {
-        // Connect clears the flag: set now, the user cancelled while the device was untouched.
+        // Set before the lock, the user cancelled while the device was untouched; the lock
+        // takes the Cancel away, so a flag raised after it is no cancel of this write.
+        outcome.Cancelled = !locked && Cancelled();
         outcome.Error =
-            !locked && Cancelled() ? Text("WRITE_CANCELLED") : FailureText(document_.LastError);
+            outcome.Cancelled ? Text("WRITE_CANCELLED") : FailureText(document_.LastError);
         return outcome;
     }
     outcome.Ended = WriteOutcome::Result::Written;

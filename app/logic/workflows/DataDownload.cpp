@@ -25,6 +25,7 @@ DataDownload::DataDownload(TZelConfigXml& document, ChosenLink link, std::atomic
 
 DownloadOutcome DataDownload::Run(const DownloadRequest& request, WorkflowListener& listener) {
     DownloadOutcome outcome;
+    Begin();
     // Without the folder the records pass through, the whole transfer would run only to fail
     // at its end, in words that blame the device.
     if (FamilyOffers(document_.DeviceFamily, &FamilyTraits::DownloadThroughTempFolder)) {
@@ -58,7 +59,8 @@ DownloadOutcome DataDownload::Run(const DownloadRequest& request, WorkflowListen
     document_.CloseInterface();
     outcome.Ok = ok;
     if (!ok) {
-        outcome.Error = FailureText(document_.LastError);
+        outcome.Cancelled = Cancelled();
+        outcome.Error = FailureOrCancel(FailureText(document_.LastError));
     } else if (RemembersLastDownload(request.SinceLast, link_.Kind)) {
         outcome.LastDownload = LastDownloadText(request.End);
     }

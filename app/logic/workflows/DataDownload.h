@@ -27,6 +27,8 @@ struct DownloadRequest {
 struct DownloadOutcome {
     bool Ok = false;
     std::string Error;  // the failure's text
+    // Failed because Cancel was pressed during this download (Error is the cancel's text then).
+    bool Cancelled = false;
     // The date the substation's entry remembers now (a since-last download over a remote link).
     std::optional<std::string> LastDownload;
 };

@@ -13,6 +13,7 @@ DevicePageConnect::DevicePageConnect(TZelConfigXml& document, ChosenLink link,
 DevicePageLink DevicePageConnect::Run(const DevicePageRequest& request,
                                       WorkflowListener& listener) {
     DevicePageLink link;
+    Begin();
     listener.Status("CONNECTING");
     const bool connected =
         document_.Connect(link_.Kind, link_.Target, link_.BaudRate, link_.Number, &flag_);
@@ -32,7 +33,10 @@ DevicePageLink DevicePageConnect::Run(const DevicePageRequest& request,
             opened = false;
         }
     }
-    if (!opened || !link.Read) link.Error = document_.LastError;
+    if (!opened || !link.Read) {
+        link.Cancelled = Cancelled();
+        link.Error = FailureOrCancel(document_.LastError);
+    }
     if (listener.Abandoned()) {
         link.Ended = DevicePageOutcome::Result::Left;
     } else if (opened) {

@@ -23,6 +23,8 @@ struct DevicePageOutcome {
     };
     Result Ended = Result::Refused;
     std::string Error;
+    // Error is there because Cancel was pressed during the operation (the cancel's text).
+    bool Cancelled = false;
 };
 
 // What a page needs of the link.

@@ -12,6 +12,7 @@ FirmwareUpgrade::FirmwareUpgrade(TZelConfigXml& document, ChosenLink link,
     : WorkflowCancel(cancel), document_(document), link_(std::move(link)) {}
 
 FirmwareOutcome FirmwareUpgrade::Run(FirmwareListener& listener) {
+    Begin();
     FirmwareOutcome outcome = RunFirmwareUpgrade(document_.DeviceFamily, *this, listener);
     if (outcome.Ran) document_.CloseInterface();
     return outcome;

@@ -216,13 +216,22 @@ void LinkChoiceFlow::CommunicationProtocolCBChange() {
 
 void LinkChoiceFlow::SelectPortOKBTNClick() {
     const PortChoice page = view_.PortPageChoice();
+    // An OK with something unchosen keeps the page, and says what is missing.
+    std::string missing;
+    if (page.AsksFamily && page.Family == kNoFamily) missing = Text("FAMILY_NOT_CHOSEN");
+    if (page.AsksPort && !page.Port) {
+        if (!missing.empty()) missing += "\n";
+        missing += Text(LinkKind == lkModem ? "MODEM_NOT_CHOSEN" : "COM_PORT_NOT_CHOSEN");
+    }
+    if (!missing.empty()) {
+        view_.Inform(missing);
+        return;
+    }
     if (page.AsksFamily) {
-        if (page.Family == kNoFamily) return;
         Settings().Protocol = page.Family;
         if (Document() != nullptr) Document()->DeviceFamily = page.Family;
     }
     if (page.AsksPort) {
-        if (!page.Port) return;
         LinkTarget = *page.Port;
         if (LinkKind == lkModem) Settings().Modem = LinkTarget;
         if (LinkKind == lkDirectCom) Settings().ComPort = LinkTarget;

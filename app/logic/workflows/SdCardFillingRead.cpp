@@ -12,6 +12,7 @@ SdCardFillingRead::SdCardFillingRead(TZelConfigXml& document, ChosenLink link,
     : WorkflowCancel(cancel), document_(document), link_(std::move(link)) {}
 
 SdCardFillingOutcome SdCardFillingRead::Run(WorkflowListener& listener) {
+    Begin();
     bool ok = ConnectAndReadConfiguration(document_, link_, flag_, listener);
     int percent = 0;
     int kilobytes = 0;
@@ -24,7 +25,8 @@ SdCardFillingOutcome SdCardFillingRead::Run(WorkflowListener& listener) {
     if (listener.Abandoned()) {
         outcome.Ended = DevicePageOutcome::Result::Left;
     } else if (!ok) {
-        outcome.Error = document_.LastError;
+        outcome.Cancelled = Cancelled();
+        outcome.Error = FailureOrCancel(document_.LastError);
     } else {
         outcome.Ended = DevicePageOutcome::Result::Shown;
         outcome.Filling = SdCardFillingOf(percent, kilobytes);

@@ -50,6 +50,7 @@ SensorParametersRead::SensorParametersRead(TZelConfigXml& document, const TZelPr
 SensorProbeOutcome SensorParametersRead::Run(const std::string& sensorId,
                                              WorkflowListener& listener) {
     SensorProbeOutcome outcome;
+    Begin();
     if (SensorOf(document_, sensorId) == nullptr) {
         outcome.Error = Text("GET_SENSOR_PARAMETERS_FAILED");
         return outcome;

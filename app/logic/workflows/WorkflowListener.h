@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/MessageText.h"
 
 namespace zel {
 
@@ -48,7 +51,10 @@ public:
     virtual bool Abandoned() const { return false; }
 };
 
-// The cancel flag a workflow hands to the link's waits.
+// The cancel flag a workflow hands to the link's waits. A Cancel belongs to the operation it
+// was pressed in: every workflow lowers the flag as it starts (the window starts none while a
+// device call runs, so a cancel raised to end that call stays raised until it has returned),
+// and its failure counts as cancelled only when the flag went up during its own run.
 class WorkflowCancel {
 public:
     explicit WorkflowCancel(std::atomic<bool>& flag) : flag_(flag) {}
@@ -56,6 +62,15 @@ public:
     bool Cancelled() const { return flag_; }
 
 protected:
+    // The operation starts: an earlier operation's Cancel is not this one's.
+    void Begin() { flag_ = false; }
+    // What a failure of this operation says: `failure`, or the cancel's text (the text of
+    // `cancelKey`) when Cancel was pressed during the operation.
+    std::string FailureOrCancel(std::string failure,
+                                std::string_view cancelKey = "OPERATION_CANCELLED") const {
+        return Cancelled() ? Text(cancelKey) : std::move(failure);
+    }
+
     std::atomic<bool>& flag_;
 };
 

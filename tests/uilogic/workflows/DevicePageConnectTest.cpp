@@ -9,6 +9,7 @@
 
 #include "app/logic/workflows/DevicePageConnect.h"
 #include "link/Zel935xxFrames.h"
+#include "platform/MessageText.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
 
 namespace zel::test {
@@ -95,8 +96,11 @@ TEST(DevicePageConnect, TheLinkStaysOpenOnlyForAPageThatShows) {
         EXPECT_EQ(static_cast<bool>(fresh.DeviceInterface), c.ended == PageResult::Shown);
         // A failure says why; a page that shows after a failed read has its text too.
         EXPECT_EQ(link.Error.empty(), c.ended != PageResult::Refused && c.read);
+        // A cancel says so in the workflow's words, and only a cancel of this run.
+        EXPECT_EQ(link.Cancelled, c.cancelWhileReading);
         if (c.ended == PageResult::Refused) {
-            EXPECT_EQ(link.Error, fresh.LastError);
+            EXPECT_EQ(link.Error,
+                      c.cancelWhileReading ? Text("OPERATION_CANCELLED") : fresh.LastError);
         }
         if (c.request.Refusal) {
             EXPECT_EQ(link.Error, "no receiver");

@@ -21,6 +21,7 @@
 #include "model/ZelSettingsXml.h"
 #include "model/ZelSubStation.h"
 #include "model/ZelSubStations.h"
+#include "platform/MessageText.h"
 #include "tests/uisupport/MainGlobalsGuard.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -162,17 +163,34 @@ TEST_F(LinkChoiceFlowTest, TheDirectCableAsksPortBaudRateAndFamily) {
     EXPECT_EQ(document.DeviceFamily, 4);
 }
 
-TEST_F(LinkChoiceFlowTest, AnOkWithSomethingUnchosenRunsNothing) {
-    flow.StartOperation(omReadConfiguration);
-    flow.UseDirectCommunicationBTNClick();
-    view.Port = Asking(true, true, true);
-    view.Port.Family = kNoFamily;
-    view.Port.Port = "/dev/ttyUSB0";
-    flow.SelectPortOKBTNClick();
-    view.Port.Family = 1;
-    view.Port.Port.reset();
-    flow.SelectPortOKBTNClick();
-    EXPECT_TRUE(ran.empty());
+TEST_F(LinkChoiceFlowTest, AnOkWithSomethingUnchosenRunsNothingAndSaysWhatIsMissing) {
+    struct Case {
+        const char* what;
+        int kind;
+        int family;
+        std::optional<std::string> port;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"no family", lkDirectCom, kNoFamily, "/dev/ttyUSB0", Text("FAMILY_NOT_CHOSEN")},
+        {"no serial port", lkDirectCom, 1, std::nullopt, Text("COM_PORT_NOT_CHOSEN")},
+        {"no modem", lkModem, 1, std::nullopt, Text("MODEM_NOT_CHOSEN")},
+        {"neither", lkDirectCom, kNoFamily, std::nullopt,
+         Text("FAMILY_NOT_CHOSEN") + "\n" + Text("COM_PORT_NOT_CHOSEN")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        flow.StartOperation(omReadConfiguration);
+        LinkKind = c.kind;
+        view.Port = Asking(true, true, true);
+        view.Port.Family = c.family;
+        view.Port.Port = c.port;
+        view.Calls.clear();
+        flow.SelectPortOKBTNClick();
+        // The page stays: nothing but the box.
+        EXPECT_EQ(view.Calls, Log{"inform " + c.said});
+        EXPECT_TRUE(ran.empty());
+    }
 }
 
 TEST_F(LinkChoiceFlowTest, EachRemoteLinkKindFromTheSubstationList) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/logic/workflows/SdCardFillingRead.h"
+#include "platform/MessageText.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/sim/Family4Wire.h"
 #include "tests/uilogic/WorkflowRecorder.h"
@@ -85,9 +86,11 @@ TEST(SdCardFillingRead, FailuresAndALeftPageShowNoFilling) {
         const SdCardFillingOutcome outcome = read.Run(bench.view);
         EXPECT_EQ(outcome.Ended, c.ended);
         EXPECT_EQ(bench.view.Log, c.log);
+        EXPECT_EQ(outcome.Cancelled, read.Cancelled());
         if (c.ended == PageResult::Refused) {
             EXPECT_FALSE(outcome.Error.empty());
-            EXPECT_EQ(outcome.Error, bench.doc.LastError);
+            EXPECT_EQ(outcome.Error,
+                      read.Cancelled() ? Text("OPERATION_CANCELLED") : bench.doc.LastError);
         }
         EXPECT_FALSE(bench.doc.DeviceInterface);
     }
