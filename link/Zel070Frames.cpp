@@ -6,7 +6,7 @@ namespace zel {
 
 namespace {
 
-std::string_view LogTextOf(std::uint32_t code) {
+std::string_view LogTextOf070(std::uint32_t code) {
     using namespace code070;
     switch (code) {
         case CloseComDirect:
@@ -75,7 +75,7 @@ bool Is070ResultPoll(std::uint32_t code) {
 std::optional<CommandFrame> Build070Command(std::uint32_t code, const Command070Context& context) {
     using namespace code070;
     CommandFrame frame;
-    frame.logText = LogTextOf(code);
+    frame.logText = LogTextOf070(code);
     if (frame.logText.empty() && !Is070ResultPoll(code)) return std::nullopt;
     if (code == CloseComDirect) {
         frame.bytes = {static_cast<std::uint8_t>(code)};
