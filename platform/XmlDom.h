@@ -91,7 +91,7 @@ public:
     // given) receives the system's reason.
     bool Save(const std::string& path, std::string* why = nullptr) const;
     std::string SaveToString() const;
-    // The text SaveToString returns, handed to `sink` piece by piece as it is made: a caller
+    // The text SaveToString returns, handed to `sink` chunk by chunk as it is made: a caller
     // that only reads it once (a digest) never holds all of it.
     void SaveTo(const std::function<void(std::string_view)>& sink) const;
 

@@ -18,9 +18,9 @@ DocumentDigest DigestOfText(const XmlDocument* xml) {
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, std::tuple_size_v<DocumentDigest>);
     if (xml != nullptr)
-        xml->SaveTo([&state](std::string_view piece) {
-            crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(piece.data()),
-                                      piece.size());
+        xml->SaveTo([&state](std::string_view chunk) {
+            crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(chunk.data()),
+                                      chunk.size());
         });
     DocumentDigest digest{};
     crypto_generichash_final(&state, digest.data(), digest.size());

@@ -59,7 +59,7 @@ std::string TextOf(const TZelConfigXml& document) {
 }
 
 // The digest answers as the whole text did: changed exactly when the text is, wherever the edit
-// is in a document written in many pieces, and unchanged again once the edit is undone.
+// is in a document written in many chunks, and unchanged again once the edit is undone.
 TEST(UnsavedChanges, TheDigestAnswersAsTheText) {
     TZelConfigXml document;
     ASSERT_TRUE(document.SetDeviceType("ZEL93II", 1, 0));
