@@ -15,6 +15,9 @@ thread_local std::size_t digests = 0;
 
 // The digest of the text `xml` saves as, or of no text without a document.
 DocumentDigest DigestOfText(const XmlDocument* xml) {
+    // The library picks its fastest hash code here; the digest is the same without it.
+    static const bool ready = sodium_init() >= 0;
+    (void)ready;
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, std::tuple_size_v<DocumentDigest>);
     if (xml != nullptr)
