@@ -4,6 +4,7 @@
 // main-menu buttons.
 
 #include <QLabel>
+#include <optional>
 
 #include "app/MainForm.h"
 #include "app/QtEditingView.h"
@@ -26,8 +27,14 @@ void TMainForm::ConnectNavigation() {
     for (const zel::SubPage& row : zel::SubPages()) {
         const zel::PageId page = row.Page;
         // Whatever page class stands there, its table buttons are its OK and Cancel.
-        OnIntent(PageOf(page), &zel::Page::OkPressed,
-                 [&edit, page] { edit.AcceptSubPage(page); });
+        OnIntent(PageOf(page), &zel::Page::OkPressed, [this, &edit, page] {
+            // The station page's OK rebuilds the parameter lists and sets the menu's buttons,
+            // each a rebuild of its own that would compare the document; the press compares it
+            // once for all of them.
+            std::optional<zel::UnsavedChanges::Rebuild> press;
+            if (page == zel::PageId::stationPage) press.emplace(unsaved_, ConfigXml);
+            edit.AcceptSubPage(page);
+        });
         OnIntent(PageOf(page), &zel::Page::CancelPressed,
                  [&edit, page] { edit.CancelSubPage(page); });
     }

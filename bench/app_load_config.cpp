@@ -1,7 +1,7 @@
 // A configuration file loaded through the load page and shown: the document read, every page's
 // lists filled and the configuration menu's buttons set, in a window already built on the
 // offscreen platform. The document is the generated ZEL-93 III station of the shipped catalogue
-// (250 sensors, 100 calculations, 50 data outputs and 100 alarms at 1x), at 1x, 4x, 16x and 64x;
+// (250 sensors, 100 calculations, 50 data outputs and 100 alarms at 1x), at 1x, 4x, 16x, 64x and 256x;
 // each size runs three times and reports the median. A load whose time grows faster than the
 // document shows as "per_item" growing with the size.
 
@@ -65,6 +65,7 @@ BENCHMARK(BM_LoadConfiguration)
     ->Arg(4)
     ->Arg(16)
     ->Arg(64)
+    ->Arg(256)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);

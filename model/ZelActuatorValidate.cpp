@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "model/ActuatorSchedule.h"
 #include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuator.h"
@@ -22,8 +23,7 @@
 
 namespace {
 
-// Stands for "no rate yet" while the smallest rate is looked for.
-constexpr double NoRate = 2147483648.0;
+using zel::NoScheduleRate;
 
 bool HasItems(const TZelXmlContainer* list) { return list != nullptr && list->Child != nullptr; }
 
@@ -56,6 +56,29 @@ std::optional<SourceRates> RatesOf(const TZelInternalInput& input) {
     return std::nullopt;
 }
 
+// Tells a kept schedule (model/ActuatorSchedule.h) what a check changed of its actuator's type
+// and rates: before the actuator reads the schedule, which counts the actuator itself, and when
+// the check ends.
+class ScheduleWatch {
+public:
+    explicit ScheduleWatch(const TZelActuator& actuator) : actuator_(actuator), before_(actuator) {}
+    ~ScheduleWatch() { Settle(); }
+    ScheduleWatch(const ScheduleWatch&) = delete;
+    ScheduleWatch& operator=(const ScheduleWatch&) = delete;
+
+    void Settle() {
+        if (before_.Type == actuator_.Type && before_.Normal == actuator_.NormalInterval &&
+            before_.Alarm == actuator_.AlarmInterval)
+            return;
+        zel::ScheduleFieldsChanged(actuator_, before_);
+        before_ = zel::ScheduleFields(actuator_);
+    }
+
+private:
+    const TZelActuator& actuator_;
+    zel::ScheduleFields before_;
+};
+
 }  // namespace
 
 void TZelActuator::SetDriver(const TZelActuatorDriver& definition) {
@@ -73,6 +96,7 @@ void TZelActuator::CreateFromDriver(const TZelActuatorDriver& definition) {
 
 TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
                                     TZelXmlNode* Definitions, bool TrackUse) {
+    ScheduleWatch watch(*this);
     auto* definition = FindDriver<TZelActuatorDriver>(Ok, Text, Fixed, Definitions, TrackUse);
     if (definition == nullptr) return nullptr;
     Type = definition->Type;
@@ -86,8 +110,8 @@ TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
     if (definition->Type == "analog") {
         // The rates of the fastest source. Without any source the rate does not apply: 0, not
         // a placeholder that would reach the file and the device.
-        double normal = NoRate;
-        double alarm = NoRate;
+        double normal = NoScheduleRate;
+        double alarm = NoScheduleRate;
         bool sourceFound = false;
         for (const TZelInternalInput& input : zel::Chain<TZelInternalInput>(firstInput)) {
             const std::optional<SourceRates> source = RatesOf(input);
@@ -113,27 +137,13 @@ TZelXmlNode* TZelActuator::Validate(bool& Ok, std::string& Text, bool* Fixed,
             return zel::FailRule(Ok, Text, "ALARM_INTERVAL_TO_GREAT", definition);
 
         // Every actuator runs on a multiple of the first log actuator's rates (or, without
-        // one, of the smallest rates of those before it).
-        const TZelActuators* actuators = zel::DocumentActuators();
-        if (HasItems(actuators)) {
-            double baseNormal = NoRate;
-            double baseAlarm = NoRate;
-            for (const TZelActuator& other : actuators->Items()) {
-                if (other.Type == "log") {
-                    baseNormal = other.NormalInterval;
-                    baseAlarm = other.AlarmInterval;
-                    break;
-                }
-                if (other.NormalInterval > 0 && other.NormalInterval < baseNormal)
-                    baseNormal = other.NormalInterval;
-                if (other.AlarmInterval > 0 && other.AlarmInterval < baseAlarm)
-                    baseAlarm = other.AlarmInterval;
-            }
-            if (baseNormal != NoRate && !zel::IsWholeMultiple(NormalInterval, baseNormal))
-                return zel::FailRule(Ok, Text, "INVALID_SCHEDULED_NORMAL_INTERVAL", definition);
-            if (baseAlarm != NoRate && !zel::IsWholeMultiple(AlarmInterval, baseAlarm))
-                return zel::FailRule(Ok, Text, "INVALID_SCHEDULED_ALARM_INTERVAL", definition);
-        }
+        // one, of the smallest rates of all).
+        watch.Settle();
+        const zel::ScheduleBase base = zel::WorkingScheduleBase();
+        if (base.Normal != NoScheduleRate && !zel::IsWholeMultiple(NormalInterval, base.Normal))
+            return zel::FailRule(Ok, Text, "INVALID_SCHEDULED_NORMAL_INTERVAL", definition);
+        if (base.Alarm != NoScheduleRate && !zel::IsWholeMultiple(AlarmInterval, base.Alarm))
+            return zel::FailRule(Ok, Text, "INVALID_SCHEDULED_ALARM_INTERVAL", definition);
     }
 
     // The output rates against the rates of the sources.

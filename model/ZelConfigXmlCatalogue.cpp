@@ -1,6 +1,7 @@
 // The configuration document against the program-definition catalogue: the
 // device-mask match of a loaded file and the validation of the whole document.
 
+#include "model/ActuatorSchedule.h"
 #include "model/Globals.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuators.h"
@@ -36,6 +37,9 @@ std::string TZelConfigXml::ValidateAll(bool& Ok) {
     // Tags, codes and references are looked up in one index of the document, built once for
     // the whole run.
     const zel::DocumentIndexScope index(*this);
+    // The rates every data output is a multiple of, worked out once and kept up to date as the
+    // checks fill in the data outputs' types and rates.
+    const zel::ActuatorScheduleScope schedule(*this);
     // Marks left by validators on other definitions (terminals used by sensor
     // inputs, for example) live from here to the end, across the lists.
     if (ProgramXml != nullptr) ProgramXml->ClearUsed();

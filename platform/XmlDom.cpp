@@ -136,6 +136,17 @@ private:
     std::string& out_;
 };
 
+class SinkWriter : public pugi::xml_writer {
+public:
+    explicit SinkWriter(const std::function<void(std::string_view)>& sink) : sink_(sink) {}
+    void write(const void* data, size_t size) override {
+        sink_(std::string_view(static_cast<const char*>(data), size));
+    }
+
+private:
+    const std::function<void(std::string_view)>& sink_;
+};
+
 // Pre-order successor of `node` inside the subtree of `root`, without recursion.
 pugi::xml_node NextInSubtree(pugi::xml_node node, pugi::xml_node root) {
     if (node.first_child()) return node.first_child();
@@ -371,6 +382,12 @@ std::string XmlDocument::SaveToString() const {
     StringWriter writer(out);
     impl_->doc.save(writer, "\t", kSaveFlags, pugi::encoding_utf8);
     return out;
+}
+
+void XmlDocument::SaveTo(const std::function<void(std::string_view)>& sink) const {
+    if (!impl_) return;
+    SinkWriter writer(sink);
+    impl_->doc.save(writer, "\t", kSaveFlags, pugi::encoding_utf8);
 }
 
 void XmlDocument::Clear() {

@@ -14,6 +14,7 @@
 //  - files declared windows-1250, windows-1252 or ISO-8859-1 are transcoded to UTF-8.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,9 @@ public:
     // given) receives the system's reason.
     bool Save(const std::string& path, std::string* why = nullptr) const;
     std::string SaveToString() const;
+    // The text SaveToString returns, handed to `sink` chunk by chunk as it is made: a caller
+    // that only reads it once (a digest) never holds all of it.
+    void SaveTo(const std::function<void(std::string_view)>& sink) const;
 
     // Empties the document.
     void Clear();

@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/MainForm.h"
+#include "app/logic/rules/UnsavedChanges.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"
@@ -151,6 +153,30 @@ private slots:
         QVERIFY(!form->HasUnsavedChanges());
         Named<QPushButton>(*Pages(*form).savePage, "MainMenuBTN13")->click();
         QCOMPARE(form->CurrentPageId(), PageId::mainPage);
+    }
+
+    // The press rebuilds the parameter lists and sets the menu's buttons: the document is
+    // compared once for the whole press, and kept once more when nothing was unsaved.
+    void theStationPagesOkComparesTheDocumentOnce() {
+        struct Case {
+            const char* what;
+            bool edited;
+            std::size_t digests;
+        };
+        const Case cases[] = {
+            {"an edit", true, 1},
+            {"no edit", false, 2},
+        };
+        for (const Case& c : cases) {
+            Load();
+            Press(Named<QPushButton>(*Pages(*form).configPage, "SubstationBTN"));
+            if (c.edited) ConfigXml->Name = "Pump station South";
+            const std::size_t before = zel::DocumentDigestCount();
+            Press(Named<QPushButton>(*Pages(*form).stationPage, "StationOKBTN"));
+            QCOMPARE(zel::DocumentDigestCount() - before, c.digests);
+            QVERIFY2(form->CurrentPageId() == PageId::configPage, c.what);
+            QVERIFY2(form->HasUnsavedChanges() == c.edited, c.what);
+        }
     }
 
     void aNewConfigurationIsProtectedLikeARead() {

@@ -7,6 +7,7 @@
 #include "app/logic/rows/DriversInUse.h"
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
+#include "model/ActuatorSchedule.h"
 #include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuatorOutputs.h"
@@ -91,8 +92,10 @@ bool Offered(const TZelActuatorDriver& driver, const TZelConfigXml& document,
 OutputListsBuild BuildOutputLists(TZelConfigXml& document, const TZelDeviceMask* mask) {
     OutputListsBuild build;
     const WorkingDocumentScope working(document);
-    // The checks of the inputs look their values up by id; one index serves every row.
+    // The checks of the inputs look their values up by id; one index serves every row, and one
+    // schedule of the data outputs' rates every data output.
     const DocumentIndexScope index(document);
+    const ActuatorScheduleScope schedule(document);
     TZelXmlNode* drivers = mask != nullptr ? FirstListItem(mask->ActuatorDrivers.get()) : nullptr;
     if (document.Actuators) {
         int position = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "model/ActuatorSchedule.h"
 #include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuators.h"
@@ -170,6 +171,8 @@ private:
         bool valid = true;
         TZelXmlNode* drivers = mask_ != nullptr ? Chain(mask_->ActuatorDrivers) : nullptr;
         if (!document_.Actuators || drivers == nullptr) return true;
+        // Every check reads the rates the data outputs run on: worked out once for them all.
+        const ActuatorScheduleScope schedule(document_);
         for (TZelActuator& actuator : document_.Actuators->Items()) {
             if ((actuator.Type == "analog") != analog) continue;
             actuator.ValidateTree(valid, text, nullptr, drivers, false);

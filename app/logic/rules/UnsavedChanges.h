@@ -2,21 +2,33 @@
 // Whether the configuration holds edits that leaving it would lose, and what leaving then asks.
 // Edits count from the moment the document was last kept: loaded from a file, read from a
 // device, made empty, saved to a file or written to a device. The document is compared as it
-// would be saved, so an edit undone by hand (or by a cancelled page) is no change.
+// would be saved, so an edit undone by hand (or by a cancelled page) is no change; what is kept
+// of it is a digest, not the text, which at a large configuration runs to tens of megabytes.
 //
 //     zel::UnsavedChanges unsaved;
 //     unsaved.MarkClean(document);              // after a load, read, save or write
 //     ...
 //     if (unsaved.Pending(document)) ...        // ask before leaving
 
-#include <string>
+#include <array>
+#include <cstddef>
 
 class TZelConfigXml;
 
 namespace zel {
 
+// A digest of the document as a configuration file would hold it (a cryptographic hash of the
+// text, so two texts that differ never meet in practice).
+using DocumentDigest = std::array<unsigned char, 32>;
+DocumentDigest DigestOf(const TZelConfigXml& document);
+// How many documents this thread has digested: each is a whole serialisation of the document.
+std::size_t DocumentDigestCount();
+
 class UnsavedChanges {
 public:
+    // Nothing kept yet: as if an empty text had been.
+    UnsavedChanges();
+
     // The document as it stands is the kept one.
     void MarkClean(const TZelConfigXml& document);
     // Whether the document differs from the kept one. A document with no device type holds
@@ -58,12 +70,9 @@ public:
     };
 
 private:
-    std::string clean_;
+    DocumentDigest clean_{};
     int openRebuilds_ = 0;
 };
-
-// The document as a configuration file would hold it.
-std::string DocumentText(const TZelConfigXml& document);
 
 // The answers to "SAVE_CONFIG_CHANGES" when a way out of the configuration would drop edits.
 enum class SaveAnswer { Yes, No, Cancel };

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/logic/rows/OutputLists.h"
+#include "model/ActuatorSchedule.h"
 #include "model/Globals.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelHardware.h"
+#include "model/ZelInternalInputs.h"
 #include "model/ZelParameters.h"
 #include "model/ZelProgramXml.h"
 #include "platform/Numbers.h"
@@ -54,6 +56,33 @@ TEST_F(OutputLists, RowsNameTheTerminalExceptInFamilyOne) {
     document_.DeviceFamily = 1;
     build = zel::BuildOutputLists(document_, mask_);
     EXPECT_EQ(Texts(build.DataOutputs), std::vector<std::string>{"Relay output"});
+}
+
+// Every row's check reads the rates the data outputs run on: worked out once for the whole
+// list, also while the checks fill in the types the file left out.
+TEST_F(OutputLists, OneScheduleOfTheRatesForAllRows) {
+    for (int pulses : {0, 10, 300}) {
+        SCOPED_TRACE(pulses);
+        ASSERT_TRUE(document_.LoadFromFile(zel::sim::FixturesDir() + "config_full.xml"));
+        for (int i = 1; i <= pulses; ++i) {
+            auto pulse = std::make_unique<TZelActuator>();
+            pulse->Id = std::to_string(100 + i);
+            pulse->Driver = "P";
+            pulse->NormalInterval = 60;
+            pulse->AlarmInterval = 60;
+            pulse->Inputs = std::make_unique<TZelInternalInputs>();
+            auto input = std::make_unique<TZelInternalInput>();
+            input->Id = "1";
+            input->Input = "sensor.3.1";
+            pulse->Inputs->Add(std::move(input));
+            document_.Actuators->Add(std::move(pulse));
+        }
+        const std::size_t before = zel::ScheduleWalkCount();
+        const zel::OutputListsBuild build = zel::BuildOutputLists(document_, mask_);
+        EXPECT_LE(zel::ScheduleWalkCount() - before, 1U);
+        EXPECT_EQ(build.DataOutputs.size(), static_cast<std::size_t>(pulses) + 1);
+        EXPECT_EQ(document_.Actuators->Items().begin()->Type, "analog");
+    }
 }
 
 TEST_F(OutputLists, TheSmallestPositiveRatesGoIntoTheSystemParameters) {

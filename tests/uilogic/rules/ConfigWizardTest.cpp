@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/logic/rules/ConfigWizard.h"
+#include "model/ActuatorSchedule.h"
 #include "model/Globals.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
@@ -158,6 +159,32 @@ TEST_F(Wizard, OneSurveyOfTheOutputsPerRunWhateverTheirNumber) {
         const std::size_t before = zel::OutputSurveyCount();
         const zel::WizardState state = zel::UpdateConfigPageButtons(input_);
         EXPECT_EQ(zel::OutputSurveyCount() - before, 1u);
+        EXPECT_EQ(state.Message, "");
+        EXPECT_TRUE(state[SaveConfigurationBTN].Enabled);
+    }
+}
+
+// Each data output's check reads the rates the data outputs run on: worked out once for each
+// kind of data output the wizard checks, however many there are, also while the checks fill in
+// the types the file left out.
+TEST_F(Wizard, OneScheduleOfTheRatesPerKindOfDataOutput) {
+    const std::string pump = zel::test::ReadWholeFile(zel::sim::FixturesDir() + "config_full.xml");
+    const std::string end = "</actuators>";
+    ASSERT_NE(pump.find(end), std::string::npos);
+    for (int pulses : {0, 10, 300}) {
+        SCOPED_TRACE(testing::Message() << pulses << " more pulse outputs");
+        std::string more;
+        for (int i = 1; i <= pulses; ++i)
+            more += "<actuator id=\"" + std::to_string(100 + i) +
+                    "\" driver=\"P\" normalinterval=\"60\" alarminterval=\"60\"><inputs>"
+                    "<input id=\"1\" input=\"sensor.3.1\"/></inputs></actuator>";
+        std::string text = pump;
+        text.insert(text.find(end), more);
+        ASSERT_TRUE(document_.LoadFromFile(zel::sim::WriteTempFile(text))) << document_.LastError;
+
+        const std::size_t before = zel::ScheduleWalkCount();
+        const zel::WizardState state = zel::UpdateConfigPageButtons(input_);
+        EXPECT_LE(zel::ScheduleWalkCount() - before, 2u);
         EXPECT_EQ(state.Message, "");
         EXPECT_TRUE(state[SaveConfigurationBTN].Enabled);
     }

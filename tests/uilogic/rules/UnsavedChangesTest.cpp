@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/logic/rules/UnsavedChanges.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelParameters.h"
+#include "platform/XmlDom.h"
 
 namespace {
 
@@ -46,6 +48,60 @@ TEST(UnsavedChanges, CountFromTheLastKeptDocument) {
     document.Parameters.reset();
     document.DeviceType.clear();
     EXPECT_FALSE(unsaved.Pending(document));
+}
+
+// The document as a configuration file would hold it: what the kept document was compared by
+// before a digest was kept instead.
+std::string TextOf(const TZelConfigXml& document) {
+    zel::XmlDocument xml;
+    EXPECT_TRUE(document.Write(xml, xml.DocumentNode()));
+    return xml.SaveToString();
+}
+
+// The digest answers as the whole text did: changed exactly when the text is, wherever the edit
+// is in a document written in many chunks, and unchanged again once the edit is undone.
+TEST(UnsavedChanges, TheDigestAnswersAsTheText) {
+    TZelConfigXml document;
+    ASSERT_TRUE(document.SetDeviceType("ZEL93II", 1, 0));
+    document.Name = "Pump station";
+    for (int i = 0; i < 3000; ++i) AddParameter(document, "P" + std::to_string(i), "7");
+    TZelParameter& first = *document.Parameters->First();
+    TZelParameter& middle = *document.Parameters->Add(std::make_unique<TZelParameter>("MID", "7"));
+    for (int i = 3000; i < 6000; ++i) AddParameter(document, "P" + std::to_string(i), "7");
+    TZelParameter& last = AddParameter(document, "LAST", "7");
+    zel::UnsavedChanges unsaved;
+    unsaved.MarkClean(document);
+    const std::string kept = TextOf(document);
+    ASSERT_GT(kept.size(), 200000U);
+
+    struct Edit {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> undo;
+        bool changes;
+    };
+    const Edit edits[] = {
+        {"nothing", [] {}, [] {}, false},
+        {"the name", [&] { document.Name = "Pump station 2"; },
+         [&] { document.Name = "Pump station"; }, true},
+        {"the first value", [&] { first.Value = "8"; }, [&] { first.Value = "7"; }, true},
+        {"a value in the middle", [&] { middle.Value = "7 "; }, [&] { middle.Value = "7"; },
+         true},
+        {"an id's case", [&] { middle.Id = "mid"; }, [&] { middle.Id = "MID"; }, true},
+        {"the last value", [&] { last.Value = "70"; }, [&] { last.Value = "7"; }, true},
+        {"markup in a text", [&] { last.Value = "<7> & \"7\""; }, [&] { last.Value = "7"; },
+         true},
+        {"a value set to what it holds", [&] { middle.Value = "7"; }, [] {}, false},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        edit.make();
+        EXPECT_EQ(TextOf(document) != kept, edit.changes);
+        EXPECT_EQ(unsaved.Pending(document), edit.changes);
+        edit.undo();
+        EXPECT_EQ(TextOf(document), kept);
+        EXPECT_FALSE(unsaved.Pending(document));
+    }
 }
 
 TEST(UnsavedChanges, ARebuildInsideAnotherIsPartOfIt) {
