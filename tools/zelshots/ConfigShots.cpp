@@ -19,6 +19,7 @@
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/StationPage.h"
 #include "dialogs/AnalogOutputForm.h"
+#include "dialogs/SensorForm.h"
 #include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorOutput.h"
@@ -26,6 +27,7 @@
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
+#include "model/ZelSensors.h"
 #include "tests/uisupport/FixtureFolder.h"
 #include "tests/uisupport/Named.h"
 #include "tools/zelshots/ShotRegistry.h"
@@ -164,6 +166,19 @@ const Register kSensorsShipped(888, "sensors-page-new-items-shipped", [](Context
     Named<zel::ItemList>(page, "SensorList")
         ->setCurrentIndex(Named<zel::ItemList>(page, "SensorList")->model()->index(2, 0));
     return ShowPage(c, PageId::sensorsPage, "CONFIGURE_SUBSTATION");
+});
+
+// The GPS receiver of a ZEL-070 as its dialog shows it: the receiver's own terminal only.
+const Register kGpsReceiverShipped(890, "sensor-gps-receiver-shipped", [](Context& c) {
+    NewOnShippedCatalogue(c, QStringLiteral("ZEL-070 2.x"));
+    SensorsPage& page = *Pages(c.Form).sensorsPage;
+    AddFromList(Named<zel::ItemList>(page, "AvailableSensorList"), "GPS receiver",
+                Named<QPushButton>(page, "AddSensorBtn"));
+    if (!ConfigXml->Sensors || !ConfigXml->Sensors->First())
+        throw std::runtime_error("no GPS receiver in the walk");
+    auto& receiver = static_cast<TZelSensor&>(*ConfigXml->Sensors->First());
+    return c.Keep(std::make_unique<TSensorForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
+                                                CurrentDeviceType, ProgramXml, receiver, nullptr));
 });
 
 // The second analog output of a ZEL-93 III: the outputs the first leaves free, its own chosen.
