@@ -216,13 +216,8 @@ std::vector<std::string_view> ArgumentFields(std::string_view arguments) {
     return fields;
 }
 
-// How a refusal shows what a value holds: '>' or "Error".
-std::string ShownStop(std::string_view stop) {
-    return stop.size() == 1 ? "'" + std::string(stop) + "'" : "\"" + std::string(stop) + "\"";
-}
-
 std::string Stops(const std::string& what, std::string_view stop) {
-    return FormatText(Text("VALUE_STOPS_ANSWER"), {what, ShownStop(stop)});
+    return FormatText(Text("VALUE_STOPS_ANSWER"), {what, ShownAnswerStop717(stop)});
 }
 
 std::string TooLong(const std::string& what, std::size_t characters) {
@@ -249,6 +244,10 @@ std::string_view AnswerStopIn717(std::string_view value) {
     if (value.find('>') != std::string_view::npos) return ">";
     if (value.find("Error") != std::string_view::npos) return "Error";
     return {};
+}
+
+std::string ShownAnswerStop717(std::string_view stop) {
+    return stop.size() == 1 ? "'" + std::string(stop) + "'" : "\"" + std::string(stop) + "\"";
 }
 
 std::optional<RefusedLine717> RefusedSettingLine717(std::string_view command,

@@ -102,6 +102,8 @@ std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arg
 // What in `value` would stop the link's answer early when the device repeats it: ">" or
 // "Error" (compared as the link does, case and all); empty when nothing would.
 std::string_view AnswerStopIn717(std::string_view value);
+// How a refusal shows such a stop: '>' quoted as a character, "Error" as a word.
+std::string ShownAnswerStop717(std::string_view stop);
 // A setting line the link could not take the answer to: the first argument holding '>' or
 // "Error", else an answer too long; none when the answer is taken whole.
 std::optional<RefusedLine717> RefusedSettingLine717(std::string_view command,

@@ -125,17 +125,6 @@ bool ToUtf8(std::string& bytes) {
     return true;
 }
 
-class StringWriter : public pugi::xml_writer {
-public:
-    explicit StringWriter(std::string& out) : out_(out) {}
-    void write(const void* data, size_t size) override {
-        out_.append(static_cast<const char*>(data), size);
-    }
-
-private:
-    std::string& out_;
-};
-
 class SinkWriter : public pugi::xml_writer {
 public:
     explicit SinkWriter(const std::function<void(std::string_view)>& sink) : sink_(sink) {}
@@ -378,9 +367,7 @@ bool XmlDocument::Save(const std::string& path, std::string* why) const {
 
 std::string XmlDocument::SaveToString() const {
     std::string out;
-    if (!impl_) return out;
-    StringWriter writer(out);
-    impl_->doc.save(writer, "\t", kSaveFlags, pugi::encoding_utf8);
+    SaveTo([&out](std::string_view chunk) { out.append(chunk); });
     return out;
 }
 

@@ -51,9 +51,7 @@ std::string CutToTextLimit(std::string_view text, int size) {
 std::string RepeatedTextRefusal(std::string_view text) {
     const std::string_view stop = AnswerStopIn717(text);
     if (stop.empty()) return {};
-    const std::string shown =
-        stop.size() == 1 ? "'" + std::string(stop) + "'" : "\"" + std::string(stop) + "\"";
-    return FormatText(Text("TEXT_STOPS_ANSWER"), {shown});
+    return FormatText(Text("TEXT_STOPS_ANSWER"), {ShownAnswerStop717(stop)});
 }
 
 }  // namespace zel
