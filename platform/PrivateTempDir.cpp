@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/MessageText.h"
+#include "platform/Text.h"
 
 namespace zel {
 
