@@ -5,38 +5,54 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/FdIo.h"
-#include "platform/Files.h"
+#include "platform/LinkWalk.h"
 #include "platform/TextModeFile.h"
+#include "platform/UniqueFd.h"
 
 namespace zel {
 
 namespace {
 
-// Keeps what follows the first kKeepFrom bytes. The tail replaces the log through AtomicWrite,
-// so a crash half-way leaves the old log whole.
-void Trim(const std::string& path) {
-    int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return;
+// Opens the log's file for one line: never through a link, never waiting on a FIFO or a
+// device, and only a regular file.
+UniqueFd OpenLogFile(int folder, const std::string& name, int access) {
+    UniqueFd fd(::openat(folder, name.c_str(),
+                         access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    struct stat st {};
+    if (fd && (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.Reset();
+    return fd;
+}
+
+// Keeps what follows the first kKeepFrom bytes. The tail replaces the log through the atomic
+// writer in the log's folder, so a crash half-way leaves the old log whole.
+void Trim(int folder, const std::string& name) {
+    const UniqueFd in = OpenLogFile(folder, name, O_RDONLY);
+    if (!in) return;
     std::string tail;
     std::vector<char> chunk(65536);
     off_t pos = static_cast<off_t>(CommunicationLog::kKeepFrom);
     bool ok = true;
     for (;;) {
-        ssize_t n = ::pread(in, chunk.data(), chunk.size(), pos);
+        ssize_t n = ::pread(in.Get(), chunk.data(), chunk.size(), pos);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
         tail.append(chunk.data(), static_cast<std::size_t>(n));
         pos += n;
     }
-    ::close(in);
-    if (ok) AtomicWrite(path, tail);
+    if (!ok) return;
+    AtomicFileWriter writer(name, {.folder = folder});
+    if (writer.Write(tail)) writer.Commit();
 }
 
 }  // namespace
@@ -52,6 +68,8 @@ CommunicationLog& CommunicationLog::Default() {
 void CommunicationLog::SetPath(std::string path) {
     std::lock_guard lock(mutex_);
     path_ = std::move(path);
+    folder_.Reset();
+    name_.clear();
 }
 
 std::string CommunicationLog::Path() const {
@@ -105,17 +123,34 @@ void CommunicationLog::Write(std::string_view text, std::span<const std::uint8_t
     // Text mode as the log has always had it: every line feed is CR LF on disk.
     const std::string line = TextModeFile::ToDisk(FormatLine(clock_->WallNow(), t, d, hex));
 
-    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    UniqueFd fd = OpenForLine();
+    if (!fd) return;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kTrimAbove) {
-        ::close(fd);
-        Trim(path_);
-        fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) return;
+    if (::fstat(fd.Get(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kTrimAbove) {
+        fd.Reset();
+        Trim(folder_.Get(), name_);
+        fd = OpenForLine();
+        if (!fd) return;
     }
-    WriteAll(fd, line);
-    ::close(fd);
+    WriteAll(fd.Get(), line);
+}
+
+UniqueFd CommunicationLog::OpenForLine() {
+    for (;;) {
+        const bool judgedNow = !folder_;
+        if (judgedNow) {
+            WalkedPath walk = AtomicFileWriter::Walk(path_);
+            if (!walk.error.empty() || (walk.exists && !S_ISREG(walk.info.st_mode))) return {};
+            folder_ = std::move(walk.folder);
+            name_ = std::move(walk.name);
+        }
+        UniqueFd fd = OpenLogFile(folder_.Get(), name_, O_WRONLY | O_APPEND | O_CREAT);
+        if (fd) return fd;
+        // What the name holds or the folder changed since the path was judged: judged again.
+        folder_.Reset();
+        name_.clear();
+        if (judgedNow) return {};
+    }
 }
 
 }  // namespace zel

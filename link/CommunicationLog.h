@@ -1,6 +1,13 @@
 #pragma once
 // The communication log: one stamped line per link event, command or answer, appended to a
 // text file that keeps itself below about 4 MiB by dropping its older part.
+//
+// The log's path obeys the program's writer (zel::AtomicFileWriter): it is walked by the
+// writer's rule on links when the log is first opened, and the folder reached is held, so
+// that the lines after are appended through that folder's descriptor without following a
+// link. Whatever was swapped in at the name since makes the path judged again. Only a regular
+// file is written to: a FIFO, a device or a folder at the name loses the line, and the open
+// never waits on it.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +17,7 @@
 #include <string_view>
 
 #include "platform/Clock.h"
+#include "platform/UniqueFd.h"
 
 namespace zel {
 
@@ -45,8 +53,14 @@ public:
                                   bool hex);
 
 private:
+    // The log opened for appending one line (the lock held); an empty descriptor when it
+    // cannot or must not be written.
+    UniqueFd OpenForLine();
+
     mutable std::mutex mutex_;
     std::string path_;
+    UniqueFd folder_;   // the folder path_ was judged to lead to; empty until judged
+    std::string name_;  // the log's name in it
     Clock* clock_;
     Mask mask_;
 };

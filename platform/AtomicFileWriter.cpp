@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/LinkWalk.h"
 #include "platform/MessageText.h"
 #include "platform/TextModeFile.h"
+#include "platform/UniqueFd.h"
 
 namespace zel {
 
@@ -23,6 +25,12 @@ namespace {
 std::mutex g_faultsLock;
 AtomicFileWriter::Faults g_faults;
 OwnerOf g_owners;
+std::optional<uid_t> g_user;
+
+uid_t RunningUser() {
+    const std::lock_guard lock(g_faultsLock);
+    return g_user.value_or(::geteuid());
+}
 
 constexpr std::string_view kLinkReason = "it is a symbolic link";
 
@@ -51,10 +59,19 @@ std::string FolderOf(const std::string& path) {
 
 // Why open() would refuse to write the existing file: its permission bits and ACLs, an
 // immutable flag, a read-only mount, but not for root, whom the kernel lets write.
-std::string WriteRefusal(const std::string& path) {
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return {};
+std::string WriteRefusal(int folder, const std::string& name) {
+    if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) == 0) return {};
     if (errno == EACCES || errno == EPERM) return "it is read-only";
     return SystemReason(errno);
+}
+
+// Makes a rename in `folder` durable. A descriptor the walk opened only for looking names up
+// cannot be synced: the folder is then opened for reading through it. Not every file system
+// allows this, so failure is ignored.
+void SyncFolder(int folder) {
+    if (::fsync(folder) == 0) return;
+    const UniqueFd readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (readable) ::fsync(readable.Get());
 }
 
 }  // namespace
@@ -69,6 +86,16 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options)
     bool exists = false;
     if (!(options_.folder >= 0 ? OpenInFolder(path, st, exists) : OpenByPath(path, st, exists)))
         return;
+    // Root's temporary file is root's: it takes the owner and group of the file it replaces
+    // first (a change of owner clears the set-id bits, which the mode below gives back).
+    struct stat made {};
+    if (exists && RunningUser() == 0 && ::fstat(fd_, &made) == 0 &&
+        (made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
+        ::fchown(fd_, st.st_uid, st.st_gid) != 0) {
+        Fail(SystemReason(errno));
+        Discard();
+        return;
+    }
     // A replaced file keeps its own permissions; a new one may hold device passwords.
     mode_t mode = options_.newFileMode == kUserUmask ? (0666 & ~ProcessUmask())
                                                      : static_cast<mode_t>(options_.newFileMode);
@@ -79,21 +106,30 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options)
     }
 }
 
-bool AtomicFileWriter::OpenByPath(const std::string& path, struct stat& st, bool& exists) {
+WalkedPath AtomicFileWriter::Walk(const std::string& path) {
     OwnerOf owners;
+    std::optional<uid_t> user;
     {
         const std::lock_guard lock(g_faultsLock);
         owners = g_owners;
+        user = g_user;
     }
-    const WalkedPath walk = WalkToFile(path, owners);
+    return WalkToFile(path, owners, user.value_or(::geteuid()));
+}
+
+bool AtomicFileWriter::OpenByPath(const std::string& path, struct stat& st, bool& exists) {
+    WalkedPath walk = Walk(path);
     if (!walk.error.empty()) return Fail(walk.error);
     // Replace the file a link at the name points to, not the link.
     target_ = walk.nameWasLink ? walk.path : path;
     exists = walk.exists;
     st = walk.info;
     if (exists && !S_ISREG(st.st_mode)) return Fail("not a regular file");
+    folder_ = std::move(walk.folder);
+    dir_ = folder_.Get();
+    name_ = std::move(walk.name);
     if (exists) {
-        if (std::string why = WriteRefusal(target_); !why.empty()) return Fail(std::move(why));
+        if (std::string why = WriteRefusal(dir_, name_); !why.empty()) return Fail(std::move(why));
     }
 
     // Behind a link the folder is not the one the caller's message names: name it.
@@ -105,16 +141,9 @@ bool AtomicFileWriter::OpenByPath(const std::string& path, struct stat& st, bool
         const std::lock_guard lock(g_faultsLock);
         if (!g_faults.Folder.empty() && g_faults.Folder == folder) faults_ = g_faults;
     }
+    if (faults_.BeforeTemporary) faults_.BeforeTemporary();
     if (faults_.OpenError != 0) return refusedByFolder(faults_.OpenError);
-    // A name of its own rather than the target's with something added: the target's name may
-    // already be as long as the file system allows.
-    const std::string pattern = folder + "/" + std::string(kTempPrefix) + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return refusedByFolder(errno);
-    temp_.assign(name.data());
-    fd_ = fd;
+    if (const int error = MakeTemporary(); error != 0) return refusedByFolder(error);
     return true;
 }
 
@@ -122,28 +151,37 @@ bool AtomicFileWriter::OpenInFolder(const std::string& name, struct stat& st, bo
     if (name.find('/') != std::string::npos || name == "." || name == "..")
         return Fail("not a file name");
     target_ = name;
-    exists = ::fstatat(options_.folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    dir_ = options_.folder;
+    name_ = name;
+    exists = ::fstatat(dir_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) return Fail(SystemReason(errno));
     if (exists && S_ISLNK(st.st_mode)) return Fail(std::string(kLinkReason));
     if (exists && !S_ISREG(st.st_mode)) return Fail("not a regular file");
-    // A name no one can have put a link at: the file must be made by this call.
+    if (const int error = MakeTemporary(); error != 0) return Fail(SystemReason(error));
+    return true;
+}
+
+int AtomicFileWriter::MakeTemporary() {
+    // A name no one can have put a link at: the file must be made by this call. A name of its
+    // own rather than the target's with something added: the target's name may already be as
+    // long as the file system allows.
     for (int attempt = 0; attempt < 64; ++attempt) {
         std::string candidate = std::string(kTempPrefix) + RandomName(6);
-        const int fd = ::openat(options_.folder, candidate.c_str(),
+        const int fd = ::openat(dir_, candidate.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             temp_ = std::move(candidate);
             fd_ = fd;
-            return true;
+            return 0;
         }
-        if (errno != EEXIST) return Fail(SystemReason(errno));
+        if (errno != EEXIST) return errno;
     }
-    return Fail(SystemReason(EEXIST));
+    return EEXIST;
 }
 
 std::string AtomicFileWriter::TargetProblemInFolder() const {
     struct stat st {};
-    if (::fstatat(options_.folder, target_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(dir_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) return SystemReason(errno);
         return options_.checkTarget ? options_.checkTarget(nullptr) : std::string();
     }
@@ -162,6 +200,11 @@ void AtomicFileWriter::SetOwners(OwnerOf owners) {
     g_owners = std::move(owners);
 }
 
+void AtomicFileWriter::SetRunningUser(std::optional<uid_t> user) {
+    const std::lock_guard lock(g_faultsLock);
+    g_user = user;
+}
+
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
 bool AtomicFileWriter::Fail(std::string reason) {
@@ -176,10 +219,7 @@ void AtomicFileWriter::Discard() {
         fd_ = -1;
     }
     if (!temp_.empty()) {
-        if (options_.folder >= 0)
-            ::unlinkat(options_.folder, temp_.c_str(), 0);
-        else
-            ::unlink(temp_.c_str());
+        ::unlinkat(dir_, temp_.c_str(), 0);
         temp_.clear();
     }
 }
@@ -218,28 +258,16 @@ bool AtomicFileWriter::Commit() {
     if (::close(fd_) != 0) Fail(SystemReason(errno));
     fd_ = -1;
     if (!failed_ && options_.folder >= 0) {
-        if (std::string why = TargetProblemInFolder(); !why.empty())
-            Fail(std::move(why));
-        else if (::renameat(options_.folder, temp_.c_str(), options_.folder, target_.c_str()) != 0)
-            Fail(SystemReason(errno));
-    } else if (!failed_ && ::rename(temp_.c_str(), target_.c_str()) != 0) {
-        Fail(SystemReason(errno));
+        if (std::string why = TargetProblemInFolder(); !why.empty()) Fail(std::move(why));
     }
+    if (!failed_ && ::renameat(dir_, temp_.c_str(), dir_, name_.c_str()) != 0)
+        Fail(SystemReason(errno));
     if (failed_) {
         Discard();
         return false;
     }
     temp_.clear();
-    // Make the rename itself durable; not every file system allows this, so failure is ignored.
-    if (options_.folder >= 0) {
-        ::fsync(options_.folder);
-        return true;
-    }
-    const int dirFd = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    SyncFolder(dir_);
     return true;
 }
 

@@ -8,14 +8,18 @@
 // name is followed and the file it points to is replaced (the link stays); every link on the
 // way is judged as the kernel judges the links of a path walk (zel::WalkToFile): another
 // user's link in a shared sticky folder is refused, whatever the system's setting says, and so
-// are more than 40 links. The user's own links, and links in folders that are not shared that
-// way, are followed; a link to a file that does not exist yet makes the file at the link's
-// target, in a folder that must exist. An existing target the running user may not write (as
-// open() judges it: ACLs and immutable files count, root may write) stays as it is, and so
-// does one that is not a regular file. A replaced file keeps its permission bits; a new one is
-// created 0600 unless the options say otherwise. The temporary file has a short name of its
-// own (".zeltmp-" and six random characters), so that every name the file system takes for
-// the target can be saved.
+// are more than 40 links; run by root, a link is followed only when it is root's or its owner
+// also owns what it leads to. The user's own links, and links in folders that are not shared
+// that way, are followed; a link to a file that does not exist yet makes the file at the
+// link's target, in a folder that must exist. An existing target the running user may not
+// write (as open() judges it: ACLs and immutable files count, root may write) stays as it is,
+// and so does one that is not a regular file. A replaced file keeps its permission bits, and
+// when root replaces it its owner and group too (a save must not take a file away from its
+// owner); a new one is created 0600 unless the options say otherwise. The temporary file has a
+// short name of its own (".zeltmp-" and six random characters), so that every name the file
+// system takes for the target can be saved. It is made, renamed and on failure removed
+// through the descriptor of the folder the walk judged, never by path again: a folder renamed
+// or swapped for a link meanwhile takes nothing anywhere else.
 //
 // Without links (Options::folder): for a file no one may redirect, such as the access
 // passwords. The target is a name inside a folder the caller holds open and judged; the
@@ -33,11 +37,13 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/LinkWalk.h"
+#include "platform/UniqueFd.h"
 
 namespace zel {
 
@@ -98,25 +104,37 @@ public:
     // The failure was the byte cap of the options, not the disk.
     bool CapReached() const { return capReached_; }
 
+    // Follows `path` as the writer does (zel::WalkToFile for the running user, with the seams
+    // below): for files written by other means that must obey the same rule on links.
+    static WalkedPath Walk(const std::string& path);
+
     // A test seam standing in for a full or read-only disk where a test cannot mount one:
     // while set, for targets in Folder, making the temporary file fails with the errno value
-    // OpenError and each write with WriteError (0: no fault). Tests restore the default.
+    // OpenError and each write with WriteError (0: no fault); BeforeTemporary, when set, runs
+    // between the walk and the making of the temporary file. Tests restore the default.
     struct Faults {
         std::string Folder;
         int OpenError = 0;
         int WriteError = 0;
+        std::function<void()> BeforeTemporary = {};
     };
     static void SetFaults(Faults faults);
     // A test seam standing in for a second account: while set, it tells whose a file or folder
     // is (instead of its st_uid) when the links on the way are judged. Tests restore the
     // default (an empty one).
     static void SetOwners(OwnerOf owners);
+    // A test seam standing in for root or another user: while set, the writer judges links
+    // and keeps owners as if it ran with this effective user id. Tests restore the default
+    // (none: the process's own).
+    static void SetRunningUser(std::optional<uid_t> user);
 
 private:
     // Resolves the target and makes the temporary file beside it: by path, or (without links)
     // in the open folder of the options. False when the writer failed.
     bool OpenByPath(const std::string& path, struct stat& st, bool& exists);
     bool OpenInFolder(const std::string& name, struct stat& st, bool& exists);
+    // Makes the temporary file in dir_; 0 or the errno value of the failure.
+    int MakeTemporary();
     // Just before the rename, in the open folder: why the name must not be replaced.
     std::string TargetProblemInFolder() const;
     bool WriteDisk(std::string_view bytes);
@@ -126,7 +144,10 @@ private:
 
     Options options_;
     std::string target_;  // the regular file that is replaced (a link already followed)
-    std::string temp_;    // in the open folder of the options: a name there
+    UniqueFd folder_;     // by path: the folder the walk judged
+    int dir_ = -1;        // the folder written in: folder_ or the open folder of the options
+    std::string name_;    // the target's name in dir_
+    std::string temp_;    // the temporary file's name in dir_
     int fd_ = -1;
     std::uint64_t written_ = 0;
     bool failed_ = false;

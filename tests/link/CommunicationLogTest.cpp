@@ -1,12 +1,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "link/CommunicationLog.h"
+#include "platform/UniqueFd.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/platform/ScopedUsers.h"
+#include "tests/sim/TempFolder.h"
 
 namespace {
 
@@ -118,6 +128,98 @@ TEST(CommunicationLog, TrimsOnlyPastTheLimitAndKeepsTheNewerPart) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                                 std::filesystem::directory_iterator()),
                   1);
+    }
+}
+
+// The log's name is judged as the program's writer judges a name it saves to: another user's
+// link is followed only where the writer would follow it, and only a regular file is written
+// to; a FIFO there, read or not, never makes the log wait. A refused log loses the line and
+// leaves what is at its name as it was. Each row runs with the thing at the name from the
+// start, and put there after the log was opened. "shared" is sticky and writable by all,
+// "plain" an ordinary folder; a link leads to home/target.log.
+TEST(CommunicationLog, TheLogsNameIsJudgedAsTheWriterJudgesIt) {
+    enum class AtName { Link, Fifo, ReadFifo, Folder };
+    const struct {
+        const char* what;
+        const char* log;
+        AtName put;
+        std::vector<std::string> others;  // another user's
+        std::vector<std::string> thirds;  // a third user's
+        bool asRoot;
+        bool followed;  // the line went to home/target.log
+    } cases[] = {
+        {"one's own link", "plain/zelprogrammer.log", AtName::Link, {}, {}, false, true},
+        {"another user's link in a shared folder", "shared/zelprogrammer.log", AtName::Link,
+         {"shared/zelprogrammer.log"}, {}, false, false},
+        {"as root, another user's link to a third user's file", "plain/zelprogrammer.log",
+         AtName::Link, {"plain/zelprogrammer.log"}, {"home/target.log"}, true, false},
+        {"a FIFO no one reads", "plain/zelprogrammer.log", AtName::Fifo, {}, {}, false, false},
+        {"a FIFO someone reads", "plain/zelprogrammer.log", AtName::ReadFifo, {}, {}, false, false},
+        {"a folder", "plain/zelprogrammer.log", AtName::Folder, {}, {}, false, false},
+    };
+    namespace fs = std::filesystem;
+    zel::test::TempFolder folder;
+    int row = 0;
+    for (const auto& c : cases) {
+        for (const bool afterOpening : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (afterOpening ? ", after the first line" : ""));
+            const std::string base = folder.File(std::to_string(++row));
+            for (const char* name : {"plain", "home", "shared"})
+                ASSERT_TRUE(fs::create_directories(base + "/" + name));
+            ASSERT_EQ(::chmod((base + "/shared").c_str(), 01777), 0);
+            const std::string target = base + "/home/target.log";
+            std::ofstream(target, std::ios::binary) << "before\r\n";
+            const std::string path = base + "/" + c.log;
+            CommunicationLog log(path);
+            if (afterOpening) {
+                log.Write("opened");
+                ASSERT_TRUE(fs::remove(path));
+            }
+            switch (c.put) {
+                case AtName::Link:
+                    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+                    break;
+                case AtName::Fifo:
+                case AtName::ReadFifo:
+                    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                    break;
+                case AtName::Folder:
+                    ASSERT_TRUE(fs::create_directory(path));
+                    break;
+            }
+            zel::UniqueFd reader;
+            if (c.put == AtName::ReadFifo)
+                reader.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            std::vector<std::string> others;
+            for (const std::string& other : c.others) others.push_back(base + "/" + other);
+            std::vector<std::string> thirds;
+            for (const std::string& third : c.thirds) thirds.push_back(base + "/" + third);
+            {
+                const zel::test::ScopedUsers users(others, thirds, c.asRoot);
+                // A log that waited would stall every device operation: the line is written on
+                // a helper, and a reader frees it should it wait.
+                auto line = std::async(std::launch::async, [&log] { log.Write("Comport open"); });
+                if (line.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+                    ADD_FAILURE() << "the log waits";
+                    const zel::UniqueFd freeing(::open(path.c_str(), O_RDONLY | O_NONBLOCK));
+                    line.wait();
+                }
+            }
+            const std::string written = zel::test::ReadWholeFile(target);
+            EXPECT_TRUE(written.starts_with("before\r\n")) << written;
+            EXPECT_EQ(written.ends_with(" Comport open\r\n"), c.followed) << written;
+            if (reader) {
+                char byte = 0;
+                EXPECT_LE(::read(reader.Get(), &byte, 1), 0);  // nothing came
+            }
+            // What was put at the name stays, and nothing was left beside it.
+            struct stat info {};
+            ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+            EXPECT_FALSE(S_ISREG(info.st_mode));
+            const fs::path logFolder = fs::path(path).parent_path();
+            EXPECT_EQ(std::distance(fs::directory_iterator(logFolder), fs::directory_iterator()),
+                      1);
+        }
     }
 }
 

@@ -47,8 +47,8 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
 
 // A link whose transport is our end of a socketpair; the other end goes to lrzsz.
 struct Link {
+    test::CapturedLog log;  // outlives the link, which logs as it closes
     std::unique_ptr<TZelInterface> link;
-    test::CapturedLog log;
     int theirs = -1;
 };
 

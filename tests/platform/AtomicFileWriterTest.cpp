@@ -9,7 +9,6 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "platform/TextModeFile.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/NoWriteOverride.h"
+#include "tests/platform/ScopedUsers.h"
 #include "tests/sim/SmallDisk.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/sim/TestNames.h"
@@ -325,26 +325,6 @@ TEST_F(AtomicFileWriterTest, WithoutLinksOnlyTheOpenFolderIsWritten) {
     ::close(fd);
 }
 
-// Another user's files without a second account: the paths named (links not followed) are
-// theirs for as long as the guard lives.
-class ScopedOtherOwner {
-public:
-    explicit ScopedOtherOwner(const std::vector<std::string>& paths) {
-        std::set<std::pair<dev_t, ino_t>> theirs;
-        for (const std::string& path : paths) {
-            struct stat info {};
-            EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-            theirs.insert({info.st_dev, info.st_ino});
-        }
-        AtomicFileWriter::SetOwners([theirs, other = ::geteuid() + 1000](const struct stat& info) {
-            return theirs.contains({info.st_dev, info.st_ino}) ? other : info.st_uid;
-        });
-    }
-    ~ScopedOtherOwner() { AtomicFileWriter::SetOwners({}); }
-    ScopedOtherOwner(const ScopedOtherOwner&) = delete;
-    ScopedOtherOwner& operator=(const ScopedOtherOwner&) = delete;
-};
-
 // Everything under `base` (links not followed): file contents, link targets, folders.
 std::map<std::string, std::string> Scene(const std::string& base) {
     std::map<std::string, std::string> scene;
@@ -368,9 +348,11 @@ std::string InRow(std::string text, const std::string& base) {
 
 // Links at the name and on the way are judged as the kernel judges them in a path walk: in a
 // folder that is sticky and writable by all ("shared"), in an ordinary one ("plain") and in
-// one writable by all but not sticky ("open"). What the links reach is in "home": notes.txt
-// (0644), ro.txt (0444) and the folder "locked" (0555). "$" is the row's folder. Every row runs
-// without root's power to write anything, so that it means the same as root and as a user.
+// one writable by all but not sticky ("open"); run by root, also by whose file, folder or
+// place for a new file each leads to. What the links reach is in "home": notes.txt (0644),
+// ro.txt (0444) and the folder "locked" (0555). "$" is the row's folder; users 1000 and 2000
+// are another and a third user in the rows run as root. Every row runs without root's power
+// to write anything, so that it means the same whoever runs the test.
 TEST_F(AtomicFileWriterTest, LinksAreFollowedAsTheKernelWouldFollowThem) {
     const std::string kForeign = "is a symbolic link of another user in a shared folder";
     const struct {
@@ -381,6 +363,8 @@ TEST_F(AtomicFileWriterTest, LinksAreFollowedAsTheKernelWouldFollowThem) {
         std::string reason;   // empty: saved
         std::string written;  // the file that holds the new text when saved
         mode_t mode;          // and its mode then
+        std::vector<std::string> thirds = {};  // a third user's
+        bool asRoot = false;
     } cases[] = {
         {"one's own link in a shared folder", {{"shared/report.xml", "$/home/notes.txt"}}, {},
          "shared/report.xml", "", "home/notes.txt", 0644},
@@ -414,6 +398,34 @@ TEST_F(AtomicFileWriterTest, LinksAreFollowedAsTheKernelWouldFollowThem) {
          "plain/report.xml", "$/plain/report.xml: Too many levels of symbolic links", "", 0},
         {"a new file in a shared folder", {}, {}, "shared/report.xml", "", "shared/report.xml",
          0600},
+        {"as root, another user's link in an ordinary folder to a third user's file",
+         {{"plain/report.xml", "$/home/notes.txt"}}, {"plain/report.xml"}, "plain/report.xml",
+         "it is a symbolic link of user 1000 to a file of user 2000", "", 0, {"home/notes.txt"},
+         true},
+        {"as root, another user's link to a file of theirs",
+         {{"plain/report.xml", "$/home/notes.txt"}}, {"plain/report.xml", "home/notes.txt"},
+         "plain/report.xml", "", "home/notes.txt", 0644, {}, true},
+        {"as root, root's own link to another user's file",
+         {{"plain/report.xml", "$/home/notes.txt"}}, {"home/notes.txt"}, "plain/report.xml", "",
+         "home/notes.txt", 0644, {}, true},
+        {"as root, another user's link to a third user's folder on the way",
+         {{"plain/docs", "$/home"}}, {"plain/docs"}, "plain/docs/notes.txt",
+         "$/plain/docs is a symbolic link of user 1000 to a folder of user 2000", "", 0, {"home"},
+         true},
+        {"as root, another user's link to a new file in a third user's folder",
+         {{"plain/report.xml", "../home/new.xml"}}, {"plain/report.xml"}, "plain/report.xml",
+         "it is a symbolic link of user 1000 into a folder of user 2000", "", 0, {"home"}, true},
+        {"as root, another user's link to a new file in a folder of theirs",
+         {{"plain/report.xml", "../home/new.xml"}}, {"plain/report.xml", "home"},
+         "plain/report.xml", "", "home/new.xml", 0600, {}, true},
+        {"as root, a third user's link on the way of another user's link to their own file",
+         {{"plain/report.xml", "$/open/hop"}, {"open/hop", "$/home/notes.txt"}},
+         {"plain/report.xml", "home/notes.txt"}, "plain/report.xml",
+         "$/open/hop is a symbolic link of user 2000 to a file of user 1000", "", 0, {"open/hop"},
+         true},
+        {"as root, another user's link to a file of theirs in a shared folder",
+         {{"shared/report.xml", "$/home/notes.txt"}}, {"shared/report.xml", "home/notes.txt"},
+         "shared/report.xml", "it " + kForeign, "", 0, {}, true},
     };
     test::TempFolder folder;
     int row = 0;
@@ -432,14 +444,17 @@ TEST_F(AtomicFileWriterTest, LinksAreFollowedAsTheKernelWouldFollowThem) {
         ASSERT_EQ(::chmod((base + "/home/ro.txt").c_str(), 0444), 0);
         for (const auto& [name, target] : c.links)
             ASSERT_EQ(::symlink(InRow(target, base).c_str(), (base + "/" + name).c_str()), 0);
-        std::vector<std::string> others;
-        for (const std::string& other : c.others) others.push_back(base + "/" + other);
+        const auto inBase = [&base](const std::vector<std::string>& names) {
+            std::vector<std::string> paths;
+            for (const std::string& name : names) paths.push_back(base + "/" + name);
+            return paths;
+        };
         std::map<std::string, std::string> expected = Scene(base);
 
         bool saved = false;
         std::string reason;
         {
-            const ScopedOtherOwner owners(others);
+            const test::ScopedUsers users(inBase(c.others), inBase(c.thirds), c.asRoot);
             const test::ScopedNoWriteOverride noOverride;
             ASSERT_TRUE(noOverride.Active());
             AtomicFileWriter writer(base + "/" + c.save);
@@ -454,6 +469,114 @@ TEST_F(AtomicFileWriterTest, LinksAreFollowedAsTheKernelWouldFollowThem) {
         }
         // Links stay links, and nothing else changed or was left behind.
         EXPECT_EQ(Scene(base), expected);
+    }
+}
+
+// Root's save gives the file back to whom it belonged, with its group and mode (set-id bits
+// too, which a change of owner clears), whether reached by its name or through a link root
+// follows; a file root makes is root's.
+TEST_F(AtomicFileWriterTest, RootKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    constexpr uid_t kOwner = 1234;
+    constexpr gid_t kGroup = 1235;
+    const struct {
+        const char* what;
+        const char* save;
+        uid_t linkOwner;  // of the link at `save`, when there is one
+        mode_t mode;
+    } cases[] = {
+        {"by its name", "home/notes.txt", 0, 0640},
+        {"through root's own link", "plain/report.xml", 0, 0640},
+        {"through its owner's own link", "plain/report.xml", kOwner, 0604},
+        {"with set-id bits", "home/notes.txt", 0, 06750},
+    };
+    test::TempFolder folder;
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string base = folder.File(std::to_string(++row));
+        ASSERT_TRUE(fs::create_directories(base + "/plain"));
+        ASSERT_TRUE(fs::create_directories(base + "/home"));
+        const std::string notes = base + "/home/notes.txt";
+        ASSERT_TRUE(AtomicWrite(notes, "notes"));
+        ASSERT_EQ(::chown(notes.c_str(), kOwner, kGroup), 0);
+        ASSERT_EQ(::chmod(notes.c_str(), c.mode), 0);
+        const std::string link = base + "/plain/report.xml";
+        ASSERT_EQ(::symlink(notes.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)), 0);
+
+        ASSERT_TRUE(AtomicWrite(base + "/" + c.save, "new text"));
+        struct stat info {};
+        ASSERT_EQ(::lstat(notes.c_str(), &info), 0);
+        EXPECT_EQ(test::ReadWholeFile(notes), "new text");
+        EXPECT_EQ(info.st_uid, kOwner);
+        EXPECT_EQ(info.st_gid, kGroup);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(Entries(base + "/home"), 1);
+    }
+    const std::string fresh = folder.File("fresh.xml");
+    ASSERT_TRUE(AtomicWrite(fresh, "new"));
+    struct stat info {};
+    ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// The folder the walk judged is the folder written in: swapped for a link to another folder
+// between the walk and the temporary file, the file goes where it was judged to go (or nowhere
+// when that folder is gone), the other folder is untouched, and no temporary file is left in
+// either, whatever fails after.
+TEST_F(AtomicFileWriterTest, AFolderSwappedForALinkAfterTheWalkTakesNothingElsewhere) {
+    const struct {
+        const char* what;
+        bool judgedRemoved;  // the folder judged is removed too
+        int writeError;
+        const char* reason;  // empty: saved
+    } cases[] = {
+        {"swapped for a link", false, 0, ""},
+        {"swapped for a link, the folder judged removed", true, 0, "No such file or directory"},
+        {"swapped for a link, then a write fails", false, ENOSPC, "No space left on device"},
+    };
+    test::TempFolder folder;
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string base = folder.File(std::to_string(++row));
+        for (const char* name : {"a", "other"}) {
+            ASSERT_TRUE(fs::create_directories(base + "/" + name));
+            ASSERT_TRUE(AtomicWrite(base + "/" + name + "/report.xml", std::string(name) + "'s"));
+        }
+        bool swapped = false;
+        AtomicFileWriter::SetFaults(
+            {.Folder = base + "/a", .WriteError = c.writeError, .BeforeTemporary = [&] {
+                 swapped = ::rename((base + "/a").c_str(), (base + "/moved").c_str()) == 0 &&
+                           ::symlink("other", (base + "/a").c_str()) == 0;
+                 if (c.judgedRemoved)
+                     swapped = swapped && ::unlink((base + "/moved/report.xml").c_str()) == 0 &&
+                               ::rmdir((base + "/moved").c_str()) == 0;
+             }});
+        bool saved = false;
+        std::string reason;
+        {
+            AtomicFileWriter writer(base + "/a/report.xml");
+            saved = writer.Write("new text") && writer.Commit();
+            reason = writer.Error();
+        }
+        AtomicFileWriter::SetFaults({});
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(saved, std::string(c.reason).empty());
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(test::ReadWholeFile(base + "/other/report.xml"), "other's");
+        if (!c.judgedRemoved) {
+            EXPECT_EQ(test::ReadWholeFile(base + "/moved/report.xml"), saved ? "new text" : "a's");
+        }
+        // report.xml alone: no temporary file in either folder.
+        for (const char* name : {"moved", "other"}) {
+            if (!fs::exists(base + "/" + name)) continue;
+            EXPECT_EQ(Entries(base + "/" + name), 1) << name;
+        }
+        EXPECT_TRUE(fs::is_symlink(base + "/a"));
     }
 }
 
