@@ -79,7 +79,8 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
          {"ENSY \"1234\"", "ENSY \"1234\"", "ENSY \"1234\""},
          "LOGIN_FAILED",
          "1234"},
-        {"cancelled", "3", std::nullopt, none, {}, "LOGIN_FAILED", "1234"},
+        // No log-in was tried: the write's own text.
+        {"cancelled", "3", std::nullopt, none, {}, "WRITE_CANCELLED", "1234"},
         {"password changed",
          "3",
          Passwords{{"1234", "Sluice-9"}},
