@@ -2,10 +2,12 @@
 // An edit whose text goes into a fixed-size device field (see dialogs/logic/TextLimits.h):
 // keystrokes that would make the text too long for the field, or put in a character the
 // device cannot store, are refused as the user types. Where the device repeats the text in its
-// answers, a keystroke or paste that would make it hold '>' or "Error" is refused too, and the
-// reason is shown at the edit. A text set by the program is not checked; cut it with
-// CutToTextLimit first.
+// answers, a keystroke or paste that would make it hold a control byte, '>' or "Error" is
+// refused too, and the reason is shown under the edit, in a note of its own in the edit's
+// layout, so that it covers no other field (a tooltip at the edit only where its layout has no
+// room). A text set by the program is not checked; cut it with CutToTextLimit first.
 
+class QLabel;
 class QLineEdit;
 
 namespace zel {
@@ -13,5 +15,9 @@ namespace zel {
 // `size`: the field's size in device bytes, its terminating zero included; 0 or less: none.
 // `repeated`: the device repeats the text in its answers (FamilyTraits::TextsRepeatedInAnswers).
 void LimitToDeviceText(QLineEdit& edit, int size, bool repeated = false);
+
+// The note under `edit` that shows why a keystroke was last refused (hidden until then, and
+// again when the edit's limit is set anew); null when the edit has none.
+QLabel* RefusalNote(const QLineEdit& edit);
 
 }  // namespace zel

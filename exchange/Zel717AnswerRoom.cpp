@@ -1,7 +1,7 @@
 // How long a family 2 device's answer to a line is, where the link would take it as ended or
 // as an error answer, and how the write refuses a line whose answer the link could not take
-// whole: by the item, the field, and the '>' or "Error" it holds or the most characters it may
-// hold.
+// whole: by the item, the field, and the control byte, '>' or "Error" it holds or the most
+// characters it may hold.
 
 #include <algorithm>
 #include <array>
@@ -25,6 +25,23 @@ namespace {
 constexpr std::size_t kAnswerRoom = TZel717Interface::kRxBufferSize;
 // CR LF after the echo, CR LF after the record, and the prompt.
 constexpr std::size_t kAnswerFrame = 5;
+// Every control byte, so that one found in a value can be named after the value is gone.
+constexpr std::array<char, 33> kControlBytes = [] {
+    std::array<char, 33> bytes{};
+    for (std::size_t i = 0; i < 32; ++i) bytes[i] = static_cast<char>(i);
+    bytes[32] = '\x7F';
+    return bytes;
+}();
+
+// The control bytes a user may know by name.
+struct ControlName {
+    unsigned char Byte;
+    std::string_view Name;
+};
+constexpr std::array kControlNames = {ControlName{0x00, "NUL"}, ControlName{0x09, "TAB"},
+                                      ControlName{0x0A, "LF"}, ControlName{0x0D, "CR"},
+                                      ControlName{0x7F, "DEL"}};
+
 // A field of the record that the line does not set ("CHRE" sets one relay letter of four): a
 // comma and a relay letter or an 8-bit mask.
 constexpr std::size_t kUnsetFieldBytes = 4;
@@ -217,7 +234,9 @@ std::vector<std::string_view> ArgumentFields(std::string_view arguments) {
 }
 
 std::string Stops(const std::string& what, std::string_view stop) {
-    return FormatText(Text("VALUE_STOPS_ANSWER"), {what, ShownAnswerStop717(stop)});
+    const char* key =
+        IsControlByte717(stop) ? "VALUE_HOLDS_CONTROL_CHARACTER" : "VALUE_STOPS_ANSWER";
+    return FormatText(Text(key), {what, ShownAnswerStop717(stop)});
 }
 
 std::string TooLong(const std::string& what, std::size_t characters) {
@@ -238,7 +257,17 @@ std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arg
     return LineBytes(command, arguments) + arguments.size() + unset + kAnswerFrame;
 }
 
+std::string_view ControlByteIn717(std::string_view value) {
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20) return {&kControlBytes[byte], 1};
+        if (byte == 0x7F) return {&kControlBytes[32], 1};
+    }
+    return {};
+}
+
 std::string_view AnswerStopIn717(std::string_view value) {
+    if (const std::string_view control = ControlByteIn717(value); !control.empty()) return control;
     // The link's own rule: the first '>' after the echo ends the answer; "Error" anywhere in
     // the payload makes it the device's error answer.
     if (value.find('>') != std::string_view::npos) return ">";
@@ -246,7 +275,19 @@ std::string_view AnswerStopIn717(std::string_view value) {
     return {};
 }
 
+bool IsControlByte717(std::string_view stop) {
+    return stop.size() == 1 && ControlByteIn717(stop).size() == 1;
+}
+
 std::string ShownAnswerStop717(std::string_view stop) {
+    if (IsControlByte717(stop)) {
+        const auto byte = static_cast<unsigned char>(stop.front());
+        constexpr std::string_view kHex = "0123456789ABCDEF";
+        const std::string code = {'0', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        for (const ControlName& named : kControlNames)
+            if (named.Byte == byte) return std::string(named.Name) + " (" + code + ")";
+        return code;
+    }
     return stop.size() == 1 ? "'" + std::string(stop) + "'" : "\"" + std::string(stop) + "\"";
 }
 
@@ -285,7 +326,11 @@ std::string CheckPasswordLines717(const std::string& password, const std::string
     std::string refused;
     std::string login = "\"" + Utf8ToCp1252(password) + "\"";
     const std::size_t loginBytes = LineBytes("ENSY", login) + kLoginAnswerBytes + kAnswerFrame;
-    if (!AnswerFits717(loginBytes)) {
+    // The device answers the log-in with a digit, so only what the line itself cannot carry
+    // stops it; refused before the log-in, as a password too long.
+    if (const std::string_view control = ControlByteIn717(login); !control.empty()) {
+        refused = Stops(Text("PASSWORD_LBL"), control);
+    } else if (!AnswerFits717(loginBytes)) {
         // Refused before the log-in: no log-in was tried, so none failed.
         refused = TooLong(Text("PASSWORD_LBL"),
                           ValueCharacters(login, FieldRoom(login.size(), loginBytes, 1)));

@@ -81,7 +81,7 @@ bool IsInputKind717(std::string_view kind) {
 }
 
 bool FitsCommandLine717(std::string_view value) {
-    return value.find_first_of(std::string_view("\r\n\0\",", 5)) == std::string_view::npos;
+    return value.find_first_of("\",") == std::string_view::npos;
 }
 
 std::string RefusedValue717(std::string_view value) {

@@ -182,7 +182,8 @@ bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
     std::string newPassword;
     const SecretsWiped wiped{password, newPassword};
     if (!DevicePrompts().AskDevicePassword(password, newPassword)) {
-        document.LastError = Text("LOGIN_FAILED");
+        // The user cancelled the write there: no log-in was tried, nothing was sent.
+        document.LastError = Text("WRITE_CANCELLED");
         return false;
     }
     // A new password the device would cut or misread is never sent.

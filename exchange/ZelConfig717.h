@@ -32,13 +32,13 @@ namespace zel {
 // that must fit the link's answer buffer; else the link never sees the prompt and the write
 // stops half-way. The link also takes the answer as ended at the first '>' after the echo and
 // as the device's error answer when it holds "Error": a value holding either stops the write
-// at its line just the same.
+// at its line just the same, and so does a control byte, which the device drops.
 struct RefusedLine717 {
     std::string Command;
     std::string Arguments;  // as sent, in device bytes
     std::size_t AnswerBytes = 0;
-    // The argument (by position) holding Stop, the '>' or "Error" the link stops at; Stop
-    // empty: the answer is too long.
+    // The argument (by position) holding Stop, the '>' or "Error" the link stops at or the
+    // control byte the device drops; Stop empty: the answer is too long.
     std::size_t Field = 0;
     std::string_view Stop;
 };
@@ -99,17 +99,26 @@ bool AnswerFits717(std::size_t bytes);
 // record of `fields` fields.
 std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arguments,
                                   int fields);
-// What in `value` would stop the link's answer early when the device repeats it: ">" or
-// "Error" (compared as the link does, case and all); empty when nothing would.
+// The first control byte of `value` (0x00 to 0x1F, 0x7F), as a view of one byte that outlives
+// `value`; empty when it holds none. The device drops such a byte from a command line, so its
+// answer no longer matches what was sent, and a CR or LF ends the line there.
+std::string_view ControlByteIn717(std::string_view value);
+// What in `value` keeps a line that carries it from being answered as sent: a control byte
+// (ControlByteIn717), else, where the device repeats the value, ">" or "Error" (compared as the
+// link does, case and all), which stop the link's answer early. Empty when nothing would.
 std::string_view AnswerStopIn717(std::string_view value);
-// How a refusal shows such a stop: '>' quoted as a character, "Error" as a word.
+// Whether such a stop is a control byte.
+bool IsControlByte717(std::string_view stop);
+// How a refusal shows such a stop: '>' quoted as a character, "Error" as a word, a control
+// byte by its name and code ("TAB (0x09)").
 std::string ShownAnswerStop717(std::string_view stop);
-// A setting line the link could not take the answer to: the first argument holding '>' or
-// "Error", else an answer too long; none when the answer is taken whole.
+// A setting line the link could not take the answer to: the first argument holding a control
+// byte, '>' or "Error", else an answer too long; none when the answer is taken whole.
 std::optional<RefusedLine717> RefusedSettingLine717(std::string_view command,
                                                     std::string_view arguments, int fields);
 // The refusal of such a line: the text of "SYS_CONFIG_UPDATE_FAILED", a line feed, then the
-// item and the field, and the '>' or "Error" it holds or the most characters it may hold.
+// item and the field, and the control byte, '>' or "Error" it holds or the most characters it
+// may hold.
 // Parameters are named as the mask's definitions name them (their ids without a mask).
 std::string RefusedAnswer717(const RefusedLine717& line, const TZelDeviceMask* mask);
 // Whether the device's answer to `command` repeats values a write sets (every record the write
@@ -120,8 +129,9 @@ bool RecordRepeatsValues717(std::string_view command);
 std::string UnreadableAnswer717(const std::string& line);
 // The same for the device password and the new one (equal to it when no change is wanted):
 // empty when the log-in line and the change line get answers the link takes whole, else the
-// most characters (nothing is sent, so no log-in failed) or the text of
-// "PASSWORD_CHANGE_FAILED", a line feed and the most characters.
+// password's control byte or most characters (nothing is sent, so no log-in failed) or the
+// text of "PASSWORD_CHANGE_FAILED", a line feed and what the new password holds or the most
+// characters.
 std::string CheckPasswordLines717(const std::string& password, const std::string& newPassword);
 
 // One pair of the channel inventory: a kind letter and the number of channels of that kind.
@@ -185,8 +195,9 @@ bool WriteSystemRecords717(const TZelConfigXml& document, RecordExchange717& exc
 std::string CheckSystemRecords717(const TZelConfigXml& document, const TZelDeviceMask* mask);
 
 // --- What goes into a command line. ---
-// Whether a value may stand in a command line: no CR, LF or NUL (the device would take the
-// rest as another command), no '"' or ',' (they shift the device's fields).
+// Whether a value may stand in a command line: no '"' or ',' (they shift the device's fields).
+// Control bytes, a CR or LF among them, are refused with the line they would stand in
+// (RefusedSettingLine717), which names the item and the field.
 bool FitsCommandLine717(std::string_view value);
 // The write's refusal of a value: the text of "SYS_CONFIG_UPDATE_FAILED", a line feed and the
 // value.

@@ -50,8 +50,9 @@ public:
 
     // The payload the last CheckAnswer extracted.
     std::string_view Payload() const;
-    // Whether the last command got a complete answer, well-formed or the device's error
-    // answer, even when none was the one wanted (a failure that is not the device's silence).
+    // Whether the last command got a complete answer, well-formed, cut short or the device's
+    // error answer, even when none was the one wanted (a failure that is not the device's
+    // silence).
     bool Answered() const { return answered_; }
 
     // How a family's lines and answers differ.
@@ -80,15 +81,19 @@ protected:
     // separator counts only when it is not empty.
     static void CutAt(std::string_view text, std::string_view separator,
                       std::vector<std::string>& list);
-    // The family's split of the payload into `list`.
-    virtual void SplitPayload(std::vector<std::string>& list) const = 0;
+    // The family's split of the payload into `list`. False when the answer was cut short (its
+    // end taken too early, at a '>' inside a value): its parts are not the record's.
+    virtual bool SplitPayload(std::vector<std::string>& list) const = 0;
 
-    // For RunCommand: an answer passes with any number of parts.
+    // For RunCommand: an answer passes with any number of parts; the caller takes the payload
+    // as text.
     static constexpr int kAnyCount = -1;
 
-    // Sends the command and receives until an answer passes with `expected` parts. With
-    // `noRetry` the first answer that does not pass fails. The list belongs to the caller:
-    // after a failure it holds what the last split left.
+    // Sends the command and receives until an answer passes with `expected` parts. An answer
+    // cut short passes with no count: it is received again while the tries last, and then
+    // fails as an answer that came but could not be taken (Answered). With `noRetry` the first
+    // answer that does not pass fails. The list belongs to the caller: after a failure it
+    // holds what the last split left.
     bool RunCommand(const std::string& command, const std::string& arguments,
                     std::vector<std::string>& list, int expected, bool noRetry);
 

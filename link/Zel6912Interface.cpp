@@ -43,8 +43,10 @@ void TZel6912Interface::SplitAnswer(std::string_view text, std::vector<std::stri
     CutAt(text, "\r\n", list);
 }
 
-void TZel6912Interface::SplitPayload(std::vector<std::string>& list) const {
+bool TZel6912Interface::SplitPayload(std::vector<std::string>& list) const {
+    // The lines keep their quotes as they stand: nothing in them tells a cut answer.
     SplitAnswer(Payload(), list);
+    return true;
 }
 
 bool TZel6912Interface::ExecuteCommand(const std::string& command, const std::string& arguments,

@@ -41,5 +41,5 @@ public:
                         std::vector<std::string>& list, int expectedLines);
 
 protected:
-    void SplitPayload(std::vector<std::string>& list) const override;
+    bool SplitPayload(std::vector<std::string>& list) const override;
 };

@@ -59,22 +59,34 @@ bool TZel717Interface::CheckAnswer(bool quiet) {
         return false;
     }
     if (quiet) return true;
+    // What stands between the echo and the prompt: nothing or only line ends is an empty
+    // answer; text must be followed by a line end.
+    const auto echo = static_cast<std::size_t>(SendLength);
+    const std::string_view answer = got.substr(echo, got.size() - 1 - echo);
+    promptAfterText_ = answer.find_first_not_of("\r\n") != std::string_view::npos &&
+                       answer.back() != '\r' && answer.back() != '\n';
     return FinishAnswer(SendLength);
 }
 
-void TZel717Interface::SplitAnswer(std::string_view text, std::vector<std::string>& list) {
+bool TZel717Interface::SplitAnswer(std::string_view text, std::vector<std::string>& list) {
     CutAt(text, ",", list);
+    bool whole = true;
     for (std::string& field : list) {
         const std::size_t open = field.find('"');
         if (open == std::string::npos) continue;
         field.erase(0, open + 1);
         const std::size_t close = field.find('"');
-        if (close != std::string::npos) field.erase(close);
+        if (close == std::string::npos)
+            whole = false;
+        else
+            field.erase(close);
     }
+    return whole;
 }
 
-void TZel717Interface::SplitPayload(std::vector<std::string>& list) const {
-    SplitAnswer(Payload(), list);
+bool TZel717Interface::SplitPayload(std::vector<std::string>& list) const {
+    const bool closed = SplitAnswer(Payload(), list);
+    return closed && !promptAfterText_;
 }
 
 bool TZel717Interface::ExecuteCommand(const std::string& command, const std::string& arguments,
@@ -90,8 +102,8 @@ std::string TZel717Interface::GetDeviceType(std::string& deviceType, int& major,
     std::vector<std::string> fields;
     while (ReceiveAnswer()) {
         if (CheckAnswer(false)) {
-            SplitAnswer(Payload(), fields);
-            if (fields.size() >= 2) {
+            const bool whole = SplitPayload(fields);
+            if (whole && fields.size() >= 2) {
                 deviceType = fields[0];
                 if (ReadSoftwareVersion(fields[1], major, minor)) return {};
             }

@@ -25,8 +25,10 @@ public:
     bool CheckAnswer(bool quiet) override;
 
     // Cuts `text` at every comma ("a,,b" gives three fields, "a,b," two); a field holding a
-    // double quote keeps only what stands between its first and second quote.
-    static void SplitAnswer(std::string_view text, std::vector<std::string>& list);
+    // double quote keeps only what stands between its first and second quote. False when a
+    // field opens a quote it never closes: the text was cut short (the link took a '>' in it
+    // as the answer's end, or a comma in it as a field's).
+    static bool SplitAnswer(std::string_view text, std::vector<std::string>& list);
 
     // Sends "COMMAND ARGUMENTS" and fills `list` with the answer's fields. True when an answer
     // passed with exactly `expectedFields` fields; the command goes out at most three times
@@ -47,5 +49,15 @@ public:
                              int bank, const std::string& fileName);
 
 protected:
-    void SplitPayload(std::vector<std::string>& list) const override;
+    // The payload's fields; false when a quoted field is not closed or the prompt stood right
+    // behind the payload's text (see promptAfterText_).
+    bool SplitPayload(std::vector<std::string>& list) const override;
+
+private:
+    // The last checked answer's prompt followed its text, not a line end. The device closes
+    // every answer with a line end and its prompt, so such a '>' was one that a value held,
+    // taken as the prompt: the answer was cut there, however its fields count. This tells a
+    // cut value that stands unquoted in the last field (the system id), where no open quote
+    // shows it.
+    bool promptAfterText_ = false;
 };

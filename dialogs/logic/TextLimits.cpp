@@ -51,7 +51,8 @@ std::string CutToTextLimit(std::string_view text, int size) {
 std::string RepeatedTextRefusal(std::string_view text) {
     const std::string_view stop = AnswerStopIn717(text);
     if (stop.empty()) return {};
-    return FormatText(Text("TEXT_STOPS_ANSWER"), {ShownAnswerStop717(stop)});
+    const char* key = IsControlByte717(stop) ? "TEXT_HOLDS_CONTROL_CHARACTER" : "TEXT_STOPS_ANSWER";
+    return FormatText(Text(key), {ShownAnswerStop717(stop)});
 }
 
 }  // namespace zel

@@ -22,8 +22,8 @@ bool FitsTextLimit(std::string_view text, int size);
 std::string CutToTextLimit(std::string_view text, int size);
 
 // Why `text` cannot stand in a field that the device repeats in its answers (a family's
-// TextsRepeatedInAnswers): it holds a '>' or "Error", compared as the link compares them.
-// Empty when it can.
+// TextsRepeatedInAnswers): it holds a control byte, which the device drops from the command
+// line, or a '>' or "Error", compared as the link compares them. Empty when it can.
 std::string RepeatedTextRefusal(std::string_view text);
 
 }  // namespace zel

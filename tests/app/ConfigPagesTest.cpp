@@ -8,13 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QToolTip>
 #include <QtTest>
 #include <memory>
 #include <string>
 
 #include "app/MainForm.h"
 #include "app/logic/rows/SystemParameterLists.h"
+#include "app/logic/rules/PageId.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/StationPage.h"
@@ -28,6 +28,7 @@
 #include "tests/uisupport/FixtureFolder.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "tests/uisupport/RefusalNoteCheck.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "tests/uisupport/WindowPages.h"
 #include "ui/QtText.h"
@@ -143,25 +144,30 @@ private slots:
     }
 
     // The device repeats name and id in its answers, where a '>' ends the answer and "Error"
-    // makes it an error answer: as typed, neither gets in, and the field says why.
+    // makes it an error answer: as typed, neither gets in, and the field says why, under
+    // itself, clear of the field below.
     void aFamilyTwoStationRefusesWhatEndsTheDevicesAnswer() {
         ChooseType(QStringLiteral("ZEL-717"));
+        form->ShowPage(zel::PageId::stationPage);
         zel::StationPage& station = *Pages(*form).stationPage;
+        QString why;
         auto* name = Named<QLineEdit>(station, "SystemName");
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral("Weir > 3"));
         QCOMPARE(name->text(), QStringLiteral("Weir  3"));
         QCOMPARE(ConfigXml->Name, std::string("Weir  3"));
-        QCOMPARE(QToolTip::text(), zel::Q(zel::RepeatedTextRefusal(">")));
-        QToolTip::hideText();
+        QVERIFY2(zel::test::ShowsRefusalClearOfFields(station, *name,
+                                                      zel::Q(zel::RepeatedTextRefusal(">")), &why),
+                 qPrintable(why));
         auto* id = Named<QLineEdit>(station, "SystemId");
         id->setFocus();
         id->selectAll();
         QTest::keyClicks(id, QStringLiteral("Error"));
         QCOMPARE(id->text(), QStringLiteral("Erro"));
-        QCOMPARE(QToolTip::text(), zel::Q(zel::RepeatedTextRefusal("Error")));
-        QToolTip::hideText();
+        QVERIFY2(zel::test::ShowsRefusalClearOfFields(
+                     station, *id, zel::Q(zel::RepeatedTextRefusal("Error")), &why),
+                 qPrintable(why));
     }
 
     void theSixNineOneTwoTypeShowsNoFieldsAndMayGoOn() {

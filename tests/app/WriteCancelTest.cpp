@@ -1,8 +1,11 @@
 // A Cancel belongs to the write it was pressed in, in the window against a ZEL-717 simulator
 // over a pseudo-terminal: a write cancelled while connecting says that nothing was written,
-// and the next write, refused before it connects, says its own reason.
+// and the next write, refused before it connects, says its own reason; a Cancel in the
+// write's device-password dialog says that nothing was written too.
 
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -13,6 +16,7 @@
 #include "app/MainForm.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/WaitPage.h"
+#include "dialogs/Login717Form.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensors.h"
@@ -96,6 +100,36 @@ private slots:
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         QCOMPARE(CommandLines(device), 0);
         runner->Stop();
+    }
+
+    // Cancel in the device-password dialog of a write: no log-in was tried and nothing was
+    // sent, so the box says what the write's own Cancel says, not that a log-in failed.
+    void aCancelInTheDevicePasswordDialogSaysNothingWasWritten() {
+        zel::test::ShortenLinkPauses();
+        QVERIFY(OpenFixture("config_full.xml"));
+        zel::sim::Family2Sim device(zel::sim::Family2Sim::Zel717("1.2"));
+        device.SetPromptOnConnect(true);
+        auto runner = zel::sim::SimPeerRunner::OnPty(device);
+        OperationMode = omReadConfiguration;
+        LinkKind = lkDirectCom;
+        LinkTarget = runner->SlaveName();
+        BaudRate = 9600;
+
+        app->Dialogs.Expect("TLogin717Form", [](QDialog& shown) {
+            auto& dialog = static_cast<TLogin717Form&>(shown);
+            Named<QLineEdit>(dialog, "PasswordEdit")->setText("typed");
+            dialog.CancelBTN()->click();
+        });
+        app->Boxes.ExpectMessage(zel::Text("WRITE_CANCELLED"));
+        Write();
+        QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Information);
+        QCOMPARE(form->CurrentPageId(), PageId::configPage);
+        QVERIFY(!ConfigXml->DeviceInterface);
+        // The identity only: no password, no setting.
+        QCOMPARE(CommandLines(device), 1);
+        QCOMPARE(device.CountStartingWith("SYID"), 1);
+        runner->Stop();
+        for (const std::string& error : device.Errors()) QFAIL(error.c_str());
     }
 };
 

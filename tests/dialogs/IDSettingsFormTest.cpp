@@ -1,14 +1,15 @@
 // The ID-settings dialog: rates chosen by unit and rate, family 2's typed rate and its
 // check, OK's silent refusal, the log box, the attributes button, and Tab along the layout.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolTip>
 #include <QtTest>
 
+#include "dialogs/DeviceTextEdit.h"
 #include "dialogs/IDAttributesForm.h"
 #include "dialogs/IDSettingsForm.h"
 #include "dialogs/logic/TextLimits.h"
@@ -17,6 +18,7 @@
 #include "tests/uilogic/DialogWorld.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "tests/uisupport/RefusalNoteCheck.h"
 #include "ui/QtText.h"
 
 using zel::test::DialogSeams;
@@ -136,7 +138,8 @@ private slots:
     }
 
     // The device repeats tag and unit in its answers, where a '>' ends the answer and "Error"
-    // makes it an error answer: as typed, neither gets in, and the edit says why.
+    // makes it an error answer: as typed, neither gets in, and the edit says why, under
+    // itself, where the field below stays free to click and type in.
     void family2TextsRefuseWhatEndsTheDevicesAnswer() {
         for (const bool family2 : {false, true}) {
             if (family2) world_->document.SetDeviceType("ZEL717", 1, 2);
@@ -144,20 +147,38 @@ private slots:
             TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level", true,
                                  *tank_, *level_);
             QVERIFY(zel::test::ShowActive(form));
+            QString why;
             auto* tag = Named<QLineEdit>(form, "TagNameEdit");
             tag->setFocus();
             tag->selectAll();
             QTest::keyClicks(tag, QStringLiteral("Level > 5"));
             QCOMPARE(tag->text(),
                      family2 ? QStringLiteral("Level  5") : QStringLiteral("Level > 5"));
-            if (family2) QCOMPARE(QToolTip::text(), zel::Q(zel::RepeatedTextRefusal(">")));
+            if (family2)
+                QVERIFY2(zel::test::ShowsRefusalClearOfFields(
+                             form, *tag, zel::Q(zel::RepeatedTextRefusal(">")), &why),
+                         qPrintable(why));
+            // The field below takes the click and what is typed next.
+            auto* code = Named<QLineEdit>(form, "CodeEdit");
+            code->clear();
+            QTest::mouseClick(code, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), code);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("L1"));
+            QCOMPARE(code->text(), QStringLiteral("L1"));
             auto* unit = Named<QLineEdit>(form, "UnitEdit");
             unit->setFocus();
             unit->selectAll();
             QTest::keyClicks(unit, QStringLiteral("Error"));
             QCOMPARE(unit->text(), family2 ? QStringLiteral("Erro") : QStringLiteral("Error"));
-            if (family2) QCOMPARE(QToolTip::text(), zel::Q(zel::RepeatedTextRefusal("Error")));
-            QToolTip::hideText();
+            if (family2)
+                QVERIFY2(zel::test::ShowsRefusalClearOfFields(
+                             form, *unit, zel::Q(zel::RepeatedTextRefusal("Error")), &why),
+                         qPrintable(why));
+            // The reason stays where it was read, and the controls below stay where they are.
+            QTest::keyClick(unit, Qt::Key_Backspace);
+            QCOMPARE(unit->text(), family2 ? QStringLiteral("Err") : QStringLiteral("Erro"));
+            QCOMPARE(zel::RefusalNote(*unit) != nullptr && zel::RefusalNote(*unit)->isVisible(),
+                     family2);
             form.reject();
         }
     }

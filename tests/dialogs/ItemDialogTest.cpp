@@ -195,7 +195,9 @@ private slots:
 
     void aRepeatedDeviceTextRefusesWhatEndsTheAnswerAndSaysWhy() {
         const zel::ScopedTextLookup texts([](std::string_view key) {
-            return key == "TEXT_STOPS_ANSWER" ? std::string("holds %s") : std::string(key);
+            if (key == "TEXT_STOPS_ANSWER") return std::string("holds %s");
+            if (key == "TEXT_HOLDS_CONTROL_CHARACTER") return std::string("holds control %s");
+            return std::string(key);
         });
         QLineEdit edit;
         zel::LimitToDeviceText(edit, 16, true);
@@ -215,6 +217,11 @@ private slots:
         QCOMPARE(QToolTip::text(), QStringLiteral("holds \"Error\""));
         TypeText(edit, QStringLiteral("error"));
         QCOMPARE(edit.text(), QStringLiteral("error"));
+        // A pasted control byte, which the device would drop from the line.
+        edit.insert(QStringLiteral("\tx"));
+        QCOMPARE(edit.text(), QStringLiteral("error"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("holds control TAB (0x09)"));
+        QToolTip::hideText();
 
         // A text the device does not repeat takes both.
         QLineEdit plain;

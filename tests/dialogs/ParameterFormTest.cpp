@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolTip>
 #include <QtTest>
 
 #include "dialogs/ParameterForm.h"
@@ -13,6 +12,7 @@
 #include "tests/uilogic/DialogWorld.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "tests/uisupport/RefusalNoteCheck.h"
 #include "ui/QtText.h"
 
 using zel::test::DialogSeams;
@@ -65,8 +65,11 @@ private slots:
             QTest::keyClicks(edit, QStringLiteral("Call > 5"));
             QCOMPARE(edit->text(),
                      repeated ? QStringLiteral("Call  5") : QStringLiteral("Call > 5"));
-            if (repeated) QCOMPARE(QToolTip::text(), zel::Q(zel::RepeatedTextRefusal(">")));
-            QToolTip::hideText();
+            QString why;
+            if (repeated)
+                QVERIFY2(zel::test::ShowsRefusalClearOfFields(
+                             form, *edit, zel::Q(zel::RepeatedTextRefusal(">")), &why),
+                         qPrintable(why));
             form.reject();
         }
     }

@@ -505,8 +505,11 @@ TEST(Zel717InputChannels, RefusedWritesSendNothing) {
          Text("SYS_CONFIG_UPDATE_FAILED") + "\n5\" pipe"},
         {"unit with a comma", [](TZelConfigXml& d) { Output(d, "E1").Unit = "l,s"; },
          Text("SYS_CONFIG_UPDATE_FAILED") + "\nl,s"},
-        {"output id with a line end", [](TZelConfigXml& d) { Output(d, "P1").OutputId = "a\rb"; },
-         Text("SYS_CONFIG_UPDATE_FAILED") + "\na\rb"},
+        // Named where it would end the line: the output id goes out with the channel's type.
+        {"output id with a line end", [](TZelConfigXml& d) { Output(d, "A1").OutputId = "a\rb"; },
+         Text("SYS_CONFIG_UPDATE_FAILED") + "\n" +
+             FormatText(Text("VALUE_HOLDS_CONTROL_CHARACTER"),
+                        {"A1, " + Text("OUTPUT_IDENTIFIER"), "CR (0x0D)"})},
         {"transmission time with a quote",
          [](TZelConfigXml& d) {
              SetActuatorParameter(ActuatorWithDriver(d, "E"), "TRANSMISSION_TIME", "6\"0");

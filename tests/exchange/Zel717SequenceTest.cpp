@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "exchange/ZelConfig717.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family2World.h"
+#include "tests/sim/Family2Records.h"
+#include "tests/sim/RecordStore.h"
 
 namespace zel::test {
 namespace {
@@ -113,8 +118,9 @@ TEST(Zel717Identification, FirstOfTwoMatchingMasksDecides) {
 // "SYSI" with one field too few or too many: after the link's three tries the read and the
 // write both end there (the write with the system records already on the device).
 // A device that holds a value with '>' or "Error" answers its record with it: the link takes
-// that answer as ended at the '>' (too few fields) or as the device's error answer, and every
-// read stops there until the value is written over. The failure names the record.
+// that answer as ended at the '>' (too few fields, or a last field cut short) or as the
+// device's error answer, and every read stops there until the value is written over. The
+// failure names the record; the read only asked, so nothing of the device changed.
 TEST(Zel717Read, AValueThatEndsItsAnswerStopsTheReadAndIsNamed) {
     const ScopedTextLookup texts([](std::string_view key) {
         return key == "ANSWER_STOPS_READ" ? std::string("stopped at %s") : std::string(key);
@@ -136,6 +142,17 @@ TEST(Zel717Read, AValueThatEndsItsAnswerStopsTheReadAndIsNamed) {
         {"alarm number holding '>'",
          [](Family2Sim& d) { d.Store().Set("TENU 1", "1,\"06>13\",2,4"); }, "TENU 1",
          failed + "\nstopped at TENU 1"},
+        // The '>' in the last field: the answer ends there with the record's field count.
+        {"terminal text holding '>'",
+         [](Family2Sim& d) { d.Store().Set("TEIN", "\"Call > ops\""); }, "TEIN",
+         failed + "\nstopped at TEIN"},
+        {"switch number holding '>'", [](Family2Sim& d) { d.Store().Set("TEPR 1", "1,\"06>13\""); },
+         "TEPR 1", failed + "\nstopped at TEPR 1"},
+        {"output id holding '>'", [](Family2Sim& d) { d.Store().Set("CHTY A1", "A1,0,\"Out>1\""); },
+         "CHTY A1", failed + "\nstopped at CHTY A1"},
+        {"system id holding '>'",
+         [](Family2Sim& d) { d.Store().Set("SYTE", "\"Simulated station\",1>2"); }, "SYTE",
+         failed + "\nstopped at SYTE"},
         // Silence is no answer: nothing to name.
         {"record unanswered", [](Family2Sim& d) { d.AddFault("CHTE A1", Fault::Silence, -1); },
          "CHTE A1", failed},
@@ -144,11 +161,25 @@ TEST(Zel717Read, AValueThatEndsItsAnswerStopsTheReadAndIsNamed) {
         SCOPED_TRACE(row.name);
         Family2Bench bench;
         row.hold(bench.device);
+        const sim::RecordStore::Map held = bench.device.Store().All();
         for (int read = 0; read < 2; ++read) {
             EXPECT_FALSE(bench.Read());
             EXPECT_EQ(bench.doc.LastError, row.error);
             EXPECT_EQ(bench.Sent().back(), row.last);
         }
+        EXPECT_EQ(ChangedRecords(held, bench.device.Store().All()),
+                  (std::map<std::string, std::string>{}));
+        // Every line received only asked: a command and at most the key of its record.
+        for (const std::string& line : bench.device.Received()) {
+            const std::size_t blank = line.find(' ');
+            const sim::family2::RecordShape* shape = sim::family2::FindShape(line.substr(0, blank));
+            const std::size_t arguments =
+                blank == std::string::npos
+                    ? 0
+                    : sim::RecordStore::Split(std::string_view(line).substr(blank + 1)).size();
+            EXPECT_TRUE(shape == nullptr || arguments <= sim::family2::KeyParts(*shape)) << line;
+        }
+        EXPECT_TRUE(bench.device.Errors().empty());
     }
 }
 

@@ -29,6 +29,7 @@ TextLookup NamingLookup() {
     return [](std::string_view key) {
         if (key == "VALUE_TOO_LONG_FOR_ANSWER") return std::string("%s: at most %s");
         if (key == "VALUE_STOPS_ANSWER") return std::string("%s holds %s");
+        if (key == "VALUE_HOLDS_CONTROL_CHARACTER") return std::string("%s holds control %s");
         return std::string(key);
     };
 }
@@ -39,6 +40,10 @@ std::string TooLongForAnswer(const std::string& what, int characters) {
 
 std::string StopsTheAnswer(const std::string& what, const std::string& stop) {
     return FormatText(Text("VALUE_STOPS_ANSWER"), {what, stop});
+}
+
+std::string HoldsControl(const std::string& what, const std::string& byte) {
+    return FormatText(Text("VALUE_HOLDS_CONTROL_CHARACTER"), {what, byte});
 }
 
 TEST(Zel717WritePath, DevicePasswordAndItsChange) {
@@ -79,7 +84,8 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
          {"ENSY \"1234\"", "ENSY \"1234\"", "ENSY \"1234\""},
          "LOGIN_FAILED",
          "1234"},
-        {"cancelled", "3", std::nullopt, none, {}, "LOGIN_FAILED", "1234"},
+        // No log-in was tried: the write's own text.
+        {"cancelled", "3", std::nullopt, none, {}, "WRITE_CANCELLED", "1234"},
         {"password changed",
          "3",
          Passwords{{"1234", "Sluice-9"}},
@@ -138,6 +144,24 @@ TEST(Zel717WritePath, DevicePasswordAndItsChange) {
          "PASSWORD_CHANGE_FAILED",
          "1234",
          StopsTheAnswer(Text("NEW_PASSWORD_LBL"), "\"Error\"")},
+        // The device would drop it from the line: the password it keeps would not be this.
+        {"new password holding a TAB: nothing sent",
+         "3",
+         Passwords{{"1234", "Sluice\t9"}},
+         none,
+         {},
+         "PASSWORD_CHANGE_FAILED",
+         "1234",
+         HoldsControl(Text("NEW_PASSWORD_LBL"), "TAB (0x09)")},
+        {"password holding a TAB: nothing sent, no log-in failed",
+         "3",
+         Passwords{{"12\t34", "12\t34"}},
+         none,
+         {},
+         "LOGIN_FAILED",
+         "1234",
+         HoldsControl(Text("PASSWORD_LBL"), "TAB (0x09)"),
+         true},
         {"new password whose answer would not fit: nothing sent",
          "3",
          Passwords{{"1234", std::string(258, 's')}},
@@ -194,7 +218,8 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
         {"system id with a quote",
          [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "SYSID").Value = "1\"2"; }, "1\"2"},
         {"text with a carriage return",
-         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "TEIN").Value = "a\rSYTI 0"; }, "a\rSYTI 0"},
+         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "TEIN").Value = "a\rSYTI 0"; },
+         HoldsControl("System, Terminal text", "CR (0x0D)")},
         {"text number with a comma is a text",
          [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "TEIN").Value = "1,5"; }, "1,5"},
         {"awake interval that is no number",
@@ -203,7 +228,7 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
          [](TZelConfigXml& d) {
              Member(d, {"COMMSET", "ALARM"}, "ALARMNBR1").Value = "06\n1";
          },
-         "06\n1"},
+         HoldsControl("Alarm numbers, First alarm number", "LF (0x0A)")},
         {"output channel terminal with a comma",
          [&](TZelConfigXml& d) { ActuatorWithDriver(d, "B").Outputs->First()->Terminal = "1,3"; },
          "1,3"},
@@ -216,7 +241,7 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
          [&](TZelConfigXml& d) {
              ActuatorWithDriver(d, "CHAV").Outputs->First()->TerminalMode = std::string("1\0", 2);
          },
-         std::string("1\0", 2)},
+         HoldsControl(Text("TERMINALS_AVERAGE_CHANNELS") + " 40, " + Text("MODE"), "NUL (0x00)")},
         {"averaging time that is no number",
          [&](TZelConfigXml& d) {
              ActuatorWithDriver(d, "CHAV").Parameters->First()->Value = "6,0,0";
@@ -250,11 +275,25 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
         {"terminal text holding '>'",
          [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "TEIN").Value = "Call >"; },
          StopsTheAnswer("System, Terminal text", "'>'")},
-        {"unit holding Error",
-         [](TZelConfigXml& d) { ChannelOf(d, "A1").second->Unit = "Error"; },
+        {"unit holding Error", [](TZelConfigXml& d) { ChannelOf(d, "A1").second->Unit = "Error"; },
          StopsTheAnswer("A1, " + Text("UNIT"), "\"Error\"")},
+        // A control byte never reaches the device as sent: it drops it from the line, so the
+        // answer no longer matches, and a CR or LF ends the line itself.
+        {"tag holding a TAB",
+         [](TZelConfigXml& d) { ChannelOf(d, "A1").second->Name = "Level\t1"; },
+         HoldsControl("A1, " + Text("TAG_NAME"), "TAB (0x09)")},
+        {"tag holding a carriage return",
+         [](TZelConfigXml& d) { ChannelOf(d, "A1").second->Name = "Level\rSYTI 0"; },
+         HoldsControl("A1, " + Text("TAG_NAME"), "CR (0x0D)")},
+        {"tag holding DEL", [](TZelConfigXml& d) { ChannelOf(d, "A2").second->Name = "Level\x7F"; },
+         HoldsControl("A2, " + Text("TAG_NAME"), "DEL (0x7F)")},
+        {"unit holding another control byte",
+         [](TZelConfigXml& d) { ChannelOf(d, "A1").second->Unit = "m\x01"; },
+         HoldsControl("A1, " + Text("UNIT"), "0x01")},
         {"alarm number holding Error",
-         [](TZelConfigXml& d) { Member(d, {"COMMSET", "ALARM"}, "ALARMNBR2").Value = "0Error"; },
+         [](TZelConfigXml& d) {
+             Member(d, {"COMMSET", "ALARM"}, "ALARMNBR2").Value = "0Error";
+         },
          StopsTheAnswer("Alarm numbers, Second alarm number", "\"Error\"")},
         {"an answer that just fits is not refused, the next one is",
          [](TZelConfigXml& d) {
@@ -396,9 +435,20 @@ TEST(Zel717WritePath, ValueHelpers) {
     EXPECT_EQ(AnswerStopIn717("error count"), "");
     EXPECT_EQ(AnswerStopIn717("ERROR"), "");
     EXPECT_EQ(AnswerStopIn717("Level < 5 m"), "");
+    // A control byte first, wherever it stands, and shown by name.
+    EXPECT_EQ(AnswerStopIn717("Level > 5\tm"), "\t");
+    EXPECT_EQ(AnswerStopIn717(std::string("a\0b", 3)), std::string("\0", 1));
+    EXPECT_EQ(ControlByteIn717("Level > 5"), "");
+    EXPECT_EQ(ControlByteIn717("x\x7F"), "\x7F");
+    EXPECT_EQ(ControlByteIn717("\xC3\xBC\x80\x9F"), "");  // bytes of text above 0x7F
+    EXPECT_TRUE(IsControlByte717("\n"));
+    EXPECT_FALSE(IsControlByte717(">"));
+    EXPECT_EQ(ShownAnswerStop717("\t"), "TAB (0x09)");
+    EXPECT_EQ(ShownAnswerStop717("\x1F"), "0x1F");
+    EXPECT_EQ(ShownAnswerStop717(">"), "'>'");
+    EXPECT_EQ(ShownAnswerStop717("Error"), "\"Error\"");
     EXPECT_TRUE(FitsCommandLine717("Weir 7 \xC3\xBC"));
-    for (const std::string& bad :
-         std::vector<std::string>{"a,b", "a\"b", "a\rb", "a\nb", std::string("a\0b", 3)})
+    for (const std::string& bad : std::vector<std::string>{"a,b", "a\"b"})
         EXPECT_FALSE(FitsCommandLine717(bad));
     TZelDeviceParameter number;
     number.Type = "number";

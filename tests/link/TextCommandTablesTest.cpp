@@ -191,6 +191,7 @@ struct SplitCase {
     int family;
     std::string text;
     std::vector<std::string> parts;
+    bool whole = true;  // family 2: every quote opened is closed
 };
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
@@ -200,7 +201,7 @@ TEST_P(Splits, Parts) {
     const SplitCase& c = GetParam();
     std::vector<std::string> list{"stale"};
     if (c.family == 2)
-        TZel717Interface::SplitAnswer(c.text, list);
+        EXPECT_EQ(TZel717Interface::SplitAnswer(c.text, list), c.whole);
     else
         TZel6912Interface::SplitAnswer(c.text, list);
     EXPECT_EQ(list, c.parts);
@@ -214,8 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"F2TrailingComma", 2, "a,b,", V{"a", "b"}},
                       SplitCase{"F2LoneComma", 2, ",", V{""}}, SplitCase{"F2Empty", 2, "", V{}},
                       SplitCase{"F2Quotes", 2, "\"ABC\",1.5,\"\"", V{"ABC", "1.5", ""}},
-                      SplitCase{"F2CommaInsideQuotes", 2, "\"a,b\",c", V{"a", "", "c"}},
+                      SplitCase{"F2CommaInsideQuotes", 2, "\"a,b\",c", V{"a", "", "c"}, false},
                       SplitCase{"F2TextAroundQuotes", 2, "x\"y\"z", V{"y"}},
+                      // What is left of "Call > ops" once the link took its '>' as the end.
+                      SplitCase{"F2QuoteNotClosed", 2, "A1,0,\"Call ", V{"A1", "0", "Call "},
+                                false},
+                      SplitCase{"F2LoneQuote", 2, "1,\"", V{"1", ""}, false},
                       SplitCase{"F3Lines", 3, "A\r\nB", V{"A", "B"}},
                       SplitCase{"F3EmptyLine", 3, "A\r\n\r\nB", V{"A", "", "B"}},
                       SplitCase{"F3TrailingLineEnd", 3, "A\r\nB\r\n", V{"A", "B"}},

@@ -93,6 +93,51 @@ TEST_F(Family2Link, AnOddAnswerIsResentAndTheNextOnePasses) {
     EXPECT_EQ(list[0], "A1");
 }
 
+// A record holding '>' in its last field is answered with that '>' where the link looks for
+// the prompt: the answer ends there with the field count the record has. Such an answer is
+// not taken: a quoted field that is not closed shows it, and so does a prompt right behind
+// the answer's text, where the device puts a line end first (an unquoted system id).
+TEST_F(Family2Link, AnAnswerCutShortAtAPromptInAValueIsNotTaken) {
+    struct Row {
+        const char* name;
+        std::string record;  // as the device holds it
+        std::string fields;  // its full contents
+        std::string command, argument;
+        int count;
+        V taken;  // empty: not taken
+    };
+    const Row rows[] = {
+        {"terminal text", "TEIN", "\"Call > ops\"", "TEIN", "", 1, {}},
+        {"switch number", "TEPR 1", "1,\"06>13\"", "TEPR", "1", 2, {}},
+        {"output id", "CHTY A1", "A1,0,\"Out>1\"", "CHTY", "A1", 3, {}},
+        {"quoted text ending in '>'", "TEIN", "\"ops>\"", "TEIN", "", 1, {}},
+        {"quoted text starting with '>'", "TEIN", "\">ops\"", "TEIN", "", 1, {}},
+        {"unquoted system id", "SYTE", "\"Weir\",12>4", "SYTE", "", 2, {}},
+        {"a whole text", "TEIN", "\"Call < ops\"", "TEIN", "", 1, {"Call < ops"}},
+        {"a whole system id", "SYTE", "\"Weir\",12", "SYTE", "", 2, {"Weir", "12"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        device.Store().Set(row.record, row.fields);
+        const std::string line = row.command + (row.argument.empty() ? "" : " " + row.argument);
+        const int before = device.CountStartingWith(line);
+        const int cutBefore = CountLines(log, "Answer ends inside a value");
+        V list;
+        const bool taken = link->ExecuteCommand(row.command, row.argument, list, row.count);
+        EXPECT_EQ(taken, !row.taken.empty());
+        // An answer came, and was asked for again as often as any answer not taken.
+        EXPECT_TRUE(link->Answered());
+        if (taken) {
+            EXPECT_EQ(list, row.taken);
+            EXPECT_EQ(device.CountStartingWith(line) - before, 1);
+        } else {
+            EXPECT_EQ(device.CountStartingWith(line) - before, 3);
+            EXPECT_EQ(CountLines(log, "Answer ends inside a value") - cutBefore, 3);
+            EXPECT_EQ(link->LastErrorText, "");
+        }
+    }
+}
+
 TEST_F(Family2Link, CancelEndsTheWaitAtOnce) {
     device.GetFaults().silentLines = 1;
     fake->SetTick([this] { cancel = true; });
@@ -179,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"DigitsAsFarAsTheyGo", "ZEL717,Sw.ver. 1b.7c", true, "ZEL717", 1, 7},
         IdentityCase{"NoDot", "ZEL717,Sw.ver. 15", false, "ZEL717", -1, -1},
         IdentityCase{"NoMarker", "ZEL717,1.5", false, "ZEL717", -1, -1},
-        IdentityCase{"TooFewFields", "ZEL717", false, "before", -1, -1}),
+        IdentityCase{"TooFewFields", "ZEL717", false, "before", -1, -1},
+        // The prompt right behind the text: the answer was cut at a '>' it held.
+        IdentityCase{"CutShortAtAPrompt", "ZEL717,Sw.ver. 1.5>7", false, "before", -1, -1}),
     test::PrintedName());
 
 // --- Passwords. ---

@@ -228,7 +228,9 @@ TEST(TextLimits, DeviceBytesOfWindows1252) {
 
 TEST(TextLimits, ARepeatedTextRefusesWhatEndsTheDevicesAnswer) {
     const zel::ScopedTextLookup texts([](std::string_view key) {
-        return key == "TEXT_STOPS_ANSWER" ? std::string("holds %s") : std::string(key);
+        if (key == "TEXT_STOPS_ANSWER") return std::string("holds %s");
+        if (key == "TEXT_HOLDS_CONTROL_CHARACTER") return std::string("holds control %s");
+        return std::string(key);
     });
     struct Case {
         const char* text;
@@ -244,6 +246,12 @@ TEST(TextLimits, ARepeatedTextRefusesWhatEndsTheDevicesAnswer) {
         {"ERROR", ""},
         {"Level < 5 m", ""},
         {"", ""},
+        // A control byte the device would drop from the line, or take as its end.
+        {"Level\t5", "holds control TAB (0x09)"},
+        {"Level\r\nSYTI 0", "holds control CR (0x0D)"},
+        {"Level 5\x7F", "holds control DEL (0x7F)"},
+        {"\x1B> 5", "holds control 0x1B"},
+        {"Caf\xC3\xA9", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -4,6 +4,8 @@
 // is open again after the last.
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/StationPage.h"
 #include "dialogs/AnalogOutputForm.h"
+#include "dialogs/DeviceTextEdit.h"
 #include "dialogs/SensorForm.h"
 #include "model/Globals.h"
 #include "model/ZelActuator.h"
@@ -95,6 +98,21 @@ const Register kStation(225, "station-page", [](Context& c) {
     Pages(c.Form).stationPage->SetSystemId("0042");
     emit Pages(c.Form).stationPage->SystemIdEdited();
     return ShowPage(c, PageId::stationPage, "CONFIGURE_SUBSTATION", kPumpStation);
+});
+
+// A ZEL-717 name refuses a '>' as typed and says why under the field.
+const Register kStationRefusal(226, "station-page-refusal", [](Context& c) {
+    OpenFixture(c, "config_full.xml");
+    QWidget* page = ShowPage(c, PageId::stationPage, "CONFIGURE_SUBSTATION", kPumpStation);
+    auto* name = Pages(c.Form).stationPage->findChild<QLineEdit*>(QStringLiteral("SystemName"));
+    if (name == nullptr) throw std::runtime_error("station page without its name field");
+    name->end(false);
+    name->insert(QStringLiteral(" > 1"));
+    // The next pictures of the page show no refusal.
+    c.After = [name] {
+        if (QLabel* note = RefusalNote(*name)) note->hide();
+    };
+    return page;
 });
 
 const Register kAdvanced(230, "advanced-page", [](Context& c) {

@@ -2,6 +2,8 @@
 // configuration (their boxes, rates and fields differ by family). Each works on a document of
 // its own, made current while the dialog is built, so the walk's configuration stays as it is.
 
+#include <QLineEdit>
+#include <QWidget>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -165,6 +167,16 @@ const Register kIdSettings1(895, "id-settings-family1",
                             [](Context& c) { return ShowTag<TIDSettingsForm>(c, Family1()); });
 const Register kIdSettings2(896, "id-settings-family2",
                             [](Context& c) { return ShowTag<TIDSettingsForm>(c, Family2()); });
+// A '>' typed into a ZEL-717 tag is refused, and the reason stands under the field, clear of
+// the fields below.
+const Register kIdSettings2Refusal(898, "id-settings-family2-refusal", [](Context& c) {
+    QWidget* dialog = ShowTag<TIDSettingsForm>(c, Family2());
+    auto* tag = dialog->findChild<QLineEdit*>(QStringLiteral("TagNameEdit"));
+    if (tag == nullptr) throw std::runtime_error("ID-settings dialog without its tag field");
+    tag->end(false);
+    tag->insert(QStringLiteral(" > 5 m"));
+    return dialog;
+});
 const Register kIdSettings4(897, "id-settings-family4",
                             [](Context& c) { return ShowTag<TIDSettingsForm>(c, Family4()); });
 

@@ -83,8 +83,10 @@ WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
     document_.CloseInterface();
     if (failed) {
         // Set before the lock, the user cancelled while the device was untouched; the lock
-        // takes the Cancel away, so a flag raised after it is no cancel of this write.
-        outcome.Cancelled = !locked && Cancelled();
+        // takes the Cancel away, so a flag raised after it is no cancel of this write. A
+        // Cancel in a dialog of the write (the device password) ends it the same way.
+        outcome.Cancelled =
+            !locked && (Cancelled() || document_.LastError == Text("WRITE_CANCELLED"));
         outcome.Error =
             outcome.Cancelled ? Text("WRITE_CANCELLED") : FailureText(document_.LastError);
         return outcome;

@@ -19,7 +19,8 @@ struct WriteOutcome {
     Result Ended = Result::Failed;
     std::string Validation;  // the validation's text when Invalid
     std::string Error;       // the failure's text when Failed
-    // Failed because Cancel was pressed during this write (Error is the cancel's text then).
+    // Failed because Cancel was pressed during this write, on the wait page or in a dialog of
+    // the write (Error is the cancel's text then).
     bool Cancelled = false;
     // The configuration write ran (it may have taken over the device's newer version).
     bool WriteAttempted = false;

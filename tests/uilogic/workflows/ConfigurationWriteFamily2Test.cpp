@@ -105,7 +105,9 @@ private:
 // The refusal's text with what it names: the keys' own texts carry no place for them.
 TextLookup NamingLookup() {
     return [](std::string_view key) {
-        return key == "VALUE_TOO_LONG_FOR_ANSWER" ? std::string("%s: at most %s") : std::string(key);
+        if (key == "VALUE_TOO_LONG_FOR_ANSWER") return std::string("%s: at most %s");
+        if (key == "VALUE_HOLDS_CONTROL_CHARACTER") return std::string("%s holds control %s");
+        return std::string(key);
     };
 }
 
@@ -114,7 +116,14 @@ std::string AnswerRefusal(const std::string& what, int characters) {
            FormatText(Text("VALUE_TOO_LONG_FOR_ANSWER"), {what, std::to_string(characters)});
 }
 
-TEST(ConfigurationWriteFamily2, LinesWhoseAnswerCannotFitAreRefusedBeforeTheDeviceIsReached) {
+std::string ControlRefusal(const std::string& what, const std::string& byte) {
+    return Text("SYS_CONFIG_UPDATE_FAILED") + "\n" +
+           FormatText(Text("VALUE_HOLDS_CONTROL_CHARACTER"), {what, byte});
+}
+
+// A line whose answer the link could not take whole, or that the device would not take as
+// sent, is refused before the device is reached.
+TEST(ConfigurationWriteFamily2, LinesTheDeviceCannotAnswerWholeAreRefusedBeforeTheDeviceIsReached) {
     const ScopedTextLookup texts(NamingLookup());
     const std::string file = Family2ConfigurationFile();
     const auto tag = [](std::size_t characters) {
@@ -128,6 +137,9 @@ TEST(ConfigurationWriteFamily2, LinesWhoseAnswerCannotFitAreRefusedBeforeTheDevi
     const auto name = [](std::size_t characters) {
         // SYTE "<name>",34: 2n + 20 bytes.
         return [characters](TZelConfigXml& d) { d.Name = std::string(characters, 'n'); };
+    };
+    const auto tagged = [](std::string text) {
+        return [text](TZelConfigXml& d) { ChannelOf(d, "A1").second->Name = text; };
     };
     struct Row {
         const char* name;
@@ -143,6 +155,13 @@ TEST(ConfigurationWriteFamily2, LinesWhoseAnswerCannotFitAreRefusedBeforeTheDevi
         {"system name of 254 characters", name(254), "", "SYTE", std::string(254, 'n')},
         {"system name of 255 characters", name(255), AnswerRefusal(Text("SYSTEM_NAME"), 254), "",
          ""},
+        // The device drops a control byte from the line; a CR ends the line there.
+        {"tag holding a TAB", tagged("Flow\t2"),
+         ControlRefusal("A1, " + Text("TAG_NAME"), "TAB (0x09)"), "", ""},
+        {"tag holding a carriage return", tagged("Flow\rSYTI 0"),
+         ControlRefusal("A1, " + Text("TAG_NAME"), "CR (0x0D)"), "", ""},
+        {"tag holding DEL", tagged("Flow\x7F"),
+         ControlRefusal("A1, " + Text("TAG_NAME"), "DEL (0x7F)"), "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
