@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/DataPaths.h"
@@ -93,11 +96,45 @@ std::optional<std::string> ReadAll(int fd, std::string& why) {
     }
 }
 
+// Why a character reference ("&#65;", "&#x41;") of `text` is one the parser would turn into a
+// NUL, which ends the value it stands in: the number 0, or one past the last character, which
+// the parser reads modulo 2^32 ("&#4294967296;" is a NUL too). Empty when there is none.
+std::string CharacterReferenceProblem(std::string_view text) {
+    constexpr std::uint64_t kLastCharacter = 0x10FFFF;
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos;
+         at = text.find("&#", at + 2)) {
+        std::size_t p = at + 2;
+        const bool hex = p < text.size() && (text[p] == 'x' || text[p] == 'X');
+        if (hex) ++p;
+        std::uint64_t value = 0;
+        bool digits = false;
+        for (; p < text.size(); ++p) {
+            const char c = text[p];
+            int digit = -1;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            if (digit < 0) break;
+            digits = true;
+            // Past the last character the value stays there: only "too large" matters.
+            value = std::min(value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit),
+                             kLastCharacter + 1);
+        }
+        if (!digits) continue;
+        if (value == 0) return "it holds a NUL written as a character reference";
+        if (value > kLastCharacter)
+            return "it holds a character reference past the last Unicode character";
+    }
+    return {};
+}
+
 // Why the content cannot be used; empty when it can, the hashes then in `hashes`.
 std::string ContentProblem(const std::string& text,
                            std::array<std::string, AccessPasswords::LevelCount>& hashes) {
-    // The parser would stop at it, and what follows would be read by no one.
+    // The parser would stop at it, and what follows would be read by no one; the same holds
+    // for a NUL the parser makes of a character reference.
     if (text.find('\0') != std::string::npos) return "it holds a NUL byte";
+    if (std::string why = CharacterReferenceProblem(text); !why.empty()) return why;
     XmlDocument document;
     if (!document.LoadFromString(text)) return "it is not an XML file";
     const XmlNode root = document.DocumentElement();
