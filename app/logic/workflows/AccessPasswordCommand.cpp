@@ -25,6 +25,9 @@ namespace {
 // signal handlers.
 termios g_withEcho{};
 termios g_withoutEcho{};
+// Set while a prompt reads: the echo is to be off while the program is in the foreground.
+volatile sig_atomic_t g_promptActive = 0;
+// Set while the terminal is without echo by this program's doing.
 volatile sig_atomic_t g_echoIsOff = 0;
 // Set when the program went on after a stop at the prompt: the prompt is shown again.
 volatile sig_atomic_t g_resumed = 0;
@@ -32,8 +35,26 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 constexpr std::size_t kPromptSignalCount = std::size(kEndingSignals) + std::size(kStopSignals);
 
+// Whether the program runs in the background of the terminal that is its standard input (a
+// terminal that is not its controlling one has no foreground: never). Safe in a handler.
+bool InBackground() {
+    const pid_t foreground = ::tcgetpgrp(STDIN_FILENO);
+    return foreground > 0 && foreground != ::getpgrp();
+}
+
+// The echo back, and whatever was typed and not read dropped, so that half a password never
+// reaches the shell. Safe in a handler.
+void GiveEchoBack() {
+    if (g_echoIsOff == 0) return;
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_withEcho);
+    // TCSAFLUSH empties the line being typed; typing the terminal has taken in and not yet
+    // handed to that line goes too.
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
+    g_echoIsOff = 0;
+}
+
 extern "C" void RestoreEchoAndEnd(int signal) {
-    if (g_echoIsOff != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_withEcho);
+    GiveEchoBack();
     // The handler is gone (SA_RESETHAND): the signal, raised again, ends the program as it
     // would have without the prompt.
     ::raise(signal);
@@ -54,10 +75,12 @@ struct sigaction StopAction() {
 }
 
 // Ctrl+Z (or a background read or write) at the prompt: the shell gets its terminal back with
-// the echo on, the program stops as it would have; when it goes on, the echo goes off again.
+// the echo on, the program stops as it would have. When it goes on in the foreground, the echo
+// goes off again; in the background (bg) the terminal stays the shell's, and the prompt stops
+// the program again before it reads (see TakeTerminal).
 extern "C" void RestoreEchoAndStop(int signal) {
     const int saved = errno;
-    if (g_echoIsOff != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_withEcho);
+    GiveEchoBack();
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
@@ -69,14 +92,18 @@ extern "C" void RestoreEchoAndStop(int signal) {
     ::sigprocmask(SIG_UNBLOCK, &only, nullptr);  // stops here, until SIGCONT
     const struct sigaction again = StopAction();
     ::sigaction(signal, &again, nullptr);
-    if (g_echoIsOff != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_withoutEcho);
+    if (g_promptActive != 0 && !InBackground()) {
+        g_echoIsOff = 1;
+        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_withoutEcho) != 0) g_echoIsOff = 0;
+    }
     g_resumed = 1;
     errno = saved;
 }
 
-// Echo off on the terminal of standard input for the life of the object. Ctrl+C (or a
-// SIGTERM, SIGHUP or SIGQUIT) meanwhile gives the echo back before the program ends; Ctrl+Z
-// gives it back before the program stops, and takes it away again when it goes on.
+// The prompt's signal handlers for the life of the object, and the terminal as it was at the
+// end. Ctrl+C (or a SIGTERM, SIGHUP or SIGQUIT) meanwhile gives the echo back before the
+// program ends; Ctrl+Z gives it back before the program stops. The echo itself goes off in
+// ReadTerminalLine.
 class EchoOff {
 public:
     EchoOff() {
@@ -85,6 +112,7 @@ public:
         g_withoutEcho = saved_;
         g_withoutEcho.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         g_resumed = 0;
+        g_echoIsOff = 0;
         struct sigaction ending {};
         ending.sa_handler = RestoreEchoAndEnd;
         sigemptyset(&ending.sa_mask);
@@ -95,13 +123,17 @@ public:
         std::size_t i = 0;
         for (int signal : kEndingSignals) Install(i++, signal, ending);
         for (int signal : kStopSignals) Install(i++, signal, stop);
-        g_echoIsOff = 1;
-        active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_withoutEcho) == 0;
         handlers_ = true;
+        g_promptActive = 1;
     }
     ~EchoOff() {
-        if (active_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
-        g_echoIsOff = 0;
+        g_promptActive = 0;
+        // Set back even when the program was stopped meanwhile (in the background, until it
+        // is brought back); a stop that gave the echo back already leaves nothing to do.
+        while (g_echoIsOff != 0) {
+            if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_) == 0 || errno != EINTR)
+                g_echoIsOff = 0;
+        }
         if (!handlers_) return;
         for (std::size_t i = 0; i < kPromptSignalCount; ++i)
             ::sigaction(signals_[i], &replaced_[i], nullptr);
@@ -120,15 +152,50 @@ private:
     termios saved_{};
     int signals_[kPromptSignalCount] = {};
     struct sigaction replaced_[kPromptSignalCount] {};
-    bool active_ = false;
     bool handlers_ = false;
 };
+
+// Runs `call` with the signals of `mask` as the only ones held: the stops are taken while it
+// runs.
+template <typename Call>
+auto WithMask(const sigset_t& mask, Call call) {
+    sigset_t held;
+    ::pthread_sigmask(SIG_SETMASK, &mask, &held);
+    const auto result = call();
+    const int error = errno;
+    ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
+    errno = error;
+    return result;
+}
+
+// The echo off for the prompt. In the background the terminal is the shell's: setting it
+// stops the program (SIGTTOU, the kernel's job control) until it is brought to the foreground,
+// where the stop's handler takes the echo away. False when the terminal cannot be set (it hung
+// up, or the program runs in the background with no shell left to bring it back).
+bool TakeTerminal(const sigset_t& waiting) {
+    while (g_echoIsOff == 0) {
+        // Marked before the change, while the stops are held: a signal that comes once the
+        // change is made gives the echo back (and a stop clears the mark, so that the terminal
+        // is taken again when the program goes on).
+        const bool background = InBackground();
+        if (!background) g_echoIsOff = 1;
+        const int result = WithMask(
+            waiting, [] { return ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_withoutEcho); });
+        if (result != 0 && errno != EINTR) {
+            g_echoIsOff = 0;
+            return false;
+        }
+        // Set from the background all the same: SIGTTOU is ignored, there is no job control.
+        if (result == 0 && background) g_echoIsOff = 1;
+    }
+    return true;
+}
 
 // One line typed on the terminal of standard input, without its line end; nullopt when the
 // input ended before anything was typed. `prompt` shows the prompt, again after a stop.
 std::optional<std::string> ReadTerminalLine(const std::function<void()>& prompt) {
-    // A stop is taken only while the program waits for the terminal, so that the wait always
-    // ends after it and the prompt is shown again, wherever the stop came.
+    // A stop is taken only while the program waits for the terminal or reads it, so that the
+    // wait always ends after it and the prompt is shown again, wherever the stop came.
     sigset_t stops;
     sigemptyset(&stops);
     for (int signal : kStopSignals) sigaddset(&stops, signal);
@@ -140,8 +207,11 @@ std::optional<std::string> ReadTerminalLine(const std::function<void()>& prompt)
     } unblock{waiting};
     std::string line;
     for (;;) {
+        if (g_promptActive != 0 && !TakeTerminal(waiting)) return std::nullopt;
         if (g_resumed != 0) {
             g_resumed = 0;
+            // The stop dropped what was typed before it: the password is typed again whole.
+            line.clear();
             prompt();
         }
         pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -149,9 +219,11 @@ std::optional<std::string> ReadTerminalLine(const std::function<void()>& prompt)
             if (errno == EINTR) continue;
             return std::nullopt;
         }
-        // A line, or the end, is there: reading it byte by byte does not wait.
+        // A line, or the end, is there: reading it byte by byte does not wait. In the
+        // background the read stops the program (SIGTTIN) until it is brought back; it fails
+        // only where no stop can help (the terminal hung up, no shell is left).
         char c = 0;
-        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        const ssize_t n = WithMask(waiting, [&c] { return ::read(STDIN_FILENO, &c, 1); });
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (line.empty()) return std::nullopt;

@@ -1,9 +1,10 @@
 #pragma once
 // `zelprogrammer --set-access-password 1|2 [--access-file PATH]`: sets one access password
 // from a terminal, before any window or display exists (over SSH too). The password is asked
-// twice without echo (a signal meanwhile puts the echo back before it ends the program; Ctrl+Z
-// puts it back until the program goes on, with the prompt again); from a pipe it is one line
-// each.
+// twice without echo (a signal meanwhile puts the echo back and drops what was typed before it
+// ends the program; Ctrl+Z does so until the program goes on in the foreground, with the prompt
+// again; in the background the program stops until it is brought back); from a pipe it is one
+// line each.
 
 #include <sys/stat.h>
 #include <unistd.h>
