@@ -1,7 +1,6 @@
 #include "ui/logic/AccessPasswords.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sodium.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -20,8 +19,10 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/DataPaths.h"
+#include "platform/EndingSignalsHeld.h"
 #include "platform/FolderWalk.h"
 #include "platform/MessageText.h"
+#include "platform/UniqueFd.h"
 #include "platform/XmlDom.h"
 
 namespace zel {
@@ -162,26 +163,6 @@ std::string ContentProblem(const std::string& text,
     if (!hashes[0].empty() && hashes[0] == hashes[1]) return "both levels have the same hash";
     return {};
 }
-
-// The signals that end the program held back for the life of the object, then delivered.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
-        held_ = ::pthread_sigmask(SIG_BLOCK, &ending, &before_) == 0;
-    }
-    ~SignalsHeld() {
-        if (held_) ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-    }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t before_{};
-    bool held_ = false;
-};
 
 }  // namespace
 
@@ -343,7 +324,8 @@ AccessPasswords::FileResult AccessPasswords::Load(const std::string& file,
 
 AccessPasswords::FileResult AccessPasswords::ReadFrom(
     int folder, const std::string& name, const std::string& file,
-    const std::function<std::string(int fd, const struct stat&)>& fileProblem) {
+    const std::function<std::string(int fd, const struct stat&)>& fileProblem,
+    std::string* content) {
     hashes_ = {};
     source_.clear();
     const auto refused = [](std::string reason) {
@@ -367,6 +349,7 @@ AccessPasswords::FileResult AccessPasswords::ReadFrom(
     std::string why;
     const std::optional<std::string> text = ReadAll(fd.Get(), why);
     if (!text) return refused(why);
+    if (content != nullptr) *content = *text;
     InitSodium();
     std::array<std::string, LevelCount> hashes;
     if (std::string problem = ContentProblem(*text, hashes); !problem.empty())
@@ -374,6 +357,18 @@ AccessPasswords::FileResult AccessPasswords::ReadFrom(
     hashes_ = hashes;
     source_ = file;
     return {FileState::Loaded, {}};
+}
+
+std::optional<std::string> AccessFileBytes(int folder, const std::string& name,
+                                           const struct stat& info) {
+    const UniqueFd fd(::openat(folder, name.c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat now {};
+    if (!fd || ::fstat(fd.Get(), &now) != 0 || now.st_dev != info.st_dev ||
+        now.st_ino != info.st_ino)
+        return std::nullopt;
+    std::string why;
+    return ReadAll(fd.Get(), why);
 }
 
 std::string AccessPasswords::Save(const std::string& file) const {
@@ -400,7 +395,7 @@ std::string AccessPasswords::SaveIn(int folder, const std::string& name, const s
     // Ctrl+C (or a SIGTERM, SIGHUP, SIGQUIT) between making the temporary file and the rename
     // would end the program with the temporary left beside the file: they wait until the file
     // is saved or given up, and then act as they would have.
-    const SignalsHeld held;
+    const EndingSignalsHeld held;
     // Hashes only, for every user of the program to check against; whatever mode a file it
     // replaces had.
     AtomicFileWriter writer(name, {.newFileMode = 0644,

@@ -7,13 +7,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/EndingSignalsHeld.h"
 #include "platform/FolderWalk.h"
+#include "platform/LockHolders.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 
@@ -247,29 +252,81 @@ std::string WriterOwnerProblem(const struct stat& info, const std::string& what,
     return OthersMayChangeReason(info, what);
 }
 
-// Takes the exclusive lock of the file's folder, waiting (and saying so) while another run
-// holds it. Empty when taken, else why not.
-std::string LockFolder(const AccessFileChoice& choice, std::ostream& err) {
-    const int folder = choice.Folder.Get();
-    if (::flock(folder, LOCK_EX | LOCK_NB) == 0) return {};
-    if (errno == EWOULDBLOCK) {
-        err << "Waiting for another --set-access-password run to finish." << std::endl;
-        int result = 0;
-        while ((result = ::flock(folder, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        if (result == 0) return {};
+// Why the command does not wait for the holders of the folder's lock; empty when each is a
+// process of the running user or of root (`holder` then names one of them). The lock is the
+// folder's, and every user who may read the folder may take it.
+std::string ForeignHolder(const std::optional<std::vector<pid_t>>& holders,
+                          const AccessFileSetting& setting, pid_t& holder) {
+    const std::string unnamed = "the folder is locked by a process that cannot be named";
+    const std::string unknown =
+        ", so it may be another user's, not a run of this command; nothing was written";
+    if (!holders) return unnamed + " (/proc/locks cannot be read)" + unknown;
+    if (holders->empty()) return unnamed + " (it is not in /proc/locks)" + unknown;
+    for (const pid_t pid : *holders) {
+        if (pid <= 0) return unnamed + " (/proc/locks does not give its process)" + unknown;
+        const std::optional<uid_t> user = setting.ProcessUser(pid);
+        if (!user)
+            return "the folder is locked by process " + std::to_string(pid) +
+                   ", whose user cannot be read" + unknown;
+        if (*user != 0 && *user != ::geteuid())
+            return "the folder is locked by process " + std::to_string(pid) + " of user " +
+                   std::to_string(*user) +
+                   ", not by a run of this command; nothing was written";
     }
-    return WithReason("The access password file " + choice.File + " cannot be written.",
-                      "its folder cannot be locked: " + SystemReason(errno));
+    holder = holders->front();
+    return {};
+}
+
+// Takes the exclusive lock of the file's folder. While a process of the running user or of
+// root holds it, waits (naming the process): another run of the command. Empty when taken,
+// else why not.
+std::string LockFolder(const AccessFileChoice& choice, const AccessFileSetting& setting,
+                       std::ostream& err) {
+    using namespace std::chrono_literals;
+    const int folder = choice.Folder.Get();
+    const std::string cannot = "The access password file " + choice.File + " cannot be written.";
+    pid_t told = 0;
+    // A holder that let go between the try and the look at the list is no holder: the lock
+    // is tried again at once, a few times, before the holder counts as one that cannot be
+    // named.
+    int unseen = 0;
+    for (;;) {
+        if (::flock(folder, LOCK_EX | LOCK_NB) == 0) return {};
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK)
+            return WithReason(cannot, "its folder cannot be locked: " + SystemReason(errno));
+        const std::optional<std::vector<pid_t>> holders = FlockHolders(folder);
+        if (holders && holders->empty() && ++unseen < 4) continue;
+        unseen = 0;
+        pid_t holder = 0;
+        if (const std::string why = ForeignHolder(holders, setting, holder); !why.empty())
+            return WithReason(cannot, why);
+        // The holder is looked at again at every try: one that is replaced by another user's
+        // is not waited for.
+        if (holder != told) {
+            err << "Waiting for another --set-access-password run (process " << holder
+                << ") to finish." << std::endl;
+            told = holder;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
 }
 
 // Whether the name holds (`now`; nullptr: nothing) the file that was read (`before`; none:
-// nothing was there): the same file, its size and its last change unchanged.
-bool SameFile(const struct stat* now, const std::optional<struct stat>& before) {
+// nothing was there): the same file, its size, its last change and its bytes unchanged. The
+// bytes count where the change time cannot tell (a file system with whole seconds, an edit in
+// the second of the read).
+bool SameFile(const struct stat* now, const std::optional<struct stat>& before,
+              const std::string& bytesBefore, const AccessFileChoice& choice,
+              const AccessFileSetting& setting) {
     if (now == nullptr || !before) return now == nullptr && !before;
-    return now->st_dev == before->st_dev && now->st_ino == before->st_ino &&
-           now->st_size == before->st_size && now->st_ctim.tv_sec == before->st_ctim.tv_sec &&
-           now->st_ctim.tv_nsec == before->st_ctim.tv_nsec;
+    const timespec changed = setting.ChangeTime(*now);
+    const timespec changedBefore = setting.ChangeTime(*before);
+    if (now->st_dev != before->st_dev || now->st_ino != before->st_ino ||
+        now->st_size != before->st_size || changed.tv_sec != changedBefore.tv_sec ||
+        changed.tv_nsec != changedBefore.tv_nsec)
+        return false;
+    return AccessFileBytes(choice.Folder.Get(), choice.Name, *now) == bytesBefore;
 }
 
 // When the file written is one of the two places the program reads and the other holds a
@@ -410,15 +467,17 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
     // One run at a time, from reading the file to replacing it: a second run started
     // meanwhile would read the hashes before this one's change and write them back without
     // it. The lock is the folder's descriptor's, and goes with it.
-    if (const std::string error = LockFolder(choice, err); !error.empty()) {
+    if (const std::string error = LockFolder(choice, setting, err); !error.empty()) {
         err << error << '\n';
         return 1;
     }
     const auto fileProblem = [&setting](const struct stat& info) {
         return WriterOwnerProblem(info, "it", setting);
     };
-    // The file as it was read (none: there was none), for the check before it is replaced.
+    // The file as it was read (none: there was none) and its bytes, for the check before it
+    // is replaced.
     std::optional<struct stat> readInfo;
+    std::string readBytes;
     AccessPasswords passwords;
     // A refused file is not replaced: a damaged one may hold the other level's only hash, and
     // one others could change may hold a hash that is not root's, which a rewrite as root
@@ -428,7 +487,8 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
             [&](int, const struct stat& info) {
                 readInfo = info;
                 return fileProblem(info);
-            });
+            },
+            &readBytes);
         existing.State == AccessPasswords::FileState::Refused) {
         err << "The access password file " << choice.File << " is not used: " << existing.Reason
             << ". Nothing was changed; remove the file and set both levels again.\n";
@@ -453,15 +513,27 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
         err << error << " Nothing was changed.\n";
         return 1;
     }
+    // Ctrl+C (or a SIGTERM, SIGHUP, SIGQUIT) during the save acts once the command has said
+    // what became of it: a password written without a word would leave the administrator
+    // guessing which one holds.
+    const EndingSignalsHeld held;
+    struct Said {
+        std::ostream& out;
+        std::ostream& err;
+        ~Said() {
+            out.flush();
+            err.flush();
+        }
+    } said{out, err};
     // Typing took a person's time: what is at the name now is judged again, and a link
     // planted meanwhile refuses the save. A hand edit takes no lock: a file that is no longer
     // the one read is not replaced, or its change would be lost.
     if (const std::string error = passwords.SaveIn(
             choice.Folder.Get(), choice.Name, choice.File,
-            [&fileProblem, &readInfo](const struct stat* info) {
+            [&](const struct stat* info) {
                 if (info != nullptr)
                     if (std::string why = fileProblem(*info); !why.empty()) return why;
-                if (!SameFile(info, readInfo))
+                if (!SameFile(info, readInfo, readBytes, choice, setting))
                     return std::string(
                         "it changed meanwhile, after it was read; nothing was written: run the "
                         "command again");
@@ -478,12 +550,16 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
         AccessPasswords::SearchFiles(setting.ProgramDir, setting.SystemDir);
     AccessPasswords used;
     used.Search(read, setting.Trust);
-    if (used.Source() != choice.File) {
-        out << "The program does not use this file: it reads only " << read[0].File << " and "
-            << read[1].File
-            << ", each only when root alone can change it and every folder on its path, "
-               "reached without a symbolic link.\n";
+    if (used.Source() == choice.File) return 0;
+    for (const AccessFileRefusal& refusal : used.Refusals()) {
+        if (refusal.File != choice.File) continue;
+        out << "The program does not use this file: " << refusal.Reason << ".\n";
+        return 0;
     }
+    out << "The program does not use this file: it reads only " << read[0].File << " and "
+        << read[1].File
+        << ", each only when root alone can change it and every folder on its path, reached "
+           "without a symbolic link, none of them on a file system mounted nosuid.\n";
     return 0;
 }
 
