@@ -79,8 +79,6 @@ protected:
     }
     Bytes OnDisk(const std::string& path) { return BytesOf(ReadWholeFile(path)); }
 
-    void SetUpSrecCat() { ZEL_NEEDS_TEST_TOOLS("srec_cat"); }
-
     sim::GlobalsGuard globals;
     TempFolder folder;
     std::vector<int> reopened;
@@ -93,7 +91,8 @@ class Family1HexUpgrade : public Family1Firmware,
                           public ::testing::WithParamInterface<HexFileKind> {};
 
 TEST_P(Family1HexUpgrade, TheWholeSequenceSendsTheTextAsReadInTextMode) {
-    SetUpSrecCat();
+    // In the test itself: a skip from a helper would end only the helper.
+    ZEL_NEEDS_TEST_TOOLS("srec_cat");
     const auto [format, lineEnd] = GetParam();
     // 40000 bytes as Intel HEX with LF line ends.
     const std::string path = format == sim::HexFormat::IntelHex && lineEnd == sim::LineEnd::Lf
@@ -146,7 +145,7 @@ class Family1BootLoaderAnswers : public Family1Firmware,
                                  public ::testing::WithParamInterface<KnobCase> {};
 
 TEST_P(Family1BootLoaderAnswers, EndAsTheyShould) {
-    SetUpSrecCat();
+    ZEL_NEEDS_TEST_TOOLS("srec_cat");
     const KnobCase& c = GetParam();
     const std::string path = HexFile(40000);
     loader().ExpectFile(OnDisk(path));
@@ -183,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
     PrintedName());
 
 TEST_F(Family1Firmware, AnEarlyChecksumErrorStopsTheStreamBetweenChunks) {
-    SetUpSrecCat();
+    ZEL_NEEDS_TEST_TOOLS("srec_cat");
     const std::string path = HexFile(40000);
     loader().GetFaults().checksumErrorAtByte = 100;
     EXPECT_EQ(link->UpgradeFirmware(path, false), UpgradeFailed(kRefused, kInBootLoader));
@@ -192,7 +191,7 @@ TEST_F(Family1Firmware, AnEarlyChecksumErrorStopsTheStreamBetweenChunks) {
 }
 
 TEST_F(Family1Firmware, TheFailPathPausesAndKeepsThePortClosedNoMore) {
-    SetUpSrecCat();
+    ZEL_NEEDS_TEST_TOOLS("srec_cat");
     const std::string path = HexFile(4000);
     loader().GetFaults().erase = Reply::Refused;
     EXPECT_EQ(link->UpgradeFirmware(path, false), UpgradeFailed(kRefused, kOldFirmware));
@@ -322,7 +321,7 @@ TEST_F(Family1YmodemUpgrade, RefusedByTheApplicationTheBootLoaderTakesItByYmodem
 // --- Restarts on the different links ---
 
 TEST_F(Family1Firmware, AFailedReopenReturnsItsTextAndSendsNothingMore) {
-    SetUpSrecCat();
+    ZEL_NEEDS_TEST_TOOLS("srec_cat");
     const std::string path = HexFile(4000);
     failReopen = true;
     // The port's own text; the device acknowledged the restart into its boot loader.
@@ -334,7 +333,7 @@ TEST_F(Family1Firmware, AFailedReopenReturnsItsTextAndSendsNothingMore) {
 }
 
 TEST_F(Family1Firmware, OverTcpTheRestartsOnlyPause) {
-    SetUpSrecCat();
+    ZEL_NEEDS_TEST_TOOLS("srec_cat");
     const std::string path = HexFile(4000);
     link->LinkKind = TZelInterface::kLinkTcp;
     link->Socket = std::move(link->ComHandle);

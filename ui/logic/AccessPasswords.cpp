@@ -1,11 +1,11 @@
 #include "ui/logic/AccessPasswords.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sodium.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -14,11 +14,15 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/DataPaths.h"
+#include "platform/EndingSignalsHeld.h"
 #include "platform/FolderWalk.h"
 #include "platform/MessageText.h"
+#include "platform/UniqueFd.h"
 #include "platform/XmlDom.h"
 
 namespace zel {
@@ -93,11 +97,45 @@ std::optional<std::string> ReadAll(int fd, std::string& why) {
     }
 }
 
+// Why a character reference ("&#65;", "&#x41;") of `text` is one the parser would turn into a
+// NUL, which ends the value it stands in: the number 0, or one past the last character, which
+// the parser reads modulo 2^32 ("&#4294967296;" is a NUL too). Empty when there is none.
+std::string CharacterReferenceProblem(std::string_view text) {
+    constexpr std::uint64_t kLastCharacter = 0x10FFFF;
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos;
+         at = text.find("&#", at + 2)) {
+        std::size_t p = at + 2;
+        const bool hex = p < text.size() && (text[p] == 'x' || text[p] == 'X');
+        if (hex) ++p;
+        std::uint64_t value = 0;
+        bool digits = false;
+        for (; p < text.size(); ++p) {
+            const char c = text[p];
+            int digit = -1;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            if (digit < 0) break;
+            digits = true;
+            // Past the last character the value stays there: only "too large" matters.
+            value = std::min(value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit),
+                             kLastCharacter + 1);
+        }
+        if (!digits) continue;
+        if (value == 0) return "it holds a NUL written as a character reference";
+        if (value > kLastCharacter)
+            return "it holds a character reference past the last Unicode character";
+    }
+    return {};
+}
+
 // Why the content cannot be used; empty when it can, the hashes then in `hashes`.
 std::string ContentProblem(const std::string& text,
                            std::array<std::string, AccessPasswords::LevelCount>& hashes) {
-    // The parser would stop at it, and what follows would be read by no one.
+    // The parser would stop at it, and what follows would be read by no one; the same holds
+    // for a NUL the parser makes of a character reference.
     if (text.find('\0') != std::string::npos) return "it holds a NUL byte";
+    if (std::string why = CharacterReferenceProblem(text); !why.empty()) return why;
     XmlDocument document;
     if (!document.LoadFromString(text)) return "it is not an XML file";
     const XmlNode root = document.DocumentElement();
@@ -125,26 +163,6 @@ std::string ContentProblem(const std::string& text,
     if (!hashes[0].empty() && hashes[0] == hashes[1]) return "both levels have the same hash";
     return {};
 }
-
-// The signals that end the program held back for the life of the object, then delivered.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
-        held_ = ::pthread_sigmask(SIG_BLOCK, &ending, &before_) == 0;
-    }
-    ~SignalsHeld() {
-        if (held_) ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-    }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t before_{};
-    bool held_ = false;
-};
 
 }  // namespace
 
@@ -306,7 +324,8 @@ AccessPasswords::FileResult AccessPasswords::Load(const std::string& file,
 
 AccessPasswords::FileResult AccessPasswords::ReadFrom(
     int folder, const std::string& name, const std::string& file,
-    const std::function<std::string(int fd, const struct stat&)>& fileProblem) {
+    const std::function<std::string(int fd, const struct stat&)>& fileProblem,
+    std::string* content) {
     hashes_ = {};
     source_.clear();
     const auto refused = [](std::string reason) {
@@ -330,6 +349,7 @@ AccessPasswords::FileResult AccessPasswords::ReadFrom(
     std::string why;
     const std::optional<std::string> text = ReadAll(fd.Get(), why);
     if (!text) return refused(why);
+    if (content != nullptr) *content = *text;
     InitSodium();
     std::array<std::string, LevelCount> hashes;
     if (std::string problem = ContentProblem(*text, hashes); !problem.empty())
@@ -337,6 +357,18 @@ AccessPasswords::FileResult AccessPasswords::ReadFrom(
     hashes_ = hashes;
     source_ = file;
     return {FileState::Loaded, {}};
+}
+
+std::optional<std::string> AccessFileBytes(int folder, const std::string& name,
+                                           const struct stat& info) {
+    const UniqueFd fd(::openat(folder, name.c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat now {};
+    if (!fd || ::fstat(fd.Get(), &now) != 0 || now.st_dev != info.st_dev ||
+        now.st_ino != info.st_ino)
+        return std::nullopt;
+    std::string why;
+    return ReadAll(fd.Get(), why);
 }
 
 std::string AccessPasswords::Save(const std::string& file) const {
@@ -363,7 +395,7 @@ std::string AccessPasswords::SaveIn(int folder, const std::string& name, const s
     // Ctrl+C (or a SIGTERM, SIGHUP, SIGQUIT) between making the temporary file and the rename
     // would end the program with the temporary left beside the file: they wait until the file
     // is saved or given up, and then act as they would have.
-    const SignalsHeld held;
+    const EndingSignalsHeld held;
     // Hashes only, for every user of the program to check against; whatever mode a file it
     // replaces had.
     AtomicFileWriter writer(name, {.newFileMode = 0644,

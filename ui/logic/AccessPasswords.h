@@ -17,7 +17,8 @@
 // is used only when every entry is sound: one Argon2id hash per level that the password
 // library can check, different hashes for the two levels, and costs no higher than the
 // program's own (a hash asking for gigabytes would freeze the window at every check); a NUL
-// byte or an attribute given twice refuses it, as the XML parser would read only part of it.
+// byte (also one written as a character reference, "&#0;") or an attribute given twice refuses
+// it, as the XML parser would read only part of it.
 
 #include <sys/stat.h>
 
@@ -132,9 +133,11 @@ public:
                     bool programFolder = false);
     // Reads the file `name` of an open folder, never through a link; `fileProblem` says why a
     // regular file there is not used (empty: it is). `file` is its path, kept as Source().
-    // `fileProblem` is given the file's descriptor too.
+    // `fileProblem` is given the file's descriptor too. `content` (when given) receives the
+    // bytes when the file was read whole.
     FileResult ReadFrom(int folder, const std::string& name, const std::string& file,
-                        const std::function<std::string(int fd, const struct stat&)>& fileProblem);
+                        const std::function<std::string(int fd, const struct stat&)>& fileProblem,
+                        std::string* content = nullptr);
 
     // Writes both hashes atomically, mode 0644 (hashes only, readable by every user of the
     // program), never through a link. Empty text on success, else what failed with the
@@ -167,6 +170,12 @@ private:
     std::vector<AccessFileRefusal> refusals_;
     std::string source_;
 };
+
+// The bytes of the file `name` of an open folder, read without following a link, when it is
+// still the file `info` describes (device and inode) and no larger than a password file may be;
+// nullopt otherwise.
+std::optional<std::string> AccessFileBytes(int folder, const std::string& name,
+                                           const struct stat& info);
 
 // Why a stored hash is not one this program checks: empty when it is an Argon2id hash the
 // password library can check, whose memory and time costs are within `limits` (lower costs

@@ -7,13 +7,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/EndingSignalsHeld.h"
 #include "platform/FolderWalk.h"
+#include "platform/LockHolders.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 
@@ -25,6 +30,9 @@ namespace {
 // signal handlers.
 termios g_withEcho{};
 termios g_withoutEcho{};
+// Set while a prompt reads: the echo is to be off while the program is in the foreground.
+volatile sig_atomic_t g_promptActive = 0;
+// Set while the terminal is without echo by this program's doing.
 volatile sig_atomic_t g_echoIsOff = 0;
 // Set when the program went on after a stop at the prompt: the prompt is shown again.
 volatile sig_atomic_t g_resumed = 0;
@@ -32,8 +40,26 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 constexpr std::size_t kPromptSignalCount = std::size(kEndingSignals) + std::size(kStopSignals);
 
+// Whether the program runs in the background of the terminal that is its standard input (a
+// terminal that is not its controlling one has no foreground: never). Safe in a handler.
+bool InBackground() {
+    const pid_t foreground = ::tcgetpgrp(STDIN_FILENO);
+    return foreground > 0 && foreground != ::getpgrp();
+}
+
+// The echo back, and whatever was typed and not read dropped, so that half a password never
+// reaches the shell. Safe in a handler.
+void GiveEchoBack() {
+    if (g_echoIsOff == 0) return;
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_withEcho);
+    // TCSAFLUSH empties the line being typed; typing the terminal has taken in and not yet
+    // handed to that line goes too.
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
+    g_echoIsOff = 0;
+}
+
 extern "C" void RestoreEchoAndEnd(int signal) {
-    if (g_echoIsOff != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_withEcho);
+    GiveEchoBack();
     // The handler is gone (SA_RESETHAND): the signal, raised again, ends the program as it
     // would have without the prompt.
     ::raise(signal);
@@ -54,10 +80,12 @@ struct sigaction StopAction() {
 }
 
 // Ctrl+Z (or a background read or write) at the prompt: the shell gets its terminal back with
-// the echo on, the program stops as it would have; when it goes on, the echo goes off again.
+// the echo on, the program stops as it would have. When it goes on in the foreground, the echo
+// goes off again; in the background (bg) the terminal stays the shell's, and the prompt stops
+// the program again before it reads (see TakeTerminal).
 extern "C" void RestoreEchoAndStop(int signal) {
     const int saved = errno;
-    if (g_echoIsOff != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_withEcho);
+    GiveEchoBack();
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
@@ -69,14 +97,18 @@ extern "C" void RestoreEchoAndStop(int signal) {
     ::sigprocmask(SIG_UNBLOCK, &only, nullptr);  // stops here, until SIGCONT
     const struct sigaction again = StopAction();
     ::sigaction(signal, &again, nullptr);
-    if (g_echoIsOff != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_withoutEcho);
+    if (g_promptActive != 0 && !InBackground()) {
+        g_echoIsOff = 1;
+        if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_withoutEcho) != 0) g_echoIsOff = 0;
+    }
     g_resumed = 1;
     errno = saved;
 }
 
-// Echo off on the terminal of standard input for the life of the object. Ctrl+C (or a
-// SIGTERM, SIGHUP or SIGQUIT) meanwhile gives the echo back before the program ends; Ctrl+Z
-// gives it back before the program stops, and takes it away again when it goes on.
+// The prompt's signal handlers for the life of the object, and the terminal as it was at the
+// end. Ctrl+C (or a SIGTERM, SIGHUP or SIGQUIT) meanwhile gives the echo back before the
+// program ends; Ctrl+Z gives it back before the program stops. The echo itself goes off in
+// ReadTerminalLine.
 class EchoOff {
 public:
     EchoOff() {
@@ -85,6 +117,7 @@ public:
         g_withoutEcho = saved_;
         g_withoutEcho.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         g_resumed = 0;
+        g_echoIsOff = 0;
         struct sigaction ending {};
         ending.sa_handler = RestoreEchoAndEnd;
         sigemptyset(&ending.sa_mask);
@@ -95,13 +128,17 @@ public:
         std::size_t i = 0;
         for (int signal : kEndingSignals) Install(i++, signal, ending);
         for (int signal : kStopSignals) Install(i++, signal, stop);
-        g_echoIsOff = 1;
-        active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_withoutEcho) == 0;
         handlers_ = true;
+        g_promptActive = 1;
     }
     ~EchoOff() {
-        if (active_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
-        g_echoIsOff = 0;
+        g_promptActive = 0;
+        // Set back even when the program was stopped meanwhile (in the background, until it
+        // is brought back); a stop that gave the echo back already leaves nothing to do.
+        while (g_echoIsOff != 0) {
+            if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_) == 0 || errno != EINTR)
+                g_echoIsOff = 0;
+        }
         if (!handlers_) return;
         for (std::size_t i = 0; i < kPromptSignalCount; ++i)
             ::sigaction(signals_[i], &replaced_[i], nullptr);
@@ -120,15 +157,50 @@ private:
     termios saved_{};
     int signals_[kPromptSignalCount] = {};
     struct sigaction replaced_[kPromptSignalCount] {};
-    bool active_ = false;
     bool handlers_ = false;
 };
+
+// Runs `call` with the signals of `mask` as the only ones held: the stops are taken while it
+// runs.
+template <typename Call>
+auto WithMask(const sigset_t& mask, Call call) {
+    sigset_t held;
+    ::pthread_sigmask(SIG_SETMASK, &mask, &held);
+    const auto result = call();
+    const int error = errno;
+    ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
+    errno = error;
+    return result;
+}
+
+// The echo off for the prompt. In the background the terminal is the shell's: setting it
+// stops the program (SIGTTOU, the kernel's job control) until it is brought to the foreground,
+// where the stop's handler takes the echo away. False when the terminal cannot be set (it hung
+// up, or the program runs in the background with no shell left to bring it back).
+bool TakeTerminal(const sigset_t& waiting) {
+    while (g_echoIsOff == 0) {
+        // Marked before the change, while the stops are held: a signal that comes once the
+        // change is made gives the echo back (and a stop clears the mark, so that the terminal
+        // is taken again when the program goes on).
+        const bool background = InBackground();
+        if (!background) g_echoIsOff = 1;
+        const int result = WithMask(
+            waiting, [] { return ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_withoutEcho); });
+        if (result != 0 && errno != EINTR) {
+            g_echoIsOff = 0;
+            return false;
+        }
+        // Set from the background all the same: SIGTTOU is ignored, there is no job control.
+        if (result == 0 && background) g_echoIsOff = 1;
+    }
+    return true;
+}
 
 // One line typed on the terminal of standard input, without its line end; nullopt when the
 // input ended before anything was typed. `prompt` shows the prompt, again after a stop.
 std::optional<std::string> ReadTerminalLine(const std::function<void()>& prompt) {
-    // A stop is taken only while the program waits for the terminal, so that the wait always
-    // ends after it and the prompt is shown again, wherever the stop came.
+    // A stop is taken only while the program waits for the terminal or reads it, so that the
+    // wait always ends after it and the prompt is shown again, wherever the stop came.
     sigset_t stops;
     sigemptyset(&stops);
     for (int signal : kStopSignals) sigaddset(&stops, signal);
@@ -140,8 +212,11 @@ std::optional<std::string> ReadTerminalLine(const std::function<void()>& prompt)
     } unblock{waiting};
     std::string line;
     for (;;) {
+        if (g_promptActive != 0 && !TakeTerminal(waiting)) return std::nullopt;
         if (g_resumed != 0) {
             g_resumed = 0;
+            // The stop dropped what was typed before it: the password is typed again whole.
+            line.clear();
             prompt();
         }
         pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -149,9 +224,11 @@ std::optional<std::string> ReadTerminalLine(const std::function<void()>& prompt)
             if (errno == EINTR) continue;
             return std::nullopt;
         }
-        // A line, or the end, is there: reading it byte by byte does not wait.
+        // A line, or the end, is there: reading it byte by byte does not wait. In the
+        // background the read stops the program (SIGTTIN) until it is brought back; it fails
+        // only where no stop can help (the terminal hung up, no shell is left).
         char c = 0;
-        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        const ssize_t n = WithMask(waiting, [&c] { return ::read(STDIN_FILENO, &c, 1); });
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (line.empty()) return std::nullopt;
@@ -175,29 +252,81 @@ std::string WriterOwnerProblem(const struct stat& info, const std::string& what,
     return OthersMayChangeReason(info, what);
 }
 
-// Takes the exclusive lock of the file's folder, waiting (and saying so) while another run
-// holds it. Empty when taken, else why not.
-std::string LockFolder(const AccessFileChoice& choice, std::ostream& err) {
-    const int folder = choice.Folder.Get();
-    if (::flock(folder, LOCK_EX | LOCK_NB) == 0) return {};
-    if (errno == EWOULDBLOCK) {
-        err << "Waiting for another --set-access-password run to finish." << std::endl;
-        int result = 0;
-        while ((result = ::flock(folder, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        if (result == 0) return {};
+// Why the command does not wait for the holders of the folder's lock; empty when each is a
+// process of the running user or of root (`holder` then names one of them). The lock is the
+// folder's, and every user who may read the folder may take it.
+std::string ForeignHolder(const std::optional<std::vector<pid_t>>& holders,
+                          const AccessFileSetting& setting, pid_t& holder) {
+    const std::string unnamed = "the folder is locked by a process that cannot be named";
+    const std::string unknown =
+        ", so it may be another user's, not a run of this command; nothing was written";
+    if (!holders) return unnamed + " (/proc/locks cannot be read)" + unknown;
+    if (holders->empty()) return unnamed + " (it is not in /proc/locks)" + unknown;
+    for (const pid_t pid : *holders) {
+        if (pid <= 0) return unnamed + " (/proc/locks does not give its process)" + unknown;
+        const std::optional<uid_t> user = setting.ProcessUser(pid);
+        if (!user)
+            return "the folder is locked by process " + std::to_string(pid) +
+                   ", whose user cannot be read" + unknown;
+        if (*user != 0 && *user != ::geteuid())
+            return "the folder is locked by process " + std::to_string(pid) + " of user " +
+                   std::to_string(*user) +
+                   ", not by a run of this command; nothing was written";
     }
-    return WithReason("The access password file " + choice.File + " cannot be written.",
-                      "its folder cannot be locked: " + SystemReason(errno));
+    holder = holders->front();
+    return {};
+}
+
+// Takes the exclusive lock of the file's folder. While a process of the running user or of
+// root holds it, waits (naming the process): another run of the command. Empty when taken,
+// else why not.
+std::string LockFolder(const AccessFileChoice& choice, const AccessFileSetting& setting,
+                       std::ostream& err) {
+    using namespace std::chrono_literals;
+    const int folder = choice.Folder.Get();
+    const std::string cannot = "The access password file " + choice.File + " cannot be written.";
+    pid_t told = 0;
+    // A holder that let go between the try and the look at the list is no holder: the lock
+    // is tried again at once, a few times, before the holder counts as one that cannot be
+    // named.
+    int unseen = 0;
+    for (;;) {
+        if (::flock(folder, LOCK_EX | LOCK_NB) == 0) return {};
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK)
+            return WithReason(cannot, "its folder cannot be locked: " + SystemReason(errno));
+        const std::optional<std::vector<pid_t>> holders = FlockHolders(folder);
+        if (holders && holders->empty() && ++unseen < 4) continue;
+        unseen = 0;
+        pid_t holder = 0;
+        if (const std::string why = ForeignHolder(holders, setting, holder); !why.empty())
+            return WithReason(cannot, why);
+        // The holder is looked at again at every try: one that is replaced by another user's
+        // is not waited for.
+        if (holder != told) {
+            err << "Waiting for another --set-access-password run (process " << holder
+                << ") to finish." << std::endl;
+            told = holder;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
 }
 
 // Whether the name holds (`now`; nullptr: nothing) the file that was read (`before`; none:
-// nothing was there): the same file, its size and its last change unchanged.
-bool SameFile(const struct stat* now, const std::optional<struct stat>& before) {
+// nothing was there): the same file, its size, its last change and its bytes unchanged. The
+// bytes count where the change time cannot tell (a file system with whole seconds, an edit in
+// the second of the read).
+bool SameFile(const struct stat* now, const std::optional<struct stat>& before,
+              const std::string& bytesBefore, const AccessFileChoice& choice,
+              const AccessFileSetting& setting) {
     if (now == nullptr || !before) return now == nullptr && !before;
-    return now->st_dev == before->st_dev && now->st_ino == before->st_ino &&
-           now->st_size == before->st_size && now->st_ctim.tv_sec == before->st_ctim.tv_sec &&
-           now->st_ctim.tv_nsec == before->st_ctim.tv_nsec;
+    const timespec changed = setting.ChangeTime(*now);
+    const timespec changedBefore = setting.ChangeTime(*before);
+    if (now->st_dev != before->st_dev || now->st_ino != before->st_ino ||
+        now->st_size != before->st_size || changed.tv_sec != changedBefore.tv_sec ||
+        changed.tv_nsec != changedBefore.tv_nsec)
+        return false;
+    return AccessFileBytes(choice.Folder.Get(), choice.Name, *now) == bytesBefore;
 }
 
 // When the file written is one of the two places the program reads and the other holds a
@@ -338,15 +467,17 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
     // One run at a time, from reading the file to replacing it: a second run started
     // meanwhile would read the hashes before this one's change and write them back without
     // it. The lock is the folder's descriptor's, and goes with it.
-    if (const std::string error = LockFolder(choice, err); !error.empty()) {
+    if (const std::string error = LockFolder(choice, setting, err); !error.empty()) {
         err << error << '\n';
         return 1;
     }
     const auto fileProblem = [&setting](const struct stat& info) {
         return WriterOwnerProblem(info, "it", setting);
     };
-    // The file as it was read (none: there was none), for the check before it is replaced.
+    // The file as it was read (none: there was none) and its bytes, for the check before it
+    // is replaced.
     std::optional<struct stat> readInfo;
+    std::string readBytes;
     AccessPasswords passwords;
     // A refused file is not replaced: a damaged one may hold the other level's only hash, and
     // one others could change may hold a hash that is not root's, which a rewrite as root
@@ -356,7 +487,8 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
             [&](int, const struct stat& info) {
                 readInfo = info;
                 return fileProblem(info);
-            });
+            },
+            &readBytes);
         existing.State == AccessPasswords::FileState::Refused) {
         err << "The access password file " << choice.File << " is not used: " << existing.Reason
             << ". Nothing was changed; remove the file and set both levels again.\n";
@@ -381,15 +513,27 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
         err << error << " Nothing was changed.\n";
         return 1;
     }
+    // Ctrl+C (or a SIGTERM, SIGHUP, SIGQUIT) during the save acts once the command has said
+    // what became of it: a password written without a word would leave the administrator
+    // guessing which one holds.
+    const EndingSignalsHeld held;
+    struct Said {
+        std::ostream& out;
+        std::ostream& err;
+        ~Said() {
+            out.flush();
+            err.flush();
+        }
+    } said{out, err};
     // Typing took a person's time: what is at the name now is judged again, and a link
     // planted meanwhile refuses the save. A hand edit takes no lock: a file that is no longer
     // the one read is not replaced, or its change would be lost.
     if (const std::string error = passwords.SaveIn(
             choice.Folder.Get(), choice.Name, choice.File,
-            [&fileProblem, &readInfo](const struct stat* info) {
+            [&](const struct stat* info) {
                 if (info != nullptr)
                     if (std::string why = fileProblem(*info); !why.empty()) return why;
-                if (!SameFile(info, readInfo))
+                if (!SameFile(info, readInfo, readBytes, choice, setting))
                     return std::string(
                         "it changed meanwhile, after it was read; nothing was written: run the "
                         "command again");
@@ -406,12 +550,16 @@ int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput
         AccessPasswords::SearchFiles(setting.ProgramDir, setting.SystemDir);
     AccessPasswords used;
     used.Search(read, setting.Trust);
-    if (used.Source() != choice.File) {
-        out << "The program does not use this file: it reads only " << read[0].File << " and "
-            << read[1].File
-            << ", each only when root alone can change it and every folder on its path, "
-               "reached without a symbolic link.\n";
+    if (used.Source() == choice.File) return 0;
+    for (const AccessFileRefusal& refusal : used.Refusals()) {
+        if (refusal.File != choice.File) continue;
+        out << "The program does not use this file: " << refusal.Reason << ".\n";
+        return 0;
     }
+    out << "The program does not use this file: it reads only " << read[0].File << " and "
+        << read[1].File
+        << ", each only when root alone can change it and every folder on its path, reached "
+           "without a symbolic link, none of them on a file system mounted nosuid.\n";
     return 0;
 }
 

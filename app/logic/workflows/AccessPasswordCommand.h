@@ -1,11 +1,14 @@
 #pragma once
 // `zelprogrammer --set-access-password 1|2 [--access-file PATH]`: sets one access password
 // from a terminal, before any window or display exists (over SSH too). The password is asked
-// twice without echo (a signal meanwhile puts the echo back before it ends the program; Ctrl+Z
-// puts it back until the program goes on, with the prompt again); from a pipe it is one line
-// each.
+// twice without echo (a signal meanwhile puts the echo back and drops what was typed before it
+// ends the program; Ctrl+Z does so until the program goes on in the foreground, with the prompt
+// again; in the background the program stops until it is brought back); from a pipe it is one
+// line each.
 
 #include <sys/stat.h>
+#include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <functional>
@@ -14,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/LockHolders.h"
 #include "platform/UniqueFd.h"
 #include "ui/logic/AccessPasswords.h"
 
@@ -49,6 +53,16 @@ struct AccessFileSetting {
     std::function<bool(const struct stat&)> OwnedByUser = [](const struct stat& info) {
         return info.st_uid == ::geteuid();
     };
+    // The effective user of a running process (nullopt: it cannot be read), asked of whoever
+    // holds the folder's lock. The system's answer is /proc/<pid>/status; tests make a holder
+    // another user's.
+    std::function<std::optional<uid_t>(pid_t)> ProcessUser = EffectiveUserOf;
+    // The change time the check before the save compares; the system's is the file's own.
+    // Tests stand for a file system with whole seconds, where a hand edit in the second the
+    // file was read leaves it as it was.
+    std::function<timespec(const struct stat&)> ChangeTime = [](const struct stat& info) {
+        return info.st_ctim;
+    };
 };
 
 // The file the command reads and writes, and its folder, held open from the choice to the
@@ -69,8 +83,12 @@ struct AccessFileChoice {
 AccessFileChoice ChooseAccessFile(const AccessFileSetting& setting);
 
 // The whole command; returns the exit status. Messages go to `out` (success) and `err`. The
-// folder's lock is held from reading the file to replacing it (a second run waits for it,
-// saying so on `err`), and a file that is no longer the one read is not replaced.
+// folder's lock is held from reading the file to replacing it: a second run waits for it,
+// naming the process on `err`, but only while the holder is the running user or root; a lock
+// of anyone else (any user may lock a folder they can read), or of a holder that cannot be
+// named, ends the command with the reason and nothing written. A file that is no longer the
+// one read (its status or its bytes) is not replaced. Ctrl+C (or a SIGTERM, SIGHUP, SIGQUIT)
+// during the save acts once the command has said what it wrote.
 int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput& input,
                       std::ostream& out, std::ostream& err,
                       HashLimits limits = InteractiveHashLimits());

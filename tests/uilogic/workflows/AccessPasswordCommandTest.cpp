@@ -4,13 +4,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
+#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -19,8 +27,10 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/logic/workflows/AccessPasswordCommand.h"
+#include "platform/UniqueFd.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uilogic/AccessFileOwners.h"
 
@@ -373,11 +383,30 @@ TEST(AccessPasswordCommandTest, AFileChangedMeanwhileIsNotReplaced) {
         ASSERT_EQ(other.Save(file), "");
     };
     const Step removed = [](const std::string& file) { ASSERT_EQ(::unlink(file.c_str()), 0); };
+    // Written over in place, the same file of the same size: the two levels' hashes swapped by
+    // hand, or the same bytes again.
+    const auto inPlace = [](bool swapLevels) {
+        return [swapLevels](const std::string& file) {
+            std::string text = ReadWholeFile(file);
+            const std::size_t one = text.find("level=\"1\"");
+            const std::size_t two = text.find("level=\"2\"");
+            ASSERT_NE(one, std::string::npos);
+            ASSERT_NE(two, std::string::npos);
+            if (swapLevels) std::swap(text[one + 7], text[two + 7]);
+            const UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC));
+            ASSERT_TRUE(fd);
+            ASSERT_EQ(::pwrite(fd.Get(), text.data(), text.size(), 0),
+                      static_cast<ssize_t>(text.size()));
+        };
+    };
     struct Case {
         const char* what;
         Step before;     // before the command
         Step meanwhile;  // between the prompt and the save
         bool written;
+        // The change time is the same however the file changes, as on a file system with whole
+        // seconds where the change comes in the second of the read.
+        bool sameSecond = false;
     };
     const Case cases[] = {
         {"nothing changes", twoLevels, nothing, true},
@@ -385,13 +414,18 @@ TEST(AccessPasswordCommandTest, AFileChangedMeanwhileIsNotReplaced) {
         {"another run rewrites the file", twoLevels, anotherRun, false},
         {"another run makes the file", nothing, anotherRun, false},
         {"the file is removed", twoLevels, removed, false},
+        {"a hand edit of the same size in the same second", twoLevels, inPlace(true), false,
+         true},
+        {"the same bytes written again in the same second", twoLevels, inPlace(false), true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder program;
         TempFolder system;
         Owners owners;
-        const AccessFileSetting setting = RootSetting(program, system, owners);
+        AccessFileSetting setting = RootSetting(program, system, owners);
+        if (c.sameSecond) setting.ChangeTime = [](const struct stat&) { return timespec{}; };
         const std::string file = program.File("zelaccess.xml");
         c.before(file);
         std::string between;
@@ -438,7 +472,8 @@ TEST(AccessPasswordCommandTest, ASecondRunWaitsForTheFirst) {
         TypedLines input({"first", "first"});
         status = SetAccessPassword(1, setting, input, out, err, CheapHashes());
     });
-    const bool waited = errText.WaitFor("Waiting for another --set-access-password run to finish.");
+    const bool waited = errText.WaitFor("Waiting for another --set-access-password run (process " +
+                                        std::to_string(::getpid()) + ") to finish.");
     // The first run saves its level 2 and ends.
     AccessPasswords firstRun;
     EXPECT_EQ(firstRun.Set(2, "Admin-Two", CheapHashes()), "");
@@ -452,6 +487,154 @@ TEST(AccessPasswordCommandTest, ASecondRunWaitsForTheFirst) {
     ASSERT_EQ(read.Load(file, owners.Trust(), true).State, State::Loaded);
     EXPECT_EQ(read.Check("first"), 1);
     EXPECT_EQ(read.Check("Admin-Two"), 2);
+}
+
+// The folder's lock is another's: any user who may read the folder may take it. Only a
+// process of the running user or of root is waited for, and named; any other holder, or one
+// that cannot be named, ends the run with the reason and nothing written.
+TEST(AccessPasswordCommandTest, OnlyALockOfTheUsersOwnOrRootsIsWaitedFor) {
+    const std::string self = std::to_string(::getpid());
+    struct Case {
+        const char* what;
+        // The user of the holder at each look, the last one from then on; none: unreadable.
+        std::vector<std::optional<uid_t>> users;
+        const char* error;  // empty: waits, and writes once the lock is let go
+    };
+    const Case cases[] = {
+        {"root's process", {0}, ""},
+        {"the running user's process", {::geteuid()}, ""},
+        {"another user's process", {uid_t{4321}}, "of user 4321, not by a run of this command"},
+        {"a process whose user cannot be read", {std::nullopt}, "whose user cannot be read"},
+        {"root's holder replaced by another user's while the run waits", {0, uid_t{4321}},
+         "of user 4321, not by a run of this command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder program;
+        TempFolder system;
+        Owners owners;
+        AccessFileSetting setting = RootSetting(program, system, owners);
+        std::size_t looks = 0;
+        setting.ProcessUser = [&c, &looks](pid_t pid) -> std::optional<uid_t> {
+            EXPECT_EQ(pid, ::getpid());
+            return c.users[std::min(looks++, c.users.size() - 1)];
+        };
+        const std::string file = program.File("zelaccess.xml");
+        ASSERT_EQ(TwoLevels().Save(file), "");
+        const std::string before = program.Read("zelaccess.xml");
+        UniqueFd holder(::open(program.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_TRUE(holder);
+        ASSERT_EQ(::flock(holder.Get(), LOCK_EX), 0);
+
+        SharedText errText;
+        std::ostream err(&errText);
+        std::ostringstream out;
+        std::atomic<int> status = -1;
+        std::thread run([&] {
+            TypedLines input({"first", "first"});
+            status = SetAccessPassword(1, setting, input, out, err, CheapHashes());
+        });
+        const std::string waiting =
+            "Waiting for another --set-access-password run (process " + self + ") to finish.";
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(errText.WaitFor(waiting)) << errText.Text();
+            EXPECT_EQ(status.load(), -1);
+        } else {
+            EXPECT_TRUE(errText.WaitFor(c.error)) << errText.Text();
+        }
+        holder.Reset();
+        run.join();
+
+        if (std::string(c.error).empty()) {
+            EXPECT_EQ(status.load(), 0) << errText.Text();
+            AccessPasswords read;
+            ASSERT_EQ(read.Load(file, owners.Trust(), true).State, State::Loaded);
+            EXPECT_EQ(read.Check("first"), 1);
+        } else {
+            EXPECT_EQ(status.load(), 1);
+            EXPECT_NE(errText.Text().find("The access password file " + file +
+                                          " cannot be written: the folder is locked by process " +
+                                          self),
+                      std::string::npos)
+                << errText.Text();
+            EXPECT_NE(errText.Text().find("nothing was written."), std::string::npos);
+            EXPECT_EQ(out.str(), "");
+            EXPECT_EQ(program.Read("zelaccess.xml"), before);
+        }
+    }
+}
+
+// The file written by hand where the program looks, but on a file system mounted nosuid: the
+// command says that this is why the program will not use it.
+TEST(AccessPasswordCommandTest, AFileOnANosuidFileSystemIsSaidToBeUnused) {
+    struct Case {
+        const char* what;
+        const char* noSuid;  // under the system folder's parent: "" for the parent itself
+        const char* says;
+    };
+    const Case cases[] = {
+        {"its folder", "zelprogrammer", "its folder "},
+        {"a folder on its path", "", "on its path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder program;
+        TempFolder system;
+        Owners owners;
+        AccessFileSetting setting = RootSetting(program, system, owners);
+        ASSERT_EQ(::mkdir(system.File("zelprogrammer").c_str(), 0755), 0);
+        owners.MountNoSuid(std::string(c.noSuid).empty() ? system.Path().string()
+                                                         : system.File(c.noSuid));
+        setting.ExplicitFile = system.File("zelprogrammer/zelaccess.xml");
+        TypedLines input({"first", "first"});
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(SetAccessPassword(1, setting, input, out, err, CheapHashes()), 0) << err.str();
+        EXPECT_NE(out.str().find("The program does not use this file: "), std::string::npos)
+            << out.str();
+        EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(" lies on a file system mounted nosuid"), std::string::npos)
+            << out.str();
+    }
+}
+
+// Ctrl+C (or a SIGTERM, SIGHUP, SIGQUIT) during the save is held back until the command has
+// said what it wrote, and then ends it as it would have; the password is written.
+TEST(AccessPasswordCommandTest, ASignalDuringTheSaveEndsTheRunOnceItSaidWhatItWrote) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(::strsignal(signal));
+        TempFolder program;
+        TempFolder system;
+        Owners owners;
+        AccessFileSetting setting = RootSetting(program, system, owners);
+        const std::string file = program.File("zelaccess.xml");
+        ASSERT_EQ(TwoLevels().Save(file), "");
+        // The signal comes while the file is judged just before the rename.
+        bool typed = false;
+        const auto trust = setting.Trust.OwnedByRoot;
+        setting.Trust.OwnedByRoot = [&typed, trust, signal](const struct stat& info) {
+            if (std::exchange(typed, false)) ::raise(signal);
+            return trust(info);
+        };
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            ::signal(signal, SIG_DFL);
+            std::ofstream said(program.File("said"));
+            TypedLines input({"first", "first"}, [&typed] { typed = true; });
+            ::_exit(SetAccessPassword(1, setting, input, said, said, CheapHashes()) + 10);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(program.Read("said"),
+                  "The access password of level 1 is set in " + file + ".\n");
+        AccessPasswords read;
+        ASSERT_EQ(read.Load(file, owners.Trust(), true).State, State::Loaded);
+        EXPECT_EQ(read.Check("first"), 1);
+    }
 }
 
 // Written into one of the two places while the other holds a trusted file with other

@@ -1,0 +1,20 @@
+#include "platform/EndingSignalsHeld.h"
+
+#include <pthread.h>
+
+#include <initializer_list>
+
+namespace zel {
+
+EndingSignalsHeld::EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+    held_ = ::pthread_sigmask(SIG_BLOCK, &ending, &before_) == 0;
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+    if (held_) ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
+
+}  // namespace zel
