@@ -52,9 +52,9 @@ void FirmwareBranch(DevicePageFrame& frame) {
     if (!outcome.Ran) return;
     const bool left = view.Finish();
     if (left) return;
-    // Unlike the other operations, a Cancel is not reported as "cancelled": the outcome's text
-    // says what the device holds now (its firmware, its configuration, the safety copy), which
-    // the user needs to know whatever ended the upgrade.
+    // Unlike the other operations, a Cancel is not reported by the cancel's text alone: the
+    // outcome's text says what the device holds now (its firmware, its configuration, the
+    // safety copy), which the user needs to know whatever ended the upgrade.
     const auto kind =
         outcome.Succeeded ? MessageBoxes::Kind::Information : MessageBoxes::Kind::Error;
     if (outcome.GoToConfiguration) {

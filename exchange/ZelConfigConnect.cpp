@@ -18,7 +18,8 @@ bool TZelConfigXml::Connect(int linkKind, const std::string& port, int baudRate,
     // A connect would pull the link from under the exchange that runs.
     const ExchangeClaim exchange(*this);
     if (!exchange) return false;
-    if (abortFlag != nullptr) *abortFlag = false;
+    // The cancel flag is left as it is: it belongs to the operation that connects, which
+    // lowered it as it started; a Cancel pressed since then stands.
     // What a read of an earlier connection saw goes with its link and exchange.
     CloseInterface();
 

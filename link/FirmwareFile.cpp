@@ -90,6 +90,8 @@ std::string WhatFailed(const FirmwareFailure& failure) {
             return Text("FIRMWARE_FAILED_TRANSFER");
         case FirmwareFailureKind::Refused:
             return Text("FIRMWARE_FAILED_REFUSED");
+        case FirmwareFailureKind::Cancelled:
+            return Text("FIRMWARE_UPGRADE_CANCELLED");
     }
     return {};
 }
@@ -102,6 +104,8 @@ std::string StateText(FirmwareDeviceState state) {
             return Text("FIRMWARE_STATE_BOOT_LOADER");
         case FirmwareDeviceState::Unknown:
             return Text("FIRMWARE_STATE_UNKNOWN");
+        case FirmwareDeviceState::Untouched:
+            return Text("FIRMWARE_STATE_UNTOUCHED");
     }
     return {};
 }
@@ -222,7 +226,10 @@ std::string FirmwareContentProblem(std::string_view fileName, std::span<const st
 }
 
 std::string FirmwareFailureText(const FirmwareFailure& failure) {
-    std::string text = Text("FIRMWARE_UPGRADE_FAILED") + "\n" + WhatFailed(failure);
+    // A cancel is no failure of the device's: it is said as such.
+    std::string text = failure.Kind == FirmwareFailureKind::Cancelled
+                           ? WhatFailed(failure)
+                           : Text("FIRMWARE_UPGRADE_FAILED") + "\n" + WhatFailed(failure);
     if (failure.Kind != FirmwareFailureKind::File && !failure.Detail.empty())
         text += "\n" + failure.Detail;
     return text + "\n" + StateText(failure.State);

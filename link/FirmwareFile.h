@@ -41,15 +41,17 @@ std::string FirmwareContentProblem(std::string_view fileName, std::span<const st
 
 // What made an upgrade fail.
 enum class FirmwareFailureKind {
-    File,      // the file could not be read or is not what it must be
-    Transfer,  // the device stopped answering, the transfer broke off, or the link went
-    Refused,   // the device answered that it does not take the command or the file
+    File,       // the file could not be read or is not what it must be
+    Transfer,   // the device stopped answering, the transfer broke off, or the link went
+    Refused,    // the device answered that it does not take the command or the file
+    Cancelled,  // the user cancelled; nothing more was sent but what brings the device back
 };
 // Where the failure leaves the device, as far as the link can tell.
 enum class FirmwareDeviceState {
     OldFirmware,  // nothing of its firmware was touched: it runs the old one
     BootLoader,   // it took the upgrade (or erased its firmware) and waits for another attempt
     Unknown,      // it took the whole file but did not confirm what it runs now
+    Untouched,    // nothing that changes the device was sent to it (a cancel before the upgrade)
 };
 struct FirmwareFailure {
     FirmwareFailureKind Kind = FirmwareFailureKind::Transfer;
@@ -60,7 +62,8 @@ struct FirmwareFailure {
     std::string Detail;
 };
 // "FIRMWARE_UPGRADE_FAILED", then one line that says what failed, the detail line, and one
-// line for the device's state.
+// line for the device's state. A cancel: "FIRMWARE_UPGRADE_CANCELLED", the detail line and the
+// state's.
 std::string FirmwareFailureText(const FirmwareFailure& failure);
 
 }  // namespace zel

@@ -19,13 +19,18 @@ inline void LogFramed(TZelInterface& link, std::string_view text, const LogData&
 }
 
 // Keeps the frame in link.SendBuffer, writes it and logs its line. False for a refused code
-// (no frame: nothing is written) and when the write failed (no log line).
+// (no frame: nothing is written) and when the write failed or was refused after a cancel (no
+// log line). A `restoring` frame (one that brings the device back to its normal state) goes
+// out after a cancel too.
 template <class Link>
-bool WriteCommandFrame(Link& link, const std::optional<CommandFrame>& frame, bool keepInput) {
+bool WriteCommandFrame(Link& link, const std::optional<CommandFrame>& frame, bool keepInput,
+                       bool restoring = false) {
     if (!frame || frame->bytes.size() > link.SendBuffer.size()) return false;
     std::copy(frame->bytes.begin(), frame->bytes.end(), link.SendBuffer.begin());
     link.SendLength = static_cast<std::uint32_t>(frame->bytes.size());
-    if (!link.Write(frame->bytes, keepInput)) return false;
+    const bool written = restoring ? link.WriteRestoring(frame->bytes, keepInput)
+                                   : link.Write(frame->bytes, keepInput);
+    if (!written) return false;
     if (!frame->logText.empty()) LogFramed(link, frame->logText, frame->logData);
     return true;
 }
@@ -37,10 +42,11 @@ inline std::span<const std::uint8_t> GatheredAnswer(const TZelInterface& link) {
 }
 
 // Sends `code` until the answer check gives `wanted`; any other answer sends it again while
-// fewer than kMaxTries answers were received for it. False when a receive fails.
+// fewer than kMaxTries answers were received for it. False when a receive fails, and at once
+// when the user cancelled before the command went out.
 template <class Link>
 bool RequestFramed(Link& link, std::uint32_t code, int wanted) {
-    link.SendCommand(code);
+    if (!link.SendCommand(code) && link.CancelRaised()) return false;
     link.CommandRetries = 0;
     for (;;) {
         if (!link.ReceiveAnswer()) return false;

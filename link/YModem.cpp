@@ -70,6 +70,12 @@ bool YModem::WriteKeepingInput(std::span<const std::uint8_t> bytes) {
     return link_.Write(bytes, true);
 }
 
+bool YModem::WriteCancelPair() {
+    static constexpr std::uint8_t kPair[] = {ymodem::CAN, ymodem::CAN};
+    link_.PurgeInput();
+    return link_.WriteRestoring(kPair, true);
+}
+
 void YModem::DrainUntilQuiet(Millis quiet, Millis limit) {
     Clock& clock = link_.GetClock();
     const SteadyTime start = clock.Now();

@@ -70,6 +70,10 @@ public:
     // Writes the bytes and keeps what has arrived: for the last answer of a transfer, which
     // the device's next protocol answer may already follow.
     bool WriteKeepingInput(std::span<const std::uint8_t> bytes);
+    // Writes the pair of CAN that ends the transfer for the other side, input purged first;
+    // it goes out after the user's cancel too, so that the device does not wait out its
+    // time-outs.
+    bool WriteCancelPair();
     // Waits until the line has been quiet for `quiet` (at most `limit`), dropping what comes.
     void DrainUntilQuiet(Millis quiet, Millis limit);
 

@@ -15,10 +15,7 @@ constexpr Millis kByteTimeout(5000);
 constexpr Millis kQuietTime(100);
 constexpr Millis kQuietLimit(5000);
 
-void SendCancel(YModem& state) {
-    const std::array<std::uint8_t, 2> cancel{CAN, CAN};
-    state.WritePurged(cancel);
-}
+void SendCancel(YModem& state) { state.WriteCancelPair(); }
 
 // The file size the sender announced after the name's NUL, when it gave one.
 std::optional<std::uint64_t> AnnouncedSize(std::span<const std::uint8_t> data) {

@@ -195,8 +195,7 @@ bool Fail(YModem& state, std::string_view format, int code) {
     if (code == kUserCancelled) {
         // The receiver would otherwise wait out its own time-outs.
         state.Log("Ymodem transfer cancelled by user!");
-        const std::array<std::uint8_t, 2> cancel{CAN, CAN};
-        state.WritePurged(cancel);
+        state.WriteCancelPair();
     }
     return false;
 }

@@ -50,10 +50,6 @@ std::string_view Code070LogText(std::uint32_t code) {
     }
 }
 
-bool IsRedirect(std::uint32_t code) {
-    return code >= code070::Port1Redirect && code <= code070::Port2Redirect;
-}
-
 void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
@@ -67,6 +63,10 @@ bool IsAnswerCode(std::uint8_t code) {
 }
 
 }  // namespace
+
+bool IsRedirect070(std::uint32_t code) {
+    return code >= code070::Port1Redirect && code <= code070::Port2Redirect;
+}
 
 bool Is070ResultPoll(std::uint32_t code) {
     return code >= code070::PollTestSms && code <= code070::PollTestNtp && code % 2 == 0;
@@ -86,7 +86,7 @@ std::optional<CommandFrame> Build070Command(std::uint32_t code, const Command070
     out.reserve(kLongestFrame070);
     out.push_back(kSoh);
     out.push_back(static_cast<std::uint8_t>(code));
-    if (IsRedirect(code) && context.redirectBaud > 0) {
+    if (IsRedirect070(code) && context.redirectBaud > 0) {
         PutLittleEndian(out, context.redirectSetting & 0xFFFFU, 2);
         PutLittleEndian(out, static_cast<std::uint32_t>(context.redirectBaud), 4);
     } else if (code == SetDateTime) {

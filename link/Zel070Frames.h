@@ -80,6 +80,9 @@ struct Command070Context {
     std::uint32_t redirectSetting = 0;
 };
 
+// True for the three redirects to an internal port.
+bool IsRedirect070(std::uint32_t code);
+
 // True for the six result polls, which are sent without a log line.
 bool Is070ResultPoll(std::uint32_t code);
 

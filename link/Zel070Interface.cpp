@@ -44,7 +44,11 @@ bool TZel070Interface::SendCommand(std::uint32_t code, bool keepInput) {
         context.from = DeviceTimeOf(DataFrom);
         context.to = DeviceTimeOf(DataTo);
     }
-    return WriteCommandFrame(*this, Build070Command(code, context), keepInput);
+    // The close byte ends a pass-through: it goes out after a cancel too.
+    const bool written = WriteCommandFrame(*this, Build070Command(code, context), keepInput,
+                                           code == code070::CloseComDirect);
+    if (written && IsRedirect070(code)) InternalComRequested = true;
+    return written;
 }
 
 bool TZel070Interface::ReceiveAnswer() {
@@ -175,12 +179,30 @@ std::string TZel070Interface::OpenInternalCom(int port, int baud, int setting) {
     if (port == 3) code = code070::Port2Redirect;
     if (code == 0) return FormatText(Text("INTERNAL_PORT_UNKNOWN"), {std::to_string(port)});
     if (!Request(code)) return Text("OPEN_INTERNAL_COM_FAILED");
+    InternalComRequested = false;
     InternalComOpen = true;
     return {};
 }
 
 std::string TZel070Interface::CloseInternalCom() {
-    if (!InternalComOpen) return {};
+    if (!InternalComOpen && !InternalComRequested) return {};
+    const bool confirmed = InternalComOpen;
     InternalComOpen = false;
+    InternalComRequested = false;
+    if (CancelRaised()) {
+        // The byte alone: after a cancel no answer is waited for.
+        SendCommand(code070::CloseComDirect);
+        Log("Close of the pass-through sent, no answer awaited after the cancel");
+        return {};
+    }
+    if (!confirmed) {
+        // A device that never took the redirect does not answer the byte: one answer is
+        // waited for, and its absence only logged.
+        SendCommand(code070::CloseComDirect);
+        CommandRetries = 0;
+        if (!ReceiveAnswer() || ParseAnswer(false) != kAnswer070Ack)
+            Log("Close of an unconfirmed pass-through not answered");
+        return {};
+    }
     return Request(code070::CloseComDirect) ? std::string() : Text("CLOSE_INTERNAL_COM_FAILED");
 }

@@ -39,7 +39,9 @@ public:
     // Redirects the link to internal port 1 (PORT1), 2 (MODEM) or 3 (PORT2). A baud rate above
     // 0 sends the setting's low 16 bits and the rate along; 0 sends neither.
     std::string OpenInternalCom(int port, int baud, int setting) override;
-    // Sends the raw byte 26 until ACK when a redirect is open; else sends nothing.
+    // Sends the raw byte 26 until ACK when a redirect is open. A redirect sent and not
+    // confirmed counts as open: the byte goes out, and a missing answer is only logged. After
+    // a cancel the byte goes out alone, no answer awaited. Nothing is sent without a redirect.
     std::string CloseInternalCom() override;
 
     // --- Frames. ---
@@ -78,7 +80,8 @@ public:
     std::string ReadFirmware(const std::string& fileName, std::vector<std::uint8_t>& firmware);
     // Sets the clock (best effort), then UPGRADE FIRMWARE and `firmware` by Ymodem under the
     // file's name, until the device confirms it. A failure's text says what failed and the
-    // state it leaves the device in (zel::FirmwareFailureText).
+    // state it leaves the device in (zel::FirmwareFailureText); so does a cancel, after which
+    // nothing more is sent but the pair that ends a running transfer.
     std::string SendFirmware(const std::string& fileName, std::span<const std::uint8_t> firmware);
     // The first `imageSize` bytes of DataBuffer (at most 16384) as the new configuration;
     // without the private temporary folder its text, and nothing sent.

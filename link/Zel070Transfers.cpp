@@ -222,7 +222,13 @@ std::string TZel070Interface::ReadFirmware(const std::string& fileName,
 
 std::string TZel070Interface::SendFirmware(const std::string& fileName,
                                            std::span<const std::uint8_t> firmware) {
+    const auto cancelled = [&](FirmwareDeviceState state) {
+        return FirmwareFailureText({FirmwareFailureKind::Cancelled, state, fileName, {}});
+    };
+    // The clock is the first thing the upgrade changes on the device.
+    if (CancelRaised()) return cancelled(FirmwareDeviceState::Untouched);
     SetDeviceTime();  // best effort
+    if (CancelRaised()) return cancelled(FirmwareDeviceState::OldFirmware);
     SendCommand(code070::UpgradeFirmware);
     CommandRetries = 0;
     // Once UPGRADE FIRMWARE is acknowledged the device waits for a firmware; once the whole
@@ -256,11 +262,12 @@ std::string TZel070Interface::SendFirmware(const std::string& fileName,
     }
     FirmwareFailure failure{FirmwareFailureKind::Transfer, FirmwareDeviceState::OldFirmware,
                             fileName, {}};
+    if (CancelRaised()) failure.Kind = FirmwareFailureKind::Cancelled;
     if (sent) {
         failure.State = FirmwareDeviceState::Unknown;
     } else if (taken) {
         failure.State = FirmwareDeviceState::BootLoader;
-    } else if (refused) {
+    } else if (refused && failure.Kind != FirmwareFailureKind::Cancelled) {
         failure.Kind = FirmwareFailureKind::Refused;
     }
     return FirmwareFailureText(failure);

@@ -57,7 +57,10 @@ bool TZel935XXInterface::GotoBootLoader() { return Request(code935xx::GotoBootLo
 
 bool TZel935XXInterface::SendBootLoaderCommand(std::uint8_t command) {
     LastCode = command;
-    if (!Write(std::span(&command, 1))) return false;
+    // ESCAPE and RUN PROGRAM lead the device back to its program, after a cancel too.
+    const bool restoring = command == kEscape || command == kRunProgram;
+    if (!(restoring ? WriteRestoring(std::span(&command, 1)) : Write(std::span(&command, 1))))
+        return false;
     Log(CommandLogText(command), &command, 1);
     return true;
 }
@@ -191,13 +194,23 @@ std::string TZel935XXInterface::UpgradeFirmware(const std::string& fileName, boo
             {FirmwareFailureKind::File, FirmwareDeviceState::OldFirmware, fileName, why});
     }
 
+    const auto cancelled = [&](FirmwareDeviceState state) {
+        return FirmwareFailureText({FirmwareFailureKind::Cancelled, state, fileName, {}});
+    };
+    if (CancelRaised()) return cancelled(FirmwareDeviceState::Untouched);
     SendBreak();
     ClearCodeLoaderSecurity();
+    // Neither changes what the device holds or runs.
+    if (CancelRaised()) return cancelled(FirmwareDeviceState::Untouched);
     if (ymodem && StartFirmwareUpgrade()) {
         // The application keeps the file aside and runs on: only the boot loader started by
         // GOTO BOOT LOADER puts it in.
         const auto failed = [&](FirmwareDeviceState state) {
-            return FirmwareFailureText({FirmwareFailureKind::Transfer, state, fileName, {}});
+            return FirmwareFailureText(
+                {CancelRaised() ? FirmwareFailureKind::Cancelled : FirmwareFailureKind::Transfer,
+                 state,
+                 fileName,
+                 {}});
         };
         if (!YmodemSendBytes(fileName, file)) return failed(FirmwareDeviceState::OldFirmware);
         // Two receives for the DONE, however many sends UPGRADE FIRMWARE took.
@@ -209,6 +222,9 @@ std::string TZel935XXInterface::UpgradeFirmware(const std::string& fileName, boo
         // The boot loader puts the new firmware in and starts it.
         return GotoBootLoader() ? std::string() : failed(FirmwareDeviceState::Unknown);
     }
+    // Cancelled while UPGRADE FIRMWARE waited for its answer: the application, which installs
+    // nothing before GOTO BOOT LOADER, runs on.
+    if (CancelRaised()) return cancelled(FirmwareDeviceState::OldFirmware);
     return UpgradeThroughBootLoader(fileName, file, ymodem);
 }
 
@@ -226,11 +242,16 @@ std::string TZel935XXInterface::UpgradeThroughBootLoader(const std::string& file
     }
     // What the device said while it restarted.
     Read(RxBuffer.data(), kRxBufferSize);
+    // Cancelled while GOTO BOOT LOADER waited: nothing was erased, RUN PROGRAM brings back the
+    // program the device had.
+    if (CancelRaised()) return FailUpgrade(Kind::Cancelled, State::OldFirmware, fileName);
 
     // The boot loader's verdict on the last command: none when it accepted, a transfer failure
-    // for silence or a lost link, a refusal for an answer that checks as one.
+    // for silence or a lost link, the cancel when the user cancelled meanwhile, a refusal for
+    // an answer that checks as one.
     const auto failure = [this]() -> std::optional<Kind> {
-        if (!ReceiveBootLoaderAnswer(false)) return Kind::Transfer;
+        if (!ReceiveBootLoaderAnswer(false))
+            return CancelRaised() ? Kind::Cancelled : Kind::Transfer;
         if (ParseBootLoaderAnswer(false) != kAnswerAck) return Kind::Refused;
         return std::nullopt;
     };
@@ -250,6 +271,11 @@ std::string TZel935XXInterface::UpgradeThroughBootLoader(const std::string& file
 
     const bool sent = ymodem ? YmodemSendBytes(fileName, file) : UploadHexFile(fileName, file);
     if (!sent) {
+        if (CancelRaised()) {
+            // A hex text cut short: ESCAPE ends the upload (a Ymodem transfer ended itself).
+            if (!ymodem && !uploadRefused_) SendBootLoaderCommand(kEscape);
+            return FailUpgrade(Kind::Cancelled, State::BootLoader, fileName);
+        }
         return FailUpgrade(!ymodem && uploadRefused_ ? Kind::Refused : Kind::Transfer,
                            State::BootLoader, fileName);
     }

@@ -36,7 +36,15 @@ bool TZel935XXInterface::SendCommand(std::uint32_t code, bool keepInput) {
     if (code == code935xx::SetTime || code == code935xx::SetDate) {
         context.time = DeviceTimeAt(GetClock().WallNow(), TimeOffset);
     }
-    return WriteCommandFrame(*this, Build935xxCommand(code, context), keepInput);
+    // The close byte ends a pass-through: it goes out after a cancel too.
+    const bool closing =
+        code == code935xx::CloseComDirectNew || code == code935xx::CloseComDirectOld;
+    const bool written =
+        WriteCommandFrame(*this, Build935xxCommand(code, context), keepInput, closing);
+    const bool redirect = (code >= code935xx::Com1Direct && code <= code935xx::Com7Direct) ||
+                          (code >= code935xx::Com8Direct && code <= code935xx::Com11Direct);
+    if (written && redirect) InternalComRequested = true;
+    return written;
 }
 
 bool TZel935XXInterface::ReceiveAnswer() {
@@ -125,6 +133,12 @@ bool TZel935XXInterface::ClosePassThrough() {
         PassThroughCloseCode != code935xx::CloseComDirectOld) {
         return false;
     }
+    if (CancelRaised()) {
+        // The byte alone: after a cancel no answer is waited for, and no START follows.
+        SendCommand(PassThroughCloseCode);
+        Log("Close of the pass-through sent, no answer awaited after the cancel");
+        return true;
+    }
     if (!Request(PassThroughCloseCode, kAnswerDone)) return false;
     StartDevice();
     return true;
@@ -148,13 +162,27 @@ std::string TZel935XXInterface::OpenInternalCom(int port, int setting1, int sett
         code = code935xx::Com8Direct + static_cast<std::uint32_t>(port - 8);
     if (code == 0) return FormatText(Text("INTERNAL_PORT_UNKNOWN"), {std::to_string(port)});
     if (!Request(code)) return Text("OPEN_INTERNAL_COM_FAILED");
+    InternalComRequested = false;
     InternalComOpen = true;
     return {};
 }
 
 std::string TZel935XXInterface::CloseInternalCom() {
-    if (!InternalComOpen) return {};
+    if (!InternalComOpen && !InternalComRequested) return {};
+    const bool confirmed = InternalComOpen;
     InternalComOpen = false;
+    InternalComRequested = false;
+    if (!confirmed && !CancelRaised()) {
+        // A device that never took the redirect does not answer the byte: one answer is
+        // waited for, and its absence only logged.
+        SendCommand(PassThroughCloseCode);
+        CommandRetries = 0;
+        if (ReceiveAnswer() && ParseAnswer(false) == kAnswerDone)
+            StartDevice();
+        else
+            Log("Close of an unconfirmed pass-through not answered");
+        return {};
+    }
     return ClosePassThrough() ? std::string() : Text("CLOSE_INTERNAL_COM_FAILED");
 }
 

@@ -44,9 +44,13 @@ public:
     // by Ymodem, else (or when it refuses) the boot loader takes it, by Ymodem or as hex text.
     // The file is read and checked first; a file that fails leaves the device untouched.
     // Empty, or the text of zel::FirmwareFailureText: what failed (the file, the transfer or
-    // the reopen of the serial port, the device's refusal) and the state the device is left in.
+    // the reopen of the serial port, the device's refusal, the user's cancel) and the state
+    // the device is left in. After a cancel only ESCAPE and RUN PROGRAM still go out, to bring
+    // a device out of its boot loader.
     std::string UpgradeFirmware(const std::string& fileName, bool ymodem) override;
     std::string OpenInternalCom(int port, int setting1, int setting2) override;
+    // Ends an open pass-through (ClosePassThrough). A redirect sent and not confirmed counts
+    // as open: the close byte goes out, and a missing answer is only logged.
     std::string CloseInternalCom() override;
 
     // --- Frames. ---
@@ -119,6 +123,7 @@ public:
     bool StartFirmwareUpgrade();
     bool GotoBootLoader();
     // ESC, '1' ERASE, '2' HEX FILE UPLOAD, '3' RUN PROGRAM, '4' COPY HEX FILE; sent alone.
+    // ESC and RUN PROGRAM bring the device back to its program: they go out after a cancel.
     bool SendBootLoaderCommand(std::uint8_t command);
     // Gathers the answer to LastCode into RxBuffer; true once it checks as accepted or
     // refused. With `noWait` it adds what has arrived to what was gathered and never waits.

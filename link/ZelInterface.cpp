@@ -312,6 +312,19 @@ bool TZelInterface::Write(const std::uint8_t* buffer, int length, bool keepInput
 }
 
 bool TZelInterface::Write(std::span<const std::uint8_t> data, bool keepInput) {
+    if (CancelRaised()) {
+        // What was to go out is not logged: it may be a password.
+        Log("Not sent: the operation was cancelled");
+        return false;
+    }
+    return WriteBytes(data, keepInput);
+}
+
+bool TZelInterface::WriteRestoring(std::span<const std::uint8_t> data, bool keepInput) {
+    return WriteBytes(data, keepInput);
+}
+
+bool TZelInterface::WriteBytes(std::span<const std::uint8_t> data, bool keepInput) {
     const Millis timeout(3000 + 20 * static_cast<long long>(data.size()));
     if (Socket) {
         if (Socket->IsOpen() && Socket->Write(data, timeout)) return true;

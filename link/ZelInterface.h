@@ -67,7 +67,8 @@ public:
 
     // `name` is the serial port, host or modem the link will be opened on; `abortFlag` is the
     // caller's cancel flag (may be null) and must outlive the object. The interface never
-    // clears it. `log` receives every line from the family's banner on (SetLog changes it).
+    // clears it: the operation that raised it lowers it when the next one starts. `log`
+    // receives every line from the family's banner on (SetLog changes it).
     TZelInterface(std::string name, const std::atomic<bool>* abortFlag,
                   zel::CommunicationLog& log = zel::CommunicationLog::Default());
     virtual ~TZelInterface();
@@ -95,9 +96,16 @@ public:
 
     // Sends every byte within 3000 ms + 20 ms per byte. On a serial link, input that has
     // arrived and not been read (the receive buffer's included) is dropped first unless
-    // `keepInput` is set.
+    // `keepInput` is set. Once the user cancelled (the cancel flag is up) nothing is written:
+    // the device is left as the cancel found it, and the operation fails at its next wait.
     bool Write(const std::uint8_t* buffer, int length, bool keepInput = false);
     bool Write(std::span<const std::uint8_t> data, bool keepInput = false);
+    // Write for the bytes that bring a device back to its normal state (the end of a
+    // pass-through, the boot loader's ESCAPE and RUN PROGRAM, the pair that ends a file
+    // transfer): they go out after a cancel too.
+    bool WriteRestoring(std::span<const std::uint8_t> data, bool keepInput = false);
+    // Whether the user asked to cancel the operation that runs (the flag is up).
+    bool CancelRaised() const { return AbortFlag != nullptr && AbortFlag->load(); }
 
     // Copies what has arrived, at most `length` bytes, the receive buffer's first; never
     // waits. 0 when nothing is there, when there is no link, or when the link is gone
@@ -260,6 +268,9 @@ public:
     std::atomic<int> TotalBytes{0};
     std::atomic<int> BytesTransferred{0};
     bool InternalComOpen = false;
+    // A redirect to an internal port went out and was not confirmed: the device may have
+    // taken it all the same, so a close sends the byte that ends a pass-through.
+    bool InternalComRequested = false;
     int TimeOffset = 0;
     int LinkKind = kLinkSerial;
 
@@ -305,6 +316,8 @@ protected:
     void CloseModem();
 
 private:
+    // The write itself, whatever the cancel flag says.
+    bool WriteBytes(std::span<const std::uint8_t> data, bool keepInput);
     // A new transport starts with an empty receive buffer.
     void SetLinkUp();
     // A new transport is up: an empty receive buffer, its kind, its log line, the settle

@@ -124,7 +124,8 @@ public:
     // Closes any link, creates the link of DeviceFamily on `port` and opens it: link kind 0
     // serial at `baudRate`, 2 TCP to port `number`, else a modem call to `number`; on TCP and
     // modem links families 1 and 4 then run the device's log-in. False with LastError set and
-    // no link on failure.
+    // no link on failure. The link's waits end when `abortFlag` rises; the caller lowers it
+    // when its operation starts (Connect leaves it as it is).
     bool Connect(int linkKind, const std::string& port, int baudRate, const std::string& number,
                  std::atomic<bool>* abortFlag);
     // Empties the document and reads the device's configuration into it (snapshot 3 on success).

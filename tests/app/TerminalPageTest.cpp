@@ -1,10 +1,12 @@
 // The terminal page over a pseudo-terminal: the maintenance button, the link pages and the
 // dispatcher's branch; a typed character and its echo; the internal ports of a family 1 device
-// with the pass-through opened with and without the settings dialog, and the ways out. What
-// the session reads and sends is TerminalSessionTest's.
+// with the pass-through opened with and without the settings dialog, and the ways out; a
+// ZEL-070 left before it confirmed the redirect. What the session reads and sends is
+// TerminalSessionTest's.
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -22,8 +24,11 @@
 #include "model/ZelBaudRate.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
+#include "platform/MessageText.h"
 #include "tests/sim/BaudRates.h"
 #include "tests/sim/Family1Sim.h"
+#include "tests/sim/Family4Images.h"
+#include "tests/sim/Family4Sim.h"
 #include "tests/sim/SimPeer.h"
 #include "tests/sim/SimPeerRunner.h"
 #include "tests/uisupport/DeviceWorld.h"
@@ -187,6 +192,57 @@ private slots:
         QVERIFY(!Session().Worker().Running());
         runner->Stop();
         for (const std::string& error : device->Errors()) QFAIL(error.c_str());
+    }
+
+    // A ZEL-070 stopped (as by a signal) before it answered the redirect, and the page left:
+    // the link closes with the byte that ends a pass-through all the same, the box says that
+    // the user left, and the device, going on, ends the pass-through it took and answers the
+    // next read.
+    void leavingBeforeTheRedirectIsConfirmedEndsThePassThrough() {
+        const std::string prepared = zel::test::PrepareShippedWorld(*form);
+        QVERIFY2(prepared.empty(), prepared.c_str());
+        zel::sim::Family4Sim zel70(zel::sim::Family4Sim::Zel70(2, 0));
+        zel70.InfoFile() = zel::sim::FullInfo070("ZEL70", 2, 0, 4711, true).Bytes();
+        // The receiver's port opens with its sensor's own settings, no question asked.
+        const std::string seeded = zel::test::SeedFamily4(zel70, {"GPS receiver"});
+        QVERIFY2(seeded.empty(), seeded.c_str());
+        auto serving = zel::sim::SimPeerRunner::OnPty(zel70);
+        app->Ports.Ports = {serving->SlaveName()};
+        OpenTheTerminal(4);
+        QCOMPARE(form->CurrentPageId(), PageId::terminalPage);
+        QCOMPARE(Ports().currentData().toString(), QString("3"));
+        QVERIFY(OpenOffered());
+
+        serving->Freeze();
+        app->Boxes.ExpectMessage(zel::Text("INTERNAL_COM_OPEN_LEFT"));
+        // Main Menu once the redirect has gone out.
+        bool left = false;
+        QTimer leave;
+        connect(&leave, &QTimer::timeout, form.get(), [&] {
+            if (left || serving->HeldBytes() == 0) return;
+            left = true;
+            Button("MainMenuTerminalBTN")->click();
+        });
+        leave.start(0);
+        Button("OpenComChannelBTN")->click();
+        leave.stop();
+        QVERIFY(left);
+        QTRY_COMPARE(form->CurrentPageId(), PageId::mainPage);
+        QVERIFY(ConfigXml->DeviceInterface == nullptr);
+        QVERIFY(!Session().Worker().Running());
+
+        serving->Thaw();
+        QTRY_VERIFY(serving->Locked([&] { return zel70.Count(26) == 1; }));
+        QVERIFY(serving->Locked([&] { return zel70.LastRedirect().has_value(); }));
+        QVERIFY(serving->Locked([&] { return !zel70.PassThrough().has_value(); }));
+        // Its answers to both go out before the next connect.
+        QTest::qWait(50);
+        OpenTheTerminal(4);
+        QCOMPARE(form->CurrentPageId(), PageId::terminalPage);
+        QCOMPARE(ConfigXml->DeviceType, std::string("ZEL70"));
+        Page().CancelButton()->click();
+        serving->Stop();
+        for (const std::string& error : zel70.Errors()) QFAIL(error.c_str());
     }
 
     void openAndCloseDoNothingWithoutTheWorker() {

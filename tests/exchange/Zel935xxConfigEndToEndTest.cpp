@@ -331,7 +331,8 @@ TEST(Family1Device, ConnectFailuresLeaveNoLink) {
     std::atomic<bool> cancel{true};
     EXPECT_FALSE(doc.Connect(0, "ttyS0", 19200, "", &cancel));
     EXPECT_EQ(doc.LastError, "Unknown device");
-    EXPECT_FALSE(cancel);
+    // The flag belongs to the operation that connects: Connect leaves it as it is.
+    EXPECT_TRUE(cancel);
     EXPECT_EQ(doc.DeviceInterface, nullptr);
     ASSERT_TRUE(doc.SetDeviceType("ZEL717", 1, 0));
     EXPECT_FALSE(doc.Connect(0, "/nonexistent/ttyS0", 19200, "", &cancel));

@@ -92,7 +92,7 @@ private:
 
 enum class Port { Modem, DeadModem, Missing, Held };
 
-struct ResultCase {
+struct ResultRow {
     const char* name;
     Port port;
     Result result;
@@ -101,12 +101,12 @@ struct ResultCase {
     std::string message = "DIAL_MODEM_FAILED";  // what the user reads
 };
 
-void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResultRow& c, std::ostream* os) { *os << c.name; }
 
-class DialResults : public ::testing::TestWithParam<ResultCase> {};
+class DialResults : public ::testing::TestWithParam<ResultRow> {};
 
 TEST_P(DialResults, AreLoggedWithTheModemsName) {
-    const ResultCase& c = GetParam();
+    const ResultRow& c = GetParam();
     QuietDevice device;
     ModemWorld world(device);
     world.modem.GetKnobs().result = c.result;
@@ -160,34 +160,34 @@ TEST_P(DialResults, AreLoggedWithTheModemsName) {
 INSTANTIATE_TEST_SUITE_P(
     ModemLink, DialResults,
     ::testing::Values(
-        ResultCase{"connect", Port::Modem, Result::Connect, {}, "", ""},
+        ResultRow{"connect", Port::Modem, Result::Connect, {}, "", ""},
         // Each result of the dial has its own words in the log and its own message.
-        ResultCase{"busy", Port::Modem, Result::Busy, {}, "Line is busy", "DIAL_MODEM_BUSY"},
-        ResultCase{"no dialtone", Port::Modem, Result::NoDialtone, {},
-                   "Disconnected: No dial tone", "DIAL_MODEM_NO_DIALTONE"},
-        ResultCase{"no dial tone worded apart", Port::Modem, Result::NoDialtone, "NO DIAL TONE",
-                   "Disconnected: No dial tone", "DIAL_MODEM_NO_DIALTONE"},
-        ResultCase{"no answer", Port::Modem, Result::NoAnswer, {},
-                   "Error: Disconnected, Modem does not answer", "DIAL_MODEM_NO_ANSWER"},
-        ResultCase{"no carrier", Port::Modem, Result::NoCarrier, {},
-                   "Error: Disconnected, No carrier", "DIAL_MODEM_NO_CARRIER"},
-        ResultCase{"error after the dial", Port::Modem, Result::Error, {},
-                   "Error: Modem refused the dial command", "DIAL_MODEM_ERROR"},
-        ResultCase{"another word", Port::Modem, Result::Busy, "DELAYED",
-                   "Error: Disconnected, Unknown reason"},
-        ResultCase{"silence", Port::Modem, Result::Silent, {},
-                   "Error: Disconnected, No result from the modem", "DIAL_MODEM_NO_RESPONSE"},
-        ResultCase{"no modem on the port", Port::DeadModem, Result::Connect, {},
-                   "Error: Modem not available", "DIAL_MODEM_NOT_AVAILABLE"},
-        ResultCase{"a port that does not open",
-                   Port::Missing,
-                   Result::Connect,
-                   {},
-                   "No such file or directory"},
+        ResultRow{"busy", Port::Modem, Result::Busy, {}, "Line is busy", "DIAL_MODEM_BUSY"},
+        ResultRow{"no dialtone", Port::Modem, Result::NoDialtone, {},
+                  "Disconnected: No dial tone", "DIAL_MODEM_NO_DIALTONE"},
+        ResultRow{"no dial tone worded apart", Port::Modem, Result::NoDialtone, "NO DIAL TONE",
+                  "Disconnected: No dial tone", "DIAL_MODEM_NO_DIALTONE"},
+        ResultRow{"no answer", Port::Modem, Result::NoAnswer, {},
+                  "Error: Disconnected, Modem does not answer", "DIAL_MODEM_NO_ANSWER"},
+        ResultRow{"no carrier", Port::Modem, Result::NoCarrier, {},
+                  "Error: Disconnected, No carrier", "DIAL_MODEM_NO_CARRIER"},
+        ResultRow{"error after the dial", Port::Modem, Result::Error, {},
+                  "Error: Modem refused the dial command", "DIAL_MODEM_ERROR"},
+        ResultRow{"another word", Port::Modem, Result::Busy, "DELAYED",
+                  "Error: Disconnected, Unknown reason"},
+        ResultRow{"silence", Port::Modem, Result::Silent, {},
+                  "Error: Disconnected, No result from the modem", "DIAL_MODEM_NO_RESPONSE"},
+        ResultRow{"no modem on the port", Port::DeadModem, Result::Connect, {},
+                  "Error: Modem not available", "DIAL_MODEM_NOT_AVAILABLE"},
+        ResultRow{"a port that does not open",
+                  Port::Missing,
+                  Result::Connect,
+                  {},
+                  "No such file or directory"},
         // Not the modem's failure: the user is told who holds the port, and why.
-        ResultCase{"a port another program holds", Port::Held, Result::Connect, {},
-                   "in use by another program: Device or resource busy",
-                   "OPEN_COM_IN_USE: Device or resource busy."}),
+        ResultRow{"a port another program holds", Port::Held, Result::Connect, {},
+                  "in use by another program: Device or resource busy",
+                  "OPEN_COM_IN_USE: Device or resource busy."}),
     PrintedName{});
 
 // --- Phone numbers. ---

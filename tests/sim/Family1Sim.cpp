@@ -145,6 +145,12 @@ void Family1Sim::OnByte(std::uint8_t byte) {
                 }
                 return;
             }
+            if (byte == model_.closeCode) {
+                // The end of a pass-through the device never opened (its redirect got lost):
+                // nothing to close, nothing to answer.
+                received_.push_back(byte);
+                return;
+            }
             if (byte != kSoh) {
                 if (loader_.TakeStrayByte(byte)) return;
                 // One error per broken frame: the rest up to the next SOH is skipped.
@@ -284,6 +290,11 @@ void Family1Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
     }
     if (faults_.silentFrames > 0) {
         --faults_.silentFrames;
+        return;
+    }
+    if (auto silent = faults_.silentCodes.find(code);
+        silent != faults_.silentCodes.end() && silent->second > 0) {
+        --silent->second;
         return;
     }
     if (auto nak = faults_.nakCodes.find(code); nak != faults_.nakCodes.end() && nak->second > 0) {

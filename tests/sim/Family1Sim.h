@@ -49,6 +49,9 @@ public:
     struct Faults {
         // The next N frames get no answer at all (a large N: a dead device).
         int silentFrames = 0;
+        // The next N frames of a code get no answer and are not carried out: a device that
+        // stopped there. What arrives after them is still recorded.
+        std::map<std::uint32_t, int> silentCodes;
         // The ACK that follows this block is lost the next `loseAckTimes` times: each time the
         // device sends the block again.
         std::optional<std::uint32_t> loseAckAfterBlock;

@@ -176,6 +176,7 @@ void Family4Sim::HandleFrame(std::uint32_t code, const std::vector<std::uint8_t>
         --faults_.silentFrames;
         return;
     }
+    if (Take(faults_.silentCodes, code) > 0) return;
     Millis at = pauses_.answer;
     if (Take(faults_.nakFrames, code) > 0) return Answer(kNak, code, at);
     const int busy = Take(faults_.busyFrames, code);

@@ -55,6 +55,9 @@ public:
     struct Faults {
         // The next N frames get no answer at all (a large N: a dead device).
         int silentFrames = 0;
+        // The next N frames of a code get no answer and are not carried out: a device that
+        // stopped there. What arrives after them is still recorded.
+        std::map<std::uint32_t, int> silentCodes;
         // The next N frames of a code are answered NAK and not carried out.
         std::map<std::uint32_t, int> nakFrames;
         // The answer to the next frame of a code comes after N busy frames. For DOWNLOAD DATA

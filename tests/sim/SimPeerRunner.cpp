@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/SerialSpeed.h"
 #include "tests/sim/FdServing.h"
@@ -68,6 +70,14 @@ void SimPeerRunner::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
+void SimPeerRunner::HandOverHeld() {
+    if (held_.empty()) return;
+    // All at once, as a stopped process reads what waited for it.
+    const std::vector<std::uint8_t> held = std::move(held_);
+    held_.clear();
+    peer_.OnBytes(held);
+}
+
 void SimPeerRunner::Run() {
     if (listenFd_ >= 0) {
         fd_ = AcceptUnlessStopped(listenFd_, stop_, kSliceMs);
@@ -81,8 +91,9 @@ void SimPeerRunner::Run() {
     bool lineClosed = false;
     while (!stop_) {
         int timeout = kSliceMs;
-        {
+        if (!frozen_) {
             std::lock_guard lock(mutex_);
+            HandOverHeld();
             peer_.OnTick();
             output_.WriteDue(fd_);
             if (hangUp_) break;
@@ -104,7 +115,14 @@ void SimPeerRunner::Run() {
         if (input == FdInput::Data) {
             lineClosed = false;
             std::lock_guard lock(mutex_);
-            peer_.OnBytes(std::span(buffer, count));
+            if (frozen_) {
+                held_.insert(held_.end(), buffer, buffer + count);
+            } else {
+                // What came while frozen goes first, also when the device thawed during
+                // this read.
+                HandOverHeld();
+                peer_.OnBytes(std::span(buffer, count));
+            }
         }
     }
     std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 // pair, or a loopback TCP connection it accepts itself. Answer delays become real time.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,16 @@ public:
 
     // Ends the thread; the peer may then be inspected freely.
     void Stop();
+    // The device stops as a process stopped by a signal: nothing more goes out, and what the
+    // program writes meanwhile waits, unseen by the peer, until Thaw hands it over and the
+    // device goes on.
+    void Freeze() { frozen_ = true; }
+    void Thaw() { frozen_ = false; }
+    // Bytes the program wrote since the device froze, not yet handed to the peer.
+    std::size_t HeldBytes() {
+        std::lock_guard lock(mutex_);
+        return held_.size();
+    }
     // Runs `fn` while the thread leaves the peer alone.
     template <class F>
     auto Locked(F&& fn) {
@@ -42,6 +53,8 @@ private:
     explicit SimPeerRunner(SimPeer& peer);
     void Start();
     void Run();
+    // Gives the peer what came while it was frozen (called with mutex_ held).
+    void HandOverHeld();
 
     SimPeer& peer_;
     int fd_ = -1;      // the descriptor the peer talks on
@@ -54,6 +67,8 @@ private:
     DelayedOutput output_;
     bool hangUp_ = false;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> frozen_{false};
+    std::vector<std::uint8_t> held_;  // what came while frozen
     std::thread thread_;
 };
 

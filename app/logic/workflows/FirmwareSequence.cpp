@@ -75,6 +75,7 @@ FirmwareOutcome FirmwareRun::Transfer(const std::string& file) {
 }
 
 FirmwareOutcome FirmwareRun::TransferOnly(const std::string& file) {
+    if (device_.UserCancelled()) return Ended(FirmwareCancelledText());
     listener_.Status("WRITING");
     return Transfer(file);
 }
@@ -97,9 +98,19 @@ FirmwareOutcome FirmwareRun::UpgradeKeepingConfiguration(const std::string& file
             device_.CheckFile(file, ModelOffers(deviceType, &ModelTraits::YmodemFirmware));
         !problem.empty())
         return Ended(std::move(problem));
+    if (device_.UserCancelled()) return Ended(FirmwareCancelledText());
     if (TakesShortFirmwarePath(deviceType)) return Transfer(file);
 
     device_.DeleteConfiguration();
+    if (device_.UserCancelled()) {
+        // The delete may or may not have reached the device; the document holds the
+        // configuration to write back.
+        return Ended(
+            FirmwareFailureText(
+                {FirmwareFailureKind::Cancelled, FirmwareDeviceState::OldFirmware, file, {}}) +
+                "\n" + FormatText(Text("FIRMWARE_CONFIGURATION_MAY_BE_DELETED"), {*safety}),
+            false, true);
+    }
     const StepResult upgrade = Upgrade(file);
     if (!upgrade.Ok) {
         // The device has lost its configuration; the document still holds it.
@@ -152,7 +163,8 @@ FirmwareOutcome FirmwareRun::Run() {
     }
 
     Connecting();
-    if (const StepResult connected = device_.Connect(); !connected.Ok) return Ended(connected.Text);
+    if (const StepResult connected = device_.Connect(); !connected.Ok)
+        return Ended(device_.UserCancelled() ? FirmwareCancelledText() : connected.Text);
     if (FamilyOffers(family_, &FamilyTraits::FirmwareWithoutConfiguration))
         return TransferOnly(*file);
 
@@ -160,6 +172,9 @@ FirmwareOutcome FirmwareRun::Run() {
     // failure) has nothing unsaved.
     const StepResult read = device_.ReadConfiguration();
     listener_.ConfigurationKept();
+    // A Cancel during the read ends the upgrade: nothing has been sent that changes the
+    // device, and no question may lead to sending it.
+    if (device_.UserCancelled()) return Ended(FirmwareCancelledText());
     if (read.Ok) return UpgradeKeepingConfiguration(*file);
 
     listener_.Tell(read.Text);
@@ -199,6 +214,11 @@ std::string FirmwareFileContentProblem(const std::string& fileName) {
         why = FirmwareContentProblem(fileName, bytes);
     if (why.empty()) return {};
     return FormatText(Text("FIRMWARE_FILE_UNUSABLE"), {fileName, why});
+}
+
+std::string FirmwareCancelledText() {
+    return FirmwareFailureText(
+        {FirmwareFailureKind::Cancelled, FirmwareDeviceState::Untouched, {}, {}});
 }
 
 std::string FailureText(const std::string& text) {

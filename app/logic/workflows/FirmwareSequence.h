@@ -58,6 +58,9 @@ public:
     virtual StepResult WriteConfiguration() = 0;
     // The text is the validation's.
     virtual StepResult Validate() = 0;
+    // Whether the user cancelled the upgrade (the link then sends nothing more but what
+    // brings the device back to its normal state).
+    virtual bool UserCancelled() { return false; }
 };
 
 // What the user is asked and told during an upgrade, besides what every device workflow
@@ -86,6 +89,12 @@ struct FirmwareOutcome {
     bool GoToConfiguration = false;
 };
 
+// A Cancel before anything that changes the device was sent ends the upgrade at once with
+// FirmwareCancelledText(), no further question asked; a Cancel later ends it with the text of
+// the step it stopped, which says where the device is left.
 FirmwareOutcome RunFirmwareUpgrade(int family, FirmwareDevice& device, FirmwareListener& listener);
+
+// What an upgrade cancelled before anything that changes the device was sent ends with.
+std::string FirmwareCancelledText();
 
 }  // namespace zel

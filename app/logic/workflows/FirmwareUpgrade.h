@@ -33,6 +33,7 @@ private:
     StepResult Upgrade(const std::string& fileName) override;
     StepResult WriteConfiguration() override;
     StepResult Validate() override;
+    bool UserCancelled() override { return Cancelled(); }
 
     template <class Call>
     StepResult Step(Call call);

@@ -5,6 +5,7 @@
 
 #include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
 
 namespace zel {
 
@@ -20,6 +21,9 @@ bool TerminalSession::HasInternalPorts(const TZelConfigXml& document) {
 }
 
 void TerminalSession::Start() {
+    // The page's own work starts: a Cancel of the read that opened it (the page opens on the
+    // bare link all the same) must not hold back what the user types.
+    Begin();
     StartSteps([this] { ReadTerminalInput(); });
 }
 
@@ -49,10 +53,16 @@ bool TerminalSession::OpenPort(int port, int baud, int mode) {
     bool opened = false;
     if (!PausedCall([&] { return document->OpenInternalCom(port, baud, mode); }, opened))
         return false;
-    if (!opened)
-        listener_.Error(document->LastError);
-    else
+    if (opened) {
         listener_.PortOpened();
+    } else if (!worker_.Running()) {
+        // The page was left while the device had not answered yet: the user's doing, not
+        // the device's. The close that follows ends the pass-through the device may have
+        // taken.
+        listener_.Error(Text("INTERNAL_COM_OPEN_LEFT"));
+    } else {
+        listener_.Error(document->LastError);
+    }
     return true;
 }
 

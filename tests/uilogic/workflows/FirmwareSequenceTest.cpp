@@ -31,6 +31,8 @@ struct Script {
     bool writesBack = true;
     bool typeKnown = true;
     bool valid = true;
+    // The device step ("connect", "read", "delete") during which the user cancels.
+    std::string cancelledAt;
 };
 
 // The device's steps and the user's answers as a script: each call is logged, each answer comes
@@ -72,10 +74,12 @@ public:
     }
     zel::StepResult Connect() override {
         log.push_back("connect");
+        CancelIn("connect");
         return Result(script.connects, "no link");
     }
     zel::StepResult ReadConfiguration() override {
         log.push_back("read");
+        CancelIn("read");
         deviceType = script.readType;
         return Result(script.reads, "read failed");
     }
@@ -98,6 +102,7 @@ public:
     }
     zel::StepResult DeleteConfiguration() override {
         log.push_back("delete");
+        CancelIn("delete");
         return Result(true, "");
     }
     zel::StepResult Upgrade(const std::string& file) override {
@@ -113,6 +118,7 @@ public:
         log.push_back("validate");
         return Result(script.valid, "bad sensor");
     }
+    bool UserCancelled() override { return cancelled; }
 
     zel::FirmwareOutcome Run(int family) { return zel::RunFirmwareUpgrade(family, *this, *this); }
 
@@ -120,8 +126,12 @@ public:
     std::vector<std::string> log;
     std::vector<std::string> reports;
     std::string deviceType;
+    bool cancelled = false;
 
 private:
+    void CancelIn(const std::string& step) {
+        if (script.cancelledAt == step) cancelled = true;
+    }
     static zel::StepResult Result(bool ok, const char* failure) {
         return {ok, ok ? std::string() : std::string(failure)};
     }
@@ -139,6 +149,8 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+const std::string kCancelledUntouched = "FIRMWARE_UPGRADE_CANCELLED\nFIRMWARE_STATE_UNTOUCHED";
 
 const std::vector<std::string> kStart = {"ask DOWNLOAD_TAKES_MINUTES", "choose firmware",
                                          "check content", "status CONNECTING", "connect"};
@@ -276,6 +288,29 @@ const Case kCases[] = {
      "",
      false},
     {"family 2 is not upgraded", 2, Script{}, {}, false, false, "", false},
+    // A Cancel before anything that changes the device ends the upgrade at once, no question
+    // asked; one during the delete ends it with the configuration to write back.
+    {"cancelled while connecting", 1, With([](Script& s) {
+         s.connects = false;
+         s.cancelledAt = "connect";
+     }),
+     kStart, true, false, kCancelledUntouched, false},
+    {"cancelled while connecting a family 4 device", 4,
+     With([](Script& s) { s.cancelledAt = "connect"; }), kStart, true, false, kCancelledUntouched,
+     false},
+    {"a cancelled read asks nothing", 1, With([](Script& s) {
+         s.reads = false;
+         s.cancelledAt = "read";
+     }),
+     Then({"read"}), true, false, kCancelledUntouched, false},
+    {"a read cancelled at its end goes no further", 1,
+     With([](Script& s) { s.cancelledAt = "read"; }), Then({"read"}), true, false,
+     kCancelledUntouched, false},
+    {"cancelled during the delete", 1, With([](Script& s) { s.cancelledAt = "delete"; }),
+     AfterSafetyCopy({"check hex", "delete"}), true, false,
+     "FIRMWARE_UPGRADE_CANCELLED\nFIRMWARE_STATE_OLD_FIRMWARE\n"
+     "FIRMWARE_CONFIGURATION_MAY_BE_DELETED",
+     true},
 };
 
 class FirmwareSequence : public ::testing::TestWithParam<Case> {};
