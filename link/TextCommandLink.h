@@ -53,6 +53,8 @@ public:
     // Whether the last command got a complete answer, well-formed or the device's error
     // answer, even when none was the one wanted (a failure that is not the device's silence).
     bool Answered() const { return answered_; }
+    // Whether the last receive ended at its third time-out without a byte of an answer.
+    bool DeviceSilent() const { return deviceSilent_; }
 
     // How a family's lines and answers differ.
     struct Dialect {
@@ -107,6 +109,7 @@ private:
     std::string maskedLine_;
     bool refused_ = false;
     bool answered_ = false;
+    bool deviceSilent_ = false;  // see DeviceSilent
 };
 
 }  // namespace zel
