@@ -291,9 +291,14 @@ private:
     unsigned LeaveRequests() const { return leaveRequests_; }
     // Stops the workers (tear-down, before the documents go).
     void StopAllWorkers();
+    // The close that waited for a cancelled operation, once it has stopped: the unsaved-changes
+    // question when there are changes, the settings saved, the end (zel::FinishStoppedClose).
+    void FinishPendingClose();
+    // How often a close waiting for the user to answer a box looks again.
+    static constexpr std::chrono::milliseconds kModalRecheck{50};
     // A device operation that failed, with the text its workflow gave: a cancel (the user
     // pressed Cancel during that operation) as a short information, any other failure as an
-    // error.
+    // error. A cancel the user asked for by closing the window is not shown: the close goes on.
     void ShowDeviceFailure(const std::string& text, bool cancelled);
 
     // --- Shared steps ---

@@ -1,5 +1,6 @@
 // Closing the main window and its tear-down.
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -71,17 +72,28 @@ void TMainForm::closeEvent(QCloseEvent* event) {
                 break;
             case zel::CloseVerdict::CloseWhenIdle:
                 closePending_ = true;
-                activity_.WhenIdle([this] {
-                    // After the device call has unwound completely.
-                    QTimer::singleShot(0, this, [this] {
-                        closePending_ = false;
-                        closeApproved_ = true;
-                        close();
-                    });
-                });
+                // After the device call has unwound completely.
+                WhenDeviceIdle([this] { FinishPendingClose(); });
                 break;
         }
     });
+}
+
+void TMainForm::FinishPendingClose() {
+    // A signal's end took the close over meanwhile.
+    if (closeApproved_ || quitBySignal_) return;
+    // A box the stopped operation still shows is answered first; a question over it would
+    // leave the user two boxes, and closing the window would take that one with it.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kModalRecheck, this, Guard([this] { FinishPendingClose(); }));
+        return;
+    }
+    WindowCloseDialogue dialogue(*this);
+    const zel::CloseVerdict verdict = zel::FinishStoppedClose(HasUnsavedChanges(), dialogue);
+    closePending_ = false;
+    if (verdict != zel::CloseVerdict::Close || quitBySignal_) return;
+    closeApproved_ = true;
+    close();
 }
 
 void TMainForm::SaveSettingsAndQuit() {

@@ -71,6 +71,8 @@ void TMainForm::LeaveDevicePage(std::function<void()> leave) {
 }
 
 void TMainForm::ShowDeviceFailure(const std::string& text, bool cancelled) {
+    // The user answered Yes to cancelling the operation and quitting.
+    if (cancelled && closePending_) return;
     // A cancel is no error; its text is the workflow's own.
     ShowMessage(text,
                 cancelled ? zel::MessageBoxes::Kind::Information : zel::MessageBoxes::Kind::Error);

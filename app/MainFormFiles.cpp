@@ -23,6 +23,7 @@
 #include "app/pages/ParameterGroupPage.h"
 #include "app/pages/ReviewPage.h"
 #include "app/pages/StationPage.h"
+#include "model/EarlierSensorNumbers.h"
 #include "model/FamilyTraits.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
@@ -99,6 +100,11 @@ void TMainForm::ReadConfigurationFromFileBTNClick() {
     if (ConfigXml->Parameters && ConfigXml->Parameters->Child) {
         TZelXmlNode::RemoveById(kSystemInfoId, ConfigXml->Parameters->Child);
     }
+    // A file of an earlier version whose catalogue numbered a sensor driver otherwise is read
+    // as it was meant; the file stays as it is until the configuration is saved.
+    const zel::SensorsRenumbered renumbered =
+        ProgramXml != nullptr ? zel::RenumberEarlierSensors(*ConfigXml, *ProgramXml)
+                              : zel::SensorsRenumbered{};
     if (!ConfigXml->SaveToTempFile(3)) {
         ShowMessage(
             zel::FormatText(zel::Text("SNAPSHOT_AFTER_LOAD_FAILED"), {ConfigXml->LastError}),
@@ -113,6 +119,12 @@ void TMainForm::ReadConfigurationFromFileBTNClick() {
         UpdateConfigPageButtons();
     }
     ShowPage(zel::ConfigMenuPage(ConfigXml->DeviceFamily));
+    if (renumbered.Count > 0) {
+        // The configuration differs from its file: leaving or closing asks about it.
+        unsaved_.MarkChanged();
+        ShowMessage(zel::FormatText(zel::Text("EARLIER_SENSOR_NUMBER_READ"),
+                                    {renumbered.DriverName, renumbered.From, renumbered.To}));
+    }
 }
 
 void TMainForm::EmptyConfigurationBTNClick() {
@@ -128,7 +140,12 @@ void TMainForm::EmptyConfigurationBTNClick() {
 void TMainForm::SaveConfigurationToFileBTNClick() {
     if (ConfigXml == nullptr) return;
     bool valid = false;
-    const std::string error = ConfigXml->ValidateAll(valid);
+    std::string error;
+    {
+        // What the validation fills in by itself is no edit of the user's.
+        const zel::UnsavedChanges::Rebuild checking(unsaved_, ConfigXml);
+        error = ConfigXml->ValidateAll(valid);
+    }
     if (!valid) {
         ShowMessage(zel::FormatText(zel::Text("VALIDATION_ERROR"), {error}),
                     zel::MessageBoxes::Kind::Warning);

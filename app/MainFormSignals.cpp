@@ -25,8 +25,8 @@ void TMainForm::QuitOnSignal(int signal) {
         // Whoever sent the signal learns from the exit status that something was lost.
         bool clean = false;
         try {
-            // Unlike a close while the wait page is shown, the settings are kept: a signal is
-            // how a session's end or a service manager stops the program.
+            // The settings are kept as a close keeps them, also while the wait page is shown:
+            // a signal is how a session's end or a service manager stops the program.
             const std::string error = SaveSettingsForQuit();
             if (!error.empty()) std::cerr << "zelprogrammer: " << error << '\n';
             closeApproved_ = true;

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 #include "app/MainForm.h"
+#include "app/logic/rules/UnsavedChanges.h"
 #include "app/pages/WaitPage.h"
 #include "platform/MessageText.h"
 #include "ui/QtText.h"
@@ -24,6 +26,13 @@ void WorkflowView::CancelLocked(std::string_view reasonKey) {
 }
 
 void WorkflowView::ItemsReplacing() { form_.ResetPageModels(); }
+
+void WorkflowView::FillsIn(const TZelConfigXml& document, const std::function<void()>& fill) {
+    // Only the window's own document has edits to keep apart.
+    std::optional<UnsavedChanges::Rebuild> rebuild;
+    if (&document == form_.configXml_.get()) rebuild.emplace(form_.unsaved_, &document);
+    fill();
+}
 
 void WorkflowView::ConfigurationKept() { form_.MarkConfigurationKept(); }
 

@@ -4,6 +4,7 @@
 // later ones change the wait page's status; the other reports go to the window. Finish ends
 // the operation and says whether the user left its page meanwhile.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ public:
     void Status(std::string_view statusKey) override;
     void CancelLocked(std::string_view reasonKey) override;
     void ItemsReplacing() override;
+    void FillsIn(const TZelConfigXml& document, const std::function<void()>& fill) override;
     void ConfigurationKept() override;
     bool ConfirmKey(std::string_view questionKey) override;
     void StationNamed(const std::string& name) override;

@@ -9,6 +9,7 @@
 
 #include "exchange/FamilyExchange.h"
 #include "exchange/Zel935xxParams.h"
+#include "link/NoAnswer.h"
 #include "link/Zel6912Interface.h"
 #include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
@@ -110,8 +111,10 @@ bool ReadConfiguration6912(TZelConfigXml& document, TZel6912Interface& link) {
     if (mask == nullptr) return false;
     document.LastError = Text("SYS_CONFIG_GET_FAILED");
     std::vector<std::string> lines;
-    if (!link.ExecuteCommand(std::string(kReadCommand6912), "", lines, kReadLines6912))
+    if (!link.ExecuteCommand(std::string(kReadCommand6912), "", lines, kReadLines6912)) {
+        document.LastError = RequestFailureText("SYS_CONFIG_GET_FAILED", link.DeviceSilent());
         return false;
+    }
 
     const ParamNode group = DecodeConfig6912(lines);
     document.Name = NamedAfterSystemId(kFamily6912, GetValue(group.Members, "SYSID"));

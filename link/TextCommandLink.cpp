@@ -94,6 +94,7 @@ bool TextCommandLink::SendCommand(const std::string& command, const std::string&
 }
 
 bool TextCommandLink::ReceiveAnswer() {
+    deviceSilent_ = false;
     if (!StartReceive()) return false;
     SteadyTime lastByte = GetClock().Now();
     for (;;) {
@@ -115,7 +116,10 @@ bool TextCommandLink::ReceiveAnswer() {
             }
             continue;
         }
-        return EndReceiveWithoutByte(result, [this] { CheckAnswer(false); });
+        return EndReceiveWithoutByte(result, [this] {
+            deviceSilent_ = Gathered().empty();
+            CheckAnswer(false);
+        });
     }
 }
 

@@ -54,6 +54,8 @@ public:
     // error answer, even when none was the one wanted (a failure that is not the device's
     // silence).
     bool Answered() const { return answered_; }
+    // Whether the last receive ended at its third time-out without a byte of an answer.
+    bool DeviceSilent() const { return deviceSilent_; }
 
     // How a family's lines and answers differ.
     struct Dialect {
@@ -112,6 +114,7 @@ private:
     std::string maskedLine_;
     bool refused_ = false;
     bool answered_ = false;
+    bool deviceSilent_ = false;  // see DeviceSilent
 };
 
 }  // namespace zel

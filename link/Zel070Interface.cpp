@@ -52,7 +52,12 @@ bool TZel070Interface::SendCommand(std::uint32_t code, bool keepInput) {
 }
 
 bool TZel070Interface::ReceiveAnswer() {
-    const auto check = [this](bool quiet) { return ParseAnswer(quiet); };
+    deviceSilent_ = false;
+    const auto check = [this](bool quiet) {
+        // Checked aloud only once the last wait is over.
+        if (!quiet) deviceSilent_ = Gathered().empty();
+        return ParseAnswer(quiet);
+    };
     if (LastCode != code070::GetActualValues) return ReceiveFramedAnswer(check);
     // A value and its code for every output of a full station pass the other answers' limit;
     // the answer may fill the data buffer it is copied to.

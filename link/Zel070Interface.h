@@ -53,6 +53,8 @@ public:
     // into a buffer of DataBuffer's size); false after the third time-out in a row, on the
     // fourth receive for one command, on a cancel, or when the link is gone.
     bool ReceiveAnswer();
+    // Whether the last receive ended at its third time-out without a byte of an answer.
+    bool DeviceSilent() const { return deviceSilent_; }
     // Checks RxBuffer against LastCode: 0 (incomplete or wrong), 6 ACK (or a data answer),
     // 21 NAK, 22 busy.
     int ParseAnswer(bool quiet);
@@ -138,5 +140,6 @@ private:
     std::span<const std::uint8_t> Gathered() const;
 
     bool dataAnswer_ = false;  // the last check copied a data answer
+    bool deviceSilent_ = false;  // see DeviceSilent
     std::vector<std::uint8_t> valuesAnswer_;
 };

@@ -9,6 +9,7 @@
 
 #include "link/FirmwareFile.h"
 #include "link/FramedExchange.h"
+#include "link/NoAnswer.h"
 #include "link/TempFolder.h"
 #include "link/YModemSender.h"
 #include "link/Zel070Interface.h"
@@ -78,7 +79,8 @@ std::string TZel070Interface::DownloadFile(std::uint32_t code, std::string_view 
         LogText("No temporary folder for the transfer", failure);
         return failure;
     }
-    return DownloadToBuffer(code) ? std::string() : Text(failKey);
+    deviceSilent_ = false;
+    return DownloadToBuffer(code) ? std::string() : RequestFailureText(failKey, DeviceSilent());
 }
 
 std::string TZel070Interface::GetSysInfo() {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "link/NoAnswer.h"
 #include "platform/MessageText.h"
 
 namespace {
@@ -110,5 +111,5 @@ std::string TZel717Interface::GetDeviceType(std::string& deviceType, int& major,
         }
         if (CommandRetries < kMaxTries) SendCommand("SYID", {});
     }
-    return zel::Text("SYS_INFO_GET_FAILED");
+    return zel::RequestFailureText("SYS_INFO_GET_FAILED", DeviceSilent());
 }

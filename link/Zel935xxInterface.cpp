@@ -48,7 +48,12 @@ bool TZel935XXInterface::SendCommand(std::uint32_t code, bool keepInput) {
 }
 
 bool TZel935XXInterface::ReceiveAnswer() {
-    return ReceiveFramedAnswer([this](bool quiet) { return ParseAnswer(quiet); });
+    deviceSilent_ = false;
+    return ReceiveFramedAnswer([this](bool quiet) {
+        // Checked aloud only once the last wait is over.
+        if (!quiet) deviceSilent_ = GatheredAnswer(*this).empty();
+        return ParseAnswer(quiet);
+    });
 }
 
 int TZel935XXInterface::ParseAnswer(bool quiet) {

@@ -59,6 +59,8 @@ public:
     // Gathers one answer into RxBuffer; false after the third time-out in a row, on the
     // fourth receive for one command, on a cancel, or when the link is gone.
     bool ReceiveAnswer();
+    // Whether the last receive ended at its third time-out without a byte of an answer.
+    bool DeviceSilent() const { return deviceSilent_; }
     // Checks RxBuffer against LastCode and BlockNumber (kAnswer... results).
     int ParseAnswer(bool quiet);
 
@@ -174,4 +176,5 @@ private:
     std::string RunTest(std::uint32_t testCode, std::uint32_t pollCode, const char* failKey);
 
     bool uploadRefused_ = false;  // the boot loader refused the hex text while it streamed
+    bool deviceSilent_ = false;   // see DeviceSilent
 };

@@ -1,6 +1,7 @@
 // Image transfers of the family 1 interface: the system-information block and the
 // configuration image as numbered 512-byte blocks, in both directions.
 
+#include "link/NoAnswer.h"
 #include "link/Zel935xxInterface.h"
 #include "platform/MessageText.h"
 
@@ -16,7 +17,7 @@ std::string TZel935XXInterface::ReadImage(std::uint32_t requestCode, const char*
     SendCommand(requestCode);
     CommandRetries = 0;
     for (;;) {
-        if (!ReceiveAnswer()) return Text(failKey);
+        if (!ReceiveAnswer()) return RequestFailureText(failKey, DeviceSilent());
         switch (ParseAnswer(false)) {
             case kAnswerBlock:
                 ++BlockNumber;

@@ -97,7 +97,9 @@ constexpr std::array<FamilyTraits, 4> kFamilies = {{
      .ListedBusModes = true,
      .ModulePowerAlarms = true,
      .AlarmDelayInSamples = true,
-     .OutputIdHidden = true},
+     .OutputIdHidden = true,
+     // The Modbus sensor was "3" before the GPS receiver took that number.
+     .EarlierSensorNumber = {"3", "10"}},
 }};
 
 // The ZEL-070 and the ZEL-062 differ in nothing the program decides.

@@ -43,6 +43,13 @@ struct LoggedDataSource {
     int Id;
 };
 
+// A sensor driver that an earlier version's catalogue numbered `From` and the catalogue now
+// numbers `To`, while `From` names another driver now.
+struct SensorRenumbering {
+    std::string_view From{};
+    std::string_view To{};
+};
+
 // What one family offers, as the device side serves it and the pages show it.
 struct FamilyTraits {
     std::int32_t Family = kNoFamily;
@@ -141,6 +148,11 @@ struct FamilyTraits {
     bool AlarmDelayInSamples = false;     // the alarm delay counts samples, not seconds
     bool OutputIdHidden = false;          // no output identifier or log id is shown
     bool WithoutAutoCalibration = false;  // analog inputs have no auto-calibration
+
+    // Configuration files saved by an earlier version: a sensor of the old number that holds
+    // what only the renumbered driver offers is read as that driver (see
+    // RenumberEarlierSensors). Empty: the family's numbers never changed.
+    SensorRenumbering EarlierSensorNumber{};
 };
 
 // Every family, in number order.

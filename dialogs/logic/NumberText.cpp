@@ -47,9 +47,13 @@ bool BeyondTheFloat(double value, const NumberField& field) {
            (value < -floatMax && field.Min <= -floatMax);
 }
 
-// A text of a number too large even for a double, which ReadValue refuses as it refuses one
-// too near 0: its value as an infinity of its sign, else none.
-std::optional<double> OverflowOf(std::string_view text) {
+// A text of a number beyond a double, which ReadValue refuses: too large (an infinity of its
+// sign) or too near 0 (a zero of its sign).
+struct BeyondADouble {
+    double Value;
+    bool TooSmall;
+};
+std::optional<BeyondADouble> OutOfRangeOf(std::string_view text) {
     std::string number = Trim(text);
     for (char& c : number)
         if (c == ',') c = '.';
@@ -84,8 +88,8 @@ std::optional<double> OverflowOf(std::string_view text) {
         shift = std::min<long long>(shift, std::numeric_limits<int>::max());
         order += down ? -shift : shift;
     }
-    if (order <= 0) return std::nullopt;
-    return negative ? -HUGE_VAL : HUGE_VAL;
+    if (order <= 0) return BeyondADouble{negative ? -0.0 : 0.0, true};
+    return BeyondADouble{negative ? -HUGE_VAL : HUGE_VAL, false};
 }
 
 }  // namespace
@@ -129,8 +133,15 @@ TypedNumber ReadTypedNumber(std::string_view text, const NumberField& field) {
                          (field.AboveMin ? *value > field.Min : *value >= field.Min) &&
                          *value <= field.Max && (!field.Whole || std::trunc(*value) == *value);
     if (inRange) return {value, {}};
-    if (!value) value = OverflowOf(text);
     const std::string typed = Trim(text);
+    if (!value) {
+        const std::optional<BeyondADouble> beyond = OutOfRangeOf(text);
+        // Too near 0 to be held at all; a field of whole numbers names its range instead.
+        if (beyond && beyond->TooSmall && !field.Whole)
+            return {std::nullopt,
+                    FormatText(Text("TYPED_NUMBER_TOO_SMALL_REFUSED"), {field.Name, typed})};
+        if (beyond && !beyond->TooSmall) value = beyond->Value;
+    }
     if (value && BeyondTheFloat(*value, field))
         return {std::nullopt,
                 FormatText(Text("TYPED_NUMBER_TOO_LARGE_REFUSED"), {field.Name, typed})};

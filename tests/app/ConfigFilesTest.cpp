@@ -26,6 +26,7 @@
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
+#include "tests/uisupport/DeviceWorld.h"
 #include "tests/uisupport/FixtureFolder.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
@@ -96,6 +97,38 @@ private slots:
         QCOMPARE(setup.Filter, QStringLiteral("Config (*.xml)"));
         QCOMPARE(setup.DefaultSuffix, QStringLiteral("xml"));
         QCOMPARE(setup.Title, zel::KeyText("LOAD_FROM_FILE"));
+    }
+
+    // A family 4 file of an earlier version, whose catalogue numbered the Modbus sensor "3":
+    // read as it was meant and said once; the configuration then differs from its file, which
+    // stays as it was until saved. The same file saved today loads without a word.
+    void anEarlierFamily4FileLoadsItsModbusSensorRenumbered() {
+        const std::string prepared = zel::test::PrepareShippedWorld(*form);
+        QVERIFY2(prepared.empty(), prepared.c_str());
+        const std::string earlier = FixtureText("config_every_attribute_family4_earlier.xml");
+        app->Folder.Write("earlier.xml", earlier);
+        app->Folder.Write("today.xml", FixtureText("config_every_attribute_family4_shipped.xml"));
+        struct Case {
+            const char* file;
+            bool renumbered;
+        };
+        for (const Case& c : {Case{"earlier.xml", true}, Case{"today.xml", false}}) {
+            if (c.renumbered) app->Boxes.ExpectMessage(FormatHead("EARLIER_SENSOR_NUMBER_READ"));
+            const std::size_t boxes = app->Boxes.Calls().size();
+            Read(c.file);
+            QVERIFY2(app->Boxes.Done(), c.file);
+            QCOMPARE(app->Boxes.Calls().size(), boxes + (c.renumbered ? 1 : 0));
+            QCOMPARE(form->CurrentPageId(), PageId::configPage);
+            QCOMPARE(ConfigXml->Sensors->First()->Driver, std::string("10"));
+            QVERIFY2(form->HasUnsavedChanges() == c.renumbered, c.file);
+        }
+        QCOMPARE(ReadFile(app->Folder.File("earlier.xml")), earlier);
+        // Leaving the renumbered configuration asks whether to keep it.
+        app->Boxes.ExpectMessage(FormatHead("EARLIER_SENSOR_NUMBER_READ"));
+        Read("earlier.xml");
+        app->Boxes.ExpectChoice(zel::Text("SAVE_CONFIG_CHANGES"), zel::MessageBoxes::Answer::No);
+        Named<QPushButton>(*Pages(*form).configPage, "MainMenuConfigBTN")->click();
+        QCOMPARE(form->CurrentPageId(), PageId::mainPage);
     }
 
     void aFileWithAnEmptyParameterListLoads() {

@@ -1,6 +1,7 @@
 // Every failure of the document's device operations says what failed: each operation, against
 // a device that has gone silent and against one that refuses every request, returns false
 // with a text of its own in LastError (never the empty text, never an earlier operation's).
+// A read of a silent device says the device did not answer; a refusing one is not said to.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "model/ZelConfigXml.h"
+#include "platform/MessageText.h"
 #include "tests/exchange/Family1World.h"
 #include "tests/exchange/Family2World.h"
 #include "tests/exchange/Family3World.h"
@@ -118,6 +120,7 @@ struct Operation {
     const char* name;
     std::function<bool(TZelConfigXml&, const TempFolder&)> call;
     std::vector<int> families;  // where the operation reaches the device (or is refused)
+    bool saysNoAnswer = false;  // a silent device: the text says it did not answer
 };
 
 std::vector<Operation> Operations() {
@@ -128,7 +131,7 @@ std::vector<Operation> Operations() {
     const std::chrono::sys_seconds day{std::chrono::days{17000}};
     return {
         {"ReadConfigurationFromDevice", [](D& d, F) { return d.ReadConfigurationFromDevice(); },
-         all},
+         all, true},
         {"WriteConfigurationToDevice", [](D& d, F) { return d.WriteConfigurationToDevice(); },
          all},
         {"WriteSystemInfo", [](D& d, F) { return d.WriteSystemInfo(); }, {1}},
@@ -211,6 +214,12 @@ TEST(DeviceFailureTexts, EveryOperationAgainstASilentAndARefusingDeviceSaysWhatF
                 doc.LastError.clear();
                 EXPECT_FALSE(op.call(doc, folder));
                 EXPECT_FALSE(doc.LastError.empty());
+                if (op.saysNoAnswer) {
+                    EXPECT_EQ(doc.LastError.find(Text("DEVICE_DID_NOT_ANSWER")) !=
+                                  std::string::npos,
+                              fault == Fault::Silent)
+                        << doc.LastError;
+                }
             }
         }
     }

@@ -194,7 +194,7 @@ TEST(ZelConfig935xx, ReadSystemInfoFailures) {
         Bench bench(Family1Sim::Zel93III(2, 5));
         bench.device.GetFaults().silentFrames = 1000;
         EXPECT_FALSE(ReadSystemInfo935xx(bench.doc, *bench.link));
-        EXPECT_EQ(bench.doc.LastError, "SYS_INFO_GET_FAILED");
+        EXPECT_EQ(bench.doc.LastError, "SYS_INFO_GET_FAILED DEVICE_DID_NOT_ANSWER");
         EXPECT_EQ(bench.doc.Parameters, nullptr);
         EXPECT_EQ(bench.doc.DeviceType, "");
     }

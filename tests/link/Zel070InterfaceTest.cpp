@@ -196,7 +196,9 @@ TEST_F(Zel070Test, RetryArithmeticThreeSendsThenFailure) {
 
 TEST_F(Zel070Test, ASilentDeviceFailsAfterThreeTimeOuts) {
     device.GetFaults().silentFrames = 100;
-    EXPECT_EQ(link->GetSysInfo(), Text("SYS_INFO_GET_FAILED"));
+    // The operation's text, then why it failed.
+    EXPECT_EQ(link->GetSysInfo(),
+              Text("SYS_INFO_GET_FAILED") + " " + Text("DEVICE_DID_NOT_ANSWER"));
     EXPECT_GE(Elapsed(), Millis(15000));
     EXPECT_LT(Elapsed(), Millis(16000));
 }

@@ -1,7 +1,7 @@
 // tools/zelsim serving the text-command models on a pseudo-terminal, started as a person
 // trying the program would start it: the banner names the port, the device answers there, and
 // its records survive the session in the state file. The family 1 models share the serving
-// loop and keep their traffic log.
+// loop and keep their traffic log; the options of the framed models are checked alike.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/sim/TempFolder.h"
 #include "tests/sim/ZelsimProcess.h"
@@ -125,6 +127,43 @@ TEST_F(ZelsimTextModels, Family1SessionsReachTheTrafficLog) {
     const std::string text = ReadWholeFile(log);
     EXPECT_NE(text.find(" connected\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" disconnected\r\n"), std::string::npos) << text;
+}
+
+// The GPS receiver of a ZEL70 or ZEL62 sits only where the program's catalogue offers the
+// receiver's sensor, since the station holds it there: another port is refused, naming the one
+// the receiver takes. The family 1 models take any internal port.
+TEST_F(ZelsimTextModels, AFamily4GpsPortTheCatalogueDoesNotOfferIsRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        bool served;
+        const char* said;  // a refusal's reason, or the start of the banner
+    };
+    const Case cases[] = {
+        {{"--model", "ZEL70", "--gps-port", "1"}, false, "receiver of a ZEL70 is on port 3 only"},
+        {{"--model", "ZEL62", "--gps-port", "2"}, false, "receiver of a ZEL62 is on port 3 only"},
+        {{"--model", "ZEL70", "--version", "1.4", "--gps-port", "2"}, false, "on port 3 only"},
+        {{"--model", "ZEL70", "--gps-port", "3"}, true, "ZEL70 2.0 on /dev/"},
+        {{"--model", "ZEL62", "--gps"}, true, "ZEL62 2.0 on /dev/"},
+        {{"--model", "ZEL93III", "--gps-port", "5"}, true, "ZEL93III 1.0 on /dev/"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args) line += arg + " ";
+        SCOPED_TRACE(line);
+        TempFolder own;
+        std::vector<std::string> args = c.args;
+        args.push_back("--pty");
+        Zelsim zelsim(args, own, true);
+        if (c.served) {
+            const std::string banner = zelsim.Banner();
+            EXPECT_EQ(banner.rfind(c.said, 0), 0u) << banner;
+            EXPECT_EQ(zelsim.Stop(), 0);
+        } else {
+            const std::string output = zelsim.Output();
+            EXPECT_NE(output.find(c.said), std::string::npos) << output;
+            EXPECT_EQ(zelsim.Wait(), 2);
+        }
+    }
 }
 
 }  // namespace

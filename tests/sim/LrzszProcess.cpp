@@ -24,7 +24,7 @@ std::string LrzszProcess::Find(const std::string& name) {
 }
 
 LrzszProcess::LrzszProcess(const std::string& program, const std::vector<std::string>& args,
-                           const std::filesystem::path& folder, int fd) {
+                           const std::filesystem::path& folder, int fd, bool withStderr) {
     // Everything the child needs is prepared before the fork.
     std::vector<std::string> argvText;
     argvText.push_back(program);
@@ -41,7 +41,10 @@ LrzszProcess::LrzszProcess(const std::string& program, const std::vector<std::st
     if (::chdir(where.c_str()) != 0) ::_exit(126);
     ::dup2(fd, 0);
     ::dup2(fd, 1);
-    if (devnull >= 0) ::dup2(devnull, 2);
+    if (withStderr)
+        ::dup2(fd, 2);
+    else if (devnull >= 0)
+        ::dup2(devnull, 2);
     for (int i = 3; i < 1024; ++i) ::close(i);
     ::execv(argv[0], argv.data());
     ::_exit(127);

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a tool of lrzsz ("sb", "rb") with one end of a socketpair as its stdin and stdout, in a
-// given folder, without a shell; its stderr goes to /dev/null. The child is killed when the
-// object goes before it has ended.
+// given folder, without a shell; its stderr goes to /dev/null unless asked for. The child is
+// killed when the object goes before it has ended.
 
 #include <sys/types.h>
 
@@ -17,10 +17,10 @@ public:
     // The tool's full path from PATH, or empty when it is not installed.
     static std::string Find(const std::string& name);
 
-    // Starts `program` (a full path) with `args` in `folder`, its stdin and stdout on `fd`.
-    // The caller keeps `fd` and closes its own copy.
+    // Starts `program` (a full path) with `args` in `folder`, its stdin and stdout on `fd`,
+    // and with `withStderr` its stderr too. The caller keeps `fd` and closes its own copy.
     LrzszProcess(const std::string& program, const std::vector<std::string>& args,
-                 const std::filesystem::path& folder, int fd);
+                 const std::filesystem::path& folder, int fd, bool withStderr = false);
     ~LrzszProcess();
     LrzszProcess(const LrzszProcess&) = delete;
     LrzszProcess& operator=(const LrzszProcess&) = delete;

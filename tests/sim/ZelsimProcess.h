@@ -29,11 +29,14 @@ inline std::string ZelsimPath() {
 // One zelsim process; its standard output comes back through a pipe.
 class Zelsim {
 public:
-    Zelsim(const std::vector<std::string>& args, const TempFolder& folder) {
+    // With `withStderr` what it prints there comes back too (the reason of a refusal).
+    Zelsim(const std::vector<std::string>& args, const TempFolder& folder,
+           bool withStderr = false) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return;
         out_ = fds[0];
-        process_ = std::make_unique<sim::LrzszProcess>(ZelsimPath(), args, folder.Path(), fds[1]);
+        process_ = std::make_unique<sim::LrzszProcess>(ZelsimPath(), args, folder.Path(), fds[1],
+                                                       withStderr);
         ::close(fds[1]);
     }
     ~Zelsim() {

@@ -297,7 +297,8 @@ TEST(TypedNumberFields, EveryFieldRefusesWhatIsNoNumberOfItsRange) {
 
 // A field whose only limits are those of the float the device stores does not word them: text
 // that is no number is asked to be a number, and one beyond the float is too large for the
-// device. A field with a limit of the device's own names its range as before.
+// device. A field with a limit of the device's own names its range as before. A number too
+// near 0 for even a double is too small, in any field but one of whole numbers.
 TEST(TypedNumberFields, AFieldWithoutDeviceRangeSaysWhatIsWrongWithoutTheFloatsLimits) {
     const zel::ScopedTextLookup keyed([](std::string_view key) -> std::string {
         if (key.ends_with("_REFUSED")) return std::string(key) + "|%s|%s";
@@ -306,6 +307,7 @@ TEST(TypedNumberFields, AFieldWithoutDeviceRangeSaysWhatIsWrongWithoutTheFloatsL
     const std::vector<Field> fields = Fields();
     constexpr const char* noNumber = "TYPED_NO_NUMBER_REFUSED";
     constexpr const char* tooLarge = "TYPED_NUMBER_TOO_LARGE_REFUSED";
+    constexpr const char* tooSmall = "TYPED_NUMBER_TOO_SMALL_REFUSED";
     constexpr const char* outOfRange = "TYPED_NUMBER_REFUSED";
     constexpr const char* wholeOutOfRange = "TYPED_WHOLE_NUMBER_REFUSED";
     struct Case {
@@ -340,6 +342,13 @@ TEST(TypedNumberFields, AFieldWithoutDeviceRangeSaysWhatIsWrongWithoutTheFloatsL
         {Decimals, "abc", wholeOutOfRange},
         {Decimals, "1e400", wholeOutOfRange},
         {AlarmDelay, "1e39", wholeOutOfRange},
+        // Too near 0 for a double: too small, whatever the range.
+        {Output, "1e-400", tooSmall},
+        {AlarmLimit, "-1e-400", tooSmall},
+        {ParameterAnyNumber, "0,5e-400", tooSmall},
+        {Parameter, "1e-400", tooSmall},
+        {Rate, "1e-400", tooSmall},
+        {Decimals, "1e-400", wholeOutOfRange},
     };
     for (const Case& c : cases) {
         const Field& field = fields[c.field];

@@ -25,7 +25,8 @@
 // of the others; the "#BND" modem on ZEL70 and ZEL62), --gps a GPS receiver (port 1 of the
 // family 1 models, port 3 of ZEL70 and ZEL62, or the port of --gps-port), so the program's GSM
 // and GPS pages can be tried. A ZEL70 or ZEL62 reaches its receiver only as a configured
-// sensor, so its station then also holds the receiver on that port.
+// sensor, so its station then also holds the receiver on that port, which must be one the
+// program's catalogue offers the receiver (CatalogueGpsPorts.h).
 // The text-command models (ZEL717, ZEL8140, ZEL6912) are served by TextModels.h. --modem puts
 // any model behind a simulated modem on the pty (ModemFront.h); --login then works there too.
 // --help (Help.h) lists every model and option.
@@ -46,6 +47,7 @@
 #include "tests/sim/Family1TrafficLog.h"
 #include "tests/sim/GpsSim.h"
 #include "tests/sim/GsmModemSim.h"
+#include "tools/zelsim/CatalogueGpsPorts.h"
 #include "tools/zelsim/Family1Model.h"
 #include "tools/zelsim/Family4Model.h"
 #include "tools/zelsim/Help.h"
@@ -170,9 +172,27 @@ int main(int argc, char** argv) {
     if (o.pty && o.login && !zelsim::ModemKnobs())
         return Usage("--login needs --tcp or --modem (a serial link has no log-in)");
     const bool isFamily4 = zelsim::IsFamily4Model(o.model);
+    if (isFamily4 && !o.versionGiven) {
+        o.major = zelsim::kFamily4DefaultMajor;
+        o.minor = 0;
+    }
+    const bool gpsPortGiven = o.gpsPort != 0;
     if (o.gpsPort == 0) o.gpsPort = isFamily4 ? zelsim::kFamily4GpsPort : 1;
     if (o.gps && (o.gpsPort < 1 || o.gpsPort > (isFamily4 ? 3 : 11)))
         return Usage(isFamily4 ? "--gps-port wants 1 to 3" : "--gps-port wants 1 to 11");
+    if (isFamily4 && o.gps && gpsPortGiven) {
+        // The station holds the receiver as a sensor on its port, which validates only where
+        // the program's catalogue offers the receiver.
+        std::vector<int> offered = zelsim::CatalogueGpsPorts(o.model, o.major, o.minor);
+        if (offered.empty()) offered = {zelsim::kFamily4GpsPort};
+        if (std::find(offered.begin(), offered.end(), o.gpsPort) == offered.end()) {
+            const std::string why = "--gps-port " + std::to_string(o.gpsPort) + ": the GPS " +
+                                    "receiver of a " + o.model +
+                                    (offered.size() == 1 ? " is on port " : " is on ports ") +
+                                    zelsim::PortList(offered) + " only";
+            return Usage(why.c_str());
+        }
+    }
     const int gsmPort = o.model == "ZEL93III" || isFamily4 ? 2 : 4;
     if (o.gsm && o.gps && o.gpsPort == gsmPort) return Usage("--gps-port is the GSM modem's port");
     // The modem and the receiver outlive the device they are plugged into.
@@ -185,10 +205,6 @@ int main(int argc, char** argv) {
     zel::sim::Family1Sim* family1Device = nullptr;  // the traffic log reads family 1 frames
     std::function<const std::vector<std::uint8_t>&()> savedImage;
     if (isFamily4) {
-        if (!o.versionGiven) {
-            o.major = zelsim::kFamily4DefaultMajor;
-            o.minor = 0;
-        }
         zel::sim::Family4DeviceOptions options;
         options.model = o.model;
         options.major = static_cast<std::uint32_t>(o.major);

@@ -28,4 +28,10 @@ CloseVerdict SaveSettingsAndClose(CloseDialogue& dialogue) {
                                                             : CloseVerdict::Stay;
 }
 
+CloseVerdict FinishStoppedClose(bool unsavedChanges, CloseDialogue& dialogue) {
+    if (unsavedChanges && !dialogue.AskYesNo(Text("QUIT_UNSAVED_CHANGES")))
+        return CloseVerdict::Stay;
+    return SaveSettingsAndClose(dialogue);
+}
+
 }  // namespace zel

@@ -29,7 +29,7 @@ struct CloseSituation {
 enum class CloseVerdict {
     Close,          // end now
     Stay,           // the program stays open
-    CloseWhenIdle,  // end, without question or save, once the device call has returned
+    CloseWhenIdle,  // the rest of the close once the device call has returned
 };
 
 // Idle: "QUIT_PROGRAM", or with unsaved changes the one question "QUIT_UNSAVED_CHANGES" in its
@@ -41,5 +41,11 @@ CloseVerdict DecideClose(const CloseSituation& situation, CloseDialogue& dialogu
 // The end of a quit the user agreed to: the settings saved; when that fails the error is shown
 // and the user decides whether to quit without them.
 CloseVerdict SaveSettingsAndClose(CloseDialogue& dialogue);
+
+// A close that waited for a cancelled operation, once it has stopped: the close of an idle
+// window, the Yes to "QUIT_CANCEL_OPERATION" standing for the one to "QUIT_PROGRAM". With
+// unsaved changes "QUIT_UNSAVED_CHANGES" is still asked (No keeps the program); then
+// SaveSettingsAndClose. Nothing the user kept is lost because an operation ran at the close.
+CloseVerdict FinishStoppedClose(bool unsavedChanges, CloseDialogue& dialogue);
 
 }  // namespace zel

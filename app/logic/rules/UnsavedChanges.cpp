@@ -43,11 +43,14 @@ std::size_t DocumentDigestCount() { return digests; }
 
 UnsavedChanges::UnsavedChanges() : clean_(DigestOfText(nullptr)) {}
 
-void UnsavedChanges::MarkClean(const TZelConfigXml& document) { clean_ = DigestOf(document); }
+void UnsavedChanges::MarkClean(const TZelConfigXml& document) {
+    clean_ = DigestOf(document);
+    changed_ = false;
+}
 
 bool UnsavedChanges::Pending(const TZelConfigXml& document) const {
     if (document.DeviceType.empty()) return false;
-    return DigestOf(document) != clean_;
+    return changed_ || DigestOf(document) != clean_;
 }
 
 }  // namespace zel

@@ -31,6 +31,9 @@ public:
 
     // The document as it stands is the kept one.
     void MarkClean(const TZelConfigXml& document);
+    // The document counts as changed until it is next kept, whatever it then holds: it was
+    // read otherwise than its file holds it.
+    void MarkChanged() { changed_ = true; }
     // Whether the document differs from the kept one. A document with no device type holds
     // nothing that could be lost (an empty configuration, or what a failed read left).
     bool Pending(const TZelConfigXml& document) const;
@@ -71,6 +74,7 @@ public:
 
 private:
     DocumentDigest clean_{};
+    bool changed_ = false;  // MarkChanged since the last MarkClean
     int openRebuilds_ = 0;
 };
 

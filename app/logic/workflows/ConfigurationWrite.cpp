@@ -41,7 +41,7 @@ WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
     Begin();
     listener.Status("VALIDATING");
     bool valid = false;
-    outcome.Validation = document_.ValidateAll(valid);
+    listener.FillsIn(document_, [&] { outcome.Validation = document_.ValidateAll(valid); });
     if (!valid) {
         outcome.Ended = WriteOutcome::Result::Invalid;
         return outcome;

@@ -7,11 +7,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/MessageText.h"
+
+class TZelConfigXml;
 
 namespace zel {
 
@@ -32,6 +35,12 @@ public:
     virtual void CancelLocked([[maybe_unused]] std::string_view reasonKey) {}
     // A device read is about to replace every item of the document.
     virtual void ItemsReplacing() {}
+    // Runs `fill`, a step on `document` that fills in what the document derives by itself
+    // (the names and values a validation completes): the window counts that as no edit.
+    virtual void FillsIn([[maybe_unused]] const TZelConfigXml& document,
+                         const std::function<void()>& fill) {
+        fill();
+    }
     // The configuration as it stands counts as kept: a device read returned, or the
     // configuration was saved.
     virtual void ConfigurationKept() {}

@@ -126,6 +126,47 @@ TEST(SaveSettingsAndClose, SavesAndAsksOnlyWhenTheSaveFails) {
                                                      "ask QUIT_WITHOUT_SETTINGS"}));
 }
 
+// Once the cancelled operation has stopped, the close goes on as the close of an idle window
+// whose quit question was already answered Yes.
+TEST(FinishStoppedClose, Table) {
+    using V = zel::CloseVerdict;
+    struct Case {
+        const char* what;
+        bool unsaved;
+        std::deque<bool> answers;
+        std::string saveError;
+        V verdict;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"nothing unsaved: the settings saved, no question", false, {}, "", V::Close, {"save"}},
+        {"unsaved, Yes", true, {true}, "", V::Close, {"ask QUIT_UNSAVED_CHANGES", "save"}},
+        {"unsaved, No keeps the program", true, {false}, "", V::Stay,
+         {"ask QUIT_UNSAVED_CHANGES"}},
+        {"failed save, then No",
+         false,
+         {false},
+         "disk full",
+         V::Stay,
+         {"save", "tell disk full", "ask QUIT_WITHOUT_SETTINGS"}},
+        {"unsaved, failed save, then Yes",
+         true,
+         {true, true},
+         "disk full",
+         V::Close,
+         {"ask QUIT_UNSAVED_CHANGES", "save", "tell disk full", "ask QUIT_WITHOUT_SETTINGS"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dialogue dialogue;
+        dialogue.answers = c.answers;
+        dialogue.saveError = c.saveError;
+        EXPECT_EQ(zel::FinishStoppedClose(c.unsaved, dialogue), c.verdict);
+        EXPECT_EQ(dialogue.log, c.log);
+        EXPECT_TRUE(dialogue.answers.empty());
+    }
+}
+
 TEST(DeviceActivity, RunsDeferredStepsOnceTheOutermostCallHasReturned) {
     zel::DeviceActivity activity;
     std::vector<std::string> log;
