@@ -1,10 +1,10 @@
 #include "app/FirmwareView.h"
 
-
 #include "app/DevicePageFrame.h"
-#include "app/logic/workflows/FirmwareUpgrade.h"
 #include "app/logic/rules/Navigation.h"
+#include "app/logic/workflows/FirmwareUpgrade.h"
 #include "app/pages/StationPage.h"
+#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "ui/QtText.h"
@@ -45,7 +45,8 @@ void FirmwareBranch(DevicePageFrame& frame) {
     TMainForm& form = frame.Form();
     if (!frame.Slot() || form.Activity().Busy()) return;
     TZelConfigXml& document = frame.Document();
-    FirmwareUpgrade upgrade(document, DevicePageFrame::Link(), frame.Cancel());
+    FirmwareUpgrade upgrade(document, CurrentDeviceType, ProgramXml, DevicePageFrame::Link(),
+                            frame.Cancel());
     // The wait page and the busy mark, from the first status on.
     FirmwareView view(frame);
     const FirmwareOutcome outcome = upgrade.Run(view);

@@ -48,7 +48,8 @@ void TMainForm::FillOutputLists() {
         analogOutputPage->ShowOutputs({});
         return;
     }
-    const zel::OutputListsBuild build = zel::BuildOutputLists(*ConfigXml, CurrentDeviceType);
+    const zel::OutputListsBuild build =
+        zel::BuildOutputLists(*ConfigXml, CurrentDeviceType, programXml_.get());
     dataOutputPage->ShowLists(build);
     analogOutputPage->ShowOutputs(build.AnalogOutputs);
     // "NLR" and "ALR" may have changed: the system lists show them.

@@ -26,6 +26,8 @@ class TZelSensors;
 class TZelCalculations;
 class TZelActuators;
 class TZelAlarms;
+class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -105,9 +107,11 @@ public:
     // left empty); the undo of it says why. True when kept.
     bool KeepDeviceSnapshot();
 
-    // Validates the lists against the current device mask; the text of the last list
-    // validated (the first failure wins). All lists null: valid with an empty text.
-    std::string ValidateAll(bool& Ok);
+    // Validates the lists against `mask`, the device mask of `catalogue` the document is
+    // checked against, as one zel::ValidationPass; the text of the last list validated (the
+    // first failure wins). All lists null: valid with an empty text. A missing mask or
+    // catalogue fails at the first list there is.
+    std::string ValidateAll(bool& Ok, TZelDeviceMask* mask, TZelProgramXml* catalogue);
 
     // Whether a device mask (or device-type entry) with these values applies to this document.
     // Changes nothing.
@@ -226,10 +230,11 @@ private:
     // Checks the type and version the device reported against the document before a write,
     // asking before taking over a newer version; false with LastError set when refused.
     bool AcceptReportedType(const std::string& type, int major, int minor);
-    // Whether a device mask of the catalogue, in catalogue order, accepts these values.
-    static bool CatalogueAccepts(const std::string& type, int major, int minor);
-    // Whether a device mask of the catalogue is for this device type, in any version.
-    static bool CatalogueKnows(const std::string& type);
+    // Whether a device mask of `catalogue`, in catalogue order, accepts these values.
+    static bool CatalogueAccepts(const TZelProgramXml& catalogue, const std::string& type,
+                                 int major, int minor);
+    // Whether a device mask of `catalogue` is for this device type, in any version.
+    static bool CatalogueKnows(const TZelProgramXml& catalogue, const std::string& type);
     // Moves every list and root attribute of `other` into this document.
     void TakeContent(TZelConfigXml& other);
     // LastError := the file cannot be this document's kind; false.

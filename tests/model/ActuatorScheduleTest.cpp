@@ -120,7 +120,7 @@ std::vector<std::string> Validate(TZelConfigXml& doc, TZelDeviceMask& mask, Way 
     std::vector<std::string> said;
     if (run == Way::Pass) {
         bool ok = false;
-        const std::string text = doc.ValidateAll(ok);
+        const std::string text = doc.ValidateAll(ok, CurrentDeviceType, ProgramXml);
         said.push_back(Said(ok, text));
         said.push_back(Written(doc));
         return said;
@@ -301,7 +301,7 @@ TEST_F(ActuatorScheduleTest, APassWalksTheDataOutputsAFewTimesAtAnySize) {
             SCOPED_TRACE(pass);
             const std::size_t before = zel::ScheduleWalkCount();
             bool ok = false;
-            const std::string text = doc.ValidateAll(ok);
+            const std::string text = doc.ValidateAll(ok, CurrentDeviceType, ProgramXml);
             EXPECT_TRUE(ok) << text;
             EXPECT_LE(zel::ScheduleWalkCount() - before, 2U);
         }

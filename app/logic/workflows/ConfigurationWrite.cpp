@@ -29,10 +29,13 @@ private:
 
 }  // namespace
 
-ConfigurationWrite::ConfigurationWrite(TZelConfigXml& document, ChosenLink link, int accessLevel,
+ConfigurationWrite::ConfigurationWrite(TZelConfigXml& document, TZelDeviceMask* mask,
+                                       TZelProgramXml* catalogue, ChosenLink link, int accessLevel,
                                        std::atomic<bool>& cancel)
     : WorkflowCancel(cancel),
       document_(document),
+      mask_(mask),
+      catalogue_(catalogue),
       link_(std::move(link)),
       accessLevel_(accessLevel) {}
 
@@ -41,7 +44,8 @@ WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
     Begin();
     listener.Status("VALIDATING");
     bool valid = false;
-    listener.FillsIn(document_, [&] { outcome.Validation = document_.ValidateAll(valid); });
+    listener.FillsIn(document_,
+                     [&] { outcome.Validation = document_.ValidateAll(valid, mask_, catalogue_); });
     if (!valid) {
         outcome.Ended = WriteOutcome::Result::Invalid;
         return outcome;

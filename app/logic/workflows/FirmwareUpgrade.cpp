@@ -7,9 +7,14 @@
 
 namespace zel {
 
-FirmwareUpgrade::FirmwareUpgrade(TZelConfigXml& document, ChosenLink link,
+FirmwareUpgrade::FirmwareUpgrade(TZelConfigXml& document, TZelDeviceMask* const& mask,
+                                 TZelProgramXml* catalogue, ChosenLink link,
                                  std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel), document_(document), link_(std::move(link)) {}
+    : WorkflowCancel(cancel),
+      document_(document),
+      mask_(mask),
+      catalogue_(catalogue),
+      link_(std::move(link)) {}
 
 FirmwareOutcome FirmwareUpgrade::Run(FirmwareListener& listener) {
     Begin();
@@ -66,7 +71,7 @@ StepResult FirmwareUpgrade::WriteConfiguration() {
 
 StepResult FirmwareUpgrade::Validate() {
     bool valid = false;
-    std::string text = document_.ValidateAll(valid);
+    std::string text = document_.ValidateAll(valid, mask_, catalogue_);
     return {valid, std::move(text)};
 }
 

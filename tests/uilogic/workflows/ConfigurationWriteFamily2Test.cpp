@@ -56,7 +56,8 @@ public:
     }
 
     WriteOutcome Run() {
-        ConfigurationWrite write(doc, {TZelInterface::kLinkSerial, "ttyS0", 19200, ""}, 1, cancel);
+        ConfigurationWrite write(doc, CurrentDeviceType, ProgramXml,
+                                 {TZelInterface::kLinkSerial, "ttyS0", 19200, ""}, 1, cancel);
         write_ = &write;
         const WriteOutcome outcome = write.Run(view);
         write_ = nullptr;

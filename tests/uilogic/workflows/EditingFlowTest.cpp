@@ -217,7 +217,7 @@ protected:
     }
     SensorListsBuild Sensors() { return BuildSensorLists(*document, mask); }
     TagListsBuild Values() { return BuildTagLists(*document, mask, {}); }
-    OutputListsBuild Outputs() { return BuildOutputLists(*document, mask); }
+    OutputListsBuild Outputs() { return BuildOutputLists(*document, mask, catalogue.get()); }
     TZelCalculation& Calculation(const std::string& id) {
         return *static_cast<TZelCalculation*>(
             TZelXmlNode::FindById(document->Calculations->Child.get(), id));

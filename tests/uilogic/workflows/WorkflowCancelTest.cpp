@@ -11,6 +11,7 @@
 #include "app/logic/workflows/ConfigurationWrite.h"
 #include "app/logic/workflows/DataDownload.h"
 #include "app/logic/workflows/DevicePageConnect.h"
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "platform/PrivateTempDir.h"
 #include "tests/sim/TempFolder.h"
@@ -46,7 +47,7 @@ Ran Read(WorkflowBench& bench, const ChosenLink& link, const std::string& cancel
 }
 
 Ran Write(WorkflowBench& bench, const ChosenLink& link, const std::string& cancelAt) {
-    ConfigurationWrite write(bench.doc, link, 1, bench.cancelFlag);
+    ConfigurationWrite write(bench.doc, CurrentDeviceType, ProgramXml, link, 1, bench.cancelFlag);
     PressCancelAt(bench, write, cancelAt);
     const WriteOutcome outcome = write.Run(bench.view);
     return {outcome.Ended == WriteOutcome::Result::Written, outcome.Cancelled, outcome.Error};
