@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/WorkflowView.h"
+#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "ui/BusyCursor.h"
 
@@ -59,7 +60,7 @@ DevicePageLink DevicePageFrame::ConnectDevicePage(const DevicePageRequest& reque
         refused.Ended = DevicePageOutcome::Result::Left;
         return refused;
     }
-    DevicePageConnect connect(Document(), Link(), cancel_);
+    DevicePageConnect connect(Document(), ProgramXml, Link(), cancel_);
     WorkflowView view(form_);
     const DevicePageLink link = connect.Run(request, view);
     view.Finish();

@@ -6,11 +6,12 @@
 
 #include "app/DevicePageFrame.h"
 #include "app/WorkflowView.h"
-#include "app/logic/workflows/DataDownload.h"
 #include "app/logic/rules/DownloadPeriod.h"
+#include "app/logic/workflows/DataDownload.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
+#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelSubStation.h"
 #include "platform/DateFormat.h"
@@ -157,7 +158,7 @@ DownloadView::DownloadResult DownloadView::DownloadData(year_month_day start, ye
     request.CreateCsv = createCsv;
     request.FromBackup = fromBackup;
     request.SinceLast = shown_.SinceLast;
-    DataDownload download(frame_.Document(), DevicePageFrame::Link(), frame_.Cancel());
+    DataDownload download(frame_.Document(), ProgramXml, DevicePageFrame::Link(), frame_.Cancel());
     WorkflowView view(form);
     const DownloadOutcome outcome = download.Run(request, view);
     if (view.Finish()) return DownloadResult::Abandoned;

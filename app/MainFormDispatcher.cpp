@@ -21,7 +21,8 @@ void TMainForm::ResetPageModels() {
 void TMainForm::ReadConfigurationFromDevice() {
     // The read lowers the cancel flag: never under a running device call.
     if (activity_.Busy()) return;
-    zel::ConfigurationRead read(*ConfigXml, zel::LinkChoiceFlow::CurrentLink(), CancelRequested);
+    zel::ConfigurationRead read(*ConfigXml, programXml_.get(), zel::LinkChoiceFlow::CurrentLink(),
+                                CancelRequested);
     zel::WorkflowView view(*this);
     zel::DevicePageOutcome outcome;
     if (read.Run(view)) outcome.Ended = zel::DevicePageOutcome::Result::Shown;

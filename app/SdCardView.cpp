@@ -10,6 +10,7 @@
 #include "app/pages/Page.h"
 #include "app/pages/SdCardPage.h"
 #include "dialogs/SDCardForm.h"
+#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
@@ -34,7 +35,7 @@ SdCardView::SdCardView(DevicePageFrame& frame, QObject* parent)
 void SdCardView::SdCardFillingBranch() {
     TMainForm& form = frame_.Form();
     TZelConfigXml& document = frame_.Document();
-    SdCardFillingRead read(document, DevicePageFrame::Link(), frame_.Cancel());
+    SdCardFillingRead read(document, ProgramXml, DevicePageFrame::Link(), frame_.Cancel());
     WorkflowView view(form);
     const SdCardFillingOutcome outcome = read.Run(view);
     view.Finish();

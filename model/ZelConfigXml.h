@@ -132,11 +132,13 @@ public:
     // when its operation starts (Connect leaves it as it is).
     bool Connect(int linkKind, const std::string& port, int baudRate, const std::string& number,
                  std::atomic<bool>* abortFlag);
+    // The configuration's exchanges below work against `catalogue` (null when none is loaded):
+    // the device mask of the document's type and version there, and its baud rates.
     // Empties the document and reads the device's configuration into it (snapshot 3 on success).
-    bool ReadConfigurationFromDevice();
+    bool ReadConfigurationFromDevice(const TZelProgramXml* catalogue);
     // Checks the device's type and version (asking before taking over a newer one) and writes
     // the document to it (snapshot 3 on success).
-    bool WriteConfigurationToDevice();
+    bool WriteConfigurationToDevice(const TZelProgramXml* catalogue);
     // The system-information block of a family that has one (the device is asked first):
     // false without an open link; true for a family without such a block.
     bool WriteSystemInfo();
@@ -144,7 +146,7 @@ public:
     // link needed, so it runs before connecting): false with LastError the refusal. Only the
     // family 2 write has such refusals today; the other families refuse in the write itself,
     // after connecting. True for a document of no family (the connect refuses it).
-    bool CheckWriteToDevice();
+    bool CheckWriteToDevice(const TZelProgramXml* catalogue);
     // Set by whoever runs a write, for its length: asked when the write is about to send its
     // first command or transfer that changes the device (a setting, the password change, the
     // configuration or system-information image). True lets it go on (the owner may lock its

@@ -52,7 +52,7 @@ WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
     }
     outcome.Validation.clear();
     // What the family's write would refuse anyway: then the device is not even reached.
-    if (!DocumentStep(document_, [&] { return document_.CheckWriteToDevice(); })) {
+    if (!DocumentStep(document_, [&] { return document_.CheckWriteToDevice(catalogue_); })) {
         outcome.Error = FailureText(document_.LastError);
         return outcome;
     }
@@ -79,8 +79,8 @@ WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
             failed = !DocumentStep(document_, [&] { return document_.WriteSystemInfo(); });
         }
         if (!failed) {
-            failed =
-                !DocumentStep(document_, [&] { return document_.WriteConfigurationToDevice(); });
+            failed = !DocumentStep(
+                document_, [&] { return document_.WriteConfigurationToDevice(catalogue_); });
             outcome.WriteAttempted = true;
         }
     }

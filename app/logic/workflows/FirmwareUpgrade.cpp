@@ -40,7 +40,7 @@ StepResult FirmwareUpgrade::Connect() {
 }
 
 StepResult FirmwareUpgrade::ReadConfiguration() {
-    return Step([this] { return document_.ReadConfigurationFromDevice(); });
+    return Step([this] { return document_.ReadConfigurationFromDevice(catalogue_); });
 }
 
 StepResult FirmwareUpgrade::SaveConfiguration(const std::string& fileName) {
@@ -66,7 +66,7 @@ StepResult FirmwareUpgrade::Upgrade(const std::string& fileName) {
 }
 
 StepResult FirmwareUpgrade::WriteConfiguration() {
-    return Step([this] { return document_.WriteConfigurationToDevice(); });
+    return Step([this] { return document_.WriteConfigurationToDevice(catalogue_); });
 }
 
 StepResult FirmwareUpgrade::Validate() {

@@ -9,6 +9,7 @@
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -18,13 +19,16 @@ struct SdCardFillingOutcome : DevicePageOutcome {
 
 class SdCardFillingRead : public WorkflowCancel {
 public:
-    SdCardFillingRead(TZelConfigXml& document, ChosenLink link, std::atomic<bool>& cancel);
+    // The configuration is read against `catalogue` first.
+    SdCardFillingRead(TZelConfigXml& document, const TZelProgramXml* catalogue, ChosenLink link,
+                      std::atomic<bool>& cancel);
 
     // Statuses "CONNECTING", "READING" (zel::ConnectAndReadConfiguration) and "SEARCHING".
     SdCardFillingOutcome Run(WorkflowListener& listener);
 
 private:
     TZelConfigXml& document_;
+    const TZelProgramXml* catalogue_;
     ChosenLink link_;
 };
 

@@ -51,7 +51,7 @@ public:
         UseFieldStation(*this);
         device.SetPromptOnConnect(true);
         EXPECT_TRUE(doc.LoadFromFile(file)) << doc.LastError;
-        CurrentDeviceType = const_cast<TZelDeviceMask*>(DeviceMaskOf(doc));
+        CurrentDeviceType = const_cast<TZelDeviceMask*>(DeviceMaskOf(ProgramXml, doc));
         EXPECT_NE(CurrentDeviceType, nullptr);
     }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/logic/workflows/SdCardFillingRead.h"
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/sim/Family4Wire.h"
@@ -37,7 +38,7 @@ struct CardBench : Family4Bench {
 
 TEST(SdCardFillingRead, ReadsTheConfigurationThenTheFilling) {
     CardBench bench;
-    SdCardFillingRead read(bench.doc, kCable, bench.cancelFlag);
+    SdCardFillingRead read(bench.doc, ProgramXml, kCable, bench.cancelFlag);
     const SdCardFillingOutcome outcome = read.Run(bench.view);
     ASSERT_EQ(outcome.Ended, PageResult::Shown) << outcome.Error;
     EXPECT_EQ(bench.view.Log, kSteps);
@@ -81,7 +82,7 @@ TEST(SdCardFillingRead, FailuresAndALeftPageShowNoFilling) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CardBench bench;
-        SdCardFillingRead read(bench.doc, c.link, bench.cancelFlag);
+        SdCardFillingRead read(bench.doc, ProgramXml, c.link, bench.cancelFlag);
         c.arrange(bench, read);
         const SdCardFillingOutcome outcome = read.Run(bench.view);
         EXPECT_EQ(outcome.Ended, c.ended);
