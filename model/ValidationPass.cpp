@@ -17,6 +17,14 @@ CatalogueCheck& CatalogueCheckInForce() {
     return check;
 }
 
+std::string MissingOf(const TZelProgramXml* catalogue, const TZelDeviceMask* mask) {
+    if (catalogue == nullptr) return "zelprogrammer";
+    if (mask == nullptr) return "devicemask";
+    if (!catalogue->DeviceTypes) return "devicetypes";
+    if (!catalogue->Protocols) return "protocols";
+    return {};
+}
+
 }  // namespace
 
 ValidationPass::ValidationPass(const TZelConfigXml& document, TZelDeviceMask* mask,
@@ -27,6 +35,7 @@ ValidationPass::ValidationPass(const TZelConfigXml& document, TZelDeviceMask* ma
       schedule_(document),
       mask_(mask),
       catalogue_(catalogue),
+      missing_(MissingOf(catalogue, mask)),
       previous_(innermostPass) {
     innermostPass = this;
 }
@@ -45,12 +54,8 @@ TZelProgramXml* WorkingCatalogue() {
 
 std::string MissingCatalogueList() {
     if (const CatalogueCheck& check = zel::CatalogueCheckInForce()) return check();
-    const TZelProgramXml* catalogue = zel::WorkingCatalogue();
-    if (catalogue == nullptr) return "zelprogrammer";
-    if (zel::WorkingDeviceMask() == nullptr) return "devicemask";
-    if (!catalogue->DeviceTypes) return "devicetypes";
-    if (!catalogue->Protocols) return "protocols";
-    return {};
+    if (zel::innermostPass != nullptr) return zel::innermostPass->MissingCatalogue();
+    return zel::MissingOf(zel::FallbackCatalogue(), zel::FallbackDeviceMask());
 }
 
 void SetCatalogueCheck(CatalogueCheck check) { zel::CatalogueCheckInForce() = std::move(check); }

@@ -29,6 +29,8 @@ public:
     const TZelConfigXml& Document() const { return document_; }
     TZelDeviceMask* Mask() const { return mask_; }
     TZelProgramXml* Catalogue() const { return catalogue_; }
+    // What of the catalogue is missing (MissingCatalogueList below), found once for the pass.
+    const std::string& MissingCatalogue() const { return missing_; }
 
 private:
     const TZelConfigXml& document_;
@@ -39,6 +41,7 @@ private:
     ActuatorScheduleScope schedule_;
     TZelDeviceMask* mask_;
     TZelProgramXml* catalogue_;
+    std::string missing_;
     const ValidationPass* previous_;
 };
 
