@@ -17,7 +17,7 @@ ActualValuesView::ActualValuesView(DevicePageFrame& frame, QObject* parent)
     frame.SetBranch(omActualValues, [this] { ActualValuesBranch(); });
     frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
                    &MainMenuPage::ReadActualValuesRequested,
-                   [this] { frame_.StartOperation(omActualValues); });
+                   [this] { frame_.ChooseLinkFor(omActualValues); });
     frame.OnIntent(this, &page_, &ActualPage::ConnectToggleRequested,
                    [this] { ActualValuesConnectToggleBTNClick(); });
     frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelPressed,

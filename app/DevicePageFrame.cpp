@@ -27,7 +27,7 @@ void DevicePageFrame::SetBranch(int mode, std::function<void()> branch) const {
     });
 }
 
-void DevicePageFrame::StartOperation(int mode) const { linkChoice_.StartOperation(mode); }
+void DevicePageFrame::ChooseLinkFor(int mode) const { linkChoice_.ChooseLinkFor(mode); }
 
 void DevicePageFrame::ShowMessage(const std::string& text, MessageBoxes::Kind kind) const {
     form_.ShowMessage(text, kind);

@@ -48,7 +48,7 @@ public:
     // The dispatcher's branch of operation `mode`.
     void SetBranch(int mode, std::function<void()> branch) const;
     // An operation button: the link pages, then the dispatcher.
-    void StartOperation(int mode) const;
+    void ChooseLinkFor(int mode) const;
     // The link chosen on the link pages.
     static ChosenLink Link() { return LinkChoiceFlow::CurrentLink(); }
 

@@ -26,7 +26,7 @@ DevicePages::DevicePages(TMainForm& form, LinkChoiceFlow& linkChoice, const Docu
     frame_.SetBranch(omFirmwareUpgrade, [this] { FirmwareBranch(frame_); });
     frame_.OnIntent(&form, &frame_.PageAt<MaintenancePage>(PageId::settingsPage),
                     &MaintenancePage::FirmwareUpgradeRequested,
-                    [this] { frame_.StartOperation(omFirmwareUpgrade); });
+                    [this] { frame_.ChooseLinkFor(omFirmwareUpgrade); });
 }
 
 DevicePages::~DevicePages() = default;

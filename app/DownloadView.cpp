@@ -40,7 +40,7 @@ DownloadView::DownloadView(DevicePageFrame& frame, QObject* parent)
     frame.SetBranch(omDownloadData, [this] { DownloadBranch(); });
     frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
                    &MainMenuPage::DownloadDataRequested,
-                   [this] { frame_.StartOperation(omDownloadData); });
+                   [this] { frame_.ChooseLinkFor(omDownloadData); });
     frame.OnIntent(this, &menu_, &DataMenuPage::DownloadSinceLastRequested,
                    [this] { DownloadDataSinceLastBTNClick(); });
     frame.OnIntent(this, &menu_, &DataMenuPage::DownloadPeriodRequested,

@@ -20,7 +20,7 @@ GpsView::GpsView(DevicePageFrame& frame, QObject* parent)
     frame.SetBranch(omGpsInfo, [this] { GpsInfoBranch(); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::GpsInfoRequested,
-                   [this] { frame_.StartOperation(omGpsInfo); });
+                   [this] { frame_.ChooseLinkFor(omGpsInfo); });
     frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelPressed,
                    [this] { GPSInfoCancelBTNClick(); });
     frame.OnIntent(this, &page_, &GpsInfoPage::MainMenuRequested,

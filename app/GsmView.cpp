@@ -23,7 +23,7 @@ GsmView::GsmView(DevicePageFrame& frame, QObject* parent)
     frame.SetBranch(omGsmInfo, [this] { GsmInfoBranch(); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::GsmInfoRequested,
-                   [this] { frame_.StartOperation(omGsmInfo); });
+                   [this] { frame_.ChooseLinkFor(omGsmInfo); });
     frame.OnIntent(this, &menu_, &GsmPage::SignalPageRequested,
                    [this] { GSMSignalFreqProviderBTNClick(); });
     ConnectTests();

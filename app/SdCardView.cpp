@@ -25,7 +25,7 @@ SdCardView::SdCardView(DevicePageFrame& frame, QObject* parent)
     frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
                    &MainMenuPage::ReadSdCardRequested, [this] { ReadSDCardBTNClick(); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
-                   &MaintenancePage::SdCardRequested, [this] { frame_.StartOperation(omSDCard); });
+                   &MaintenancePage::SdCardRequested, [this] { frame_.ChooseLinkFor(omSDCard); });
     frame.OnIntent(this, &page_, &SdCardPage::BackRequested, [this] { SDCardCancelBTNClick(); });
     frame.OnIntent(this, &page_, &SdCardPage::MainMenuRequested,
                    [this] { MainMenuSDCardBTNClick(); });

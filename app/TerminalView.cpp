@@ -25,7 +25,7 @@ TerminalView::TerminalView(DevicePageFrame& frame, QObject* parent)
     frame.SetBranch(omTerminal, [this] { TerminalBranch(); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::TerminalRequested,
-                   [this] { frame_.StartOperation(omTerminal); });
+                   [this] { frame_.ChooseLinkFor(omTerminal); });
     frame.OnIntent(this, &page_, &TerminalPage::ByteTyped, [this](std::uint8_t byte) {
         if (frame_.Slot()) frame_.Slot()->TerminalWrite(&byte, 1);
     });

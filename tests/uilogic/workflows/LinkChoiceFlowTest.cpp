@@ -137,7 +137,7 @@ private:
 TEST_F(LinkChoiceFlowTest, TheDirectCableAsksPortBaudRateAndFamily) {
     TZelDeviceMask loaded;
     mask = &loaded;
-    flow.StartOperation(omDownloadData);
+    flow.ChooseLinkFor(omDownloadData);
     // A device operation forgets the loaded configuration's type: the family is asked.
     EXPECT_EQ(mask, nullptr);
     EXPECT_EQ(OperationMode, omDownloadData);
@@ -180,7 +180,7 @@ TEST_F(LinkChoiceFlowTest, AnOkWithSomethingUnchosenRunsNothingAndSaysWhatIsMiss
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        flow.StartOperation(omReadConfiguration);
+        flow.ChooseLinkFor(omReadConfiguration);
         LinkKind = c.kind;
         view.Port = Asking(true, true, true);
         view.Port.Family = c.family;
@@ -239,7 +239,7 @@ TEST_F(LinkChoiceFlowTest, EachRemoteLinkKindFromTheSubstationList) {
         CurrentSubStation = nullptr;
         ran.clear();
         Remember("North", c.address, c.family);
-        flow.StartOperation(omReadConfiguration);
+        flow.ChooseLinkFor(omReadConfiguration);
         flow.UseRemoteCommunicationBTNClick();
         EXPECT_EQ(LinkKind, lkModem);
         view.Calls.clear();
