@@ -12,9 +12,10 @@ ActualValuesView::ActualValuesView(DevicePageFrame& frame, QObject* parent)
     : QObject(parent),
       frame_(frame),
       page_(frame.PageAt<ActualPage>(PageId::actualPage)),
-      watch_(frame.Slot(), frame.Cancel(), frame, *this, std::make_unique<QtStepTimer>()) {
+      watch_(frame.Slot(), frame, *this, std::make_unique<QtStepTimer>()) {
     setObjectName("ActualValuesView");
-    frame.SetBranch(omActualValues, [this] { ActualValuesBranch(); });
+    frame.SetBranch(omActualValues,
+                    [this](const OperationToken& operation) { ActualValuesBranch(operation); });
     frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
                    &MainMenuPage::ReadActualValuesRequested,
                    [this] { frame_.ChooseLinkFor(omActualValues); });
@@ -33,9 +34,9 @@ void ActualValuesView::Error(const std::string& text) { frame_.ShowError(text); 
 // The toggle stops the worker, closes the link and shows the disconnected texts.
 void ActualValuesView::ReadingFailed() { ActualValuesConnectToggleBTNClick(); }
 
-void ActualValuesView::ActualValuesBranch() {
+void ActualValuesView::ActualValuesBranch(const OperationToken& operation) {
     TMainForm& form = frame_.Form();
-    const DevicePageLink read = frame_.ConnectDevicePage({});
+    const DevicePageLink read = frame_.ConnectDevicePage({}, operation);
     if (read.Ended == DevicePageOutcome::Result::Left) return;
     if (read.Ended == DevicePageOutcome::Result::Refused) {
         page_.ShowConnected(false);
@@ -58,7 +59,10 @@ void ActualValuesView::ActualValuesConnectToggleBTNClick() {
         form.LeaveDevicePage([this] { page_.ShowConnected(false); });
         return;
     }
-    const DevicePageLink read = frame_.ConnectDevicePage({});
+    // Nothing starts under a running device call.
+    const OperationToken operation = frame_.StartOperation();
+    if (!operation) return;
+    const DevicePageLink read = frame_.ConnectDevicePage({}, operation);
     if (read.Ended == DevicePageOutcome::Result::Left) return;
     if (read.Ended == DevicePageOutcome::Result::Refused) {
         page_.ResetModels();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/logic/workflows/ActualValuesWatch.h"
+#include "app/logic/workflows/OperationToken.h"
 
 namespace zel {
 
@@ -21,7 +22,7 @@ public:
     ActualValuesWatch& Watch() { return watch_; }
 
 private:
-    void ActualValuesBranch();
+    void ActualValuesBranch(const OperationToken& operation);
     void ActualValuesConnectToggleBTNClick();
     void CancelActualBTNClick();
     void MainMenuActualValuesBTNClick();

@@ -19,11 +19,10 @@ TZelConfigXml& DevicePageFrame::Document() const {
     return *document_;
 }
 
-void DevicePageFrame::SetBranch(int mode, std::function<void()> branch) const {
-    // An operation starts by lowering the cancel flag: never under a running device call,
-    // whose cancel (a page left, the window closing) must stay raised until it has returned.
+void DevicePageFrame::SetBranch(int mode, std::function<void(const OperationToken&)> branch) {
     linkChoice_.SetOperationBranch(mode, [this, branch = std::move(branch)] {
-        if (!form_.Activity().Busy()) branch();
+        const OperationToken operation = StartOperation();
+        if (operation) branch(operation);
     });
 }
 
@@ -52,14 +51,9 @@ void DevicePageFrame::GoBack(Back back) const {
         form_.MainMenuReturn();
 }
 
-DevicePageLink DevicePageFrame::ConnectDevicePage(const DevicePageRequest& request) const {
-    // As SetBranch: nothing starts under a running device call.
-    if (form_.Activity().Busy()) {
-        DevicePageLink refused;
-        refused.Ended = DevicePageOutcome::Result::Left;
-        return refused;
-    }
-    DevicePageConnect connect(Document(), Link(), cancel_);
+DevicePageLink DevicePageFrame::ConnectDevicePage(const DevicePageRequest& request,
+                                                  const OperationToken& operation) const {
+    DevicePageConnect connect(Document(), Link(), operation);
     WorkflowView view(form_);
     const DevicePageLink link = connect.Run(request, view);
     view.Finish();
@@ -98,6 +92,10 @@ void DevicePageFrame::Busy(const std::function<void()>& work) {
 unsigned DevicePageFrame::LeaveCount() const { return form_.LeaveRequests(); }
 
 void DevicePageFrame::Step(const std::function<void()>& step) { form_.Guard(step)(); }
+
+OperationToken DevicePageFrame::StartOperation() { return form_.StartOperation(); }
+
+void DevicePageFrame::CancelDeviceCall() { cancel_ = true; }
 
 bool DevicePageRefused(const DevicePageFrame& frame, const DevicePageOutcome& outcome) {
     switch (outcome.Ended) {

@@ -15,6 +15,7 @@
 #include "app/logic/workflows/DevicePageConnect.h"
 #include "app/logic/workflows/DevicePolling.h"
 #include "app/logic/workflows/LinkChoiceFlow.h"
+#include "app/logic/workflows/OperationToken.h"
 #include "platform/Clock.h"
 
 namespace zel {
@@ -32,7 +33,6 @@ public:
     const DocumentSlot& Slot() const { return document_; }
     // The window's document; the device pages run only while it holds one.
     TZelConfigXml& Document() const;
-    std::atomic<bool>& Cancel() const { return cancel_; }
 
     // The page of `id`, of its class P.
     template <class P>
@@ -45,8 +45,9 @@ public:
     void OnIntent(QObject* receiver, P* page, void (P::*intent)(Args...), Action action) const {
         QObject::connect(page, intent, receiver, form_.Guard(std::move(action)));
     }
-    // The dispatcher's branch of operation `mode`.
-    void SetBranch(int mode, std::function<void()> branch) const;
+    // The dispatcher's branch of operation `mode`: it runs as an operation started for it
+    // (StartOperation), with its token; not while a device call runs.
+    void SetBranch(int mode, std::function<void(const OperationToken&)> branch);
     // An operation button: the link pages, then the dispatcher.
     void ChooseLinkFor(int mode) const;
     // The link chosen on the link pages.
@@ -65,9 +66,11 @@ public:
     enum class Back { LinkChoice, MainMenu };
     void GoBack(Back back) const;
 
-    // On the wait page: connects the document for a device page and reads what `request` asks
-    // for (zel::DevicePageConnect); the link stays open when the page may show.
-    DevicePageLink ConnectDevicePage(const DevicePageRequest& request) const;
+    // On the wait page, as the started `operation`: connects the document for a device page and
+    // reads what `request` asks for (zel::DevicePageConnect); the link stays open when the page
+    // may show.
+    DevicePageLink ConnectDevicePage(const DevicePageRequest& request,
+                                     const OperationToken& operation) const;
     // A device page's Cancel or Main Menu: the link closed once the call under way (if any) has
     // returned, then the way `back`.
     void LeaveTo(Back back) const;
@@ -82,6 +85,8 @@ public:
     void Busy(const std::function<void()>& work) override;
     unsigned LeaveCount() const override;
     void Step(const std::function<void()>& step) override;
+    OperationToken StartOperation() override;
+    void CancelDeviceCall() override;
 
 private:
     TMainForm& form_;

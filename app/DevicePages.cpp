@@ -23,7 +23,9 @@ DevicePages::DevicePages(TMainForm& form, LinkChoiceFlow& linkChoice, const Docu
       sdCard_(std::make_unique<SdCardView>(frame_, &form)),
       sensorProbe_(std::make_unique<SensorProbeView>(frame_, &form)),
       download_(std::make_unique<DownloadView>(frame_, &form)) {
-    frame_.SetBranch(omFirmwareUpgrade, [this] { FirmwareBranch(frame_); });
+    frame_.SetBranch(omFirmwareUpgrade, [this](const OperationToken& operation) {
+        FirmwareBranch(frame_, operation);
+    });
     frame_.OnIntent(&form, &frame_.PageAt<MaintenancePage>(PageId::settingsPage),
                     &MaintenancePage::FirmwareUpgradeRequested,
                     [this] { frame_.ChooseLinkFor(omFirmwareUpgrade); });

@@ -6,8 +6,9 @@
 
 #include "app/DevicePageFrame.h"
 #include "app/WorkflowView.h"
-#include "app/logic/workflows/DataDownload.h"
 #include "app/logic/rules/DownloadPeriod.h"
+#include "app/logic/workflows/DataDownload.h"
+#include "app/logic/workflows/OperationToken.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
@@ -37,7 +38,8 @@ DownloadView::DownloadView(DevicePageFrame& frame, QObject* parent)
       menu_(frame.PageAt<DataMenuPage>(PageId::dataPage)),
       period_(frame.PageAt<DataPeriodPage>(PageId::dataPeriodPage)) {
     setObjectName("DownloadView");
-    frame.SetBranch(omDownloadData, [this] { DownloadBranch(); });
+    // The branch only opens the pages; the download starts its own operation.
+    frame.SetBranch(omDownloadData, [this](const OperationToken&) { DownloadBranch(); });
     frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
                    &MainMenuPage::DownloadDataRequested,
                    [this] { frame_.ChooseLinkFor(omDownloadData); });
@@ -143,7 +145,10 @@ DownloadView::DownloadResult DownloadView::DownloadData(year_month_day start, ye
                                                         int source, bool createCsv,
                                                         bool fromBackup) {
     TMainForm& form = frame_.Form();
-    if (!frame_.Slot() || form.Activity().Busy()) return DownloadResult::Abandoned;
+    if (!frame_.Slot()) return DownloadResult::Abandoned;
+    // Nothing starts under a running device call.
+    const OperationToken operation = frame_.StartOperation();
+    if (!operation) return DownloadResult::Abandoned;
     const DataFileType type = DataFileTypeOf(createCsv);
     const std::optional<QString> path = form.UiSeams().Files->SaveFile(
         &form, {KeyText("SAVE_TO_FILE"), Q(type.Filter), Q(type.Suffix)});
@@ -157,7 +162,7 @@ DownloadView::DownloadResult DownloadView::DownloadData(year_month_day start, ye
     request.CreateCsv = createCsv;
     request.FromBackup = fromBackup;
     request.SinceLast = shown_.SinceLast;
-    DataDownload download(frame_.Document(), DevicePageFrame::Link(), frame_.Cancel());
+    DataDownload download(frame_.Document(), DevicePageFrame::Link(), operation);
     WorkflowView view(form);
     const DownloadOutcome outcome = download.Run(request, view);
     if (view.Finish()) return DownloadResult::Abandoned;

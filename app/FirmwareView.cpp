@@ -41,11 +41,11 @@ bool FirmwareView::SelectDeviceType() {
     return station->SelectedDeviceType().has_value();
 }
 
-void FirmwareBranch(DevicePageFrame& frame) {
+void FirmwareBranch(DevicePageFrame& frame, const OperationToken& operation) {
     TMainForm& form = frame.Form();
-    if (!frame.Slot() || form.Activity().Busy()) return;
+    if (!frame.Slot()) return;
     TZelConfigXml& document = frame.Document();
-    FirmwareUpgrade upgrade(document, DevicePageFrame::Link(), frame.Cancel());
+    FirmwareUpgrade upgrade(document, DevicePageFrame::Link(), operation);
     // The wait page and the busy mark, from the first status on.
     FirmwareView view(frame);
     const FirmwareOutcome outcome = upgrade.Run(view);

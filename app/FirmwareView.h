@@ -9,6 +9,7 @@
 
 #include "app/WorkflowView.h"
 #include "app/logic/workflows/FirmwareSequence.h"
+#include "app/logic/workflows/OperationToken.h"
 
 namespace zel {
 
@@ -31,6 +32,6 @@ private:
 
 // The branch: the upgrade over the link chosen, then its outcome in a box, on the page it
 // leads to.
-void FirmwareBranch(DevicePageFrame& frame);
+void FirmwareBranch(DevicePageFrame& frame, const OperationToken& operation);
 
 }  // namespace zel

@@ -15,9 +15,10 @@ GpsView::GpsView(DevicePageFrame& frame, QObject* parent)
     : QObject(parent),
       frame_(frame),
       page_(frame.PageAt<GpsInfoPage>(PageId::gpsinfoPage)),
-      watch_(frame.Slot(), frame.Cancel(), frame, *this, std::make_unique<QtStepTimer>()) {
+      watch_(frame.Slot(), frame, *this, std::make_unique<QtStepTimer>()) {
     setObjectName("GpsView");
-    frame.SetBranch(omGpsInfo, [this] { GpsInfoBranch(); });
+    frame.SetBranch(omGpsInfo,
+                    [this](const OperationToken& operation) { GpsInfoBranch(operation); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::GpsInfoRequested,
                    [this] { frame_.ChooseLinkFor(omGpsInfo); });
@@ -36,7 +37,7 @@ void GpsView::Error(const std::string& text) { frame_.ShowError(text); }
 
 void GpsView::ReadingFailed() { GPSInfoCancelBTNClick(); }
 
-void GpsView::GpsInfoBranch() {
+void GpsView::GpsInfoBranch(const OperationToken& operation) {
     TMainForm& form = frame_.Form();
     page_.Clear();
     DevicePageRequest request;
@@ -46,7 +47,7 @@ void GpsView::GpsInfoBranch() {
         return GpsWatch::Readable(document) ? std::string()
                                             : Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE");
     };
-    if (DevicePageRefused(frame_, frame_.ConnectDevicePage(request))) return;
+    if (DevicePageRefused(frame_, frame_.ConnectDevicePage(request, operation))) return;
     frame_.SetStationCaption(frame_.Document().Name);
     watch_.Start();
     form.ShowPage(PageId::gpsinfoPage);

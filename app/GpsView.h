@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/logic/workflows/GsmGpsWatch.h"
+#include "app/logic/workflows/OperationToken.h"
 
 namespace zel {
 
@@ -20,7 +21,7 @@ public:
     GpsWatch& Watch() { return watch_; }
 
 private:
-    void GpsInfoBranch();
+    void GpsInfoBranch(const OperationToken& operation);
     void GPSInfoCancelBTNClick();
     void MainMenuGPSInfoBTNClick();
 

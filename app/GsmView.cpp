@@ -18,9 +18,10 @@ GsmView::GsmView(DevicePageFrame& frame, QObject* parent)
       frame_(frame),
       menu_(frame.PageAt<GsmPage>(PageId::GSMPage)),
       signal_(frame.PageAt<SignalStrengthPage>(PageId::signalStrengthPage)),
-      watch_(frame.Slot(), frame.Cancel(), frame, *this, std::make_unique<QtStepTimer>()) {
+      watch_(frame.Slot(), frame, *this, std::make_unique<QtStepTimer>()) {
     setObjectName("GsmView");
-    frame.SetBranch(omGsmInfo, [this] { GsmInfoBranch(); });
+    frame.SetBranch(omGsmInfo,
+                    [this](const OperationToken& operation) { GsmInfoBranch(operation); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::GsmInfoRequested,
                    [this] { frame_.ChooseLinkFor(omGsmInfo); });
@@ -78,13 +79,13 @@ void GsmView::Error(const std::string& text) { frame_.ShowError(text); }
 
 void GsmView::ReadingFailed() { SignalStrengthCancelBTNClick(); }
 
-void GsmView::GsmInfoBranch() {
+void GsmView::GsmInfoBranch(const OperationToken& operation) {
     TMainForm& form = frame_.Form();
     const FamilyTraits* traits = FamilyTraitsOf(frame_.Document().DeviceFamily);
     menu_.OfferTcpNtpTests(traits != nullptr && traits->GsmTcpNtpTests);
     signal_.ClearAll();
     watch_.ForgetLists();
-    if (DevicePageRefused(frame_, frame_.ConnectDevicePage({}))) return;
+    if (DevicePageRefused(frame_, frame_.ConnectDevicePage({}, operation))) return;
     frame_.SetStationCaption(frame_.Document().Name);
     // The link stays open for the GSM pages.
     form.ShowPage(PageId::GSMPage);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/logic/workflows/GsmGpsWatch.h"
+#include "app/logic/workflows/OperationToken.h"
 
 class TZelConfigXml;
 
@@ -27,7 +28,7 @@ public:
 
 private:
     void ConnectTests();
-    void GsmInfoBranch();
+    void GsmInfoBranch(const OperationToken& operation);
     void GSMSignalFreqProviderBTNClick();
     void SignalStrengthCancelBTNClick();
     void MainMenuSignalStrengthBTNClick();

@@ -36,9 +36,10 @@
 #include "app/Guarded.h"
 #include "app/OwnedSeams.h"
 #include "app/QtStepTimer.h"
-#include "app/logic/workflows/DeviceActivity.h"
 #include "app/logic/rules/PageId.h"
 #include "app/logic/rules/UnsavedChanges.h"
+#include "app/logic/workflows/DeviceActivity.h"
+#include "app/logic/workflows/OperationToken.h"
 #include "platform/Clock.h"
 #include "ui/CaptionTable.h"
 
@@ -282,6 +283,9 @@ private:
 
     // --- The device-operation frame (MainFormDevice.cpp, MainFormDispatcher.cpp,
     // MainFormWrite.cpp) ---
+    // The one start of a device operation (zel::OperationToken): refused while a device call
+    // runs, otherwise CancelRequested lowered.
+    zel::OperationToken StartOperation();
     // The save page's write: in omWriteConfiguration the link pages first (the dispatcher comes
     // back here).
     void WriteConfigurationToSubstationBTNClick();

@@ -19,9 +19,10 @@ void TMainForm::ResetPageModels() {
 }
 
 void TMainForm::ReadConfigurationFromDevice() {
-    // The read lowers the cancel flag: never under a running device call.
-    if (activity_.Busy()) return;
-    zel::ConfigurationRead read(*ConfigXml, zel::LinkChoiceFlow::CurrentLink(), CancelRequested);
+    // Nothing starts under a running device call.
+    const zel::OperationToken operation = StartOperation();
+    if (!operation) return;
+    zel::ConfigurationRead read(*ConfigXml, zel::LinkChoiceFlow::CurrentLink(), operation);
     zel::WorkflowView view(*this);
     zel::DevicePageOutcome outcome;
     if (read.Run(view)) outcome.Ended = zel::DevicePageOutcome::Result::Shown;

@@ -21,7 +21,8 @@ namespace zel {
 SdCardView::SdCardView(DevicePageFrame& frame, QObject* parent)
     : QObject(parent), frame_(frame), page_(frame.PageAt<SdCardPage>(PageId::sdcardPage)) {
     setObjectName("SdCardView");
-    frame.SetBranch(omSDCard, [this] { SdCardFillingBranch(); });
+    frame.SetBranch(omSDCard,
+                    [this](const OperationToken& operation) { SdCardFillingBranch(operation); });
     frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
                    &MainMenuPage::ReadSdCardRequested, [this] { ReadSDCardBTNClick(); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
@@ -31,10 +32,10 @@ SdCardView::SdCardView(DevicePageFrame& frame, QObject* parent)
                    [this] { MainMenuSDCardBTNClick(); });
 }
 
-void SdCardView::SdCardFillingBranch() {
+void SdCardView::SdCardFillingBranch(const OperationToken& operation) {
     TMainForm& form = frame_.Form();
     TZelConfigXml& document = frame_.Document();
-    SdCardFillingRead read(document, DevicePageFrame::Link(), frame_.Cancel());
+    SdCardFillingRead read(document, DevicePageFrame::Link(), operation);
     WorkflowView view(form);
     const SdCardFillingOutcome outcome = read.Run(view);
     view.Finish();
@@ -60,7 +61,10 @@ void SdCardView::ReadSDCardBTNClick() {
         seams.Files->SaveFile(&form, {Q(Text("SAVE_TO_FILE")), "Data (*.txt)", "txt"});
     if (!chosen) return;
 
-    CardReaderCopy copy(drive, S(*chosen), frame_.Cancel());
+    // The copy is an operation of its own (no device call, but the wait page's Cancel).
+    const OperationToken operation = frame_.StartOperation();
+    if (!operation) return;
+    CardReaderCopy copy(drive, S(*chosen), operation);
     WorkflowView view(form);
     const CardCopyOutcome outcome = copy.Run(view);
     // A file that could not be opened stops before the wait page: the menu stays as it is.

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include "app/logic/workflows/OperationToken.h"
+
 namespace zel {
 
 class DevicePageFrame;
@@ -16,7 +18,7 @@ public:
     SdCardView(DevicePageFrame& frame, QObject* parent);
 
 private:
-    void SdCardFillingBranch();
+    void SdCardFillingBranch(const OperationToken& operation);
     void SDCardCancelBTNClick();
     void MainMenuSDCardBTNClick();
     // The data log of a card in a card reader of the PC into a file of the user's choice.

@@ -13,13 +13,14 @@ namespace zel {
 SensorProbeView::SensorProbeView(DevicePageFrame& frame, QObject* parent)
     : QObject(parent), frame_(frame) {
     setObjectName("SensorProbeView");
-    frame.SetBranch(omSensorParameters, [this] { SensorParametersBranch(); });
+    frame.SetBranch(omSensorParameters,
+                    [this](const OperationToken& operation) { SensorParametersBranch(operation); });
 }
 
-void SensorProbeView::SensorParametersBranch() {
+void SensorProbeView::SensorParametersBranch(const OperationToken& operation) {
     TMainForm& form = frame_.Form();
     SensorParametersRead probe(frame_.Document(), ProgramXml, CurrentDeviceType,
-                               DevicePageFrame::Link(), frame_.Cancel(), frame_.Time(),
+                               DevicePageFrame::Link(), operation, frame_.Time(),
                                [] { QCoreApplication::processEvents(); });
     probe.Timings = Timings;
     WorkflowView view(form);

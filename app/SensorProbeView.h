@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/SondeProbe.h"
 
 namespace zel {
@@ -20,7 +21,7 @@ public:
     SondeProbe::Timings Timings;
 
 private:
-    void SensorParametersBranch();
+    void SensorParametersBranch(const OperationToken& operation);
 
     DevicePageFrame& frame_;
 };

@@ -20,9 +20,10 @@ TerminalView::TerminalView(DevicePageFrame& frame, QObject* parent)
     : QObject(parent),
       frame_(frame),
       page_(frame.PageAt<TerminalPage>(PageId::terminalPage)),
-      session_(frame.Slot(), frame.Cancel(), frame, *this, std::make_unique<QtStepTimer>()) {
+      session_(frame.Slot(), frame, *this, std::make_unique<QtStepTimer>()) {
     setObjectName("TerminalView");
-    frame.SetBranch(omTerminal, [this] { TerminalBranch(); });
+    frame.SetBranch(omTerminal,
+                    [this](const OperationToken& operation) { TerminalBranch(operation); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::TerminalRequested,
                    [this] { frame_.ChooseLinkFor(omTerminal); });
@@ -49,7 +50,7 @@ void TerminalView::PortOpened() { page_.ShowPortOpen(); }
 
 void TerminalView::PortClosed() { page_.ShowPortClosed(); }
 
-void TerminalView::TerminalBranch() {
+void TerminalView::TerminalBranch(const OperationToken& operation) {
     TZelConfigXml& document = frame_.Document();
     page_.ClearTerminal();
     // A family without internal ports: nothing to read.
@@ -58,7 +59,7 @@ void TerminalView::TerminalBranch() {
     request.ReadConfiguration = hasPorts;
     // The terminal works on the bare link too: a failed read is only shown.
     request.ReadRequired = false;
-    const DevicePageLink link = frame_.ConnectDevicePage(request);
+    const DevicePageLink link = frame_.ConnectDevicePage(request, operation);
     TMainForm& form = frame_.Form();
     if (DevicePageRefused(frame_, link)) return;
     InternalPortList ports;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/TerminalSession.h"
 
 namespace zel {
@@ -26,7 +27,7 @@ public:
     TerminalSession& Session() { return session_; }
 
 private:
-    void TerminalBranch();
+    void TerminalBranch(const OperationToken& operation);
     void InternalComPortCBChange();
     void OpenComChannelBTNClick();
     void CloseComChannelBTNClick();

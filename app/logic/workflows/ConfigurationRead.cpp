@@ -21,11 +21,10 @@ bool ConnectAndReadConfiguration(TZelConfigXml& document, const ChosenLink& link
 }
 
 ConfigurationRead::ConfigurationRead(TZelConfigXml& document, ChosenLink link,
-                                     std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel), document_(document), link_(std::move(link)) {}
+                                     const OperationToken& operation)
+    : WorkflowCancel(operation), document_(document), link_(std::move(link)) {}
 
 bool ConfigurationRead::Run(WorkflowListener& listener) {
-    Begin();
     const bool read = ConnectAndReadConfiguration(document_, link_, flag_, listener);
     document_.CloseInterface();
     return read;

@@ -18,7 +18,7 @@ bool ConnectAndReadConfiguration(TZelConfigXml& document, const ChosenLink& link
 
 class ConfigurationRead : public WorkflowCancel {
 public:
-    ConfigurationRead(TZelConfigXml& document, ChosenLink link, std::atomic<bool>& cancel);
+    ConfigurationRead(TZelConfigXml& document, ChosenLink link, const OperationToken& operation);
 
     // Statuses "CONNECTING" and "READING"; true when the configuration was read. The link is
     // closed again either way.

@@ -30,15 +30,14 @@ private:
 }  // namespace
 
 ConfigurationWrite::ConfigurationWrite(TZelConfigXml& document, ChosenLink link, int accessLevel,
-                                       std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel),
+                                       const OperationToken& operation)
+    : WorkflowCancel(operation),
       document_(document),
       link_(std::move(link)),
       accessLevel_(accessLevel) {}
 
 WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
     WriteOutcome outcome;
-    Begin();
     listener.Status("VALIDATING");
     bool valid = false;
     listener.FillsIn(document_, [&] { outcome.Validation = document_.ValidateAll(valid); });

@@ -20,12 +20,12 @@ std::chrono::sys_seconds Midnight(std::chrono::year_month_day day) {
 
 }  // namespace
 
-DataDownload::DataDownload(TZelConfigXml& document, ChosenLink link, std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel), document_(document), link_(std::move(link)) {}
+DataDownload::DataDownload(TZelConfigXml& document, ChosenLink link,
+                           const OperationToken& operation)
+    : WorkflowCancel(operation), document_(document), link_(std::move(link)) {}
 
 DownloadOutcome DataDownload::Run(const DownloadRequest& request, WorkflowListener& listener) {
     DownloadOutcome outcome;
-    Begin();
     // Without the folder the records pass through, the whole transfer would run only to fail
     // at its end, in words that blame the device.
     if (FamilyOffers(document_.DeviceFamily, &FamilyTraits::DownloadThroughTempFolder)) {

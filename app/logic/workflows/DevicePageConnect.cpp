@@ -7,13 +7,12 @@
 namespace zel {
 
 DevicePageConnect::DevicePageConnect(TZelConfigXml& document, ChosenLink link,
-                                     std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel), document_(document), link_(std::move(link)) {}
+                                     const OperationToken& operation)
+    : WorkflowCancel(operation), document_(document), link_(std::move(link)) {}
 
 DevicePageLink DevicePageConnect::Run(const DevicePageRequest& request,
                                       WorkflowListener& listener) {
     DevicePageLink link;
-    Begin();
     listener.Status("CONNECTING");
     const bool connected =
         document_.Connect(link_.Kind, link_.Target, link_.BaudRate, link_.Number, &flag_);

@@ -4,10 +4,10 @@
 // page that cannot open, or that the user left meanwhile, finds the link closed again; the
 // window only shows the failure and goes back.
 
-#include <atomic>
 #include <functional>
 #include <string>
 
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
@@ -43,7 +43,7 @@ struct DevicePageLink : DevicePageOutcome {
 
 class DevicePageConnect : public WorkflowCancel {
 public:
-    DevicePageConnect(TZelConfigXml& document, ChosenLink link, std::atomic<bool>& cancel);
+    DevicePageConnect(TZelConfigXml& document, ChosenLink link, const OperationToken& operation);
 
     // Status "CONNECTING", then with a read "READING", the items reported replaced just before
     // it and the configuration kept after it.

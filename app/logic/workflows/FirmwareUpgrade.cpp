@@ -8,11 +8,10 @@
 namespace zel {
 
 FirmwareUpgrade::FirmwareUpgrade(TZelConfigXml& document, ChosenLink link,
-                                 std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel), document_(document), link_(std::move(link)) {}
+                                 const OperationToken& operation)
+    : WorkflowCancel(operation), document_(document), link_(std::move(link)) {}
 
 FirmwareOutcome FirmwareUpgrade::Run(FirmwareListener& listener) {
-    Begin();
     FirmwareOutcome outcome = RunFirmwareUpgrade(document_.DeviceFamily, *this, listener);
     if (outcome.Ran) document_.CloseInterface();
     return outcome;

@@ -3,10 +3,10 @@
 // over the document's own operations on the chosen link; the window answers the user's part
 // and shows what the listener hears. The link is closed again once the sequence ran.
 
-#include <atomic>
 #include <string>
 
 #include "app/logic/workflows/FirmwareSequence.h"
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
@@ -15,7 +15,7 @@ namespace zel {
 
 class FirmwareUpgrade : public WorkflowCancel, private FirmwareDevice {
 public:
-    FirmwareUpgrade(TZelConfigXml& document, ChosenLink link, std::atomic<bool>& cancel);
+    FirmwareUpgrade(TZelConfigXml& document, ChosenLink link, const OperationToken& operation);
 
     FirmwareOutcome Run(FirmwareListener& listener);
 

@@ -8,11 +8,10 @@
 namespace zel {
 
 SdCardFillingRead::SdCardFillingRead(TZelConfigXml& document, ChosenLink link,
-                                     std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel), document_(document), link_(std::move(link)) {}
+                                     const OperationToken& operation)
+    : WorkflowCancel(operation), document_(document), link_(std::move(link)) {}
 
 SdCardFillingOutcome SdCardFillingRead::Run(WorkflowListener& listener) {
-    Begin();
     bool ok = ConnectAndReadConfiguration(document_, link_, flag_, listener);
     int percent = 0;
     int kilobytes = 0;

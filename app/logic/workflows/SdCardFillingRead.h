@@ -2,10 +2,9 @@
 // How full the SD card inside a substation is: connect over the chosen link, read the
 // configuration, ask for the card's filling, close the link.
 
-#include <atomic>
-
-#include "app/logic/workflows/DevicePageConnect.h"
 #include "app/logic/rows/SdCardFilling.h"
+#include "app/logic/workflows/DevicePageConnect.h"
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
@@ -18,7 +17,7 @@ struct SdCardFillingOutcome : DevicePageOutcome {
 
 class SdCardFillingRead : public WorkflowCancel {
 public:
-    SdCardFillingRead(TZelConfigXml& document, ChosenLink link, std::atomic<bool>& cancel);
+    SdCardFillingRead(TZelConfigXml& document, ChosenLink link, const OperationToken& operation);
 
     // Statuses "CONNECTING", "READING" (zel::ConnectAndReadConfiguration) and "SEARCHING".
     SdCardFillingOutcome Run(WorkflowListener& listener);

@@ -13,6 +13,7 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
+#include "tests/uilogic/StartedOperation.h"
 
 namespace zel::test {
 namespace {
@@ -47,7 +48,8 @@ TEST(ConfigurationWrite, CancelIsLockedJustBeforeTheImageGoes) {
         WorkflowBench bench;
         bench.doc.Name = "Lakeside";
         const int configs = bench.device.ConfigCommits();
-        ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 1, bench.cancelFlag);
+        ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 1,
+                                 StartedOperation(bench.cancelFlag));
         bench.view.At = row.cancelAt;
         bench.view.Action = [&write] { write.Cancel(); };
         const WriteOutcome outcome = write.Run(bench.view);
@@ -67,7 +69,8 @@ TEST(ConfigurationWrite, AnInvalidConfigurationSendsNothing) {
     // A sensor whose driver the device type does not know.
     bench.doc.Sensors->First()->Driver = "9999";
     const std::size_t frames = bench.device.Received().size();
-    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 2, bench.cancelFlag);
+    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 2,
+                             StartedOperation(bench.cancelFlag));
     const WriteOutcome outcome = write.Run(bench.view);
     EXPECT_EQ(outcome.Ended, WriteResult::Invalid);
     EXPECT_FALSE(outcome.Validation.empty());
@@ -80,7 +83,8 @@ TEST(ConfigurationWrite, AtLevelTwoTheSystemInformationIsOfferedFirst) {
     WorkflowBench bench;
     const int configs = bench.device.ConfigCommits();
     // No: the configuration alone.
-    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 2, bench.cancelFlag);
+    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 2,
+                             StartedOperation(bench.cancelFlag));
     EXPECT_EQ(write.Run(bench.view).Ended, WriteResult::Written);
     // Asked while Cancel is still live: nothing has changed the device yet.
     EXPECT_EQ(bench.view.Log, (Log{"status VALIDATING", "status CONNECTING", "status WRITING",
@@ -103,7 +107,8 @@ TEST(ConfigurationWrite, ARefusedIdentificationHadNothingWritten) {
     WorkflowBench bench;
     const int configs = bench.device.ConfigCommits();
     bench.device.GetFaults().nakCodes[code935xx::GimmeSys] = 1000;
-    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 1, bench.cancelFlag);
+    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 1,
+                             StartedOperation(bench.cancelFlag));
     const WriteOutcome outcome = write.Run(bench.view);
     EXPECT_EQ(outcome.Ended, WriteResult::Failed);
     EXPECT_TRUE(outcome.WriteAttempted);
@@ -116,7 +121,8 @@ TEST(ConfigurationWrite, ARefusedIdentificationHadNothingWritten) {
 TEST(ConfigurationWrite, AFailedConnectAsksNothing) {
     WorkflowBench bench;
     const std::size_t frames = bench.device.Received().size();
-    ConfigurationWrite write(bench.doc, WorkflowBench::Unreachable(), 2, bench.cancelFlag);
+    ConfigurationWrite write(bench.doc, WorkflowBench::Unreachable(), 2,
+                             StartedOperation(bench.cancelFlag));
     const WriteOutcome outcome = write.Run(bench.view);
     EXPECT_EQ(outcome.Ended, WriteResult::Failed);
     EXPECT_FALSE(outcome.WriteAttempted);

@@ -17,6 +17,7 @@
 #include "tests/sim/Family1Records.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
+#include "tests/uilogic/StartedOperation.h"
 
 namespace zel::test {
 namespace {
@@ -49,7 +50,7 @@ TEST(DataDownload, ReadsTheConfigurationThenTheWindowsRecords) {
     RecordsBench bench;
     TempFolder folder;
     const std::string target = folder.File("march.csv");
-    DataDownload download(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    DataDownload download(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
     const DownloadOutcome outcome =
         download.Run(bench.Table(target, 2018y / March / 5, 2018y / March / 6), bench.view);
     ASSERT_TRUE(outcome.Ok) << outcome.Error;
@@ -70,7 +71,7 @@ TEST(DataDownload, ACancelDuringTheTransferWritesNoFile) {
     RecordsBench bench;
     TempFolder folder;
     const std::string target = folder.File("month.csv");
-    DataDownload download(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    DataDownload download(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
     bench.view.At = "transfer";
     bench.view.Action = [&download] { download.Cancel(); };
     const DownloadOutcome outcome =
@@ -87,7 +88,7 @@ TEST(DataDownload, AWindowBeforeTheFirstRecordFailsAndKeepsTheFile) {
     RecordsBench bench;
     TempFolder folder;
     const std::string target = folder.File("march.csv");
-    DataDownload download(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    DataDownload download(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
     ASSERT_TRUE(
         download.Run(bench.Table(target, 2018y / March / 5, 2018y / March / 6), bench.view).Ok);
     const std::string table = ReadWholeFile(target);
@@ -125,7 +126,7 @@ TEST(DataDownload, AnUnusableTemporaryFolderFailsBeforeConnecting) {
     const std::size_t logged = bench.log.Lines().size();
     const NoTemporaryFolder tmp;
     const std::string target = tmp.folder.File("march.csv");
-    DataDownload download(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    DataDownload download(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
     const DownloadOutcome outcome =
         download.Run(bench.Table(target, 2018y / March / 5, 2018y / March / 6), bench.view);
     EXPECT_FALSE(outcome.Ok);
@@ -151,7 +152,7 @@ TEST(DataDownload, RecordsWrittenStraightToTheFileNeedNoTemporaryFolder) {
     request.End = 2018y / March / 3;
     request.Source = 1;
     WorkflowRecorder view;
-    DataDownload download(bench.doc, WorkflowBench::Cable(), bench.cancel);
+    DataDownload download(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancel));
     const DownloadOutcome outcome = download.Run(request, view);
     EXPECT_TRUE(outcome.Ok) << outcome.Error;
     EXPECT_NE(ReadWholeFile(request.FileName).find(",A1,"), std::string::npos);

@@ -11,6 +11,7 @@
 #include "link/Zel935xxFrames.h"
 #include "platform/MessageText.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
+#include "tests/uilogic/StartedOperation.h"
 
 namespace zel::test {
 namespace {
@@ -83,7 +84,7 @@ TEST(DevicePageConnect, TheLinkStaysOpenOnlyForAPageThatShows) {
         if (c.refusesRead) bench.device.GetFaults().nakCodes[code935xx::GimmeConfig] = 1000;
         DevicePageConnect connect(
             fresh, c.unreachable ? WorkflowBench::Unreachable() : WorkflowBench::Cable(),
-            bench.cancelFlag);
+            StartedOperation(bench.cancelFlag));
         bench.view.LeftPage = c.leftPage;
         if (c.cancelWhileReading) {
             bench.view.At = "status READING";

@@ -17,6 +17,7 @@
 #include "platform/MessageText.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
+#include "tests/uilogic/StartedOperation.h"
 #include "tests/uilogic/WorkflowRecorder.h"
 
 namespace zel::test {
@@ -59,7 +60,7 @@ TEST(FirmwareUpgrade, AZel93IIITakesABinaryImageAfterASafetyCopy) {
     const std::string image = Image();
     folder.Write("FW.BIN", image);
     Dialogs dialogs(folder);
-    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(outcome.Ran);
     EXPECT_TRUE(outcome.Succeeded) << outcome.Message;
@@ -87,7 +88,7 @@ TEST(FirmwareUpgrade, CancelOnTheFirstQuestionConnectsNothing) {
     Dialogs dialogs(folder);
     dialogs.agree = false;
     const std::size_t frames = bench.device.Received().size();
-    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_FALSE(outcome.Ran);
     EXPECT_TRUE(dialogs.Log.empty());
@@ -101,7 +102,7 @@ TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
     const std::string image = Image();
     folder.Write("FW.BIN", image);
     Dialogs dialogs(folder);
-    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), bench.cancelFlag);
+    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
     bool transferring = false;
     dialogs.At = "transfer";
     dialogs.Action = [&transferring] { transferring = true; };
@@ -142,7 +143,8 @@ TEST(FirmwareUpgrade, AFailedConnectStopsBeforeAnyTransfer) {
     TempFolder folder;
     folder.Write("FW.BIN", Image());
     Dialogs dialogs(folder);
-    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Unreachable(), bench.cancelFlag);
+    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Unreachable(),
+                            StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(outcome.Ran);
     EXPECT_FALSE(outcome.Succeeded);
