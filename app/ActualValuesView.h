@@ -13,6 +13,7 @@ namespace zel {
 
 class ActualPage;
 class DevicePageFrame;
+class WindowServices;
 
 class ActualValuesView final : public QObject, private ActualValuesListener {
     Q_OBJECT
@@ -33,6 +34,7 @@ private:
     void Error(const std::string& text) override;
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
     ActualPage& page_;
     ActualValuesWatch watch_;
 };

@@ -14,20 +14,17 @@
 namespace zel {
 
 class DevicePageFrame;
+class WindowServices;
 
 class FirmwareView final : public WorkflowView, public FirmwareListener {
 public:
-    explicit FirmwareView(const DevicePageFrame& frame);
+    explicit FirmwareView(WindowServices& window);
 
     bool AskOkCancel(std::string_view questionKey) override;
     void Tell(const std::string& text) override;
     std::optional<std::string> ChooseFirmwareFile() override;
     std::optional<std::string> ChooseSafetyFile() override;
     bool SelectDeviceType() override;
-
-private:
-    const DevicePageFrame& frame_;
-    TMainForm& form_;
 };
 
 // The branch: the upgrade over the link chosen, then its outcome in a box, on the page it

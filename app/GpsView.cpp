@@ -1,8 +1,8 @@
 #include "app/GpsView.h"
 
-
 #include "app/DevicePageFrame.h"
 #include "app/QtStepTimer.h"
+#include "app/WindowServices.h"
 #include "app/pages/GsmGpsPages.h"
 #include "app/pages/MenuPages.h"
 #include "model/ZelConfigXml.h"
@@ -14,8 +14,9 @@ namespace zel {
 GpsView::GpsView(DevicePageFrame& frame, QObject* parent)
     : QObject(parent),
       frame_(frame),
+      window_(frame.Window()),
       page_(frame.PageAt<GpsInfoPage>(PageId::gpsinfoPage)),
-      watch_(frame.Slot(), frame, *this, std::make_unique<QtStepTimer>()) {
+      watch_(frame.Slot(), frame.Window(), *this, std::make_unique<QtStepTimer>()) {
     setObjectName("GpsView");
     frame.SetBranch(omGpsInfo,
                     [this](const OperationToken& operation) { GpsInfoBranch(operation); });
@@ -38,7 +39,6 @@ void GpsView::Error(const std::string& text) { frame_.ShowError(text); }
 void GpsView::ReadingFailed() { GPSInfoCancelBTNClick(); }
 
 void GpsView::GpsInfoBranch(const OperationToken& operation) {
-    TMainForm& form = frame_.Form();
     page_.Clear();
     DevicePageRequest request;
     // A receiver reached only as a configured sensor: without one the function is not there
@@ -48,9 +48,9 @@ void GpsView::GpsInfoBranch(const OperationToken& operation) {
                                             : Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE");
     };
     if (DevicePageRefused(frame_, frame_.ConnectDevicePage(request, operation))) return;
-    frame_.SetStationCaption(frame_.Document().Name);
+    window_.SetStationCaption(frame_.Document().Name);
     watch_.Start();
-    form.ShowPage(PageId::gpsinfoPage);
+    window_.ShowPage(PageId::gpsinfoPage);
 }
 
 void GpsView::GPSInfoCancelBTNClick() {

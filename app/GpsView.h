@@ -11,6 +11,7 @@
 namespace zel {
 
 class DevicePageFrame;
+class WindowServices;
 class GpsInfoPage;
 
 class GpsView final : public QObject, private GpsListener {
@@ -32,6 +33,7 @@ private:
     void ReadingFailed() override;
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
     GpsInfoPage& page_;
     GpsWatch watch_;
 };

@@ -16,6 +16,7 @@ class TZelConfigXml;
 namespace zel {
 
 class DevicePageFrame;
+class WindowServices;
 class GsmPage;
 class SignalStrengthPage;
 
@@ -46,6 +47,7 @@ private:
     void ReadingFailed() override;
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
     GsmPage& menu_;
     SignalStrengthPage& signal_;
     GsmSignalWatch watch_;

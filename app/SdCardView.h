@@ -10,6 +10,7 @@
 namespace zel {
 
 class DevicePageFrame;
+class WindowServices;
 class SdCardPage;
 
 class SdCardView final : public QObject {
@@ -25,6 +26,7 @@ private:
     void ReadSDCardBTNClick();
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
     SdCardPage& page_;
 };
 

@@ -11,6 +11,7 @@
 namespace zel {
 
 class DevicePageFrame;
+class WindowServices;
 
 class SensorProbeView final : public QObject {
     Q_OBJECT
@@ -24,6 +25,7 @@ private:
     void SensorParametersBranch(const OperationToken& operation);
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
 };
 
 }  // namespace zel

@@ -17,6 +17,7 @@
 namespace zel {
 
 class DevicePageFrame;
+class WindowServices;
 class TerminalPage;
 
 class TerminalView final : public QObject, private TerminalListener {
@@ -44,6 +45,7 @@ private:
     void PortClosed() override;
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
     TerminalPage& page_;
     TerminalSession session_;
 };

@@ -243,7 +243,7 @@ protected:
     std::unique_ptr<TZelConfigXml> document;
     TZelDeviceMask* mask = nullptr;
     ScriptedEditingView view;
-    EditingFlow flow{view, {document, mask}};
+    EditingFlow flow{view, {document, mask, catalogue}};
 };
 
 // ---- Adding ----

@@ -17,6 +17,7 @@
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
+#include "model/ZelProgramXml.h"
 #include "model/ZelSettings.h"
 #include "model/ZelSettingsXml.h"
 #include "model/ZelSubStation.h"
@@ -120,12 +121,13 @@ protected:
 
     MainGlobalsGuard globals;
     TZelSettingsXml settings;
-    // The window's document and device mask, as the flow is given them.
+    // The window's document, device mask and catalogue, as the flow is given them.
     DocumentSlot slot = std::make_unique<TZelConfigXml>();
     TZelConfigXml& document = *slot;
     TZelDeviceMask* mask = nullptr;
+    std::unique_ptr<TZelProgramXml> catalogue;
     ScriptedLinkChoiceView view;
-    LinkChoiceFlow flow{view, {slot, mask}};
+    LinkChoiceFlow flow{view, {slot, mask, catalogue}};
     std::vector<Run> ran;
 
 private:

@@ -61,7 +61,7 @@ protected:
     }
 
     bool OpenPortOne() {
-        const PassThroughSettings settings = DeviceSettings("ZEL93III", 1, 0, {});
+        const PassThroughSettings settings = DeviceSettings("ZEL93III", 1, 0, {}, nullptr);
         return session->OpenPort(1, settings.Baud, settings.Mode);
     }
 
