@@ -14,9 +14,10 @@
 #include "app/DialogPrompts.h"
 #include "app/QtEditingView.h"
 #include "app/QtLinkChoiceView.h"
+#include "app/logic/rules/Navigation.h"
 #include "app/logic/workflows/EditingFlow.h"
 #include "app/logic/workflows/LinkChoiceFlow.h"
-#include "app/logic/rules/Navigation.h"
+#include "app/logic/workflows/OperationSlots.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
@@ -64,7 +65,9 @@ TMainForm::TMainForm(zel::Seams seams, QWidget* parent)
     editingView_ = std::make_unique<zel::QtEditingView>(
         Services(), zel::EditingPages{*stationPage, *emailPage, *advancedPage, *configPage},
         *linkChoice_);
-    editing_ = std::make_unique<zel::EditingFlow>(*editingView_, Configuration());
+    editing_ = std::make_unique<zel::EditingFlow>(
+        *editingView_, Configuration(),
+        zel::OperationSlots{OperationMode, LinkKind, CurrentSubStation, AccessLevel});
     // The device pages register their dispatcher branches with the link choice.
     devicePages_ = std::make_unique<zel::DevicePages>(Services(), *linkChoice_);
     ConnectHandlers();
