@@ -80,14 +80,16 @@ bool QtEditingView::EditAnalogOutput(const std::string& label, TZelActuatorOutpu
 
 bool QtEditingView::EditIdSettings(const std::string& label, bool isSensor, TZelXmlNode& owner,
                                    TZelInternalOutput& output) {
-    return Run<TIDSettingsForm>(Document(), window_.Mask(), label, isSensor, owner, output);
+    return Run<TIDSettingsForm>(Document(), window_.Mask(), label, isSensor, owner, output,
+                                window_.CanLog());
 }
 
 bool QtEditingView::EditAlarm(const std::string& label, bool isSensor, TZelXmlNode& owner,
                               TZelInternalOutput& output) {
     // The SMS column follows the alarm step as the menu's last update left it.
-    return Run<TAlarmForm>(Document(), window_.Mask(), label, isSensor, owner, output,
-                           pages_.Config.StepOffered(WizardStep::AlarmHandlingBTN));
+    const AlarmConditions conditions{window_.CanLog(),
+                                     pages_.Config.StepOffered(WizardStep::AlarmHandlingBTN)};
+    return Run<TAlarmForm>(Document(), window_.Mask(), label, isSensor, owner, output, conditions);
 }
 
 bool QtEditingView::EditParameter(TZelParameter& parameter, TZelXmlNode* definitions) {
