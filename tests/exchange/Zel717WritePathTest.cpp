@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/ZelConfig717.h"
+#include "link/Zel717CommandLine.h"
 #include "model/ZelDeviceParameter.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family2World.h"
