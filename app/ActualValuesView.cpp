@@ -2,6 +2,7 @@
 
 #include "app/DevicePageFrame.h"
 #include "app/QtStepTimer.h"
+#include "app/WindowServices.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/TagPages.h"
 #include "ui/logic/MainGlobals.h"
@@ -11,13 +12,15 @@ namespace zel {
 ActualValuesView::ActualValuesView(DevicePageFrame& frame, QObject* parent)
     : QObject(parent),
       frame_(frame),
+      window_(frame.Window()),
       page_(frame.PageAt<ActualPage>(PageId::actualPage)),
-      watch_(frame.Slot(), frame.Cancel(), frame, *this, std::make_unique<QtStepTimer>()) {
+      watch_(frame.Slot(), frame.Window(), *this, std::make_unique<QtStepTimer>()) {
     setObjectName("ActualValuesView");
-    frame.SetBranch(omActualValues, [this] { ActualValuesBranch(); });
+    frame.SetBranch(omActualValues,
+                    [this](const OperationToken& operation) { ActualValuesBranch(operation); });
     frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
                    &MainMenuPage::ReadActualValuesRequested,
-                   [this] { frame_.StartOperation(omActualValues); });
+                   [this] { frame_.ChooseLinkFor(omActualValues); });
     frame.OnIntent(this, &page_, &ActualPage::ConnectToggleRequested,
                    [this] { ActualValuesConnectToggleBTNClick(); });
     frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelPressed,
@@ -26,49 +29,50 @@ ActualValuesView::ActualValuesView(DevicePageFrame& frame, QObject* parent)
                    [this] { MainMenuActualValuesBTNClick(); });
 }
 
-void ActualValuesView::Values() { frame_.Form().FillTagLists(); }
+void ActualValuesView::Values() { window_.FillTagLists(); }
 
 void ActualValuesView::Error(const std::string& text) { frame_.ShowError(text); }
 
 // The toggle stops the worker, closes the link and shows the disconnected texts.
 void ActualValuesView::ReadingFailed() { ActualValuesConnectToggleBTNClick(); }
 
-void ActualValuesView::ActualValuesBranch() {
-    TMainForm& form = frame_.Form();
-    const DevicePageLink read = frame_.ConnectDevicePage({});
+void ActualValuesView::ActualValuesBranch(const OperationToken& operation) {
+    const DevicePageLink read = frame_.ConnectDevicePage({}, operation);
     if (read.Ended == DevicePageOutcome::Result::Left) return;
     if (read.Ended == DevicePageOutcome::Result::Refused) {
         page_.ShowConnected(false);
         page_.ResetModels();
-        form.ShowPage(PageId::actualPage);
-        frame_.ShowDeviceFailure(read.Error, read.Cancelled);
+        window_.ShowPage(PageId::actualPage);
+        window_.ShowDeviceFailure(read.Error, read.Cancelled);
         return;
     }
     page_.ShowConnected(true);
-    form.SelectConfiguredDeviceType();
-    form.ShowPage(PageId::actualPage);
+    window_.SelectConfiguredDeviceType();
+    window_.ShowPage(PageId::actualPage);
     watch_.Start();
 }
 
 void ActualValuesView::ActualValuesConnectToggleBTNClick() {
-    TMainForm& form = frame_.Form();
     if (watch_.Worker().Running()) {
         watch_.Stop();
         // A refresh under way keeps the link until it has returned.
-        form.LeaveDevicePage([this] { page_.ShowConnected(false); });
+        window_.LeaveDevicePage([this] { page_.ShowConnected(false); });
         return;
     }
-    const DevicePageLink read = frame_.ConnectDevicePage({});
+    // Nothing starts under a running device call.
+    const OperationToken operation = window_.StartOperation();
+    if (!operation) return;
+    const DevicePageLink read = frame_.ConnectDevicePage({}, operation);
     if (read.Ended == DevicePageOutcome::Result::Left) return;
     if (read.Ended == DevicePageOutcome::Result::Refused) {
         page_.ResetModels();
-        frame_.ShowDeviceFailure(read.Error, read.Cancelled);
+        window_.ShowDeviceFailure(read.Error, read.Cancelled);
     } else {
-        form.SelectConfiguredDeviceType();
+        window_.SelectConfiguredDeviceType();
         page_.ShowConnected(true);
         watch_.Start();
     }
-    form.ShowPage(PageId::actualPage);
+    window_.ShowPage(PageId::actualPage);
 }
 
 void ActualValuesView::CancelActualBTNClick() {

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "app/logic/workflows/ActualValuesWatch.h"
+#include "app/logic/workflows/OperationToken.h"
 
 namespace zel {
 
 class ActualPage;
 class DevicePageFrame;
+class WindowServices;
 
 class ActualValuesView final : public QObject, private ActualValuesListener {
     Q_OBJECT
@@ -21,7 +23,7 @@ public:
     ActualValuesWatch& Watch() { return watch_; }
 
 private:
-    void ActualValuesBranch();
+    void ActualValuesBranch(const OperationToken& operation);
     void ActualValuesConnectToggleBTNClick();
     void CancelActualBTNClick();
     void MainMenuActualValuesBTNClick();
@@ -32,6 +34,7 @@ private:
     void Error(const std::string& text) override;
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
     ActualPage& page_;
     ActualValuesWatch watch_;
 };

@@ -1,27 +1,29 @@
 #include "app/DeviceOperation.h"
 
-#include "app/MainForm.h"
+#include <QWidget>
+
+#include "app/WindowServices.h"
 #include "app/pages/WaitPage.h"
 
 namespace zel {
 
-DeviceCall::DeviceCall(TMainForm& form)
-    : form_(form), busy_(form.Activity()), leaveRequests_(form.LeaveRequests()) {}
+DeviceCall::DeviceCall(WindowServices& window)
+    : window_(window), busy_(window.Activity()), leaveRequests_(window.LeaveCount()) {}
 
-bool DeviceCall::Abandoned() const { return form_.LeaveRequests() != leaveRequests_; }
+bool DeviceCall::Abandoned() const { return window_.LeaveCount() != leaveRequests_; }
 
-DeviceOperation::DeviceOperation(TMainForm& form, std::string_view statusKey)
-    : form_(form), call_(form) {
-    form_.waitPage->Begin(statusKey);
-    form_.ShowPage(PageId::waitPage);
+DeviceOperation::DeviceOperation(WindowServices& window, std::string_view statusKey)
+    : window_(window), call_(window) {
+    window_.PageAt<WaitPage>(PageId::waitPage).Begin(statusKey);
+    window_.ShowPage(PageId::waitPage);
     // Drawn before the blocking call.
-    form_.repaint();
+    window_.Widget()->repaint();
 }
 
 DeviceOperation::~DeviceOperation() = default;
 
 void DeviceOperation::Status(std::string_view statusKey) {
-    form_.waitPage->ShowStatusNow(statusKey);
+    window_.PageAt<WaitPage>(PageId::waitPage).ShowStatusNow(statusKey);
 }
 
 }  // namespace zel

@@ -12,26 +12,26 @@
 //     bool ok = false;
 //     bool left = false;
 //     {
-//         zel::DeviceOperation operation(form, "SENDING");
+//         zel::DeviceOperation operation(window, "SENDING");
 //         ok = document.GsmTestSms();
 //         left = operation.Abandoned();
 //     }
-//     if (!left) frame.ShowMessage(ok ? zel::Text("TEST_SMS_SENDED") : document.LastError);
+//     if (!left) window.ShowMessage(ok ? zel::Text("TEST_SMS_SENDED") : document.LastError);
 
 #include <string_view>
 
 #include "app/logic/workflows/DeviceActivity.h"
 #include "ui/BusyCursor.h"
 
-class TMainForm;
-
 namespace zel {
+
+class WindowServices;
 
 // A device call on the stack (zel::DeviceBusy) that knows whether the user left its page while
 // it ran; each DeviceOperation is one. (A watch's step marks its calls itself: zel::CallDevice.)
 class DeviceCall {
 public:
-    explicit DeviceCall(TMainForm& form);
+    explicit DeviceCall(WindowServices& window);
     DeviceCall(const DeviceCall&) = delete;
     DeviceCall& operator=(const DeviceCall&) = delete;
 
@@ -39,14 +39,14 @@ public:
     bool Abandoned() const;
 
 private:
-    TMainForm& form_;
+    WindowServices& window_;
     DeviceBusy busy_;
     unsigned leaveRequests_;
 };
 
 class DeviceOperation {
 public:
-    DeviceOperation(TMainForm& form, std::string_view statusKey);
+    DeviceOperation(WindowServices& window, std::string_view statusKey);
     ~DeviceOperation();
     DeviceOperation(const DeviceOperation&) = delete;
     DeviceOperation& operator=(const DeviceOperation&) = delete;
@@ -56,7 +56,7 @@ public:
     bool Abandoned() const { return call_.Abandoned(); }
 
 private:
-    TMainForm& form_;
+    WindowServices& window_;
     BusyCursor cursor_;
     DeviceCall call_;
 };

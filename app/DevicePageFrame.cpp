@@ -1,104 +1,55 @@
 #include "app/DevicePageFrame.h"
 
-#include <QCoreApplication>
 #include <stdexcept>
 
 #include "app/WorkflowView.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "ui/BusyCursor.h"
 
 namespace zel {
 
-DevicePageFrame::DevicePageFrame(TMainForm& form, LinkChoiceFlow& linkChoice,
-                                 const DocumentSlot& document, std::atomic<bool>& cancel,
-                                 Clock* const& clock)
-    : form_(form), linkChoice_(linkChoice), document_(document), cancel_(cancel), clock_(clock) {}
+DevicePageFrame::DevicePageFrame(WindowServices& window, LinkChoiceFlow& linkChoice)
+    : window_(window), linkChoice_(linkChoice) {}
 
 TZelConfigXml& DevicePageFrame::Document() const {
-    if (!document_) throw std::logic_error("no configuration document");
-    return *document_;
+    TZelConfigXml* document = window_.Document();
+    if (document == nullptr) throw std::logic_error("no configuration document");
+    return *document;
 }
 
-void DevicePageFrame::SetBranch(int mode, std::function<void()> branch) const {
-    // An operation starts by lowering the cancel flag: never under a running device call,
-    // whose cancel (a page left, the window closing) must stay raised until it has returned.
+void DevicePageFrame::SetBranch(int mode, std::function<void(const OperationToken&)> branch) const {
     linkChoice_.SetOperationBranch(mode, [this, branch = std::move(branch)] {
-        if (!form_.Activity().Busy()) branch();
+        const OperationToken operation = window_.StartOperation();
+        if (operation) branch(operation);
     });
 }
 
-void DevicePageFrame::StartOperation(int mode) const { linkChoice_.StartOperation(mode); }
-
-void DevicePageFrame::ShowMessage(const std::string& text, MessageBoxes::Kind kind) const {
-    form_.ShowMessage(text, kind);
-}
-
-void DevicePageFrame::ShowDeviceFailure(const std::string& text, bool cancelled) const {
-    form_.ShowDeviceFailure(text, cancelled);
-}
-
-void DevicePageFrame::SetStationCaption(const std::string& name) const {
-    form_.SetStationCaption(name);
-}
-
-void DevicePageFrame::FillSensorLists() const { form_.FillSensorLists(); }
-
-void DevicePageFrame::FillOutputLists() const { form_.FillOutputLists(); }
+void DevicePageFrame::ChooseLinkFor(int mode) const { linkChoice_.ChooseLinkFor(mode); }
 
 void DevicePageFrame::GoBack(Back back) const {
     if (back == Back::LinkChoice)
         linkChoice_.LinkChoiceReturn();
     else
-        form_.MainMenuReturn();
+        window_.MainMenuReturn();
 }
 
-DevicePageLink DevicePageFrame::ConnectDevicePage(const DevicePageRequest& request) const {
-    // As SetBranch: nothing starts under a running device call.
-    if (form_.Activity().Busy()) {
-        DevicePageLink refused;
-        refused.Ended = DevicePageOutcome::Result::Left;
-        return refused;
-    }
-    DevicePageConnect connect(Document(), ProgramXml, Link(), cancel_);
-    WorkflowView view(form_);
+DevicePageLink DevicePageFrame::ConnectDevicePage(const DevicePageRequest& request,
+                                                  const OperationToken& operation) const {
+    DevicePageConnect connect(Document(), window_.Catalogue(), window_.Link(), operation);
+    WorkflowView view(window_);
     const DevicePageLink link = connect.Run(request, view);
     view.Finish();
     return link;
 }
 
 void DevicePageFrame::LeaveTo(Back back) const {
-    form_.LeaveDevicePage([this, back] { GoBack(back); });
+    window_.LeaveDevicePage([this, back] { GoBack(back); });
 }
 
 void DevicePageFrame::ShowError(const std::string& text) const {
     ArrowCursor arrow;
-    form_.ShowMessage(text, MessageBoxes::Kind::Error);
+    window_.ShowMessage(text, MessageBoxes::Kind::Error);
 }
-
-DeviceActivity& DevicePageFrame::Activity() { return form_.Activity(); }
-
-Clock& DevicePageFrame::Time() { return *clock_; }
-
-void DevicePageFrame::Pump(Millis upTo) {
-    if (upTo > Millis::zero())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(upTo.count()));
-    else
-        QCoreApplication::processEvents();
-}
-
-void DevicePageFrame::WhenIdle(std::function<void()> action) {
-    form_.WhenDeviceIdle(std::move(action));
-}
-
-void DevicePageFrame::Busy(const std::function<void()>& work) {
-    BusyCursor busy;
-    work();
-}
-
-unsigned DevicePageFrame::LeaveCount() const { return form_.LeaveRequests(); }
-
-void DevicePageFrame::Step(const std::function<void()>& step) { form_.Guard(step)(); }
 
 bool DevicePageRefused(const DevicePageFrame& frame, const DevicePageOutcome& outcome) {
     switch (outcome.Ended) {
@@ -109,7 +60,7 @@ bool DevicePageRefused(const DevicePageFrame& frame, const DevicePageOutcome& ou
         case DevicePageOutcome::Result::Refused:
             break;
     }
-    frame.ShowDeviceFailure(outcome.Error, outcome.Cancelled);
+    frame.Window().ShowDeviceFailure(outcome.Error, outcome.Cancelled);
     frame.GoBack(DevicePageFrame::Back::LinkChoice);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "app/DevicePages.h"
 
+#include <QWidget>
+
 #include "app/ActualValuesView.h"
 #include "app/DownloadView.h"
 #include "app/FirmwareView.h"
@@ -13,20 +15,21 @@
 
 namespace zel {
 
-DevicePages::DevicePages(TMainForm& form, LinkChoiceFlow& linkChoice, const DocumentSlot& document,
-                         std::atomic<bool>& cancel, Clock* const& clock)
-    : frame_(form, linkChoice, document, cancel, clock),
-      actualValues_(std::make_unique<ActualValuesView>(frame_, &form)),
-      terminal_(std::make_unique<TerminalView>(frame_, &form)),
-      gsm_(std::make_unique<GsmView>(frame_, &form)),
-      gps_(std::make_unique<GpsView>(frame_, &form)),
-      sdCard_(std::make_unique<SdCardView>(frame_, &form)),
-      sensorProbe_(std::make_unique<SensorProbeView>(frame_, &form)),
-      download_(std::make_unique<DownloadView>(frame_, &form)) {
-    frame_.SetBranch(omFirmwareUpgrade, [this] { FirmwareBranch(frame_); });
-    frame_.OnIntent(&form, &frame_.PageAt<MaintenancePage>(PageId::settingsPage),
+DevicePages::DevicePages(WindowServices& window, LinkChoiceFlow& linkChoice)
+    : frame_(window, linkChoice),
+      actualValues_(std::make_unique<ActualValuesView>(frame_, window.Widget())),
+      terminal_(std::make_unique<TerminalView>(frame_, window.Widget())),
+      gsm_(std::make_unique<GsmView>(frame_, window.Widget())),
+      gps_(std::make_unique<GpsView>(frame_, window.Widget())),
+      sdCard_(std::make_unique<SdCardView>(frame_, window.Widget())),
+      sensorProbe_(std::make_unique<SensorProbeView>(frame_, window.Widget())),
+      download_(std::make_unique<DownloadView>(frame_, window.Widget())) {
+    frame_.SetBranch(omFirmwareUpgrade, [this](const OperationToken& operation) {
+        FirmwareBranch(frame_, operation);
+    });
+    frame_.OnIntent(window.Widget(), &frame_.PageAt<MaintenancePage>(PageId::settingsPage),
                     &MaintenancePage::FirmwareUpgradeRequested,
-                    [this] { frame_.StartOperation(omFirmwareUpgrade); });
+                    [this] { frame_.ChooseLinkFor(omFirmwareUpgrade); });
 }
 
 DevicePages::~DevicePages() = default;

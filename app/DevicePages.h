@@ -4,10 +4,11 @@
 // upgrade. Each view hears its pages' intents, registers its branch of the operation
 // dispatcher, and runs its workflow on the window's document.
 
-#include <atomic>
 #include <memory>
 
 #include "app/DevicePageFrame.h"
+#include "app/WindowServices.h"
+#include "app/logic/workflows/LinkChoiceFlow.h"
 
 namespace zel {
 
@@ -21,10 +22,9 @@ class TerminalView;
 
 class DevicePages {
 public:
-    // Built once the window's pages and its link choice are: `document` and `clock` are the
-    // window's own handles.
-    DevicePages(TMainForm& form, LinkChoiceFlow& linkChoice, const DocumentSlot& document,
-                std::atomic<bool>& cancel, Clock* const& clock);
+    // Built once the window's pages and its link choice are; the views are children of the
+    // window.
+    DevicePages(WindowServices& window, LinkChoiceFlow& linkChoice);
     ~DevicePages();
     DevicePages(const DevicePages&) = delete;
     DevicePages& operator=(const DevicePages&) = delete;

@@ -5,13 +5,15 @@
 #include <optional>
 
 #include "app/DevicePageFrame.h"
+#include "app/FileChooser.h"
+#include "app/WindowServices.h"
 #include "app/WorkflowView.h"
 #include "app/logic/rules/DownloadPeriod.h"
 #include "app/logic/workflows/DataDownload.h"
+#include "app/logic/workflows/OperationToken.h"
 #include "app/pages/DataPeriodPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/Page.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelSubStation.h"
 #include "platform/DateFormat.h"
@@ -35,13 +37,15 @@ year_month_day FromQDate(const QDate& date) {
 DownloadView::DownloadView(DevicePageFrame& frame, QObject* parent)
     : QObject(parent),
       frame_(frame),
+      window_(frame.Window()),
       menu_(frame.PageAt<DataMenuPage>(PageId::dataPage)),
       period_(frame.PageAt<DataPeriodPage>(PageId::dataPeriodPage)) {
     setObjectName("DownloadView");
-    frame.SetBranch(omDownloadData, [this] { DownloadBranch(); });
+    // The branch only opens the pages; the download starts its own operation.
+    frame.SetBranch(omDownloadData, [this](const OperationToken&) { DownloadBranch(); });
     frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
                    &MainMenuPage::DownloadDataRequested,
-                   [this] { frame_.StartOperation(omDownloadData); });
+                   [this] { frame_.ChooseLinkFor(omDownloadData); });
     frame.OnIntent(this, &menu_, &DataMenuPage::DownloadSinceLastRequested,
                    [this] { DownloadDataSinceLastBTNClick(); });
     frame.OnIntent(this, &menu_, &DataMenuPage::DownloadPeriodRequested,
@@ -57,7 +61,7 @@ DownloadView::DownloadView(DevicePageFrame& frame, QObject* parent)
 
 year_month_day DownloadView::Today() const {
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-        frame_.Time().WallNow().time_since_epoch());
+        window_.Time().WallNow().time_since_epoch());
     return FromQDate(QDateTime::fromMSecsSinceEpoch(now.count()).date());
 }
 
@@ -65,10 +69,10 @@ void DownloadView::DownloadBranch() {
     // The sources of the family; no link is opened yet.
     period_.ShowSources(DataSourcesOf(frame_.Document().DeviceFamily));
     // A direct cable has no remembered substation: no download since the last one.
-    if (LinkKind == lkDirectCom) {
+    if (window_.Link().Kind == lkDirectCom) {
         SelectDownloadPeriodBTNClick();
     } else {
-        frame_.Form().ShowPage(PageId::dataPage);
+        window_.ShowPage(PageId::dataPage);
     }
 }
 
@@ -78,16 +82,17 @@ void DownloadView::ShowPeriod(const DownloadWindow& window) {
 }
 
 void DownloadView::DownloadDataSinceLastBTNClick() {
-    const std::string last = CurrentSubStation ? CurrentSubStation->LastDownload : std::string();
+    const TZelSubStation* station = window_.StationEntry();
+    const std::string last = station != nullptr ? station->LastDownload : std::string();
     const DownloadWindow window = SinceLastWindow(last, Today(), ShortDateFormat());
     ShowPeriod(window);
-    frame_.Form().ShowPage(PageId::dataPeriodPage);
+    window_.ShowPage(PageId::dataPeriodPage);
 }
 
 void DownloadView::SelectDownloadPeriodBTNClick() {
     const DownloadWindow window = ByHandWindow(Today());
     ShowPeriod(window);
-    frame_.Form().ShowPage(PageId::dataPeriodPage);
+    window_.ShowPage(PageId::dataPeriodPage);
 }
 
 void DownloadView::CancelDownloadMenuBTNClick() {
@@ -100,19 +105,18 @@ void DownloadView::DataSourceLBChange() {
 }
 
 void DownloadView::CancelPeriodBTNClick() {
-    TMainForm& form = frame_.Form();
     // A direct cable goes back to the port; a remote substation to its download menu.
-    if (LinkKind == lkDirectCom) {
-        frame_.SetStationCaption({});
-        form.ShowPage(PageId::selectPortPage);
+    if (window_.Link().Kind == lkDirectCom) {
+        window_.SetStationCaption({});
+        window_.ShowPage(PageId::selectPortPage);
     } else {
-        form.ShowPage(PageId::dataPage);
+        window_.ShowPage(PageId::dataPage);
     }
 }
 
 void DownloadView::SelectPeriodOKBTNClick() {
     // The page belongs to a pending download; the mode-1 branch filled it.
-    if (OperationMode != omDownloadData) return;
+    if (window_.PendingOperation() != omDownloadData) return;
     const PeriodChoice chosen = period_.Choice();
     // A window OK cannot download: the page stays and says why.
     const std::string_view refusalKey =
@@ -121,9 +125,9 @@ void DownloadView::SelectPeriodOKBTNClick() {
         // The since-last refusal names the last day fetched and the way to other days.
         const year_month_day lastFetched{std::chrono::sys_days{chosen.Start} -
                                          std::chrono::days{1}};
-        frame_.ShowMessage(FormatText(Text(refusalKey), {FormatShortDate(lastFetched),
-                                                         Text("DOWNLOAD_DATA_PERIOD_BTN")}),
-                           MessageBoxes::Kind::Warning);
+        window_.ShowMessage(FormatText(Text(refusalKey), {FormatShortDate(lastFetched),
+                                                          Text("DOWNLOAD_DATA_PERIOD_BTN")}),
+                            MessageBoxes::Kind::Warning);
         return;
     }
     switch (DownloadData(chosen.Start, chosen.End, chosen.Source, chosen.CreateCsv,
@@ -132,7 +136,7 @@ void DownloadView::SelectPeriodOKBTNClick() {
             frame_.GoBack(DevicePageFrame::Back::MainMenu);
             return;
         case DownloadResult::Failed:
-            frame_.Form().ShowPage(PageId::dataPeriodPage);
+            window_.ShowPage(PageId::dataPeriodPage);
             return;
         case DownloadResult::NoFile:
         case DownloadResult::Abandoned:
@@ -143,11 +147,13 @@ void DownloadView::SelectPeriodOKBTNClick() {
 DownloadView::DownloadResult DownloadView::DownloadData(year_month_day start, year_month_day end,
                                                         int source, bool createCsv,
                                                         bool fromBackup) {
-    TMainForm& form = frame_.Form();
-    if (!frame_.Slot() || form.Activity().Busy()) return DownloadResult::Abandoned;
+    if (!frame_.Slot()) return DownloadResult::Abandoned;
+    // Nothing starts under a running device call.
+    const OperationToken operation = window_.StartOperation();
+    if (!operation) return DownloadResult::Abandoned;
     const DataFileType type = DataFileTypeOf(createCsv);
-    const std::optional<QString> path = form.UiSeams().Files->SaveFile(
-        &form, {KeyText("SAVE_TO_FILE"), Q(type.Filter), Q(type.Suffix)});
+    const std::optional<QString> path = window_.UiSeams().Files->SaveFile(
+        window_.Widget(), {KeyText("SAVE_TO_FILE"), Q(type.Filter), Q(type.Suffix)});
     if (!path) return DownloadResult::NoFile;
 
     DownloadRequest request;
@@ -158,18 +164,19 @@ DownloadView::DownloadResult DownloadView::DownloadData(year_month_day start, ye
     request.CreateCsv = createCsv;
     request.FromBackup = fromBackup;
     request.SinceLast = shown_.SinceLast;
-    DataDownload download(frame_.Document(), ProgramXml, DevicePageFrame::Link(), frame_.Cancel());
-    WorkflowView view(form);
+    DataDownload download(frame_.Document(), window_.Catalogue(), window_.Link(), operation);
+    WorkflowView view(window_);
     const DownloadOutcome outcome = download.Run(request, view);
     if (view.Finish()) return DownloadResult::Abandoned;
     if (!outcome.Ok) {
-        frame_.ShowDeviceFailure(outcome.Error, outcome.Cancelled);
+        window_.ShowDeviceFailure(outcome.Error, outcome.Cancelled);
     } else {
-        frame_.ShowMessage(Text("DOWNLOAD_DATA_OK"));
-        if (outcome.LastDownload && CurrentSubStation)
-            CurrentSubStation->LastDownload = *outcome.LastDownload;
+        window_.ShowMessage(Text("DOWNLOAD_DATA_OK"));
+        TZelSubStation* station = window_.StationEntry();
+        if (outcome.LastDownload && station != nullptr)
+            station->LastDownload = *outcome.LastDownload;
     }
-    frame_.SetStationCaption({});
+    window_.SetStationCaption({});
     return outcome.Ok ? DownloadResult::Done : DownloadResult::Failed;
 }
 

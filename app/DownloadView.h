@@ -12,6 +12,7 @@ namespace zel {
 class DataMenuPage;
 class DataPeriodPage;
 class DevicePageFrame;
+class WindowServices;
 
 class DownloadView final : public QObject {
     Q_OBJECT
@@ -41,6 +42,7 @@ private:
     std::chrono::year_month_day Today() const;
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
     DataMenuPage& menu_;
     DataPeriodPage& period_;
     // The window the period page was last opened with: whether its start could be changed,

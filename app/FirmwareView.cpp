@@ -1,54 +1,55 @@
 #include "app/FirmwareView.h"
 
 #include "app/DevicePageFrame.h"
+#include "app/FileChooser.h"
+#include "app/WindowServices.h"
 #include "app/logic/rules/Navigation.h"
 #include "app/logic/workflows/FirmwareUpgrade.h"
 #include "app/pages/StationPage.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "ui/QtText.h"
 
 namespace zel {
 
-FirmwareView::FirmwareView(const DevicePageFrame& frame)
-    : WorkflowView(frame.Form()), frame_(frame), form_(frame.Form()) {}
+FirmwareView::FirmwareView(WindowServices& window) : WorkflowView(window) {}
 
 bool FirmwareView::AskOkCancel(std::string_view questionKey) {
-    return form_.UiSeams().Boxes->AskOkCancel(&form_, KeyText(questionKey));
+    return window_.UiSeams().Boxes->AskOkCancel(window_.Widget(), KeyText(questionKey));
 }
 
-void FirmwareView::Tell(const std::string& text) { frame_.ShowMessage(text); }
+void FirmwareView::Tell(const std::string& text) { window_.ShowMessage(text); }
 
 std::optional<std::string> FirmwareView::ChooseFirmwareFile() {
-    const auto path = form_.UiSeams().Files->OpenFile(
-        &form_, {KeyText("UPGRADE_FIRMWARE_SUBSTATION"),
-                 QStringLiteral("Firmware (*.hex *.bin *.HEX *.BIN)"), QString()});
+    const auto path = window_.UiSeams().Files->OpenFile(
+        window_.Widget(), {KeyText("UPGRADE_FIRMWARE_SUBSTATION"),
+                           QStringLiteral("Firmware (*.hex *.bin *.HEX *.BIN)"), QString()});
     if (!path) return std::nullopt;
     return S(*path);
 }
 
 std::optional<std::string> FirmwareView::ChooseSafetyFile() {
-    const auto path = form_.UiSeams().Files->SaveFile(
-        &form_, {KeyText("SAVE_TO_FILE"), QStringLiteral("Config (*.xml)"), QStringLiteral("xml")});
+    const auto path = window_.UiSeams().Files->SaveFile(
+        window_.Widget(),
+        {KeyText("SAVE_TO_FILE"), QStringLiteral("Config (*.xml)"), QStringLiteral("xml")});
     if (!path) return std::nullopt;
     return S(*path);
 }
 
 bool FirmwareView::SelectDeviceType() {
-    form_.SelectConfiguredDeviceType();
-    const auto* station = static_cast<const StationPage*>(form_.PageOf(PageId::stationPage));
-    return station->SelectedDeviceType().has_value();
+    window_.SelectConfiguredDeviceType();
+    return window_.PageAt<StationPage>(PageId::stationPage).SelectedDeviceType().has_value();
 }
 
-void FirmwareBranch(DevicePageFrame& frame) {
-    TMainForm& form = frame.Form();
-    if (!frame.Slot() || form.Activity().Busy()) return;
+void FirmwareBranch(DevicePageFrame& frame, const OperationToken& operation) {
+    WindowServices& window = frame.Window();
+    if (!frame.Slot()) return;
     TZelConfigXml& document = frame.Document();
-    FirmwareUpgrade upgrade(document, CurrentDeviceType, ProgramXml, DevicePageFrame::Link(),
-                            frame.Cancel());
+    // The mask as the window holds it: the sequence has the user choose the device type.
+    FirmwareUpgrade upgrade(document, window.Configuration().Mask, window.Catalogue(),
+                            window.Link(), operation);
     // The wait page and the busy mark, from the first status on.
-    FirmwareView view(frame);
+    FirmwareView view(window);
     const FirmwareOutcome outcome = upgrade.Run(view);
     if (!outcome.Ran) return;
     const bool left = view.Finish();
@@ -60,16 +61,16 @@ void FirmwareBranch(DevicePageFrame& frame) {
         outcome.Succeeded ? MessageBoxes::Kind::Information : MessageBoxes::Kind::Error;
     if (outcome.GoToConfiguration) {
         // The document holds the configuration to check and write back.
-        frame.ShowMessage(outcome.Message, kind);
-        form.SetMenuCaption("CONFIGURE_SUBSTATION");
-        form.SelectConfiguredDeviceType();
-        form.ShowPage(ConfigMenuPage(document.DeviceFamily));
-        form.UpdateConfigPageButtons();
+        window.ShowMessage(outcome.Message, kind);
+        window.SetMenuCaption("CONFIGURE_SUBSTATION");
+        window.SelectConfiguredDeviceType();
+        window.ShowPage(ConfigMenuPage(document.DeviceFamily));
+        window.UpdateConfigPageButtons();
         return;
     }
-    form.SetMenuCaption("MAINTENANCE");
-    form.ShowPage(PageId::settingsPage);
-    frame.ShowMessage(outcome.Message, kind);
+    window.SetMenuCaption("MAINTENANCE");
+    window.ShowPage(PageId::settingsPage);
+    window.ShowMessage(outcome.Message, kind);
 }
 
 }  // namespace zel

@@ -9,28 +9,26 @@
 
 #include "app/WorkflowView.h"
 #include "app/logic/workflows/FirmwareSequence.h"
+#include "app/logic/workflows/OperationToken.h"
 
 namespace zel {
 
 class DevicePageFrame;
+class WindowServices;
 
 class FirmwareView final : public WorkflowView, public FirmwareListener {
 public:
-    explicit FirmwareView(const DevicePageFrame& frame);
+    explicit FirmwareView(WindowServices& window);
 
     bool AskOkCancel(std::string_view questionKey) override;
     void Tell(const std::string& text) override;
     std::optional<std::string> ChooseFirmwareFile() override;
     std::optional<std::string> ChooseSafetyFile() override;
     bool SelectDeviceType() override;
-
-private:
-    const DevicePageFrame& frame_;
-    TMainForm& form_;
 };
 
 // The branch: the upgrade over the link chosen, then its outcome in a box, on the page it
 // leads to.
-void FirmwareBranch(DevicePageFrame& frame);
+void FirmwareBranch(DevicePageFrame& frame, const OperationToken& operation);
 
 }  // namespace zel

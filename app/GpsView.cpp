@@ -1,8 +1,8 @@
 #include "app/GpsView.h"
 
-
 #include "app/DevicePageFrame.h"
 #include "app/QtStepTimer.h"
+#include "app/WindowServices.h"
 #include "app/pages/GsmGpsPages.h"
 #include "app/pages/MenuPages.h"
 #include "model/ZelConfigXml.h"
@@ -14,13 +14,15 @@ namespace zel {
 GpsView::GpsView(DevicePageFrame& frame, QObject* parent)
     : QObject(parent),
       frame_(frame),
+      window_(frame.Window()),
       page_(frame.PageAt<GpsInfoPage>(PageId::gpsinfoPage)),
-      watch_(frame.Slot(), frame.Cancel(), frame, *this, std::make_unique<QtStepTimer>()) {
+      watch_(frame.Slot(), frame.Window(), *this, std::make_unique<QtStepTimer>()) {
     setObjectName("GpsView");
-    frame.SetBranch(omGpsInfo, [this] { GpsInfoBranch(); });
+    frame.SetBranch(omGpsInfo,
+                    [this](const OperationToken& operation) { GpsInfoBranch(operation); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::GpsInfoRequested,
-                   [this] { frame_.StartOperation(omGpsInfo); });
+                   [this] { frame_.ChooseLinkFor(omGpsInfo); });
     frame.OnIntent(this, static_cast<Page*>(&page_), &Page::CancelPressed,
                    [this] { GPSInfoCancelBTNClick(); });
     frame.OnIntent(this, &page_, &GpsInfoPage::MainMenuRequested,
@@ -36,8 +38,7 @@ void GpsView::Error(const std::string& text) { frame_.ShowError(text); }
 
 void GpsView::ReadingFailed() { GPSInfoCancelBTNClick(); }
 
-void GpsView::GpsInfoBranch() {
-    TMainForm& form = frame_.Form();
+void GpsView::GpsInfoBranch(const OperationToken& operation) {
     page_.Clear();
     DevicePageRequest request;
     // A receiver reached only as a configured sensor: without one the function is not there
@@ -46,10 +47,10 @@ void GpsView::GpsInfoBranch() {
         return GpsWatch::Readable(document) ? std::string()
                                             : Text("FUNCTION_NOT_AVAILABLE_FOR_THIS_DEVICETYPE");
     };
-    if (DevicePageRefused(frame_, frame_.ConnectDevicePage(request))) return;
-    frame_.SetStationCaption(frame_.Document().Name);
+    if (DevicePageRefused(frame_, frame_.ConnectDevicePage(request, operation))) return;
+    window_.SetStationCaption(frame_.Document().Name);
     watch_.Start();
-    form.ShowPage(PageId::gpsinfoPage);
+    window_.ShowPage(PageId::gpsinfoPage);
 }
 
 void GpsView::GPSInfoCancelBTNClick() {

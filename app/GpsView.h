@@ -6,10 +6,12 @@
 #include <string>
 
 #include "app/logic/workflows/GsmGpsWatch.h"
+#include "app/logic/workflows/OperationToken.h"
 
 namespace zel {
 
 class DevicePageFrame;
+class WindowServices;
 class GpsInfoPage;
 
 class GpsView final : public QObject, private GpsListener {
@@ -20,7 +22,7 @@ public:
     GpsWatch& Watch() { return watch_; }
 
 private:
-    void GpsInfoBranch();
+    void GpsInfoBranch(const OperationToken& operation);
     void GPSInfoCancelBTNClick();
     void MainMenuGPSInfoBTNClick();
 
@@ -31,6 +33,7 @@ private:
     void ReadingFailed() override;
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
     GpsInfoPage& page_;
     GpsWatch watch_;
 };

@@ -1,9 +1,9 @@
 #include "app/GsmView.h"
 
-
 #include "app/DeviceOperation.h"
 #include "app/DevicePageFrame.h"
 #include "app/QtStepTimer.h"
+#include "app/WindowServices.h"
 #include "app/pages/GsmGpsPages.h"
 #include "app/pages/MenuPages.h"
 #include "model/FamilyTraits.h"
@@ -16,14 +16,16 @@ namespace zel {
 GsmView::GsmView(DevicePageFrame& frame, QObject* parent)
     : QObject(parent),
       frame_(frame),
+      window_(frame.Window()),
       menu_(frame.PageAt<GsmPage>(PageId::GSMPage)),
       signal_(frame.PageAt<SignalStrengthPage>(PageId::signalStrengthPage)),
-      watch_(frame.Slot(), frame.Cancel(), frame, *this, std::make_unique<QtStepTimer>()) {
+      watch_(frame.Slot(), frame.Window(), *this, std::make_unique<QtStepTimer>()) {
     setObjectName("GsmView");
-    frame.SetBranch(omGsmInfo, [this] { GsmInfoBranch(); });
+    frame.SetBranch(omGsmInfo,
+                    [this](const OperationToken& operation) { GsmInfoBranch(operation); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::GsmInfoRequested,
-                   [this] { frame_.StartOperation(omGsmInfo); });
+                   [this] { frame_.ChooseLinkFor(omGsmInfo); });
     frame.OnIntent(this, &menu_, &GsmPage::SignalPageRequested,
                    [this] { GSMSignalFreqProviderBTNClick(); });
     ConnectTests();
@@ -78,25 +80,24 @@ void GsmView::Error(const std::string& text) { frame_.ShowError(text); }
 
 void GsmView::ReadingFailed() { SignalStrengthCancelBTNClick(); }
 
-void GsmView::GsmInfoBranch() {
-    TMainForm& form = frame_.Form();
+void GsmView::GsmInfoBranch(const OperationToken& operation) {
     const FamilyTraits* traits = FamilyTraitsOf(frame_.Document().DeviceFamily);
     menu_.OfferTcpNtpTests(traits != nullptr && traits->GsmTcpNtpTests);
     signal_.ClearAll();
     watch_.ForgetLists();
-    if (DevicePageRefused(frame_, frame_.ConnectDevicePage({}))) return;
-    frame_.SetStationCaption(frame_.Document().Name);
+    if (DevicePageRefused(frame_, frame_.ConnectDevicePage({}, operation))) return;
+    window_.SetStationCaption(frame_.Document().Name);
     // The link stays open for the GSM pages.
-    form.ShowPage(PageId::GSMPage);
+    window_.ShowPage(PageId::GSMPage);
 }
 
 void GsmView::GSMSignalFreqProviderBTNClick() {
     watch_.Start();
-    frame_.Form().ShowPage(PageId::signalStrengthPage);
+    window_.ShowPage(PageId::signalStrengthPage);
 }
 
 void GsmView::SignalStrengthCancelBTNClick() {
-    watch_.Close([this] { frame_.Form().ShowPage(PageId::GSMPage); });
+    watch_.Close([this] { window_.ShowPage(PageId::GSMPage); });
 }
 
 void GsmView::MainMenuSignalStrengthBTNClick() {
@@ -110,21 +111,20 @@ void GsmView::MainMenuGSMInfoBTNClick() { frame_.LeaveTo(DevicePageFrame::Back::
 
 void GsmView::RunGsmTest(std::string_view waitKey, bool (TZelConfigXml::*test)(),
                          std::string_view successKey) {
-    TMainForm& form = frame_.Form();
     TZelConfigXml& document = frame_.Document();
     bool ok = false;
     bool left = false;
     {
-        DeviceOperation operation(form, waitKey);
+        DeviceOperation operation(window_, waitKey);
         ok = (document.*test)();
         left = operation.Abandoned();
     }
     if (left) return;
-    form.ShowPage(PageId::GSMPage);
+    window_.ShowPage(PageId::GSMPage);
     if (ok)
-        frame_.ShowMessage(Text(successKey));
+        window_.ShowMessage(Text(successKey));
     else
-        frame_.ShowMessage(document.LastError, MessageBoxes::Kind::Error);
+        window_.ShowMessage(document.LastError, MessageBoxes::Kind::Error);
 }
 
 }  // namespace zel

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "app/logic/workflows/GsmGpsWatch.h"
+#include "app/logic/workflows/OperationToken.h"
 
 class TZelConfigXml;
 
 namespace zel {
 
 class DevicePageFrame;
+class WindowServices;
 class GsmPage;
 class SignalStrengthPage;
 
@@ -27,7 +29,7 @@ public:
 
 private:
     void ConnectTests();
-    void GsmInfoBranch();
+    void GsmInfoBranch(const OperationToken& operation);
     void GSMSignalFreqProviderBTNClick();
     void SignalStrengthCancelBTNClick();
     void MainMenuSignalStrengthBTNClick();
@@ -45,6 +47,7 @@ private:
     void ReadingFailed() override;
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
     GsmPage& menu_;
     SignalStrengthPage& signal_;
     GsmSignalWatch watch_;

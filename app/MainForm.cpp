@@ -14,9 +14,10 @@
 #include "app/DialogPrompts.h"
 #include "app/QtEditingView.h"
 #include "app/QtLinkChoiceView.h"
+#include "app/logic/rules/Navigation.h"
 #include "app/logic/workflows/EditingFlow.h"
 #include "app/logic/workflows/LinkChoiceFlow.h"
-#include "app/logic/rules/Navigation.h"
+#include "app/logic/workflows/OperationSlots.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/DataPeriodPage.h"
@@ -56,38 +57,19 @@ TMainForm::TMainForm(zel::Seams seams, QWidget* parent)
     setObjectName("MainForm");
     BuildWindow();
     BuildPages();
-    // The controllers, on the finished pages.
-    const auto stationCaption = [this](const std::string& name) { SetStationCaption(name); };
-    linkChoiceView_ = std::make_unique<zel::QtLinkChoiceView>(
-        *this, UiSeams(), *selectPortPage, *selectStationPage,
-        zel::LinkChoiceWindow{[this](zel::PageId page) { ShowPage(page); },
-                              [this](std::string_view key) { SetMenuCaption(key); },
-                              stationCaption});
-    linkChoice_ = std::make_unique<zel::LinkChoiceFlow>(
-        *linkChoiceView_, zel::ConfigurationSlots{configXml_, CurrentDeviceType});
-    zel::EditingWindow editingWindow;
-    editingWindow.PageOf = [this](zel::PageId page) { return PageOf(page); };
-    editingWindow.ShowPage = [this](zel::PageId page) { ShowPage(page); };
-    editingWindow.SetStationCaption = stationCaption;
-    editingWindow.UpdateConfigPageButtons = [this] { UpdateConfigPageButtons(); };
-    editingWindow.FillSensorLists = [this] { FillSensorLists(); };
-    editingWindow.FillTagLists = [this] { FillTagLists(); };
-    editingWindow.FillOutputLists = [this] { FillOutputLists(); };
-    editingWindow.FillSystemParameterLists = [this] { FillSystemParameterLists(); };
-    editingWindow.ResetModels = [this] { ResetPageModels(); };
-    editingWindow.SelectConfiguredDeviceType = [this] { SelectConfiguredDeviceType(); };
-    editingWindow.StartSensorProbe = [this](const std::string& sensorId) {
-        linkChoice_->StartSensorProbe(sensorId);
-    };
+    // The controllers, on the finished pages; their views reach the window through its
+    // services.
+    linkChoiceView_ =
+        std::make_unique<zel::QtLinkChoiceView>(Services(), *selectPortPage, *selectStationPage);
+    linkChoice_ = std::make_unique<zel::LinkChoiceFlow>(*linkChoiceView_, Configuration());
     editingView_ = std::make_unique<zel::QtEditingView>(
-        *this, UiSeams(), zel::EditingPages{*stationPage, *emailPage, *advancedPage, *configPage},
-        std::move(editingWindow), zel::ConfigurationSlots{configXml_, CurrentDeviceType},
-        programXml_);
+        Services(), zel::EditingPages{*stationPage, *emailPage, *advancedPage, *configPage},
+        *linkChoice_);
     editing_ = std::make_unique<zel::EditingFlow>(
-        *editingView_, zel::ConfigurationSlots{configXml_, CurrentDeviceType});
+        *editingView_, Configuration(),
+        zel::OperationSlots{OperationMode, LinkKind, CurrentSubStation, AccessLevel});
     // The device pages register their dispatcher branches with the link choice.
-    devicePages_ = std::make_unique<zel::DevicePages>(*this, *linkChoice_, configXml_,
-                                                      CancelRequested, clock_);
+    devicePages_ = std::make_unique<zel::DevicePages>(Services(), *linkChoice_);
     ConnectHandlers();
     AddWindowKeys();
     InstallDeviceHooks();

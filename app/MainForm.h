@@ -13,14 +13,18 @@
 // the device pages (zel::DevicePages). Outside the window, the pages are reached through
 // PageOf and their controls by object name.
 //
+// The views, the page controllers and the device views reach the window only through
+// zel::WindowServices (app/WindowServices.h), which the window implements privately
+// (MainFormServices.cpp); tests reach it through Services().
+//
 // Device operations run on the window thread and pump events while they wait, so the window
-// is their frame (MainFormDevice.cpp, app/DeviceOperation.h): zel::DeviceOperation shows the
-// wait page for one operation and marks it busy (a watch's step marks its own calls). While
-// one (or any zel::DeviceBusy) is on the stack, the language switch and the replacement of the
-// document or the catalogue do nothing, a page left meanwhile closes the link only once the
-// call has returned (LeaveDevicePage), and another exchange waits for it (WhenDeviceIdle).
-// The transfer progress is a zel::Metronome field; the device pages' views (app/DevicePages.h)
-// own the watches.
+// is their frame (MainFormDevice.cpp, app/DeviceOperation.h): every one starts through
+// StartOperation, and zel::DeviceOperation shows the wait page for one operation and marks it
+// busy (a watch's step marks its own calls). While one (or any zel::DeviceBusy) is on the
+// stack, the language switch and the replacement of the document or the catalogue do nothing,
+// a page left meanwhile closes the link only once the call has returned (LeaveDevicePage), and
+// another exchange waits for it (WhenDeviceIdle). The transfer progress is a zel::Metronome
+// field; the device pages' views (app/DevicePages.h) own the watches.
 
 #include <QMainWindow>
 #include <array>
@@ -36,9 +40,11 @@
 #include "app/Guarded.h"
 #include "app/OwnedSeams.h"
 #include "app/QtStepTimer.h"
-#include "app/logic/workflows/DeviceActivity.h"
+#include "app/WindowServices.h"
 #include "app/logic/rules/PageId.h"
 #include "app/logic/rules/UnsavedChanges.h"
+#include "app/logic/workflows/DeviceActivity.h"
+#include "app/logic/workflows/OperationToken.h"
 #include "platform/Clock.h"
 #include "ui/CaptionTable.h"
 
@@ -49,23 +55,20 @@ class TZelConfigXml;
 class TZelLanguageXml;
 class TZelProgramXml;
 class TZelSettingsXml;
+class TZelSubStation;
 
 namespace zel {
 class AdvancedPage;
-class DeviceCall;
-class DevicePageFrame;
 class DevicePages;
 class EditingFlow;
 class LinkChoiceFlow;
 class QtEditingView;
 class QtLinkChoiceView;
-class WorkflowView;
 class Banner;
 class Config6912Page;
 class ConfigPage;
 class DataMenuPage;
 class DataPeriodPage;
-class DeviceOperation;
 class DialogPrompts;
 class EmailPage;
 class GroupPage;
@@ -99,7 +102,7 @@ class GsmPage;
 class SignalStrengthPage;
 }  // namespace zel
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, private zel::WindowServices {
     Q_OBJECT
 public:
     // The client area never gets smaller than this.
@@ -129,14 +132,17 @@ public:
     // settings could not be saved. Unsaved edits are lost, as on any forced end.
     void QuitOnSignal(int signal);
 
+    // What a view may ask of the window, all of it.
+    zel::WindowServices& Services() { return *this; }
+
     // --- Pages ---
-    void ShowPage(zel::PageId id);
+    void ShowPage(zel::PageId id) override;
     zel::PageId CurrentPageId() const;
-    zel::Page* PageOf(zel::PageId id) const;
+    zel::Page* PageOf(zel::PageId id) const override;
 
     // The name of the current menu or operation in the title panel, the text of `key` (none
     // for an empty key); it follows the language.
-    void SetMenuCaption(std::string_view key);
+    void SetMenuCaption(std::string_view key) override;
 
     // The language switch: the chosen language stored in the settings, its texts and a new
     // catalogue loaded (into scratch objects first), the catalogue's combo boxes refilled and
@@ -149,17 +155,17 @@ public:
     // Re-selects the device type of the open configuration in the current catalogue (the
     // first entry whose device mask the configuration matches; the choice is locked then) and
     // rebuilds the station page and every list through DeviceTypeChange.
-    void SelectConfiguredDeviceType();
+    void SelectConfiguredDeviceType() override;
     // The wizard of the configuration menu (app/logic/rules/ConfigWizard.h) applied to its buttons;
     // at most one box with the failing step's text.
-    void UpdateConfigPageButtons();
+    void UpdateConfigPageButtons() override;
     // The document's parameters rebuilt from the device mask and shown in the twelve lists;
     // the system id and send delay fields, LoggingAvailable, and a logging data output that
     // can no longer log removed (the user is told which).
-    void FillSystemParameterLists();
+    void FillSystemParameterLists() override;
     // The parameter lists, the analog page's parameter list, the tag and actual-value tables
     // (MainFormLists.cpp).
-    void FillTagLists();
+    void FillTagLists() override;
 
     // Replacing the catalogue or the document: every page drops its rows and references into
     // the old one first. Refused (false) while a device call runs.
@@ -170,7 +176,7 @@ public:
     // A device page's Cancel or Main Menu: closes the document's link and runs `leave` (the
     // page change). While a device call runs, the cancel flag goes up and both wait until the
     // outermost call has returned; that call's operation counts as abandoned.
-    void LeaveDevicePage(std::function<void()> leave);
+    void LeaveDevicePage(std::function<void()> leave) override;
     // Runs `action` (another exchange on the link) now, or once the outermost device call has
     // returned.
     void WhenDeviceIdle(std::function<void()> action);
@@ -178,10 +184,10 @@ public:
     // One transfer-progress step: the link's counters on the wait page's bar and, once data
     // moves, the status and the time left (zel::ProgressText); until then the clock of the
     // estimate restarts. Every 100 ms from BytesTransmittedThread during a transfer.
-    void UpdateTransferProgress();
+    void UpdateTransferProgress() override;
     // Before and after a transfer: the progress worker started (the clock with it) or stopped.
-    void StartTransferProgress();
-    void StopTransferProgress();
+    void StartTransferProgress() override;
+    void StopTransferProgress() override;
     // The clock of the remaining-time estimate.
     void SetClock(zel::Clock& clock) { clock_ = &clock; }
 
@@ -198,9 +204,9 @@ public:
         return zel::Guarded(this, *seams_.Get().Boxes, std::move(action));
     }
 
-    const zel::Seams& UiSeams() const { return seams_.Get(); }
+    const zel::Seams& UiSeams() const override { return seams_.Get(); }
     // Whether a device call is on the stack; see zel::DeviceBusy.
-    zel::DeviceActivity& Activity() { return activity_; }
+    zel::DeviceActivity& Activity() override { return activity_; }
     // The wait page's cancel flag, handed to every device call.
     std::atomic<bool> CancelRequested{false};
     // Start of the running transfer for the remaining-time estimate: the last progress step
@@ -216,13 +222,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The window's frame for device operations reaches its wait page, its captions and its
-    // document steps.
-    friend class zel::DeviceCall;
-    friend class zel::DeviceOperation;
-    friend class zel::DevicePageFrame;
-    friend class zel::WorkflowView;
-
     // --- Widgets: the frame (BuildWindow) and the pages (BuildPages); Qt owns them ---
     zel::Banner* LogoPicture = nullptr;
     QFrame* TitlePanel = nullptr;
@@ -271,8 +270,8 @@ private:
 
     // --- Boxes over the window, titled with its caption ---
     void ShowMessage(const std::string& text,
-                     zel::MessageBoxes::Kind kind = zel::MessageBoxes::Kind::Information);
-    bool AskYesNo(const std::string& question);
+                     zel::MessageBoxes::Kind kind = zel::MessageBoxes::Kind::Information) override;
+    bool AskYesNo(const std::string& question) override;
     // Runs `action` through Guard when `page` asks for it with `intent`: the window hears what
     // the user asked a page for, never the page's buttons.
     template <class P, class... Args, class Action>
@@ -282,13 +281,16 @@ private:
 
     // --- The device-operation frame (MainFormDevice.cpp, MainFormDispatcher.cpp,
     // MainFormWrite.cpp) ---
+    // The one start of a device operation (zel::OperationToken): refused while a device call
+    // runs, otherwise CancelRequested lowered.
+    zel::OperationToken StartOperation() override;
     // The save page's write: in omWriteConfiguration the link pages first (the dispatcher comes
     // back here).
     void WriteConfigurationToSubstationBTNClick();
     // Every page drops its rows: a device read is about to replace the document's items.
-    void ResetPageModels();
+    void ResetPageModels() override;
     // How many times a page was left during a device call; see zel::DeviceCall::Abandoned.
-    unsigned LeaveRequests() const { return leaveRequests_; }
+    unsigned LeaveCount() const override { return leaveRequests_; }
     // Stops the workers (tear-down, before the documents go).
     void StopAllWorkers();
     // The close that waited for a cancelled operation, once it has stopped: the unsaved-changes
@@ -299,13 +301,29 @@ private:
     // A device operation that failed, with the text its workflow gave: a cancel (the user
     // pressed Cancel during that operation) as a short information, any other failure as an
     // error. A cancel the user asked for by closing the window is not shown: the close goes on.
-    void ShowDeviceFailure(const std::string& text, bool cancelled);
+    void ShowDeviceFailure(const std::string& text, bool cancelled) override;
+
+    // --- The rest of what the views may ask (zel::WindowServices; MainFormServices.cpp) ---
+    zel::ConfigurationSlots Configuration() override;
+    void FillsIn(const TZelConfigXml& document, const std::function<void()>& fill) override;
+    QWidget* Widget() override { return this; }
+    zel::ChosenLink Link() const override;
+    int PendingOperation() const override;
+    TZelSubStation* StationEntry() const override;
+    int& Access() override;
+    bool CanLog() const override;
+    zel::Clock& Time() override { return *clock_; }
+    void Pump(zel::Millis upTo) override;
+    void WhenIdle(std::function<void()> action) override { WhenDeviceIdle(std::move(action)); }
+    void Busy(const std::function<void()>& work) override;
+    void Step(const std::function<void()>& step) override { Guard(step)(); }
+    void CancelDeviceCall() override { CancelRequested = true; }
 
     // --- Shared steps ---
     // Main-menu return: "MAIN_MENU" caption, no station caption, main page.
-    void MainMenuReturn();
+    void MainMenuReturn() override;
     // The substation's name in the title panel; empty clears it.
-    void SetStationCaption(const std::string& name);
+    void SetStationCaption(const std::string& name) override;
 
     // --- The configuration menu and the station (MainFormConfig.cpp) ---
     // The device mask of the chosen device type becomes CurrentDeviceType; a type the user
@@ -316,15 +334,15 @@ private:
     void OptionBoardChange();
     // --- The sensor and output lists (MainFormLists.cpp) ---
     // The sensor lists of the sensors page, then FillTagLists.
-    void FillSensorLists();
+    void FillSensorLists() override;
     // The data-output and analog-output lists; keeps "NLR"/"ALR" at the smallest rates.
-    void FillOutputLists();
+    void FillOutputLists() override;
 
     // --- Page navigation (MainFormNavigation.cpp); the sub-pages, their snapshots and the
     // access gate are the editing controller's ---
     // The configuration as it stands counts as kept: after a load, a read, a new empty
     // configuration, a save to a file and a write to a device.
-    void MarkConfigurationKept();
+    void MarkConfigurationKept() override;
     // A way out of the configuration: the question when changes would be dropped; the save
     // page shown on Yes.
     zel::LeaveStep AskBeforeLeaving();

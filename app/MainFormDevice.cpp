@@ -70,6 +70,10 @@ void TMainForm::LeaveDevicePage(std::function<void()> leave) {
     WhenDeviceIdle(closeAndLeave);
 }
 
+zel::OperationToken TMainForm::StartOperation() {
+    return zel::OperationToken::Start(activity_, CancelRequested);
+}
+
 void TMainForm::ShowDeviceFailure(const std::string& text, bool cancelled) {
     // The user answered Yes to cancelling the operation and quitting.
     if (cancelled && closePending_) return;

@@ -19,10 +19,11 @@ void TMainForm::ResetPageModels() {
 }
 
 void TMainForm::ReadConfigurationFromDevice() {
-    // The read lowers the cancel flag: never under a running device call.
-    if (activity_.Busy()) return;
+    // Nothing starts under a running device call.
+    const zel::OperationToken operation = StartOperation();
+    if (!operation) return;
     zel::ConfigurationRead read(*ConfigXml, programXml_.get(), zel::LinkChoiceFlow::CurrentLink(),
-                                CancelRequested);
+                                operation);
     zel::WorkflowView view(*this);
     zel::DevicePageOutcome outcome;
     if (read.Run(view)) outcome.Ended = zel::DevicePageOutcome::Result::Shown;

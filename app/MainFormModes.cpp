@@ -17,7 +17,7 @@ void TMainForm::ConnectLinkPages() {
     OnIntent(loadPage, &zel::LoadPage::NewSubstationRequested,
              [&link] { link.ConfigureNewSubstationBTNClick(); });
     OnIntent(loadPage, &zel::LoadPage::ReadFromSubstationRequested,
-             [&link] { link.StartOperation(omReadConfiguration); });
+             [&link] { link.ChooseLinkFor(omReadConfiguration); });
     using Modem = zel::SelectModemPage;
     OnIntent(selectModemPage, &Modem::DirectRequested,
              [&link] { link.UseDirectCommunicationBTNClick(); });

@@ -13,7 +13,10 @@
 #include "ui/logic/MainGlobals.h"
 
 void TMainForm::WriteConfigurationToSubstationBTNClick() {
-    if (ConfigXml == nullptr || activity_.Busy()) return;
+    if (ConfigXml == nullptr) return;
+    // Nothing starts under a running device call, not even the link choice of a write.
+    const zel::OperationToken operation = StartOperation();
+    if (!operation) return;
     // A configuration from a file or made empty has no link yet: the dispatcher comes back
     // here once one is chosen.
     if (OperationMode == omWriteConfiguration) {
@@ -22,7 +25,7 @@ void TMainForm::WriteConfigurationToSubstationBTNClick() {
     }
     TZelConfigXml& document = *ConfigXml;
     zel::ConfigurationWrite write(document, CurrentDeviceType, programXml_.get(),
-                                  zel::LinkChoiceFlow::CurrentLink(), AccessLevel, CancelRequested);
+                                  zel::LinkChoiceFlow::CurrentLink(), AccessLevel, operation);
     zel::WorkflowView view(*this);
     const zel::WriteOutcome outcome = write.Run(view);
     const bool left = view.Finish();

@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/WindowServices.h"
 #include "app/logic/rules/AccessLevelGrant.h"
 #include "app/logic/rules/ConfigWizard.h"
+#include "app/logic/workflows/LinkChoiceFlow.h"
 #include "app/pages/ChoiceListsPage.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/ParameterGroupPage.h"
@@ -21,121 +23,144 @@
 #include "dialogs/PasswordForm.h"
 #include "dialogs/SensorForm.h"
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "ui/QtText.h"
-#include "ui/logic/MainGlobals.h"
+#include "ui/Seams.h"
 
 namespace zel {
 
-QtEditingView::QtEditingView(QWidget& owner, const Seams& seams, EditingPages pages,
-                             EditingWindow window, ConfigurationSlots configuration,
-                             const std::unique_ptr<TZelProgramXml>& catalogue)
-    : owner_(owner),
-      seams_(seams),
-      pages_(pages),
-      window_(std::move(window)),
-      configuration_(configuration),
-      catalogue_(catalogue) {}
+QtEditingView::QtEditingView(WindowServices& window, EditingPages pages, LinkChoiceFlow& linkChoice)
+    : window_(window), pages_(pages), linkChoice_(linkChoice) {}
 
 TZelConfigXml& QtEditingView::Document() const {
-    if (!configuration_.Document) throw std::logic_error("no configuration to edit");
-    return *configuration_.Document;
+    TZelConfigXml* document = window_.Document();
+    if (document == nullptr) throw std::logic_error("no configuration to edit");
+    return *document;
 }
 
 template <class Dialog, class... Args>
 bool QtEditingView::Run(Args&&... args) {
-    Dialog dialog(&owner_, seams_, std::forward<Args>(args)...);
-    return seams_.Dialogs->Run(dialog);
+    Dialog dialog(window_.Widget(), window_.UiSeams(), std::forward<Args>(args)...);
+    return window_.UiSeams().Dialogs->Run(dialog);
 }
 
 bool QtEditingView::EditSensor(TZelSensor& sensor, bool& readParameters) {
-    return Run<TSensorForm>(Document(), configuration_.Mask, catalogue_.get(), sensor,
+    return Run<TSensorForm>(Document(), window_.Mask(), window_.Catalogue(), sensor,
                             &readParameters);
 }
 
 bool QtEditingView::EditCalculation(TZelCalculation& calculation) {
-    return Run<TCalculationForm>(Document(), configuration_.Mask, calculation);
+    return Run<TCalculationForm>(Document(), window_.Mask(), calculation);
 }
 
 EditingView::AveragingEdit QtEditingView::EditAveraging(TZelCalculation& calculation) {
-    TCalculationMiddleForm dialog(&owner_, seams_, Document(), configuration_.Mask, calculation);
+    const Seams& seams = window_.UiSeams();
+    TCalculationMiddleForm dialog(window_.Widget(), seams, Document(), window_.Mask(), calculation);
     AveragingEdit edit;
-    edit.Accepted = seams_.Dialogs->Run(dialog);
+    edit.Accepted = seams.Dialogs->Run(dialog);
     edit.Removed = dialog.Removed();
     return edit;
 }
 
 bool QtEditingView::EditAnalogSettings(const std::string& label, TZelSensor& sensor,
                                        TZelInternalOutput& output) {
-    return Run<TAnalogSettingsForm>(Document(), configuration_.Mask, label, sensor, output);
+    return Run<TAnalogSettingsForm>(Document(), window_.Mask(), label, sensor, output);
 }
 
 bool QtEditingView::EditDataOutput(TZelActuator& dataOutput) {
-    return Run<TActuatorForm>(Document(), configuration_.Mask, catalogue_.get(), dataOutput);
+    return Run<TActuatorForm>(Document(), window_.Mask(), window_.Catalogue(), dataOutput);
 }
 
 bool QtEditingView::EditAnalogOutput(const std::string& label, TZelActuatorOutput& output,
                                      TZelActuator& dataOutput) {
-    return Run<TAnalogOutputForm>(Document(), configuration_.Mask, label, output, dataOutput);
+    return Run<TAnalogOutputForm>(Document(), window_.Mask(), label, output, dataOutput);
 }
 
 bool QtEditingView::EditIdSettings(const std::string& label, bool isSensor, TZelXmlNode& owner,
                                    TZelInternalOutput& output) {
-    return Run<TIDSettingsForm>(Document(), configuration_.Mask, label, isSensor, owner, output);
+    return Run<TIDSettingsForm>(Document(), window_.Mask(), label, isSensor, owner, output,
+                                window_.CanLog());
 }
 
 bool QtEditingView::EditAlarm(const std::string& label, bool isSensor, TZelXmlNode& owner,
                               TZelInternalOutput& output) {
     // The SMS column follows the alarm step as the menu's last update left it.
-    return Run<TAlarmForm>(Document(), configuration_.Mask, label, isSensor, owner, output,
-                           pages_.Config.StepOffered(WizardStep::AlarmHandlingBTN));
+    const AlarmConditions conditions{window_.CanLog(),
+                                     pages_.Config.StepOffered(WizardStep::AlarmHandlingBTN)};
+    return Run<TAlarmForm>(Document(), window_.Mask(), label, isSensor, owner, output, conditions);
 }
 
 bool QtEditingView::EditParameter(TZelParameter& parameter, TZelXmlNode* definitions) {
     // The device may repeat the value in its answers (the system records of family 2).
+    const TZelConfigXml* document = window_.Document();
     const bool repeated =
-        ConfigXml != nullptr &&
-        zel::FamilyOffers(ConfigXml->DeviceFamily, &zel::FamilyTraits::TextsRepeatedInAnswers);
+        document != nullptr &&
+        zel::FamilyOffers(document->DeviceFamily, &zel::FamilyTraits::TextsRepeatedInAnswers);
     return Run<TParameterForm>(parameter, definitions, repeated);
 }
 
 bool QtEditingView::TakeSnapshot(int level) {
-    if (ConfigXml == nullptr) return false;
-    if (ConfigXml->SaveToTempFile(level)) return true;
-    seams_.Boxes->Show(&owner_, Q(FormatText(Text("SNAPSHOT_SAVE_FAILED"), {ConfigXml->LastError})),
-                       MessageBoxes::Kind::Error);
+    TZelConfigXml* document = window_.Document();
+    if (document == nullptr) return false;
+    if (document->SaveToTempFile(level)) return true;
+    window_.UiSeams().Boxes->Show(
+        window_.Widget(), Q(FormatText(Text("SNAPSHOT_SAVE_FAILED"), {document->LastError})),
+        MessageBoxes::Kind::Error);
     return false;
 }
 
 void QtEditingView::RestoreSnapshot(int level) {
-    if (ConfigXml == nullptr) return;
+    TZelConfigXml* document = window_.Document();
+    if (document == nullptr) return;
     // The load replaces every item object; no page may keep rows of the old ones.
-    window_.ResetModels();
-    if (!ConfigXml->LoadFromTempFile(level)) {
-        seams_.Boxes->Show(&owner_,
-                           Q(FormatText(Text("SNAPSHOT_RESTORE_FAILED"), {ConfigXml->LastError})),
-                           MessageBoxes::Kind::Error);
+    window_.ResetPageModels();
+    if (!document->LoadFromTempFile(level)) {
+        window_.UiSeams().Boxes->Show(
+            window_.Widget(), Q(FormatText(Text("SNAPSHOT_RESTORE_FAILED"), {document->LastError})),
+            MessageBoxes::Kind::Error);
     }
     window_.SelectConfiguredDeviceType();
 }
 
 bool QtEditingView::AskAccessLevel() {
-    return GrantAccessLevel(
-        AccessLevel, *seams_.AccessTrust, std::cerr, [this](const AccessPasswords& passwords) {
-            TPasswordForm dialog(AccessLevel, passwords, *seams_.Boxes, &owner_);
-            seams_.Dialogs->Run(dialog);
-        });
+    const Seams& seams = window_.UiSeams();
+    int& level = window_.Access();
+    return GrantAccessLevel(level, *seams.AccessTrust, std::cerr,
+                            [this, &seams, &level](const AccessPasswords& passwords) {
+                                TPasswordForm dialog(level, passwords, *seams.Boxes,
+                                                     window_.Widget());
+                                seams.Dialogs->Run(dialog);
+                            });
 }
 
 void QtEditingView::Refuse(const std::string& text) {
-    seams_.Boxes->Show(&owner_, Q(text), MessageBoxes::Kind::Warning);
+    window_.UiSeams().Boxes->Show(window_.Widget(), Q(text), MessageBoxes::Kind::Warning);
 }
 
 bool QtEditingView::AskYesNo(const std::string& question) {
-    return seams_.Boxes->AskYesNo(&owner_, Q(question));
+    return window_.UiSeams().Boxes->AskYesNo(window_.Widget(), Q(question));
+}
+
+void QtEditingView::ShowPage(PageId page) { window_.ShowPage(page); }
+
+void QtEditingView::UpdateConfigPageButtons() { window_.UpdateConfigPageButtons(); }
+
+void QtEditingView::SelectConfiguredDeviceType() { window_.SelectConfiguredDeviceType(); }
+
+void QtEditingView::SetStationCaption(const std::string& name) { window_.SetStationCaption(name); }
+
+void QtEditingView::FillSensorLists() { window_.FillSensorLists(); }
+
+void QtEditingView::FillTagLists() { window_.FillTagLists(); }
+
+void QtEditingView::FillOutputLists() { window_.FillOutputLists(); }
+
+void QtEditingView::FillSystemParameterLists() { window_.FillSystemParameterLists(); }
+
+void QtEditingView::StartSensorProbe(const std::string& sensorId) {
+    linkChoice_.StartSensorProbe(sensorId);
 }
 
 void QtEditingView::ClearProvider() { pages_.Email.ClearProvider(); }

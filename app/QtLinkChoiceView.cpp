@@ -3,20 +3,18 @@
 #include <utility>
 
 #include "app/PortList.h"
+#include "app/WindowServices.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/SelectPortPage.h"
 #include "dialogs/SubStationForm.h"
 #include "ui/QtText.h"
+#include "ui/Seams.h"
 
 namespace zel {
 
-QtLinkChoiceView::QtLinkChoiceView(QWidget& owner, const Seams& seams, SelectPortPage& portPage,
-                                   SelectStationPage& stationPage, LinkChoiceWindow window)
-    : owner_(owner),
-      seams_(seams),
-      portPage_(portPage),
-      stationPage_(stationPage),
-      window_(std::move(window)) {}
+QtLinkChoiceView::QtLinkChoiceView(WindowServices& window, SelectPortPage& portPage,
+                                   SelectStationPage& stationPage)
+    : window_(window), portPage_(portPage), stationPage_(stationPage) {}
 
 void QtLinkChoiceView::ShowPage(PageId page) { window_.ShowPage(page); }
 
@@ -27,23 +25,23 @@ void QtLinkChoiceView::SetStationCaption(const std::string& name) {
 }
 
 void QtLinkChoiceView::Inform(const std::string& text) {
-    seams_.Boxes->Show(&owner_, Q(text), MessageBoxes::Kind::Information);
+    window_.UiSeams().Boxes->Show(window_.Widget(), Q(text), MessageBoxes::Kind::Information);
 }
 
 void QtLinkChoiceView::Warn(const std::string& text) {
-    seams_.Boxes->Show(&owner_, Q(text), MessageBoxes::Kind::Warning);
+    window_.UiSeams().Boxes->Show(window_.Widget(), Q(text), MessageBoxes::Kind::Warning);
 }
 
 void QtLinkChoiceView::ShowError(const std::string& text) {
-    seams_.Boxes->Show(&owner_, Q(text), MessageBoxes::Kind::Error);
+    window_.UiSeams().Boxes->Show(window_.Widget(), Q(text), MessageBoxes::Kind::Error);
 }
 
 void QtLinkChoiceView::OfferSerialPorts(const std::string& remembered) {
-    portPage_.OfferPorts("SELECT_COM_PORT", seams_.Ports->SerialPorts(), remembered);
+    portPage_.OfferPorts("SELECT_COM_PORT", window_.UiSeams().Ports->SerialPorts(), remembered);
 }
 
 void QtLinkChoiceView::OfferModems(const std::string& remembered) {
-    portPage_.OfferPorts("SELECT_MODEM", seams_.Ports->ModemNames(), remembered);
+    portPage_.OfferPorts("SELECT_MODEM", window_.UiSeams().Ports->ModemNames(), remembered);
 }
 
 void QtLinkChoiceView::ClearPorts() { portPage_.ClearPorts(); }
@@ -83,8 +81,8 @@ void QtLinkChoiceView::OfferEditNumber() { stationPage_.OfferEditNumber(); }
 void QtLinkChoiceView::OfferDelete(bool offered) { stationPage_.OfferDelete(offered); }
 
 bool QtLinkChoiceView::EditRemoteNumber(TZelSubStation& entry) {
-    TSubStationForm dialog(entry, &owner_);
-    return seams_.Dialogs->Run(dialog);
+    TSubStationForm dialog(entry, window_.Widget());
+    return window_.UiSeams().Dialogs->Run(dialog);
 }
 
 }  // namespace zel

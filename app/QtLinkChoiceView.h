@@ -1,35 +1,26 @@
 #pragma once
-// The window's side of the link choice (app/logic/workflows/LinkChoiceFlow.h): the port page and the
-// substation list, the substation-number dialog, the port and modem lists of the seams, boxes
-// over the window, and what the window itself shows (the page, the title panel's captions).
+// The window's side of the link choice (app/logic/workflows/LinkChoiceFlow.h): the port page and
+// the substation list, the substation-number dialog, the port and modem lists of the seams, boxes
+// over the window, and what the window itself shows (the page, the title panel's captions),
+// reached through zel::WindowServices.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/logic/workflows/LinkChoiceView.h"
-#include "ui/Seams.h"
-
-class QWidget;
 
 namespace zel {
 
 class SelectPortPage;
 class SelectStationPage;
-
-// What the link choice changes on the window itself.
-struct LinkChoiceWindow {
-    std::function<void(PageId)> ShowPage;
-    std::function<void(std::string_view)> SetMenuCaption;
-    std::function<void(const std::string&)> SetStationCaption;
-};
+class WindowServices;
 
 class QtLinkChoiceView final : public LinkChoiceView {
 public:
-    // `owner` owns the boxes and the dialog; the seams and the pages outlive the view.
-    QtLinkChoiceView(QWidget& owner, const Seams& seams, SelectPortPage& portPage,
-                     SelectStationPage& stationPage, LinkChoiceWindow window);
+    // The window owns the boxes and the dialog; the pages outlive the view.
+    QtLinkChoiceView(WindowServices& window, SelectPortPage& portPage,
+                     SelectStationPage& stationPage);
 
     void ShowPage(PageId page) override;
     void SetMenuCaption(std::string_view key) override;
@@ -55,11 +46,9 @@ public:
     bool EditRemoteNumber(TZelSubStation& entry) override;
 
 private:
-    QWidget& owner_;
-    const Seams& seams_;
+    WindowServices& window_;
     SelectPortPage& portPage_;
     SelectStationPage& stationPage_;
-    LinkChoiceWindow window_;
 };
 
 }  // namespace zel

@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <csignal>
 #include <utility>
+
+#include "platform/Signals.h"
 
 namespace zel {
 
 QuitSignals::QuitSignals(std::function<void(int signal)> received, bool held)
-    : pipe_({SIGTERM, SIGINT, SIGHUP}),
+    : pipe_(kQuitRequestSignals),
       notifier_(pipe_.ReadFd(), QSocketNotifier::Read),
       received_(std::move(received)),
       held_(held) {

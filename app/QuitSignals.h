@@ -1,7 +1,8 @@
 #pragma once
-// SIGTERM, SIGINT and SIGHUP as events of the window thread: the handler writes the signal to a
-// pipe (zel::SignalPipe) and a socket notifier hands it to `received` when the event loop next
-// runs, also inside a device operation's waits, which pump events.
+// SIGTERM, SIGINT and SIGHUP (zel::kQuitRequestSignals; SIGQUIT keeps its default action) as
+// events of the window thread: the handler writes the signal to a pipe (zel::SignalPipe) and a
+// socket notifier hands it to `received` when the event loop next runs, also inside a device
+// operation's waits, which pump events.
 
 #include <QSocketNotifier>
 #include <functional>

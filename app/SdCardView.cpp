@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "app/DevicePageFrame.h"
+#include "app/FileChooser.h"
+#include "app/WindowServices.h"
 #include "app/WorkflowView.h"
 #include "app/logic/workflows/CardReaderCopy.h"
 #include "app/logic/workflows/SdCardFillingRead.h"
@@ -10,7 +12,6 @@
 #include "app/pages/Page.h"
 #include "app/pages/SdCardPage.h"
 #include "dialogs/SDCardForm.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
@@ -20,29 +21,32 @@
 namespace zel {
 
 SdCardView::SdCardView(DevicePageFrame& frame, QObject* parent)
-    : QObject(parent), frame_(frame), page_(frame.PageAt<SdCardPage>(PageId::sdcardPage)) {
+    : QObject(parent),
+      frame_(frame),
+      window_(frame.Window()),
+      page_(frame.PageAt<SdCardPage>(PageId::sdcardPage)) {
     setObjectName("SdCardView");
-    frame.SetBranch(omSDCard, [this] { SdCardFillingBranch(); });
+    frame.SetBranch(omSDCard,
+                    [this](const OperationToken& operation) { SdCardFillingBranch(operation); });
     frame.OnIntent(this, &frame.PageAt<MainMenuPage>(PageId::mainPage),
                    &MainMenuPage::ReadSdCardRequested, [this] { ReadSDCardBTNClick(); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
-                   &MaintenancePage::SdCardRequested, [this] { frame_.StartOperation(omSDCard); });
+                   &MaintenancePage::SdCardRequested, [this] { frame_.ChooseLinkFor(omSDCard); });
     frame.OnIntent(this, &page_, &SdCardPage::BackRequested, [this] { SDCardCancelBTNClick(); });
     frame.OnIntent(this, &page_, &SdCardPage::MainMenuRequested,
                    [this] { MainMenuSDCardBTNClick(); });
 }
 
-void SdCardView::SdCardFillingBranch() {
-    TMainForm& form = frame_.Form();
+void SdCardView::SdCardFillingBranch(const OperationToken& operation) {
     TZelConfigXml& document = frame_.Document();
-    SdCardFillingRead read(document, ProgramXml, DevicePageFrame::Link(), frame_.Cancel());
-    WorkflowView view(form);
+    SdCardFillingRead read(document, window_.Catalogue(), window_.Link(), operation);
+    WorkflowView view(window_);
     const SdCardFillingOutcome outcome = read.Run(view);
     view.Finish();
     if (DevicePageRefused(frame_, outcome)) return;
     page_.ShowFilling(outcome.Filling);
-    frame_.SetStationCaption(document.Name);
-    form.ShowPage(PageId::sdcardPage);
+    window_.SetStationCaption(document.Name);
+    window_.ShowPage(PageId::sdcardPage);
 }
 
 void SdCardView::SDCardCancelBTNClick() { frame_.GoBack(DevicePageFrame::Back::LinkChoice); }
@@ -50,34 +54,36 @@ void SdCardView::SDCardCancelBTNClick() { frame_.GoBack(DevicePageFrame::Back::L
 void SdCardView::MainMenuSDCardBTNClick() { frame_.GoBack(DevicePageFrame::Back::MainMenu); }
 
 void SdCardView::ReadSDCardBTNClick() {
-    TMainForm& form = frame_.Form();
-    const Seams& seams = form.UiSeams();
+    const Seams& seams = window_.UiSeams();
     RemovableVolume drive;
     {
-        TSDCardForm dialog(*seams.Drives, drive, &form);
+        TSDCardForm dialog(*seams.Drives, drive, window_.Widget());
         if (!seams.Dialogs->Run(dialog)) return;
     }
     const std::optional<QString> chosen =
-        seams.Files->SaveFile(&form, {Q(Text("SAVE_TO_FILE")), "Data (*.txt)", "txt"});
+        seams.Files->SaveFile(window_.Widget(), {Q(Text("SAVE_TO_FILE")), "Data (*.txt)", "txt"});
     if (!chosen) return;
 
-    CardReaderCopy copy(drive, S(*chosen), frame_.Cancel());
-    WorkflowView view(form);
+    // The copy is an operation of its own (no device call, but the wait page's Cancel).
+    const OperationToken operation = window_.StartOperation();
+    if (!operation) return;
+    CardReaderCopy copy(drive, S(*chosen), operation);
+    WorkflowView view(window_);
     const CardCopyOutcome outcome = copy.Run(view);
     // A file that could not be opened stops before the wait page: the menu stays as it is.
     const bool copied = view.Started();
     view.Finish();
     switch (outcome.Ended) {
         case CardCopyOutcome::Result::Done:
-            frame_.ShowMessage(outcome.Message);
+            window_.ShowMessage(outcome.Message);
             break;
         case CardCopyOutcome::Result::Cancelled:
             break;
         case CardCopyOutcome::Result::Failed:
-            frame_.ShowMessage(outcome.Message, MessageBoxes::Kind::Error);
+            window_.ShowMessage(outcome.Message, MessageBoxes::Kind::Error);
             break;
     }
-    if (copied) form.ShowPage(PageId::mainPage);
+    if (copied) window_.ShowPage(PageId::mainPage);
 }
 
 }  // namespace zel

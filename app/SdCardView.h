@@ -5,9 +5,12 @@
 
 #include <QObject>
 
+#include "app/logic/workflows/OperationToken.h"
+
 namespace zel {
 
 class DevicePageFrame;
+class WindowServices;
 class SdCardPage;
 
 class SdCardView final : public QObject {
@@ -16,13 +19,14 @@ public:
     SdCardView(DevicePageFrame& frame, QObject* parent);
 
 private:
-    void SdCardFillingBranch();
+    void SdCardFillingBranch(const OperationToken& operation);
     void SDCardCancelBTNClick();
     void MainMenuSDCardBTNClick();
     // The data log of a card in a card reader of the PC into a file of the user's choice.
     void ReadSDCardBTNClick();
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
     SdCardPage& page_;
 };
 

@@ -3,36 +3,36 @@
 #include <QCoreApplication>
 
 #include "app/DevicePageFrame.h"
+#include "app/WindowServices.h"
 #include "app/WorkflowView.h"
 #include "app/logic/workflows/SensorParametersRead.h"
-#include "model/Globals.h"
 #include "ui/logic/MainGlobals.h"
 
 namespace zel {
 
 SensorProbeView::SensorProbeView(DevicePageFrame& frame, QObject* parent)
-    : QObject(parent), frame_(frame) {
+    : QObject(parent), frame_(frame), window_(frame.Window()) {
     setObjectName("SensorProbeView");
-    frame.SetBranch(omSensorParameters, [this] { SensorParametersBranch(); });
+    frame.SetBranch(omSensorParameters,
+                    [this](const OperationToken& operation) { SensorParametersBranch(operation); });
 }
 
-void SensorProbeView::SensorParametersBranch() {
-    TMainForm& form = frame_.Form();
-    SensorParametersRead probe(frame_.Document(), ProgramXml, CurrentDeviceType,
-                               DevicePageFrame::Link(), frame_.Cancel(), frame_.Time(),
+void SensorProbeView::SensorParametersBranch(const OperationToken& operation) {
+    SensorParametersRead probe(frame_.Document(), window_.Catalogue(), window_.Mask(),
+                               window_.Link(), operation, window_.Time(),
                                [] { QCoreApplication::processEvents(); });
     probe.Timings = Timings;
-    WorkflowView view(form);
+    WorkflowView view(window_);
     const SensorProbeOutcome outcome = probe.Run(ProbeSensor, view);
     view.Finish();
     if (outcome.Connected) {
-        frame_.FillSensorLists();
-        if (outcome.Ok) frame_.FillOutputLists();
+        window_.FillSensorLists();
+        if (outcome.Ok) window_.FillOutputLists();
     }
-    if (!outcome.Ok) frame_.ShowMessage(outcome.Error, MessageBoxes::Kind::Error);
+    if (!outcome.Ok) window_.ShowMessage(outcome.Error, MessageBoxes::Kind::Error);
     // Back on the configuration pages, under their caption.
-    form.SetMenuCaption("CONFIGURE_SUBSTATION");
-    form.ShowPage(PageId::sensorsPage);
+    window_.SetMenuCaption("CONFIGURE_SUBSTATION");
+    window_.ShowPage(PageId::sensorsPage);
 }
 
 }  // namespace zel

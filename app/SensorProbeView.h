@@ -5,11 +5,13 @@
 
 #include <QObject>
 
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/SondeProbe.h"
 
 namespace zel {
 
 class DevicePageFrame;
+class WindowServices;
 
 class SensorProbeView final : public QObject {
     Q_OBJECT
@@ -20,9 +22,10 @@ public:
     SondeProbe::Timings Timings;
 
 private:
-    void SensorParametersBranch();
+    void SensorParametersBranch(const OperationToken& operation);
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
 };
 
 }  // namespace zel

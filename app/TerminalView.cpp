@@ -5,11 +5,11 @@
 
 #include "app/DevicePageFrame.h"
 #include "app/QtStepTimer.h"
+#include "app/WindowServices.h"
 #include "app/logic/rules/InternalPorts.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/TerminalPage.h"
 #include "dialogs/ComDirectBaudrateForm.h"
-#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/Numbers.h"
 #include "ui/logic/MainGlobals.h"
@@ -19,13 +19,15 @@ namespace zel {
 TerminalView::TerminalView(DevicePageFrame& frame, QObject* parent)
     : QObject(parent),
       frame_(frame),
+      window_(frame.Window()),
       page_(frame.PageAt<TerminalPage>(PageId::terminalPage)),
-      session_(frame.Slot(), frame.Cancel(), frame, *this, std::make_unique<QtStepTimer>()) {
+      session_(frame.Slot(), frame.Window(), *this, std::make_unique<QtStepTimer>()) {
     setObjectName("TerminalView");
-    frame.SetBranch(omTerminal, [this] { TerminalBranch(); });
+    frame.SetBranch(omTerminal,
+                    [this](const OperationToken& operation) { TerminalBranch(operation); });
     frame.OnIntent(this, &frame.PageAt<MaintenancePage>(PageId::settingsPage),
                    &MaintenancePage::TerminalRequested,
-                   [this] { frame_.StartOperation(omTerminal); });
+                   [this] { frame_.ChooseLinkFor(omTerminal); });
     frame.OnIntent(this, &page_, &TerminalPage::ByteTyped, [this](std::uint8_t byte) {
         if (frame_.Slot()) frame_.Slot()->TerminalWrite(&byte, 1);
     });
@@ -49,7 +51,7 @@ void TerminalView::PortOpened() { page_.ShowPortOpen(); }
 
 void TerminalView::PortClosed() { page_.ShowPortClosed(); }
 
-void TerminalView::TerminalBranch() {
+void TerminalView::TerminalBranch(const OperationToken& operation) {
     TZelConfigXml& document = frame_.Document();
     page_.ClearTerminal();
     // A family without internal ports: nothing to read.
@@ -58,19 +60,18 @@ void TerminalView::TerminalBranch() {
     request.ReadConfiguration = hasPorts;
     // The terminal works on the bare link too: a failed read is only shown.
     request.ReadRequired = false;
-    const DevicePageLink link = frame_.ConnectDevicePage(request);
-    TMainForm& form = frame_.Form();
+    const DevicePageLink link = frame_.ConnectDevicePage(request, operation);
     if (DevicePageRefused(frame_, link)) return;
     InternalPortList ports;
     if (hasPorts && link.Read) {
-        form.SelectConfiguredDeviceType();
-        ports = BuildInternalPorts(frame_.Document(), ComPortType(CurrentDeviceType),
-                                   LinkKind == lkModem);
+        window_.SelectConfiguredDeviceType();
+        ports = BuildInternalPorts(frame_.Document(), ComPortType(window_.Mask()),
+                                   window_.Link().Kind == lkModem);
     }
     page_.ShowPorts(ports);
     // The link stays open, also after a failed read: the terminal still works.
-    form.ShowPage(PageId::terminalPage);
-    if (!link.Read) frame_.ShowDeviceFailure(link.Error, link.Cancelled);
+    window_.ShowPage(PageId::terminalPage);
+    if (!link.Read) window_.ShowDeviceFailure(link.Error, link.Cancelled);
     page_.FocusTerminal();
     session_.Start();
 }
@@ -88,11 +89,12 @@ void TerminalView::OpenComChannelBTNClick() {
     PassThroughSettings settings;
     // A port a configured sensor uses opens with that sensor's own settings.
     if (PassThroughAsksSettings(document->DeviceType, port) && !SensorOnPort(*document, port)) {
-        TComDirectBaudrateForm dialog(settings.Mode, settings.Baud, CurrentDeviceType, ProgramXml,
-                                      port, &frame_.Form());
-        if (!frame_.Form().UiSeams().Dialogs->Run(dialog)) return;
+        TComDirectBaudrateForm dialog(settings.Mode, settings.Baud, window_.Mask(),
+                                      window_.Catalogue(), port, window_.Widget());
+        if (!window_.UiSeams().Dialogs->Run(dialog)) return;
     }
-    settings = DeviceSettings(document->DeviceType, document->Major, document->Minor, settings);
+    settings = DeviceSettings(document->DeviceType, document->Major, document->Minor, settings,
+                              window_.Catalogue());
     if (!session_.OpenPort(ReadInt(port, 0), settings.Baud, settings.Mode)) return;
     page_.FocusTerminal();
 }
@@ -108,7 +110,7 @@ void TerminalView::MainMenuTerminalBTNClick() {
 }
 
 void TerminalView::LeaveTerminal(std::function<void()> leave) {
-    session_.Close([this, leave = std::move(leave)] { frame_.Form().LeaveDevicePage(leave); });
+    session_.Close([this, leave = std::move(leave)] { window_.LeaveDevicePage(leave); });
 }
 
 }  // namespace zel

@@ -11,11 +11,13 @@
 #include <functional>
 #include <string>
 
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/TerminalSession.h"
 
 namespace zel {
 
 class DevicePageFrame;
+class WindowServices;
 class TerminalPage;
 
 class TerminalView final : public QObject, private TerminalListener {
@@ -26,7 +28,7 @@ public:
     TerminalSession& Session() { return session_; }
 
 private:
-    void TerminalBranch();
+    void TerminalBranch(const OperationToken& operation);
     void InternalComPortCBChange();
     void OpenComChannelBTNClick();
     void CloseComChannelBTNClick();
@@ -43,6 +45,7 @@ private:
     void PortClosed() override;
 
     DevicePageFrame& frame_;
+    WindowServices& window_;
     TerminalPage& page_;
     TerminalSession session_;
 };

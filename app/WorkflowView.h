@@ -4,6 +4,7 @@
 // later ones change the wait page's status; the other reports go to the window. Finish ends
 // the operation and says whether the user left its page meanwhile.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,15 +13,15 @@
 #include "app/DeviceOperation.h"
 #include "app/logic/workflows/WorkflowListener.h"
 
-class TMainForm;
-
 namespace zel {
+
+class WindowServices;
 
 // A listener that also answers a workflow's own questions derives from it and from that
 // workflow's listener, which share this one's interface.
 class WorkflowView : public virtual WorkflowListener {
 public:
-    explicit WorkflowView(TMainForm& form) : form_(form) {}
+    explicit WorkflowView(WindowServices& window) : window_(window) {}
 
     void Status(std::string_view statusKey) override;
     void CancelLocked(std::string_view reasonKey) override;
@@ -40,8 +41,10 @@ public:
     // its page while it ran.
     bool Finish();
 
+protected:
+    WindowServices& window_;
+
 private:
-    TMainForm& form_;
     std::optional<DeviceOperation> operation_;
 };
 

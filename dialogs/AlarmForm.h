@@ -22,10 +22,11 @@ class TAlarmForm : public zel::ItemDialog {
     Q_OBJECT
 public:
     // `document` and `mask`: the configuration the tag belongs to and its device mask;
-    // `rowText`: the tag's text in the caption; `smsAllowed`: whether SMS alarms may be set.
+    // `rowText`: the tag's text in the caption; `conditions`: whether the configuration can
+    // store logged data and whether SMS alarms may be set, as the window knows them.
     TAlarmForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
                const TZelDeviceMask* mask, std::string rowText, bool isSensor, TZelXmlNode& item,
-               TZelInternalOutput& output, bool smsAllowed);
+               TZelInternalOutput& output, zel::AlarmConditions conditions);
 
 protected:
     zel::AcceptResult TryAccept() override;

@@ -12,11 +12,11 @@
 #include "dialogs/DeviceTextEdit.h"
 #include "dialogs/IDAttributesForm.h"
 #include "ui/QtText.h"
-#include "ui/logic/MainGlobals.h"
 
 TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
                                  const TZelDeviceMask* mask, std::string rowText, bool isSensor,
-                                 TZelXmlNode& item, TZelInternalOutput& output)
+                                 TZelXmlNode& item, TZelInternalOutput& output,
+                                 bool loggingAvailable)
     : ItemDialog(parent, seams, "ID_SETTINGS_LBL", "ID_SETTINGS_SCR"),
       TagNameLBL(MakeLabel("TagNameLBL", "TAG_NAME")),
       TagNameEdit(Make<QLineEdit>("TagNameEdit", TagNameLBL)),
@@ -45,7 +45,7 @@ TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, TZelC
       ValueOffsetEdit(Make<QLineEdit>("ValueOffsetEdit", ValueOffsetLBL)),
       LogParameterCB(MakeCheckBox("LogParameterCB", "LOG_PARAMETER")),
       AttributesButton(MakeButton("AttributesButton", "ATTRIBUTES")),
-      editor_(document, mask, item, isSensor, output, LoggingAvailable),
+      editor_(document, mask, item, isSensor, output, loggingAvailable),
       rowText_(std::move(rowText)) {
     LayOut();
     ShowEditor();

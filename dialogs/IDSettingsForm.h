@@ -24,10 +24,11 @@ class TIDSettingsForm : public zel::ItemDialog {
     Q_OBJECT
 public:
     // `document` and `mask`: the configuration the tag belongs to and its device mask;
-    // `rowText`: the tag's text in the caption.
+    // `rowText`: the tag's text in the caption; `loggingAvailable`: whether the configuration
+    // can store logged data, as the window knows it.
     TIDSettingsForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
                     const TZelDeviceMask* mask, std::string rowText, bool isSensor,
-                    TZelXmlNode& item, TZelInternalOutput& output);
+                    TZelXmlNode& item, TZelInternalOutput& output, bool loggingAvailable);
 
 protected:
     zel::AcceptResult TryAccept() override;

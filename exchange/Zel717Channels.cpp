@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "exchange/ZelConfig717.h"
+#include "link/Zel717CommandLine.h"
 #include "link/Zel717Interface.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"

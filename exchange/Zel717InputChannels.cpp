@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exchange/ZelConfig717.h"
+#include "link/Zel717CommandLine.h"
 #include "link/Zel717Interface.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"

@@ -80,10 +80,6 @@ bool IsInputKind717(std::string_view kind) {
     return kind == "A" || kind == "C" || kind == "D" || kind == "E" || kind == "P";
 }
 
-bool FitsCommandLine717(std::string_view value) {
-    return value.find_first_of("\",") == std::string_view::npos;
-}
-
 std::string RefusedValue717(std::string_view value) {
     return Text("SYS_CONFIG_UPDATE_FAILED") + "\n" + std::string(value);
 }

@@ -12,6 +12,7 @@
 
 #include "exchange/Zel935xxParams.h"
 #include "exchange/ZelConfig717.h"
+#include "link/Zel717CommandLine.h"
 #include "link/Zel717Interface.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"

@@ -9,6 +9,7 @@
 #include "exchange/DeviceExchanges.h"
 #include "exchange/DeviceSideHooks.h"
 #include "exchange/FamilyExchange.h"
+#include "link/Zel717CommandLine.h"
 #include "link/Zel717Interface.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuatorOutputs.h"

@@ -93,26 +93,13 @@ private:
     std::string unreadable_;
 };
 
-// --- How the link takes an answer (exchange/Zel717AnswerRoom.cpp). ---
+// --- How the link takes an answer (exchange/Zel717AnswerRoom.cpp; what a value may hold is
+// the link's rule, link/Zel717CommandLine.h). ---
 // Whether an answer of `bytes` bytes fits the link's answer buffer whole.
 bool AnswerFits717(std::size_t bytes);
 // The bytes of the answer to a setting line (`arguments` in device bytes, not empty) of a
 // record of `fields` fields.
-std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arguments,
-                                  int fields);
-// The first control byte of `value` (0x00 to 0x1F, 0x7F), as a view of one byte that outlives
-// `value`; empty when it holds none. The device drops such a byte from a command line, so its
-// answer no longer matches what was sent, and a CR or LF ends the line there.
-std::string_view ControlByteIn717(std::string_view value);
-// What in `value` keeps a line that carries it from being answered as sent: a control byte
-// (ControlByteIn717), else, where the device repeats the value, ">" or "Error" (compared as the
-// link does, case and all), which stop the link's answer early. Empty when nothing would.
-std::string_view AnswerStopIn717(std::string_view value);
-// Whether such a stop is a control byte.
-bool IsControlByte717(std::string_view stop);
-// How a refusal shows such a stop: '>' quoted as a character, "Error" as a word, a control
-// byte by its name and code ("TAB (0x09)").
-std::string ShownAnswerStop717(std::string_view stop);
+std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arguments, int fields);
 // A setting line the link could not take the answer to: the first argument holding a control
 // byte, '>' or "Error", else an answer too long; none when the answer is taken whole.
 std::optional<RefusedLine717> RefusedSettingLine717(std::string_view command,
@@ -200,10 +187,6 @@ bool WriteSystemRecords717(const TZelConfigXml& document, RecordExchange717& exc
 std::string CheckSystemRecords717(const TZelConfigXml& document, const TZelDeviceMask* mask);
 
 // --- What goes into a command line. ---
-// Whether a value may stand in a command line: no '"' or ',' (they shift the device's fields).
-// Control bytes, a CR or LF among them, are refused with the line they would stand in
-// (RefusedSettingLine717), which names the item and the field.
-bool FitsCommandLine717(std::string_view value);
 // The write's refusal of a value: the text of "SYS_CONFIG_UPDATE_FAILED", a line feed and the
 // value.
 std::string RefusedValue717(std::string_view value);

@@ -106,7 +106,7 @@ bool TextCommandLink::ReceiveAnswer() {
                 // NULs are line noise; line ends and a prompt ahead of the answer end an
                 // earlier one.
                 if (byte == 0) continue;
-                if (RxCount == 0 && (IsLineEnd(byte) || byte == '>')) continue;
+                if (RxCount == 0 && (IsLineEnd(byte) || byte == kPrompt)) continue;
             }
             if (RxCount >= kRxBufferSize) return true;  // full: the check judges it
             RxBuffer[static_cast<std::size_t>(RxCount++)] = byte;
@@ -191,7 +191,7 @@ bool TextCommandLink::FinishAnswer(int from) {
     int end = RxCount;
     while (begin < end && IsLineEnd(RxBuffer[static_cast<std::size_t>(begin)])) ++begin;
     while (end > begin && (IsLineEnd(RxBuffer[static_cast<std::size_t>(end - 1)]) ||
-                           RxBuffer[static_cast<std::size_t>(end - 1)] == '>')) {
+                           RxBuffer[static_cast<std::size_t>(end - 1)] == kPrompt)) {
         --end;
     }
     std::copy(RxBuffer.begin() + begin, RxBuffer.begin() + end, DataBuffer.begin());
@@ -199,7 +199,7 @@ bool TextCommandLink::FinishAnswer(int from) {
     DataBuffer[static_cast<std::size_t>(RxCount)] = 0;
 
     const std::string_view payload = Payload();
-    if (payload.find("Error") != std::string_view::npos) {
+    if (payload.find(kErrorAnswer) != std::string_view::npos) {
         LogText("Error answer", Shown(payload));
         LastErrorText = maskedLine_.empty()
                             ? "\r" + std::string(SentLine()) + "\r" + std::string(payload)

@@ -24,6 +24,11 @@ public:
     static constexpr int kMaxLineLength = kRxBufferSize - 2;
     // Shown in place of a password command's argument, and of every text that may repeat it.
     static constexpr std::string_view kMask = " **********";
+    // The device's prompt: it closes every answer, so the link takes the first one after the
+    // echo as the answer's end.
+    static constexpr char kPrompt = '>';
+    // An answer whose payload holds this (case and all) is the device's error answer.
+    static constexpr std::string_view kErrorAnswer = "Error";
 
     // The base's open, then the wait for the device's command prompt (Login).
     std::string OpenComPort(int baud) override;

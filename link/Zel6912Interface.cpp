@@ -30,7 +30,7 @@ bool TZel6912Interface::CheckAnswer(bool quiet) {
         return false;
     }
     // After "#BD" the device talks at the new rate and sends no prompt.
-    const bool complete = got.back() == '>' || (RxCount >= kMinBpsAnswer && got.ends_with("bps"));
+    const bool complete = got.back() == kPrompt || (RxCount >= kMinBpsAnswer && got.ends_with("bps"));
     if (!complete) {
         if (!quiet) LogText("No '>' in answer", got);
         return false;

@@ -125,7 +125,7 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
             --echo;
             continue;
         }
-        if (byte == '>') break;
+        if (byte == kPrompt) break;
         if (++received > limit) {
             LogText("More data than the bank holds", std::to_string(received) + " bytes received");
             return failed;
@@ -142,7 +142,7 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
     }
     BytesTransferred = zel::SaturatedInt(received);
 
-    if (firstLine.starts_with("Error")) {
+    if (firstLine.starts_with(kErrorAnswer)) {
         LogText("Error answer", firstLine);
         LastErrorText = "\r" + std::string(SentLine()) + "\r" + firstLine;
         return failed;

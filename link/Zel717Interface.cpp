@@ -47,7 +47,7 @@ bool TZel717Interface::CheckAnswer(bool quiet) {
         if (!quiet) Log("No answer received");
         return false;
     }
-    if (got.back() != '>') {
+    if (got.back() != kPrompt) {
         if (!quiet) LogText("No '>' in answer", Shown(got));
         return false;
     }

@@ -2,14 +2,14 @@
 
 #include <pthread.h>
 
-#include <initializer_list>
+#include "platform/Signals.h"
 
 namespace zel {
 
 EndingSignalsHeld::EndingSignalsHeld() {
     sigset_t ending;
     sigemptyset(&ending);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+    for (int signal : kEndingSignals) sigaddset(&ending, signal);
     held_ = ::pthread_sigmask(SIG_BLOCK, &ending, &before_) == 0;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The signals that end a program by default (SIGINT, SIGTERM, SIGHUP, SIGQUIT) held back in
+// The signals that end a program by default (kEndingSignals) held back in
 // the calling thread for the life of the object, then let through: one that came meanwhile
 // acts once the object is gone, as it would have. Nested holds let them through only at the
 // end of the outermost.

@@ -27,7 +27,7 @@ extern "C" void WriteSignal(int signal) {
 
 }  // namespace
 
-SignalPipe::SignalPipe(std::initializer_list<int> numbers) {
+SignalPipe::SignalPipe(std::span<const int> numbers) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("The signal pipe could not be made.");

@@ -4,7 +4,7 @@
 // next runs. One instance at a time; its end restores the handlers it replaced.
 
 #include <csignal>
-#include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace zel {
@@ -13,7 +13,7 @@ class SignalPipe {
 public:
     // Installs the handler for each of `numbers`; throws std::runtime_error when the pipe or
     // a handler cannot be set up, or another SignalPipe is alive.
-    explicit SignalPipe(std::initializer_list<int> numbers);
+    explicit SignalPipe(std::span<const int> numbers);
     ~SignalPipe();
     SignalPipe(const SignalPipe&) = delete;
     SignalPipe& operator=(const SignalPipe&) = delete;

@@ -4,7 +4,7 @@
 // and lets the user change, and OK.
 //
 //     zel::AlarmEditor editor(document, mask, sensor, true, output,
-//                             {LoggingAvailable, smsAllowed});
+//                             {loggingAvailable, smsAllowed});
 //     ... the form shows editor.Boxes and editor.Edits and writes the user's ticks and texts back
 //     zel::AcceptResult ok = editor.Accept();
 //

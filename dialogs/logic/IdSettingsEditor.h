@@ -3,7 +3,7 @@
 // tag (name, code, unit, output id, decimals, factor and offset or boundaries where the family
 // has them), the rates of its sensor or averaging calculation, and whether it is logged.
 //
-//     zel::IdSettingsEditor editor(document, mask, sensor, true, output, LoggingAvailable);
+//     zel::IdSettingsEditor editor(document, mask, sensor, true, output, loggingAvailable);
 //     ... the form shows the fields and writes the user's texts and choices back
 //     zel::AcceptResult ok = editor.Accept();
 //

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "exchange/ZelConfig717.h"
+#include "link/RepeatedTexts.h"
 #include "platform/CodePages.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
@@ -49,10 +49,10 @@ std::string CutToTextLimit(std::string_view text, int size) {
 }
 
 std::string RepeatedTextRefusal(std::string_view text) {
-    const std::string_view stop = AnswerStopIn717(text);
-    if (stop.empty()) return {};
-    const char* key = IsControlByte717(stop) ? "TEXT_HOLDS_CONTROL_CHARACTER" : "TEXT_STOPS_ANSWER";
-    return FormatText(Text(key), {ShownAnswerStop717(stop)});
+    const RepeatedTextStop stop = StopInRepeatedText(text);
+    if (stop.Stop.empty()) return {};
+    const char* key = stop.ControlByte ? "TEXT_HOLDS_CONTROL_CHARACTER" : "TEXT_STOPS_ANSWER";
+    return FormatText(Text(key), {stop.Shown});
 }
 
 }  // namespace zel

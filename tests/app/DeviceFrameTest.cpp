@@ -99,7 +99,7 @@ private slots:
     void busyStartShowsTheWaitPageAndBusyEndRestoresTheCursor() {
         Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->setEnabled(false);
         {
-            zel::DeviceOperation operation(*form, "CONNECTING");
+            zel::DeviceOperation operation(form->Services(), "CONNECTING");
             QCOMPARE(form->CurrentPageId(), PageId::waitPage);
             QCOMPARE(Named<QLabel>(*Pages(*form).waitPage, "WaitLabel")->text(),
                      zel::KeyText("CONNECTING"));
@@ -139,7 +139,7 @@ private slots:
         TZelInterface::WaitResult result{};
         const auto start = std::chrono::steady_clock::now();
         {
-            zel::DeviceOperation operation(*form, "CONNECTING");
+            zel::DeviceOperation operation(form->Services(), "CONNECTING");
             QTimer::singleShot(20, form.get(), [this] {
                 QTest::mouseClick(Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN"),
                                   Qt::LeftButton);
@@ -158,7 +158,7 @@ private slots:
         bool abandoned = false;
         TZelInterface::WaitResult result{};
         {
-            zel::DeviceOperation operation(*form, "READING");
+            zel::DeviceOperation operation(form->Services(), "READING");
             QTimer::singleShot(20, form.get(), [this] {
                 form->LeaveDevicePage([this] {
                     form->SetMenuCaption("MAIN_MENU");
@@ -205,7 +205,7 @@ private slots:
         });
         zel::Metronome worker(milliseconds(1), std::make_unique<zel::QtStepTimer>());
         worker.Start([&] {
-            zel::DeviceCall call(*form);
+            zel::DeviceCall call(form->Services());
             events.push_back("step");
             worker.Stop();
             QTimer::singleShot(10, &select, [&] { select.click(); });

@@ -13,6 +13,7 @@
 #include "tests/uilogic/DialogWorld.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -44,7 +45,7 @@ private slots:
     void zel717LimitsAndOk() {
         DialogSeams seams;
         TAlarmForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level", true, *tank_,
-                        *level_, false);
+                        *level_, {LoggingAvailable, false});
         QCOMPARE(form.windowTitle(), QStringLiteral("ALARM_LBL: Level"));
         QCOMPARE(Named<QCheckBox>(form, "AlarmPulsLowLowCB")->text(),
                  QStringLiteral("ALARM_LOW_LOW"));
@@ -80,7 +81,7 @@ private slots:
         world_->document.SetDeviceType("ZEL8140", 2, 0);
         DialogSeams seams;
         TAlarmForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level", true, *tank_,
-                        *level_, true);
+                        *level_, {LoggingAvailable, true});
         QVERIFY(Named<QLineEdit>(form, "HysteresisEdit")->isEnabled());
         QVERIFY(zel::test::ShowActive(form));
         Named<QCheckBox>(form, "AlarmSMSCB")->click();
@@ -100,7 +101,7 @@ private slots:
         world_->document.SetDeviceType("ZEL93II", 3, 0);
         DialogSeams seams;
         TAlarmForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level", true, *tank_,
-                        *level_, true);
+                        *level_, {LoggingAvailable, true});
         QCOMPARE(Named<QCheckBox>(form, "AlarmPulsLowCB")->text(),
                  QStringLiteral("ALARM_PULS_LOW"));
         QCOMPARE(Named<QLabel>(form, "AlarmDelayLBL")->text(), QStringLiteral("ALARM_DELAY"));

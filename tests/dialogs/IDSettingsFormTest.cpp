@@ -20,6 +20,7 @@
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/RefusalNoteCheck.h"
 #include "ui/QtText.h"
+#include "ui/logic/MainGlobals.h"
 
 using zel::test::DialogSeams;
 using zel::test::DialogWorld;
@@ -47,7 +48,7 @@ private slots:
     void ratesLogAndOk() {
         DialogSeams seams;
         TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level", true,
-                             *tank_, *level_);
+                             *tank_, *level_, LoggingAvailable);
         QCOMPARE(form.windowTitle(), QStringLiteral("ID_SETTINGS_LBL: Level"));
         QCOMPARE(zel::test::RatesShown(form), QStringLiteral("MINUTES 15, SECONDS 30"));
         QVERIFY(Named<QLineEdit>(form, "NormalRateEdit")->isHidden() &&
@@ -97,7 +98,7 @@ private slots:
         tank_->NormalInterval = 40;
         DialogSeams seams;
         TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level", true,
-                             *tank_, *level_);
+                             *tank_, *level_, LoggingAvailable);
         QVERIFY(!Named<QLineEdit>(form, "NormalRateEdit")->isHidden() &&
                 Named<QComboBox>(form, "NormalRateCB")->isHidden());
         QCOMPARE(Named<QLineEdit>(form, "NormalRateEdit")->text(), QStringLiteral("40"));
@@ -144,8 +145,8 @@ private slots:
         for (const bool family2 : {false, true}) {
             if (family2) world_->document.SetDeviceType("ZEL717", 1, 2);
             DialogSeams seams;
-            TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level", true,
-                                 *tank_, *level_);
+            TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level",
+                                 true, *tank_, *level_, LoggingAvailable);
             QVERIFY(zel::test::ShowActive(form));
             QString why;
             auto* tag = Named<QLineEdit>(form, "TagNameEdit");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/ZelConfig717.h"
+#include "link/Zel717CommandLine.h"
 #include "model/Globals.h"
 #include "model/ZelDeviceParameter.h"
 #include "platform/MessageText.h"

@@ -1,18 +1,23 @@
 #pragma once
-// The window a watch runs in, as a test scripts it: idle at once, the test's clock, and what
-// the user does while the device answers (after each call under the busy cursor) or while the
-// window is served.
+// The window a watch runs in, as a test scripts it: idle at once, the test's clock, the cancel
+// flag of the test's links (its own when none is given), and what the user does while the
+// device answers (after each call under the busy cursor) or while the window is served.
 
+#include <atomic>
 #include <functional>
 #include <utility>
 
 #include "app/logic/workflows/DevicePolling.h"
+#include "app/logic/workflows/OperationToken.h"
 #include "platform/Clock.h"
 
 namespace zel::test {
 
 class ScriptedHost final : public PollingHost {
 public:
+    ScriptedHost() : cancel_(ownCancel_) {}
+    explicit ScriptedHost(std::atomic<bool>& cancel) : cancel_(cancel) {}
+
     DeviceActivity& Activity() override { return activity; }
     Clock& Time() override { return *clock; }
     void Pump(Millis upTo) override {
@@ -25,6 +30,8 @@ public:
     }
     unsigned LeaveCount() const override { return leaves; }
     void Step(const std::function<void()>& step) override { step(); }
+    OperationToken StartOperation() override { return OperationToken::Start(activity, cancel_); }
+    void CancelDeviceCall() override { cancel_ = true; }
 
     DeviceActivity activity;
     Clock* clock = &DefaultClock();
@@ -32,6 +39,10 @@ public:
     std::function<void()> afterBusy;
     // How often the user left a device page.
     unsigned leaves = 0;
+
+private:
+    std::atomic<bool> ownCancel_{false};
+    std::atomic<bool>& cancel_;
 };
 
 }  // namespace zel::test

@@ -24,6 +24,7 @@
 #include "model/ZelSensors.h"
 #include "tests/sim/SourcePaths.h"
 #include "tools/zelshots/ShotRegistry.h"
+#include "ui/logic/MainGlobals.h"
 
 namespace zel::shots {
 
@@ -148,13 +149,13 @@ QWidget* ShowTag(Context& c, TZelConfigXml& document) {
     TZelSensor& sensor = *document.Sensors->First();
     TZelInternalOutput& output = *sensor.Outputs->First();
     if constexpr (std::is_same_v<Form, TAlarmForm>)
-        return c.Keep(std::make_unique<TAlarmForm>(&c.Form, c.App.AllSeams(), document,
-                                                   CurrentDeviceType, output.Name, true, sensor,
-                                                   output, true));
+        return c.Keep(std::make_unique<TAlarmForm>(
+            &c.Form, c.App.AllSeams(), document, CurrentDeviceType, output.Name, true, sensor,
+            output, zel::AlarmConditions{LoggingAvailable, true}));
     else
         return c.Keep(std::make_unique<TIDSettingsForm>(&c.Form, c.App.AllSeams(), document,
                                                         CurrentDeviceType, output.Name, true,
-                                                        sensor, output));
+                                                        sensor, output, LoggingAvailable));
 }
 
 const Register kAlarm1(885, "alarm-family1",

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorOutput.h"
 #include "model/ZelActuatorOutputs.h"
@@ -114,12 +113,12 @@ bool SensorOnPort(const TZelConfigXml& document, std::string_view port) {
 }
 
 PassThroughSettings DeviceSettings(std::string_view deviceType, int major, int minor,
-                                   PassThroughSettings ids) {
+                                   PassThroughSettings ids, const TZelProgramXml* catalogue) {
     if (!ModelOffers(deviceType, &ModelTraits::PassThroughRates)) return ids;
     PassThroughSettings settings = ids;
-    if (ProgramXml != nullptr && ProgramXml->BaudRates && ids.Baud > 0) {
+    if (catalogue != nullptr && catalogue->BaudRates && ids.Baud > 0) {
         const TZelBaudRate* rate =
-            FindListItem(ProgramXml->BaudRates.get(), std::to_string(ids.Baud));
+            FindListItem(catalogue->BaudRates.get(), std::to_string(ids.Baud));
         settings.Baud = rate != nullptr ? ReadInt(rate->Name, 0) : 0;
     }
     if (major == 1 && minor < 8 && ids.Mode > 255) settings.Mode = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class TZelConfigXml;
+class TZelProgramXml;
 class TZelDeviceMask;
 class TZelTerminalType;
 
@@ -50,10 +51,10 @@ struct PassThroughSettings {
 };
 
 // The dialog's catalogue ids as the device takes them: on "ZEL70" and "ZEL62" a baud id above
-// 0 becomes the rate in bit/s that the catalogue's entry of that id names (0 when the
+// 0 becomes the rate in bit/s that the entry of that id in `catalogue` names (0 when the
 // catalogue has no such entry), and on configuration versions 1.0 to 1.7 a mode above 255
 // becomes 0. Other devices take the ids as they are.
 PassThroughSettings DeviceSettings(std::string_view deviceType, int major, int minor,
-                                   PassThroughSettings ids);
+                                   PassThroughSettings ids, const TZelProgramXml* catalogue);
 
 }  // namespace zel

@@ -20,6 +20,7 @@
 #include "platform/FolderWalk.h"
 #include "platform/LockHolders.h"
 #include "platform/MessageText.h"
+#include "platform/Signals.h"
 #include "platform/Text.h"
 
 namespace zel {
@@ -36,8 +37,6 @@ volatile sig_atomic_t g_promptActive = 0;
 volatile sig_atomic_t g_echoIsOff = 0;
 // Set when the program went on after a stop at the prompt: the prompt is shown again.
 volatile sig_atomic_t g_resumed = 0;
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 constexpr std::size_t kPromptSignalCount = std::size(kEndingSignals) + std::size(kStopSignals);
 
 // Whether the program runs in the background of the terminal that is its standard input (a

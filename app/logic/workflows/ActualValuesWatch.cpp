@@ -9,10 +9,10 @@
 
 namespace zel {
 
-ActualValuesWatch::ActualValuesWatch(const DocumentSlot& document, std::atomic<bool>& cancel,
-                                     PollingHost& host, ActualValuesListener& listener,
+ActualValuesWatch::ActualValuesWatch(const DocumentSlot& document, PollingHost& host,
+                                     ActualValuesListener& listener,
                                      std::unique_ptr<StepTimer> timer)
-    : DeviceWatch(document, cancel, host, Period, std::move(timer)), listener_(listener) {}
+    : DeviceWatch(document, host, Period, std::move(timer)), listener_(listener) {}
 
 void ActualValuesWatch::Start() {
     StartSteps([this] { UpdateActualValues(); });

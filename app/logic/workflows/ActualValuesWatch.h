@@ -4,7 +4,6 @@
 // rows (which then mark the last values as not current), disconnects the page, and only then
 // shows why, so the page never says it is connected under the failure.
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -33,7 +32,7 @@ class ActualValuesWatch final : public DeviceWatch {
 public:
     static constexpr std::chrono::milliseconds Period{5000};
 
-    ActualValuesWatch(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
+    ActualValuesWatch(const DocumentSlot& document, PollingHost& host,
                       ActualValuesListener& listener, std::unique_ptr<StepTimer> timer);
 
     void Start();

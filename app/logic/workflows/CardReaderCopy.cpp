@@ -19,8 +19,9 @@ std::string TargetError(const std::string& target, const AtomicFileWriter& out) 
 
 }  // namespace
 
-CardReaderCopy::CardReaderCopy(RemovableVolume card, std::string target, std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel), card_(std::move(card)), target_(std::move(target)) {}
+CardReaderCopy::CardReaderCopy(RemovableVolume card, std::string target,
+                               const OperationToken& operation)
+    : WorkflowCancel(operation), card_(std::move(card)), target_(std::move(target)) {}
 
 CardCopyOutcome CardReaderCopy::Run(WorkflowListener& listener) {
     CardCopyOutcome outcome;
@@ -46,7 +47,6 @@ CardCopyOutcome CardReaderCopy::Run(WorkflowListener& listener) {
     }
 
     listener.Status("SAVING");
-    flag_ = false;
     SdLogCopier copier(in, [&out](std::string_view bytes) { return out.Write(bytes); });
     copier.Cancel = &flag_;
     copier.Progress = [&listener, &copier](std::uint64_t chunks) {

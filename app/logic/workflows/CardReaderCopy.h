@@ -4,9 +4,9 @@
 // zel::SdLogCopier into the target written atomically. The copy reports its progress and owns
 // the cancel; the window keeps the card dialog, the file chooser and the messages.
 
-#include <atomic>
 #include <string>
 
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/WorkflowListener.h"
 #include "ui/logic/RemovableDrives.h"
 
@@ -27,7 +27,7 @@ public:
     // The log file a substation writes at the root of its card.
     static constexpr const char* LogFileName = "datalog.txt";
 
-    CardReaderCopy(RemovableVolume card, std::string target, std::atomic<bool>& cancel);
+    CardReaderCopy(RemovableVolume card, std::string target, const OperationToken& operation);
 
     // Status "SAVING" once both files are open, then the kilobytes copied after each chunk.
     // A source or target that cannot be opened fails before any status.

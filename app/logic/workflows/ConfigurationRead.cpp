@@ -22,11 +22,13 @@ bool ConnectAndReadConfiguration(TZelConfigXml& document, const TZelProgramXml* 
 }
 
 ConfigurationRead::ConfigurationRead(TZelConfigXml& document, const TZelProgramXml* catalogue,
-                                     ChosenLink link, std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel), document_(document), catalogue_(catalogue), link_(std::move(link)) {}
+                                     ChosenLink link, const OperationToken& operation)
+    : WorkflowCancel(operation),
+      document_(document),
+      catalogue_(catalogue),
+      link_(std::move(link)) {}
 
 bool ConfigurationRead::Run(WorkflowListener& listener) {
-    Begin();
     const bool read = ConnectAndReadConfiguration(document_, catalogue_, link_, flag_, listener);
     document_.CloseInterface();
     return read;

@@ -22,7 +22,7 @@ class ConfigurationRead : public WorkflowCancel {
 public:
     // The configuration is read against `catalogue`.
     ConfigurationRead(TZelConfigXml& document, const TZelProgramXml* catalogue, ChosenLink link,
-                      std::atomic<bool>& cancel);
+                      const OperationToken& operation);
 
     // Statuses "CONNECTING" and "READING"; true when the configuration was read. The link is
     // closed again either way.

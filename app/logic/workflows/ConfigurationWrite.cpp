@@ -31,8 +31,8 @@ private:
 
 ConfigurationWrite::ConfigurationWrite(TZelConfigXml& document, TZelDeviceMask* mask,
                                        TZelProgramXml* catalogue, ChosenLink link, int accessLevel,
-                                       std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel),
+                                       const OperationToken& operation)
+    : WorkflowCancel(operation),
       document_(document),
       mask_(mask),
       catalogue_(catalogue),
@@ -41,7 +41,6 @@ ConfigurationWrite::ConfigurationWrite(TZelConfigXml& document, TZelDeviceMask* 
 
 WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
     WriteOutcome outcome;
-    Begin();
     listener.Status("VALIDATING");
     bool valid = false;
     listener.FillsIn(document_,

@@ -5,9 +5,9 @@
 // stays live until the first command or transfer that changes the device, and is locked from
 // there on.
 
-#include <atomic>
 #include <string>
 
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
@@ -33,7 +33,7 @@ public:
     // The document is checked against `mask` and `catalogue` first. `accessLevel` 2 may
     // overwrite the system information of a family that keeps one.
     ConfigurationWrite(TZelConfigXml& document, TZelDeviceMask* mask, TZelProgramXml* catalogue,
-                       ChosenLink link, int accessLevel, std::atomic<bool>& cancel);
+                       ChosenLink link, int accessLevel, const OperationToken& operation);
 
     // Statuses "VALIDATING", "CONNECTING", "WRITING"; asks "OVERWRITE_SYSINFO" where allowed;
     // reports CancelLocked("WRITE_CANNOT_BE_CANCELLED") just before the device first changes.

@@ -21,12 +21,14 @@ std::chrono::sys_seconds Midnight(std::chrono::year_month_day day) {
 }  // namespace
 
 DataDownload::DataDownload(TZelConfigXml& document, const TZelProgramXml* catalogue,
-                           ChosenLink link, std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel), document_(document), catalogue_(catalogue), link_(std::move(link)) {}
+                           ChosenLink link, const OperationToken& operation)
+    : WorkflowCancel(operation),
+      document_(document),
+      catalogue_(catalogue),
+      link_(std::move(link)) {}
 
 DownloadOutcome DataDownload::Run(const DownloadRequest& request, WorkflowListener& listener) {
     DownloadOutcome outcome;
-    Begin();
     // Without the folder the records pass through, the whole transfer would run only to fail
     // at its end, in words that blame the device.
     if (FamilyOffers(document_.DeviceFamily, &FamilyTraits::DownloadThroughTempFolder)) {

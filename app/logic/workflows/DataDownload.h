@@ -2,11 +2,11 @@
 // Downloading logged data into a file: connect, read the configuration where the family's
 // download needs it, then the records of the window into the file; the link is closed again.
 
-#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
 
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
@@ -38,7 +38,7 @@ class DataDownload : public WorkflowCancel {
 public:
     // A configuration read in it is read against `catalogue`.
     DataDownload(TZelConfigXml& document, const TZelProgramXml* catalogue, ChosenLink link,
-                 std::atomic<bool>& cancel);
+                 const OperationToken& operation);
 
     // Statuses "CONNECTING" and "SEARCHING"; the transfer reported with its start and end.
     DownloadOutcome Run(const DownloadRequest& request, WorkflowListener& listener);

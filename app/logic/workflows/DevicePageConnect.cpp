@@ -7,13 +7,15 @@
 namespace zel {
 
 DevicePageConnect::DevicePageConnect(TZelConfigXml& document, const TZelProgramXml* catalogue,
-                                     ChosenLink link, std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel), document_(document), catalogue_(catalogue), link_(std::move(link)) {}
+                                     ChosenLink link, const OperationToken& operation)
+    : WorkflowCancel(operation),
+      document_(document),
+      catalogue_(catalogue),
+      link_(std::move(link)) {}
 
 DevicePageLink DevicePageConnect::Run(const DevicePageRequest& request,
                                       WorkflowListener& listener) {
     DevicePageLink link;
-    Begin();
     listener.Status("CONNECTING");
     const bool connected =
         document_.Connect(link_.Kind, link_.Target, link_.BaudRate, link_.Number, &flag_);

@@ -4,10 +4,10 @@
 // page that cannot open, or that the user left meanwhile, finds the link closed again; the
 // window only shows the failure and goes back.
 
-#include <atomic>
 #include <functional>
 #include <string>
 
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
@@ -46,7 +46,7 @@ class DevicePageConnect : public WorkflowCancel {
 public:
     // A configuration read in it is read against `catalogue`.
     DevicePageConnect(TZelConfigXml& document, const TZelProgramXml* catalogue, ChosenLink link,
-                      std::atomic<bool>& cancel);
+                      const OperationToken& operation);
 
     // Status "CONNECTING", then with a read "READING", the items reported replaced just before
     // it and the configuration kept after it.

@@ -6,9 +6,9 @@
 
 namespace zel {
 
-DeviceWatch::DeviceWatch(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
+DeviceWatch::DeviceWatch(const DocumentSlot& document, PollingHost& host,
                          std::chrono::milliseconds period, std::unique_ptr<StepTimer> timer)
-    : WorkflowCancel(cancel), host_(host), worker_(period, std::move(timer)), document_(document) {}
+    : host_(host), worker_(period, std::move(timer)), document_(document) {}
 
 void DeviceWatch::StartSteps(std::function<void()> step) {
     worker_.Start([this, step = std::move(step)] { host_.Step(step); });
@@ -16,7 +16,7 @@ void DeviceWatch::StartSteps(std::function<void()> step) {
 
 void DeviceWatch::StopThen(std::function<void()> whenIdle) {
     worker_.Stop();
-    if (host_.Activity().Busy()) Cancel();
+    if (host_.Activity().Busy()) host_.CancelDeviceCall();
     host_.WhenIdle(std::move(whenIdle));
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // What the watches behind a refreshing device page (actual values, terminal, GSM signal, GPS)
-// share: the window they run in, the window's document and the cancel flag of its link, a
-// worker that runs their step, a pause that keeps the window responsive, and one exchange of a
-// step with the device.
+// share: the window they run in (which holds the cancel flag of the document's link), the
+// window's document, a worker that runs their step, a pause that keeps the window responsive,
+// and one exchange of a step with the device.
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -13,7 +12,7 @@
 #include "app/logic/workflows/ConfigurationSlots.h"
 #include "app/logic/workflows/DeviceActivity.h"
 #include "app/logic/workflows/Metronome.h"
-#include "app/logic/workflows/WorkflowListener.h"
+#include "app/logic/workflows/OperationToken.h"
 #include "platform/Clock.h"
 
 class TZelConfigXml;
@@ -38,11 +37,16 @@ public:
     virtual unsigned LeaveCount() const = 0;
     // Runs a worker's step; what it throws is shown instead of escaping the event loop.
     virtual void Step(const std::function<void()>& step) = 0;
+    // The one start of a device operation (zel::OperationToken): refused while a device call
+    // is on the stack; otherwise the cancel flag lowered.
+    virtual OperationToken StartOperation() = 0;
+    // The device call under way is asked to end: the cancel flag raised, its waits end soon.
+    virtual void CancelDeviceCall() = 0;
 };
 
 // What the four watches share. A watch lives as long as its window; its worker starts with a
 // visit of the page and stops when the page is left.
-class DeviceWatch : public WorkflowCancel {
+class DeviceWatch {
 public:
     DeviceWatch(const DeviceWatch&) = delete;
     DeviceWatch& operator=(const DeviceWatch&) = delete;
@@ -54,8 +58,8 @@ public:
     const Metronome& Worker() const { return worker_; }
 
 protected:
-    DeviceWatch(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
-                std::chrono::milliseconds period, std::unique_ptr<StepTimer> timer);
+    DeviceWatch(const DocumentSlot& document, PollingHost& host, std::chrono::milliseconds period,
+                std::unique_ptr<StepTimer> timer);
     ~DeviceWatch() = default;
 
     // `step` one period from now, and one period after each step returned, through the host.

@@ -15,7 +15,6 @@
 #include "dialogs/logic/KeyValueRows.h"
 #include "dialogs/logic/TagItems.h"
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutput.h"
@@ -38,7 +37,6 @@
 #include "model/ZelSensors.h"
 #include "model/ZelSubStation.h"
 #include "platform/Text.h"
-#include "ui/logic/MainGlobals.h"
 
 namespace zel {
 namespace {
@@ -232,12 +230,12 @@ void EditingFlow::ParametersOKBTNlick() {
 void EditingFlow::AdvancedConfigBTNClick() {
     if (Document() == nullptr) return;
     const int family = Document()->DeviceFamily;
-    if (AdvancedPageAsksPassword(family, AccessLevel) && !view_.AskAccessLevel()) return;
+    if (AdvancedPageAsksPassword(family, operation_.AccessLevel) && !view_.AskAccessLevel()) return;
     const bool hasSystemInfo =
         Document()->Parameters &&
         TZelXmlNode::FindById(Document()->Parameters->Child.get(), kSystemInfoGroup) != nullptr;
     const SystemInfoListState state =
-        SystemInfoListFor(family, AccessLevel, hasSystemInfo, OperationMode);
+        SystemInfoListFor(family, operation_.AccessLevel, hasSystemInfo, operation_.Mode);
     view_.ShowSystemInfoList(state.Enabled, state.Visible);
     const SubPage* row = SubPageOf(PageId::advancedPage);
     if (row != nullptr) ShowSubPage(PageId::advancedPage, row->Level);
@@ -252,8 +250,8 @@ void EditingFlow::ApplyStationButtonRule() {
 void EditingFlow::SystemNameChange() {
     const std::string name = view_.StationPage().Fields.SystemName;
     if (Document() != nullptr) Document()->Name = name;
-    if (StationFollowsDocument(CurrentSubStation, LinkKind, OperationMode))
-        CurrentSubStation->Name = name;
+    if (StationFollowsDocument(operation_.Station, operation_.LinkKind, operation_.Mode))
+        operation_.Station->Name = name;
     view_.SetStationCaption(name);
     ApplyStationButtonRule();
 }
@@ -271,8 +269,9 @@ void EditingFlow::DataSendDelayChange() {
 }
 
 void EditingFlow::ProviderCBChange(const std::string& providerId) {
-    const TZelProvider* provider = ProgramXml != nullptr && !providerId.empty()
-                                       ? FindListItem(ProgramXml->Providers.get(), providerId)
+    const TZelProgramXml* catalogue = configuration_.Catalogue.get();
+    const TZelProvider* provider = catalogue != nullptr && !providerId.empty()
+                                       ? FindListItem(catalogue->Providers.get(), providerId)
                                        : nullptr;
     if (!ProviderHasPresets(provider)) return;
     if (!view_.AskYesNo(Text("LOAD_PROVIDER_DEFAULTS"))) {

@@ -1,7 +1,7 @@
 #pragma once
-// Editing the configuration (the window's document, against its device mask) from the configuration
-// pages: the sub-pages of the configuration menu and the modem menu entered and left with
-// their undo; the station's fields; sensors added from their drivers, changed in the sensor
+// Editing the configuration (the window's document, against its device mask and catalogue) from the
+// configuration pages: the sub-pages of the configuration menu and the modem menu entered and left
+// with their undo; the station's fields; sensors added from their drivers, changed in the sensor
 // dialog or removed with their outputs; values added (a further sensor output, a calculation,
 // an averaging calculation), changed in their dialogs or removed with whatever referred to
 // them; tags opened by column; parameter rows edited in place; data outputs and analog outputs.
@@ -27,12 +27,13 @@
 #include <vector>
 
 #include "app/logic/rows/CatalogueChoices.h"
-#include "app/logic/workflows/ConfigurationSlots.h"
-#include "app/logic/workflows/EditingView.h"
 #include "app/logic/rows/OutputLists.h"
 #include "app/logic/rows/ParameterEntry.h"
 #include "app/logic/rows/ParameterLists.h"
 #include "app/logic/rows/TagRows.h"
+#include "app/logic/workflows/ConfigurationSlots.h"
+#include "app/logic/workflows/EditingView.h"
+#include "app/logic/workflows/OperationSlots.h"
 
 namespace zel {
 
@@ -40,8 +41,9 @@ struct SubPage;
 
 class EditingFlow {
 public:
-    EditingFlow(EditingView& view, ConfigurationSlots configuration)
-        : view_(view), configuration_(configuration) {}
+    // `operation`: the link choice and the access level, as the window holds them.
+    EditingFlow(EditingView& view, ConfigurationSlots configuration, OperationSlots operation)
+        : view_(view), configuration_(configuration), operation_(operation) {}
 
     EditingFlow(const EditingFlow&) = delete;
     EditingFlow& operator=(const EditingFlow&) = delete;
@@ -134,6 +136,7 @@ private:
 
     EditingView& view_;
     ConfigurationSlots configuration_;
+    OperationSlots operation_;
 };
 
 }  // namespace zel

@@ -9,15 +9,14 @@ namespace zel {
 
 FirmwareUpgrade::FirmwareUpgrade(TZelConfigXml& document, TZelDeviceMask* const& mask,
                                  TZelProgramXml* catalogue, ChosenLink link,
-                                 std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel),
+                                 const OperationToken& operation)
+    : WorkflowCancel(operation),
       document_(document),
       mask_(mask),
       catalogue_(catalogue),
       link_(std::move(link)) {}
 
 FirmwareOutcome FirmwareUpgrade::Run(FirmwareListener& listener) {
-    Begin();
     FirmwareOutcome outcome = RunFirmwareUpgrade(document_.DeviceFamily, *this, listener);
     if (outcome.Ran) document_.CloseInterface();
     return outcome;

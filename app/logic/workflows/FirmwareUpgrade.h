@@ -3,10 +3,10 @@
 // over the document's own operations on the chosen link; the window answers the user's part
 // and shows what the listener hears. The link is closed again once the sequence ran.
 
-#include <atomic>
 #include <string>
 
 #include "app/logic/workflows/FirmwareSequence.h"
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
@@ -21,7 +21,7 @@ public:
     // own, which the user's choice of the device type sets during the sequence) and
     // `catalogue`.
     FirmwareUpgrade(TZelConfigXml& document, TZelDeviceMask* const& mask, TZelProgramXml* catalogue,
-                    ChosenLink link, std::atomic<bool>& cancel);
+                    ChosenLink link, const OperationToken& operation);
 
     FirmwareOutcome Run(FirmwareListener& listener);
 

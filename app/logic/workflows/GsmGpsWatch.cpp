@@ -8,10 +8,9 @@
 
 namespace zel {
 
-GsmSignalWatch::GsmSignalWatch(const DocumentSlot& document, std::atomic<bool>& cancel,
-                               PollingHost& host, GsmSignalListener& listener,
-                               std::unique_ptr<StepTimer> timer)
-    : DeviceWatch(document, cancel, host, Period, std::move(timer)), listener_(listener) {}
+GsmSignalWatch::GsmSignalWatch(const DocumentSlot& document, PollingHost& host,
+                               GsmSignalListener& listener, std::unique_ptr<StepTimer> timer)
+    : DeviceWatch(document, host, Period, std::move(timer)), listener_(listener) {}
 
 void GsmSignalWatch::Start() {
     bandErrorShown_ = false;
@@ -140,16 +139,17 @@ void GsmSignalWatch::SendSelection(const std::function<bool(TZelConfigXml&)>& se
 void GsmSignalWatch::Close(std::function<void()> then) {
     // A step under way ends first; the link stays open for the GSM menu.
     StopThen([this, then = std::move(then)] {
-        // The cancel was meant for that step only: the menu goes on with the link.
-        flag_ = false;
+        // The cancel was meant for that step only: the menu goes on with the link, as an
+        // operation of its own.
+        host_.StartOperation();
         CloseInternalPort();
         then();
     });
 }
 
-GpsWatch::GpsWatch(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
-                   GpsListener& listener, std::unique_ptr<StepTimer> timer)
-    : DeviceWatch(document, cancel, host, Period, std::move(timer)), listener_(listener) {}
+GpsWatch::GpsWatch(const DocumentSlot& document, PollingHost& host, GpsListener& listener,
+                   std::unique_ptr<StepTimer> timer)
+    : DeviceWatch(document, host, Period, std::move(timer)), listener_(listener) {}
 
 bool GpsWatch::Readable(const TZelConfigXml& document) {
     const FamilyTraits* traits = FamilyTraitsOf(document.DeviceFamily);

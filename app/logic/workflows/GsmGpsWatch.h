@@ -4,15 +4,14 @@
 // the window only shows it. A step is skipped while another exchange runs (its waits pump
 // events); a failed reading is shown and the page left.
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/logic/workflows/DevicePolling.h"
 #include "app/logic/rules/GsmGpsRules.h"
+#include "app/logic/workflows/DevicePolling.h"
 
 namespace zel {
 
@@ -42,8 +41,8 @@ class GsmSignalWatch final : public DeviceWatch {
 public:
     static constexpr std::chrono::milliseconds Period{2500};
 
-    GsmSignalWatch(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
-                   GsmSignalListener& listener, std::unique_ptr<StepTimer> timer);
+    GsmSignalWatch(const DocumentSlot& document, PollingHost& host, GsmSignalListener& listener,
+                   std::unique_ptr<StepTimer> timer);
 
     // The pause before a reading and the one before a selection goes out.
     Millis ReadPause{500};
@@ -61,8 +60,8 @@ public:
     void SelectProvider(int row);
     void SelectBand(int row);
     // Back to the GSM menu: the worker stops and a step under way is cancelled; once it has
-    // returned, the modem's internal port is closed (the link stays open for the menu) and
-    // `then` runs.
+    // returned, the menu starts as an operation of its own (the host's StartOperation), the
+    // modem's internal port is closed (the link stays open for the menu) and `then` runs.
     void Close(std::function<void()> then);
 
 private:
@@ -97,8 +96,8 @@ class GpsWatch final : public DeviceWatch {
 public:
     static constexpr std::chrono::milliseconds Period{2500};
 
-    GpsWatch(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
-             GpsListener& listener, std::unique_ptr<StepTimer> timer);
+    GpsWatch(const DocumentSlot& document, PollingHost& host, GpsListener& listener,
+             std::unique_ptr<StepTimer> timer);
 
     Millis ReadPause{500};
 

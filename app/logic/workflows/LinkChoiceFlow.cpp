@@ -39,7 +39,7 @@ void LinkChoiceFlow::SetOperationBranch(int mode, std::function<void()> branch) 
 
 ChosenLink LinkChoiceFlow::CurrentLink() { return {LinkKind, LinkTarget, BaudRate, LinkNumber}; }
 
-void LinkChoiceFlow::StartOperation(int mode) {
+void LinkChoiceFlow::ChooseLinkFor(int mode) {
     const OperationStart* start = OperationStartOf(mode);
     if (start == nullptr) return;
     OperationMode = mode;

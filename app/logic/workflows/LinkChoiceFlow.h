@@ -42,7 +42,7 @@ public:
     // ---- Starting ----
     // An operation button (LinkChoice.h OperationStartOf): the pending operation, the menu
     // caption, then the link-kind page (or the port page of a direct link).
-    void StartOperation(int mode);
+    void ChooseLinkFor(int mode);
     // A new substation entry ("NEW") in the settings, read over the direct cable.
     void ConfigureNewSubstationBTNClick();
     // The parameters of sensor `sensorId` are to be read from the device (omSensorParameters),

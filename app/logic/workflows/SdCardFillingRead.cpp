@@ -8,11 +8,13 @@
 namespace zel {
 
 SdCardFillingRead::SdCardFillingRead(TZelConfigXml& document, const TZelProgramXml* catalogue,
-                                     ChosenLink link, std::atomic<bool>& cancel)
-    : WorkflowCancel(cancel), document_(document), catalogue_(catalogue), link_(std::move(link)) {}
+                                     ChosenLink link, const OperationToken& operation)
+    : WorkflowCancel(operation),
+      document_(document),
+      catalogue_(catalogue),
+      link_(std::move(link)) {}
 
 SdCardFillingOutcome SdCardFillingRead::Run(WorkflowListener& listener) {
-    Begin();
     bool ok = ConnectAndReadConfiguration(document_, catalogue_, link_, flag_, listener);
     int percent = 0;
     int kilobytes = 0;

@@ -2,10 +2,9 @@
 // How full the SD card inside a substation is: connect over the chosen link, read the
 // configuration, ask for the card's filling, close the link.
 
-#include <atomic>
-
-#include "app/logic/workflows/DevicePageConnect.h"
 #include "app/logic/rows/SdCardFilling.h"
+#include "app/logic/workflows/DevicePageConnect.h"
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
@@ -21,7 +20,7 @@ class SdCardFillingRead : public WorkflowCancel {
 public:
     // The configuration is read against `catalogue` first.
     SdCardFillingRead(TZelConfigXml& document, const TZelProgramXml* catalogue, ChosenLink link,
-                      std::atomic<bool>& cancel);
+                      const OperationToken& operation);
 
     // Statuses "CONNECTING", "READING" (zel::ConnectAndReadConfiguration) and "SEARCHING".
     SdCardFillingOutcome Run(WorkflowListener& listener);

@@ -37,9 +37,9 @@ std::string SondePortName(const TZelSensor& sensor, const TZelDeviceMask* mask, 
 
 SensorParametersRead::SensorParametersRead(TZelConfigXml& document, const TZelProgramXml* catalogue,
                                            const TZelDeviceMask* mask, ChosenLink link,
-                                           std::atomic<bool>& cancel, Clock& clock,
+                                           const OperationToken& operation, Clock& clock,
                                            std::function<void()> pump)
-    : WorkflowCancel(cancel),
+    : WorkflowCancel(operation),
       document_(document),
       catalogue_(catalogue),
       mask_(mask),
@@ -50,7 +50,6 @@ SensorParametersRead::SensorParametersRead(TZelConfigXml& document, const TZelPr
 SensorProbeOutcome SensorParametersRead::Run(const std::string& sensorId,
                                              WorkflowListener& listener) {
     SensorProbeOutcome outcome;
-    Begin();
     if (SensorOf(document_, sensorId) == nullptr) {
         outcome.Error = Text("GET_SENSOR_PARAMETERS_FAILED");
         return outcome;

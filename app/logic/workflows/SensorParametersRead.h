@@ -4,10 +4,10 @@
 // the probe), the pass-through to the sensor's port opens, zel::SondeProbe rebuilds the
 // sensor's outputs, and the link is closed again. The window then refreshes its lists.
 
-#include <atomic>
 #include <functional>
 #include <string>
 
+#include "app/logic/workflows/OperationToken.h"
 #include "app/logic/workflows/SondeProbe.h"
 #include "app/logic/workflows/WorkflowListener.h"
 #include "platform/Clock.h"
@@ -30,8 +30,8 @@ public:
     // `catalogue` the catalogue it is edited with and `mask` its device mask there. The sonde's
     // pauses run on `clock` with `pump` serving the window between its slices.
     SensorParametersRead(TZelConfigXml& document, const TZelProgramXml* catalogue,
-                         const TZelDeviceMask* mask, ChosenLink link, std::atomic<bool>& cancel,
-                         Clock& clock, std::function<void()> pump);
+                         const TZelDeviceMask* mask, ChosenLink link,
+                         const OperationToken& operation, Clock& clock, std::function<void()> pump);
 
     SondeProbe::Timings Timings;
 

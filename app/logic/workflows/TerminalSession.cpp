@@ -9,10 +9,9 @@
 
 namespace zel {
 
-TerminalSession::TerminalSession(const DocumentSlot& document, std::atomic<bool>& cancel,
-                                 PollingHost& host, TerminalListener& listener,
-                                 std::unique_ptr<StepTimer> timer)
-    : DeviceWatch(document, cancel, host, Period, std::move(timer)), listener_(listener) {}
+TerminalSession::TerminalSession(const DocumentSlot& document, PollingHost& host,
+                                 TerminalListener& listener, std::unique_ptr<StepTimer> timer)
+    : DeviceWatch(document, host, Period, std::move(timer)), listener_(listener) {}
 
 bool TerminalSession::HasInternalPorts(const TZelConfigXml& document) {
     const FamilyTraits* traits = FamilyTraitsOf(document.DeviceFamily);
@@ -21,9 +20,9 @@ bool TerminalSession::HasInternalPorts(const TZelConfigXml& document) {
 }
 
 void TerminalSession::Start() {
-    // The page's own work starts: a Cancel of the read that opened it (the page opens on the
-    // bare link all the same) must not hold back what the user types.
-    Begin();
+    // The page's own work starts as an operation of its own: a Cancel of the read that opened
+    // it (the page opens on the bare link all the same) must not hold back what the user types.
+    if (!host_.StartOperation()) return;
     StartSteps([this] { ReadTerminalInput(); });
 }
 

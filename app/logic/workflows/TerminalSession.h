@@ -6,7 +6,6 @@
 // Terminal traffic never reaches the communication log: users type the passwords of sensors
 // and devices here.
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -37,12 +36,14 @@ public:
     // A device that never stops sending still lets the window breathe between steps.
     static constexpr std::size_t MostBytesPerStep = 4096;
 
-    TerminalSession(const DocumentSlot& document, std::atomic<bool>& cancel, PollingHost& host,
-                    TerminalListener& listener, std::unique_ptr<StepTimer> timer);
+    TerminalSession(const DocumentSlot& document, PollingHost& host, TerminalListener& listener,
+                    std::unique_ptr<StepTimer> timer);
 
     // Whether a device of the document's family has internal ports to list and open.
     static bool HasInternalPorts(const TZelConfigXml& document);
 
+    // The page's work, as an operation of its own (the host's StartOperation): nothing while a
+    // device call runs.
     void Start();
     // What the device sent since the last step.
     void ReadTerminalInput();

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/MessageText.h"
+#include "app/logic/workflows/OperationToken.h"
 
 class TZelConfigXml;
 
@@ -60,26 +60,26 @@ public:
     virtual bool Abandoned() const { return false; }
 };
 
-// The cancel flag a workflow hands to the link's waits. A Cancel belongs to the operation it
-// was pressed in: every workflow lowers the flag as it starts (the window starts none while a
-// device call runs, so a cancel raised to end that call stays raised until it has returned),
-// and its failure counts as cancelled only when the flag went up during its own run.
+// The cancel of a one-shot workflow: the token of the operation the window started for it
+// (zel::OperationToken, which lowered the flag), handed to the link's waits. A Cancel belongs
+// to the operation it was pressed in: the workflow's failure counts as cancelled only when the
+// flag went up during its own run.
 class WorkflowCancel {
 public:
-    explicit WorkflowCancel(std::atomic<bool>& flag) : flag_(flag) {}
-    void Cancel() { flag_ = true; }
-    bool Cancelled() const { return flag_; }
+    // `token` must be a started one (std::logic_error otherwise).
+    explicit WorkflowCancel(const OperationToken& token) : token_(token), flag_(token.Flag()) {}
+    void Cancel() { token_.Cancel(); }
+    bool Cancelled() const { return token_.Cancelled(); }
 
 protected:
-    // The operation starts: an earlier operation's Cancel is not this one's.
-    void Begin() { flag_ = false; }
     // What a failure of this operation says: `failure`, or the cancel's text (the text of
     // `cancelKey`) when Cancel was pressed during the operation.
     std::string FailureOrCancel(std::string failure,
                                 std::string_view cancelKey = "OPERATION_CANCELLED") const {
-        return Cancelled() ? Text(cancelKey) : std::move(failure);
+        return token_.End(std::move(failure), cancelKey).Text;
     }
 
+    OperationToken token_;
     std::atomic<bool>& flag_;
 };
 

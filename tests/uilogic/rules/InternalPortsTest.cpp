@@ -209,7 +209,6 @@ TEST(InternalPortsTest, ConvertsTheIdsForTheDevice) {
         rate->Name = name;
         catalogue.BaudRates->Add(std::move(rate));
     }
-    ProgramXml = &catalogue;
     const struct {
         const char* what;
         const char* deviceType;
@@ -229,7 +228,8 @@ TEST(InternalPortsTest, ConvertsTheIdsForTheDevice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const PassThroughSettings sent = DeviceSettings(c.deviceType, c.major, c.minor, c.ids);
+        const PassThroughSettings sent =
+            DeviceSettings(c.deviceType, c.major, c.minor, c.ids, &catalogue);
         EXPECT_EQ(sent.Mode, c.sent.Mode);
         EXPECT_EQ(sent.Baud, c.sent.Baud);
     }

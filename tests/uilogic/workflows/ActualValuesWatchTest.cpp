@@ -53,8 +53,7 @@ protected:
 
         auto owned = std::make_unique<ManualTimer>();
         timer = owned.get();
-        watch =
-            std::make_unique<ActualValuesWatch>(doc, bench.cancel, host, page, std::move(owned));
+        watch = std::make_unique<ActualValuesWatch>(doc, host, page, std::move(owned));
     }
     ~ActualValuesWatchTest() override { doc->CloseInterface(); }
 
@@ -65,7 +64,7 @@ protected:
     Family1Bench bench;
     DocumentSlot doc = std::make_unique<TZelConfigXml>();
     const TZelInternalOutput* level = nullptr;
-    ScriptedHost host;
+    ScriptedHost host{bench.cancel};
     RecordedPage page{level};
     ManualTimer* timer = nullptr;
     std::unique_ptr<ActualValuesWatch> watch;

@@ -14,6 +14,7 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/sim/TempFolder.h"
+#include "tests/uilogic/StartedOperation.h"
 #include "tests/uilogic/WorkflowRecorder.h"
 
 namespace zel::test {
@@ -35,7 +36,7 @@ struct Card {
         return {folder.File("card"), folder.File("no-such-device"), "sdb"};
     }
     CardCopyOutcome Copy(const std::string& target) {
-        CardReaderCopy copy(Volume(), target, cancel);
+        CardReaderCopy copy(Volume(), target, StartedOperation(cancel));
         return copy.Run(view);
     }
 
@@ -60,7 +61,8 @@ TEST(CardReaderCopy, ACancelKeepsWhatWasCopied) {
     std::string log = "ZEL log\r\n";
     while (log.size() < 300000) log += "d;24/1/1 10:00;1.5\r\n";
     Card card(log);
-    CardReaderCopy copy(card.Volume(), card.folder.File("saved.txt"), card.cancel);
+    CardReaderCopy copy(card.Volume(), card.folder.File("saved.txt"),
+                        StartedOperation(card.cancel));
     card.view.At = "copied SAVING 64";
     card.view.Action = [&copy] { copy.Cancel(); };
     const CardCopyOutcome outcome = copy.Run(card.view);

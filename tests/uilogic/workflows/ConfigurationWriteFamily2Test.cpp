@@ -18,6 +18,7 @@
 #include "tests/exchange/Family2World.h"
 #include "tests/exchange/ShippedCatalogue.h"
 #include "tests/sim/Family2FieldStation.h"
+#include "tests/uilogic/StartedOperation.h"
 #include "tests/uilogic/WorkflowRecorder.h"
 
 namespace zel::test {
@@ -57,7 +58,8 @@ public:
 
     WriteOutcome Run() {
         ConfigurationWrite write(doc, CurrentDeviceType, ProgramXml,
-                                 {TZelInterface::kLinkSerial, "ttyS0", 19200, ""}, 1, cancel);
+                                 {TZelInterface::kLinkSerial, "ttyS0", 19200, ""}, 1,
+                                 StartedOperation(cancel));
         write_ = &write;
         const WriteOutcome outcome = write.Run(view);
         write_ = nullptr;

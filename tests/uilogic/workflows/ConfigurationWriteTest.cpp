@@ -14,6 +14,7 @@
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
+#include "tests/uilogic/StartedOperation.h"
 
 namespace zel::test {
 namespace {
@@ -49,7 +50,7 @@ TEST(ConfigurationWrite, CancelIsLockedJustBeforeTheImageGoes) {
         bench.doc.Name = "Lakeside";
         const int configs = bench.device.ConfigCommits();
         ConfigurationWrite write(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
-                                 1, bench.cancelFlag);
+                                 1, StartedOperation(bench.cancelFlag));
         bench.view.At = row.cancelAt;
         bench.view.Action = [&write] { write.Cancel(); };
         const WriteOutcome outcome = write.Run(bench.view);
@@ -70,7 +71,7 @@ TEST(ConfigurationWrite, AnInvalidConfigurationSendsNothing) {
     bench.doc.Sensors->First()->Driver = "9999";
     const std::size_t frames = bench.device.Received().size();
     ConfigurationWrite write(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(), 2,
-                             bench.cancelFlag);
+                             StartedOperation(bench.cancelFlag));
     const WriteOutcome outcome = write.Run(bench.view);
     EXPECT_EQ(outcome.Ended, WriteResult::Invalid);
     EXPECT_FALSE(outcome.Validation.empty());
@@ -84,7 +85,7 @@ TEST(ConfigurationWrite, AtLevelTwoTheSystemInformationIsOfferedFirst) {
     const int configs = bench.device.ConfigCommits();
     // No: the configuration alone.
     ConfigurationWrite write(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(), 2,
-                             bench.cancelFlag);
+                             StartedOperation(bench.cancelFlag));
     EXPECT_EQ(write.Run(bench.view).Ended, WriteResult::Written);
     // Asked while Cancel is still live: nothing has changed the device yet.
     EXPECT_EQ(bench.view.Log, (Log{"status VALIDATING", "status CONNECTING", "status WRITING",
@@ -108,7 +109,7 @@ TEST(ConfigurationWrite, ARefusedIdentificationHadNothingWritten) {
     const int configs = bench.device.ConfigCommits();
     bench.device.GetFaults().nakCodes[code935xx::GimmeSys] = 1000;
     ConfigurationWrite write(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(), 1,
-                             bench.cancelFlag);
+                             StartedOperation(bench.cancelFlag));
     const WriteOutcome outcome = write.Run(bench.view);
     EXPECT_EQ(outcome.Ended, WriteResult::Failed);
     EXPECT_TRUE(outcome.WriteAttempted);
@@ -122,7 +123,7 @@ TEST(ConfigurationWrite, AFailedConnectAsksNothing) {
     WorkflowBench bench;
     const std::size_t frames = bench.device.Received().size();
     ConfigurationWrite write(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Unreachable(),
-                             2, bench.cancelFlag);
+                             2, StartedOperation(bench.cancelFlag));
     const WriteOutcome outcome = write.Run(bench.view);
     EXPECT_EQ(outcome.Ended, WriteResult::Failed);
     EXPECT_FALSE(outcome.WriteAttempted);

@@ -12,6 +12,7 @@
 #include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
+#include "tests/uilogic/StartedOperation.h"
 
 namespace zel::test {
 namespace {
@@ -85,7 +86,7 @@ TEST(DevicePageConnect, TheLinkStaysOpenOnlyForAPageThatShows) {
         DevicePageConnect connect(
             fresh, ProgramXml,
             c.unreachable ? WorkflowBench::Unreachable() : WorkflowBench::Cable(),
-            bench.cancelFlag);
+            StartedOperation(bench.cancelFlag));
         bench.view.LeftPage = c.leftPage;
         if (c.cancelWhileReading) {
             bench.view.At = "status READING";

@@ -243,7 +243,9 @@ protected:
     std::unique_ptr<TZelConfigXml> document;
     TZelDeviceMask* mask = nullptr;
     ScriptedEditingView view;
-    EditingFlow flow{view, {document, mask}};
+    EditingFlow flow{view,
+                     {document, mask, catalogue},
+                     {OperationMode, LinkKind, CurrentSubStation, AccessLevel}};
 };
 
 // ---- Adding ----

@@ -18,6 +18,7 @@
 #include "platform/MessageText.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
+#include "tests/uilogic/StartedOperation.h"
 #include "tests/uilogic/WorkflowRecorder.h"
 
 namespace zel::test {
@@ -61,7 +62,7 @@ TEST(FirmwareUpgrade, AZel93IIITakesABinaryImageAfterASafetyCopy) {
     folder.Write("FW.BIN", image);
     Dialogs dialogs(folder);
     FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
-                            bench.cancelFlag);
+                            StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(outcome.Ran);
     EXPECT_TRUE(outcome.Succeeded) << outcome.Message;
@@ -90,7 +91,7 @@ TEST(FirmwareUpgrade, CancelOnTheFirstQuestionConnectsNothing) {
     dialogs.agree = false;
     const std::size_t frames = bench.device.Received().size();
     FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
-                            bench.cancelFlag);
+                            StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_FALSE(outcome.Ran);
     EXPECT_TRUE(dialogs.Log.empty());
@@ -105,7 +106,7 @@ TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
     folder.Write("FW.BIN", image);
     Dialogs dialogs(folder);
     FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
-                            bench.cancelFlag);
+                            StartedOperation(bench.cancelFlag));
     bool transferring = false;
     dialogs.At = "transfer";
     dialogs.Action = [&transferring] { transferring = true; };
@@ -147,7 +148,7 @@ TEST(FirmwareUpgrade, AFailedConnectStopsBeforeAnyTransfer) {
     folder.Write("FW.BIN", Image());
     Dialogs dialogs(folder);
     FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Unreachable(),
-                            bench.cancelFlag);
+                            StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(outcome.Ran);
     EXPECT_FALSE(outcome.Succeeded);

@@ -103,13 +103,13 @@ protected:
     std::unique_ptr<GsmSignalWatch> MakeSignalWatch() {
         auto timer = std::make_unique<ManualTimer>();
         signalTimer = timer.get();
-        return std::make_unique<GsmSignalWatch>(document, cancel, host, shown, std::move(timer));
+        return std::make_unique<GsmSignalWatch>(document, host, shown, std::move(timer));
     }
 
     std::unique_ptr<GpsWatch> MakeGpsWatch() {
         auto timer = std::make_unique<ManualTimer>();
         gpsTimer = timer.get();
-        return std::make_unique<GpsWatch>(document, cancel, host, shown, std::move(timer));
+        return std::make_unique<GpsWatch>(document, host, shown, std::move(timer));
     }
 
     bool Sent(const std::string& text) const {
@@ -124,7 +124,7 @@ protected:
     std::atomic<bool> cancel{false};
     GsmGpsRig rig;
     DocumentSlot document = std::make_unique<TZelConfigXml>();
-    ScriptedHost host;
+    ScriptedHost host{cancel};
     int pumps = 0;
     std::function<void()> duringPause;
     std::function<void()> duringCall;

@@ -17,6 +17,7 @@
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
+#include "model/ZelProgramXml.h"
 #include "model/ZelSettings.h"
 #include "model/ZelSettingsXml.h"
 #include "model/ZelSubStation.h"
@@ -120,12 +121,13 @@ protected:
 
     MainGlobalsGuard globals;
     TZelSettingsXml settings;
-    // The window's document and device mask, as the flow is given them.
+    // The window's document, device mask and catalogue, as the flow is given them.
     DocumentSlot slot = std::make_unique<TZelConfigXml>();
     TZelConfigXml& document = *slot;
     TZelDeviceMask* mask = nullptr;
+    std::unique_ptr<TZelProgramXml> catalogue;
     ScriptedLinkChoiceView view;
-    LinkChoiceFlow flow{view, {slot, mask}};
+    LinkChoiceFlow flow{view, {slot, mask, catalogue}};
     std::vector<Run> ran;
 
 private:
@@ -137,7 +139,7 @@ private:
 TEST_F(LinkChoiceFlowTest, TheDirectCableAsksPortBaudRateAndFamily) {
     TZelDeviceMask loaded;
     mask = &loaded;
-    flow.StartOperation(omDownloadData);
+    flow.ChooseLinkFor(omDownloadData);
     // A device operation forgets the loaded configuration's type: the family is asked.
     EXPECT_EQ(mask, nullptr);
     EXPECT_EQ(OperationMode, omDownloadData);
@@ -180,7 +182,7 @@ TEST_F(LinkChoiceFlowTest, AnOkWithSomethingUnchosenRunsNothingAndSaysWhatIsMiss
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        flow.StartOperation(omReadConfiguration);
+        flow.ChooseLinkFor(omReadConfiguration);
         LinkKind = c.kind;
         view.Port = Asking(true, true, true);
         view.Port.Family = c.family;
@@ -239,7 +241,7 @@ TEST_F(LinkChoiceFlowTest, EachRemoteLinkKindFromTheSubstationList) {
         CurrentSubStation = nullptr;
         ran.clear();
         Remember("North", c.address, c.family);
-        flow.StartOperation(omReadConfiguration);
+        flow.ChooseLinkFor(omReadConfiguration);
         flow.UseRemoteCommunicationBTNClick();
         EXPECT_EQ(LinkKind, lkModem);
         view.Calls.clear();

@@ -14,6 +14,7 @@
 #include "platform/MessageText.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/sim/Family4Wire.h"
+#include "tests/uilogic/StartedOperation.h"
 #include "tests/uilogic/WorkflowRecorder.h"
 
 namespace zel::test {
@@ -38,7 +39,7 @@ struct CardBench : Family4Bench {
 
 TEST(SdCardFillingRead, ReadsTheConfigurationThenTheFilling) {
     CardBench bench;
-    SdCardFillingRead read(bench.doc, ProgramXml, kCable, bench.cancelFlag);
+    SdCardFillingRead read(bench.doc, ProgramXml, kCable, StartedOperation(bench.cancelFlag));
     const SdCardFillingOutcome outcome = read.Run(bench.view);
     ASSERT_EQ(outcome.Ended, PageResult::Shown) << outcome.Error;
     EXPECT_EQ(bench.view.Log, kSteps);
@@ -82,7 +83,7 @@ TEST(SdCardFillingRead, FailuresAndALeftPageShowNoFilling) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CardBench bench;
-        SdCardFillingRead read(bench.doc, ProgramXml, c.link, bench.cancelFlag);
+        SdCardFillingRead read(bench.doc, ProgramXml, c.link, StartedOperation(bench.cancelFlag));
         c.arrange(bench, read);
         const SdCardFillingOutcome outcome = read.Run(bench.view);
         EXPECT_EQ(outcome.Ended, c.ended);

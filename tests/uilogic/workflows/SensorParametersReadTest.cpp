@@ -19,6 +19,7 @@
 #include "tests/sim/Family4Wire.h"
 #include "tests/sim/SondeDriverFixture.h"
 #include "tests/sim/SondeSim.h"
+#include "tests/uilogic/StartedOperation.h"
 #include "tests/uilogic/WorkflowRecorder.h"
 
 namespace zel::test {
@@ -54,8 +55,8 @@ public:
 
     SensorProbeOutcome Probe(const std::string& sensorId, const ChosenLink& link = kProbeCable,
                              const std::function<void(SensorParametersRead&)>& arrange = {}) {
-        SensorParametersRead probe(bench.doc, &bench.program, CurrentDeviceType, link, cancel,
-                                   bench.clock, [this] { ++pumped; });
+        SensorParametersRead probe(bench.doc, &bench.program, CurrentDeviceType, link,
+                                   StartedOperation(cancel), bench.clock, [this] { ++pumped; });
         if (arrange) arrange(probe);
         return probe.Run(sensorId, view);
     }

@@ -46,8 +46,7 @@ protected:
         DuringCall(nullptr);
         auto owned = std::make_unique<ManualTimer>();
         timer = owned.get();
-        session =
-            std::make_unique<TerminalSession>(doc, bench.cancel, host, page, std::move(owned));
+        session = std::make_unique<TerminalSession>(doc, host, page, std::move(owned));
     }
     ~TerminalSessionTest() override { doc->CloseInterface(); }
 
@@ -62,7 +61,7 @@ protected:
     }
 
     bool OpenPortOne() {
-        const PassThroughSettings settings = DeviceSettings("ZEL93III", 1, 0, {});
+        const PassThroughSettings settings = DeviceSettings("ZEL93III", 1, 0, {}, nullptr);
         return session->OpenPort(1, settings.Baud, settings.Mode);
     }
 
@@ -75,7 +74,7 @@ protected:
 
     Family1Bench bench;
     DocumentSlot doc = std::make_unique<TZelConfigXml>();
-    ScriptedHost host;
+    ScriptedHost host{bench.cancel};
     RecordedTerminal page;
     std::vector<std::string>& received = page.received;
     std::vector<std::string>& events = page.events;
