@@ -4,6 +4,7 @@
 #include "app/DevicePageFrame.h"
 #include "app/QtStepTimer.h"
 #include "app/WindowServices.h"
+#include "app/logic/workflows/OperationToken.h"
 #include "app/pages/GsmGpsPages.h"
 #include "app/pages/MenuPages.h"
 #include "model/FamilyTraits.h"
@@ -111,6 +112,9 @@ void GsmView::MainMenuGSMInfoBTNClick() { frame_.LeaveTo(DevicePageFrame::Back::
 
 void GsmView::RunGsmTest(std::string_view waitKey, bool (TZelConfigXml::*test)(),
                          std::string_view successKey) {
+    // A test is an operation of its own: a Cancel pressed during an earlier one is not its.
+    const OperationToken token = window_.StartOperation();
+    if (!token) return;
     TZelConfigXml& document = frame_.Document();
     bool ok = false;
     bool left = false;
@@ -121,10 +125,12 @@ void GsmView::RunGsmTest(std::string_view waitKey, bool (TZelConfigXml::*test)()
     }
     if (left) return;
     window_.ShowPage(PageId::GSMPage);
-    if (ok)
+    if (ok) {
         window_.ShowMessage(Text(successKey));
-    else
-        window_.ShowMessage(document.LastError, MessageBoxes::Kind::Error);
+        return;
+    }
+    const OperationEnd end = token.End(document.LastError);
+    window_.ShowDeviceFailure(end.Text, end.Cancelled);
 }
 
 }  // namespace zel

@@ -236,6 +236,40 @@ private slots:
         StopDevice();
     }
 
+    void aCancelledTestLeavesTheNextTestItsOwn() {
+        StartDevice();
+        // A test the device keeps running until it is cancelled.
+        runner->Locked([&] {
+            device->SetTest(zel::code935xx::SendTestSms,
+                            {zel::sim::Family1Sim::TestOutcome::Pass, 1000000});
+        });
+        OpenGsm();
+        bool pressed = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, form.get(), [&] {
+            if (pressed || !form->Activity().Busy()) return;
+            pressed = true;
+            Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->click();
+        });
+        poll.start(10);
+        app->Boxes.ExpectMessage(zel::Text("OPERATION_CANCELLED"));
+        Named<QPushButton>(*Pages(*form).GSMPage, "GSMTestSMSBTN")->click();
+        poll.stop();
+        QVERIFY(pressed);
+        QVERIFY(app->Boxes.Done());
+        QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Information);
+        // The next test is not ended by the earlier Cancel.
+        runner->Locked([&] {
+            device->SetTest(zel::code935xx::SendTestSms,
+                            {zel::sim::Family1Sim::TestOutcome::Pass, 1});
+        });
+        app->Boxes.ExpectMessage(zel::Text("TEST_SMS_SENDED"));
+        Named<QPushButton>(*Pages(*form).GSMPage, "GSMTestSMSBTN")->click();
+        QVERIFY(app->Boxes.Done());
+        Named<QPushButton>(*Pages(*form).GSMPage, "MainMenuGSMInfoBTN")->click();
+        StopDevice();
+    }
+
     void theGpsPageShowsThePosition() {
         StartDevice();
         form->ShowPage(PageId::settingsPage);
