@@ -35,7 +35,7 @@ void DevicePageFrame::GoBack(Back back) const {
 
 DevicePageLink DevicePageFrame::ConnectDevicePage(const DevicePageRequest& request,
                                                   const OperationToken& operation) const {
-    DevicePageConnect connect(Document(), window_.Link(), operation);
+    DevicePageConnect connect(Document(), window_.Catalogue(), window_.Link(), operation);
     WorkflowView view(window_);
     const DevicePageLink link = connect.Run(request, view);
     view.Finish();

@@ -164,7 +164,7 @@ DownloadView::DownloadResult DownloadView::DownloadData(year_month_day start, ye
     request.CreateCsv = createCsv;
     request.FromBackup = fromBackup;
     request.SinceLast = shown_.SinceLast;
-    DataDownload download(frame_.Document(), window_.Link(), operation);
+    DataDownload download(frame_.Document(), window_.Catalogue(), window_.Link(), operation);
     WorkflowView view(window_);
     const DownloadOutcome outcome = download.Run(request, view);
     if (view.Finish()) return DownloadResult::Abandoned;

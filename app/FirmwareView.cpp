@@ -45,7 +45,9 @@ void FirmwareBranch(DevicePageFrame& frame, const OperationToken& operation) {
     WindowServices& window = frame.Window();
     if (!frame.Slot()) return;
     TZelConfigXml& document = frame.Document();
-    FirmwareUpgrade upgrade(document, window.Link(), operation);
+    // The mask as the window holds it: the sequence has the user choose the device type.
+    FirmwareUpgrade upgrade(document, window.Configuration().Mask, window.Catalogue(),
+                            window.Link(), operation);
     // The wait page and the busy mark, from the first status on.
     FirmwareView view(window);
     const FirmwareOutcome outcome = upgrade.Run(view);

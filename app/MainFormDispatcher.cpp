@@ -22,7 +22,8 @@ void TMainForm::ReadConfigurationFromDevice() {
     // Nothing starts under a running device call.
     const zel::OperationToken operation = StartOperation();
     if (!operation) return;
-    zel::ConfigurationRead read(*ConfigXml, zel::LinkChoiceFlow::CurrentLink(), operation);
+    zel::ConfigurationRead read(*ConfigXml, programXml_.get(), zel::LinkChoiceFlow::CurrentLink(),
+                                operation);
     zel::WorkflowView view(*this);
     zel::DevicePageOutcome outcome;
     if (read.Run(view)) outcome.Ended = zel::DevicePageOutcome::Result::Shown;

@@ -144,7 +144,7 @@ void TMainForm::SaveConfigurationToFileBTNClick() {
     {
         // What the validation fills in by itself is no edit of the user's.
         const zel::UnsavedChanges::Rebuild checking(unsaved_, ConfigXml);
-        error = ConfigXml->ValidateAll(valid);
+        error = ConfigXml->ValidateAll(valid, CurrentDeviceType, programXml_.get());
     }
     if (!valid) {
         ShowMessage(zel::FormatText(zel::Text("VALIDATION_ERROR"), {error}),

@@ -19,7 +19,7 @@ void TMainForm::FillSensorLists() {
     if (ConfigXml == nullptr)
         sensorsPage->ResetModels();
     else
-        sensorsPage->ShowLists(zel::BuildSensorLists(*ConfigXml, CurrentDeviceType));
+        sensorsPage->ShowLists(zel::BuildSensorLists(*ConfigXml, CurrentDeviceType, ProgramXml));
     FillTagLists();
 }
 
@@ -33,7 +33,7 @@ void TMainForm::FillTagLists() {
     }
     // The SMS column follows the alarm step as the menu's last update left it.
     zel::TagListsBuild build = zel::BuildTagLists(
-        *ConfigXml, CurrentDeviceType,
+        *ConfigXml, CurrentDeviceType, ProgramXml,
         {LoggingAvailable, configPage->StepOffered(zel::WizardStep::AlarmHandlingBTN)});
     // The pages take the rows over; only the values in use are shown twice.
     parameterPage->ShowLists(std::move(build.Available), build.Chosen);
@@ -48,7 +48,8 @@ void TMainForm::FillOutputLists() {
         analogOutputPage->ShowOutputs({});
         return;
     }
-    const zel::OutputListsBuild build = zel::BuildOutputLists(*ConfigXml, CurrentDeviceType);
+    const zel::OutputListsBuild build =
+        zel::BuildOutputLists(*ConfigXml, CurrentDeviceType, programXml_.get());
     dataOutputPage->ShowLists(build);
     analogOutputPage->ShowOutputs(build.AnalogOutputs);
     // "NLR" and "ALR" may have changed: the system lists show them.

@@ -24,8 +24,8 @@ void TMainForm::WriteConfigurationToSubstationBTNClick() {
         return;
     }
     TZelConfigXml& document = *ConfigXml;
-    zel::ConfigurationWrite write(document, zel::LinkChoiceFlow::CurrentLink(), AccessLevel,
-                                  operation);
+    zel::ConfigurationWrite write(document, CurrentDeviceType, programXml_.get(),
+                                  zel::LinkChoiceFlow::CurrentLink(), AccessLevel, operation);
     zel::WorkflowView view(*this);
     const zel::WriteOutcome outcome = write.Run(view);
     const bool left = view.Finish();

@@ -39,7 +39,7 @@ SdCardView::SdCardView(DevicePageFrame& frame, QObject* parent)
 
 void SdCardView::SdCardFillingBranch(const OperationToken& operation) {
     TZelConfigXml& document = frame_.Document();
-    SdCardFillingRead read(document, window_.Link(), operation);
+    SdCardFillingRead read(document, window_.Catalogue(), window_.Link(), operation);
     WorkflowView view(window_);
     const SdCardFillingOutcome outcome = read.Run(view);
     view.Finish();

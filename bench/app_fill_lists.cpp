@@ -32,7 +32,7 @@ void BM_SelectConfiguredDeviceType(benchmark::State& state) {
     // A document the catalogue refuses shows only its failures: that is not what is measured.
     form->SelectConfiguredDeviceType();
     bool valid = false;
-    const std::string failure = ConfigXml->ValidateAll(valid);
+    const std::string failure = ConfigXml->ValidateAll(valid, CurrentDeviceType, ProgramXml);
     if (!valid) {
         state.SkipWithError(failure.c_str());
         return;

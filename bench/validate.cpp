@@ -21,6 +21,7 @@ namespace {
 struct World {
     std::unique_ptr<TZelProgramXml> catalogue;
     std::unique_ptr<TZelConfigXml> config;
+    TZelDeviceMask* mask = nullptr;
     std::string error;
 
     explicit World(int scale) {
@@ -33,7 +34,8 @@ struct World {
             error = config->LastError;
             return;
         }
-        CurrentDeviceType = catalogue->DeviceMaskFor(*catalogue->FindDeviceType("ZEL717"));
+        mask = catalogue->DeviceMaskFor(*catalogue->FindDeviceType("ZEL717"));
+        CurrentDeviceType = mask;
     }
     ~World() {
         ConfigXml = nullptr;
@@ -62,7 +64,7 @@ BENCHMARK(BM_ParseOnly)->RangeMultiplier(4)->Range(1, 16)->Complexity();
 // Validates the loaded document once; false (and the benchmark skipped) when it fails.
 bool Validated(benchmark::State& state, const World& world) {
     bool ok = false;
-    const std::string text = world.config->ValidateAll(ok);
+    const std::string text = world.config->ValidateAll(ok, world.mask, world.catalogue.get());
     if (!ok) state.SkipWithError(text.c_str());
     return ok;
 }

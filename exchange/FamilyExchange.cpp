@@ -1,7 +1,6 @@
 #include "exchange/FamilyExchange.h"
 
 #include "link/ZelInterface.h"
-#include "model/Globals.h"
 #include "model/ZelProgramXml.h"
 #include "platform/MessageText.h"
 
@@ -28,17 +27,17 @@ bool IdentifyByReportedType(TZelConfigXml& document, TZelInterface& link) {
     return true;
 }
 
-const TZelDeviceMask* DeviceMaskOf(const TZelConfigXml& document) {
-    if (ProgramXml == nullptr) return nullptr;
-    for (const TZelDeviceMask& mask : ProgramXml->DeviceMaskItems()) {
+const TZelDeviceMask* DeviceMaskOf(const TZelProgramXml* catalogue, const TZelConfigXml& document) {
+    if (catalogue == nullptr) return nullptr;
+    for (const TZelDeviceMask& mask : catalogue->DeviceMaskItems()) {
         if (document.MatchesDeviceMask(mask.DeviceType, mask.Major, mask.Minor, mask.MinorMax))
             return &mask;
     }
     return nullptr;
 }
 
-const TZelDeviceMask* MaskOrVersionError(TZelConfigXml& document) {
-    const TZelDeviceMask* mask = DeviceMaskOf(document);
+const TZelDeviceMask* MaskOrVersionError(const TZelProgramXml* catalogue, TZelConfigXml& document) {
+    const TZelDeviceMask* mask = DeviceMaskOf(catalogue, document);
     if (mask == nullptr) document.LastError = Text("DEVICE_CONFIGURATION_VERSION_ERROR");
     return mask;
 }

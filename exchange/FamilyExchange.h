@@ -10,6 +10,7 @@
 #include "model/ZelConfigXml.h"
 
 class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -21,11 +22,12 @@ bool FailWithKey(TZelConfigXml& document, const char* key);
 // The device type and version the link reports, through SetDeviceType; a type SetDeviceType
 // does not know fails with "CONFIGURATION_NOT_COMPATIBLE", a link failure with its text.
 bool IdentifyByReportedType(TZelConfigXml& document, TZelInterface& link);
-// The first device mask of the catalogue, in catalogue order, that accepts the document.
-const TZelDeviceMask* DeviceMaskOf(const TZelConfigXml& document);
+// The first device mask of `catalogue`, in catalogue order, that accepts the document; null
+// without a catalogue.
+const TZelDeviceMask* DeviceMaskOf(const TZelProgramXml* catalogue, const TZelConfigXml& document);
 // The catalogue's mask for the document's type and version, or null with the text of
 // "DEVICE_CONFIGURATION_VERSION_ERROR" in LastError.
-const TZelDeviceMask* MaskOrVersionError(TZelConfigXml& document);
+const TZelDeviceMask* MaskOrVersionError(const TZelProgramXml* catalogue, TZelConfigXml& document);
 
 template <class Link>
 class FamilyExchange : public DeviceExchange {
@@ -34,7 +36,10 @@ public:
 
     bool Uses(const TZelInterface* link) const final { return link_ != nullptr && link == link_; }
     void ApplyLayout(TZelConfigXml& /*document*/) const override {}
-    std::string CheckWrite(const TZelConfigXml& /*document*/) const override { return {}; }
+    std::string CheckWrite(const TZelConfigXml& /*document*/,
+                           const TZelProgramXml* /*catalogue*/) const override {
+        return {};
+    }
     bool WriteSystemInfo(TZelConfigXml& /*document*/) const override { return true; }
     std::string UpgradeFirmware(TZelConfigXml& /*document*/, const std::string& fileName,
                                 bool ymodem) const override {

@@ -18,6 +18,7 @@
 
 class TZelConfigXml;
 class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -32,24 +33,26 @@ using ImageLog070 = std::function<void(std::string_view)>;
 bool ReadSystemInfo070(TZelConfigXml& document, std::span<const std::uint8_t> info,
                        const ImageLog070& log = {});
 
-// The first device mask of the catalogue that accepts the document's type and version. None:
+// The first device mask of `catalogue` that accepts the document's type and version. None:
 // LastError names the version error and what to upgrade, and the result is null. The device
 // side runs it before it downloads the configuration image.
-const TZelDeviceMask* ConfigurationMask070(TZelConfigXml& document);
+const TZelDeviceMask* ConfigurationMask070(const TZelProgramXml* catalogue,
+                                           TZelConfigXml& document);
 
 // The columns of the used output records of an image, in record order (at most 64).
 LogColumns070 DecodeLogColumns070(std::span<const std::uint8_t> image,
                                   const ImageLayout070& layout);
 
-// Reads the configuration image into the document after ReadSystemInfo070: the name, the
-// groups after "SYSINFO", sensors, data outputs (with "LOG" and "CMD") and alarms. Fails
-// without changing the document when no device mask accepts it, the layout is missing, the
+// Reads the configuration image into the document after ReadSystemInfo070, against its device
+// mask and the baud rates of `catalogue`: the name, the groups after "SYSINFO", sensors, data
+// outputs (with "LOG" and "CMD") and alarms. Fails without changing the document when no
+// device mask accepts it, the layout is missing, the
 // image is shorter than the layout's size ("SYS_CONFIG_GET_FAILED") or its header names
 // another version ("DEVICE_CONFIGURATION_VERSION_ERROR"). `columns` (when given) receives the
 // column set of the logged-data download on success and is emptied otherwise.
-bool ReadConfiguration070(TZelConfigXml& document, std::span<const std::uint8_t> image,
-                          const ImageLayout070& layout, LogColumns070* columns = nullptr,
-                          const ImageLog070& log = {});
+bool ReadConfiguration070(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                          std::span<const std::uint8_t> image, const ImageLayout070& layout,
+                          LogColumns070* columns = nullptr, const ImageLog070& log = {});
 
 // The image to send, and the time offset (quarter hours) the link sets the device clock with.
 struct ConfigurationImage070 {
@@ -57,13 +60,15 @@ struct ConfigurationImage070 {
     std::int32_t TimeOffset = 0;
 };
 
-// Builds the configuration image of the document. A document that does not fit the image is
-// refused before anything is built: no device mask, no parameters, a missing layout, a
+// Builds the configuration image of the document, with the baud rates of `catalogue`. A
+// document that does not fit the image is refused before anything is built: no device mask
+// there, no parameters, a missing layout, a
 // deployment moment the field cannot hold, more items, attributes or outputs than the tables
 // hold, two records with one identifier, or an input of the "LOG" data output, a transponder
 // or an alarm that names no written sensor output. The document does not change (its
 // LastError aside).
-bool WriteConfiguration070(TZelConfigXml& document, const ImageLayout070& layout,
-                           ConfigurationImage070& image, const ImageLog070& log = {});
+bool WriteConfiguration070(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                           const ImageLayout070& layout, ConfigurationImage070& image,
+                           const ImageLog070& log = {});
 
 }  // namespace zel

@@ -12,7 +12,6 @@
 #include "exchange/Zel070SystemSection.h"
 #include "exchange/Zel935xxParams.h"
 #include "exchange/Zel935xxTags.h"
-#include "model/Globals.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarms.h"
@@ -50,9 +49,9 @@ int UsedRecords(ImageReader& in, const ImageLayout070& layout, const Field070& c
 float Quarters(std::int64_t quarters) { return static_cast<float>(quarters * 0.25); }
 
 // The catalogue's baud-rate entry whose name, as a number (0 when it is none), is `rate`.
-std::string BaudRateId(std::int64_t rate) {
-    if (ProgramXml == nullptr) return {};
-    for (const TZelBaudRate& entry : ProgramXml->BaudRateItems())
+std::string BaudRateId(const TZelProgramXml* catalogue, std::int64_t rate) {
+    if (catalogue == nullptr) return {};
+    for (const TZelBaudRate& entry : catalogue->BaudRateItems())
         if (ReadInt(entry.Name, 0) == rate) return entry.Id;
     return {};
 }
@@ -73,9 +72,13 @@ void AddInput(TZelActuator& target, const std::string& reference) {
 
 class ItemReader {
 public:
-    ItemReader(TZelConfigXml& document, const TZelDeviceMask& mask,
+    ItemReader(TZelConfigXml& document, const TZelProgramXml* catalogue, const TZelDeviceMask& mask,
                std::span<const std::uint8_t> image, const ImageLayout070& layout)
-        : doc_(document), mask_(mask), in_(image, ByteOrder::Little), layout_(layout) {}
+        : doc_(document),
+          catalogue_(catalogue),
+          mask_(mask),
+          in_(image, ByteOrder::Little),
+          layout_(layout) {}
 
     void ReadItems() {
         const int items = UsedRecords(in_, layout_, system070::ItemCount, kItemRecords070);
@@ -254,7 +257,7 @@ private:
                 input.AutoCalibration = Get(at, analog070::AutoCalibration) != 0;
             }
         } else if (definition.TerminalType == "COMPORT") {
-            input.BaudRate = BaudRateId(Get(record, item070::BaudRate));
+            input.BaudRate = BaudRateId(catalogue_, Get(record, item070::BaudRate));
         }
     }
 
@@ -274,7 +277,7 @@ private:
             output->Terminal = Decimal(Get(record, item070::Terminal));
             output->TerminalMode = Decimal(Get(record, item070::TerminalMode));
             if (definition->TerminalType == "COMPORT")
-                output->BaudRate = BaudRateId(Get(record, item070::BaudRate));
+                output->BaudRate = BaudRateId(catalogue_, Get(record, item070::BaudRate));
             item->Outputs = std::make_unique<TZelActuatorOutputs>();
             item->Outputs->Add(std::move(output));
         }
@@ -319,6 +322,7 @@ private:
     }
 
     TZelConfigXml& doc_;
+    const TZelProgramXml* catalogue_;
     const TZelDeviceMask& mask_;
     ImageReader in_;
     const ImageLayout070& layout_;
@@ -328,8 +332,9 @@ private:
 
 }  // namespace
 
-const TZelDeviceMask* ConfigurationMask070(TZelConfigXml& document) {
-    if (const TZelDeviceMask* mask = DeviceMaskOf(document)) return mask;
+const TZelDeviceMask* ConfigurationMask070(const TZelProgramXml* catalogue,
+                                           TZelConfigXml& document) {
+    if (const TZelDeviceMask* mask = DeviceMaskOf(catalogue, document)) return mask;
     const bool before14 =
         document.DeviceType == "ZEL70" && document.Major == 1 && document.Minor <= 3;
     document.LastError =
@@ -353,11 +358,11 @@ LogColumns070 DecodeLogColumns070(std::span<const std::uint8_t> image,
     return columns;
 }
 
-bool ReadConfiguration070(TZelConfigXml& document, std::span<const std::uint8_t> image,
-                          const ImageLayout070& layout, LogColumns070* columns,
-                          const ImageLog070& log) {
+bool ReadConfiguration070(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                          std::span<const std::uint8_t> image, const ImageLayout070& layout,
+                          LogColumns070* columns, const ImageLog070& log) {
     if (columns != nullptr) columns->clear();
-    const TZelDeviceMask* mask = ConfigurationMask070(document);
+    const TZelDeviceMask* mask = ConfigurationMask070(catalogue, document);
     if (mask == nullptr) return false;
     // Only a whole image is decoded: bytes past a short file belong to another transfer.
     if (!LayoutFits070(layout) || image.size() < layout.ImageSize) {
@@ -380,7 +385,7 @@ bool ReadConfiguration070(TZelConfigXml& document, std::span<const std::uint8_t>
     for (const ParamNode& group : system.Groups) AppendParamTree(document.Parameters, group);
     if (log) log("SYSTEM parameters processed");
 
-    ItemReader items(document, *mask, image, layout);
+    ItemReader items(document, catalogue, *mask, image, layout);
     items.ReadItems();
     items.ReadAttributes();
     items.ReadOutputs();

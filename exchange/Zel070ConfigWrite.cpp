@@ -13,7 +13,6 @@
 #include "exchange/Zel935xxEncodings.h"
 #include "exchange/Zel935xxParams.h"
 #include "exchange/Zel935xxTags.h"
-#include "model/Globals.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarms.h"
@@ -41,16 +40,16 @@ const TZelParameter* FindParameter(const TZelParameters* parameters, std::string
 }
 
 // The rate a baud-rate id stands for; 0 when the catalogue has no such entry.
-std::int64_t BaudRateOf(const std::string& id) {
-    const TZelBaudRate* entry = ProgramXml != nullptr ? ProgramXml->FindBaudRate(id) : nullptr;
+std::int64_t BaudRateOf(const TZelProgramXml* catalogue, const std::string& id) {
+    const TZelBaudRate* entry = catalogue != nullptr ? catalogue->FindBaudRate(id) : nullptr;
     return entry != nullptr ? IntegerFromText070(entry->Name, 0) : 0;
 }
 
 class ImageBuilder {
 public:
     ImageBuilder(std::span<std::uint8_t> image, const ImageLayout070& layout,
-                 const WritePlan070& plan)
-        : out_(image, ByteOrder::Little), layout_(layout), plan_(plan) {}
+                 const WritePlan070& plan, const TZelProgramXml* catalogue)
+        : out_(image, ByteOrder::Little), layout_(layout), plan_(plan), catalogue_(catalogue) {}
 
     void Header(const TZelConfigXml& document) {
         PutInteger070(out_, 0, header070::TypeTag, TypeTag070(document.DeviceType));
@@ -155,7 +154,8 @@ private:
                 PutReal070(out_, at, analog070::InitialValue, input->InitialValue);
                 PutInteger070(out_, at, analog070::AutoCalibration, input->AutoCalibration);
             } else {
-                PutInteger070(out_, record, item070::BaudRate, BaudRateOf(input->BaudRate));
+                PutInteger070(out_, record, item070::BaudRate,
+                              BaudRateOf(catalogue_, input->BaudRate));
             }
         }
         Power(record, sensor.Parameters.get(), true);
@@ -167,7 +167,8 @@ private:
             PutInteger070(out_, record, item070::Terminal, IntegerFromText070(output->Terminal, 0));
             PutInteger070(out_, record, item070::TerminalMode,
                           IntegerFromText070(output->TerminalMode, 0));
-            PutInteger070(out_, record, item070::BaudRate, BaudRateOf(output->BaudRate));
+            PutInteger070(out_, record, item070::BaudRate,
+                          BaudRateOf(catalogue_, output->BaudRate));
         }
         Power(record, item.Parameters.get(), false);
     }
@@ -211,12 +212,14 @@ private:
     ImageWriter out_;
     const ImageLayout070& layout_;
     const WritePlan070& plan_;
+    const TZelProgramXml* catalogue_;
 };
 
 }  // namespace
 
-bool WriteConfiguration070(TZelConfigXml& document, const ImageLayout070& layout,
-                           ConfigurationImage070& image, const ImageLog070& log) {
+bool WriteConfiguration070(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                           const ImageLayout070& layout, ConfigurationImage070& image,
+                           const ImageLog070& log) {
     image = {};
     // Stays the result whenever the write stops before the image is built.
     document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
@@ -224,7 +227,8 @@ bool WriteConfiguration070(TZelConfigXml& document, const ImageLayout070& layout
         if (log) log("Configuration does not fit the device: " + why);
         return false;
     };
-    if (DeviceMaskOf(document) == nullptr) return refuse("no device mask for this version");
+    if (DeviceMaskOf(catalogue, document) == nullptr)
+        return refuse("no device mask for this version");
     if (!document.Parameters || document.Parameters->First() == nullptr)
         return refuse("no parameters");
     if (!LayoutFits070(layout)) return refuse("no image layout");
@@ -237,7 +241,7 @@ bool WriteConfiguration070(TZelConfigXml& document, const ImageLayout070& layout
     }
 
     std::vector<std::uint8_t> bytes(layout.ImageSize, 0);
-    ImageBuilder builder(bytes, layout, plan);
+    ImageBuilder builder(bytes, layout, plan, catalogue);
     builder.Header(document);
     const std::int32_t timeOffset =
         EncodeSystemSection070(builder.Writer(), layout.SystemOffset, document.Name, parameters);

@@ -24,20 +24,22 @@ public:
 
     std::int32_t Family() const override { return kFamily070; }
 
-    bool ReadConfiguration(TZelConfigXml& document) const override {
+    bool ReadConfiguration(TZelConfigXml& document,
+                           const TZelProgramXml* catalogue) const override {
         if (link_ == nullptr) return FailWithKey(document, "SYS_INFO_GET_FAILED");
         columns_.clear();
         if (!ReadSystemInfo070(document, *link_) ||
-            !ReadConfiguration070(document, *link_, columns_))
+            !ReadConfiguration070(document, catalogue, *link_, columns_))
             return false;
         document.KeepDeviceSnapshot();
         return true;
     }
 
-    bool WriteConfiguration(TZelConfigXml& document, const std::string& /*type*/, int /*major*/,
+    bool WriteConfiguration(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                            const std::string& /*type*/, int /*major*/,
                             int /*minor*/) const override {
         if (link_ == nullptr) return FailWithKey(document, "SYS_CONFIG_UPDATE_FAILED");
-        if (!WriteConfiguration070(document, *link_, columns_)) return false;
+        if (!WriteConfiguration070(document, catalogue, *link_, columns_)) return false;
         document.KeepDeviceSnapshot();
         return true;
     }

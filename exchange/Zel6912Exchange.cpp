@@ -18,15 +18,17 @@ public:
 
     std::int32_t Family() const override { return kFamily6912; }
 
-    bool ReadConfiguration(TZelConfigXml& document) const override {
+    bool ReadConfiguration(TZelConfigXml& document,
+                           const TZelProgramXml* catalogue) const override {
         if (link_ == nullptr) return FailWithKey(document, "SYS_CONFIG_GET_FAILED");
-        return ReadFromDevice6912(document, *link_);
+        return ReadFromDevice6912(document, catalogue, *link_);
     }
 
-    bool WriteConfiguration(TZelConfigXml& document, const std::string& /*type*/, int /*major*/,
+    bool WriteConfiguration(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                            const std::string& /*type*/, int /*major*/,
                             int /*minor*/) const override {
         if (link_ == nullptr) return FailWithKey(document, "SYS_CONFIG_UPDATE_FAILED");
-        return WriteToDevice6912(document, *link_);
+        return WriteToDevice6912(document, catalogue, *link_);
     }
 };
 

@@ -10,7 +10,6 @@
 #include "exchange/ZelConfig717.h"
 #include "link/Zel717CommandLine.h"
 #include "link/Zel717Interface.h"
-#include "model/Globals.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
@@ -76,7 +75,8 @@ bool ReadModem(ChannelContext717& context) {
     context.Modem =
         &AppendActuator(context.Document, kModemDriver, *definition, std::string(kModemTerminal));
     if (!context.Exchange.Run("INSP", "1,2", 3)) return false;
-    context.Modem->Outputs->First()->BaudRate = BaudRateIdNamed717(context.Exchange.Field(2));
+    context.Modem->Outputs->First()->BaudRate =
+        BaudRateIdNamed717(context.Catalogue, context.Exchange.Field(2));
     return true;
 }
 
@@ -166,7 +166,8 @@ bool WriteModem(ChannelContext717& context) {
         context.Modem = modem;
         const TZelParameter* time = FindParameter(*modem, "TRANSMISSION_TIME");
         context.TransmissionTime = time ? time->Value : "0";
-        const TZelBaudRate* rate = BaudRateWithId717(FirstOutput(*modem)->BaudRate);
+        const TZelBaudRate* rate =
+            BaudRateWithId717(context.Catalogue, FirstOutput(*modem)->BaudRate);
         if (rate != nullptr && !context.Exchange.Run("INSP", "1,2," + rate->Name, 3)) return false;
     }
     return context.Exchange.Run("INMO", modem != nullptr ? "1" : "0", 1);
@@ -215,15 +216,15 @@ bool WriteAverageChannels(ChannelContext717& context) {
 
 }  // namespace
 
-std::string BaudRateIdNamed717(const std::string& name) {
-    if (ProgramXml == nullptr) return {};
-    for (const TZelBaudRate& rate : ProgramXml->BaudRateItems())
+std::string BaudRateIdNamed717(const TZelProgramXml* catalogue, const std::string& name) {
+    if (catalogue == nullptr) return {};
+    for (const TZelBaudRate& rate : catalogue->BaudRateItems())
         if (rate.Name == name) return rate.Id;
     return {};
 }
 
-const TZelBaudRate* BaudRateWithId717(const std::string& id) {
-    return ProgramXml != nullptr && !id.empty() ? ProgramXml->FindBaudRate(id) : nullptr;
+const TZelBaudRate* BaudRateWithId717(const TZelProgramXml* catalogue, const std::string& id) {
+    return catalogue != nullptr && !id.empty() ? catalogue->FindBaudRate(id) : nullptr;
 }
 
 TZelActuator* ModemActuator717(const TZelConfigXml& document) {
@@ -234,8 +235,9 @@ TZelActuator* ModemActuator717(const TZelConfigXml& document) {
 }
 
 bool ReadChannels717(TZelConfigXml& document, RecordExchange717& exchange,
-                     const Inventory717& inventory, const TZelDeviceMask& mask) {
-    ChannelContext717 context{document, exchange, &mask};
+                     const Inventory717& inventory, const TZelDeviceMask& mask,
+                     const TZelProgramXml* catalogue) {
+    ChannelContext717 context{document, exchange, &mask, catalogue};
     if (!ReadModem(context)) return false;
     for (const InventoryPair717& pair : inventory) {
         if (pair.Count <= 0) continue;
@@ -250,8 +252,9 @@ bool ReadChannels717(TZelConfigXml& document, RecordExchange717& exchange,
 }
 
 bool WriteChannels717(TZelConfigXml& document, RecordExchange717& exchange,
-                      const Inventory717& inventory, const TZelDeviceMask* mask) {
-    ChannelContext717 context{document, exchange, mask};
+                      const Inventory717& inventory, const TZelDeviceMask* mask,
+                      const TZelProgramXml* catalogue) {
+    ChannelContext717 context{document, exchange, mask, catalogue};
     if (!WriteModem(context)) return false;
     for (const InventoryPair717& pair : inventory) {
         if (pair.Kind == kOutputDriver) {

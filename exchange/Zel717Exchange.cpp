@@ -20,19 +20,21 @@ public:
 
     std::int32_t Family() const override { return kFamily717; }
 
-    bool ReadConfiguration(TZelConfigXml& document) const override {
+    bool ReadConfiguration(TZelConfigXml& document,
+                           const TZelProgramXml* catalogue) const override {
         if (link_ == nullptr) return FailWithKey(document, "SYS_INFO_GET_FAILED");
-        return ReadFromDevice717(document, *link_);
+        return ReadFromDevice717(document, catalogue, *link_);
     }
 
-    bool WriteConfiguration(TZelConfigXml& document, const std::string& type, int major,
-                            int minor) const override {
+    bool WriteConfiguration(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                            const std::string& type, int major, int minor) const override {
         if (link_ == nullptr) return FailWithKey(document, "SYS_CONFIG_UPDATE_FAILED");
-        return WriteToDevice717(document, *link_, type, major, minor);
+        return WriteToDevice717(document, catalogue, *link_, type, major, minor);
     }
 
-    std::string CheckWrite(const TZelConfigXml& document) const override {
-        return CheckWrite717(document);
+    std::string CheckWrite(const TZelConfigXml& document,
+                           const TZelProgramXml* catalogue) const override {
+        return CheckWrite717(document, catalogue);
     }
 
     bool ReadActualValues(TZelConfigXml& document) const override {

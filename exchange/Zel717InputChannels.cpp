@@ -212,7 +212,7 @@ public:
             return false;
 
         if (serial) {
-            if (const TZelBaudRate* rate = BaudRateWithId717(input.BaudRate);
+            if (const TZelBaudRate* rate = BaudRateWithId717(context_.Catalogue, input.BaudRate);
                 rate != nullptr && !Run("INSP", first + "," + line + "," + rate->Name, 3))
                 return false;
         }

@@ -189,7 +189,8 @@ private:
         const std::string& terminal = place.Terminal;
         const std::string port = terminal.substr(0, terminal.size() - 1) + "," + terminal.back();
         if (!exchange_.Run("INSP", port, 3)) return false;
-        if (std::string rate = BaudRateIdNamed717(exchange_.Field(2)); !rate.empty())
+        if (std::string rate = BaudRateIdNamed717(context_.Catalogue, exchange_.Field(2));
+            !rate.empty())
             FirstInput(sensor).BaudRate = std::move(rate);
         return true;
     }

@@ -19,9 +19,10 @@
 
 namespace zel {
 
-bool ReadConfiguration935xx(TZelConfigXml& document, TZel935XXInterface& link) {
+bool ReadConfiguration935xx(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                            TZel935XXInterface& link) {
     const WorkingDocumentScope working(document);
-    const TZelDeviceMask* mask = DeviceMaskOf(document);
+    const TZelDeviceMask* mask = DeviceMaskOf(catalogue, document);
     if (mask == nullptr) {
         document.LastError =
             Text("DEVICE_CONFIGURATION_VERSION_ERROR") + "\n" + Text("UPGRADE_FIRMWARE_OR_PROGRAM");
@@ -57,13 +58,13 @@ bool ReadConfiguration935xx(TZelConfigXml& document, TZel935XXInterface& link) {
     return true;
 }
 
-bool WriteConfiguration935xx(TZelConfigXml& document, TZel935XXInterface& link,
-                             bool& transferStarted) {
+bool WriteConfiguration935xx(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                             TZel935XXInterface& link, bool& transferStarted) {
     transferStarted = false;
     const WorkingDocumentScope working(document);
     // Stays the result whenever the write stops before anything is sent.
     document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
-    const TZelDeviceMask* mask = DeviceMaskOf(document);
+    const TZelDeviceMask* mask = DeviceMaskOf(catalogue, document);
     if (mask == nullptr) return false;
     if (!document.Parameters || document.Parameters->First() == nullptr) return false;
 

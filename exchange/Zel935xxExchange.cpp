@@ -30,24 +30,25 @@ public:
         link_->PassThroughCloseCode = static_cast<std::uint32_t>(choice.PassThroughCloseCode);
     }
 
-    bool ReadConfiguration(TZelConfigXml& document) const override {
+    bool ReadConfiguration(TZelConfigXml& document,
+                           const TZelProgramXml* catalogue) const override {
         if (link_ == nullptr) return FailWithKey(document, "SYS_INFO_GET_FAILED");
         if (!ReadSystemInfo935xx(document, *link_)) return false;
         const std::optional<DeviceIdentity> device = ReceivedDeviceIdentity935xx(*link_);
-        if (!ReadConfiguration935xx(document, *link_)) return false;
+        if (!ReadConfiguration935xx(document, catalogue, *link_)) return false;
         if (document.KeepDeviceSnapshot()) document.Snapshot3Device = device;
         return true;
     }
 
-    bool WriteConfiguration(TZelConfigXml& document, const std::string& type, int major,
-                            int minor) const override {
+    bool WriteConfiguration(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                            const std::string& type, int major, int minor) const override {
         if (link_ == nullptr) return FailWithKey(document, "SYS_CONFIG_UPDATE_FAILED");
         // The type check before left the device's system information in the link's buffer.
         const std::optional<DeviceIdentity> device = ReceivedDeviceIdentity935xx(*link_);
         bool started = false;
-        if (!WriteConfiguration935xx(document, *link_, started) &&
+        if (!WriteConfiguration935xx(document, catalogue, *link_, started) &&
             ModelOffers(document.DeviceType, &ModelTraits::RewritesAfterFailedWrite))
-            RestoreAfterBrokenWrite(document, device, started, type, major, minor);
+            RestoreAfterBrokenWrite(document, catalogue, device, started, type, major, minor);
         if (!document.LastError.empty()) return false;
         if (document.KeepDeviceSnapshot()) document.Snapshot3Device = device;
         return true;
@@ -81,7 +82,7 @@ private:
     // A ZEL520 keeps no configuration after a broken transfer: the one last read from or
     // written to this very device in this run goes back. Anything else (a file, another
     // device, another version) must never reach it, so then the first error stands alone.
-    void RestoreAfterBrokenWrite(TZelConfigXml& document,
+    void RestoreAfterBrokenWrite(TZelConfigXml& document, const TZelProgramXml* catalogue,
                                  const std::optional<DeviceIdentity>& device, bool started,
                                  const std::string& type, int major, int minor) const {
         const std::string firstError = document.LastError;
@@ -93,7 +94,7 @@ private:
                     document.Minor == minor) {
                     link_->Log("Writing back the last configuration read from the device");
                     bool again = false;
-                    WriteConfiguration935xx(document, *link_, again);
+                    WriteConfiguration935xx(document, catalogue, *link_, again);
                 }
             }
             document.LoadFromTempFile(4);

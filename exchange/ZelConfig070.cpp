@@ -37,22 +37,23 @@ bool ReadSystemInfo070(TZelConfigXml& document, TZel070Interface& link) {
     return ReadSystemInfo070(document, ReceivedFile(link), LogTo(link));
 }
 
-bool ReadConfiguration070(TZelConfigXml& document, TZel070Interface& link, LogColumns070& columns) {
+bool ReadConfiguration070(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                          TZel070Interface& link, LogColumns070& columns) {
     const WorkingDocumentScope working(document);
     // A version the catalogue does not know is refused before the device is asked.
-    if (ConfigurationMask070(document) == nullptr) return false;
+    if (ConfigurationMask070(catalogue, document) == nullptr) return false;
     document.LastError = link.GetSysConfig();
     if (!document.LastError.empty()) return false;
-    return ReadConfiguration070(document, ReceivedFile(link), kStandardLayout070, &columns,
-                                LogTo(link));
+    return ReadConfiguration070(document, catalogue, ReceivedFile(link), kStandardLayout070,
+                                &columns, LogTo(link));
 }
 
-bool WriteConfiguration070(TZelConfigXml& document, TZel070Interface& link,
-                           LogColumns070& columns) {
+bool WriteConfiguration070(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                           TZel070Interface& link, LogColumns070& columns) {
     const WorkingDocumentScope working(document);
     const ImageLayout070& layout = kStandardLayout070;
     ConfigurationImage070 image;
-    if (!WriteConfiguration070(document, layout, image, LogTo(link))) return false;
+    if (!WriteConfiguration070(document, catalogue, layout, image, LogTo(link))) return false;
     if (image.Bytes.size() > link.DataBuffer.size()) {
         link.Log("Configuration image larger than the data buffer");
         document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");

@@ -14,6 +14,7 @@
 
 class TZel070Interface;
 class TZelConfigXml;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -21,15 +22,17 @@ namespace zel {
 // Identifies the device from its information file: type and version, "SYSINFO" and the
 // option board fitted.
 bool ReadSystemInfo070(TZelConfigXml& document, TZel070Interface& link);
-// Downloads the configuration image and reads it into the document (after ReadSystemInfo070).
-// `columns` receives the columns of the logged-data download on success; a failure once the
-// image has arrived empties them, one before leaves them as they were (the exchange empties
-// them before it identifies the device).
-bool ReadConfiguration070(TZelConfigXml& document, TZel070Interface& link, LogColumns070& columns);
-// Builds the document's image and uploads it, the device clock set from "TZ"; a document the
-// image cannot hold is refused before anything is sent. Once the device took the image,
-// `columns` are those of its records.
-bool WriteConfiguration070(TZelConfigXml& document, TZel070Interface& link, LogColumns070& columns);
+// Downloads the configuration image and reads it into the document (after ReadSystemInfo070),
+// against `catalogue`. `columns` receives the columns of the logged-data download on success; a
+// failure once the image has arrived empties them, one before leaves them as they were (the
+// exchange empties them before it identifies the device).
+bool ReadConfiguration070(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                          TZel070Interface& link, LogColumns070& columns);
+// Builds the document's image against `catalogue` and uploads it, the device clock set from "TZ"; a
+// document the image cannot hold is refused before anything is sent. Once the device took the
+// image, `columns` are those of its records.
+bool WriteConfiguration070(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                           TZel070Interface& link, LogColumns070& columns);
 
 // --- The services (exchange/Zel070Services.cpp). ---
 bool ReadActualValues070(TZelConfigXml& document, TZel070Interface& link);

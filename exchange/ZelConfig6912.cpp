@@ -105,9 +105,10 @@ bool IdentifyDevice6912(TZelConfigXml& document, TZel6912Interface& link) {
     return IdentifyByReportedType(document, link);
 }
 
-bool ReadConfiguration6912(TZelConfigXml& document, TZel6912Interface& link) {
+bool ReadConfiguration6912(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                           TZel6912Interface& link) {
     const WorkingDocumentScope working(document);
-    const TZelDeviceMask* mask = MaskOrVersionError(document);
+    const TZelDeviceMask* mask = MaskOrVersionError(catalogue, document);
     if (mask == nullptr) return false;
     document.LastError = Text("SYS_CONFIG_GET_FAILED");
     std::vector<std::string> lines;
@@ -154,10 +155,11 @@ int NewLineRate6912(TZelConfigXml& document, const TZelDeviceMask& mask) {
 
 }  // namespace
 
-bool WriteConfiguration6912(TZelConfigXml& document, TZel6912Interface& link) {
+bool WriteConfiguration6912(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                            TZel6912Interface& link) {
     const WorkingDocumentScope working(document);
     document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
-    const TZelDeviceMask* mask = DeviceMaskOf(document);
+    const TZelDeviceMask* mask = DeviceMaskOf(catalogue, document);
     if (mask == nullptr) return false;
 
     // Everything is checked before the first command: a write refused half-way would leave
@@ -204,11 +206,12 @@ bool WriteConfiguration6912(TZelConfigXml& document, TZel6912Interface& link) {
 
 // --- The family 3 steps of the document's read and write. ---
 
-bool ReadFromDevice6912(TZelConfigXml& document, TZel6912Interface& link) {
+bool ReadFromDevice6912(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                        TZel6912Interface& link) {
     // Only this read's own error answer may follow the failure text.
     link.LastErrorText.clear();
     if (!IdentifyDevice6912(document, link)) return false;
-    if (!ReadConfiguration6912(document, link)) {
+    if (!ReadConfiguration6912(document, catalogue, link)) {
         document.LastError += link.LastErrorText;
         return false;
     }
@@ -216,9 +219,11 @@ bool ReadFromDevice6912(TZelConfigXml& document, TZel6912Interface& link) {
     return true;
 }
 
-bool WriteToDevice6912(TZelConfigXml& document, TZel6912Interface& link) {
+bool WriteToDevice6912(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                       TZel6912Interface& link) {
     link.LastErrorText.clear();
-    if (!WriteConfiguration6912(document, link)) document.LastError += link.LastErrorText;
+    if (!WriteConfiguration6912(document, catalogue, link))
+        document.LastError += link.LastErrorText;
     if (!document.LastError.empty()) return false;
     document.KeepDeviceSnapshot();
     return true;

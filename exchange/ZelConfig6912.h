@@ -15,6 +15,7 @@ class TZel6912Interface;
 class TZelConfigXml;
 class TZelDeviceMask;
 class TZelDeviceParameter;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -69,18 +70,24 @@ TZelDeviceParameter* RateDefinition6912(const TZelDeviceMask& mask);
 // --- The document's device side for family 3. ---
 // The device type and version the link reports, through SetDeviceType.
 bool IdentifyDevice6912(TZelConfigXml& document, TZel6912Interface& link);
+// The reads and writes below check the document's version against its device mask in
+// `catalogue` first.
 // The "#CF" answer into the "SYSCFG" group and the document's name. After a read over a modem
 // or TCP the catalogue's "BD" definition is marked read-only.
-bool ReadConfiguration6912(TZelConfigXml& document, TZel6912Interface& link);
+bool ReadConfiguration6912(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                           TZel6912Interface& link);
 // The "SYSCFG" values one command each, then "##S". Refused before anything is sent when a
 // value is missing or not a whole number, or (direct link) "BD" gives no usable rate; on a
 // direct link the port follows the device to its new rate after "#BD".
-bool WriteConfiguration6912(TZelConfigXml& document, TZel6912Interface& link);
+bool WriteConfiguration6912(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                            TZel6912Interface& link);
 // After ReadConfigurationFromDevice emptied the document: identification, the read (the
 // link's own error text appended on failure), snapshot 3.
-bool ReadFromDevice6912(TZelConfigXml& document, TZel6912Interface& link);
+bool ReadFromDevice6912(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                        TZel6912Interface& link);
 // After the device named its type and version: the write (the link's own error text
 // appended on failure), snapshot 3.
-bool WriteToDevice6912(TZelConfigXml& document, TZel6912Interface& link);
+bool WriteToDevice6912(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                       TZel6912Interface& link);
 
 }  // namespace zel

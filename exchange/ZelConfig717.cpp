@@ -88,10 +88,10 @@ std::string LogIn(TZelConfigXml& document, TZel717Interface& link, const std::st
 
 }  // namespace
 
-std::string CheckWrite717(const TZelConfigXml& document) {
+std::string CheckWrite717(const TZelConfigXml& document, const TZelProgramXml* catalogue) {
     if (!document.Parameters || document.Parameters->First() == nullptr)
         return Text("SYS_CONFIG_UPDATE_FAILED");
-    const TZelDeviceMask* mask = DeviceMaskOf(document);
+    const TZelDeviceMask* mask = DeviceMaskOf(catalogue, document);
     for (const auto check : {CheckSystemRecords717, CheckChannels717, CheckInputChannels717}) {
         if (std::string refused = check(document, mask); !refused.empty()) return refused;
     }
@@ -99,7 +99,7 @@ std::string CheckWrite717(const TZelConfigXml& document) {
     RecordExchange717 dryRun;
     auto& written = const_cast<TZelConfigXml&>(document);
     WriteSystemRecords717(written, dryRun, mask);
-    WriteChannels717(written, dryRun, DryRunInventory(document), mask);
+    WriteChannels717(written, dryRun, DryRunInventory(document), mask, catalogue);
     if (dryRun.Refused()) return RefusedAnswer717(*dryRun.Refused(), mask);
     return {};
 }
@@ -108,16 +108,17 @@ bool IdentifyDevice717(TZelConfigXml& document, TZel717Interface& link) {
     return IdentifyByReportedType(document, link);
 }
 
-bool ReadConfiguration717(TZelConfigXml& document, TZel717Interface& link) {
+bool ReadConfiguration717(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                          TZel717Interface& link) {
     const WorkingDocumentScope working(document);
-    const TZelDeviceMask* mask = MaskOrVersionError(document);
+    const TZelDeviceMask* mask = MaskOrVersionError(catalogue, document);
     if (mask == nullptr) return false;
     // Stays the result of every failure from here on.
     document.LastError = Text("SYS_CONFIG_GET_FAILED");
     RecordExchange717 exchange(link);
     Inventory717 inventory;
     if (!ReadSystemRecords717(document, exchange) || !ReadInventory717(exchange, inventory) ||
-        !ReadChannels717(document, exchange, inventory, *mask)) {
+        !ReadChannels717(document, exchange, inventory, *mask, catalogue)) {
         // An answer that came but could not be taken: a value the device repeats there may
         // hold what ends an answer, and every read stops there until it is written over.
         if (!exchange.Unreadable().empty())
@@ -129,18 +130,19 @@ bool ReadConfiguration717(TZelConfigXml& document, TZel717Interface& link) {
     return true;
 }
 
-bool WriteConfiguration717(TZelConfigXml& document, TZel717Interface& link) {
+bool WriteConfiguration717(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                           TZel717Interface& link) {
     const WorkingDocumentScope working(document);
-    document.LastError = CheckWrite717(document);
+    document.LastError = CheckWrite717(document, catalogue);
     if (!document.LastError.empty()) return false;
     // Stays the result of every failure from here on.
     document.LastError = Text("SYS_CONFIG_UPDATE_FAILED");
-    const TZelDeviceMask* mask = DeviceMaskOf(document);
+    const TZelDeviceMask* mask = DeviceMaskOf(catalogue, document);
     RecordExchange717 exchange(link, document);
     Inventory717 inventory;
     if (!WriteSystemRecords717(document, exchange, mask) ||
         !ReadInventory717(exchange, inventory) ||
-        !WriteChannels717(document, exchange, inventory, mask)) {
+        !WriteChannels717(document, exchange, inventory, mask, catalogue)) {
         // The records before the failed one are the device's now.
         if (exchange.Changed()) document.LastError += "\n" + Text("WRITE_PARTIAL");
         return false;
@@ -150,7 +152,8 @@ bool WriteConfiguration717(TZelConfigXml& document, TZel717Interface& link) {
     return true;
 }
 
-bool ReadFromDevice717(TZelConfigXml& document, TZel717Interface& link) {
+bool ReadFromDevice717(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                       TZel717Interface& link) {
     if (!IdentifyDevice717(document, link)) return false;
     // A known type of another family: the exchange on this link does not serve it, and its
     // records are not this link's to read.
@@ -159,7 +162,7 @@ bool ReadFromDevice717(TZelConfigXml& document, TZel717Interface& link) {
         document.LastError = Text("CONFIGURATION_NOT_COMPATIBLE");
         return false;
     }
-    if (!ReadConfiguration717(document, link)) {
+    if (!ReadConfiguration717(document, catalogue, link)) {
         document.LastError += link.LastErrorText;
         return false;
     }
@@ -167,13 +170,13 @@ bool ReadFromDevice717(TZelConfigXml& document, TZel717Interface& link) {
     return true;
 }
 
-bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
-                      const std::string& deviceType, int major, int minor) {
+bool WriteToDevice717(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                      TZel717Interface& link, const std::string& deviceType, int major, int minor) {
     // Both models hold the same records, so a configuration may go to the sibling model.
     link.Log("Writing a " + Version(document.DeviceType, document.Major, document.Minor) +
              " configuration to a " + Version(deviceType, major, minor) + " device");
     // Nothing goes to the device, not even the password, for a document it cannot take.
-    document.LastError = CheckWrite717(document);
+    document.LastError = CheckWrite717(document, catalogue);
     if (!document.LastError.empty()) {
         link.Log("Configuration refused before writing");
         return false;
@@ -198,7 +201,7 @@ bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
     document.LastError = LogIn(document, link, password, newPassword);
     if (!document.LastError.empty()) return false;
 
-    if (!WriteConfiguration717(document, link)) {
+    if (!WriteConfiguration717(document, catalogue, link)) {
         document.LastError += link.LastErrorText;
         return false;
     }

@@ -24,6 +24,7 @@ class TZelDeviceMask;
 class TZelDeviceParameter;
 class TZelParameter;
 class TZelParameters;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -98,8 +99,7 @@ private:
 bool AnswerFits717(std::size_t bytes);
 // The bytes of the answer to a setting line (`arguments` in device bytes, not empty) of a
 // record of `fields` fields.
-std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arguments,
-                                  int fields);
+std::size_t SettingAnswerBytes717(std::string_view command, std::string_view arguments, int fields);
 // A setting line the link could not take the answer to: the first argument holding a control
 // byte, '>' or "Error", else an answer too long; none when the answer is taken whole.
 std::optional<RefusedLine717> RefusedSettingLine717(std::string_view command,
@@ -142,6 +142,8 @@ struct ChannelContext717 {
     // Reading: the device mask of the version check, source of every driver definition.
     // Writing: the document's mask when one matches (it only tells which values are numbers).
     const TZelDeviceMask* Mask = nullptr;
+    // The catalogue of the read or write, whose baud rates the serial channels name.
+    const TZelProgramXml* Catalogue = nullptr;
     // The modem actuator: the one this read made, or the first "E" actuator with an output
     // that this write found; null when there is none.
     TZelActuator* Modem = nullptr;
@@ -154,13 +156,15 @@ struct ChannelContext717 {
 // their own steps), the average channels 40 to 49. A failed average channel only ends the
 // average channels; any other failed command fails the whole step.
 bool ReadChannels717(TZelConfigXml& document, RecordExchange717& exchange,
-                     const Inventory717& inventory, const TZelDeviceMask& mask);
+                     const Inventory717& inventory, const TZelDeviceMask& mask,
+                     const TZelProgramXml* catalogue);
 bool WriteChannels717(TZelConfigXml& document, RecordExchange717& exchange,
-                      const Inventory717& inventory, const TZelDeviceMask* mask);
-// The id of the first catalogue baud rate named `name`; empty when none is.
-std::string BaudRateIdNamed717(const std::string& name);
-// The catalogue's baud rate with this id; null when there is none (or no catalogue).
-const TZelBaudRate* BaudRateWithId717(const std::string& id);
+                      const Inventory717& inventory, const TZelDeviceMask* mask,
+                      const TZelProgramXml* catalogue);
+// The id of the first baud rate of `catalogue` named `name`; empty when none is.
+std::string BaudRateIdNamed717(const TZelProgramXml* catalogue, const std::string& name);
+// The baud rate of `catalogue` with this id; null when there is none (or no catalogue).
+const TZelBaudRate* BaudRateWithId717(const TZelProgramXml* catalogue, const std::string& id);
 // The values of the modem, output and average actuators that a write would put into a
 // command line: empty when they all fit, else the failure text (see CheckWrite717).
 std::string CheckChannels717(const TZelConfigXml& document, const TZelDeviceMask* mask);
@@ -208,25 +212,29 @@ std::pair<std::string, std::string> CutTerminal717(std::string_view terminal);
 // every setting line the write would send (a dry run of it): a line whose answer the link could
 // not take whole must not leave the device half-written. Empty when the document may be
 // written, else the failure text.
-std::string CheckWrite717(const TZelConfigXml& document);
+std::string CheckWrite717(const TZelConfigXml& document, const TZelProgramXml* catalogue);
 
 // --- The document's device side for family 2. ---
 // "SYID": the device type and version through SetDeviceType.
 bool IdentifyDevice717(TZelConfigXml& document, TZel717Interface& link);
-// The version check against the catalogue's masks, then the system records, the channel
+// The version check against the masks of `catalogue`, then the system records, the channel
 // inventory and the channels into the document.
-bool ReadConfiguration717(TZelConfigXml& document, TZel717Interface& link);
-// The pre-flight, then the system records, the inventory and the channels to the device.
-// Changes nothing in the document (LastError aside).
-bool WriteConfiguration717(TZelConfigXml& document, TZel717Interface& link);
+bool ReadConfiguration717(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                          TZel717Interface& link);
+// The pre-flight, then the system records, the inventory and the channels to the device, the
+// document's mask and baud rates taken from `catalogue`. Changes nothing in the document
+// (LastError aside).
+bool WriteConfiguration717(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                           TZel717Interface& link);
 // After ReadConfigurationFromDevice emptied the document: identification, the read (the
 // link's error text appended on failure), snapshot 3.
-bool ReadFromDevice717(TZelConfigXml& document, TZel717Interface& link);
+bool ReadFromDevice717(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                       TZel717Interface& link);
 // After the device named its type and version: the pre-flight, the device password (and the
 // change the user asked for) and its lines, the write (the link's error text appended),
 // snapshot 3.
-bool WriteToDevice717(TZelConfigXml& document, TZel717Interface& link,
-                      const std::string& deviceType, int major, int minor);
+bool WriteToDevice717(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                      TZel717Interface& link, const std::string& deviceType, int major, int minor);
 
 // --- The services besides the configuration (exchange/Zel717Services.cpp). ---
 // The actual value and status of every output whose code is a channel of the inventory

@@ -16,7 +16,7 @@ bool TZelConfigXml::UpgradeConfiguration(int /*major*/, int /*minor*/) {
     return zel::DeviceFamilyOf(DeviceType) != zel::kNoFamily;
 }
 
-bool TZelConfigXml::ReadConfigurationFromDevice() {
+bool TZelConfigXml::ReadConfigurationFromDevice(const TZelProgramXml* catalogue) {
     const ExchangeClaim exchange(*this);
     if (!exchange) return false;
     ClearLists();
@@ -36,10 +36,10 @@ bool TZelConfigXml::ReadConfigurationFromDevice() {
         LastError = zel::NoExchangeText(DeviceFamily);
         return false;
     }
-    return family->ReadConfiguration(*this);
+    return family->ReadConfiguration(*this, catalogue);
 }
 
-bool TZelConfigXml::WriteConfigurationToDevice() {
+bool TZelConfigXml::WriteConfigurationToDevice(const TZelProgramXml* catalogue) {
     const ExchangeClaim exchange(*this);
     if (!exchange) return false;
     if (!DeviceInterface) {
@@ -65,13 +65,13 @@ bool TZelConfigXml::WriteConfigurationToDevice() {
     if (traits != nullptr && traits->WriteChecksTypeAndVersion &&
         !AcceptReportedType(type, major, minor))
         return false;
-    return family->WriteConfiguration(*this, type, major, minor);
+    return family->WriteConfiguration(*this, catalogue, type, major, minor);
 }
 
-bool TZelConfigXml::CheckWriteToDevice() {
+bool TZelConfigXml::CheckWriteToDevice(const TZelProgramXml* catalogue) {
     // A document of no family is refused by the connect, with its own text.
     const zel::DeviceExchange* family = zel::ExchangeOf(*this);
-    LastError = family != nullptr ? family->CheckWrite(*this) : std::string();
+    LastError = family != nullptr ? family->CheckWrite(*this, catalogue) : std::string();
     return LastError.empty();
 }
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "model/Globals.h"
+#include "model/ValidationPass.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelInternalOutputs.h"
@@ -57,7 +57,7 @@ void AcceptedOutputTally::Add(const TZelCalculation& calculation) {
 }
 
 int AcceptedOutputTally::Count(const std::string& pattern) const {
-    const TZelDeviceMask* mask = CurrentDeviceType;
+    const TZelDeviceMask* mask = WorkingDeviceMask();
     if (mask == nullptr) return 0;
     const TZelXmlNode* sensorDrivers = mask->FirstSensorDriver();
     const TZelXmlNode* calculationDrivers = mask->FirstCalculationDriver();

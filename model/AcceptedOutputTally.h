@@ -24,8 +24,8 @@ public:
     void Add(const TZelSensor& sensor);
     void Add(const TZelCalculation& calculation);
 
-    // The outputs `pattern` accepts, each item's driver judged with the drivers of the current
-    // device mask.
+    // The outputs `pattern` accepts, each item's driver judged with the drivers of the working
+    // device mask (model/ValidationPass.h).
     int Count(const std::string& pattern) const;
 
 private:

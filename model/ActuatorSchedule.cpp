@@ -1,5 +1,6 @@
 #include "model/ActuatorSchedule.h"
 
+#include "model/ScheduleField.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuators.h"
@@ -54,15 +55,20 @@ ScheduleBase WorkingScheduleBase() {
     ActuatorScheduleScope* scope = innermost;
     if (scope == nullptr || &scope->document_ != WorkingDocument())
         return ScheduleBaseOf(*actuators);
-    if (!scope->kept_) {
+    const std::uint64_t revision = ScheduleRevision();
+    if (!scope->kept_ || scope->revision_ != revision) {
         scope->base_ = WalkForBase(*actuators, scope->firstLog_);
         scope->kept_ = true;
+        scope->revision_ = revision;
     }
     return scope->base_;
 }
 
 ScheduleFields::ScheduleFields(const TZelActuator& actuator)
-    : Type(actuator.Type), Normal(actuator.NormalInterval), Alarm(actuator.AlarmInterval) {}
+    : Type(actuator.Type),
+      Normal(actuator.NormalInterval),
+      Alarm(actuator.AlarmInterval),
+      Revision(ScheduleRevision()) {}
 
 void ScheduleFieldsChanged(const TZelActuator& actuator, const ScheduleFields& before) {
     const bool wasLog = IsLog(before.Type);
@@ -71,6 +77,13 @@ void ScheduleFieldsChanged(const TZelActuator& actuator, const ScheduleFields& b
     // again once the inner ones end.
     for (ActuatorScheduleScope* scope = innermost; scope != nullptr; scope = scope->previous_) {
         if (!scope->kept_ || &scope->document_ != WorkingDocument()) continue;
+        // Kept before another change: its answer is worked out again, this change with it.
+        if (scope->revision_ != before.Revision) {
+            scope->kept_ = false;
+            continue;
+        }
+        // Only this check's own writes since `before`: the answer follows them below.
+        scope->revision_ = ScheduleRevision();
         if (scope->firstLog_ != nullptr) {
             // Only the first log actuator's rates count; an actuator that turns into a log one
             // may stand before it.

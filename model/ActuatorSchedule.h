@@ -2,11 +2,15 @@
 // The rates every data output of a document runs on a whole multiple of: the first log
 // actuator's rates, or, without a log actuator, the smallest rates of all actuators. Every
 // actuator's check asks for them, so a whole-document validation holds one
-// ActuatorScheduleScope: the answer is worked out once and kept up to date as the checks fill
-// in actuators' types and rates, and the list is walked again only when such a change can
-// move the answer. Outside a scope each question walks the list.
+// ActuatorScheduleScope (through its zel::ValidationPass): the answer is worked out once and
+// kept up to date as the checks fill in actuators' types and rates, and the list is walked
+// again only when such a change can move the answer. A change made anywhere else (an editor
+// setting a rate while the pass runs) is counted by the actuator's fields
+// (model/ScheduleField.h): the answer kept from before it is worked out again. Outside a scope
+// each question walks the list.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class TZelActuator;
@@ -30,23 +34,27 @@ ScheduleBase ScheduleBaseOf(const TZelActuators& actuators);
 // keeps the working document, else a walk.
 ScheduleBase WorkingScheduleBase();
 
-// What the base reads of an actuator, as it was before a check changed it.
+// What the base reads of an actuator, as it was before a check changed it, and the
+// ScheduleRevision then.
 struct ScheduleFields {
     explicit ScheduleFields(const TZelActuator& actuator);
     std::string Type;
     float Normal;
     float Alarm;
+    std::uint64_t Revision;
 };
 
-// A check changed `actuator` from `before` to what it holds now: a kept answer that the change
-// can move is dropped.
+// A check changed `actuator` from `before` to what it holds now, and nothing else changed
+// since: a kept answer that the change can move is dropped, one it cannot move is kept. A kept
+// answer older than `before` is dropped.
 void ScheduleFieldsChanged(const TZelActuator& actuator, const ScheduleFields& before);
 
 // How many walks of an actuator list for a base this thread has made.
 std::size_t ScheduleWalkCount();
 
 // Keeps the base of `document`'s actuators for the checks run until the scope ends (scopes
-// nest). Between the checks the actuators' types and rates change only through the checks.
+// nest). The document's actuator list itself (which actuators it holds, in which order) does
+// not change meanwhile.
 class ActuatorScheduleScope {
 public:
     explicit ActuatorScheduleScope(const TZelConfigXml& document);
@@ -61,6 +69,7 @@ private:
     const TZelConfigXml& document_;
     ActuatorScheduleScope* previous_;
     bool kept_ = false;
+    std::uint64_t revision_ = 0;  // the ScheduleRevision the kept base is right for
     ScheduleBase base_;
     const TZelActuator* firstLog_ = nullptr;  // the actuator the kept base comes from, if any
 };

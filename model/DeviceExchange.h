@@ -12,6 +12,7 @@
 
 class TZelConfigXml;
 class TZelInterface;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -29,17 +30,21 @@ public:
 
     // Gives the link the configuration-image layout of the document's type and version.
     virtual void ApplyLayout(TZelConfigXml& document) const = 0;
+    // The configuration's exchanges work against `catalogue` (null when none is loaded): its
+    // device mask of the document's type and version and its baud rates.
     // Reads the device's configuration into the emptied document; snapshot 3 on success.
-    virtual bool ReadConfiguration(TZelConfigXml& document) const = 0;
+    virtual bool ReadConfiguration(TZelConfigXml& document,
+                                   const TZelProgramXml* catalogue) const = 0;
     // Writes the document to the device, which reported `type`, `major`, `minor`; the family's
     // type and version check has passed. Snapshot 3 on success.
-    virtual bool WriteConfiguration(TZelConfigXml& document, const std::string& type, int major,
-                                    int minor) const = 0;
+    virtual bool WriteConfiguration(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                                    const std::string& type, int major, int minor) const = 0;
     // The family's write refusals that need no device, judged from the document alone: empty
     // when none applies, else the failure text. Only the family 2 write has such refusals
     // today (the write checks them again); the other families refuse in the write itself,
     // after connecting.
-    virtual std::string CheckWrite(const TZelConfigXml& document) const = 0;
+    virtual std::string CheckWrite(const TZelConfigXml& document,
+                                   const TZelProgramXml* catalogue) const = 0;
     // Writes the family's system-information block; true for a family without one.
     virtual bool WriteSystemInfo(TZelConfigXml& document) const = 0;
     // The firmware upgrade; a "ZEL93III" (`ymodem`) takes the file by Ymodem. The link's text.

@@ -6,7 +6,7 @@
 // terminal, mode, baud rate or protocol of an input); one that fits the driver now under the
 // number stays as it is. A device's image is never renumbered: its numbers are the device's.
 //
-//     if (zel::RenumberEarlierSensors(document, *ProgramXml).Count > 0) ... tell the user
+//     if (zel::RenumberEarlierSensors(document, catalogue).Count > 0) ... tell the user
 
 #include <string>
 

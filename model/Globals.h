@@ -2,9 +2,6 @@
 // The process-wide objects the core reads. Their owner (the main window, or a test through
 // GlobalsGuard) creates and destroys them; these are non-owning pointers.
 
-#include <functional>
-#include <string>
-
 class TZelSettingsXml;
 class TZelLanguageXml;
 class TZelProgramXml;
@@ -18,13 +15,18 @@ extern TZelConfigXml* ConfigXml;      // the current configuration document
 extern TZelDeviceMask* CurrentDeviceType;  // the current device mask inside ProgramXml, or null
 extern int BaudRate;                       // rate of the direct serial link, 19200 by default
 
-// What every validation against definitions needs: the catalogue loaded with its device-type
-// and protocol lists, and a current device mask. Returns the element name of the first thing
-// missing ("zelprogrammer", "devicemask", "devicetypes", "protocols"), empty when all is there.
-std::string MissingCatalogueList();
-inline bool CatalogueReady() { return MissingCatalogueList().empty(); }
+namespace zel {
 
-// Replaces the check above (tests that need no real catalogue); an empty function restores it.
-using CatalogueCheck = std::function<std::string()>;
-void SetCatalogueCheck(CatalogueCheck check);
-CatalogueCheck GetCatalogueCheck();
+// The model's one fallback on the three globals above. An operation names the document, the
+// device mask and the catalogue it works with (a zel::ValidationPass, a
+// zel::WorkingDocumentScope, the parameters of ValidateAll and of the device side); an item
+// built, read or checked outside every such operation (at start-up, by the file load, by an
+// editor of the window) follows the window's current ones, as these return them.
+const TZelConfigXml* FallbackDocument();
+TZelDeviceMask* FallbackDeviceMask();
+TZelProgramXml* FallbackCatalogue();
+
+// `document` is being destroyed: the globals no longer name it.
+void ForgetDocument(const TZelConfigXml& document);
+
+}  // namespace zel

@@ -13,7 +13,7 @@ thread_local const TZelConfigXml* scoped = nullptr;
 
 }  // namespace
 
-const TZelConfigXml* WorkingDocument() { return scoped != nullptr ? scoped : ConfigXml; }
+const TZelConfigXml* WorkingDocument() { return scoped != nullptr ? scoped : FallbackDocument(); }
 
 int WorkingDeviceFamily() {
     const TZelConfigXml* document = WorkingDocument();

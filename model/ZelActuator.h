@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "model/ScheduleField.h"
 #include "model/ZelDriverItem.h"
 
 class TZelInternalInputs;
@@ -12,13 +13,15 @@ class TZelActuatorOutputs;
 class TZelActuatorDriver;
 
 // Driver: id of the actuator-driver definition. NormalInterval and AlarmInterval: the output
-// rates in normal operation and in alarm state.
-class TZelActuator : public TZelDriverItem<TZelInternalInputs, TZelActuatorOutputs> {
+// rates in normal operation and in alarm state. The type and both rates are what the schedule
+// of the data outputs' rates reads: each write that changes one is counted (ScheduleField).
+class TZelActuator
+    : public TZelDriverItem<TZelInternalInputs, TZelActuatorOutputs, zel::ScheduleField<float>> {
 public:
     TZelActuator();
     ~TZelActuator() override;
 
-    std::string Type;  // "type": the driver's type
+    zel::ScheduleField<std::string> Type;  // "type": the driver's type
 
     std::unique_ptr<TZelXmlNode> CreateNew() const override;
     void ReadAttributes(const zel::XmlNode& element) override;

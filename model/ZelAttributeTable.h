@@ -12,8 +12,9 @@
 //
 // The form of a value follows its member: a text as it stands (read trimmed, never written
 // empty), an integer in decimal, a real as "%f" (six decimals, '.'; read as its leading
-// decimal number), a flag as "1". An absent or empty attribute reads as the default (an empty
-// text, 0, false, or a real row's own default); a number that is not one reads as 0.
+// decimal number), a flag as "1"; a zel::ScheduleField as the text or real it holds. An absent or
+// empty attribute reads as the default (an empty text, 0, false, or a real row's own default); a
+// number that is not one reads as 0.
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "model/ScheduleField.h"
 #include "model/ZelCatalogueAttributes.h"
 #include "model/ZelXmlNode.h"
 #include "platform/MessageText.h"
@@ -44,8 +46,9 @@ enum class Written {
 
 template <class Item>
 struct ItemAttribute {
-    using Member = std::variant<std::string Item::*, std::int32_t Item::*, float Item::*,
-                                bool Item::*, NodeName>;
+    using Member =
+        std::variant<std::string Item::*, std::int32_t Item::*, float Item::*, bool Item::*,
+                     ScheduleField<std::string> Item::*, ScheduleField<float> Item::*, NodeName>;
 
     std::string_view Name;
     Member Field;
@@ -60,20 +63,42 @@ struct ItemAttribute {
 
 namespace detail {
 
+// The value a member holds: its own type, or what its ScheduleField holds.
+template <class Field>
+struct HeldValue {
+    using Type = Field;
+};
+template <class Value>
+struct HeldValue<ScheduleField<Value>> {
+    using Type = Value;
+};
+
+// For a member pointer, what its member holds; NodeName for the node's name.
+template <class Member>
+struct MemberValue {
+    using Type = NodeName;
+};
+template <class Field, class Item>
+struct MemberValue<Field Item::*> {
+    using Type = typename HeldValue<Field>::Type;
+};
+template <class Member>
+using MemberValueOf = typename MemberValue<Member>::Type;
+
 template <class Item>
 void ReadField(Item& item, const ItemAttribute<Item>& row, const XmlNode& element) {
     const std::string text = TZelXmlNode::GetAttribute(element, row.Name);
     std::visit(
         [&](auto member) {
-            using Member = decltype(member);
-            if constexpr (std::is_same_v<Member, NodeName>) {
+            using Value = MemberValueOf<decltype(member)>;
+            if constexpr (std::is_same_v<Value, NodeName>) {
                 const std::string key = TZelXmlNode::GetAttribute(element, "nameid");
                 item.Name = key.empty() ? text : Text(key);
-            } else if constexpr (std::is_same_v<Member, std::string Item::*>) {
+            } else if constexpr (std::is_same_v<Value, std::string>) {
                 item.*member = text;
-            } else if constexpr (std::is_same_v<Member, float Item::*>) {
+            } else if constexpr (std::is_same_v<Value, float>) {
                 item.*member = text.empty() ? row.Default : ReadFloatAttribute(element, row.Name);
-            } else if constexpr (std::is_same_v<Member, std::int32_t Item::*>) {
+            } else if constexpr (std::is_same_v<Value, std::int32_t>) {
                 item.*member = ReadInt(text, 0);
             } else {
                 item.*member = ReadInt(text, 0) != 0;
@@ -88,19 +113,19 @@ std::optional<std::string> FieldText(const Item& item, const ItemAttribute<Item>
     if (row.Applies != nullptr && !row.Applies(item)) return std::nullopt;
     return std::visit(
         [&](auto member) -> std::optional<std::string> {
-            using Member = decltype(member);
-            if constexpr (std::is_same_v<Member, NodeName>) {
+            using Value = MemberValueOf<decltype(member)>;
+            if constexpr (std::is_same_v<Value, NodeName>) {
                 return item.Name;
-            } else if constexpr (std::is_same_v<Member, std::string Item::*>) {
-                return item.*member;
+            } else if constexpr (std::is_same_v<Value, std::string>) {
+                return static_cast<const std::string&>(item.*member);
             } else {
-                const auto value = item.*member;
+                const Value value = item.*member;
                 if (row.When == Written::AboveZero && !(value > 0)) return std::nullopt;
-                if constexpr (std::is_same_v<Member, float Item::*>) {
+                if constexpr (std::is_same_v<Value, float>) {
                     if (row.When == Written::NotDefault && value == row.Default)
                         return std::nullopt;
                     return FormatFixed6(value);
-                } else if constexpr (std::is_same_v<Member, std::int32_t Item::*>) {
+                } else if constexpr (std::is_same_v<Value, std::int32_t>) {
                     if (row.When == Written::NotDefault && value == 0) return std::nullopt;
                     return std::to_string(value);
                 } else {

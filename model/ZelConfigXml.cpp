@@ -70,7 +70,7 @@ TZelConfigXml::~TZelConfigXml() {
         std::filesystem::remove(DataFileName, ignored);
     }
     // The globals never point at a destroyed document.
-    if (ConfigXml == this) ConfigXml = nullptr;
+    zel::ForgetDocument(*this);
 }
 
 void TZelConfigXml::Read(const zel::XmlNode& element) {
@@ -157,13 +157,15 @@ bool TZelConfigXml::LoadFromFile(const std::string& path) {
 
         // A type no mask names, or one without a family (which would leave the document with
         // a stale family), is said to be unknown; a known type is refused by its version.
-        if (ProgramXml != nullptr && (!CatalogueKnows(scratch.DeviceType) ||
-                                      zel::DeviceFamilyOf(scratch.DeviceType) == zel::kNoFamily)) {
+        const TZelProgramXml* catalogue = zel::FallbackCatalogue();
+        if (catalogue != nullptr && (!CatalogueKnows(*catalogue, scratch.DeviceType) ||
+                                     zel::DeviceFamilyOf(scratch.DeviceType) == zel::kNoFamily)) {
             LastError =
                 zel::FormatText(zel::Text("FILE_DEVICE_TYPE_UNKNOWN"), {path, scratch.DeviceType});
             return false;
         }
-        if (!CatalogueAccepts(scratch.DeviceType, scratch.Major, scratch.Minor)) {
+        if (catalogue == nullptr ||
+            !CatalogueAccepts(*catalogue, scratch.DeviceType, scratch.Major, scratch.Minor)) {
             LastError = zel::FormatText(zel::Text("FILE_CONFIGURATION_VERSION_ERROR"), {path});
             return false;
         }

@@ -26,6 +26,8 @@ class TZelSensors;
 class TZelCalculations;
 class TZelActuators;
 class TZelAlarms;
+class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -105,9 +107,11 @@ public:
     // left empty); the undo of it says why. True when kept.
     bool KeepDeviceSnapshot();
 
-    // Validates the lists against the current device mask; the text of the last list
-    // validated (the first failure wins). All lists null: valid with an empty text.
-    std::string ValidateAll(bool& Ok);
+    // Validates the lists against `mask`, the device mask of `catalogue` the document is
+    // checked against, as one zel::ValidationPass; the text of the last list validated (the
+    // first failure wins). All lists null: valid with an empty text. A missing mask or
+    // catalogue fails at the first list there is.
+    std::string ValidateAll(bool& Ok, TZelDeviceMask* mask, TZelProgramXml* catalogue);
 
     // Whether a device mask (or device-type entry) with these values applies to this document.
     // Changes nothing.
@@ -128,11 +132,13 @@ public:
     // when its operation starts (Connect leaves it as it is).
     bool Connect(int linkKind, const std::string& port, int baudRate, const std::string& number,
                  std::atomic<bool>* abortFlag);
+    // The configuration's exchanges below work against `catalogue` (null when none is loaded):
+    // the device mask of the document's type and version there, and its baud rates.
     // Empties the document and reads the device's configuration into it (snapshot 3 on success).
-    bool ReadConfigurationFromDevice();
+    bool ReadConfigurationFromDevice(const TZelProgramXml* catalogue);
     // Checks the device's type and version (asking before taking over a newer one) and writes
     // the document to it (snapshot 3 on success).
-    bool WriteConfigurationToDevice();
+    bool WriteConfigurationToDevice(const TZelProgramXml* catalogue);
     // The system-information block of a family that has one (the device is asked first):
     // false without an open link; true for a family without such a block.
     bool WriteSystemInfo();
@@ -140,7 +146,7 @@ public:
     // link needed, so it runs before connecting): false with LastError the refusal. Only the
     // family 2 write has such refusals today; the other families refuse in the write itself,
     // after connecting. True for a document of no family (the connect refuses it).
-    bool CheckWriteToDevice();
+    bool CheckWriteToDevice(const TZelProgramXml* catalogue);
     // Set by whoever runs a write, for its length: asked when the write is about to send its
     // first command or transfer that changes the device (a setting, the password change, the
     // configuration or system-information image). True lets it go on (the owner may lock its
@@ -226,10 +232,11 @@ private:
     // Checks the type and version the device reported against the document before a write,
     // asking before taking over a newer version; false with LastError set when refused.
     bool AcceptReportedType(const std::string& type, int major, int minor);
-    // Whether a device mask of the catalogue, in catalogue order, accepts these values.
-    static bool CatalogueAccepts(const std::string& type, int major, int minor);
-    // Whether a device mask of the catalogue is for this device type, in any version.
-    static bool CatalogueKnows(const std::string& type);
+    // Whether a device mask of `catalogue`, in catalogue order, accepts these values.
+    static bool CatalogueAccepts(const TZelProgramXml& catalogue, const std::string& type,
+                                 int major, int minor);
+    // Whether a device mask of `catalogue` is for this device type, in any version.
+    static bool CatalogueKnows(const TZelProgramXml& catalogue, const std::string& type);
     // Moves every list and root attribute of `other` into this document.
     void TakeContent(TZelConfigXml& other);
     // LastError := the file cannot be this document's kind; false.

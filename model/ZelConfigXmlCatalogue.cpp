@@ -1,49 +1,41 @@
 // The configuration document against the program-definition catalogue: the
 // device-mask match of a loaded file and the validation of the whole document.
 
-#include "model/ActuatorSchedule.h"
-#include "model/Globals.h"
-#include "model/WorkingDocument.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
-#include "model/ZelDocumentIndex.h"
+#include "model/ZelDeviceMask.h"
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensors.h"
 
-bool TZelConfigXml::CatalogueAccepts(const std::string& type, int major, int minor) {
-    if (ProgramXml == nullptr) return false;
-    for (const TZelDeviceMask& mask : ProgramXml->DeviceMaskItems())
+bool TZelConfigXml::CatalogueAccepts(const TZelProgramXml& catalogue, const std::string& type,
+                                     int major, int minor) {
+    for (const TZelDeviceMask& mask : catalogue.DeviceMaskItems())
         if (zel::DeviceMaskAccepts(type, major, minor, mask.DeviceType, mask.Major, mask.Minor,
                                    mask.MinorMax))
             return true;
     return false;
 }
 
-bool TZelConfigXml::CatalogueKnows(const std::string& type) {
-    if (ProgramXml == nullptr) return false;
-    for (const TZelDeviceMask& mask : ProgramXml->DeviceMaskItems())
+bool TZelConfigXml::CatalogueKnows(const TZelProgramXml& catalogue, const std::string& type) {
+    for (const TZelDeviceMask& mask : catalogue.DeviceMaskItems())
         if (mask.DeviceType == type) return true;
     return false;
 }
 
-std::string TZelConfigXml::ValidateAll(bool& Ok) {
+std::string TZelConfigXml::ValidateAll(bool& Ok, TZelDeviceMask* mask, TZelProgramXml* catalogue) {
     Ok = true;
-    // The items check against this document's family and look up this document's outputs.
-    const zel::WorkingDocumentScope working(*this);
-    // Tags, codes and references are looked up in one index of the document, built once for
-    // the whole run.
-    const zel::DocumentIndexScope index(*this);
-    // The rates every data output is a multiple of, worked out once and kept up to date as the
-    // checks fill in the data outputs' types and rates.
-    const zel::ActuatorScheduleScope schedule(*this);
+    // The items check against this document's family, the mask and the catalogue; tags, codes
+    // and references are looked up in one index of the document, and the rates every data
+    // output is a multiple of are worked out once, all for the whole run.
+    const zel::ValidationPass pass(*this, mask, catalogue);
     // Marks left by validators on other definitions (terminals used by sensor
     // inputs, for example) live from here to the end, across the lists.
-    if (ProgramXml != nullptr) ProgramXml->ClearUsed();
-    const TZelDeviceMask* mask = CurrentDeviceType;
+    if (catalogue != nullptr) catalogue->ClearUsed();
     const struct {
         TZelXmlNode* list;
         TZelXmlNode* definitions;

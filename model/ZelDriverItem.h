@@ -27,14 +27,15 @@ std::unique_ptr<TList> ListFromDrivers(const TDefinitions* definitions) {
 
 }  // namespace zel
 
-template <class TInputs, class TOutputs>
+// `TRate` holds a rate: a float, or for a data output a zel::ScheduleField of one.
+template <class TInputs, class TOutputs, class TRate = float>
 class TZelDriverItem : public TZelXmlNode {
 public:
     ~TZelDriverItem() override;
 
     std::string Driver;                          // "driver": id of the driver definition
-    float NormalInterval = 0;                    // "normalinterval", seconds
-    float AlarmInterval = 0;                     // "alarminterval", seconds
+    TRate NormalInterval = 0;                    // "normalinterval", seconds
+    TRate AlarmInterval = 0;                     // "alarminterval", seconds
     std::unique_ptr<TZelParameters> Parameters;  // child "parameters", or null
     std::unique_ptr<TInputs> Inputs;             // child "inputs", or null
     std::unique_ptr<TOutputs> Outputs;           // child "outputs", or null

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDocumentIndex.h"

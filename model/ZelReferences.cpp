@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "model/Globals.h"
+#include "model/ValidationPass.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuators.h"
 #include "model/ZelCalculations.h"
@@ -89,8 +89,9 @@ const TZelCalculation* FindReferencedCalculation(std::string_view itemId) {
 void ForEachAcceptedOutput(const std::string& pattern,
                            const std::function<bool(const std::string& reference)>& visit) {
     const TZelConfigXml* document = WorkingDocument();
-    if (document == nullptr || CurrentDeviceType == nullptr) return;
-    ForEachAcceptedOutput(*document, *CurrentDeviceType, pattern, visit);
+    const TZelDeviceMask* mask = WorkingDeviceMask();
+    if (document == nullptr || mask == nullptr) return;
+    ForEachAcceptedOutput(*document, *mask, pattern, visit);
 }
 
 void ForEachAcceptedOutput(const TZelConfigXml& document, const TZelDeviceMask& mask,

@@ -31,8 +31,8 @@ const TZelCalculation* FindReferencedCalculation(std::string_view itemId);
 
 // Every output of the working document that an internal-input pattern accepts, as its
 // reference ("sensor." + item id + "." + output id): sensors before calculations, in document
-// order, each item's driver judged with the drivers of the current device mask. `visit`
-// returns false to stop the walk.
+// order, each item's driver judged with the drivers of the working device mask
+// (model/ValidationPass.h). `visit` returns false to stop the walk.
 void ForEachAcceptedOutput(const std::string& pattern,
                            const std::function<bool(const std::string& reference)>& visit);
 // The same walk over the outputs of `document`, its drivers judged with `mask`.

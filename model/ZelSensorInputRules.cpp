@@ -1,4 +1,4 @@
-// A sensor input made from its definition and checked against it and the current device mask:
+// A sensor input made from its definition and checked against it and the working device mask:
 // the terminal binding's checks, with the sensor's own steps between them: the sharing of a
 // terminal and its bus in this validation run, the protocol with its address range, and the
 // range an analog input takes from its definition.
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
+#include "model/ValidationPass.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelSensorInput.h"
@@ -39,7 +39,8 @@ std::string ModeName(const TZelTerminalType& type, std::string_view id) {
 }
 
 std::string BaudRateName(std::string_view id) {
-    const TZelBaudRate* rate = ProgramXml != nullptr ? ProgramXml->FindBaudRate(id) : nullptr;
+    const TZelProgramXml* catalogue = zel::WorkingCatalogue();
+    const TZelBaudRate* rate = catalogue != nullptr ? catalogue->FindBaudRate(id) : nullptr;
     return rate != nullptr ? rate->Name : std::string(id);
 }
 
@@ -153,18 +154,20 @@ TZelXmlNode* TZelSensorInput::Validate(bool& Ok, std::string& Text, bool* Fixed,
         return fail(
             MismatchText("MODE", mode->Name, recorded != nullptr ? &recorded->Name : nullptr));
     }
+    const TZelProgramXml* catalogue = zel::WorkingCatalogue();
     const TZelBaudRate* rate = nullptr;
     if (!CheckBaudRate(Ok, Text, *definition, rate)) return definition;
     if (rate != nullptr && !listedBusModes && terminal->ProtocolUse &&
         !terminal->ProtocolBaudRate.empty() && !zel::SameId(terminal->ProtocolBaudRate, BaudRate)) {
-        const TZelBaudRate* recorded = ProgramXml->FindBaudRate(terminal->ProtocolBaudRate);
+        // A baud rate was checked, so there is a catalogue.
+        const TZelBaudRate* recorded = catalogue->FindBaudRate(terminal->ProtocolBaudRate);
         return fail(
             MismatchText("BAUDRATE", rate->Name, recorded != nullptr ? &recorded->Name : nullptr));
     }
 
     // Protocol and bus address.
-    if (!Protocol.empty() && ProgramXml != nullptr && !ProgramXml->ProtocolItems().empty()) {
-        const TZelProtocol* protocol = ProgramXml->FindProtocol(Protocol);
+    if (!Protocol.empty() && catalogue != nullptr && !catalogue->ProtocolItems().empty()) {
+        const TZelProtocol* protocol = catalogue->FindProtocol(Protocol);
         if (protocol == nullptr)
             return fail("; " + zel::Text("PROTOCOL") + "=" + Protocol +
                         zel::Bracketed("DOESNT_EXIST"));

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "model/FamilyTraits.h"
-#include "model/Globals.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelInternalOutputs.h"

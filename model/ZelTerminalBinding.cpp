@@ -1,6 +1,6 @@
 #include "model/ZelTerminalBinding.h"
 
-#include "model/Globals.h"
+#include "model/ValidationPass.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelTerminalDefinition.h"
@@ -51,8 +51,8 @@ bool TZelTerminalBinding::CheckTerminal(bool& Ok, std::string& Text, bool* Fixed
                                         TZelTerminal*& terminal) {
     if (Fixed != nullptr && definition.OffersChoice()) *Fixed = false;
     TerminalName.clear();
-    type =
-        CurrentDeviceType != nullptr ? CurrentDeviceType->FindTerminalType(TerminalType) : nullptr;
+    TZelDeviceMask* mask = zel::WorkingDeviceMask();
+    type = mask != nullptr ? mask->FindTerminalType(TerminalType) : nullptr;
     if (type == nullptr || type->FirstTerminal() == nullptr) {
         zel::FailWith(Ok, Text, MissingSetting("TERMINAL_TYPE", TerminalType), &definition);
         return false;
@@ -84,9 +84,9 @@ bool TZelTerminalBinding::CheckBaudRate(bool& Ok, std::string& Text,
                                         TZelTerminalDefinition& definition,
                                         const TZelBaudRate*& checked) const {
     checked = nullptr;
-    if (BaudRate.empty() || ProgramXml == nullptr || ProgramXml->BaudRateItems().empty())
-        return true;
-    checked = ProgramXml->FindBaudRate(BaudRate);
+    const TZelProgramXml* catalogue = zel::WorkingCatalogue();
+    if (BaudRate.empty() || catalogue == nullptr || catalogue->BaudRateItems().empty()) return true;
+    checked = catalogue->FindBaudRate(BaudRate);
     if (checked != nullptr) return true;
     zel::FailWith(Ok, Text, MissingSetting("BAUDRATE", BaudRate), &definition);
     return false;

@@ -46,16 +46,16 @@ protected:
     // With TrackUse the definition is taken for this validation run; taken twice fails.
     static bool TakeDefinition(bool& Ok, std::string& Text, TZelTerminalDefinition& definition,
                                bool TrackUse);
-    // The terminal type and the terminal in the current device mask. Clears Fixed when the
-    // definition leaves a choice; Text gets "; <type name>=<terminal name>" (without "; " when
-    // empty) and TerminalName the terminal's name.
+    // The terminal type and the terminal in the working device mask (model/ValidationPass.h).
+    // Clears Fixed when the definition leaves a choice; Text gets "; <type name>=<terminal name>"
+    // (without "; " when empty) and TerminalName the terminal's name.
     bool CheckTerminal(bool& Ok, std::string& Text, bool* Fixed, TZelTerminalDefinition& definition,
                        TZelTerminalType*& type, TZelTerminal*& terminal);
     // The mode among the terminal type's modes; `checked` is the mode found, null when there
     // was nothing to check (no mode, or a type without modes).
     bool CheckMode(bool& Ok, std::string& Text, const TZelTerminalType& type,
                    TZelTerminalDefinition& definition, const TZelTerminalMode*& checked) const;
-    // The baud rate in the catalogue; `checked` as for the mode.
+    // The baud rate in the working catalogue; `checked` as for the mode.
     bool CheckBaudRate(bool& Ok, std::string& Text, TZelTerminalDefinition& definition,
                        const TZelBaudRate*& checked) const;
     // An analog terminal's range is not empty.

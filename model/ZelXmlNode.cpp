@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/Globals.h"
+#include "model/ValidationPass.h"
 #include "model/ZelAttributeTable.h"
 #include "platform/MessageText.h"
 #include "platform/Numbers.h"

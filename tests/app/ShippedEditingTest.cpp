@@ -185,7 +185,7 @@ private slots:
         Pages(*form).sensorsPage->AcceptButton()->click();
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         bool ok = false;
-        const std::string text = ConfigXml->ValidateAll(ok);
+        const std::string text = ConfigXml->ValidateAll(ok, CurrentDeviceType, ProgramXml);
         QVERIFY2(ok, text.c_str());
     }
 
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(offered, (QStringList{"AO 1", "AO 2", "AO 3", "AO 4"}));
         QCOMPARE(chosen, QStringLiteral("AO 1"));
         bool ok = false;
-        const std::string text = ConfigXml->ValidateAll(ok);
+        const std::string text = ConfigXml->ValidateAll(ok, CurrentDeviceType, ProgramXml);
         QVERIFY2(ok, text.c_str());
     }
 

@@ -19,6 +19,7 @@
 #include "link/Zel717Interface.h"
 #include "link/Zel935xxInterface.h"
 #include "model/FamilyTraits.h"
+#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceType.h"
 #include "model/ZelProgramXml.h"
@@ -139,7 +140,7 @@ TEST(DeviceExchangeChoice, AnUnknownFamilyIsRefusedWithAText) {
         EXPECT_EQ(doc.LinkExchange, nullptr);
 
         AttachLink(doc, std::make_unique<TZelInterface>("ttyS9", nullptr, log.Log()));
-        EXPECT_FALSE(doc.ReadConfigurationFromDevice());
+        EXPECT_FALSE(doc.ReadConfigurationFromDevice(ProgramXml));
         EXPECT_EQ(doc.LastError, text);
         doc.CloseInterface();
     }

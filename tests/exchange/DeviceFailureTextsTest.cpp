@@ -5,14 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family1World.h"
@@ -130,10 +131,10 @@ std::vector<Operation> Operations() {
     const std::vector<int> framed{1, 4};
     const std::chrono::sys_seconds day{std::chrono::days{17000}};
     return {
-        {"ReadConfigurationFromDevice", [](D& d, F) { return d.ReadConfigurationFromDevice(); },
-         all, true},
-        {"WriteConfigurationToDevice", [](D& d, F) { return d.WriteConfigurationToDevice(); },
-         all},
+        {"ReadConfigurationFromDevice",
+         [](D& d, F) { return d.ReadConfigurationFromDevice(ProgramXml); }, all, true},
+        {"WriteConfigurationToDevice",
+         [](D& d, F) { return d.WriteConfigurationToDevice(ProgramXml); }, all},
         {"WriteSystemInfo", [](D& d, F) { return d.WriteSystemInfo(); }, {1}},
         // (Family 1's upgrade goes on to its boot loader's dialogue when the device stops
         // answering; its texts are the firmware tests'.)

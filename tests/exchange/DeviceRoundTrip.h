@@ -96,19 +96,21 @@ public:
     // chosen on the link pages, connect, read, close.
     bool Read(const CatalogueEntry& entry) {
         doc.SetDeviceType(entry.Key, entry.Major, entry.Minor);
-        const bool ok = Connect() && doc.ReadConfigurationFromDevice();
+        const bool ok = Connect() && doc.ReadConfigurationFromDevice(ProgramXml);
         // A pseudo-terminal is one session: a text device prints its prompt once, when the
         // line comes up, so the write goes on on the read's link.
         if (!keepOpen_) doc.CloseInterface();
         return ok;
     }
     // The document's device mask, as the window selects it after the read.
-    TZelDeviceMask* Mask() const { return const_cast<TZelDeviceMask*>(DeviceMaskOf(doc)); }
+    TZelDeviceMask* Mask() const {
+        return const_cast<TZelDeviceMask*>(DeviceMaskOf(ProgramXml, doc));
+    }
     // Connect, write, close; the family 2 device asks for its password.
     bool Write() {
         if (doc.DeviceFamily == 2) prompts.AddDevicePassword(std::pair{kPassword, kPassword});
         const bool ok = (doc.DeviceInterface != nullptr || Connect()) &&
-                        doc.WriteConfigurationToDevice();
+                        doc.WriteConfigurationToDevice(ProgramXml);
         doc.CloseInterface();
         return ok;
     }

@@ -19,6 +19,7 @@
 #include "link/Zel717Interface.h"
 #include "link/Zel935xxInterface.h"
 #include "model/FamilyTraits.h"
+#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
 #include "tests/link/LinkTestUtil.h"
@@ -308,8 +309,8 @@ TEST(DeviceServices, ACallDuringAnExchangeReturnsAtOnceAndTouchesNothing) {
             }
             // Nor does a new connection or a configuration exchange start.
             EXPECT_FALSE(bench.doc.Connect(TZelInterface::kLinkSerial, "ttyS9", 9600, "", nullptr));
-            EXPECT_FALSE(bench.doc.ReadConfigurationFromDevice());
-            EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+            EXPECT_FALSE(bench.doc.ReadConfigurationFromDevice(ProgramXml));
+            EXPECT_FALSE(bench.doc.WriteConfigurationToDevice(ProgramXml));
             EXPECT_FALSE(bench.doc.WriteSystemInfo());
             EXPECT_EQ(bench.doc.LastError, "running");
             EXPECT_EQ(bench.doc.DeviceType, type);

@@ -11,6 +11,7 @@
 #include "exchange/ZelConfig070.h"
 #include "link/Zel070Frames.h"
 #include "link/Zel070Interface.h"
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/sim/LoginGate.h"
@@ -53,7 +54,7 @@ public:
         LoadRecords(bench.device);
         EXPECT_TRUE(bench.doc.SetDeviceType("ZEL70", 1, 5));
         EXPECT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-        EXPECT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
+        EXPECT_TRUE(bench.doc.ReadConfigurationFromDevice(ProgramXml)) << bench.doc.LastError;
     }
     bool Download(const std::string& name, int kind, bool csv, sys_seconds from = kFrom,
                   sys_seconds to = kTo) {
@@ -157,7 +158,7 @@ TEST(Download070OverTcp, ATableBehindTheLogIn) {
         ASSERT_TRUE(world.doc.Connect(TZelInterface::kLinkTcp, "127.0.0.1", 0,
                                       std::to_string(serving.server->Port()), &cancel))
             << world.doc.LastError;
-        ASSERT_TRUE(world.doc.ReadConfigurationFromDevice()) << world.doc.LastError;
+        ASSERT_TRUE(world.doc.ReadConfigurationFromDevice(ProgramXml)) << world.doc.LastError;
         auto& link = dynamic_cast<TZel070Interface&>(*world.doc.DeviceInterface);
         EXPECT_TRUE(DownloadData070(world.doc, link, *DownloadColumns070(world.doc),
                                     folder.File("d.csv"), kFrom, kTo, 1, true))

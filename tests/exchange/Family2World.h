@@ -19,6 +19,7 @@
 
 #include "exchange/DeviceSideHooks.h"
 #include "link/Zel717Interface.h"
+#include "model/Globals.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
@@ -259,7 +260,7 @@ public:
     // The document's read and write as the window runs them: connect, the operation, close.
     bool Read() {
         mark_ = device.Received().size();
-        const bool ok = Connect() && doc.ReadConfigurationFromDevice();
+        const bool ok = Connect() && doc.ReadConfigurationFromDevice(ProgramXml);
         doc.CloseInterface();
         return ok;
     }
@@ -267,7 +268,7 @@ public:
                bool asked = true) {
         if (asked) prompts.AddDevicePassword(std::move(passwords));
         mark_ = device.Received().size();
-        const bool ok = Connect() && doc.WriteConfigurationToDevice();
+        const bool ok = Connect() && doc.WriteConfigurationToDevice(ProgramXml);
         doc.CloseInterface();
         return ok;
     }

@@ -10,6 +10,7 @@
 
 #include "exchange/Zel070Config.h"
 #include "link/Zel070Interface.h"
+#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
 #include "platform/Numbers.h"
@@ -142,7 +143,7 @@ public:
         const std::string type =
             DeviceTypeOfTag070(tag).empty() ? "ZEL70" : DeviceTypeOfTag070(tag);
         if (!Identify(target, type, image[4], image[8])) return false;
-        return ReadConfiguration070(target, image, kStandardLayout070, columns, Log());
+        return ReadConfiguration070(target, ProgramXml, image, kStandardLayout070, columns, Log());
     }
     bool Read(const Image070Builder& image, LogColumns070* columns = nullptr) {
         return Read(doc, image.Bytes(), columns);

@@ -12,6 +12,7 @@
 
 #include "exchange/DeviceSideHooks.h"
 #include "link/Zel717Interface.h"
+#include "model/Globals.h"
 #include "model/ZelSettingsXml.h"
 #include "tests/exchange/Family1World.h"
 #include "tests/sim/Family2Sim.h"
@@ -81,7 +82,7 @@ TEST(ModemConnect, Family1BehindItsLogInReadsTheConfiguration) {
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93III", 1, 4));
     FillRichConfiguration(bench.doc);
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     bench.doc.CloseInterface();
     bench.doc.Name = "not read yet";
 
@@ -94,7 +95,7 @@ TEST(ModemConnect, Family1BehindItsLogInReadsTheConfiguration) {
         bench.doc.Connect(TZelInterface::kLinkModem, modem.Port(), 0, kNumber, &bench.cancel))
         << bench.doc.LastError;
     EXPECT_EQ(bench.doc.DeviceInterface->LinkKind, TZelInterface::kLinkModem);
-    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice(ProgramXml)) << bench.doc.LastError;
     EXPECT_EQ(bench.doc.Name, "Riverside");
     ASSERT_NE(bench.doc.Sensors, nullptr);
     bench.doc.CloseInterface();

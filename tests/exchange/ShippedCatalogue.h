@@ -286,7 +286,7 @@ inline std::string ValidationFailure(TZelConfigXml& doc, TZelDeviceMask* mask) {
     ConfigXml = &doc;
     CurrentDeviceType = mask;
     bool ok = false;
-    const std::string text = doc.ValidateAll(ok);
+    const std::string text = doc.ValidateAll(ok, CurrentDeviceType, ProgramXml);
     ConfigXml = previousDocument;
     CurrentDeviceType = previousMask;
     return ok ? std::string() : (text.empty() ? std::string("(no text)") : text);

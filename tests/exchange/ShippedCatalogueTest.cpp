@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/ShippedConfig.h"
+#include "model/Globals.h"
 #include "model/ZelSensorDriver.h"
 #include "model/ZelSensorInputDriver.h"
 #include "model/ZelSensorInputs.h"
@@ -81,20 +82,20 @@ void WriteReadWriteImage(Bench& bench, const CatalogueEntry& entry, std::size_t 
     ASSERT_EQ(ValidationFailure(bench.doc, mask), "");
 
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     const std::vector<std::uint8_t> written = bench.device.ConfigImage();
     bench.doc.CloseInterface();
 
     TZelConfigXml back;
     ASSERT_TRUE(back.SetDeviceType(entry.Key, entry.Major, entry.Minor));
     ASSERT_TRUE(bench.Connect(back)) << back.LastError;
-    ASSERT_TRUE(back.ReadConfigurationFromDevice()) << back.LastError;
+    ASSERT_TRUE(back.ReadConfigurationFromDevice(ProgramXml)) << back.LastError;
     ASSERT_EQ(ValidationFailure(back, mask), "");
     EXPECT_EQ(ItemCounts(back), ItemCounts(bench.doc));
     EXPECT_EQ(LostValues(bench.doc, back, *mask), (std::map<std::string, std::string>{}));
     // The read may have closed the link.
     ASSERT_TRUE(back.DeviceInterface != nullptr || bench.Connect(back)) << back.LastError;
-    ASSERT_TRUE(back.WriteConfigurationToDevice()) << back.LastError;
+    ASSERT_TRUE(back.WriteConfigurationToDevice(ProgramXml)) << back.LastError;
     EXPECT_EQ(bench.device.ConfigImage(), written);
     back.CloseInterface();
 }
@@ -163,21 +164,23 @@ TEST_F(ShippedCatalogue, Family2EntriesWriteReadAndWriteTheSameRecords) {
 
             bench.prompts.AddDevicePassword(kSamePassword);
             ASSERT_TRUE(OnDevice(bench, bench.doc, [&] {
-                return bench.doc.WriteConfigurationToDevice();
+                return bench.doc.WriteConfigurationToDevice(ProgramXml);
             })) << bench.doc.LastError;
             const sim::RecordStore::Map written = bench.device.Store().All();
 
             TZelConfigXml back;
             ASSERT_TRUE(back.SetDeviceType(entry.Key, entry.Major, entry.Minor));
-            ASSERT_TRUE(OnDevice(bench, back, [&] { return back.ReadConfigurationFromDevice(); }))
-                << back.LastError;
+            ASSERT_TRUE(OnDevice(bench, back, [&] {
+                return back.ReadConfigurationFromDevice(ProgramXml);
+            })) << back.LastError;
             ASSERT_EQ(ValidationFailure(back, mask), "");
             EXPECT_EQ(ItemCounts(back), ItemCounts(bench.doc));
             EXPECT_EQ(LostValues(bench.doc, back, *mask), (std::map<std::string, std::string>{}));
             EXPECT_EQ(LostValues(bench.doc, back, *mask), (std::map<std::string, std::string>{}));
             bench.prompts.AddDevicePassword(kSamePassword);
-            ASSERT_TRUE(OnDevice(bench, back, [&] { return back.WriteConfigurationToDevice(); }))
-                << back.LastError;
+            ASSERT_TRUE(OnDevice(bench, back, [&] {
+                return back.WriteConfigurationToDevice(ProgramXml);
+            })) << back.LastError;
             EXPECT_EQ(ChangedRecords(written, bench.device.Store().All()),
                       (std::map<std::string, std::string>{}));
         });
@@ -194,7 +197,7 @@ TEST_F(ShippedCatalogue, Family3EntriesWriteReadAndWriteTheSameValues) {
             ASSERT_EQ(ValidationFailure(world.doc, mask), "");
 
             ASSERT_TRUE(world.ConnectSerial(world.doc)) << world.doc.LastError;
-            ASSERT_TRUE(world.doc.WriteConfigurationToDevice()) << world.doc.LastError;
+            ASSERT_TRUE(world.doc.WriteConfigurationToDevice(ProgramXml)) << world.doc.LastError;
             const sim::RecordStore::Map written = world.device.Store().All();
             const int rate = world.device.DeviceRate();
             world.doc.CloseInterface();
@@ -202,10 +205,10 @@ TEST_F(ShippedCatalogue, Family3EntriesWriteReadAndWriteTheSameValues) {
             // The device now talks at the rate the document set.
             TZelConfigXml back;
             ASSERT_TRUE(world.ConnectSerial(back, rate)) << back.LastError;
-            ASSERT_TRUE(back.ReadConfigurationFromDevice()) << back.LastError;
+            ASSERT_TRUE(back.ReadConfigurationFromDevice(ProgramXml)) << back.LastError;
             ASSERT_EQ(ValidationFailure(back, mask), "");
             EXPECT_EQ(LostValues(world.doc, back, *mask), (std::map<std::string, std::string>{}));
-            ASSERT_TRUE(back.WriteConfigurationToDevice()) << back.LastError;
+            ASSERT_TRUE(back.WriteConfigurationToDevice(ProgramXml)) << back.LastError;
             EXPECT_EQ(world.device.Store().All(), written);
             back.CloseInterface();
         });

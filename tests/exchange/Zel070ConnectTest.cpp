@@ -14,6 +14,7 @@
 #include "exchange/DeviceSideHooks.h"
 #include "exchange/ZelConfig070.h"
 #include "link/Zel070Interface.h"
+#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
 #include "platform/MessageText.h"
@@ -112,11 +113,11 @@ public:
         EXPECT_TRUE(data.starts_with("S;180305000000;")) << data.substr(0, 40);
 
         // The whole configuration, read, edited and written back.
-        ASSERT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
+        ASSERT_TRUE(doc.ReadConfigurationFromDevice(ProgramXml)) << doc.LastError;
         EXPECT_EQ(doc.Name, "Riverside");
         EXPECT_EQ(DownloadColumns070(doc)->size(), 6u);
         doc.Name = "Upstream";
-        ASSERT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
+        ASSERT_TRUE(doc.WriteConfigurationToDevice(ProgramXml)) << doc.LastError;
         const std::size_t name = kStandardLayout070.SystemOffset;
         std::fill(image.begin() + name, image.begin() + name + 32, 0);
         const std::string upstream = "Upstream";

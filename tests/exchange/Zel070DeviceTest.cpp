@@ -15,6 +15,7 @@
 
 #include "exchange/ZelConfig070.h"
 #include "link/Zel070Frames.h"
+#include "model/Globals.h"
 #include "model/ZelParameters.h"
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
@@ -45,7 +46,7 @@ TEST(Family4Device, ARichImageReadsIntoTheExpectedDocument) {
     bench.LoadCanonical("ZEL70", 1, 5);
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL70", 1, 5));
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice(ProgramXml)) << bench.doc.LastError;
 
     EXPECT_EQ(XmlOf(bench.doc), ReadFixture("device_zel70.xml"));
     EXPECT_EQ(*DownloadColumns070(bench.doc), kZel70Columns);
@@ -80,12 +81,12 @@ TEST_P(PerModel070, WritingWhatWasReadGivesTheDeviceItsImageBack) {
     const Bytes canonical = bench.device.ConfigImage();
     ASSERT_TRUE(bench.doc.SetDeviceType(c.type, 1, c.minor));
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice(ProgramXml)) << bench.doc.LastError;
     const LogColumns070 columns = *DownloadColumns070(bench.doc);
     ASSERT_FALSE(columns.empty());
 
     bench.device.ConfigImage().assign(canonical.size(), 0);
-    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     EXPECT_EQ(bench.device.ConfigImage(), canonical);
     EXPECT_EQ(bench.device.ConfigUploads(), 1);
     // The device clock goes with the upload: "TZ" 1 hour is 4 quarter hours.
@@ -104,10 +105,10 @@ TEST(Family4Device, AWriteAsksBeforeItsUploadAndARefusalSendsNothing) {
     const Bytes canonical = bench.device.ConfigImage();
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL70", 1, 5));
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice(ProgramXml)) << bench.doc.LastError;
     bench.device.ConfigImage().assign(canonical.size(), 0);
     const RefusedDeviceChange refused(bench.doc);
-    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(refused.asked, 1);
     EXPECT_EQ(bench.doc.LastError, Text("WRITE_CANCELLED"));
     // Neither the image nor the clock set that goes with it.
@@ -129,7 +130,7 @@ TEST_P(Compatibility070, Matrix) {
         << bench.doc.LastError;
     if (c.answer) bench.prompts.AddYesNo(*c.answer);
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-    EXPECT_EQ(bench.doc.WriteConfigurationToDevice(), c.written);
+    EXPECT_EQ(bench.doc.WriteConfigurationToDevice(ProgramXml), c.written);
     EXPECT_EQ(bench.doc.LastError, KeysText(c.lastError));
     EXPECT_EQ(bench.device.ConfigUploads(), c.written ? 1 : 0);
     EXPECT_EQ(bench.device.Count(code070::UploadConfig), c.written ? 1 : 0);
@@ -175,7 +176,7 @@ TEST_P(FailedRead, LeavesTheDocumentAsTheStepFoundIt) {
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
     *DownloadColumns070(bench.doc) = {{"stale", "", ""}};
 
-    EXPECT_FALSE(bench.doc.ReadConfigurationFromDevice());
+    EXPECT_FALSE(bench.doc.ReadConfigurationFromDevice(ProgramXml));
     EXPECT_EQ(bench.doc.LastError, KeysText(c.lastError));
     EXPECT_EQ(bench.device.Count(code070::DownloadConfig), c.configDownloads);
     EXPECT_EQ(bench.doc.Sensors, nullptr);
@@ -229,7 +230,7 @@ TEST_P(DeviceRefusal, SendsNothing) {
     Base(bench.doc);
     GetParam().make(bench.doc);
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(bench.doc.LastError, Text(GetParam().key));
     EXPECT_EQ(bench.device.Count(code070::UploadConfig), 0);
     EXPECT_EQ(bench.device.Count(code070::SetDateTime), 0);

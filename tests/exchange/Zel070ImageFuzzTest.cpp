@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Globals.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/sim/Family4Images.h"
 
@@ -39,10 +40,10 @@ TEST(ImageFuzz070, DamagedImagesReadAndWriteSafely) {
         }
         test::Family4World world;
         ASSERT_TRUE(ReadSystemInfo070(world.doc, info));
-        ASSERT_TRUE(ReadConfiguration070(world.doc, image, kStandardLayout070))
+        ASSERT_TRUE(ReadConfiguration070(world.doc, ProgramXml, image, kStandardLayout070))
             << world.doc.LastError;
         ConfigurationImage070 first;
-        if (!WriteConfiguration070(world.doc, kStandardLayout070, first)) {
+        if (!WriteConfiguration070(world.doc, ProgramXml, kStandardLayout070, first)) {
             EXPECT_TRUE(first.Bytes.empty());
             ++refused;
             continue;
@@ -50,9 +51,10 @@ TEST(ImageFuzz070, DamagedImagesReadAndWriteSafely) {
         TZelConfigXml again;
         ConfigXml = &again;
         ASSERT_TRUE(ReadSystemInfo070(again, info));
-        ASSERT_TRUE(ReadConfiguration070(again, first.Bytes, kStandardLayout070));
+        ASSERT_TRUE(ReadConfiguration070(again, ProgramXml, first.Bytes, kStandardLayout070));
         ConfigurationImage070 second;
-        ASSERT_TRUE(WriteConfiguration070(again, kStandardLayout070, second)) << again.LastError;
+        ASSERT_TRUE(WriteConfiguration070(again, ProgramXml, kStandardLayout070, second))
+            << again.LastError;
         EXPECT_EQ(second.Bytes, first.Bytes);
     }
     // The damage is varied enough that some documents cannot be written back.

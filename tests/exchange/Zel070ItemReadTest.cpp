@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family4World.h"
 
@@ -248,12 +249,14 @@ TEST_F(ItemRead070, EveryTransponderWithoutInputsGoesAtTheFirstRead) {
     // Written back and read again: the same data outputs (the image renumbers their ids), and
     // nothing changes any more.
     ConfigurationImage070 written;
-    ASSERT_TRUE(WriteConfiguration070(doc, kStandardLayout070, written)) << doc.LastError;
+    ASSERT_TRUE(WriteConfiguration070(doc, ProgramXml, kStandardLayout070, written))
+        << doc.LastError;
     TZelConfigXml again;
     ASSERT_TRUE(Read(again, written.Bytes)) << again.LastError;
     EXPECT_EQ(Drivers(again.Actuators), Drivers(doc.Actuators));
     ConfigurationImage070 rewritten;
-    ASSERT_TRUE(WriteConfiguration070(again, kStandardLayout070, rewritten)) << again.LastError;
+    ASSERT_TRUE(WriteConfiguration070(again, ProgramXml, kStandardLayout070, rewritten))
+        << again.LastError;
     EXPECT_EQ(rewritten.Bytes, written.Bytes);
 }
 

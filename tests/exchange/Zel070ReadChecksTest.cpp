@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family4World.h"
 
@@ -18,7 +19,7 @@ protected:
     bool ReadAs(const char* type, int major, int minor, const std::vector<std::uint8_t>& image,
                 const ImageLayout070& layout = kStandardLayout070) {
         EXPECT_TRUE(Identify(doc, type, major, minor)) << doc.LastError;
-        return ReadConfiguration070(doc, image, layout, &columns, Log());
+        return ReadConfiguration070(doc, ProgramXml, image, layout, &columns, Log());
     }
     // Only what the information image gave.
     void ExpectOnlySysInfo() {

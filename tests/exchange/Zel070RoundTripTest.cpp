@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Globals.h"
 #include "model/ZelParameters.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/sim/CatalogueFixture.h"
@@ -32,12 +33,13 @@ protected:
         if (!ReadSystemInfo070(target,
                                sim::FullInfo070(GetParam().type, 1, GetParam().minor).Bytes()))
             return false;
-        return ReadConfiguration070(target, image, kStandardLayout070, nullptr, Log());
+        return ReadConfiguration070(target, ProgramXml, image, kStandardLayout070, nullptr, Log());
     }
     Bytes Write(TZelConfigXml& source) {
         ConfigXml = &source;
         ConfigurationImage070 image;
-        EXPECT_TRUE(WriteConfiguration070(source, kStandardLayout070, image)) << source.LastError;
+        EXPECT_TRUE(WriteConfiguration070(source, ProgramXml, kStandardLayout070, image))
+            << source.LastError;
         return image.Bytes;
     }
 };
@@ -114,11 +116,12 @@ TEST(RoundTrip070Document, WakeTimeFractionsAndIdsThatAreNoNumbers) {
     test::AddAlarm(doc, "high", "sensor.level.1")->AlarmModes = 1;
 
     ConfigurationImage070 image;
-    ASSERT_TRUE(WriteConfiguration070(doc, kStandardLayout070, image)) << doc.LastError;
+    ASSERT_TRUE(WriteConfiguration070(doc, ProgramXml, kStandardLayout070, image)) << doc.LastError;
     EXPECT_EQ(image.TimeOffset, -15);
     TZelConfigXml back;
     ASSERT_TRUE(world.Identify(back));
-    ASSERT_TRUE(ReadConfiguration070(back, image.Bytes, kStandardLayout070)) << back.LastError;
+    ASSERT_TRUE(ReadConfiguration070(back, ProgramXml, image.Bytes, kStandardLayout070))
+        << back.LastError;
 
     // The sensor whose id is no number took identifier 0, and its references followed it.
     EXPECT_EQ(test::Ids(back.Sensors), (std::vector<std::string>{"0"}));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "exchange/ImageFields.h"
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family4World.h"
 
@@ -63,7 +64,7 @@ protected:
     // The written image; fails the test when the write is refused.
     Bytes Write() {
         ConfigurationImage070 image;
-        EXPECT_TRUE(WriteConfiguration070(doc, kLayout, image, Log())) << doc.LastError;
+        EXPECT_TRUE(WriteConfiguration070(doc, ProgramXml, kLayout, image, Log())) << doc.LastError;
         EXPECT_EQ(doc.LastError, "");
         timeOffset = image.TimeOffset;
         return image.Bytes;

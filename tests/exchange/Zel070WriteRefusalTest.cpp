@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Refusals070.h"
 #include "tests/sim/TestNames.h"
@@ -21,12 +22,12 @@ TEST_P(WriteRefusal070, RefusedAndTheWriterProducedNoImage) {
     test::Base(doc);
     // The document as it stands is written.
     ConfigurationImage070 image;
-    ASSERT_TRUE(WriteConfiguration070(doc, kStandardLayout070, image)) << doc.LastError;
+    ASSERT_TRUE(WriteConfiguration070(doc, ProgramXml, kStandardLayout070, image)) << doc.LastError;
 
     refusal.make(doc);
     image.TimeOffset = 5;
     logLines.clear();
-    EXPECT_FALSE(WriteConfiguration070(doc, refusal.layout, image, Log()));
+    EXPECT_FALSE(WriteConfiguration070(doc, ProgramXml, refusal.layout, image, Log()));
     EXPECT_EQ(doc.LastError, Text(refusal.key));
     EXPECT_TRUE(image.Bytes.empty());
     EXPECT_EQ(image.TimeOffset, 0);

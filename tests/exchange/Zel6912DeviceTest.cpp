@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family3World.h"
 #include "tests/sim/TestNames.h"
@@ -46,7 +47,7 @@ protected:
 TEST_F(Zel6912Read, FillsTheGroupInParameterOrderAndNamesTheDocument) {
     SetDeviceValues(device, kDevice);
     ASSERT_TRUE(ConnectSerial(doc));
-    ASSERT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
+    ASSERT_TRUE(doc.ReadConfigurationFromDevice(ProgramXml)) << doc.LastError;
     EXPECT_EQ(doc.LastError, "");
     EXPECT_EQ(doc.DeviceType, "ZEL6912");
     EXPECT_EQ(doc.Major, 1);
@@ -67,7 +68,7 @@ TEST_F(Zel6912Read, OddLinesReadAsTheirLeadingNumberOrZero) {
     SetDeviceValues(device, {"9600", "abc", "7x", "", "-0", "99999999999", "+5", "2147483647",
                              "-2147483648", "-2147483649"});
     ASSERT_TRUE(ConnectSerial(doc));
-    ASSERT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
+    ASSERT_TRUE(doc.ReadConfigurationFromDevice(ProgramXml)) << doc.LastError;
     EXPECT_EQ(SysCfgOf(doc), (Pairs{{"SYSID", "7"},
                                     {"SL", "0"},
                                     {"BD", "9600"},
@@ -93,7 +94,7 @@ class Zel6912ReadLineCount : public Zel6912Read, public ::testing::WithParamInte
 TEST_P(Zel6912ReadLineCount, FailsAfterThreeTriesWithTheReadText) {
     device.AddFault("#CF", GetParam().fault, -1, GetParam().payload);
     ASSERT_TRUE(ConnectSerial(doc));
-    EXPECT_FALSE(doc.ReadConfigurationFromDevice());
+    EXPECT_FALSE(doc.ReadConfigurationFromDevice(ProgramXml));
     EXPECT_EQ(doc.LastError, Text("SYS_CONFIG_GET_FAILED"));
     EXPECT_EQ(Commands(), (Lines{"#CF", "#CF", "#CF"}));
     EXPECT_EQ(doc.Parameters, nullptr);
@@ -111,14 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Zel6912Read, AnErrorAnswerFollowsTheReadText) {
     device.AddFault("#CF", Fault::ErrorAnswer, -1);
     ASSERT_TRUE(ConnectSerial(doc));
-    EXPECT_FALSE(doc.ReadConfigurationFromDevice());
+    EXPECT_FALSE(doc.ReadConfigurationFromDevice(ProgramXml));
     EXPECT_EQ(doc.LastError, Text("SYS_CONFIG_GET_FAILED") + "\r#CF\rError");
 }
 
 TEST_F(Zel6912Read, NoMaskForTheDeviceSendsNothing) {
     ASSERT_TRUE(UseBareMask(2, 0, 9));  // none for the device's 1.0
     ASSERT_TRUE(ConnectSerial(doc));
-    EXPECT_FALSE(doc.ReadConfigurationFromDevice());
+    EXPECT_FALSE(doc.ReadConfigurationFromDevice(ProgramXml));
     EXPECT_EQ(doc.LastError, Text("DEVICE_CONFIGURATION_VERSION_ERROR"));
     EXPECT_EQ(Commands(), Lines{});
 }
@@ -126,12 +127,12 @@ TEST_F(Zel6912Read, NoMaskForTheDeviceSendsNothing) {
 TEST_F(Zel6912Read, RateBecomesReadOnlyAfterATcpReadAndStaysSo) {
     ASSERT_FALSE(RateDefinition()->ReadOnly);
     ASSERT_TRUE(ConnectTcp(doc));
-    ASSERT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
+    ASSERT_TRUE(doc.ReadConfigurationFromDevice(ProgramXml)) << doc.LastError;
     EXPECT_TRUE(RateDefinition()->ReadOnly);
     doc.CloseInterface();
 
     ASSERT_TRUE(ConnectSerial(doc));
-    ASSERT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
+    ASSERT_TRUE(doc.ReadConfigurationFromDevice(ProgramXml)) << doc.LastError;
     EXPECT_TRUE(RateDefinition()->ReadOnly);
     doc.CloseInterface();
 
@@ -143,7 +144,7 @@ TEST_F(Zel6912Read, RateBecomesReadOnlyAfterATcpReadAndStaysSo) {
 TEST_F(Zel6912Read, AMaskWithoutRateDefinitionsStillReadsOverTcp) {
     ASSERT_TRUE(UseBareMask(1, 0, 0));
     ASSERT_TRUE(ConnectTcp(doc));
-    EXPECT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
+    EXPECT_TRUE(doc.ReadConfigurationFromDevice(ProgramXml)) << doc.LastError;
     EXPECT_EQ(SysCfgOf(doc).size(), 10u);
 }
 
@@ -153,7 +154,7 @@ TEST_F(Zel6912Read, UsesItsOwnDocumentNotTheCurrentOne) {
     ConfigXml = &current;
     SetDeviceValues(device, kDevice);
     ASSERT_TRUE(ConnectSerial(doc));
-    ASSERT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
+    ASSERT_TRUE(doc.ReadConfigurationFromDevice(ProgramXml)) << doc.LastError;
     EXPECT_EQ(SysCfgOf(doc), kRead);
     EXPECT_EQ(current.Parameters, nullptr);
 }
@@ -177,7 +178,7 @@ protected:
 
 TEST_F(Zel6912Write, DirectLinkFollowsTheDeviceToItsNewRate) {
     ASSERT_TRUE(ConnectSerial(doc, 9600));
-    ASSERT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
+    ASSERT_TRUE(doc.WriteConfigurationToDevice(ProgramXml)) << doc.LastError;
     EXPECT_EQ(doc.LastError, "");
     EXPECT_EQ(Commands(), Eleven());
     // The prompt request and the first three lines at the old rate, the rest at the new one.
@@ -204,7 +205,7 @@ TEST_F(Zel6912Write, AsksBeforeItsFirstValueAndARefusalSendsNothing) {
             return allowed;
         };
         ASSERT_TRUE(ConnectSerial(doc, 9600));
-        EXPECT_EQ(doc.WriteConfigurationToDevice(), allowed) << doc.LastError;
+        EXPECT_EQ(doc.WriteConfigurationToDevice(ProgramXml), allowed) << doc.LastError;
         doc.CloseInterface();
         EXPECT_EQ(asked, 1);
         if (allowed) {
@@ -221,7 +222,7 @@ TEST_F(Zel6912Write, PausesBeforeTheRateChange) {
     ASSERT_TRUE(ConnectSerial(doc, 9600));
     Link(doc).RateSwitchPause = Millis(100);
     const SteadyTime start = clock.Now();
-    ASSERT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
+    ASSERT_TRUE(doc.WriteConfigurationToDevice(ProgramXml)) << doc.LastError;
     // Eleven answers of 1 ms each in virtual time, and the pause.
     EXPECT_GE(clock.Now() - start, Millis(100));
     EXPECT_LT(clock.Now() - start, Millis(200));
@@ -229,7 +230,7 @@ TEST_F(Zel6912Write, PausesBeforeTheRateChange) {
 
 TEST_F(Zel6912Write, TcpSendsTheSameCommandsWithoutASpeedChange) {
     ASSERT_TRUE(ConnectTcp(doc));
-    ASSERT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
+    ASSERT_TRUE(doc.WriteConfigurationToDevice(ProgramXml)) << doc.LastError;
     EXPECT_EQ(Commands(), Eleven());
     EXPECT_EQ(BaudRate, 9600);
     EXPECT_FALSE(log.Has("Baudrate changed"));
@@ -240,7 +241,7 @@ TEST_F(Zel6912Write, TcpDoesNotCheckTheRateAgainstTheCatalogue) {
     SetSysCfg(doc, "BD", "57600");  // a rate the device has, not an option of the catalogue's
     Mask()->Parameters.reset();
     ASSERT_TRUE(ConnectTcp(doc));
-    ASSERT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
+    ASSERT_TRUE(doc.WriteConfigurationToDevice(ProgramXml)) << doc.LastError;
     EXPECT_EQ(device.BaudRates(), std::vector<int>{57600});
 }
 
@@ -265,7 +266,7 @@ TEST_P(Zel6912WriteRefusal, SendsNothing) {
         SetSysCfg(doc, c.id, c.value);
     }
     ASSERT_TRUE(ConnectSerial(doc, 9600));
-    EXPECT_FALSE(doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
     EXPECT_EQ(Commands(), Lines{});
     EXPECT_EQ(BaudRate, 9600);
@@ -286,14 +287,14 @@ INSTANTIATE_TEST_SUITE_P(Refused, Zel6912WriteRefusal,
 TEST_F(Zel6912Write, NoMaskOrNoRateDefinitionsSendNothing) {
     doc.SetDeviceType("ZEL6912", 1, 1);  // no mask for 1.1
     ASSERT_TRUE(doc.Connect(TZelInterface::kLinkSerial, "ttyS0", 9600, "", &cancel));
-    EXPECT_FALSE(doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
     doc.CloseInterface();
 
     // The mask's "SYSCFG" definitions gone: the rate cannot be checked on a direct link.
     Mask()->Parameters.reset();
     ASSERT_TRUE(ConnectSerial(doc, 9600));
-    EXPECT_FALSE(doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
     EXPECT_EQ(Commands(), Lines{});
 }
@@ -305,7 +306,7 @@ std::string PartWritten(const std::string& text) { return text + "\n" + Text("WR
 TEST_F(Zel6912Write, AnErrorAnswerMidwayStopsPartWrittenWithTheDevicesAnswer) {
     device.AddFault("#PT", Fault::ErrorAnswer, -1);
     ASSERT_TRUE(ConnectSerial(doc, 9600));
-    EXPECT_FALSE(doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(doc.LastError, PartWritten(Text("SYS_CONFIG_UPDATE_FAILED")) + "\r#PT7\rError");
     EXPECT_EQ(Commands(), (Lines{"#ID42", "#SL15", "#BD19200", "#IV11", "#PT7", "#PT7", "#PT7"}));
     EXPECT_EQ(device.Saves(), 0);
@@ -315,7 +316,7 @@ TEST_F(Zel6912Write, AnErrorAnswerMidwayStopsPartWrittenWithTheDevicesAnswer) {
 TEST_F(Zel6912Write, APortThatCannotChangeSpeedStopsPartWrittenAfterTheRate) {
     refuseRateChanges = true;
     ASSERT_TRUE(ConnectSerial(doc, 9600));
-    EXPECT_FALSE(doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(doc.LastError, PartWritten(Text("BAUDRATE_CHANGE_FAILED")));
     EXPECT_EQ(Commands(), (Lines{"#ID42", "#SL15", "#BD19200"}));
     EXPECT_EQ(BaudRate, 9600);
@@ -324,7 +325,7 @@ TEST_F(Zel6912Write, APortThatCannotChangeSpeedStopsPartWrittenAfterTheRate) {
 TEST_F(Zel6912Write, SilenceAfterTheRateFailsPartWrittenWithTheWriteText) {
     device.AddFault("#IV", Fault::Silence, -1);
     ASSERT_TRUE(ConnectSerial(doc, 9600));
-    EXPECT_FALSE(doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(doc.LastError, PartWritten(Text("SYS_CONFIG_UPDATE_FAILED")));
     EXPECT_EQ(device.Saves(), 0);
 }
@@ -340,20 +341,20 @@ TEST(Zel6912RoundTrip, ReadWriteReadGivesTheSameValues) {
     BaudRate = 9600;
 
     ASSERT_TRUE(world.ConnectSerial(world.doc, BaudRate));
-    ASSERT_TRUE(world.doc.ReadConfigurationFromDevice()) << world.doc.LastError;
+    ASSERT_TRUE(world.doc.ReadConfigurationFromDevice(ProgramXml)) << world.doc.LastError;
     world.doc.CloseInterface();
     SetSysCfg(world.doc, "SL", "20");
     SetSysCfg(world.doc, "BD", "38400");
     const Pairs written = SysCfgOf(world.doc);
 
     ASSERT_TRUE(world.ConnectSerial(world.doc, BaudRate));
-    ASSERT_TRUE(world.doc.WriteConfigurationToDevice()) << world.doc.LastError;
+    ASSERT_TRUE(world.doc.WriteConfigurationToDevice(ProgramXml)) << world.doc.LastError;
     world.doc.CloseInterface();
     EXPECT_EQ(BaudRate, 38400);
 
     TZelConfigXml again;
     ASSERT_TRUE(world.ConnectSerial(again, BaudRate));
-    ASSERT_TRUE(again.ReadConfigurationFromDevice()) << again.LastError;
+    ASSERT_TRUE(again.ReadConfigurationFromDevice(ProgramXml)) << again.LastError;
     again.CloseInterface();
     EXPECT_EQ(SysCfgOf(again), written);
     EXPECT_EQ(again.Name, "ZEL-6912 ID-42");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Globals.h"
 #include "tests/exchange/Family3World.h"
 #include "tests/sim/ServedInThread.h"
 #include "tests/sim/TestNames.h"
@@ -27,7 +28,7 @@ void ReadWriteRead(Family3World& world, int linkKind, const std::string& port,
     TZelConfigXml& doc = world.doc;
     doc.SetDeviceType("ZEL6912", 1, 0);
     ASSERT_TRUE(doc.Connect(linkKind, port, BaudRate, number, &world.cancel)) << doc.LastError;
-    ASSERT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
+    ASSERT_TRUE(doc.ReadConfigurationFromDevice(ProgramXml)) << doc.LastError;
     doc.CloseInterface();
     ASSERT_EQ(SysCfgOf(doc).size(), 10u);
     SetSysCfg(doc, "SL", "20");
@@ -35,13 +36,13 @@ void ReadWriteRead(Family3World& world, int linkKind, const std::string& port,
     const Pairs written = SysCfgOf(doc);
 
     ASSERT_TRUE(doc.Connect(linkKind, port, BaudRate, number, &world.cancel)) << doc.LastError;
-    ASSERT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
+    ASSERT_TRUE(doc.WriteConfigurationToDevice(ProgramXml)) << doc.LastError;
     doc.CloseInterface();
 
     TZelConfigXml again;
     again.SetDeviceType("ZEL6912", 1, 0);
     ASSERT_TRUE(again.Connect(linkKind, port, BaudRate, number, &world.cancel)) << again.LastError;
-    ASSERT_TRUE(again.ReadConfigurationFromDevice()) << again.LastError;
+    ASSERT_TRUE(again.ReadConfigurationFromDevice(ProgramXml)) << again.LastError;
     again.CloseInterface();
     EXPECT_EQ(SysCfgOf(again), written);
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "exchange/ZelConfig717.h"
+#include "model/Globals.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensors.h"
@@ -91,15 +92,16 @@ void ReadWriteRead(bool tcp) {
     const sim::RecordStore::Map before = store.All();
 
     Served served(device, tcp);
-    const auto read = [](TZelConfigXml& d) { return d.ReadConfigurationFromDevice(); };
+    const auto read = [](TZelConfigXml& d) { return d.ReadConfigurationFromDevice(ProgramXml); };
     ASSERT_TRUE(served.Session(read)) << served.doc.LastError;
     EXPECT_EQ(served.doc.Name, "Lock 3");
     EXPECT_EQ(ActuatorsOf(served.doc).size(), 5u);
     const std::string firstRead = SavedText(served.doc);
 
     served.prompts.AddDevicePassword(std::pair{model.password, model.password});
-    ASSERT_TRUE(served.Session([](TZelConfigXml& d) { return d.WriteConfigurationToDevice(); }))
-        << served.doc.LastError;
+    ASSERT_TRUE(served.Session([](TZelConfigXml& d) {
+        return d.WriteConfigurationToDevice(ProgramXml);
+    })) << served.doc.LastError;
     EXPECT_EQ(store.All(), before);
 
     ASSERT_TRUE(served.Session(read)) << served.doc.LastError;
@@ -157,7 +159,7 @@ TEST(Zel717Zelsim, ConfigurationValuesAndDataOverTcp) {
         world.doc.CloseInterface();
         return ok;
     };
-    const auto read = [](TZelConfigXml& d) { return d.ReadConfigurationFromDevice(); };
+    const auto read = [](TZelConfigXml& d) { return d.ReadConfigurationFromDevice(ProgramXml); };
     const auto link = [](TZelConfigXml& d) -> TZel717Interface& {
         return dynamic_cast<TZel717Interface&>(*d.DeviceInterface);
     };
@@ -166,7 +168,7 @@ TEST(Zel717Zelsim, ConfigurationValuesAndDataOverTcp) {
     EXPECT_EQ(world.doc.Alarms->First()->AlarmModes, 17);
     const std::string firstRead = SavedText(world.doc);
     world.prompts.AddDevicePassword(kSamePassword);
-    ASSERT_TRUE(session([](TZelConfigXml& d) { return d.WriteConfigurationToDevice(); }))
+    ASSERT_TRUE(session([](TZelConfigXml& d) { return d.WriteConfigurationToDevice(ProgramXml); }))
         << world.doc.LastError;
     ASSERT_TRUE(session(read)) << world.doc.LastError;
     EXPECT_EQ(SavedText(world.doc), firstRead);

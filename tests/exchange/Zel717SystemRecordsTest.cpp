@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "exchange/ZelConfig717.h"
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family2World.h"
 
@@ -93,7 +94,7 @@ TEST(Zel717SystemRecords, GroupsGoAfterWhatTheListHeld) {
     ASSERT_TRUE(bench.Connect());
     ASSERT_TRUE(IdentifyDevice717(bench.doc, bench.Link()));
     Member(bench.doc, {}, "KEEP").Value = "1";
-    ASSERT_TRUE(ReadConfiguration717(bench.doc, bench.Link())) << bench.doc.LastError;
+    ASSERT_TRUE(ReadConfiguration717(bench.doc, ProgramXml, bench.Link())) << bench.doc.LastError;
     EXPECT_EQ(ParameterIds(bench.doc), (std::vector<std::string>{"KEEP", "SYSCFG", "COMMSET"}));
 }
 

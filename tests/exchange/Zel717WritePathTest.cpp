@@ -11,6 +11,7 @@
 
 #include "exchange/ZelConfig717.h"
 #include "link/Zel717CommandLine.h"
+#include "model/Globals.h"
 #include "model/ZelDeviceParameter.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family2World.h"
@@ -318,7 +319,7 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
 
         // The write step on its own refuses the same way.
         ASSERT_TRUE(bench.Connect());
-        EXPECT_FALSE(WriteConfiguration717(bench.doc, bench.Link()));
+        EXPECT_FALSE(WriteConfiguration717(bench.doc, ProgramXml, bench.Link()));
         EXPECT_EQ(bench.Sent(), (Lines{"SYID"}));
     }
 }

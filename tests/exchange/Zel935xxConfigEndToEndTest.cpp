@@ -6,6 +6,7 @@
 
 #include "exchange/Zel935xxImageLayout.h"
 #include "link/Zel935xxFrames.h"
+#include "model/Globals.h"
 #include "platform/DataPaths.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family1World.h"
@@ -42,7 +43,7 @@ TEST_P(PerModel, ReadWriteReadGivesTheSameImage) {
     ASSERT_TRUE(bench.doc.SetDeviceType(c.type, 1, 4));
     FillRichConfiguration(bench.doc);
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     for (const char* line :
          {"SYSCFG data assembled", "DEPLOYMENT data assembled", "HARDWARE data assembled",
           "COMMSET data assembled", "SENSOR data assembled", "CALCULATION data assembled",
@@ -56,18 +57,18 @@ TEST_P(PerModel, ReadWriteReadGivesTheSameImage) {
               6);
 
     // Read it back into an empty document and write that: the device gets the same bytes.
-    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice(ProgramXml)) << bench.doc.LastError;
     for (const char* line :
          {"SENSOR data processed", "CALCULATION data processed", "ACTUATOR data processed",
           "ALARM data processed", "CONFIG data processed"})
         EXPECT_TRUE(bench.Logged(line)) << line;
     ASSERT_NE(bench.doc.Sensors, nullptr);
-    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     EXPECT_EQ(bench.DeviceImage(c.imageSize), canonical);
 
     // And once more from the second read.
-    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
-    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice(ProgramXml)) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     EXPECT_EQ(bench.DeviceImage(c.imageSize), canonical);
     EXPECT_EQ(Frames(bench.device, code935xx::UpdateConfig), 3);
 }
@@ -78,7 +79,7 @@ TEST_P(PerModel, ShortImageFailsTheReadWithoutDecoding) {
     bench.device.ConfigImage() = std::vector<std::uint8_t>(c.imageSize - 600, 0);
     ASSERT_TRUE(bench.doc.SetDeviceType(c.type, 1, 4));
     ASSERT_TRUE(bench.Connect(bench.doc));
-    EXPECT_FALSE(bench.doc.ReadConfigurationFromDevice());
+    EXPECT_FALSE(bench.doc.ReadConfigurationFromDevice(ProgramXml));
     EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_GET_FAILED"));
     EXPECT_EQ(bench.doc.Sensors, nullptr);
     EXPECT_EQ(bench.doc.Hardware, nullptr);
@@ -90,7 +91,7 @@ TEST(Family1Device, NoMaskForTheVersionAsksTheDeviceNothingMore) {
     Family1Bench bench(Family1Sim::Zel93II(2, 0));  // the catalogue covers 1.0 to 1.9
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93II", 1, 0));
     ASSERT_TRUE(bench.Connect(bench.doc));
-    EXPECT_FALSE(bench.doc.ReadConfigurationFromDevice());
+    EXPECT_FALSE(bench.doc.ReadConfigurationFromDevice(ProgramXml));
     EXPECT_EQ(bench.doc.LastError, Text("DEVICE_CONFIGURATION_VERSION_ERROR") + "\n" +
                                        Text("UPGRADE_FIRMWARE_OR_PROGRAM"));
     EXPECT_EQ(bench.device.Count(code935xx::GimmeConfig), 0);
@@ -109,7 +110,7 @@ TEST_P(Compatibility, Matrix) {
     FillRichConfiguration(bench.doc);
     if (c.answer) bench.prompts.AddYesNo(*c.answer);
     ASSERT_TRUE(bench.Connect(bench.doc));
-    EXPECT_EQ(bench.doc.WriteConfigurationToDevice(), c.written);
+    EXPECT_EQ(bench.doc.WriteConfigurationToDevice(ProgramXml), c.written);
     EXPECT_EQ(bench.doc.LastError, KeysText(c.lastError));
     EXPECT_EQ(bench.device.ConfigCommits(), c.written ? 1 : 0);
     EXPECT_EQ(bench.device.Count(code935xx::NewConfig), c.written ? 1 : 0);
@@ -147,7 +148,7 @@ TEST(Family1Device, NewerVersionQuestionCarriesBothLines) {
     hooks.Prompts = &recording;
     SetDeviceSideHooks(hooks);
     ASSERT_TRUE(bench.Connect(bench.doc));
-    EXPECT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    EXPECT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     EXPECT_EQ(recording.question,
               Text("CONFIGURATION_NOT_COMPATIBLE") + "\n" + Text("UPGRADE_CONFIGURATION"));
     EXPECT_EQ(bench.doc.Major, 1);
@@ -170,7 +171,7 @@ TEST_P(Refusal, SendsNothing) {
     FillRichConfiguration(bench.doc);
     GetParam().spoil(bench.doc);
     ASSERT_TRUE(bench.Connect(bench.doc));
-    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
     EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 0);
     EXPECT_EQ(bench.device.Count(code935xx::Block), 0);
@@ -273,9 +274,9 @@ TEST(Family1Device, TagNumbersReaching255SendNothing) {
     TZelCalculation* c = AddCalculation(bench.doc, "1");
     for (int i = 0; i < 23; ++i) AddOutput(*c, std::to_string(i));  // tags 25 to 254: fits
     ASSERT_TRUE(bench.Connect(bench.doc));
-    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     AddOutput(*c, "23");  // tag 255
-    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
     EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 1);
 }
@@ -289,11 +290,11 @@ TEST(Family1Device, ASecondDocumentWorksOnItsOwnWhileAnotherIsCurrent) {
     ASSERT_TRUE(probe.SetDeviceType("ZEL93III", 1, 4));
     FillRichConfiguration(probe);
     ASSERT_TRUE(bench.Connect(probe)) << probe.LastError;
-    ASSERT_TRUE(probe.WriteConfigurationToDevice()) << probe.LastError;
+    ASSERT_TRUE(probe.WriteConfigurationToDevice(ProgramXml)) << probe.LastError;
     const auto written = bench.DeviceImage(11026);
-    ASSERT_TRUE(probe.ReadConfigurationFromDevice()) << probe.LastError;
+    ASSERT_TRUE(probe.ReadConfigurationFromDevice(ProgramXml)) << probe.LastError;
     ASSERT_NE(probe.Sensors, nullptr);
-    ASSERT_TRUE(probe.WriteConfigurationToDevice()) << probe.LastError;
+    ASSERT_TRUE(probe.WriteConfigurationToDevice(ProgramXml)) << probe.LastError;
     EXPECT_EQ(bench.DeviceImage(11026), written);
     probe.CloseInterface();
     EXPECT_EQ(bench.doc.DeviceType, "ZEL717");
@@ -304,7 +305,7 @@ TEST(Family1Device, EmptyParameterListSendsNothing) {
     Family1Bench bench(Family1Sim::Zel93II(1, 4));
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93II", 1, 4));
     ASSERT_TRUE(bench.Connect(bench.doc));
-    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
     EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 0);
 }
@@ -314,10 +315,10 @@ TEST(Family1Device, RestoreSkippedWhenNothingWasSent) {
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL520", 1, 4));
     FillRichConfiguration(bench.doc);
     ASSERT_TRUE(bench.Connect(bench.doc));
-    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice());
-    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice());
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml));
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice(ProgramXml));
     DanglingAlarm(bench.doc);
-    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(bench.doc.LastError, Text("SYS_CONFIG_UPDATE_FAILED"));
     EXPECT_EQ(bench.device.Count(code935xx::NewConfig), 1);
 }

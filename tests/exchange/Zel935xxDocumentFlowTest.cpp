@@ -7,6 +7,7 @@
 
 #include "exchange/Zel935xxImageLayout.h"
 #include "link/Zel935xxFrames.h"
+#include "model/Globals.h"
 #include "platform/PrivateTempDir.h"
 #include "tests/exchange/Family1World.h"
 
@@ -24,7 +25,7 @@ TEST(Family1Flow, CalibrationSurvivesAFileBetweenReadAndWrite) {
     ASSERT_TRUE(bench.doc.SetDeviceType("ZEL93III", 1, 4));
     FillRichConfiguration(bench.doc);  // analog input 1: auto-calibration from 1.5
     ASSERT_TRUE(bench.Connect(bench.doc));
-    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     const TZel935xxImageLayout layout = ChooseLayout935xx("ZEL93III", 1, 4).Layout;
     const auto device = bench.DeviceImage(layout.ImageSize);
     const std::size_t range = layout.AnalogInputRangeTableOffset + 13 * 5;  // terminal 5
@@ -32,7 +33,7 @@ TEST(Family1Flow, CalibrationSurvivesAFileBetweenReadAndWrite) {
 
     // Read in one connection, keep it in a file, load it into a fresh document and write it
     // in another connection.
-    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice(ProgramXml)) << bench.doc.LastError;
     bench.doc.CloseInterface();
     const std::string path = PrivateTempDir::UniqueName("station", ".xml");
     ASSERT_TRUE(bench.doc.SaveToFile(path)) << bench.doc.LastError;
@@ -40,7 +41,7 @@ TEST(Family1Flow, CalibrationSurvivesAFileBetweenReadAndWrite) {
     ConfigXml = &loaded;
     ASSERT_TRUE(loaded.LoadFromFile(path)) << loaded.LastError;
     ASSERT_TRUE(bench.Connect(loaded));
-    ASSERT_TRUE(loaded.WriteConfigurationToDevice()) << loaded.LastError;
+    ASSERT_TRUE(loaded.WriteConfigurationToDevice(ProgramXml)) << loaded.LastError;
     loaded.CloseInterface();
     EXPECT_EQ(bench.DeviceImage(layout.ImageSize), device);
 
@@ -48,7 +49,7 @@ TEST(Family1Flow, CalibrationSurvivesAFileBetweenReadAndWrite) {
     ASSERT_TRUE(loaded.SaveToTempFile(1));
     ASSERT_TRUE(loaded.LoadFromTempFile(1));
     ASSERT_TRUE(bench.Connect(loaded));
-    ASSERT_TRUE(loaded.WriteConfigurationToDevice()) << loaded.LastError;
+    ASSERT_TRUE(loaded.WriteConfigurationToDevice(ProgramXml)) << loaded.LastError;
     loaded.CloseInterface();
     EXPECT_EQ(bench.DeviceImage(layout.ImageSize), device);
 }
@@ -67,7 +68,7 @@ protected:
         FillRichConfiguration(first);
         first.Name = "On the device";
         EXPECT_TRUE(bench.Connect(first));
-        EXPECT_TRUE(first.WriteConfigurationToDevice()) << first.LastError;
+        EXPECT_TRUE(first.WriteConfigurationToDevice(ProgramXml)) << first.LastError;
         first.CloseInterface();
         onDevice = bench.DeviceImage(3601);
     }
@@ -79,7 +80,7 @@ protected:
     }
     void ReadInItsOwnConnection() {
         ASSERT_TRUE(bench.Connect(bench.doc));
-        ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
+        ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice(ProgramXml)) << bench.doc.LastError;
         bench.doc.CloseInterface();
     }
     // A changed document whose write, in a connection of its own, fails at the commit.
@@ -87,7 +88,7 @@ protected:
         bench.doc.Name = "Changed";
         ASSERT_TRUE(bench.Connect(bench.doc));
         bench.device.GetFaults().nakCodes[code935xx::UpdateConfig] = 3;
-        EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+        EXPECT_FALSE(bench.doc.WriteConfigurationToDevice(ProgramXml));
         EXPECT_FALSE(bench.doc.LastError.empty());
         bench.doc.CloseInterface();
         EXPECT_EQ(bench.doc.Name, "Changed");  // the user's document is kept
@@ -108,10 +109,10 @@ TEST_F(Restore, AfterAReadInAnEarlierConnection) {
 
 TEST_F(Restore, AfterAReadInTheSameConnection) {
     ASSERT_TRUE(bench.Connect(bench.doc));
-    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice());
+    ASSERT_TRUE(bench.doc.ReadConfigurationFromDevice(ProgramXml));
     bench.doc.Name = "Changed";
     bench.device.GetFaults().nakCodes[code935xx::UpdateConfig] = 3;
-    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice());
+    EXPECT_FALSE(bench.doc.WriteConfigurationToDevice(ProgramXml));
     EXPECT_EQ(bench.doc.Name, "Changed");
     EXPECT_TRUE(bench.Logged(kRestoreLine));
     EXPECT_EQ(Writes(), 3);
@@ -120,7 +121,7 @@ TEST_F(Restore, AfterAReadInTheSameConnection) {
 // Snapshot 3 then holds what was last written to the device, and undo leaves it alone.
 TEST_F(Restore, AfterASuccessfulWriteAndAnUndo) {
     ASSERT_TRUE(bench.Connect(bench.doc));
-    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     bench.doc.CloseInterface();
     const auto written = bench.DeviceImage(3601);
     ASSERT_TRUE(bench.doc.SaveToTempFile(2));

@@ -17,6 +17,7 @@
 #include "exchange/Zel935xxSystemInfo.h"
 #include "exchange/Zel935xxSystemSections.h"
 #include "link/Zel935xxFrames.h"
+#include "model/Globals.h"
 #include "tests/exchange/Family1World.h"
 #include "tests/sim/TestNames.h"
 
@@ -41,7 +42,7 @@ protected:
         EXPECT_TRUE(bench.doc.SetDeviceType(c.type, 1, 4));
         FillRichConfiguration(bench.doc);
         EXPECT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-        EXPECT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+        EXPECT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
         return bench.device.ConfigImage();
     }
     TZel935xxImageLayout Layout() const { return ChooseLayout935xx(GetParam().type, 1, 4).Layout; }
@@ -63,19 +64,19 @@ Outcome ReadWriteTwice(Family1Bench& bench, const Bytes& image) {
         ChooseLayout935xx(bench.doc.DeviceType, bench.doc.Major, bench.doc.Minor).Layout.ImageSize;
     bench.device.ConfigImage() = image;
     const int writes = bench.device.Count(code935xx::NewConfig);
-    if (!bench.doc.ReadConfigurationFromDevice()) {
+    if (!bench.doc.ReadConfigurationFromDevice(ProgramXml)) {
         EXPECT_FALSE(bench.doc.LastError.empty());
         return Outcome::ReadRefused;
     }
-    if (!bench.doc.WriteConfigurationToDevice()) {
+    if (!bench.doc.WriteConfigurationToDevice(ProgramXml)) {
         EXPECT_FALSE(bench.doc.LastError.empty());
         EXPECT_EQ(bench.device.Count(code935xx::NewConfig), writes) << "refused, yet sent";
         EXPECT_EQ(bench.device.ConfigImage(), image);
         return Outcome::WriteRefused;
     }
     const Bytes first = bench.DeviceImage(size);
-    EXPECT_TRUE(bench.doc.ReadConfigurationFromDevice()) << bench.doc.LastError;
-    EXPECT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    EXPECT_TRUE(bench.doc.ReadConfigurationFromDevice(ProgramXml)) << bench.doc.LastError;
+    EXPECT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     const Bytes second = bench.DeviceImage(size);
     for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
         if (first[i] != second[i]) {

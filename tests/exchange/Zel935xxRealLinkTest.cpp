@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family1World.h"
 #include "tests/sim/ServedInThread.h"
@@ -44,10 +45,10 @@ public:
         ASSERT_TRUE(doc.SetDeviceType(deviceType, 1, 4));
         FillRichConfiguration(doc);
         ASSERT_TRUE(doc.Connect(linkKind, port, 115200, number, &cancel)) << doc.LastError;
-        ASSERT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
+        ASSERT_TRUE(doc.WriteConfigurationToDevice(ProgramXml)) << doc.LastError;
         doc.CloseInterface();
         ASSERT_TRUE(doc.Connect(linkKind, port, 115200, number, &cancel)) << doc.LastError;
-        ASSERT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
+        ASSERT_TRUE(doc.ReadConfigurationFromDevice(ProgramXml)) << doc.LastError;
         EXPECT_EQ(doc.Name, "Riverside");
         ASSERT_NE(doc.Sensors, nullptr);
         EXPECT_NE(doc.Alarms, nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exchange/DeviceSideHooks.h"
+#include "model/Globals.h"
 #include "platform/DataPaths.h"
 #include "tests/exchange/Family1World.h"
 
@@ -31,7 +32,7 @@ TEST(DocumentLink, WritesTheProgramLogUnlessHandedAnother) {
     // Nobody hands in a log: every line, the banner first, goes to the program's log file.
     SetDeviceSideHooks(none);
     ASSERT_TRUE(bench.Connect(bench.doc)) << bench.doc.LastError;
-    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    ASSERT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     bench.doc.CloseInterface();
     const std::string raw = ReadWholeFile(DataPaths::LogFile());
     EXPECT_EQ(DataPaths::LogFile(), folder.File(std::string(DataPaths::LogName)));

@@ -37,7 +37,7 @@ Kept Family1(const std::string& noFolder) {
     EXPECT_TRUE(bench.doc.SetDeviceType("ZEL93III", 1, 4));
     FillRichConfiguration(bench.doc);
     EXPECT_TRUE(bench.Connect(bench.doc));
-    EXPECT_TRUE(bench.doc.WriteConfigurationToDevice()) << bench.doc.LastError;
+    EXPECT_TRUE(bench.doc.WriteConfigurationToDevice(ProgramXml)) << bench.doc.LastError;
     bench.doc.CloseInterface();
 
     const ScopedPrivateTempDir broken(noFolder);
@@ -46,9 +46,9 @@ Kept Family1(const std::string& noFolder) {
     EXPECT_TRUE(doc.SetDeviceType("ZEL93III", 1, 4));
     Kept kept;
     EXPECT_TRUE(bench.Connect(doc)) << doc.LastError;
-    kept.Read = doc.ReadConfigurationFromDevice();
+    kept.Read = doc.ReadConfigurationFromDevice(ProgramXml);
     kept.AfterRead = doc.LastError;
-    kept.Written = doc.WriteConfigurationToDevice();
+    kept.Written = doc.WriteConfigurationToDevice(ProgramXml);
     kept.AfterWrite = doc.LastError;
     doc.CloseInterface();
     EXPECT_FALSE(doc.LoadFromTempFile(3));

@@ -67,7 +67,7 @@ protected:
 
     static std::vector<std::uint8_t> ImageOf(TZelConfigXml& document) {
         ConfigurationImage070 image;
-        EXPECT_TRUE(WriteConfiguration070(document, kStandardLayout070, image))
+        EXPECT_TRUE(WriteConfiguration070(document, ProgramXml, kStandardLayout070, image))
             << document.LastError;
         return image.Bytes;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -16,6 +17,7 @@
 #include "bench/ShippedConfig.h"
 #include "model/ActuatorSchedule.h"
 #include "model/Globals.h"
+#include "model/ValidationPass.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuators.h"
@@ -120,7 +122,7 @@ std::vector<std::string> Validate(TZelConfigXml& doc, TZelDeviceMask& mask, Way 
     std::vector<std::string> said;
     if (run == Way::Pass) {
         bool ok = false;
-        const std::string text = doc.ValidateAll(ok);
+        const std::string text = doc.ValidateAll(ok, CurrentDeviceType, ProgramXml);
         said.push_back(Said(ok, text));
         said.push_back(Written(doc));
         return said;
@@ -301,10 +303,69 @@ TEST_F(ActuatorScheduleTest, APassWalksTheDataOutputsAFewTimesAtAnySize) {
             SCOPED_TRACE(pass);
             const std::size_t before = zel::ScheduleWalkCount();
             bool ok = false;
-            const std::string text = doc.ValidateAll(ok);
+            const std::string text = doc.ValidateAll(ok, CurrentDeviceType, ProgramXml);
             EXPECT_TRUE(ok) << text;
             EXPECT_LE(zel::ScheduleWalkCount() - before, 2U);
         }
+    }
+}
+
+// A data output's rate or type changed during a pass by anything but its own check (as the
+// data-output dialog writes the log output's rate): the rest of the pass sees the change, as
+// a check outside a pass does.
+TEST_F(ActuatorScheduleTest, AChangeMadeDuringAPassIsSeenByTheRestOfIt) {
+    const std::unique_ptr<TZelProgramXml> catalogue = LoadCatalogue(Document::Test);
+    ASSERT_NE(catalogue, nullptr);
+    ProgramXml = catalogue.get();
+    // The log output at 30 s, a pulse output at 60 s after it.
+    const std::string text =
+        Edited(Fixture("config_full.xml"), kFullRelay,
+               Logger("4", "30", R"( type="log")") + Pulse("5", "60", "60") + kFullRelay);
+    const auto actuator = [](TZelConfigXml& doc, const char* id) -> TZelActuator& {
+        return *static_cast<TZelActuator*>(TZelXmlNode::FindById(doc.Actuators->Child.get(), id));
+    };
+    const struct {
+        const char* name;
+        std::function<void(TZelConfigXml&)> change;
+    } changes[] = {
+        {"the log output's rate set to 45 s",
+         [&](TZelConfigXml& doc) { actuator(doc, "4").NormalInterval = 45.0F; }},
+        {"the analog output before it made a log output of 45 s",
+         [&](TZelConfigXml& doc) {
+             TZelActuator& analog = actuator(doc, "1");
+             analog.Type = "log";
+             analog.NormalInterval = 45.0F;
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        std::vector<std::string> said;
+        for (const bool inPass : {true, false}) {
+            TZelConfigXml doc;
+            ASSERT_TRUE(doc.LoadFromFile(zel::sim::WriteTempFile(text))) << doc.LastError;
+            TZelDeviceMask* mask = MaskOf(*catalogue, doc);
+            ASSERT_NE(mask, nullptr);
+            ConfigXml = &doc;
+            CurrentDeviceType = mask;
+            TZelXmlNode* drivers = mask->ActuatorDrivers->Child.get();
+            TZelActuator& pulse = actuator(doc, "5");
+            bool ok = false;
+            std::string checked;
+            std::optional<zel::ValidationPass> pass;
+            if (inPass) {
+                pass.emplace(doc, mask, catalogue.get());
+                // The pass keeps the log output's 30 s, of which 60 s is a multiple.
+                pulse.Validate(ok, checked, nullptr, drivers, false);
+                ASSERT_TRUE(ok) << checked;
+            }
+            change.change(doc);
+            pulse.Validate(ok, checked, nullptr, drivers, false);
+            said.push_back(Said(ok, checked));
+            pass.reset();
+            ConfigXml = nullptr;
+        }
+        EXPECT_EQ(said[0], "refused: Pulse output=<INVALID_SCHEDULED_NORMAL_INTERVAL>");
+        EXPECT_EQ(said[0], said[1]);
     }
 }
 

@@ -266,7 +266,7 @@ TEST_F(ConfigXmlLoadTest, SnapshotSaveAndRestore) {
 TEST_F(ConfigXmlLoadTest, AllNullListsValidate) {
     TZelConfigXml empty;
     bool ok = false;
-    EXPECT_EQ(empty.ValidateAll(ok), "");
+    EXPECT_EQ(empty.ValidateAll(ok, CurrentDeviceType, ProgramXml), "");
     EXPECT_TRUE(ok);
 }
 
@@ -275,12 +275,13 @@ TEST_F(ConfigXmlLoadTest, ValidateAllReportsTheFirstFailingList) {
     CurrentDeviceType = catalogue_.DeviceMaskFor(*catalogue_.FindDeviceType("ZEL93II"));
     ASSERT_NE(CurrentDeviceType, nullptr);
     bool ok = false;
-    EXPECT_EQ(config_.ValidateAll(ok), "PARAMETER: System id=12");
+    EXPECT_EQ(config_.ValidateAll(ok, CurrentDeviceType, ProgramXml), "PARAMETER: System id=12");
     EXPECT_TRUE(ok);
 
     TZelParameters* list = config_.Parameters.get();
     list->Add(std::make_unique<TZelParameter>("NOPE", "1"));
-    EXPECT_EQ(config_.ValidateAll(ok), "PARAMETER: NOPE=<DOESNT_EXIST>");
+    EXPECT_EQ(config_.ValidateAll(ok, CurrentDeviceType, ProgramXml),
+              "PARAMETER: NOPE=<DOESNT_EXIST>");
     EXPECT_FALSE(ok);
 }
 

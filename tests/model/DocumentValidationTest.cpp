@@ -35,14 +35,14 @@ protected:
 TEST_F(DocumentValidationTest, TheFullFixturePassesAndAgainUnchanged) {
     ReadFixture("config_full.xml");
     bool ok = false;
-    const std::string first = config_.ValidateAll(ok);
+    const std::string first = config_.ValidateAll(ok, CurrentDeviceType, ProgramXml);
     ASSERT_TRUE(ok) << first;
     EXPECT_EQ(first, "ALARM: ; INPUT: Source=Average; Level average");
     const std::string written = Written();
 
     // What validation refreshed it does not change again, and the marks start afresh.
     ok = false;
-    EXPECT_EQ(config_.ValidateAll(ok), first);
+    EXPECT_EQ(config_.ValidateAll(ok, CurrentDeviceType, ProgramXml), first);
     EXPECT_TRUE(ok);
     EXPECT_EQ(Written(), written);
 
@@ -56,12 +56,13 @@ TEST_F(DocumentValidationTest, ASensorInputAndAnActuatorOutputCannotShareATermin
     ReadFixture("config_full.xml");
     TZelActuatorOutput& output = AddPulseOutput("DI1");  // the counter's terminal
     bool ok = true;
-    EXPECT_EQ(config_.ValidateAll(ok),
+    EXPECT_EQ(config_.ValidateAll(ok, CurrentDeviceType, ProgramXml),
               "ACTUATOR: Pulse output; OUTPUT: P1; Digital inputs=DI 1<ALREADY_USED>");
     EXPECT_FALSE(ok);
 
     output.Terminal = "DI2";
-    EXPECT_EQ(config_.ValidateAll(ok), "ALARM: ; INPUT: Source=Average; Level average");
+    EXPECT_EQ(config_.ValidateAll(ok, CurrentDeviceType, ProgramXml),
+              "ALARM: ; INPUT: Source=Average; Level average");
     EXPECT_TRUE(ok);
     EXPECT_EQ(output.TerminalName, "DI 2");
 }
@@ -72,7 +73,7 @@ TEST_F(DocumentValidationTest, TheFirstFailingListEndsTheValidation) {
     config_.Calculations->First()->CalculationInterval = 90;
     config_.Actuators->First()->Outputs->First()->Terminal = "nowhere";  // never reached
     bool ok = true;
-    EXPECT_EQ(config_.ValidateAll(ok),
+    EXPECT_EQ(config_.ValidateAll(ok, CurrentDeviceType, ProgramXml),
               "CALCULATION_LBL: Average=0:01:30<INVALID_CALCULATION_INTERVAL; CHOOSE 0:01:0 OR "
               "0:02:0>");
     EXPECT_FALSE(ok);
@@ -84,19 +85,21 @@ TEST_F(DocumentValidationTest, TheFirstFailingListEndsTheValidation) {
 TEST_F(DocumentValidationTest, ADocumentIsCheckedOnItsOwnWhateverDocumentIsCurrent) {
     ReadFixture("config_full.xml");
     bool ok = false;
-    const std::string expected = config_.ValidateAll(ok);
+    const std::string expected = config_.ValidateAll(ok, CurrentDeviceType, ProgramXml);
     ASSERT_TRUE(ok) << expected;
     TZelConfigXml other;
     ASSERT_TRUE(other.SetDeviceType("ZEL70", 2, 0));
     for (TZelConfigXml* current : {static_cast<TZelConfigXml*>(nullptr), &other}) {
         ConfigXml = current;
         ok = false;
-        EXPECT_EQ(config_.ValidateAll(ok), expected);
+        EXPECT_EQ(config_.ValidateAll(ok, CurrentDeviceType, ProgramXml), expected);
         EXPECT_TRUE(ok);
     }
     // And its family 2 code rule still applies.
     config_.Sensors->First()->Outputs->First()->Code = "Z1";
-    EXPECT_NE(config_.ValidateAll(ok).find("CODE_SHOULD_START_WITH_LETTER"), std::string::npos);
+    EXPECT_NE(config_.ValidateAll(ok, CurrentDeviceType, ProgramXml)
+                  .find("CODE_SHOULD_START_WITH_LETTER"),
+              std::string::npos);
     EXPECT_FALSE(ok);
 }
 
@@ -192,7 +195,7 @@ TEST_P(DocumentEdits, TheFirstFailingItemIsReported) {
     ReadFixture("config_full.xml");
     GetParam().edit(config_);
     bool ok = !GetParam().ok;
-    EXPECT_EQ(config_.ValidateAll(ok), GetParam().expected);
+    EXPECT_EQ(config_.ValidateAll(ok, CurrentDeviceType, ProgramXml), GetParam().expected);
     EXPECT_EQ(ok, GetParam().ok);
 }
 
@@ -203,7 +206,7 @@ TEST_F(DocumentValidationTest, WithoutACurrentMaskNothingPassesSilently) {
     ReadFixture("config_full.xml");
     CurrentDeviceType = nullptr;
     bool ok = true;
-    EXPECT_NE(config_.ValidateAll(ok), "");
+    EXPECT_NE(config_.ValidateAll(ok, CurrentDeviceType, ProgramXml), "");
     EXPECT_FALSE(ok);
 }
 

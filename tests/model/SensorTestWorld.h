@@ -62,7 +62,9 @@ public:
     static TZelSensorInput& FirstInput(TZelSensor& sensor) { return *sensor.Inputs->First(); }
 
     // The whole document validated (it holds only the sensor list unless a test adds more).
-    std::string ValidateSensors(bool& ok) { return document->ValidateAll(ok); }
+    std::string ValidateSensors(bool& ok) {
+        return document->ValidateAll(ok, CurrentDeviceType, ProgramXml);
+    }
 
     sim::GlobalsGuard guard;
     std::unique_ptr<TZelProgramXml> catalogue;

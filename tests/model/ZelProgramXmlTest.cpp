@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/Globals.h"
+#include "model/ValidationPass.h"
 #include "model/ZelProgramXml.h"
 #include "platform/DataPaths.h"
 #include "platform/MessageText.h"

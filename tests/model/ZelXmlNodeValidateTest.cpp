@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Globals.h"
+#include "model/ValidationPass.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelProgramXml.h"
 #include "model/ZelXmlNode.h"

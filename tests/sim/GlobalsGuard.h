@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/Globals.h"
+#include "model/ValidationPass.h"
 
 namespace zel::sim {
 

@@ -10,6 +10,7 @@
 #include "app/logic/rows/CatalogueChoices.h"
 #include "app/logic/rows/SystemParameterLists.h"
 #include "app/logic/workflows/WorkflowListener.h"
+#include "model/Globals.h"
 #include "tests/exchange/Family1World.h"
 #include "tests/uilogic/WorkflowRecorder.h"
 
@@ -27,11 +28,11 @@ public:
             AddParameter(hardware->Parameters, "SDCARD", sdCard);
         }
         EXPECT_TRUE(Connect(doc)) << doc.LastError;
-        EXPECT_TRUE(doc.WriteConfigurationToDevice()) << doc.LastError;
+        EXPECT_TRUE(doc.WriteConfigurationToDevice(ProgramXml)) << doc.LastError;
         doc.CloseInterface();
         // The document as a read from the device made it, as the window holds it.
         EXPECT_TRUE(Connect(doc)) << doc.LastError;
-        EXPECT_TRUE(doc.ReadConfigurationFromDevice()) << doc.LastError;
+        EXPECT_TRUE(doc.ReadConfigurationFromDevice(ProgramXml)) << doc.LastError;
         doc.CloseInterface();
         // The window keeps the document's mask current while it works on it.
         std::vector<DeviceTypeRef> entries;
@@ -67,7 +68,7 @@ public:
         TZelConfigXml back;
         back.DeviceFamily = 1;
         if (!Connect(back)) return "connect: " + back.LastError;
-        const bool read = back.ReadConfigurationFromDevice();
+        const bool read = back.ReadConfigurationFromDevice(ProgramXml);
         back.CloseInterface();
         return read ? back.Name : "read: " + back.LastError;
     }

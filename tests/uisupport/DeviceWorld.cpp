@@ -47,7 +47,7 @@ std::string WriteOverPty(zel::sim::SimPeer& device, TZelConfigXml& seed) {
     std::atomic<bool> cancel{false};
     std::string error;
     if (!seed.Connect(TZelInterface::kLinkSerial, runner->SlaveName(), 115200, "", &cancel) ||
-        !seed.WriteConfigurationToDevice()) {
+        !seed.WriteConfigurationToDevice(ProgramXml)) {
         error = seed.LastError.empty() ? "seeding failed" : seed.LastError;
     }
     seed.CloseInterface();

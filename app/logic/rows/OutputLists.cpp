@@ -7,14 +7,12 @@
 #include "app/logic/rows/DriversInUse.h"
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
-#include "model/ActuatorSchedule.h"
 #include "model/FamilyTraits.h"
-#include "model/WorkingDocument.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
-#include "model/ZelDocumentIndex.h"
 #include "model/ZelHardware.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelParameters.h"
@@ -89,13 +87,12 @@ bool Offered(const TZelActuatorDriver& driver, const TZelConfigXml& document,
 
 }  // namespace
 
-OutputListsBuild BuildOutputLists(TZelConfigXml& document, const TZelDeviceMask* mask) {
+OutputListsBuild BuildOutputLists(TZelConfigXml& document, TZelDeviceMask* mask,
+                                  TZelProgramXml* catalogue) {
     OutputListsBuild build;
-    const WorkingDocumentScope working(document);
     // The checks of the inputs look their values up by id; one index serves every row, and one
     // schedule of the data outputs' rates every data output.
-    const DocumentIndexScope index(document);
-    const ActuatorScheduleScope schedule(document);
+    const ValidationPass pass(document, mask, catalogue);
     TZelXmlNode* drivers = mask != nullptr ? FirstListItem(mask->ActuatorDrivers.get()) : nullptr;
     if (document.Actuators) {
         int position = 0;

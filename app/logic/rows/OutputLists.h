@@ -11,6 +11,7 @@
 
 class TZelConfigXml;
 class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -36,8 +37,10 @@ struct OutputListsBuild {
 };
 
 // Checks every data output against the mask's drivers (which names their outputs' terminals),
-// builds the rows and writes the smallest positive normal and alarm rates into "SYSCFG"'s
-// "NLR" and "ALR" where they exist. `mask` may be null.
-OutputListsBuild BuildOutputLists(TZelConfigXml& document, const TZelDeviceMask* mask);
+// as one pass against `mask` and `catalogue`, builds the rows and writes the smallest positive
+// normal and alarm rates into "SYSCFG"'s "NLR" and "ALR" where they exist. `mask` and
+// `catalogue` may be null.
+OutputListsBuild BuildOutputLists(TZelConfigXml& document, TZelDeviceMask* mask,
+                                  TZelProgramXml* catalogue);
 
 }  // namespace zel

@@ -10,11 +10,10 @@
 #include "app/logic/rows/DriversInUse.h"
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
-#include "model/WorkingDocument.h"
+#include "model/ValidationPass.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
-#include "model/ZelDocumentIndex.h"
 #include "model/ZelHardware.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelInternalOutputs.h"
@@ -213,11 +212,11 @@ private:
 
 }  // namespace
 
-SensorListsBuild BuildSensorLists(TZelConfigXml& document, const TZelDeviceMask* mask) {
+SensorListsBuild BuildSensorLists(TZelConfigXml& document, TZelDeviceMask* mask,
+                                  TZelProgramXml* catalogue) {
     SensorListsBuild build;
-    const WorkingDocumentScope working(document);
     // The checks below look items up by id; one index serves every row.
-    const DocumentIndexScope index(document);
+    const ValidationPass pass(document, mask, catalogue);
     TZelXmlNode* drivers = mask != nullptr ? FirstListItem(mask->SensorDrivers.get()) : nullptr;
     if (document.Sensors) {
         int position = 0;
@@ -243,12 +242,11 @@ SensorListsBuild BuildSensorLists(TZelConfigXml& document, const TZelDeviceMask*
     return build;
 }
 
-TagListsBuild BuildTagLists(TZelConfigXml& document, const TZelDeviceMask* mask,
-                            const TagListOptions& options) {
+TagListsBuild BuildTagLists(TZelConfigXml& document, TZelDeviceMask* mask,
+                            TZelProgramXml* catalogue, const TagListOptions& options) {
     TagListsBuild build;
-    const WorkingDocumentScope working(document);
     // The checks of the rows look outputs up by key; one index serves every row.
-    const DocumentIndexScope index(document);
+    const ValidationPass pass(document, mask, catalogue);
     build.Columns = TagColumnsFor(document, options.LoggingAvailable, options.SmsColumn);
     if (mask == nullptr) return build;
     TagListWalk walk(document, *mask, build);

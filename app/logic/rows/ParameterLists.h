@@ -1,10 +1,10 @@
 #pragma once
 // The lists of the sensors page and the parameter page and the rows of the tag and
-// actual-value tables, built from the document and the current device mask. The builders run
+// actual-value tables, built from the document, its device mask and the catalogue. The builders run
 // the item checks that fill in the names the labels use (terminal names, type texts).
 //
-//     zel::SensorListsBuild sensors = zel::BuildSensorLists(document, mask);
-//     zel::TagListsBuild tags = zel::BuildTagLists(document, mask, options);
+//     zel::SensorListsBuild sensors = zel::BuildSensorLists(document, mask, catalogue);
+//     zel::TagListsBuild tags = zel::BuildTagLists(document, mask, catalogue, options);
 
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 
 class TZelConfigXml;
 class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -31,8 +32,10 @@ struct SensorListsBuild {
 };
 
 // Checks every sensor against the mask's drivers (which names its inputs' terminals) and
-// lists the sensors and the sensor drivers that may still be added. `mask` may be null.
-SensorListsBuild BuildSensorLists(TZelConfigXml& document, const TZelDeviceMask* mask);
+// lists the sensors and the sensor drivers that may still be added, as one validation pass
+// against `mask` and `catalogue`. Either may be null.
+SensorListsBuild BuildSensorLists(TZelConfigXml& document, TZelDeviceMask* mask,
+                                  TZelProgramXml* catalogue);
 
 struct TagListOptions {
     bool LoggingAvailable = true;
@@ -48,8 +51,9 @@ struct TagListsBuild {
 };
 
 // The values in use and those that may be added, with their table rows. Checks each output in
-// use against its definition (which copies the definition's type text). `mask` may be null.
-TagListsBuild BuildTagLists(TZelConfigXml& document, const TZelDeviceMask* mask,
-                            const TagListOptions& options);
+// use against its definition (which copies the definition's type text), as one validation
+// pass against `mask` and `catalogue`. Either may be null.
+TagListsBuild BuildTagLists(TZelConfigXml& document, TZelDeviceMask* mask,
+                            TZelProgramXml* catalogue, const TagListOptions& options);
 
 }  // namespace zel

@@ -3,16 +3,15 @@
 #include <memory>
 #include <utility>
 
-#include "model/ActuatorSchedule.h"
 #include "model/FamilyTraits.h"
-#include "model/WorkingDocument.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuators.h"
 #include "model/ZelCalculations.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
-#include "model/ZelDocumentIndex.h"
 #include "model/ZelHardware.h"
 #include "model/ZelInternalOutputs.h"
+#include "model/ZelProgramXml.h"
 #include "model/ZelSensorInputs.h"
 #include "model/ZelSensors.h"
 #include "platform/Text.h"
@@ -171,8 +170,6 @@ private:
         bool valid = true;
         TZelXmlNode* drivers = mask_ != nullptr ? Chain(mask_->ActuatorDrivers) : nullptr;
         if (!document_.Actuators || drivers == nullptr) return true;
-        // Every check reads the rates the data outputs run on: worked out once for them all.
-        const ActuatorScheduleScope schedule(document_);
         for (TZelActuator& actuator : document_.Actuators->Items()) {
             if ((actuator.Type == "analog") != analog) continue;
             actuator.ValidateTree(valid, text, nullptr, drivers, false);
@@ -251,11 +248,12 @@ WizardState UpdateConfigPageButtons(const WizardInput& input) {
         disabled[SubstationBTN].Mark = StepMark::Red;
         return disabled;
     }
-    // The items check against this document's family and look up its outputs, all in one index
-    // of the document. The checks that take an item's outputs away read no output's keys, so
-    // the outputs are surveyed whole, by the first check that asks for them.
-    const WorkingDocumentScope working(*input.Document);
-    const DocumentIndexScope index(*input.Document);
+    // The items check against this document's family, the mask and the catalogue, and look up
+    // its outputs, all in one index of the document; the data outputs' checks read the rates
+    // the data outputs run on, worked out once for them all. The checks that take an item's
+    // outputs away read no output's keys, so the outputs are surveyed whole, by the first check
+    // that asks for them.
+    const ValidationPass pass(*input.Document, input.Mask, input.Catalogue);
     return Wizard(input).Run();
 }
 

@@ -12,7 +12,7 @@
 
 class TZelConfigXml;
 class TZelDeviceMask;
-class TZelXmlNode;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -60,10 +60,10 @@ bool StationComplete(const StationFields& fields, int family);
 
 struct WizardInput {
     TZelConfigXml* Document = nullptr;
-    const TZelDeviceMask* Mask = nullptr;
-    // Whose use marks are cleared before the sensors are checked (the whole catalogue); may be
-    // null.
-    TZelXmlNode* Catalogue = nullptr;
+    // What the items are checked against; either may be null.
+    TZelDeviceMask* Mask = nullptr;
+    // Its use marks are cleared before the sensors are checked.
+    TZelProgramXml* Catalogue = nullptr;
     StationFields Station;
     int SensorRows = 0;     // sensors page list
     int ParameterRows = 0;  // chosen parameters (calculations)

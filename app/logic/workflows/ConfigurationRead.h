@@ -7,18 +7,22 @@
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
+class TZelProgramXml;
 
 namespace zel {
 
-// Connects `document` over `link` and reads its configuration: statuses "CONNECTING" and
-// "READING", the items reported replaced first and the configuration kept once the read
-// returned. The link stays open, also after a failure; LastError says why.
-bool ConnectAndReadConfiguration(TZelConfigXml& document, const ChosenLink& link,
-                                 std::atomic<bool>& cancel, WorkflowListener& listener);
+// Connects `document` over `link` and reads its configuration against `catalogue`: statuses
+// "CONNECTING" and "READING", the items reported replaced first and the configuration kept
+// once the read returned. The link stays open, also after a failure; LastError says why.
+bool ConnectAndReadConfiguration(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                                 const ChosenLink& link, std::atomic<bool>& cancel,
+                                 WorkflowListener& listener);
 
 class ConfigurationRead : public WorkflowCancel {
 public:
-    ConfigurationRead(TZelConfigXml& document, ChosenLink link, const OperationToken& operation);
+    // The configuration is read against `catalogue`.
+    ConfigurationRead(TZelConfigXml& document, const TZelProgramXml* catalogue, ChosenLink link,
+                      const OperationToken& operation);
 
     // Statuses "CONNECTING" and "READING"; true when the configuration was read. The link is
     // closed again either way.
@@ -29,6 +33,7 @@ public:
 
 private:
     TZelConfigXml& document_;
+    const TZelProgramXml* catalogue_;
     ChosenLink link_;
 };
 

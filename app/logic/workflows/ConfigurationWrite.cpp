@@ -29,10 +29,13 @@ private:
 
 }  // namespace
 
-ConfigurationWrite::ConfigurationWrite(TZelConfigXml& document, ChosenLink link, int accessLevel,
+ConfigurationWrite::ConfigurationWrite(TZelConfigXml& document, TZelDeviceMask* mask,
+                                       TZelProgramXml* catalogue, ChosenLink link, int accessLevel,
                                        const OperationToken& operation)
     : WorkflowCancel(operation),
       document_(document),
+      mask_(mask),
+      catalogue_(catalogue),
       link_(std::move(link)),
       accessLevel_(accessLevel) {}
 
@@ -40,14 +43,15 @@ WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
     WriteOutcome outcome;
     listener.Status("VALIDATING");
     bool valid = false;
-    listener.FillsIn(document_, [&] { outcome.Validation = document_.ValidateAll(valid); });
+    listener.FillsIn(document_,
+                     [&] { outcome.Validation = document_.ValidateAll(valid, mask_, catalogue_); });
     if (!valid) {
         outcome.Ended = WriteOutcome::Result::Invalid;
         return outcome;
     }
     outcome.Validation.clear();
     // What the family's write would refuse anyway: then the device is not even reached.
-    if (!DocumentStep(document_, [&] { return document_.CheckWriteToDevice(); })) {
+    if (!DocumentStep(document_, [&] { return document_.CheckWriteToDevice(catalogue_); })) {
         outcome.Error = FailureText(document_.LastError);
         return outcome;
     }
@@ -74,8 +78,8 @@ WriteOutcome ConfigurationWrite::Run(WorkflowListener& listener) {
             failed = !DocumentStep(document_, [&] { return document_.WriteSystemInfo(); });
         }
         if (!failed) {
-            failed =
-                !DocumentStep(document_, [&] { return document_.WriteConfigurationToDevice(); });
+            failed = !DocumentStep(
+                document_, [&] { return document_.WriteConfigurationToDevice(catalogue_); });
             outcome.WriteAttempted = true;
         }
     }

@@ -11,6 +11,8 @@
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
+class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -28,9 +30,10 @@ struct WriteOutcome {
 
 class ConfigurationWrite : public WorkflowCancel {
 public:
-    // `accessLevel` 2 may overwrite the system information of a family that keeps one.
-    ConfigurationWrite(TZelConfigXml& document, ChosenLink link, int accessLevel,
-                       const OperationToken& operation);
+    // The document is checked against `mask` and `catalogue` first. `accessLevel` 2 may
+    // overwrite the system information of a family that keeps one.
+    ConfigurationWrite(TZelConfigXml& document, TZelDeviceMask* mask, TZelProgramXml* catalogue,
+                       ChosenLink link, int accessLevel, const OperationToken& operation);
 
     // Statuses "VALIDATING", "CONNECTING", "WRITING"; asks "OVERWRITE_SYSINFO" where allowed;
     // reports CancelLocked("WRITE_CANNOT_BE_CANCELLED") just before the device first changes.
@@ -39,6 +42,8 @@ public:
 
 private:
     TZelConfigXml& document_;
+    TZelDeviceMask* mask_;
+    TZelProgramXml* catalogue_;
     ChosenLink link_;
     int accessLevel_;
 };

@@ -20,9 +20,12 @@ std::chrono::sys_seconds Midnight(std::chrono::year_month_day day) {
 
 }  // namespace
 
-DataDownload::DataDownload(TZelConfigXml& document, ChosenLink link,
-                           const OperationToken& operation)
-    : WorkflowCancel(operation), document_(document), link_(std::move(link)) {}
+DataDownload::DataDownload(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                           ChosenLink link, const OperationToken& operation)
+    : WorkflowCancel(operation),
+      document_(document),
+      catalogue_(catalogue),
+      link_(std::move(link)) {}
 
 DownloadOutcome DataDownload::Run(const DownloadRequest& request, WorkflowListener& listener) {
     DownloadOutcome outcome;
@@ -42,7 +45,8 @@ DownloadOutcome DataDownload::Run(const DownloadRequest& request, WorkflowListen
         listener.Status("SEARCHING");
         const FamilyTraits* traits = FamilyTraitsOf(document_.DeviceFamily);
         if (traits == nullptr || traits->DownloadReadsConfiguration) {
-            ok = DocumentStep(document_, [&] { return document_.ReadConfigurationFromDevice(); });
+            ok = DocumentStep(document_,
+                              [&] { return document_.ReadConfigurationFromDevice(catalogue_); });
             listener.ConfigurationKept();
         }
     }

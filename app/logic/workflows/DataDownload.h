@@ -10,6 +10,7 @@
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -35,13 +36,16 @@ struct DownloadOutcome {
 
 class DataDownload : public WorkflowCancel {
 public:
-    DataDownload(TZelConfigXml& document, ChosenLink link, const OperationToken& operation);
+    // A configuration read in it is read against `catalogue`.
+    DataDownload(TZelConfigXml& document, const TZelProgramXml* catalogue, ChosenLink link,
+                 const OperationToken& operation);
 
     // Statuses "CONNECTING" and "SEARCHING"; the transfer reported with its start and end.
     DownloadOutcome Run(const DownloadRequest& request, WorkflowListener& listener);
 
 private:
     TZelConfigXml& document_;
+    const TZelProgramXml* catalogue_;
     ChosenLink link_;
 };
 

@@ -6,9 +6,12 @@
 
 namespace zel {
 
-DevicePageConnect::DevicePageConnect(TZelConfigXml& document, ChosenLink link,
-                                     const OperationToken& operation)
-    : WorkflowCancel(operation), document_(document), link_(std::move(link)) {}
+DevicePageConnect::DevicePageConnect(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                                     ChosenLink link, const OperationToken& operation)
+    : WorkflowCancel(operation),
+      document_(document),
+      catalogue_(catalogue),
+      link_(std::move(link)) {}
 
 DevicePageLink DevicePageConnect::Run(const DevicePageRequest& request,
                                       WorkflowListener& listener) {
@@ -21,7 +24,7 @@ DevicePageLink DevicePageConnect::Run(const DevicePageRequest& request,
         listener.Status("READING");
         // The read replaces every item of the document; no page may keep rows of the old ones.
         listener.ItemsReplacing();
-        link.Read = document_.ReadConfigurationFromDevice();
+        link.Read = document_.ReadConfigurationFromDevice(catalogue_);
         listener.ConfigurationKept();
     }
     bool opened = connected && (link.Read || !request.ReadRequired);

@@ -11,6 +11,7 @@
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -43,7 +44,9 @@ struct DevicePageLink : DevicePageOutcome {
 
 class DevicePageConnect : public WorkflowCancel {
 public:
-    DevicePageConnect(TZelConfigXml& document, ChosenLink link, const OperationToken& operation);
+    // A configuration read in it is read against `catalogue`.
+    DevicePageConnect(TZelConfigXml& document, const TZelProgramXml* catalogue, ChosenLink link,
+                      const OperationToken& operation);
 
     // Status "CONNECTING", then with a read "READING", the items reported replaced just before
     // it and the configuration kept after it.
@@ -51,6 +54,7 @@ public:
 
 private:
     TZelConfigXml& document_;
+    const TZelProgramXml* catalogue_;
     ChosenLink link_;
 };
 

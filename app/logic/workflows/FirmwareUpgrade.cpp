@@ -7,9 +7,14 @@
 
 namespace zel {
 
-FirmwareUpgrade::FirmwareUpgrade(TZelConfigXml& document, ChosenLink link,
+FirmwareUpgrade::FirmwareUpgrade(TZelConfigXml& document, TZelDeviceMask* const& mask,
+                                 TZelProgramXml* catalogue, ChosenLink link,
                                  const OperationToken& operation)
-    : WorkflowCancel(operation), document_(document), link_(std::move(link)) {}
+    : WorkflowCancel(operation),
+      document_(document),
+      mask_(mask),
+      catalogue_(catalogue),
+      link_(std::move(link)) {}
 
 FirmwareOutcome FirmwareUpgrade::Run(FirmwareListener& listener) {
     FirmwareOutcome outcome = RunFirmwareUpgrade(document_.DeviceFamily, *this, listener);
@@ -34,7 +39,7 @@ StepResult FirmwareUpgrade::Connect() {
 }
 
 StepResult FirmwareUpgrade::ReadConfiguration() {
-    return Step([this] { return document_.ReadConfigurationFromDevice(); });
+    return Step([this] { return document_.ReadConfigurationFromDevice(catalogue_); });
 }
 
 StepResult FirmwareUpgrade::SaveConfiguration(const std::string& fileName) {
@@ -60,12 +65,12 @@ StepResult FirmwareUpgrade::Upgrade(const std::string& fileName) {
 }
 
 StepResult FirmwareUpgrade::WriteConfiguration() {
-    return Step([this] { return document_.WriteConfigurationToDevice(); });
+    return Step([this] { return document_.WriteConfigurationToDevice(catalogue_); });
 }
 
 StepResult FirmwareUpgrade::Validate() {
     bool valid = false;
-    std::string text = document_.ValidateAll(valid);
+    std::string text = document_.ValidateAll(valid, mask_, catalogue_);
     return {valid, std::move(text)};
 }
 

@@ -10,12 +10,18 @@
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
+class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 
 class FirmwareUpgrade : public WorkflowCancel, private FirmwareDevice {
 public:
-    FirmwareUpgrade(TZelConfigXml& document, ChosenLink link, const OperationToken& operation);
+    // The configuration read back is checked against `mask` as it stands then (the window's
+    // own, which the user's choice of the device type sets during the sequence) and
+    // `catalogue`.
+    FirmwareUpgrade(TZelConfigXml& document, TZelDeviceMask* const& mask, TZelProgramXml* catalogue,
+                    ChosenLink link, const OperationToken& operation);
 
     FirmwareOutcome Run(FirmwareListener& listener);
 
@@ -39,6 +45,8 @@ private:
     StepResult Step(Call call);
 
     TZelConfigXml& document_;
+    TZelDeviceMask* const& mask_;
+    TZelProgramXml* catalogue_;
     ChosenLink link_;
 };
 

@@ -7,12 +7,15 @@
 
 namespace zel {
 
-SdCardFillingRead::SdCardFillingRead(TZelConfigXml& document, ChosenLink link,
-                                     const OperationToken& operation)
-    : WorkflowCancel(operation), document_(document), link_(std::move(link)) {}
+SdCardFillingRead::SdCardFillingRead(TZelConfigXml& document, const TZelProgramXml* catalogue,
+                                     ChosenLink link, const OperationToken& operation)
+    : WorkflowCancel(operation),
+      document_(document),
+      catalogue_(catalogue),
+      link_(std::move(link)) {}
 
 SdCardFillingOutcome SdCardFillingRead::Run(WorkflowListener& listener) {
-    bool ok = ConnectAndReadConfiguration(document_, link_, flag_, listener);
+    bool ok = ConnectAndReadConfiguration(document_, catalogue_, link_, flag_, listener);
     int percent = 0;
     int kilobytes = 0;
     if (ok) {

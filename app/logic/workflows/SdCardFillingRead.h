@@ -8,6 +8,7 @@
 #include "app/logic/workflows/WorkflowListener.h"
 
 class TZelConfigXml;
+class TZelProgramXml;
 
 namespace zel {
 
@@ -17,13 +18,16 @@ struct SdCardFillingOutcome : DevicePageOutcome {
 
 class SdCardFillingRead : public WorkflowCancel {
 public:
-    SdCardFillingRead(TZelConfigXml& document, ChosenLink link, const OperationToken& operation);
+    // The configuration is read against `catalogue` first.
+    SdCardFillingRead(TZelConfigXml& document, const TZelProgramXml* catalogue, ChosenLink link,
+                      const OperationToken& operation);
 
     // Statuses "CONNECTING", "READING" (zel::ConnectAndReadConfiguration) and "SEARCHING".
     SdCardFillingOutcome Run(WorkflowListener& listener);
 
 private:
     TZelConfigXml& document_;
+    const TZelProgramXml* catalogue_;
     ChosenLink link_;
 };
 

@@ -63,7 +63,7 @@ SensorProbeOutcome SensorParametersRead::Run(const std::string& sensorId,
     bool ok = false;
     if (outcome.Connected) {
         listener.Status("READING");
-        ok = connection.ReadConfigurationFromDevice();
+        ok = connection.ReadConfigurationFromDevice(catalogue_);
     }
     TZelSensor* sensor = ok ? SensorOf(document_, sensorId) : nullptr;
     if (sensor != nullptr) {

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(OutputLists, RowsNameTheTerminalExceptInFamilyOne) {
-    zel::OutputListsBuild build = zel::BuildOutputLists(document_, mask_);
+    zel::OutputListsBuild build = zel::BuildOutputLists(document_, mask_, catalogue_.get());
     // The analog output is listed by its input and output, the relay with its terminal.
     EXPECT_EQ(Texts(build.DataOutputs), std::vector<std::string>{"Relay output; DO 1"});
     ASSERT_EQ(build.AnalogOutputs.size(), 1U);
@@ -54,7 +54,7 @@ TEST_F(OutputLists, RowsNameTheTerminalExceptInFamilyOne) {
     EXPECT_NE(build.AnalogOutputs[0].Text.find("; "), std::string::npos);
     EXPECT_EQ(build.DataOutputs[0].Position, 1);
     document_.DeviceFamily = 1;
-    build = zel::BuildOutputLists(document_, mask_);
+    build = zel::BuildOutputLists(document_, mask_, catalogue_.get());
     EXPECT_EQ(Texts(build.DataOutputs), std::vector<std::string>{"Relay output"});
 }
 
@@ -78,7 +78,8 @@ TEST_F(OutputLists, OneScheduleOfTheRatesForAllRows) {
             document_.Actuators->Add(std::move(pulse));
         }
         const std::size_t before = zel::ScheduleWalkCount();
-        const zel::OutputListsBuild build = zel::BuildOutputLists(document_, mask_);
+        const zel::OutputListsBuild build =
+            zel::BuildOutputLists(document_, mask_, catalogue_.get());
         EXPECT_LE(zel::ScheduleWalkCount() - before, 1U);
         EXPECT_EQ(build.DataOutputs.size(), static_cast<std::size_t>(pulses) + 1);
         EXPECT_EQ(document_.Actuators->Items().begin()->Type, "analog");
@@ -86,7 +87,8 @@ TEST_F(OutputLists, OneScheduleOfTheRatesForAllRows) {
 }
 
 TEST_F(OutputLists, TheSmallestPositiveRatesGoIntoTheSystemParameters) {
-    EXPECT_FALSE(zel::BuildOutputLists(document_, mask_).RatesUpdated);  // no "SYSCFG"
+    EXPECT_FALSE(
+        zel::BuildOutputLists(document_, mask_, catalogue_.get()).RatesUpdated);  // no "SYSCFG"
     // Data outputs of drivers the mask lacks: their check changes nothing of theirs.
     const auto outputs = [&](std::initializer_list<std::pair<float, float>> rates) {
         document_.Actuators = std::make_unique<TZelActuators>();
@@ -110,7 +112,7 @@ TEST_F(OutputLists, TheSmallestPositiveRatesGoIntoTheSystemParameters) {
         SCOPED_TRACE(testing::Message() << "separator " << separator);
         zel::SetDecimalSeparator(separator);
         outputs({{600, 0}, {60, 0.1F}, {0, 5}});
-        EXPECT_TRUE(zel::BuildOutputLists(document_, mask_).RatesUpdated);
+        EXPECT_TRUE(zel::BuildOutputLists(document_, mask_, catalogue_.get()).RatesUpdated);
         EXPECT_EQ(value(system, 0), "60");
         // The float rate in the "0.######" form, never its long binary expansion.
         EXPECT_EQ(value(system, 1), std::string("0") + separator + "1");
@@ -120,7 +122,7 @@ TEST_F(OutputLists, TheSmallestPositiveRatesGoIntoTheSystemParameters) {
     outputs({{0, 0}, {-5, 0}});
     static_cast<TZelParameter&>(*system.Parameters->First()).Value = "7";
     static_cast<TZelParameter&>(*system.Parameters->First()->Next).Value = "8";
-    EXPECT_TRUE(zel::BuildOutputLists(document_, mask_).RatesUpdated);
+    EXPECT_TRUE(zel::BuildOutputLists(document_, mask_, catalogue_.get()).RatesUpdated);
     EXPECT_EQ(value(system, 0), "7");
     EXPECT_EQ(value(system, 1), "8");
 }
@@ -138,7 +140,7 @@ TEST(OutputDrivers, OfferedByTypeExclusionAndBoard) {
         "<actuatordriver id='X' name='Exclusive' type='digital' exclude='*'/>"
         "<actuatordriver id='Y' name='Excludes D' type='digital' exclude='D'/>"
         "</actuatordrivers></devicemask></devicemasks></zelprogrammer>")));
-    const TZelDeviceMask* mask = catalogue.DeviceMasks->First();
+    TZelDeviceMask* mask = catalogue.DeviceMasks->First();
     struct Case {
         const char* used;   // driver of the one data output; null: none
         const char* board;  // null: none
@@ -165,7 +167,8 @@ TEST(OutputDrivers, OfferedByTypeExclusionAndBoard) {
             document.Actuators->Add(std::move(output));
         }
         std::vector<std::string> offered;
-        for (const auto& driver : zel::BuildOutputLists(document, mask).AvailableDrivers)
+        for (const auto& driver :
+             zel::BuildOutputLists(document, mask, &catalogue).AvailableDrivers)
             offered.push_back(driver.Id);
         EXPECT_EQ(offered, c.offered);
     }

@@ -46,8 +46,8 @@ protected:
     // The value lists as the sensor lists' refresh leaves them: the sensors' check names the
     // terminals the labels show.
     zel::TagListsBuild Tags() {
-        zel::BuildSensorLists(world_.document, world_.mask);
-        return zel::BuildTagLists(world_.document, world_.mask, {});
+        zel::BuildSensorLists(world_.document, world_.mask, world_.catalogue.get());
+        return zel::BuildTagLists(world_.document, world_.mask, world_.catalogue.get(), {});
     }
 
     zel::test::DialogWorld world_;
@@ -61,7 +61,8 @@ TEST_F(ParameterLists, SensorRowsNameTheTerminalOfASingleInput) {
     bus.Inputs->First()->Address = "12";
     world_.AddSensor("4", "GONE", "Lost sensor");
 
-    const zel::SensorListsBuild sensors = zel::BuildSensorLists(world_.document, world_.mask);
+    const zel::SensorListsBuild sensors =
+        zel::BuildSensorLists(world_.document, world_.mask, world_.catalogue.get());
     std::vector<std::string> texts;
     for (const auto& row : sensors.Sensors) texts.push_back(row.Text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Bus sensor; SER 1 (12)", "Analog pair",
@@ -197,7 +198,8 @@ TEST_F(ParameterLists, AvailableSensorDriversFollowExcludesAndTheOptionBoard) {
     const auto offered = [&] {
         std::vector<std::string> ids;
         for (const auto& choice :
-             zel::BuildSensorLists(world_.document, world_.mask).AvailableDrivers)
+             zel::BuildSensorLists(world_.document, world_.mask, world_.catalogue.get())
+                 .AvailableDrivers)
             ids.push_back(choice.Id);
         return ids;
     };

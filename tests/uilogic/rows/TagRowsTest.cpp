@@ -25,7 +25,9 @@ class TagRows : public zel::test::PumpStation {
 protected:
     void TearDown() override { zel::SetDecimalSeparator('.'); }
 
-    zel::TagListsBuild Build() { return zel::BuildTagLists(document_, mask_, {true, true}); }
+    zel::TagListsBuild Build() {
+        return zel::BuildTagLists(document_, mask_, catalogue_.get(), {true, true});
+    }
 
     // The tag row of a reference; fails the test when there is none.
     static const TagRow& RowOf(const zel::TagListsBuild& build, const std::string& reference) {
@@ -140,7 +142,7 @@ TEST_F(TagRows, TheFirstLogOutputWithInputsTicksTheLogColumn) {
     const zel::TagListsBuild build = Build();
     EXPECT_TRUE(RowOf(build, "sensor.2.1").Checked[zel::tagListLog]);
     EXPECT_TRUE(RowOf(build, "sensor.3.1").Checked[zel::tagListLog]);
-    EXPECT_TRUE(RowOf(build, "sensor.1.1").Checked[zel::tagListLog]);  // read trimmed
+    EXPECT_TRUE(RowOf(build, "sensor.1.1").Checked[zel::tagListLog]);   // read trimmed
     EXPECT_FALSE(RowOf(build, "sensor.2.2").Checked[zel::tagListLog]);  // a later log output
     EXPECT_FALSE(RowOf(build, "sensor.1.2").Checked[zel::tagListLog]);
 }

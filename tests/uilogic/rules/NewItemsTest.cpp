@@ -75,7 +75,7 @@ protected:
     // Empty when the whole document validates, else the first failure.
     std::string WholeDocumentFailure() {
         bool ok = false;
-        const std::string text = document.ValidateAll(ok);
+        const std::string text = document.ValidateAll(ok, CurrentDeviceType, ProgramXml);
         return ok ? std::string() : text.empty() ? "failed" : text;
     }
 

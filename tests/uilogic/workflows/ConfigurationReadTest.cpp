@@ -8,6 +8,7 @@
 
 #include "app/logic/workflows/ConfigurationRead.h"
 #include "link/Zel935xxFrames.h"
+#include "model/Globals.h"
 #include "model/ZelSensors.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
 #include "tests/uilogic/StartedOperation.h"
@@ -21,7 +22,8 @@ TEST(ConfigurationRead, ConnectsReadsAndClosesTheLink) {
     WorkflowBench bench;
     TZelConfigXml fresh;
     fresh.DeviceFamily = 1;
-    ConfigurationRead read(fresh, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
+    ConfigurationRead read(fresh, ProgramXml, WorkflowBench::Cable(),
+                           StartedOperation(bench.cancelFlag));
     ASSERT_TRUE(read.Run(bench.view)) << fresh.LastError;
     EXPECT_EQ(bench.view.Log, (Log{"status CONNECTING", "replacing", "status READING", "kept"}));
     EXPECT_EQ(fresh.Name, "Riverside");
@@ -35,7 +37,8 @@ TEST(ConfigurationRead, ACancelWhileReadingEndsTheRead) {
     WorkflowBench bench;
     TZelConfigXml fresh;
     fresh.DeviceFamily = 1;
-    ConfigurationRead read(fresh, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
+    ConfigurationRead read(fresh, ProgramXml, WorkflowBench::Cable(),
+                           StartedOperation(bench.cancelFlag));
     bench.view.At = "status READING";
     bench.view.Action = [&read] { read.Cancel(); };
     EXPECT_FALSE(read.Run(bench.view));
@@ -50,7 +53,8 @@ TEST(ConfigurationRead, AFailedConnectReadsNothing) {
     WorkflowBench bench;
     TZelConfigXml fresh;
     fresh.DeviceFamily = 1;
-    ConfigurationRead read(fresh, WorkflowBench::Unreachable(), StartedOperation(bench.cancelFlag));
+    ConfigurationRead read(fresh, ProgramXml, WorkflowBench::Unreachable(),
+                           StartedOperation(bench.cancelFlag));
     EXPECT_FALSE(read.Run(bench.view));
     EXPECT_FALSE(fresh.LastError.empty());
     EXPECT_FALSE(fresh.DeviceInterface);
@@ -62,7 +66,8 @@ TEST(ConfigurationRead, ARefusedReadFailsWithTheDocumentsText) {
     TZelConfigXml fresh;
     fresh.DeviceFamily = 1;
     bench.device.GetFaults().nakCodes[code935xx::GimmeConfig] = 1000;
-    ConfigurationRead read(fresh, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
+    ConfigurationRead read(fresh, ProgramXml, WorkflowBench::Cable(),
+                           StartedOperation(bench.cancelFlag));
     EXPECT_FALSE(read.Run(bench.view));
     EXPECT_FALSE(read.Cancelled());
     EXPECT_FALSE(fresh.LastError.empty());

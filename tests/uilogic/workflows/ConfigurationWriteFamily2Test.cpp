@@ -52,12 +52,13 @@ public:
         UseFieldStation(*this);
         device.SetPromptOnConnect(true);
         EXPECT_TRUE(doc.LoadFromFile(file)) << doc.LastError;
-        CurrentDeviceType = const_cast<TZelDeviceMask*>(DeviceMaskOf(doc));
+        CurrentDeviceType = const_cast<TZelDeviceMask*>(DeviceMaskOf(ProgramXml, doc));
         EXPECT_NE(CurrentDeviceType, nullptr);
     }
 
     WriteOutcome Run() {
-        ConfigurationWrite write(doc, {TZelInterface::kLinkSerial, "ttyS0", 19200, ""}, 1,
+        ConfigurationWrite write(doc, CurrentDeviceType, ProgramXml,
+                                 {TZelInterface::kLinkSerial, "ttyS0", 19200, ""}, 1,
                                  StartedOperation(cancel));
         write_ = &write;
         const WriteOutcome outcome = write.Run(view);

@@ -9,6 +9,7 @@
 
 #include "app/logic/workflows/ConfigurationWrite.h"
 #include "link/Zel935xxFrames.h"
+#include "model/Globals.h"
 #include "model/ZelSensors.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
@@ -48,8 +49,8 @@ TEST(ConfigurationWrite, CancelIsLockedJustBeforeTheImageGoes) {
         WorkflowBench bench;
         bench.doc.Name = "Lakeside";
         const int configs = bench.device.ConfigCommits();
-        ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 1,
-                                 StartedOperation(bench.cancelFlag));
+        ConfigurationWrite write(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
+                                 1, StartedOperation(bench.cancelFlag));
         bench.view.At = row.cancelAt;
         bench.view.Action = [&write] { write.Cancel(); };
         const WriteOutcome outcome = write.Run(bench.view);
@@ -69,7 +70,7 @@ TEST(ConfigurationWrite, AnInvalidConfigurationSendsNothing) {
     // A sensor whose driver the device type does not know.
     bench.doc.Sensors->First()->Driver = "9999";
     const std::size_t frames = bench.device.Received().size();
-    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 2,
+    ConfigurationWrite write(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(), 2,
                              StartedOperation(bench.cancelFlag));
     const WriteOutcome outcome = write.Run(bench.view);
     EXPECT_EQ(outcome.Ended, WriteResult::Invalid);
@@ -83,7 +84,7 @@ TEST(ConfigurationWrite, AtLevelTwoTheSystemInformationIsOfferedFirst) {
     WorkflowBench bench;
     const int configs = bench.device.ConfigCommits();
     // No: the configuration alone.
-    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 2,
+    ConfigurationWrite write(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(), 2,
                              StartedOperation(bench.cancelFlag));
     EXPECT_EQ(write.Run(bench.view).Ended, WriteResult::Written);
     // Asked while Cancel is still live: nothing has changed the device yet.
@@ -107,7 +108,7 @@ TEST(ConfigurationWrite, ARefusedIdentificationHadNothingWritten) {
     WorkflowBench bench;
     const int configs = bench.device.ConfigCommits();
     bench.device.GetFaults().nakCodes[code935xx::GimmeSys] = 1000;
-    ConfigurationWrite write(bench.doc, WorkflowBench::Cable(), 1,
+    ConfigurationWrite write(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(), 1,
                              StartedOperation(bench.cancelFlag));
     const WriteOutcome outcome = write.Run(bench.view);
     EXPECT_EQ(outcome.Ended, WriteResult::Failed);
@@ -121,8 +122,8 @@ TEST(ConfigurationWrite, ARefusedIdentificationHadNothingWritten) {
 TEST(ConfigurationWrite, AFailedConnectAsksNothing) {
     WorkflowBench bench;
     const std::size_t frames = bench.device.Received().size();
-    ConfigurationWrite write(bench.doc, WorkflowBench::Unreachable(), 2,
-                             StartedOperation(bench.cancelFlag));
+    ConfigurationWrite write(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Unreachable(),
+                             2, StartedOperation(bench.cancelFlag));
     const WriteOutcome outcome = write.Run(bench.view);
     EXPECT_EQ(outcome.Ended, WriteResult::Failed);
     EXPECT_FALSE(outcome.WriteAttempted);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/logic/workflows/DataDownload.h"
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "platform/PrivateTempDir.h"
 #include "tests/exchange/Family2World.h"
@@ -50,7 +51,8 @@ TEST(DataDownload, ReadsTheConfigurationThenTheWindowsRecords) {
     RecordsBench bench;
     TempFolder folder;
     const std::string target = folder.File("march.csv");
-    DataDownload download(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
+    DataDownload download(bench.doc, ProgramXml, WorkflowBench::Cable(),
+                          StartedOperation(bench.cancelFlag));
     const DownloadOutcome outcome =
         download.Run(bench.Table(target, 2018y / March / 5, 2018y / March / 6), bench.view);
     ASSERT_TRUE(outcome.Ok) << outcome.Error;
@@ -71,7 +73,8 @@ TEST(DataDownload, ACancelDuringTheTransferWritesNoFile) {
     RecordsBench bench;
     TempFolder folder;
     const std::string target = folder.File("month.csv");
-    DataDownload download(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
+    DataDownload download(bench.doc, ProgramXml, WorkflowBench::Cable(),
+                          StartedOperation(bench.cancelFlag));
     bench.view.At = "transfer";
     bench.view.Action = [&download] { download.Cancel(); };
     const DownloadOutcome outcome =
@@ -88,7 +91,8 @@ TEST(DataDownload, AWindowBeforeTheFirstRecordFailsAndKeepsTheFile) {
     RecordsBench bench;
     TempFolder folder;
     const std::string target = folder.File("march.csv");
-    DataDownload download(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
+    DataDownload download(bench.doc, ProgramXml, WorkflowBench::Cable(),
+                          StartedOperation(bench.cancelFlag));
     ASSERT_TRUE(
         download.Run(bench.Table(target, 2018y / March / 5, 2018y / March / 6), bench.view).Ok);
     const std::string table = ReadWholeFile(target);
@@ -126,7 +130,8 @@ TEST(DataDownload, AnUnusableTemporaryFolderFailsBeforeConnecting) {
     const std::size_t logged = bench.log.Lines().size();
     const NoTemporaryFolder tmp;
     const std::string target = tmp.folder.File("march.csv");
-    DataDownload download(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
+    DataDownload download(bench.doc, ProgramXml, WorkflowBench::Cable(),
+                          StartedOperation(bench.cancelFlag));
     const DownloadOutcome outcome =
         download.Run(bench.Table(target, 2018y / March / 5, 2018y / March / 6), bench.view);
     EXPECT_FALSE(outcome.Ok);
@@ -152,7 +157,8 @@ TEST(DataDownload, RecordsWrittenStraightToTheFileNeedNoTemporaryFolder) {
     request.End = 2018y / March / 3;
     request.Source = 1;
     WorkflowRecorder view;
-    DataDownload download(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancel));
+    DataDownload download(bench.doc, ProgramXml, WorkflowBench::Cable(),
+                          StartedOperation(bench.cancel));
     const DownloadOutcome outcome = download.Run(request, view);
     EXPECT_TRUE(outcome.Ok) << outcome.Error;
     EXPECT_NE(ReadWholeFile(request.FileName).find(",A1,"), std::string::npos);

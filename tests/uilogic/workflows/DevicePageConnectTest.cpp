@@ -9,6 +9,7 @@
 
 #include "app/logic/workflows/DevicePageConnect.h"
 #include "link/Zel935xxFrames.h"
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
 #include "tests/uilogic/StartedOperation.h"
@@ -83,7 +84,8 @@ TEST(DevicePageConnect, TheLinkStaysOpenOnlyForAPageThatShows) {
         fresh.DeviceFamily = 1;
         if (c.refusesRead) bench.device.GetFaults().nakCodes[code935xx::GimmeConfig] = 1000;
         DevicePageConnect connect(
-            fresh, c.unreachable ? WorkflowBench::Unreachable() : WorkflowBench::Cable(),
+            fresh, ProgramXml,
+            c.unreachable ? WorkflowBench::Unreachable() : WorkflowBench::Cable(),
             StartedOperation(bench.cancelFlag));
         bench.view.LeftPage = c.leftPage;
         if (c.cancelWhileReading) {

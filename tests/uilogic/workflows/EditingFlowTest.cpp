@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/logic/workflows/EditingFlow.h"
-#include "app/logic/rules/ItemEditing.h"
 #include "app/logic/rows/OutputLists.h"
 #include "app/logic/rows/ParameterLists.h"
 #include "app/logic/rows/SystemParameterLists.h"
+#include "app/logic/rules/ItemEditing.h"
+#include "app/logic/workflows/EditingFlow.h"
 #include "model/Globals.h"
 #include "model/ZelActuators.h"
 #include "model/ZelCalculation.h"
@@ -215,9 +215,9 @@ protected:
     static const std::string& ChoiceTextOf(const Row& row) {
         return row.Text;
     }
-    SensorListsBuild Sensors() { return BuildSensorLists(*document, mask); }
-    TagListsBuild Values() { return BuildTagLists(*document, mask, {}); }
-    OutputListsBuild Outputs() { return BuildOutputLists(*document, mask); }
+    SensorListsBuild Sensors() { return BuildSensorLists(*document, mask, catalogue.get()); }
+    TagListsBuild Values() { return BuildTagLists(*document, mask, catalogue.get(), {}); }
+    OutputListsBuild Outputs() { return BuildOutputLists(*document, mask, catalogue.get()); }
     TZelCalculation& Calculation(const std::string& id) {
         return *static_cast<TZelCalculation*>(
             TZelXmlNode::FindById(document->Calculations->Child.get(), id));

@@ -14,6 +14,7 @@
 #include "app/logic/workflows/FirmwareUpgrade.h"
 #include "exchange/DeviceSideHooks.h"
 #include "link/ZelInterface.h"
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
@@ -60,7 +61,8 @@ TEST(FirmwareUpgrade, AZel93IIITakesABinaryImageAfterASafetyCopy) {
     const std::string image = Image();
     folder.Write("FW.BIN", image);
     Dialogs dialogs(folder);
-    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
+    FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
+                            StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(outcome.Ran);
     EXPECT_TRUE(outcome.Succeeded) << outcome.Message;
@@ -88,7 +90,8 @@ TEST(FirmwareUpgrade, CancelOnTheFirstQuestionConnectsNothing) {
     Dialogs dialogs(folder);
     dialogs.agree = false;
     const std::size_t frames = bench.device.Received().size();
-    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
+    FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
+                            StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_FALSE(outcome.Ran);
     EXPECT_TRUE(dialogs.Log.empty());
@@ -102,7 +105,8 @@ TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
     const std::string image = Image();
     folder.Write("FW.BIN", image);
     Dialogs dialogs(folder);
-    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Cable(), StartedOperation(bench.cancelFlag));
+    FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
+                            StartedOperation(bench.cancelFlag));
     bool transferring = false;
     dialogs.At = "transfer";
     dialogs.Action = [&transferring] { transferring = true; };
@@ -143,7 +147,7 @@ TEST(FirmwareUpgrade, AFailedConnectStopsBeforeAnyTransfer) {
     TempFolder folder;
     folder.Write("FW.BIN", Image());
     Dialogs dialogs(folder);
-    FirmwareUpgrade upgrade(bench.doc, WorkflowBench::Unreachable(),
+    FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Unreachable(),
                             StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(outcome.Ran);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/logic/workflows/SdCardFillingRead.h"
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/sim/Family4Wire.h"
@@ -38,7 +39,7 @@ struct CardBench : Family4Bench {
 
 TEST(SdCardFillingRead, ReadsTheConfigurationThenTheFilling) {
     CardBench bench;
-    SdCardFillingRead read(bench.doc, kCable, StartedOperation(bench.cancelFlag));
+    SdCardFillingRead read(bench.doc, ProgramXml, kCable, StartedOperation(bench.cancelFlag));
     const SdCardFillingOutcome outcome = read.Run(bench.view);
     ASSERT_EQ(outcome.Ended, PageResult::Shown) << outcome.Error;
     EXPECT_EQ(bench.view.Log, kSteps);
@@ -82,7 +83,7 @@ TEST(SdCardFillingRead, FailuresAndALeftPageShowNoFilling) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CardBench bench;
-        SdCardFillingRead read(bench.doc, c.link, StartedOperation(bench.cancelFlag));
+        SdCardFillingRead read(bench.doc, ProgramXml, c.link, StartedOperation(bench.cancelFlag));
         c.arrange(bench, read);
         const SdCardFillingOutcome outcome = read.Run(bench.view);
         EXPECT_EQ(outcome.Ended, c.ended);

@@ -11,6 +11,7 @@
 #include "app/logic/workflows/ConfigurationWrite.h"
 #include "app/logic/workflows/DataDownload.h"
 #include "app/logic/workflows/DevicePageConnect.h"
+#include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "platform/PrivateTempDir.h"
 #include "tests/sim/TempFolder.h"
@@ -40,14 +41,15 @@ void PressCancelAt(WorkflowBench& bench, Workflow& workflow, const std::string& 
 }
 
 Ran Read(WorkflowBench& bench, const ChosenLink& link, const std::string& cancelAt) {
-    ConfigurationRead read(bench.doc, link, StartedOperation(bench.cancelFlag));
+    ConfigurationRead read(bench.doc, ProgramXml, link, StartedOperation(bench.cancelFlag));
     PressCancelAt(bench, read, cancelAt);
     const bool ok = read.Run(bench.view);
     return {ok, !ok && read.Cancelled(), ok ? std::string() : read.Failure()};
 }
 
 Ran Write(WorkflowBench& bench, const ChosenLink& link, const std::string& cancelAt) {
-    ConfigurationWrite write(bench.doc, link, 1, StartedOperation(bench.cancelFlag));
+    ConfigurationWrite write(bench.doc, CurrentDeviceType, ProgramXml, link, 1,
+                             StartedOperation(bench.cancelFlag));
     PressCancelAt(bench, write, cancelAt);
     const WriteOutcome outcome = write.Run(bench.view);
     return {outcome.Ended == WriteOutcome::Result::Written, outcome.Cancelled, outcome.Error};
@@ -60,14 +62,14 @@ Ran Download(WorkflowBench& bench, const ChosenLink& link, const std::string& ca
     request.Start = 2018y / March / 5;
     request.End = 2018y / March / 6;
     request.Source = 1;
-    DataDownload download(bench.doc, link, StartedOperation(bench.cancelFlag));
+    DataDownload download(bench.doc, ProgramXml, link, StartedOperation(bench.cancelFlag));
     PressCancelAt(bench, download, cancelAt);
     const DownloadOutcome outcome = download.Run(request, bench.view);
     return {outcome.Ok, outcome.Cancelled, outcome.Error};
 }
 
 Ran DevicePage(WorkflowBench& bench, const ChosenLink& link, const std::string& cancelAt) {
-    DevicePageConnect connect(bench.doc, link, StartedOperation(bench.cancelFlag));
+    DevicePageConnect connect(bench.doc, ProgramXml, link, StartedOperation(bench.cancelFlag));
     PressCancelAt(bench, connect, cancelAt);
     const DevicePageLink opened = connect.Run({}, bench.view);
     bench.doc.CloseInterface();

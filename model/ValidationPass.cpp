@@ -1,0 +1,63 @@
+#include "model/ValidationPass.h"
+
+#include <utility>
+
+#include "model/Globals.h"
+#include "model/ZelProgramXml.h"
+
+namespace zel {
+
+namespace {
+
+// Per thread, like the scopes a pass opens.
+thread_local const ValidationPass* innermostPass = nullptr;
+
+CatalogueCheck& CatalogueCheckInForce() {
+    static CatalogueCheck check;
+    return check;
+}
+
+std::string MissingOf(const TZelProgramXml* catalogue, const TZelDeviceMask* mask) {
+    if (catalogue == nullptr) return "zelprogrammer";
+    if (mask == nullptr) return "devicemask";
+    if (!catalogue->DeviceTypes) return "devicetypes";
+    if (!catalogue->Protocols) return "protocols";
+    return {};
+}
+
+}  // namespace
+
+ValidationPass::ValidationPass(const TZelConfigXml& document, TZelDeviceMask* mask,
+                               TZelProgramXml* catalogue)
+    : document_(document),
+      working_(document),
+      index_(document),
+      schedule_(document),
+      mask_(mask),
+      catalogue_(catalogue),
+      missing_(MissingOf(catalogue, mask)),
+      previous_(innermostPass) {
+    innermostPass = this;
+}
+
+ValidationPass::~ValidationPass() { innermostPass = previous_; }
+
+TZelDeviceMask* WorkingDeviceMask() {
+    return innermostPass != nullptr ? innermostPass->Mask() : FallbackDeviceMask();
+}
+
+TZelProgramXml* WorkingCatalogue() {
+    return innermostPass != nullptr ? innermostPass->Catalogue() : FallbackCatalogue();
+}
+
+}  // namespace zel
+
+std::string MissingCatalogueList() {
+    if (const CatalogueCheck& check = zel::CatalogueCheckInForce()) return check();
+    if (zel::innermostPass != nullptr) return zel::innermostPass->MissingCatalogue();
+    return zel::MissingOf(zel::FallbackCatalogue(), zel::FallbackDeviceMask());
+}
+
+void SetCatalogueCheck(CatalogueCheck check) { zel::CatalogueCheckInForce() = std::move(check); }
+
+CatalogueCheck GetCatalogueCheck() { return zel::CatalogueCheckInForce(); }
