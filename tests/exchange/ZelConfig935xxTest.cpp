@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "model/ZelDeviceMask.h"
 #include "model/ZelHardware.h"
 #include "model/ZelParameters.h"
+#include "platform/MessageText.h"
 #include "tests/exchange/ParamNodes.h"
 #include "tests/exchange/RefusedDeviceChange.h"
 #include "tests/link/LinkTestUtil.h"
