@@ -5,19 +5,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryFile>
+#include <QtPrintSupport/QPrintPreviewDialog>
+#include <QtPrintSupport/QPrinter>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/ConfigPreview.h"
 #include "app/MainForm.h"
-#include "app/logic/workflows/LinkChoiceFlow.h"
 #include "app/logic/rules/Navigation.h"
+#include "app/logic/rules/UnsavedChanges.h"
+#include "app/logic/workflows/LinkChoiceFlow.h"
 #include "app/pages/ConfigPage.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/ParameterGroupPage.h"

@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <QValidator>
 #include <QVariant>
+#include <memory>
 
 #include "dialogs/logic/TextLimits.h"
 #include "ui/QtText.h"
@@ -70,19 +71,16 @@ bool PlaceBelow(QWidget& field, QWidget& note) {
 // The note under `edit` that says why a keystroke was refused; made and placed the first time,
 // null when the edit stands in no layout that has room for it.
 QLabel* NoteOf(QLineEdit& edit) {
-    if (auto* note = qobject_cast<QLabel*>(edit.property(kNoteProperty).value<QObject*>()))
-        return note;
+    if (QLabel* note = RefusalNote(edit)) return note;
     if (edit.parentWidget() == nullptr) return nullptr;
-    auto* note = new QLabel(edit.parentWidget());
+    auto note = std::make_unique<QLabel>(edit.parentWidget());
     note->setObjectName(edit.objectName() + QStringLiteral("Refusal"));
     note->setWordWrap(true);
     note->hide();
-    if (!PlaceBelow(edit, *note)) {
-        delete note;
-        return nullptr;
-    }
-    edit.setProperty(kNoteProperty, QVariant::fromValue<QObject*>(note));
-    return note;
+    if (!PlaceBelow(edit, *note)) return nullptr;
+    edit.setProperty(kNoteProperty, QVariant::fromValue<QObject*>(note.get()));
+    // The edit's parent widget owns it from here on.
+    return note.release();
 }
 
 class DeviceTextValidator final : public QValidator {
@@ -126,8 +124,7 @@ void LimitToDeviceText(QLineEdit& edit, int size, bool repeated) {
     edit.setValidator(new DeviceTextValidator(size, repeated, edit));
     if (previous != nullptr && previous->parent() == &edit) delete previous;
     // A reason shown under the old limit no longer holds.
-    if (QLabel* note = qobject_cast<QLabel*>(edit.property(kNoteProperty).value<QObject*>()))
-        note->hide();
+    if (QLabel* note = RefusalNote(edit)) note->hide();
 }
 
 QLabel* RefusalNote(const QLineEdit& edit) {

@@ -1,6 +1,7 @@
 #include "exchange/FamilyExchange.h"
 
 #include "link/ZelInterface.h"
+#include "model/DocumentDeviceMask.h"
 #include "model/ZelProgramXml.h"
 #include "platform/MessageText.h"
 
@@ -25,15 +26,6 @@ bool IdentifyByReportedType(TZelConfigXml& document, TZelInterface& link) {
     if (!document.SetDeviceType(type, major, minor))
         return FailWithKey(document, "CONFIGURATION_NOT_COMPATIBLE");
     return true;
-}
-
-const TZelDeviceMask* DeviceMaskOf(const TZelProgramXml* catalogue, const TZelConfigXml& document) {
-    if (catalogue == nullptr) return nullptr;
-    for (const TZelDeviceMask& mask : catalogue->DeviceMaskItems()) {
-        if (document.MatchesDeviceMask(mask.DeviceType, mask.Major, mask.Minor, mask.MinorMax))
-            return &mask;
-    }
-    return nullptr;
 }
 
 const TZelDeviceMask* MaskOrVersionError(const TZelProgramXml* catalogue, TZelConfigXml& document) {

@@ -1,7 +1,8 @@
 #pragma once
 // The common ground of the family exchanges: the link of the family's class they work on (or
 // none), the answers of a family that does not offer a service, the identification the
-// text-command families share and the catalogue's device mask of a document.
+// text-command families share and the catalogue's device mask of a document, or the version
+// error when there is none.
 
 #include <optional>
 #include <string>
@@ -22,9 +23,6 @@ bool FailWithKey(TZelConfigXml& document, const char* key);
 // The device type and version the link reports, through SetDeviceType; a type SetDeviceType
 // does not know fails with "CONFIGURATION_NOT_COMPATIBLE", a link failure with its text.
 bool IdentifyByReportedType(TZelConfigXml& document, TZelInterface& link);
-// The first device mask of `catalogue`, in catalogue order, that accepts the document; null
-// without a catalogue.
-const TZelDeviceMask* DeviceMaskOf(const TZelProgramXml* catalogue, const TZelConfigXml& document);
 // The catalogue's mask for the document's type and version, or null with the text of
 // "DEVICE_CONFIGURATION_VERSION_ERROR" in LastError.
 const TZelDeviceMask* MaskOrVersionError(const TZelProgramXml* catalogue, TZelConfigXml& document);

@@ -5,13 +5,13 @@
 #include <memory>
 #include <span>
 
-#include "exchange/FamilyExchange.h"
 #include "exchange/ImageFields.h"
 #include "exchange/Zel070Config.h"
 #include "exchange/Zel070Encodings.h"
 #include "exchange/Zel070SystemSection.h"
 #include "exchange/Zel935xxParams.h"
 #include "exchange/Zel935xxTags.h"
+#include "model/DocumentDeviceMask.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarms.h"

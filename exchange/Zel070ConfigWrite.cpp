@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <span>
 
-#include "exchange/FamilyExchange.h"
 #include "exchange/ImageFields.h"
 #include "exchange/Zel070Config.h"
 #include "exchange/Zel070Encodings.h"
@@ -13,6 +12,7 @@
 #include "exchange/Zel935xxEncodings.h"
 #include "exchange/Zel935xxParams.h"
 #include "exchange/Zel935xxTags.h"
+#include "model/DocumentDeviceMask.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarms.h"

@@ -5,11 +5,11 @@
 
 #include <span>
 
-#include "exchange/FamilyExchange.h"
 #include "exchange/Zel935xxItemSections.h"
 #include "exchange/Zel935xxSystemSections.h"
 #include "exchange/ZelConfig935xx.h"
 #include "link/Zel935xxInterface.h"
+#include "model/DocumentDeviceMask.h"
 #include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"

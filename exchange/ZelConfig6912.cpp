@@ -11,6 +11,7 @@
 #include "exchange/Zel935xxParams.h"
 #include "link/NoAnswer.h"
 #include "link/Zel6912Interface.h"
+#include "model/DocumentDeviceMask.h"
 #include "model/FamilyTraits.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"

@@ -11,6 +11,7 @@
 #include "exchange/FamilyExchange.h"
 #include "link/Zel717CommandLine.h"
 #include "link/Zel717Interface.h"
+#include "model/DocumentDeviceMask.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "model/DocumentDeviceMask.h"
 #include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDefinitionList.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelParameters.h"
-#include "model/ZelProgramXml.h"
 #include "model/ZelSensorDriver.h"
 #include "model/ZelSensorInput.h"
 #include "model/ZelSensorInputs.h"
@@ -17,14 +17,6 @@
 namespace zel {
 
 namespace {
-
-// The first device mask of the catalogue that accepts the document, as the window chooses it.
-const TZelDeviceMask* MaskOf(const TZelConfigXml& document, const TZelProgramXml& catalogue) {
-    for (const TZelDeviceMask& mask : catalogue.DeviceMaskItems())
-        if (document.MatchesDeviceMask(mask.DeviceType, mask.Major, mask.Minor, mask.MinorMax))
-            return &mask;
-    return nullptr;
-}
 
 // An input setting the renumbered driver's definition offers and the old number's does not.
 bool OnlyRenumberedOffers(const std::string& value, const TZelSensorInputDriver& renumbered,
@@ -63,12 +55,11 @@ bool MeantAsRenumbered(const TZelSensor& sensor, const TZelSensorDriver* old,
 
 }  // namespace
 
-SensorsRenumbered RenumberEarlierSensors(TZelConfigXml& document,
-                                         const TZelProgramXml& catalogue) {
+SensorsRenumbered RenumberEarlierSensors(TZelConfigXml& document, const TZelProgramXml& catalogue) {
     SensorsRenumbered done;
     const SensorRenumbering numbers = TraitsOfFamily(document.DeviceFamily).EarlierSensorNumber;
     if (numbers.From.empty() || !document.Sensors) return done;
-    const TZelDeviceMask* mask = MaskOf(document, catalogue);
+    const TZelDeviceMask* mask = DeviceMaskOf(&catalogue, document);
     if (mask == nullptr) return done;
     const TZelSensorDriver* old = mask->FindSensorDriver(numbers.From);
     const TZelSensorDriver* renumbered = mask->FindSensorDriver(numbers.To);

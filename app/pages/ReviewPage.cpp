@@ -1,13 +1,13 @@
 #include "app/pages/ReviewPage.h"
 
 #include <QFontDatabase>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSizeF>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QVBoxLayout>
+#include <QtPrintSupport/QPrinter>
 
 namespace zel {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "exchange/DeviceSideHooks.h"
-#include "exchange/FamilyExchange.h"
 #include "link/Zel6912Interface.h"
 #include "link/ZelInterface.h"
+#include "model/DocumentDeviceMask.h"
 #include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelProgramXml.h"
@@ -127,9 +127,7 @@ public:
     ScriptedPrompts prompts;
 
 private:
-    bool Connect() {
-        return doc.Connect(TZelInterface::kLinkSerial, port_, 19200, "", &cancel);
-    }
+    bool Connect() { return doc.Connect(TZelInterface::kLinkSerial, port_, 19200, "", &cancel); }
 
     sim::SimPeer& device_;
     std::unique_ptr<sim::ServedInThread> served_;

@@ -10,8 +10,8 @@
 
 #include "app/logic/workflows/ConfigurationWrite.h"
 #include "exchange/DeviceSideHooks.h"
-#include "exchange/FamilyExchange.h"
 #include "link/TextCommandLink.h"
+#include "model/DocumentDeviceMask.h"
 #include "model/Globals.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
