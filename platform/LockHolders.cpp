@@ -1,6 +1,9 @@
 #include "platform/LockHolders.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -8,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -20,8 +24,7 @@ namespace {
 // A busy machine lists many thousands of locks; the kernel's files are read whole.
 constexpr std::size_t kMaxProcFileBytes = std::size_t{64} << 20;
 
-std::optional<std::string> ReadProcFile(const std::string& path) {
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+std::optional<std::string> ReadWhole(const UniqueFd& fd) {
     if (!fd) return std::nullopt;
     std::string text;
     char chunk[8192];
@@ -33,6 +36,15 @@ std::optional<std::string> ReadProcFile(const std::string& path) {
         text.append(chunk, static_cast<std::size_t>(n));
         if (text.size() > kMaxProcFileBytes) return std::nullopt;
     }
+}
+
+std::optional<std::string> ReadProcFile(const std::string& path) {
+    return ReadWhole(UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)));
+}
+
+// The file `name` in the folder open at `dir`.
+std::optional<std::string> ReadProcFileAt(int dir, const char* name) {
+    return ReadWhole(UniqueFd(::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOCTTY)));
 }
 
 // The words of one line, split at blanks.
@@ -109,50 +121,173 @@ std::optional<dev_t> MountDeviceOf(int fd) {
     return device;
 }
 
+bool Names(std::span<const LockedFile> files, const LockedFile& file) {
+    for (const LockedFile& wanted : files)
+        if (wanted.Device == file.Device && wanted.Inode == file.Inode) return true;
+    return false;
+}
+
+// A held flock in the words of a lock line, as /proc/locks and fdinfo print it:
+// "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; a waiter has "->" after the number:
+// "1: -> FLOCK  ADVISORY  WRITE 1235 fd:01:5678 0 EOF". The pid is 0 when it is no number.
+struct HeldFlock {
+    pid_t Pid = 0;
+    LockedFile File;
+};
+
+std::optional<HeldFlock> HeldFlockIn(std::span<const std::string_view> words) {
+    if (words.size() < 6 || words[1] != "FLOCK") return std::nullopt;
+    const std::optional<LockedFile> file = LockedFileIn(words[5]);
+    if (!file) return std::nullopt;
+    return HeldFlock{WholeNumber<pid_t>(words[4]).value_or(0), *file};
+}
+
+// The printable ASCII of a command name, each other byte as '?': the name is the process's
+// own choice, and may hold what a terminal would take as a control sequence.
+std::string PrintableCommand(std::string_view comm) {
+    constexpr std::size_t kMaxCommandBytes = 64;  // the kernel's names are shorter
+    if (!comm.empty() && comm.back() == '\n') comm.remove_suffix(1);
+    std::string command(comm.substr(0, kMaxCommandBytes));
+    for (char& c : command)
+        if (c < 0x20 || c > 0x7e) c = '?';
+    return command;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// Whether one of the descriptors of the process whose /proc folder is open at `process` holds
+// a flock of the file named `files`. A descriptor's own fdinfo decides where the kernel lists
+// locks there; reading it asks no file system. On a kernel that does not, a descriptor of the
+// file is taken to hold it.
+LockHolder::Holding HoldingOf(int process, std::span<const LockedFile> files, bool locksInFdinfo) {
+    using Holding = LockHolder::Holding;
+    const int fdFolder = ::openat(process, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdFolder < 0) return Holding::Unknown;
+    const std::unique_ptr<DIR, DirCloser> descriptors(::fdopendir(fdFolder));
+    if (!descriptors) {
+        ::close(fdFolder);
+        return Holding::Unknown;
+    }
+    const UniqueFd infoFolder(::openat(process, "fdinfo", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!infoFolder) return Holding::Unknown;
+    while (const dirent* entry = ::readdir(descriptors.get())) {
+        if (!WholeNumber<int>(entry->d_name)) continue;
+        const std::optional<std::string> info = ReadProcFileAt(infoFolder.Get(), entry->d_name);
+        if (info && FlockListedIn(*info, files)) return Holding::Holds;
+        if (locksInFdinfo && info) continue;
+        // No list of locks to go by: the descriptor itself, followed to its file.
+        struct stat opened {};
+        if (::fstatat(::dirfd(descriptors.get()), entry->d_name, &opened, 0) == 0 &&
+            Names(files, {opened.st_dev, opened.st_ino}))
+            return Holding::Holds;
+    }
+    return Holding::DoesNotHold;
+}
+
+// Whether the process whose /proc folder is open at `process` runs the program that "self"
+// under `root` runs: the same file by device and inode, whatever its path is called now.
+bool RunsThisProgram(int process, const std::string& root) {
+    struct stat own {};
+    struct stat theirs {};
+    return ::stat((root + "/self/exe").c_str(), &own) == 0 &&
+           ::fstatat(process, "exe", &theirs, 0) == 0 && own.st_dev == theirs.st_dev &&
+           own.st_ino == theirs.st_ino;
+}
+
 }  // namespace
+
+std::vector<LockedFile> LockNamesOf(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return {};
+    std::vector<LockedFile> names{{info.st_dev, info.st_ino}};
+    if (const std::optional<dev_t> mount = MountDeviceOf(fd); mount && *mount != info.st_dev)
+        names.push_back({*mount, info.st_ino});
+    return names;
+}
 
 std::vector<pid_t> FlockHoldersIn(std::string_view locks, std::span<const LockedFile> files) {
     std::vector<pid_t> holders;
     ForEachLine(locks, [&](std::string_view line) {
-        // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; a waiter has "->" after the
-        // number: "1: -> FLOCK  ADVISORY  WRITE 1235 fd:01:5678 0 EOF".
         const std::vector<std::string_view> words = Words(line);
-        if (words.size() < 6 || words[1] != "FLOCK") return;
-        const std::optional<LockedFile> file = LockedFileIn(words[5]);
-        if (!file) return;
-        bool named = false;
-        for (const LockedFile& wanted : files)
-            named = named || (wanted.Device == file->Device && wanted.Inode == file->Inode);
-        if (named) holders.push_back(WholeNumber<pid_t>(words[4]).value_or(0));
+        if (const std::optional<HeldFlock> lock = HeldFlockIn(words);
+            lock && Names(files, lock->File))
+            holders.push_back(lock->Pid);
     });
     return holders;
 }
 
-std::optional<std::vector<pid_t>> FlockHolders(int fd) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return std::nullopt;
-    std::vector<LockedFile> names{{info.st_dev, info.st_ino}};
-    if (const std::optional<dev_t> mount = MountDeviceOf(fd); mount && *mount != info.st_dev)
-        names.push_back({*mount, info.st_ino});
+std::optional<std::vector<pid_t>> FlockHolders(std::span<const LockedFile> files) {
     const std::optional<std::string> locks = ReadProcFile("/proc/locks");
     if (!locks) return std::nullopt;
-    return FlockHoldersIn(*locks, names);
+    return FlockHoldersIn(*locks, files);
 }
 
-std::optional<uid_t> EffectiveUserIn(std::string_view status) {
-    std::optional<uid_t> user;
-    ForEachLine(status, [&user](std::string_view line) {
+std::optional<ProcessUsers> UsersIn(std::string_view status) {
+    std::optional<ProcessUsers> users;
+    bool seen = false;
+    ForEachLine(status, [&](std::string_view line) {
         const std::vector<std::string_view> words = Words(line);
-        if (!user && words.size() >= 3 && words[0] == "Uid:") user = WholeNumber<uid_t>(words[2]);
+        if (seen || words.empty() || words[0] != "Uid:") return;
+        seen = true;
+        if (words.size() != 5) return;
+        const auto real = WholeNumber<uid_t>(words[1]);
+        const auto effective = WholeNumber<uid_t>(words[2]);
+        const auto saved = WholeNumber<uid_t>(words[3]);
+        const auto fileSystem = WholeNumber<uid_t>(words[4]);
+        if (real && effective && saved && fileSystem)
+            users = ProcessUsers{*real, *effective, *saved, *fileSystem};
     });
-    return user;
+    return users;
 }
 
-std::optional<uid_t> EffectiveUserOf(pid_t pid) {
+bool FlockListedIn(std::string_view fdinfo, std::span<const LockedFile> files) {
+    bool listed = false;
+    ForEachLine(fdinfo, [&](std::string_view line) {
+        // "lock:\t1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"
+        const std::vector<std::string_view> words = Words(line);
+        if (words.empty() || words[0] != "lock:") return;
+        const std::optional<HeldFlock> lock =
+            HeldFlockIn(std::span<const std::string_view>(words).subspan(1));
+        listed = listed || (lock && Names(files, lock->File));
+    });
+    return listed;
+}
+
+bool KernelListsLocksInFdinfo() {
+    static const bool listed = [] {
+        const UniqueFd probe(::memfd_create("lock-probe", MFD_CLOEXEC));
+        if (!probe || ::flock(probe.Get(), LOCK_SH) != 0) return false;
+        const std::optional<std::string> info =
+            ReadProcFile("/proc/self/fdinfo/" + std::to_string(probe.Get()));
+        bool any = false;
+        if (info)
+            ForEachLine(*info,
+                        [&any](std::string_view line) { any = any || line.starts_with("lock:"); });
+        return any;
+    }();
+    return listed;
+}
+
+std::optional<LockHolder> DescribeLockHolder(pid_t pid, std::span<const LockedFile> files,
+                                             uid_t user, const ProcFiles& proc) {
     if (pid <= 0) return std::nullopt;
-    const std::optional<std::string> status =
-        ReadProcFile("/proc/" + std::to_string(pid) + "/status");
-    return status ? EffectiveUserIn(*status) : std::nullopt;
+    // The process's own folder, held open: a pid reused meanwhile answers nothing through it.
+    const UniqueFd process(::open((proc.Root + "/" + std::to_string(pid)).c_str(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!process) return std::nullopt;
+    const std::optional<std::string> status = ReadProcFileAt(process.Get(), "status");
+    const std::optional<ProcessUsers> users = status ? UsersIn(*status) : std::nullopt;
+    if (!users) return std::nullopt;
+    LockHolder holder;
+    holder.Pid = pid;
+    holder.Users = *users;
+    holder.Command = PrintableCommand(ReadProcFileAt(process.Get(), "comm").value_or(""));
+    if (!users->AllAre(0) && !users->AllAre(user)) return holder;
+    holder.Lock = HoldingOf(process.Get(), files, proc.LocksInFdinfo);
+    holder.RunsThisProgram = RunsThisProgram(process.Get(), proc.Root);
+    return holder;
 }
 
 }  // namespace zel

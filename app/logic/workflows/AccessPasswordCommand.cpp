@@ -12,8 +12,10 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/EndingSignalsHeld.h"
@@ -251,61 +253,105 @@ std::string WriterOwnerProblem(const struct stat& info, const std::string& what,
     return OthersMayChangeReason(info, what);
 }
 
-// Why the command does not wait for the holders of the folder's lock; empty when each is a
-// process of the running user or of root (`holder` then names one of them). The lock is the
-// folder's, and every user who may read the folder may take it.
-std::string ForeignHolder(const std::optional<std::vector<pid_t>>& holders,
-                          const AccessFileSetting& setting, pid_t& holder) {
+// "process 77 (su) of user 1001": its command and its real user, the one who started it; its
+// four users too where they differ.
+std::string HolderName(const LockHolder& holder) {
+    std::string name = "process " + std::to_string(holder.Pid);
+    if (!holder.Command.empty()) name += " (" + holder.Command + ")";
+    const ProcessUsers& users = holder.Users;
+    name += users.Real == 0 ? " of root" : " of user " + std::to_string(users.Real);
+    if (!users.AllAre(users.Real))
+        name += " (user ids " + std::to_string(users.Real) + " " + std::to_string(users.Effective) +
+                " " + std::to_string(users.Saved) + " " + std::to_string(users.FileSystem) + ")";
+    return name;
+}
+
+// What a look at the holders of the folder's lock found.
+struct HolderLook {
+    std::string Refusal;  // why the command does not wait for them; empty: it waits
+    // The refusal may be a holder that let go (and ended) between the try and the look.
+    bool Passing = false;
+    std::optional<LockHolder> Holder;  // the one named while the command waits
+};
+
+HolderLook Refused(std::string why, bool passing = false) {
+    HolderLook look;
+    look.Refusal = std::move(why);
+    look.Passing = passing;
+    return look;
+}
+
+// Waits only for holders whose four users are all the running user's or all root's and that
+// still hold the lock where that can be seen. The lock is the folder's, and every user who may
+// read the folder may take it, and keep it through an exec of a set-user-id program.
+HolderLook LookAtHolders(const std::optional<std::vector<pid_t>>& holders,
+                         std::span<const LockedFile> names, const AccessFileSetting& setting) {
     const std::string unnamed = "the folder is locked by a process that cannot be named";
     const std::string unknown =
         ", so it may be another user's, not a run of this command; nothing was written";
-    if (!holders) return unnamed + " (/proc/locks cannot be read)" + unknown;
-    if (holders->empty()) return unnamed + " (it is not in /proc/locks)" + unknown;
+    if (!holders) return Refused(unnamed + " (/proc/locks cannot be read)" + unknown);
+    if (holders->empty()) return Refused(unnamed + " (it is not in /proc/locks)" + unknown, true);
+    HolderLook look;
     for (const pid_t pid : *holders) {
-        if (pid <= 0) return unnamed + " (/proc/locks does not give its process)" + unknown;
-        const std::optional<uid_t> user = setting.ProcessUser(pid);
-        if (!user)
-            return "the folder is locked by process " + std::to_string(pid) +
-                   ", whose user cannot be read" + unknown;
-        if (*user != 0 && *user != ::geteuid())
-            return "the folder is locked by process " + std::to_string(pid) + " of user " +
-                   std::to_string(*user) +
-                   ", not by a run of this command; nothing was written";
+        if (pid <= 0)
+            return Refused(unnamed + " (/proc/locks does not give its process)" + unknown);
+        const std::optional<LockHolder> holder = setting.DescribeHolder(pid, names);
+        if (!holder)
+            return Refused("the folder is locked by process " + std::to_string(pid) +
+                               ", whose user cannot be read" + unknown,
+                           true);
+        if (!holder->Users.AllAre(0) && !holder->Users.AllAre(::geteuid()))
+            return Refused("the folder is locked by " + HolderName(*holder) +
+                           ", not by a run of this command; nothing was written");
+        // The pid /proc/locks gives is the one that took the lock: a process that got it after
+        // the holder ended is no holder, and would be waited for without end.
+        if (holder->Lock == LockHolder::Holding::DoesNotHold)
+            return Refused(unnamed + " (/proc/locks names " + HolderName(*holder) +
+                               ", which does not hold the lock)" + unknown,
+                           true);
+        if (!look.Holder) look.Holder = holder;
     }
-    holder = holders->front();
-    return {};
+    return look;
 }
 
-// Takes the exclusive lock of the file's folder. While a process of the running user or of
-// root holds it, waits (naming the process): another run of the command. Empty when taken,
-// else why not.
+// What the command says while it waits for `holder`.
+std::string WaitingLine(const LockHolder& holder) {
+    if (holder.RunsThisProgram)
+        return "Waiting for another --set-access-password run (process " +
+               std::to_string(holder.Pid) + ") to finish.";
+    return "Waiting for " + HolderName(holder) + " to let go of the folder's lock.";
+}
+
+// Takes the exclusive lock of the file's folder. While a process wholly of the running user or
+// of root holds it, waits (naming the process): another run of the command, or a tool of
+// root's. Empty when taken, else why not.
 std::string LockFolder(const AccessFileChoice& choice, const AccessFileSetting& setting,
                        std::ostream& err) {
     using namespace std::chrono_literals;
     const int folder = choice.Folder.Get();
     const std::string cannot = "The access password file " + choice.File + " cannot be written.";
-    pid_t told = 0;
-    // A holder that let go between the try and the look at the list is no holder: the lock
-    // is tried again at once, a few times, before the holder counts as one that cannot be
-    // named.
-    int unseen = 0;
+    std::optional<std::vector<LockedFile>> names;
+    std::string told;
+    // A holder that let go between the try and the look at it is no holder: the lock is tried
+    // again at once, a few times, before the look counts.
+    int passing = 0;
     for (;;) {
         if (::flock(folder, LOCK_EX | LOCK_NB) == 0) return {};
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK)
             return WithReason(cannot, "its folder cannot be locked: " + SystemReason(errno));
-        const std::optional<std::vector<pid_t>> holders = FlockHolders(folder);
-        if (holders && holders->empty() && ++unseen < 4) continue;
-        unseen = 0;
-        pid_t holder = 0;
-        if (const std::string why = ForeignHolder(holders, setting, holder); !why.empty())
-            return WithReason(cannot, why);
+        if (!names) names = LockNamesOf(folder);
+        if (names->empty())
+            return WithReason(cannot, "its folder cannot be examined: " + SystemReason(errno));
+        const HolderLook look = LookAtHolders(FlockHolders(*names), *names, setting);
+        if (!look.Refusal.empty() && look.Passing && ++passing < 4) continue;
+        passing = 0;
+        if (!look.Refusal.empty()) return WithReason(cannot, look.Refusal);
         // The holder is looked at again at every try: one that is replaced by another user's
         // is not waited for.
-        if (holder != told) {
-            err << "Waiting for another --set-access-password run (process " << holder
-                << ") to finish." << std::endl;
-            told = holder;
+        if (std::string line = WaitingLine(*look.Holder); line != told) {
+            err << line << std::endl;
+            told = std::move(line);
         }
         std::this_thread::sleep_for(50ms);
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,10 +54,14 @@ struct AccessFileSetting {
     std::function<bool(const struct stat&)> OwnedByUser = [](const struct stat& info) {
         return info.st_uid == ::geteuid();
     };
-    // The effective user of a running process (nullopt: it cannot be read), asked of whoever
-    // holds the folder's lock. The system's answer is /proc/<pid>/status; tests make a holder
-    // another user's.
-    std::function<std::optional<uid_t>(pid_t)> ProcessUser = EffectiveUserOf;
+    // What a process that holds the folder's lock is (nullopt: it cannot be read), asked of
+    // each holder /proc/locks names, with the names of the folder there. The system's answer is
+    // /proc/<pid>; tests make a holder another user's, root's by one of its users only, or one
+    // that no longer holds the lock.
+    std::function<std::optional<LockHolder>(pid_t, std::span<const LockedFile>)> DescribeHolder =
+        [](pid_t pid, std::span<const LockedFile> files) {
+            return DescribeLockHolder(pid, files, ::geteuid());
+        };
     // The change time the check before the save compares; the system's is the file's own.
     // Tests stand for a file system with whole seconds, where a hand edit in the second the
     // file was read leaves it as it was.
@@ -84,11 +89,13 @@ AccessFileChoice ChooseAccessFile(const AccessFileSetting& setting);
 
 // The whole command; returns the exit status. Messages go to `out` (success) and `err`. The
 // folder's lock is held from reading the file to replacing it: a second run waits for it,
-// naming the process on `err`, but only while the holder is the running user or root; a lock
-// of anyone else (any user may lock a folder they can read), or of a holder that cannot be
-// named, ends the command with the reason and nothing written. A file that is no longer the
-// one read (its status or its bytes) is not replaced. Ctrl+C (or a SIGTERM, SIGHUP, SIGQUIT)
-// during the save acts once the command has said what it wrote.
+// naming the process on `err`, but only while the holder's four users are all the running
+// user or all root and, where its descriptors can be read, it still holds the lock; a lock of
+// anyone else (any user may lock a folder they can read, and keep it through a set-user-id
+// program), or of a holder that cannot be named, ends the command with the reason and nothing
+// written. A file that is no longer the one read (its status or its bytes) is not replaced.
+// Ctrl+C (or a SIGTERM, SIGHUP, SIGQUIT) during the save acts once the command has said what it
+// wrote.
 int SetAccessPassword(int level, const AccessFileSetting& setting, PasswordInput& input,
                       std::ostream& out, std::ostream& err,
                       HashLimits limits = InteractiveHashLimits());

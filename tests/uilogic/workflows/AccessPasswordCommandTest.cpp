@@ -22,6 +22,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -489,24 +490,70 @@ TEST(AccessPasswordCommandTest, ASecondRunWaitsForTheFirst) {
     EXPECT_EQ(read.Check("Admin-Two"), 2);
 }
 
-// The folder's lock is another's: any user who may read the folder may take it. Only a
-// process of the running user or of root is waited for, and named; any other holder, or one
-// that cannot be named, ends the run with the reason and nothing written.
+// The folder's lock is another's: any user who may read the folder may take it, and keep it
+// through an exec of a set-user-id program. Only a process whose four users are all the
+// running user or all root, and that still holds the lock, is waited for and named ("another
+// run" only when it runs this program); any other holder, or one that cannot be named, ends the
+// run with the reason and nothing written.
 TEST(AccessPasswordCommandTest, OnlyALockOfTheUsersOwnOrRootsIsWaitedFor) {
+    using Holding = LockHolder::Holding;
     const std::string self = std::to_string(::getpid());
+    const auto holder = [](ProcessUsers users, const char* command, Holding lock,
+                           bool runsThisProgram) {
+        LockHolder described;
+        described.Pid = ::getpid();
+        described.Users = users;
+        described.Command = command;
+        described.Lock = lock;
+        described.RunsThisProgram = runsThisProgram;
+        return std::optional<LockHolder>(described);
+    };
+    const uid_t me = ::geteuid();
+    const ProcessUsers root{0, 0, 0, 0};
+    const ProcessUsers other{4321, 4321, 4321, 4321};
+    const std::optional<LockHolder> rootRun = holder(root, "zelprogrammer", Holding::Holds, true);
+    const std::string anotherRun =
+        "Waiting for another --set-access-password run (process " + self + ") to finish.";
     struct Case {
         const char* what;
-        // The user of the holder at each look, the last one from then on; none: unreadable.
-        std::vector<std::optional<uid_t>> users;
-        const char* error;  // empty: waits, and writes once the lock is let go
+        // The holder at each look, the last one from then on; none: unreadable.
+        std::vector<std::optional<LockHolder>> looks;
+        bool waits;  // else refused, and nothing written
+        std::string says;  // the waiting line, or the reason
     };
     const Case cases[] = {
-        {"root's process", {0}, ""},
-        {"the running user's process", {::geteuid()}, ""},
-        {"another user's process", {uid_t{4321}}, "of user 4321, not by a run of this command"},
-        {"a process whose user cannot be read", {std::nullopt}, "whose user cannot be read"},
-        {"root's holder replaced by another user's while the run waits", {0, uid_t{4321}},
+        {"root's run of this command", {rootRun}, true, anotherRun},
+        {"the running user's run of this command",
+         {holder({me, me, me, me}, "zelprogrammer", Holding::Holds, true)}, true, anotherRun},
+        {"root's tool that holds the lock",
+         {holder(root, "flock", Holding::Holds, false)}, true,
+         "Waiting for process " + self + " (flock) of root to let go of the folder's lock."},
+        {"root's process whose descriptors cannot be read: its users decide",
+         {holder(root, "flock", Holding::Unknown, false)}, true,
+         "Waiting for process " + self + " (flock) of root to let go of the folder's lock."},
+        {"another user's process", {holder(other, "flock", Holding::Holds, false)}, false,
+         "the folder is locked by process " + self +
+             " (flock) of user 4321, not by a run of this command"},
+        {"a user's process, root by its effective user only (a set-user-id program)",
+         {holder({4321, 0, 0, 0}, "su", Holding::Unknown, false)}, false,
+         "the folder is locked by process " + self +
+             " (su) of user 4321 (user ids 4321 0 0 0), not by a run of this command"},
+        {"root's process but for its file system user",
+         {holder({0, 0, 0, 4321}, "zelprogrammer", Holding::Holds, true)}, false,
+         "the folder is locked by process " + self +
+             " (zelprogrammer) of root (user ids 0 0 0 4321), not by a run of this command"},
+        {"a process whose user cannot be read", {std::nullopt}, false,
+         "the folder is locked by process " + self + ", whose user cannot be read"},
+        {"root's process that does not hold the lock (a dead holder's pid reused)",
+         {holder(root, "bash", Holding::DoesNotHold, false)}, false,
+         "the folder is locked by a process that cannot be named (/proc/locks names process " +
+             self + " (bash) of root, which does not hold the lock)"},
+        {"root's run replaced by another user's while the run waits",
+         {rootRun, holder(other, "flock", Holding::Holds, false)}, false,
          "of user 4321, not by a run of this command"},
+        {"root's run replaced by a process that does not hold the lock while the run waits",
+         {rootRun, holder(root, "bash", Holding::DoesNotHold, false)}, false,
+         "(bash) of root, which does not hold the lock"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -515,16 +562,17 @@ TEST(AccessPasswordCommandTest, OnlyALockOfTheUsersOwnOrRootsIsWaitedFor) {
         Owners owners;
         AccessFileSetting setting = RootSetting(program, system, owners);
         std::size_t looks = 0;
-        setting.ProcessUser = [&c, &looks](pid_t pid) -> std::optional<uid_t> {
+        setting.DescribeHolder = [&c, &looks](pid_t pid, std::span<const LockedFile> names) {
             EXPECT_EQ(pid, ::getpid());
-            return c.users[std::min(looks++, c.users.size() - 1)];
+            EXPECT_FALSE(names.empty());
+            return c.looks[std::min(looks++, c.looks.size() - 1)];
         };
         const std::string file = program.File("zelaccess.xml");
         ASSERT_EQ(TwoLevels().Save(file), "");
         const std::string before = program.Read("zelaccess.xml");
-        UniqueFd holder(::open(program.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        ASSERT_TRUE(holder);
-        ASSERT_EQ(::flock(holder.Get(), LOCK_EX), 0);
+        UniqueFd holderFd(::open(program.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_TRUE(holderFd);
+        ASSERT_EQ(::flock(holderFd.Get(), LOCK_EX), 0);
 
         SharedText errText;
         std::ostream err(&errText);
@@ -534,27 +582,26 @@ TEST(AccessPasswordCommandTest, OnlyALockOfTheUsersOwnOrRootsIsWaitedFor) {
             TypedLines input({"first", "first"});
             status = SetAccessPassword(1, setting, input, out, err, CheapHashes());
         });
-        const std::string waiting =
-            "Waiting for another --set-access-password run (process " + self + ") to finish.";
-        if (std::string(c.error).empty()) {
-            EXPECT_TRUE(errText.WaitFor(waiting)) << errText.Text();
+        EXPECT_TRUE(errText.WaitFor(c.says)) << errText.Text();
+        if (c.waits) {
             EXPECT_EQ(status.load(), -1);
-        } else {
-            EXPECT_TRUE(errText.WaitFor(c.error)) << errText.Text();
         }
-        holder.Reset();
+        holderFd.Reset();
         run.join();
 
-        if (std::string(c.error).empty()) {
+        if (c.waits) {
             EXPECT_EQ(status.load(), 0) << errText.Text();
+            // "Another run" only for a holder that runs this program.
+            EXPECT_EQ(errText.Text().find("another") != std::string::npos,
+                      c.looks.front()->RunsThisProgram)
+                << errText.Text();
             AccessPasswords read;
             ASSERT_EQ(read.Load(file, owners.Trust(), true).State, State::Loaded);
             EXPECT_EQ(read.Check("first"), 1);
         } else {
             EXPECT_EQ(status.load(), 1);
             EXPECT_NE(errText.Text().find("The access password file " + file +
-                                          " cannot be written: the folder is locked by process " +
-                                          self),
+                                          " cannot be written: the folder is locked by "),
                       std::string::npos)
                 << errText.Text();
             EXPECT_NE(errText.Text().find("nothing was written."), std::string::npos);
