@@ -43,7 +43,7 @@ AccessAcl ReadAclAttribute(const Get& get) {
         const ssize_t size = get(nullptr, 0);
         if (size < 0) {
             // No ACL, or a file system that keeps none: the mode is the whole truth.
-            if (errno == ENODATA || errno == ENOTSUP) return {};
+            if (errno == ENODATA || errno == ENOTSUP || errno == ENOSYS) return {};
             return UnknownAcl();
         }
         if (static_cast<std::size_t>(size) > kMaxAclBytes) return UnknownAcl();
