@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AccessAcl.h"
 #include "platform/FdIo.h"
 #include "platform/Files.h"
 #include "platform/LinkWalk.h"
@@ -87,7 +89,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options)
     if (!(options_.folder >= 0 ? OpenInFolder(path, st, exists) : OpenByPath(path, st, exists)))
         return;
     // Root's temporary file is root's: it takes the owner and group of the file it replaces
-    // first (a change of owner clears the set-id bits, which the mode below gives back).
+    // first.
     struct stat made {};
     if (exists && RunningUser() == 0 && ::fstat(fd_, &made) == 0 &&
         (made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
@@ -96,14 +98,38 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options)
         Discard();
         return;
     }
-    // A replaced file keeps its own permissions; a new one may hold device passwords.
+    // A replaced file keeps its own permissions and access ACL; a new one may hold device
+    // passwords.
     mode_t mode = options_.newFileMode == kUserUmask ? (0666 & ~ProcessUmask())
                                                      : static_cast<mode_t>(options_.newFileMode);
-    if (exists && !options_.forceMode) mode = st.st_mode & 07777;
+    if (exists && !options_.forceMode) mode = KeepAccessAcl(st);
+    // Never set-id bits: the bytes saved are no program anyone vouched for, and a name root
+    // saves to may be a user's hard link to a set-user-id program of root's.
+    mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
     if (::fchmod(fd_, mode) != 0) {
         Fail(SystemReason(errno));
         Discard();
     }
+}
+
+mode_t AtomicFileWriter::KeepAccessAcl(const struct stat& st) {
+    mode_t mode = st.st_mode & 07777;
+    const AccessAcl acl = ReadAccessAcl(dir_, name_, st);
+    if (acl.state == AccessAcl::State::None) {
+        // One the folder's default ACL gave the temporary file is not the file's. Where it
+        // cannot be removed, the mode below still bounds it, as it always has.
+        ::fremovexattr(fd_, kAccessAclAttribute);
+        return mode;
+    }
+    if (acl.state == AccessAcl::State::Present &&
+        ::fsetxattr(fd_, kAccessAclAttribute, acl.bytes.data(), acl.bytes.size(), 0) == 0)
+        return mode;
+    // Without the ACL the group bits of the mode, which are its mask, would become what the
+    // owning group may do: it keeps what its own entry allowed, nothing when that is not
+    // known. The named users and groups lose their access rather than anyone gaining any.
+    const unsigned group =
+        acl.state == AccessAcl::State::Present ? OwningGroupBits(acl.bytes).value_or(0) : 0;
+    return (mode & ~static_cast<mode_t>(S_IRWXG)) | (mode & static_cast<mode_t>(group << 3));
 }
 
 WalkedPath AtomicFileWriter::Walk(const std::string& path) {

@@ -13,9 +13,12 @@
 // that way, are followed; a link to a file that does not exist yet makes the file at the
 // link's target, in a folder that must exist. An existing target the running user may not
 // write (as open() judges it: ACLs and immutable files count, root may write) stays as it is,
-// and so does one that is not a regular file. A replaced file keeps its permission bits, and
-// when root replaces it its owner and group too (a save must not take a file away from its
-// owner); a new one is created 0600 unless the options say otherwise. The temporary file has a
+// and so does one that is not a regular file. A replaced file keeps its permission bits and
+// its access ACL, and when root replaces it its owner and group too (a save must not take a
+// file away from its owner); where the ACL cannot be copied, the group keeps what the ACL
+// gave it, not the ACL's mask, so that a save never widens access. No file the writer makes
+// is set-user-id or set-group-id, whatever the file it replaces was. A new one is created 0600
+// unless the options say otherwise. The temporary file has a
 // short name of its own (".zeltmp-" and six random characters), so that every name the file
 // system takes for the target can be saved. It is made, renamed and on failure removed
 // through the descriptor of the folder the walk judged, never by path again: a folder renamed
@@ -61,7 +64,8 @@ public:
         std::uint64_t maxBytes = kNoLimit;
         // Permission bits of a new file; kUserUmask: 0666 less the process's umask.
         unsigned newFileMode = 0600;
-        // Gives the file newFileMode even when it replaces one with other bits.
+        // Gives the file newFileMode even when it replaces one with other bits (and no ACL of
+        // the file it replaces).
         bool forceMode = false;
         // Writes without links: the path is a name in this open folder (the caller keeps it
         // open until the writer is done).
@@ -135,6 +139,9 @@ private:
     bool OpenInFolder(const std::string& name, struct stat& st, bool& exists);
     // Makes the temporary file in dir_; 0 or the errno value of the failure.
     int MakeTemporary();
+    // Gives the temporary file the access ACL of the file it replaces (or none, as that file
+    // has none) and returns the permission bits it is to have.
+    mode_t KeepAccessAcl(const struct stat& st);
     // Just before the rename, in the open folder: why the name must not be replaced.
     std::string TargetProblemInFolder() const;
     bool WriteDisk(std::string_view bytes);

@@ -7,11 +7,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <pugixml.hpp>
+#include <string>
 
 #include "platform/CodePages.h"
 #include "platform/Files.h"
 #include "platform/Utf8.h"
+#include "platform/XmlReferences.h"
 
 namespace zel {
 
@@ -24,9 +28,11 @@ pugi::xml_node Pugi(void* node) {
 // Blank text between elements is dropped (pugixml's default), comments and processing
 // instructions are kept, and only the predefined entities are expanded: pugixml never expands
 // DTD entities. Fragment mode lets top-level text and a second root show, so that they can be
-// refused.
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration |
-                                 pugi::parse_comments | pugi::parse_pi | pugi::parse_fragment;
+// refused. References are resolved afterwards (ResolveReferences), not by pugixml, which
+// would make a NUL of "&#0;" and end the value there without a word.
+constexpr unsigned kParseFlags = (pugi::parse_default & ~pugi::parse_escapes) |
+                                 pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
+                                 pugi::parse_fragment;
 
 // Indentation only goes where blank text is dropped on load anyway, so a reload gives the same
 // tree; pugixml keeps mixed content on one line.
@@ -146,6 +152,29 @@ pugi::xml_node NextInSubtree(pugi::xml_node node, pugi::xml_node root) {
     return {};
 }
 
+// Resolves the references of `value` in place; false when one stands for no character.
+template <typename Node>
+bool ResolveValue(Node node) {
+    const char* value = node.value();
+    if (std::strchr(value, '&') == nullptr) return true;
+    const std::optional<std::string> resolved = ResolveXmlReferences(value);
+    return resolved && node.set_value(resolved->c_str());
+}
+
+// Resolves the references of every attribute value (the declaration's too) and every text
+// node, as pugixml would have; false when one stands for no character (a NUL, a surrogate,
+// past U+10FFFF): the file is then no XML a value can be read from whole.
+bool ResolveReferences(pugi::xml_document& doc) {
+    pugi::xml_node root = doc;
+    for (pugi::xml_node n = root.first_child(); n; n = NextInSubtree(n, root)) {
+        const pugi::xml_node_type type = n.type();
+        if (type == pugi::node_pcdata && !ResolveValue(n)) return false;
+        if (type != pugi::node_element && type != pugi::node_declaration) continue;
+        for (pugi::xml_attribute a : n.attributes())
+            if (!ResolveValue(a)) return false;
+    }
+    return true;
+}
 
 bool IsNameStartChar(char32_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
@@ -163,6 +192,12 @@ bool IsNameChar(char32_t c) {
 }
 
 }  // namespace
+
+std::optional<std::string> XmlTextToParse(std::string_view bytes) {
+    std::string text(bytes);
+    if (!ToUtf8(text)) return std::nullopt;
+    return text;
+}
 
 bool IsValidXmlName(std::string_view name) {
     if (name.empty()) return false;
@@ -290,7 +325,7 @@ struct XmlDocument::Impl {
             if (c.type() == pugi::node_element) ++elements;
             if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) strayText = true;
         }
-        if (!result || elements != 1 || strayText) return Fail();
+        if (!result || elements != 1 || strayText || !ResolveReferences(doc)) return Fail();
         pugi::xml_node decl = doc.first_child();
         if (decl.type() == pugi::node_declaration && decl.attribute("encoding"))
             decl.attribute("encoding").set_value("UTF-8");

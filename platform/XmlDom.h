@@ -11,6 +11,8 @@
 //  - element and attribute names are checked against the XML Name production before they
 //    are created: a bad name fails the creation;
 //  - no entity expansion beyond the five predefined entities and character references;
+//  - a character reference to NUL, to a surrogate or past U+10FFFF fails the parse (the value
+//    would be cut, or hold what is not UTF-8);
 //  - files declared windows-1250, windows-1252 or ISO-8859-1 are transcoded to UTF-8.
 
 #include <cstdint>
@@ -116,6 +118,11 @@ private:
     std::unique_ptr<Impl> impl_;
     LoadFailure failure_ = LoadFailure::None;
 };
+
+// The text the parser reads of the file `bytes`: one declared in another encoding converted
+// to UTF-8 (its declaration then saying UTF-8); nullopt when that encoding cannot be read.
+// UTF-16 and UTF-32 files, which the parser tells by their first bytes, come back as they are.
+std::optional<std::string> XmlTextToParse(std::string_view bytes);
 
 // True when `name` matches the XML Name production (letters, '_' or ':' first; then also
 // digits, '-', '.'; non-ASCII UTF-8 letters allowed).

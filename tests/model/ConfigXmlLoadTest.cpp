@@ -217,6 +217,50 @@ TEST_F(ConfigXmlLoadTest, BrokenFilesLeaveThePreviousDocumentUnchanged) {
     }
 }
 
+// A character reference to NUL, to a surrogate or past the last character makes the file no
+// XML file: the value is not cut at a NUL nor loaded as bytes that are not UTF-8, and the
+// document stays as it was. One to an ordinary character loads.
+TEST_F(ConfigXmlLoadTest, AReferenceToNoCharacterIsNoXmlFile) {
+    const zel::ScopedTextLookup texts([](std::string_view key) {
+        return key == "INVALID_XML_FILE" ? std::string("%s is not a %s file") : std::string(key);
+    });
+    LoadKnownContent();
+    const std::string full = zel::test::ReadWholeFile(FixturePath("config_full.xml"));
+    const std::string name = "name=\"Pump station North\"";
+    ASSERT_NE(full.find(name), std::string::npos);
+    const struct {
+        const char* reference;
+        const char* loadsAs;  // nullptr: refused
+    } cases[] = {
+        {"&#0;", nullptr},
+        {"&#x0;", nullptr},
+        {"&#4294967296;", nullptr},
+        {"&#xD800;", nullptr},
+        {"&#x110000;", nullptr},
+        // Last: these replace the document.
+        {"&#65;", "Every ATAIL"},
+        {"&#x10FFFF;", "Every \xf4\x8f\xbf\xbfTAIL"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        std::string content = full;
+        content.replace(content.find(name), name.size(),
+                        std::string("name=\"Every ") + c.reference + "TAIL\"");
+        const std::string path =
+            zel::PrivateTempDir::UniqueName("reference" + std::to_string(n++), ".xml");
+        zel::test::WriteWholeFile(path, content);
+        if (c.loadsAs != nullptr) {
+            ASSERT_TRUE(config_.LoadFromFile(path)) << config_.LastError;
+            EXPECT_EQ(config_.Name, c.loadsAs);
+            continue;
+        }
+        EXPECT_FALSE(config_.LoadFromFile(path));
+        EXPECT_EQ(config_.LastError, path + " is not a zelconfig file");
+        ExpectUnchanged();
+    }
+}
+
 TEST_F(ConfigXmlLoadTest, TooDeepNestingIsRefused) {
     LoadKnownContent();
     std::string deep = R"(<zelconfig devicetype="ZEL717" major="1" minor="0"><parameters>)";

@@ -1,8 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,10 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AccessAcl.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/Files.h"
+#include "platform/MessageText.h"
 #include "platform/PrivateTempDir.h"
 #include "platform/TextModeFile.h"
+#include "tests/platform/AclBytes.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/NoWriteOverride.h"
 #include "tests/platform/ScopedUsers.h"
@@ -191,6 +197,88 @@ TEST_F(AtomicFileWriterTest, NewFilesArePrivateOrAsTheUmaskAllowsAndReplacedOnes
     AtomicFileWriter forced(target, {.newFileMode = 0644, .forceMode = true});
     ASSERT_TRUE(forced.Write("z") && forced.Commit());
     EXPECT_EQ(ModeOf(target), 0644u);
+}
+
+// Whoever saves, the file written is no set-id program, whatever the file it replaces was.
+TEST_F(AtomicFileWriterTest, ASaveNeverKeepsSetIdBits) {
+    const struct {
+        mode_t before;
+        mode_t after;
+    } cases[] = {{06755, 0755}, {04700, 0700}, {02750, 0750}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        ASSERT_EQ(::chmod(target.c_str(), c.before), 0);
+        ASSERT_EQ(ModeOf(target), c.before);
+        ASSERT_TRUE(AtomicWrite(target, "saved"));
+        EXPECT_EQ(ModeOf(target), c.after);
+        EXPECT_EQ(test::ReadWholeFile(target), "saved");
+    }
+}
+
+// The access ACL of `path` as the kernel keeps it; empty when it has none.
+std::vector<std::byte> AccessAclOf(const std::string& path) {
+    std::vector<std::byte> bytes(4096);
+    const ssize_t size = ::getxattr(path.c_str(), kAccessAclAttribute, bytes.data(), bytes.size());
+    bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    return bytes;
+}
+
+bool SetAcl(const std::string& path, const char* attribute, const std::vector<std::byte>& acl) {
+    return ::setxattr(path.c_str(), attribute, acl.data(), acl.size(), 0) == 0;
+}
+
+// A replaced file keeps its access ACL, or its lack of one: a named user keeps their access and
+// the owning group gains none from the mask, whatever default ACL its folder gives new files.
+TEST_F(AtomicFileWriterTest, AReplacedFileKeepsItsAccessAcl) {
+    using namespace test;
+    const std::vector<std::byte> colleague = AclBytes(
+        {{kAclUserObj, 6}, {kAclUser, 6, 12345}, {kAclGroupObj, 0}, {kAclMask, 6}, {kAclOther, 0}});
+    const std::vector<std::byte> readers = AclBytes({{kAclUserObj, 6},
+                                                     {kAclGroupObj, 4},
+                                                     {kAclGroup, 4, 12346},
+                                                     {kAclMask, 4},
+                                                     {kAclOther, 0}});
+    const std::vector<std::byte> folderDefault = AclBytes(
+        {{kAclUserObj, 7}, {kAclUser, 7, 12347}, {kAclGroupObj, 7}, {kAclMask, 7}, {kAclOther, 5}});
+    if (!SetAcl(target, kAccessAclAttribute, colleague)) {
+        if (errno == ENOTSUP) GTEST_SKIP() << "the file system keeps no ACLs";
+        FAIL() << SystemReason(errno);
+    }
+    const struct {
+        const char* what;
+        std::vector<std::byte> acl;  // empty: none
+        bool folderHasDefault;
+        mode_t mode;  // the file's mode, its group bits the mask
+    } cases[] = {
+        {"a colleague's entry, group::---, mask::rw-", colleague, false, 0660},
+        {"a group's entry, group::r--, mask::r--", readers, false, 0640},
+        {"a colleague's entry, in a folder with a default ACL", colleague, true, 0660},
+        {"no ACL, in a folder with a default ACL", {}, true, 0640},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir + "/" + std::to_string(++row);
+        ASSERT_TRUE(fs::create_directory(folder));
+        const std::string file = folder + "/config.xml";
+        ASSERT_TRUE(AtomicWrite(file, "old text"));
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (!c.acl.empty()) {
+            ASSERT_TRUE(SetAcl(file, kAccessAclAttribute, c.acl));
+        }
+        if (c.folderHasDefault) {
+            ASSERT_TRUE(SetAcl(folder, "system.posix_acl_default", folderDefault));
+        }
+        const std::vector<std::byte> before = AccessAclOf(file);
+        ASSERT_EQ(before.empty(), c.acl.empty());
+        ASSERT_EQ(ModeOf(file), c.mode);
+
+        ASSERT_TRUE(AtomicWrite(file, "new text"));
+        EXPECT_EQ(test::ReadWholeFile(file), "new text");
+        EXPECT_EQ(AccessAclOf(file), before);
+        EXPECT_EQ(ModeOf(file), c.mode);
+        EXPECT_EQ(Entries(folder), 1);
+    }
 }
 
 TEST_F(AtomicFileWriterTest, TargetsThatCannotBeWrittenAreRefusedAtOnceWithTheReason) {
@@ -472,9 +560,9 @@ TEST_F(AtomicFileWriterTest, LinksAreFollowedAsTheKernelWouldFollowThem) {
     }
 }
 
-// Root's save gives the file back to whom it belonged, with its group and mode (set-id bits
-// too, which a change of owner clears), whether reached by its name or through a link root
-// follows; a file root makes is root's.
+// Root's save gives the file back to whom it belonged, with its group and mode (never set-id
+// bits: a name root saves to may be a user's hard link to a set-user-id program of root's),
+// whether reached by its name or through a link root follows; a file root makes is root's.
 TEST_F(AtomicFileWriterTest, RootKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
     constexpr uid_t kOwner = 1234;
@@ -484,11 +572,12 @@ TEST_F(AtomicFileWriterTest, RootKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
         const char* save;
         uid_t linkOwner;  // of the link at `save`, when there is one
         mode_t mode;
+        mode_t saved;  // the mode after the save
     } cases[] = {
-        {"by its name", "home/notes.txt", 0, 0640},
-        {"through root's own link", "plain/report.xml", 0, 0640},
-        {"through its owner's own link", "plain/report.xml", kOwner, 0604},
-        {"with set-id bits", "home/notes.txt", 0, 06750},
+        {"by its name", "home/notes.txt", 0, 0640, 0640},
+        {"through root's own link", "plain/report.xml", 0, 0640, 0640},
+        {"through its owner's own link", "plain/report.xml", kOwner, 0604, 0604},
+        {"with set-id bits", "home/notes.txt", 0, 06750, 0750},
     };
     test::TempFolder folder;
     int row = 0;
@@ -511,7 +600,7 @@ TEST_F(AtomicFileWriterTest, RootKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
         EXPECT_EQ(test::ReadWholeFile(notes), "new text");
         EXPECT_EQ(info.st_uid, kOwner);
         EXPECT_EQ(info.st_gid, kGroup);
-        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(info.st_mode & 07777, c.saved);
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(Entries(base + "/home"), 1);
     }

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
+#include <string>
 
 #include "platform/Files.h"
 #include "platform/PrivateTempDir.h"
@@ -205,6 +207,72 @@ TEST(XmlDom, LegacyEncodingsTranscoded) {
     }
     XmlDocument doc;
     EXPECT_FALSE(doc.LoadFromString("<?xml version=\"1.0\" encoding=\"no-such-charset\"?><a/>"));
+}
+
+// The layer resolves references itself; every one that stands for a character comes out as
+// the parser's own resolution gives it, in attribute values and in text.
+TEST(XmlDom, ReferencesResolveAsTheParserResolvesThem) {
+    const char* const values[] = {
+        "&#65;&#x41;&#x4a;&#x4A;",         // decimal, hex of either case
+        "&#x10FFFF;&#x1F600;&#233;",       // past one byte, the last character
+        "&#1;&#9;&#10;&#13;x",             // controls, and blanks the parser keeps as written
+        "&amp;&lt;&gt;&apos;&quot;",       // the predefined entities
+        "&#38;lt; &amp;amp;",              // resolved once, not again
+        "&#X41; &#; &#x; &#12a; &#65 &#",  // no references
+        "&am&amp; &foo; &ampx; tail&",
+        "a\tb\r\nc  d",  // blanks written as such
+    };
+    for (const std::string value : values) {
+        SCOPED_TRACE(value);
+        const std::string file = "<a v=\"" + value + "\">" + value + "</a>";
+        pugi::xml_document expected;
+        ASSERT_TRUE(expected.load_string(file.c_str()));
+        XmlDocument doc;
+        ASSERT_TRUE(doc.LoadFromString(file));
+        EXPECT_EQ(doc.DocumentElement().GetAttribute("v"),
+                  std::string(expected.document_element().attribute("v").value()));
+        EXPECT_EQ(doc.DocumentElement().Text(),
+                  std::string(expected.document_element().text().get()));
+    }
+}
+
+// A character reference to no character a value can hold fails the parse, wherever a value
+// holds it and whatever the file's encoding, instead of cutting the value at a NUL or leaving
+// bytes that are not UTF-8; the same text where it is no reference loads.
+TEST(XmlDom, AReferenceToNoCharacterFailsTheParse) {
+    const struct {
+        const char* what;
+        std::string file;
+        bool loads;
+    } cases[] = {
+        {"&#0; in an attribute", "<a v=\"Every &#0;TAIL\"/>", false},
+        {"&#x0; in text", "<a>Every &#x0;TAIL</a>", false},
+        {"&#x00000; in text", "<a><b>x</b>&#x00000;</a>", false},
+        {"2^32, a NUL to the parser", "<a v=\"&#4294967296;\"/>", false},
+        {"2^32 + 65, an A to the parser", "<a v=\"&#4294967361;\"/>", false},
+        {"a high surrogate", "<a v=\"&#xD800;\"/>", false},
+        {"a low surrogate", "<a>&#57343;</a>", false},
+        {"one past the last character", "<a v=\"&#x110000;\"/>", false},
+        {"in the declaration", "<?xml version=\"1.0&#0;\"?><a/>", false},
+        {"after a windows-1252 declaration",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a v=\"\xb0&#0;\"/>", false},
+        {"in UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><a v=\"2+ACYAIw-x0+ADs-1\"/>",
+         false},
+        {"in UTF-16", std::string("\xff\xfe<\0a\0>\0&\0#\0\x30\0;\0<\0/\0a\0>\0", 24), false},
+        {"in a comment", "<a><!-- &#0; --></a>", true},
+        {"in CDATA", "<a><![CDATA[&#0;]]></a>", true},
+        {"in a processing instruction", "<a><?pi &#0;?></a>", true},
+        {"&#65; and the last character", "<a v=\"&#65;&#x10FFFF;\">&#x41;</a>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        XmlDocument doc;
+        EXPECT_EQ(doc.LoadFromString(c.file), c.loads);
+        EXPECT_EQ(static_cast<bool>(doc.DocumentElement()), c.loads);
+        EXPECT_EQ(doc.LastLoadFailure(),
+                  c.loads ? XmlDocument::LoadFailure::None : XmlDocument::LoadFailure::NotXml);
+        EXPECT_EQ(doc.Load(WriteTemp(c.file)), c.loads);
+    }
 }
 
 TEST(XmlDom, NoEntityExpansion) {

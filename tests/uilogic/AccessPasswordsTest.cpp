@@ -62,6 +62,13 @@ std::string Entry(const std::string& level, const std::string& hash) {
     return "<access level=\"" + level + "\" hash=\"" + hash + "\"/>";
 }
 
+// `ascii` as UTF-7 writes it: '+' starts an encoded run there, and "+-" stands for itself.
+std::string Utf7(const std::string& ascii) {
+    std::string out;
+    for (const char c : ascii) out += c == '+' ? std::string("+-") : std::string(1, c);
+    return out;
+}
+
 TEST(AccessPasswordsTest, EachLevelIsGrantedByItsOwnPasswordOnly) {
     const AccessPasswords passwords = TwoLevels();
     struct Case {
@@ -452,6 +459,18 @@ TEST(AccessPasswordsTest, OnlySoundEntriesAreUsed) {
         {"a number the parser takes modulo 2^32 as 0", AccessXml(Entry("2&#4294967296;1", other)),
          "it holds a character reference past the last Unicode character"},
         {"a reference to an ordinary character", AccessXml(Entry("&#50;", other)), ""},
+        // Judged again in the text the declared encoding converts to.
+        {"&#x0; in a level written in UTF-7",
+         "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" +
+             AccessXml(Entry("2+ACYAIw-x0+ADs-1", Utf7(other))),
+         "it holds a NUL written as a character reference"},
+        {"a NUL byte in a level written in UTF-7",
+         "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" + AccessXml(Entry("2+AAA-1", Utf7(other))),
+         "it holds a NUL byte"},
+        {"a level written in UTF-7",
+         "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" + AccessXml(Entry("+ADI-", Utf7(other))), ""},
+        {"a level written in windows-1252",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + AccessXml(Entry("2", other)), ""},
         {"a level given twice in one entry",
          AccessXml("<access level=\"1\" level=\"2\" hash=\"" + one + "\"/>"),
          "an entry gives the attribute \"level\" twice"},

@@ -129,15 +129,25 @@ std::string CharacterReferenceProblem(std::string_view text) {
     return {};
 }
 
+// Why `text` holds a NUL, by any spelling; empty when it holds none. The parser would stop at
+// it, and what follows would be read by no one; the same holds for a NUL the parser makes of a
+// character reference.
+std::string NulProblem(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return "it holds a NUL byte";
+    return CharacterReferenceProblem(text);
+}
+
 // Why the content cannot be used; empty when it can, the hashes then in `hashes`.
 std::string ContentProblem(const std::string& text,
                            std::array<std::string, AccessPasswords::LevelCount>& hashes) {
-    // The parser would stop at it, and what follows would be read by no one; the same holds
-    // for a NUL the parser makes of a character reference.
-    if (text.find('\0') != std::string::npos) return "it holds a NUL byte";
-    if (std::string why = CharacterReferenceProblem(text); !why.empty()) return why;
+    // In the bytes of the file, and again in the text the parser reads once the declared
+    // encoding is converted: in UTF-7 "+AAA-" is a NUL and "+ACYAIw-0;" is "&#0;".
+    if (std::string why = NulProblem(text); !why.empty()) return why;
+    const std::optional<std::string> parsed = XmlTextToParse(text);
+    if (!parsed) return "it is not an XML file";
+    if (std::string why = NulProblem(*parsed); !why.empty()) return why;
     XmlDocument document;
-    if (!document.LoadFromString(text)) return "it is not an XML file";
+    if (!document.LoadFromString(*parsed)) return "it is not an XML file";
     const XmlNode root = document.DocumentElement();
     if (!root || root.BaseName() != kRoot) return "it is not a " + std::string(kRoot) + " file";
     hashes = {};

@@ -17,8 +17,9 @@
 // is used only when every entry is sound: one Argon2id hash per level that the password
 // library can check, different hashes for the two levels, and costs no higher than the
 // program's own (a hash asking for gigabytes would freeze the window at every check); a NUL
-// byte (also one written as a character reference, "&#0;") or an attribute given twice refuses
-// it, as the XML parser would read only part of it.
+// byte (also one written as a character reference, "&#0;", in the file's bytes or in the text
+// its declared encoding converts to) or an attribute given twice refuses it, as the XML parser
+// would read only part of it.
 
 #include <sys/stat.h>
 
