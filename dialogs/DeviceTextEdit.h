@@ -3,9 +3,11 @@
 // keystrokes that would make the text too long for the field, or put in a character the
 // device cannot store, are refused as the user types. Where the device repeats the text in its
 // answers, a keystroke or paste that would make it hold a control byte, '>' or "Error" is
-// refused too, and the reason is shown under the edit, in a note of its own in the edit's
-// layout, so that it covers no other field (a tooltip at the edit only where its layout has no
-// room). A text set by the program is not checked; cut it with CutToTextLimit first.
+// refused too, and the reason is shown under the edit, whole, in a note that keeps its room in
+// the edit's layout (dialogs/RefusalNoteLabel.h): it covers no other field, and nothing moves
+// when it appears or goes (a tooltip at the edit only where its layout has no room). The note
+// goes at the edit's next change of text, which is always one the edit accepts. A text set by
+// the program is not checked; cut it with CutToTextLimit first.
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +19,8 @@ namespace zel {
 void LimitToDeviceText(QLineEdit& edit, int size, bool repeated = false);
 
 // The note under `edit` that shows why a keystroke was last refused (hidden until then, and
-// again when the edit's limit is set anew); null when the edit has none.
+// again at the edit's next change of text or when its limit is set anew); null when the edit
+// has none. The edits of one grid row share it.
 QLabel* RefusalNote(const QLineEdit& edit);
 
 }  // namespace zel

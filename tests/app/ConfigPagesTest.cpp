@@ -154,12 +154,13 @@ private slots:
         auto* name = Named<QLineEdit>(station, "SystemName");
         name->setFocus();
         name->selectAll();
-        QTest::keyClicks(name, QStringLiteral("Weir > 3"));
-        QCOMPARE(name->text(), QStringLiteral("Weir  3"));
-        QCOMPARE(ConfigXml->Name, std::string("Weir  3"));
+        QTest::keyClicks(name, QStringLiteral("Weir >"));
         QVERIFY2(zel::test::ShowsRefusalClearOfFields(station, *name,
                                                       zel::Q(zel::RepeatedTextRefusal(">")), &why),
                  qPrintable(why));
+        QTest::keyClicks(name, QStringLiteral(" 3"));
+        QCOMPARE(name->text(), QStringLiteral("Weir  3"));
+        QCOMPARE(ConfigXml->Name, std::string("Weir  3"));
         auto* id = Named<QLineEdit>(station, "SystemId");
         id->setFocus();
         id->selectAll();

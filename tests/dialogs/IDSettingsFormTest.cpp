@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QtTest>
 
 #include "dialogs/DeviceTextEdit.h"
@@ -14,11 +16,13 @@
 #include "dialogs/IDSettingsForm.h"
 #include "dialogs/logic/TextLimits.h"
 #include "model/ZelActuators.h"
+#include "platform/MessageText.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/uilogic/DialogWorld.h"
 #include "tests/uisupport/Named.h"
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/RefusalNoteCheck.h"
+#include "tests/uisupport/ShippedTexts.h"
 #include "ui/QtText.h"
 #include "ui/logic/MainGlobals.h"
 
@@ -152,13 +156,14 @@ private slots:
             auto* tag = Named<QLineEdit>(form, "TagNameEdit");
             tag->setFocus();
             tag->selectAll();
-            QTest::keyClicks(tag, QStringLiteral("Level > 5"));
-            QCOMPARE(tag->text(),
-                     family2 ? QStringLiteral("Level  5") : QStringLiteral("Level > 5"));
+            QTest::keyClicks(tag, QStringLiteral("Level >"));
             if (family2)
                 QVERIFY2(zel::test::ShowsRefusalClearOfFields(
                              form, *tag, zel::Q(zel::RepeatedTextRefusal(">")), &why),
                          qPrintable(why));
+            QTest::keyClicks(tag, QStringLiteral(" 5"));
+            QCOMPARE(tag->text(),
+                     family2 ? QStringLiteral("Level  5") : QStringLiteral("Level > 5"));
             // The field below takes the click and what is typed next.
             auto* code = Named<QLineEdit>(form, "CodeEdit");
             code->clear();
@@ -175,11 +180,68 @@ private slots:
                 QVERIFY2(zel::test::ShowsRefusalClearOfFields(
                              form, *unit, zel::Q(zel::RepeatedTextRefusal("Error")), &why),
                          qPrintable(why));
-            // The reason stays where it was read, and the controls below stay where they are.
-            QTest::keyClick(unit, Qt::Key_Backspace);
-            QCOMPARE(unit->text(), family2 ? QStringLiteral("Err") : QStringLiteral("Erro"));
-            QCOMPARE(zel::RefusalNote(*unit) != nullptr && zel::RefusalNote(*unit)->isVisible(),
-                     family2);
+            // Refused again, the reason is back; the next accepted keystroke takes it away.
+            if (family2) {
+                QTest::keyClicks(unit, QStringLiteral("r"));
+                QCOMPARE(unit->text(), QStringLiteral("Erro"));
+                QVERIFY(zel::RefusalNote(*unit)->isVisible());
+                QTest::keyClick(unit, Qt::Key_Backspace);
+                QCOMPARE(unit->text(), QStringLiteral("Err"));
+                QVERIFY(!zel::RefusalNote(*unit)->isVisible());
+            }
+            form.reject();
+        }
+    }
+
+    // A TAB pasted into the unit is refused, and the note under it gives the whole reason in
+    // the words the program ships with: the note is as high as its text, and the field below
+    // stands where it stood before the refusal, while the note is up (a click aimed at it
+    // lands on it) and after the next accepted edit took the note away. On a dialog whose size
+    // is fixed too.
+    void aRefusedTabInTheUnitIsReadWholeAndMovesNothing() {
+        const zel::ScopedTextLookup texts(zel::test::ShippedEnglishTexts());
+        world_->document.SetDeviceType("ZEL717", 1, 2);
+        const QString reason = zel::Q(zel::RepeatedTextRefusal("\t"));
+        QVERIFY2(reason.contains(QStringLiteral("TAB (0x09)")) && reason.size() > 100,
+                 qPrintable(reason));
+        for (const bool fixedSize : {false, true}) {
+            DialogSeams seams;
+            TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level",
+                                 true, *tank_, *level_, LoggingAvailable);
+            QVERIFY(zel::test::ShowActive(form));
+            if (fixedSize) form.setFixedSize(form.size());
+            auto* unit = Named<QLineEdit>(form, "UnitEdit");
+            auto* below = Named<QLineEdit>(form, "IdentifierEdit");
+            unit->setFocus();
+            QTest::keyClicks(unit, QStringLiteral("cm"));
+            QApplication::processEvents();
+            const QRect before = zel::test::PlacedIn(form, *below);
+
+            QGuiApplication::clipboard()->setText(QStringLiteral("\t"));
+            unit->paste();
+            QApplication::processEvents();
+            QCOMPARE(unit->text(), QStringLiteral("cm"));
+            const QLabel* note = zel::RefusalNote(*unit);
+            QVERIFY(note != nullptr && note->isVisible());
+            QCOMPARE(note->text(), reason);
+            // Whole: wrapped over lines, as high as the label's own measure of it.
+            QVERIFY(note->height() >= note->QLabel::heightForWidth(note->width()));
+            QVERIFY(note->height() >= 2 * note->fontMetrics().lineSpacing());
+            QCOMPARE(zel::test::PlacedIn(form, *below), before);
+            QCOMPARE(form.childAt(before.center()), below);
+
+            QTest::keyClicks(unit, QStringLiteral("2"));
+            QApplication::processEvents();
+            QCOMPARE(unit->text(), QStringLiteral("cm2"));
+            QVERIFY(!note->isVisible());
+            QCOMPARE(zel::test::PlacedIn(form, *below), before);
+
+            // And every other check of the note, on a refusal once more.
+            unit->paste();
+            QString why;
+            QVERIFY2(zel::test::ShowsRefusalClearOfFields(form, *unit, reason, &why),
+                     qPrintable(why));
+            QCOMPARE(zel::test::PlacedIn(form, *below), before);
             form.reject();
         }
     }

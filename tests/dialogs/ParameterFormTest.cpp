@@ -62,14 +62,15 @@ private slots:
             TParameterForm form(nullptr, seams.Get(), parameter, nullptr, repeated);
             QVERIFY(zel::test::ShowActive(form));
             auto* edit = Named<QLineEdit>(form, "ValueEdit");
-            QTest::keyClicks(edit, QStringLiteral("Call > 5"));
-            QCOMPARE(edit->text(),
-                     repeated ? QStringLiteral("Call  5") : QStringLiteral("Call > 5"));
+            QTest::keyClicks(edit, QStringLiteral("Call >"));
             QString why;
             if (repeated)
                 QVERIFY2(zel::test::ShowsRefusalClearOfFields(
                              form, *edit, zel::Q(zel::RepeatedTextRefusal(">")), &why),
                          qPrintable(why));
+            QTest::keyClicks(edit, QStringLiteral(" 5"));
+            QCOMPARE(edit->text(),
+                     repeated ? QStringLiteral("Call  5") : QStringLiteral("Call > 5"));
             form.reject();
         }
     }

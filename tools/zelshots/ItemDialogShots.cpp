@@ -1,7 +1,11 @@
 // The parameter-value dialog, the internal-input picker and the ID-attributes dialog, each on
 // an item of the walk's configuration as a user opens it.
 
+#include <QLineEdit>
+#include <QString>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 #include "dialogs/IDAttributesForm.h"
 #include "dialogs/InternalInputForm.h"
@@ -44,6 +48,20 @@ const Register kNumberValue(810, "parameter-value-number", [](Context& c) {
     auto& parameter = static_cast<TZelParameter&>(*ParameterOf("INTERVAL"));
     return c.Keep(std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(), parameter,
                                                    mask.Parameters->Child.get()));
+});
+
+// A '>' typed into a text the ZEL-717 repeats is refused, and the reason stands under the
+// value, in the room kept for it.
+const Register kTextValueRefusal(815, "parameter-value-text-refusal", [](Context& c) {
+    TZelDeviceMask& mask = ConfiguredMask();
+    auto& parameter = static_cast<TZelParameter&>(*ParameterOf("SYSNAME"));
+    auto form = std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(), parameter,
+                                                 mask.Parameters->Child.get(), true);
+    auto* value = form->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
+    if (value == nullptr) throw std::runtime_error("parameter-value dialog without its edit");
+    value->end(false);
+    value->insert(QStringLiteral(" > 1"));
+    return c.Keep(std::move(form));
 });
 
 // The first input of the "Sum" calculation, on the water temperature of the analog sensor.

@@ -3,6 +3,7 @@
 // its own, made current while the dialog is built, so the walk's configuration stays as it is.
 
 #include <QLineEdit>
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <stdexcept>
@@ -168,15 +169,23 @@ const Register kIdSettings1(895, "id-settings-family1",
                             [](Context& c) { return ShowTag<TIDSettingsForm>(c, Family1()); });
 const Register kIdSettings2(896, "id-settings-family2",
                             [](Context& c) { return ShowTag<TIDSettingsForm>(c, Family2()); });
-// A '>' typed into a ZEL-717 tag is refused, and the reason stands under the field, clear of
-// the fields below.
-const Register kIdSettings2Refusal(898, "id-settings-family2-refusal", [](Context& c) {
+// The ZEL-717 ID settings after `typed` was put into the field `name` as a paste puts it:
+// refused, with the reason under the field, in the room kept for it.
+QWidget* IdSettings2Refusing(Context& c, const char* name, const QString& typed) {
     QWidget* dialog = ShowTag<TIDSettingsForm>(c, Family2());
-    auto* tag = dialog->findChild<QLineEdit*>(QStringLiteral("TagNameEdit"));
-    if (tag == nullptr) throw std::runtime_error("ID-settings dialog without its tag field");
-    tag->end(false);
-    tag->insert(QStringLiteral(" > 5 m"));
+    auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+    if (edit == nullptr)
+        throw std::runtime_error(std::string("ID-settings dialog without ") + name);
+    edit->end(false);
+    edit->insert(typed);
     return dialog;
+}
+const Register kIdSettings2Refusal(898, "id-settings-family2-refusal", [](Context& c) {
+    return IdSettings2Refusing(c, "TagNameEdit", QStringLiteral(" > 5 m"));
+});
+// The longest reason, a control character's, under the code and the unit.
+const Register kIdSettings2UnitRefusal(899, "id-settings-family2-unit-refusal", [](Context& c) {
+    return IdSettings2Refusing(c, "UnitEdit", QStringLiteral("\t"));
 });
 const Register kIdSettings4(897, "id-settings-family4",
                             [](Context& c) { return ShowTag<TIDSettingsForm>(c, Family4()); });
