@@ -22,6 +22,11 @@ int LeadingCount(std::string_view text) {
     return error == std::errc() && end != text.data() && text.front() != '-' ? value : 0;
 }
 
+// Blanks and line ends: what may stand around a quoted text.
+bool OnlyBlanks(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 // "Sw.ver. 1.5" -> 1, 5. False when there is no version marker or no '.'.
 bool ReadSoftwareVersion(std::string_view field, int& major, int& minor) {
     constexpr std::string_view kMarker = "Sw.ver. ";
@@ -75,12 +80,16 @@ bool TZel717Interface::SplitAnswer(std::string_view text, std::vector<std::strin
     for (std::string& field : list) {
         const std::size_t open = field.find('"');
         if (open == std::string::npos) continue;
+        if (!OnlyBlanks(std::string_view(field).substr(0, open))) whole = false;
         field.erase(0, open + 1);
         const std::size_t close = field.find('"');
-        if (close == std::string::npos)
+        if (close == std::string::npos) {
             whole = false;
-        else
-            field.erase(close);
+            continue;
+        }
+        // A third quote stands after the second, so it is caught here too.
+        if (!OnlyBlanks(std::string_view(field).substr(close + 1))) whole = false;
+        field.erase(close);
     }
     return whole;
 }
