@@ -1,5 +1,6 @@
 #include "link/Zel717Interface.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "link/NoAnswer.h"
@@ -97,6 +98,10 @@ bool TZel717Interface::SplitAnswer(std::string_view text, std::vector<std::strin
 bool TZel717Interface::SplitPayload(std::vector<std::string>& list) const {
     const bool closed = SplitAnswer(Payload(), list);
     return closed && !promptAfterText_;
+}
+
+bool TZel717Interface::PayloadWhole() const {
+    return !promptAfterText_ && std::ranges::count(Payload(), '"') % 2 == 0;
 }
 
 bool TZel717Interface::ExecuteCommand(const std::string& command, const std::string& arguments,

@@ -54,6 +54,10 @@ protected:
     // The payload's fields; false when a field holding a quote is not one quoted text or the
     // prompt stood right behind the payload's text (see promptAfterText_).
     bool SplitPayload(std::vector<std::string>& list) const override;
+    // The payload as one text (the logged-data header, the device's own text): cut short when
+    // the prompt stood right behind its text or a quote it opened is not closed. Commas and
+    // quotes inside it are its own.
+    bool PayloadWhole() const override;
 
 private:
     // The last checked answer's prompt followed its text, not a line end. The device closes
