@@ -113,7 +113,8 @@ std::string RefusedAnswer717(const RefusedLine717& line, const TZelDeviceMask* m
 // sends, the password lines aside).
 bool RecordRepeatsValues717(std::string_view command);
 // The read's failure text when `line`'s answers came but none could be taken: what the device
-// holds there may hold '>' or "Error", which stops every read until it is written over.
+// holds there may hold '>', '"', ',' or "Error", which stops every read until it is written
+// over.
 std::string UnreadableAnswer717(const std::string& line);
 // The same for the device password and the new one (equal to it when no change is wanted):
 // empty when the log-in line and the change line get answers the link takes whole, else the

@@ -133,13 +133,13 @@ bool TextCommandLink::RunCommand(const std::string& command, const std::string& 
     while (ReceiveAnswer()) {
         if (CheckAnswer(false)) {
             answered_ = true;
-            const bool whole = SplitPayload(list);
-            if (expected == kAnyCount) return true;
+            const bool fieldsWhole = SplitPayload(list);
+            const bool whole = expected == kAnyCount ? PayloadWhole() : fieldsWhole;
             // The value that ended it early stands there at every try; the tries go on all
             // the same, as for any answer that is not the one wanted.
             if (!whole)
                 Log("Answer ends inside a value");
-            else if (std::ssize(list) == expected)
+            else if (expected == kAnyCount || std::ssize(list) == expected)
                 return true;
         } else if (!LastErrorText.empty()) {
             answered_ = true;

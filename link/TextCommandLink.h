@@ -88,19 +88,22 @@ protected:
     // separator counts only when it is not empty.
     static void CutAt(std::string_view text, std::string_view separator,
                       std::vector<std::string>& list);
-    // The family's split of the payload into `list`. False when the answer was cut short (its
-    // end taken too early, at a '>' inside a value): its parts are not the record's.
+    // The family's split of the payload into `list`. False when the answer cannot be taken
+    // whole: its end was taken too early (at a '>' inside a value), or a value holds what the
+    // line cannot carry; its parts are not the record's.
     virtual bool SplitPayload(std::vector<std::string>& list) const = 0;
+    // Whether the payload, taken as one text rather than as fields, was not cut short.
+    virtual bool PayloadWhole() const { return true; }
 
-    // For RunCommand: an answer passes with any number of parts; the caller takes the payload
-    // as text.
+    // For RunCommand: an answer passes with any number of parts when its payload is whole as
+    // one text (PayloadWhole); the caller takes the payload as text.
     static constexpr int kAnyCount = -1;
 
     // Sends the command and receives until an answer passes with `expected` parts. An answer
-    // cut short passes with no count: it is received again while the tries last, and then
-    // fails as an answer that came but could not be taken (Answered). With `noRetry` the first
-    // answer that does not pass fails. The list belongs to the caller: after a failure it
-    // holds what the last split left.
+    // that cannot be taken whole passes with no count: it is received again while the tries
+    // last, and then fails as an answer that came but could not be taken (Answered). With
+    // `noRetry` the first answer that does not pass fails. The list belongs to the caller:
+    // after a failure it holds what the last split left.
     bool RunCommand(const std::string& command, const std::string& arguments,
                     std::vector<std::string>& list, int expected, bool noRetry);
 

@@ -1,5 +1,6 @@
 #include "link/Zel717Interface.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "link/NoAnswer.h"
@@ -20,6 +21,11 @@ int LeadingCount(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end != text.data() && text.front() != '-' ? value : 0;
+}
+
+// Blanks and line ends: what may stand around a quoted text.
+bool OnlyBlanks(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 // "Sw.ver. 1.5" -> 1, 5. False when there is no version marker or no '.'.
@@ -75,12 +81,16 @@ bool TZel717Interface::SplitAnswer(std::string_view text, std::vector<std::strin
     for (std::string& field : list) {
         const std::size_t open = field.find('"');
         if (open == std::string::npos) continue;
+        if (!OnlyBlanks(std::string_view(field).substr(0, open))) whole = false;
         field.erase(0, open + 1);
         const std::size_t close = field.find('"');
-        if (close == std::string::npos)
+        if (close == std::string::npos) {
             whole = false;
-        else
-            field.erase(close);
+            continue;
+        }
+        // A third quote stands after the second, so it is caught here too.
+        if (!OnlyBlanks(std::string_view(field).substr(close + 1))) whole = false;
+        field.erase(close);
     }
     return whole;
 }
@@ -88,6 +98,10 @@ bool TZel717Interface::SplitAnswer(std::string_view text, std::vector<std::strin
 bool TZel717Interface::SplitPayload(std::vector<std::string>& list) const {
     const bool closed = SplitAnswer(Payload(), list);
     return closed && !promptAfterText_;
+}
+
+bool TZel717Interface::PayloadWhole() const {
+    return !promptAfterText_ && std::ranges::count(Payload(), '"') % 2 == 0;
 }
 
 bool TZel717Interface::ExecuteCommand(const std::string& command, const std::string& arguments,

@@ -26,8 +26,10 @@ public:
 
     // Cuts `text` at every comma ("a,,b" gives three fields, "a,b," two); a field holding a
     // double quote keeps only what stands between its first and second quote. False when a
-    // field opens a quote it never closes: the text was cut short (the link took a '>' in it
-    // as the answer's end, or a comma in it as a field's).
+    // field holding a quote is not one quoted text (blanks and line ends around it aside):
+    // a quote it never closes shows the text cut short (the link took a '>' in it as the
+    // answer's end, or a comma in it as a field's), and text before the first quote, after
+    // the second or a third quote shows a value holding a quote, which no field can carry.
     static bool SplitAnswer(std::string_view text, std::vector<std::string>& list);
 
     // Sends "COMMAND ARGUMENTS" and fills `list` with the answer's fields. True when an answer
@@ -49,9 +51,13 @@ public:
                              int bank, const std::string& fileName);
 
 protected:
-    // The payload's fields; false when a quoted field is not closed or the prompt stood right
-    // behind the payload's text (see promptAfterText_).
+    // The payload's fields; false when a field holding a quote is not one quoted text or the
+    // prompt stood right behind the payload's text (see promptAfterText_).
     bool SplitPayload(std::vector<std::string>& list) const override;
+    // The payload as one text (the logged-data header, the device's own text): cut short when
+    // the prompt stood right behind its text or a quote it opened is not closed. Commas and
+    // quotes inside it are its own.
+    bool PayloadWhole() const override;
 
 private:
     // The last checked answer's prompt followed its text, not a line end. The device closes

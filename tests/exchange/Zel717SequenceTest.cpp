@@ -117,10 +117,11 @@ TEST(Zel717Identification, FirstOfTwoMatchingMasksDecides) {
 
 // "SYSI" with one field too few or too many: after the link's three tries the read and the
 // write both end there (the write with the system records already on the device).
-// A device that holds a value with '>' or "Error" answers its record with it: the link takes
-// that answer as ended at the '>' (too few fields, or a last field cut short) or as the
-// device's error answer, and every read stops there until the value is written over. The
-// failure names the record; the read only asked, so nothing of the device changed.
+// A device that holds a value with '>', '"' or "Error" answers its record with it: the link
+// takes that answer as ended at the '>' (too few fields, or a last field cut short), as a
+// field that is not one quoted text, or as the device's error answer, and every read stops
+// there until the value is written over. The failure names the record; the read only asked,
+// so nothing of the device changed.
 TEST(Zel717Read, AValueThatEndsItsAnswerStopsTheReadAndIsNamed) {
     const ScopedTextLookup texts([](std::string_view key) {
         return key == "ANSWER_STOPS_READ" ? std::string("stopped at %s") : std::string(key);
@@ -153,6 +154,16 @@ TEST(Zel717Read, AValueThatEndsItsAnswerStopsTheReadAndIsNamed) {
         {"system id holding '>'",
          [](Family2Sim& d) { d.Store().Set("SYTE", "\"Simulated station\",1>2"); }, "SYTE",
          failed + "\nstopped at SYTE"},
+        // A quote in a text: the device prints the text between its own two quotes, and the
+        // field is no longer one quoted text.
+        {"terminal text holding quotes",
+         [](Family2Sim& d) { EXPECT_EQ(d.LoadState("TEIN=\"Call \"x\" ops\"\n"), ""); }, "TEIN",
+         failed + "\nstopped at TEIN"},
+        {"tag holding a quote",
+         [](Family2Sim& d) {
+             EXPECT_EQ(d.LoadState("CHTE A1=A1,\"Lev\"el\",\"m\",\"\"\n"), "");
+         },
+         "CHTE A1", failed + "\nstopped at CHTE A1"},
         // Silence is no answer: nothing to name.
         {"record unanswered", [](Family2Sim& d) { d.AddFault("CHTE A1", Fault::Silence, -1); },
          "CHTE A1", failed},
@@ -162,10 +173,14 @@ TEST(Zel717Read, AValueThatEndsItsAnswerStopsTheReadAndIsNamed) {
         Family2Bench bench;
         row.hold(bench.device);
         const sim::RecordStore::Map held = bench.device.Store().All();
-        for (int read = 0; read < 2; ++read) {
-            EXPECT_FALSE(bench.Read());
+        for (int pass = 0; pass < 2; ++pass) {
+            // Read → write with no edit, as a user writes back what was read: a value taken
+            // cut would go back cut. The read is refused, so nothing goes back.
+            const bool read = bench.Read();
+            EXPECT_FALSE(read);
             EXPECT_EQ(bench.doc.LastError, row.error);
             EXPECT_EQ(bench.Sent().back(), row.last);
+            if (read) bench.Write();
         }
         EXPECT_EQ(ChangedRecords(held, bench.device.Store().All()),
                   (std::map<std::string, std::string>{}));

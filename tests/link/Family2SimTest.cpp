@@ -252,6 +252,25 @@ TEST_F(Family2SimTest, StateFileRoundTrip) {
     EXPECT_EQ(copy.Store().Find("SYTI")->front(), "45");
 }
 
+// A device prints a text it holds between two quotes, whatever the text holds: set at the
+// device, such a text may hold quotes, and the state file keeps it as the device prints it.
+TEST_F(Family2SimTest, AStateFileHoldsTextsWithQuotes) {
+    const std::string held =
+        "TEIN=\"Call \"x\" ops\"\n"
+        "CHTE A1=A1,\"Lev\"el\",\"m\",\"\"\n"
+        "SYTE=\"Plant, \"7\"\",ID\"12\"\n";
+    ASSERT_EQ(sim.LoadState(held), "");
+    EXPECT_EQ(sim.Store().Find("CHTE A1")->size(), 4u);
+    EXPECT_EQ(Exchange("TEIN"), Echoed("TEIN", "\"Call \"x\" ops\""));
+    EXPECT_EQ(Exchange("CHTE A1"), Echoed("CHTE A1", "A1,\"Lev\"el\",\"m\",\"\""));
+    EXPECT_EQ(Exchange("SYTE"), Echoed("SYTE", "\"Plant, \"7\"\",ID\"12\""));
+    EXPECT_TRUE(sim.Errors().empty());
+
+    Family2Sim copy{Family2Sim::Zel717()};
+    ASSERT_EQ(copy.LoadState(sim.StateText()), "");
+    EXPECT_EQ(copy.StateText(), sim.StateText());
+}
+
 struct StateCase {
     const char* name;
     const char* text;

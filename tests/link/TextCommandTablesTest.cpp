@@ -191,7 +191,7 @@ struct SplitCase {
     int family;
     std::string text;
     std::vector<std::string> parts;
-    bool whole = true;  // family 2: every quote opened is closed
+    bool whole = true;  // family 2: every field holding a quote is one quoted text
 };
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
@@ -216,7 +216,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"F2LoneComma", 2, ",", V{""}}, SplitCase{"F2Empty", 2, "", V{}},
                       SplitCase{"F2Quotes", 2, "\"ABC\",1.5,\"\"", V{"ABC", "1.5", ""}},
                       SplitCase{"F2CommaInsideQuotes", 2, "\"a,b\",c", V{"a", "", "c"}, false},
-                      SplitCase{"F2TextAroundQuotes", 2, "x\"y\"z", V{"y"}},
+                      // A field holding a quote must be one quoted text, blanks and line
+                      // ends around it aside: anything else is a value holding a quote.
+                      SplitCase{"F2TextAroundQuotes", 2, "x\"y\"z", V{"y"}, false},
+                      SplitCase{"F2QuotesInsideAText", 2, "\"Call \"x\" ops\"", V{"Call "},
+                                false},
+                      SplitCase{"F2ThirdQuote", 2, "A1,\"Lev\"el\",\"m\"", V{"A1", "Lev", "m"},
+                                false},
+                      SplitCase{"F2QuotesInAnUnquotedValue", 2, "ID\"12\"", V{"12"}, false},
+                      SplitCase{"F2BlankAfterTheQuote", 2, "\"abc\" ", V{"abc"}},
+                      SplitCase{"F2BlanksAndLineEndsAround", 2, "1, \"a\"\t,\r\n\"b\"\r\n",
+                                V{"1", "a", "b"}},
                       // What is left of "Call > ops" once the link took its '>' as the end.
                       SplitCase{"F2QuoteNotClosed", 2, "A1,0,\"Call ", V{"A1", "0", "Call "},
                                 false},

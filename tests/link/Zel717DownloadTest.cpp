@@ -29,13 +29,14 @@ protected:
         return link->DownloadData(Address(b.First()), Address(b.End()), bank, file);
     }
     // The folder holds only the target, as the test left it.
-    void ExpectTargetUntouched() {
-        EXPECT_EQ(folder.Read("data.txt"), "earlier download");
+    static void ExpectTargetUntouched(const TempFolder& in) {
+        EXPECT_EQ(in.Read("data.txt"), "earlier download");
         int entries = 0;
-        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.Path()))
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(in.Path()))
             ++entries;
         EXPECT_EQ(entries, 1);
     }
+    void ExpectTargetUntouched() { ExpectTargetUntouched(folder); }
 
     TempFolder folder;
     const std::string target = folder.File("data.txt");
@@ -73,6 +74,57 @@ TEST_F(Family2Download, AnErrorAnswerFailsAndKeepsTheEarlierFile) {
     EXPECT_EQ(link->LastErrorText, "\r" + device.Received().back() + "\rError");
     EXPECT_TRUE(LoggedWith("Error answer", "Error"));
     ExpectTargetUntouched();
+}
+
+// The header is the device's own text, taken as one: a comma or a quote pair in it is its
+// own. A '>' in it is taken as the prompt, which then stands right behind text, often with a
+// quote left open: such a header is asked for again, and the download fails before the file
+// is made. A header whose first value begins with '>' leaves only line ends before that
+// prompt, which is an empty header as far as the link can tell.
+TEST_F(Family2Download, AHeaderCutAtAPromptFailsBeforeTheFile) {
+    struct Row {
+        const char* name;
+        std::string header;  // as the device answers "PRHE"
+        bool taken;
+        std::string written;  // what the file begins with when taken
+    };
+    const Row rows[] = {
+        {"quoted name holding '>'", "\"Plant > 7\",12", false, {}},
+        {"unquoted name holding '>'", "Plant>7,12", false, {}},
+        // A line end before the '>': only the open quote shows the cut.
+        {"'>' after a line end inside quotes", "\"Plant\r\n>7\",12", false, {}},
+        {"quoted name holding ','", "\"Plant, 7\",12", true, "\"Plant, 7\",12"},
+        {"a quote pair inside a value", "Site \"North\" 2,Date", true, "Site \"North\" 2,Date"},
+        {"first value beginning with '>'", ">Plant,12", true, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        sim::Family2BankConfig config;
+        config.header = row.header;
+        device.SetBank(1, config);
+        const Family2Bank& bank = device.Bank(1);
+        const int asked = device.CountStartingWith("PRHE");
+        const int data = device.CountStartingWith("PRDA");
+        TempFolder own;
+        const std::string file = own.File("data.txt");
+        if (row.taken) {
+            EXPECT_EQ(Download(file), "");
+            EXPECT_EQ(own.Read("data.txt"),
+                      row.written + "\r\n" + bank.Range(bank.First(), bank.End()));
+            EXPECT_EQ(device.CountStartingWith("PRHE") - asked, 1);
+            continue;
+        }
+        // No file is made, and an earlier one stays as it was.
+        EXPECT_EQ(Download(file), Text("DATA_GET_FAILED"));
+        EXPECT_FALSE(own.Exists("data.txt"));
+        own.Write("data.txt", "earlier download");
+        EXPECT_EQ(Download(file), Text("DATA_GET_FAILED"));
+        ExpectTargetUntouched(own);
+        // Asked for as often as any answer not taken, and no data asked for.
+        EXPECT_EQ(device.CountStartingWith("PRHE") - asked, 2 * 3);
+        EXPECT_EQ(device.CountStartingWith("PRDA") - data, 0);
+        EXPECT_TRUE(Logged("Answer ends inside a value"));
+    }
 }
 
 enum class Break { TimeOut, Cancel, LinkLost };

@@ -96,7 +96,9 @@ TEST_F(Family2Link, AnOddAnswerIsResentAndTheNextOnePasses) {
 // A record holding '>' in its last field is answered with that '>' where the link looks for
 // the prompt: the answer ends there with the field count the record has. Such an answer is
 // not taken: a quoted field that is not closed shows it, and so does a prompt right behind
-// the answer's text, where the device puts a line end first (an unquoted system id).
+// the answer's text, where the device puts a line end first (an unquoted system id). Nor is
+// an answer whose value holds a quote: the device prints it between its two quotes, so the
+// field is not one quoted text.
 TEST_F(Family2Link, AnAnswerCutShortAtAPromptInAValueIsNotTaken) {
     struct Row {
         const char* name;
@@ -113,6 +115,9 @@ TEST_F(Family2Link, AnAnswerCutShortAtAPromptInAValueIsNotTaken) {
         {"quoted text ending in '>'", "TEIN", "\"ops>\"", "TEIN", "", 1, {}},
         {"quoted text starting with '>'", "TEIN", "\">ops\"", "TEIN", "", 1, {}},
         {"unquoted system id", "SYTE", "\"Weir\",12>4", "SYTE", "", 2, {}},
+        {"terminal text holding quotes", "TEIN", "\"Call \"x\" ops\"", "TEIN", "", 1, {}},
+        {"tag holding a quote", "CHTE A1", "A1,\"Lev\"el\",\"m\",\"\"", "CHTE", "A1", 4, {}},
+        {"system id holding quotes", "SYTE", "\"Weir\",ID\"12\"", "SYTE", "", 2, {}},
         {"a whole text", "TEIN", "\"Call < ops\"", "TEIN", "", 1, {"Call < ops"}},
         {"a whole system id", "SYTE", "\"Weir\",12", "SYTE", "", 2, {"Weir", "12"}},
     };

@@ -2,18 +2,39 @@
 
 namespace zel::sim {
 
-RecordStore::Fields RecordStore::Split(std::string_view text) {
-    Fields fields(1);
-    bool quoted = false;
-    for (const char c : text) {
-        if (c == '"') quoted = !quoted;
-        if (c == ',' && !quoted) {
-            fields.emplace_back();
-            continue;
-        }
-        fields.back().push_back(c);
+namespace {
+
+bool IsSeparatingBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the field that begins at `from` ends: at the next comma, or, for a quoted text (a
+// double quote first, blanks aside), at the first comma after a quote that only blanks
+// separate from it. A device prints a text it holds between two quotes whatever the text
+// holds, so a quote inside a text is the text's own.
+std::size_t FieldEnd(std::string_view text, std::size_t from) {
+    std::size_t at = from;
+    while (at < text.size() && IsSeparatingBlank(text[at])) ++at;
+    if (at == text.size() || text[at] != '"') return text.find(',', from);
+    for (std::size_t quote = text.find('"', at + 1); quote != std::string_view::npos;
+         quote = text.find('"', quote + 1)) {
+        std::size_t next = quote + 1;
+        while (next < text.size() && IsSeparatingBlank(text[next])) ++next;
+        if (next == text.size()) return std::string_view::npos;
+        if (text[next] == ',') return next;
     }
-    return fields;
+    // A quote never closed: the rest is the field.
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+RecordStore::Fields RecordStore::Split(std::string_view text) {
+    Fields fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = FieldEnd(text, from);
+        fields.emplace_back(text.substr(from, end == std::string_view::npos ? end : end - from));
+        if (end == std::string_view::npos) return fields;
+        from = end + 1;
+    }
 }
 
 std::string RecordStore::Join(const Fields& fields) {

@@ -1,7 +1,8 @@
 #pragma once
 // The records a text-command device keeps, each a list of comma-separated fields under a key,
 // and their text form for a state file: one record a line, "KEY=FIELDS". Fields keep their
-// double quotes, so a quoted text may hold a comma and a record reads back as it was written.
+// double quotes, so a quoted text may hold a comma or a quote and a record reads back as it
+// was written.
 
 #include <functional>
 #include <map>
@@ -16,7 +17,9 @@ public:
     using Fields = std::vector<std::string>;
     using Map = std::map<std::string, Fields, std::less<>>;
 
-    // Cuts `text` at every comma outside double quotes; always at least one field.
+    // Cuts `text` at every comma outside a quoted text; always at least one field. A field
+    // whose first character (blanks aside) is a double quote is a quoted text up to a quote
+    // that a comma or the end follows (blanks aside), so it may hold quotes and commas.
     static Fields Split(std::string_view text);
     static std::string Join(const Fields& fields);
 
