@@ -1,14 +1,17 @@
 // The firmware upgrade as a workflow without a window, against the family 1 simulator in
 // memory: a ZEL-93 III takes a binary image by Ymodem after a safety copy, the user's Cancel
-// of the first question connects nothing, a cancel during the transfer stops it, and a failed
-// connect stops the upgrade before any transfer.
+// of the first question connects nothing, a cancel during the transfer stops it, a cancel at
+// each step before the firmware moves finds nothing shown as moving and ends with where the
+// device is left, and a failed connect stops the upgrade before any transfer.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/logic/workflows/FirmwareUpgrade.h"
@@ -16,6 +19,7 @@
 #include "link/ZelInterface.h"
 #include "model/Globals.h"
 #include "platform/MessageText.h"
+#include "tests/sim/Family1Sim.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
 #include "tests/uilogic/StartedOperation.h"
@@ -140,6 +144,93 @@ TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
     EXPECT_TRUE(bench.device.BootLoader().Firmware().empty());
     EXPECT_EQ(dialogs.told, (Log{Text("SAVE_TO_FILE_FOR_SAFETY")}));
     EXPECT_FALSE(bench.doc.DeviceInterface);
+}
+
+// The user's Cancel while the device is silent at a step of the transfer, the progress
+// counters still holding what the configuration read counted when the transfer begins. The
+// upgrade starts them from zero, so nothing shows as moving before the firmware does; the
+// outcome says where the device is left, and only a device that keeps its firmware is told
+// of without an error.
+TEST(FirmwareUpgrade, ACancelAtAStepOfTheTransferSaysWhereTheDeviceIs) {
+    using Loader = sim::Family1BootLoader;
+    const std::string cancelled = "FIRMWARE_UPGRADE_CANCELLED\n";
+    const std::string escape = "\x1b";
+    const struct {
+        const char* step;
+        std::function<void(sim::Family1Sim&)> knob;  // where the device stops answering
+        std::function<bool(sim::Family1Sim&)> reached;
+        std::string state;
+        std::string commands;  // what the boot loader heard
+        bool error;
+    } rows[] = {
+        {"BREAK", [](auto& d) { d.GetFaults().silentCodes[1] = 1; },
+         [](auto& d) { return d.Count(1) > 0; }, "FIRMWARE_STATE_UNTOUCHED", "", false},
+        {"CLEAR CODE LOADER SECURITY", [](auto& d) { d.GetFaults().silentCodes[117] = 1; },
+         [](auto& d) { return d.Count(117) > 0; }, "FIRMWARE_STATE_UNTOUCHED", "", false},
+        {"UPGRADE FIRMWARE", [](auto& d) { d.GetFaults().silentCodes[128] = 1; },
+         [](auto& d) { return d.Count(128) > 0; }, "FIRMWARE_STATE_OLD_FIRMWARE", "", false},
+        {"GOTO BOOT LOADER",
+         [](auto& d) {
+             d.BootLoader().GetFaults().upgradeFirmware = Loader::Reply::Refused;
+             d.GetFaults().silentCodes[136] = 1;
+         },
+         [](auto& d) { return d.Count(136) > 0; }, "FIRMWARE_STATE_OLD_FIRMWARE", "", false},
+        {"ERASE",
+         [](auto& d) {
+             d.BootLoader().GetFaults().upgradeFirmware = Loader::Reply::Refused;
+             d.BootLoader().GetFaults().erase = Loader::Reply::Silent;
+         },
+         [](auto& d) { return d.BootLoader().Commands() == "1"; }, "FIRMWARE_STATE_UNKNOWN",
+         "1" + escape + "3", true},
+        {"HEX FILE UPLOAD",
+         [](auto& d) {
+             d.BootLoader().GetFaults().upgradeFirmware = Loader::Reply::Refused;
+             d.BootLoader().GetFaults().uploadStart = Loader::Reply::Silent;
+         },
+         [](auto& d) { return d.BootLoader().Commands() == "12"; }, "FIRMWARE_STATE_BOOT_LOADER",
+         "123", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        WorkflowBench bench;
+        TempFolder folder;
+        folder.Write("FW.BIN", Image());
+        Dialogs dialogs(folder);
+        FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
+                                StartedOperation(bench.cancelFlag));
+        row.knob(bench.device);
+        int countedAtStart = 0;
+        bool transferring = false;
+        dialogs.At = "transfer";
+        dialogs.Action = [&] {
+            transferring = true;
+            countedAtStart = bench.doc.GetBytesTransferred();
+        };
+        // What the window's progress would read while the device is silent, and the Cancel.
+        std::optional<std::pair<int, int>> shown;
+        DeviceSideHooks hooks = GetDeviceSideHooks();
+        hooks.PrepareLink = [&, prepare = hooks.PrepareLink](TZelInterface& link) {
+            prepare(link);
+            link.SetPump([&] {
+                if (!transferring || shown || !row.reached(bench.device)) return;
+                shown.emplace(bench.doc.GetBytesTransferred(), bench.doc.GetBytesTotal());
+                upgrade.Cancel();
+            });
+        };
+        SetDeviceSideHooks(std::move(hooks));
+
+        const FirmwareOutcome outcome = upgrade.Run(dialogs);
+        EXPECT_GT(countedAtStart, 0);  // the read's count, when the transfer began
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(*shown, (std::pair<int, int>{0, 0}));
+        EXPECT_TRUE(outcome.Ran);
+        EXPECT_FALSE(outcome.Succeeded);
+        EXPECT_EQ(outcome.Message, cancelled + row.state);
+        EXPECT_EQ(outcome.ShownAsError, row.error);
+        EXPECT_EQ(bench.device.BootLoader().Commands(), row.commands);
+        EXPECT_EQ(bench.device.BootLoader().FirmwareInstalls(), 0);
+        EXPECT_FALSE(bench.doc.DeviceInterface);
+    }
 }
 
 TEST(FirmwareUpgrade, AFailedConnectStopsBeforeAnyTransfer) {
