@@ -59,14 +59,35 @@ std::string Image() {
     return image;
 }
 
-TEST(FirmwareUpgrade, AZel93IIITakesABinaryImageAfterASafetyCopy) {
+// The bench's device, the image as FW.BIN, the user's answers, and the upgrade over `link`.
+struct UpgradeBench {
+    explicit UpgradeBench(ChosenLink link = WorkflowBench::Cable())
+        : dialogs(folder),
+          upgrade(bench.doc, CurrentDeviceType, ProgramXml, std::move(link),
+                  StartedOperation(bench.cancelFlag)) {
+        folder.Write("FW.BIN", Image());
+    }
+
+    // `pump` runs whenever a link of the upgrade waits (where the user's clicks come).
+    void OnPump(std::function<void(TZelInterface&)> pump) {
+        DeviceSideHooks hooks = GetDeviceSideHooks();
+        hooks.PrepareLink = [prepare = hooks.PrepareLink, pump](TZelInterface& link) {
+            prepare(link);
+            link.SetPump([&link, pump] { pump(link); });
+        };
+        SetDeviceSideHooks(std::move(hooks));
+    }
+
     WorkflowBench bench;
     TempFolder folder;
+    Dialogs dialogs;
+    FirmwareUpgrade upgrade;
+};
+
+TEST(FirmwareUpgrade, AZel93IIITakesABinaryImageAfterASafetyCopy) {
+    UpgradeBench run;
+    auto& [bench, folder, dialogs, upgrade] = run;
     const std::string image = Image();
-    folder.Write("FW.BIN", image);
-    Dialogs dialogs(folder);
-    FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
-                            StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(outcome.Ran);
     EXPECT_TRUE(outcome.Succeeded) << outcome.Message;
@@ -88,14 +109,10 @@ TEST(FirmwareUpgrade, AZel93IIITakesABinaryImageAfterASafetyCopy) {
 }
 
 TEST(FirmwareUpgrade, CancelOnTheFirstQuestionConnectsNothing) {
-    WorkflowBench bench;
-    TempFolder folder;
-    folder.Write("FW.BIN", Image());
-    Dialogs dialogs(folder);
+    UpgradeBench run;
+    auto& [bench, folder, dialogs, upgrade] = run;
     dialogs.agree = false;
     const std::size_t frames = bench.device.Received().size();
-    FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
-                            StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_FALSE(outcome.Ran);
     EXPECT_TRUE(dialogs.Log.empty());
@@ -104,29 +121,19 @@ TEST(FirmwareUpgrade, CancelOnTheFirstQuestionConnectsNothing) {
 }
 
 TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
-    WorkflowBench bench;
-    TempFolder folder;
+    UpgradeBench run;
+    auto& [bench, folder, dialogs, upgrade] = run;
     const std::string image = Image();
-    folder.Write("FW.BIN", image);
-    Dialogs dialogs(folder);
-    FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
-                            StartedOperation(bench.cancelFlag));
     bool transferring = false;
     dialogs.At = "transfer";
     dialogs.Action = [&transferring] { transferring = true; };
     // The user's Cancel once 8 KB of the image are out: the link pumps between blocks.
     int sent = 0;
-    DeviceSideHooks hooks = GetDeviceSideHooks();
-    hooks.PrepareLink = [prepare = hooks.PrepareLink, &transferring, &sent,
-                         &upgrade](TZelInterface& link) {
-        prepare(link);
-        link.SetPump([&link, &transferring, &sent, &upgrade] {
-            if (!transferring) return;
-            sent = link.GetBytesTransferred();
-            if (sent >= 8 * 1024) upgrade.Cancel();
-        });
-    };
-    SetDeviceSideHooks(std::move(hooks));
+    run.OnPump([&transferring, &sent, &upgrade](TZelInterface& link) {
+        if (!transferring) return;
+        sent = link.GetBytesTransferred();
+        if (sent >= 8 * 1024) upgrade.Cancel();
+    });
 
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(upgrade.Cancelled());
@@ -192,12 +199,8 @@ TEST(FirmwareUpgrade, ACancelAtAStepOfTheTransferSaysWhereTheDeviceIs) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.step);
-        WorkflowBench bench;
-        TempFolder folder;
-        folder.Write("FW.BIN", Image());
-        Dialogs dialogs(folder);
-        FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
-                                StartedOperation(bench.cancelFlag));
+        UpgradeBench run;
+        auto& [bench, folder, dialogs, upgrade] = run;
         row.knob(bench.device);
         int countedAtStart = 0;
         bool transferring = false;
@@ -208,16 +211,11 @@ TEST(FirmwareUpgrade, ACancelAtAStepOfTheTransferSaysWhereTheDeviceIs) {
         };
         // What the window's progress would read while the device is silent, and the Cancel.
         std::optional<std::pair<int, int>> shown;
-        DeviceSideHooks hooks = GetDeviceSideHooks();
-        hooks.PrepareLink = [&, prepare = hooks.PrepareLink](TZelInterface& link) {
-            prepare(link);
-            link.SetPump([&] {
-                if (!transferring || shown || !row.reached(bench.device)) return;
-                shown.emplace(bench.doc.GetBytesTransferred(), bench.doc.GetBytesTotal());
-                upgrade.Cancel();
-            });
-        };
-        SetDeviceSideHooks(std::move(hooks));
+        run.OnPump([&](TZelInterface& /*link*/) {
+            if (!transferring || shown || !row.reached(bench.device)) return;
+            shown.emplace(bench.doc.GetBytesTransferred(), bench.doc.GetBytesTotal());
+            upgrade.Cancel();
+        });
 
         const FirmwareOutcome outcome = upgrade.Run(dialogs);
         EXPECT_GT(countedAtStart, 0);  // the read's count, when the transfer began
@@ -234,12 +232,8 @@ TEST(FirmwareUpgrade, ACancelAtAStepOfTheTransferSaysWhereTheDeviceIs) {
 }
 
 TEST(FirmwareUpgrade, AFailedConnectStopsBeforeAnyTransfer) {
-    WorkflowBench bench;
-    TempFolder folder;
-    folder.Write("FW.BIN", Image());
-    Dialogs dialogs(folder);
-    FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Unreachable(),
-                            StartedOperation(bench.cancelFlag));
+    UpgradeBench run(WorkflowBench::Unreachable());
+    auto& [bench, folder, dialogs, upgrade] = run;
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(outcome.Ran);
     EXPECT_FALSE(outcome.Succeeded);
