@@ -51,6 +51,11 @@ void DevicePageFrame::ShowError(const std::string& text) const {
     window_.ShowMessage(text, MessageBoxes::Kind::Error);
 }
 
+void DevicePageFrame::ShowNotice(const std::string& text) const {
+    ArrowCursor arrow;
+    window_.ShowMessage(text, MessageBoxes::Kind::Information);
+}
+
 bool DevicePageRefused(const DevicePageFrame& frame, const DevicePageOutcome& outcome) {
     switch (outcome.Ended) {
         case DevicePageOutcome::Result::Shown:

@@ -63,6 +63,8 @@ public:
     void LeaveTo(Back back) const;
     // What a watch reports failed, in an error box (with the arrow over a busy step).
     void ShowError(const std::string& text) const;
+    // What the user's own doing ended, in an information box (the arrow likewise).
+    void ShowNotice(const std::string& text) const;
 
 private:
     WindowServices& window_;

@@ -56,9 +56,10 @@ void FirmwareBranch(DevicePageFrame& frame, const OperationToken& operation) {
     if (left) return;
     // Unlike the other operations, a Cancel is not reported by the cancel's text alone: the
     // outcome's text says what the device holds now (its firmware, its configuration, the
-    // safety copy), which the user needs to know whatever ended the upgrade.
+    // safety copy), which the user needs to know whatever ended the upgrade. The sequence
+    // judged whether that is an error.
     const auto kind =
-        outcome.Succeeded ? MessageBoxes::Kind::Information : MessageBoxes::Kind::Error;
+        outcome.ShownAsError ? MessageBoxes::Kind::Error : MessageBoxes::Kind::Information;
     if (outcome.GoToConfiguration) {
         // The document holds the configuration to check and write back.
         window.ShowMessage(outcome.Message, kind);

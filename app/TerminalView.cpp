@@ -47,6 +47,8 @@ void TerminalView::Received(const std::string& bytes) { page_.ShowReceived(bytes
 
 void TerminalView::Error(const std::string& text) { frame_.ShowError(text); }
 
+void TerminalView::Notice(const std::string& text) { frame_.ShowNotice(text); }
+
 void TerminalView::PortOpened() { page_.ShowPortOpen(); }
 
 void TerminalView::PortClosed() { page_.ShowPortClosed(); }

@@ -41,6 +41,7 @@ private:
     // TerminalListener
     void Received(const std::string& bytes) override;
     void Error(const std::string& text) override;
+    void Notice(const std::string& text) override;
     void PortOpened() override;
     void PortClosed() override;
 

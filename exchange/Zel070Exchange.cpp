@@ -11,6 +11,7 @@
 #include "exchange/Zel070Image.h"
 #include "exchange/ZelConfig070.h"
 #include "link/Zel070Interface.h"
+#include "link/ZelInterface.h"
 #include "model/FamilyTraits.h"
 #include "model/ZelConfigXml.h"
 
@@ -51,7 +52,11 @@ public:
         std::vector<std::uint8_t> firmware;
         if (std::string failure = link_->ReadFirmware(fileName, firmware); !failure.empty())
             return failure;
-        TakeDeviceTimeZone070(*link_);
+        {
+            // The image is no firmware: its bytes must not show as the upgrade's progress.
+            const TZelInterface::ProgressAside aside(*link_);
+            TakeDeviceTimeZone070(*link_);
+        }
         return link_->SendFirmware(fileName, firmware);
     }
 

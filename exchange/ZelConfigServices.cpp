@@ -54,6 +54,10 @@ bool TZelConfigXml::RunFamilyExchange(const std::function<bool(const zel::Device
 bool TZelConfigXml::UpgradeFirmware(const std::string& fileName) {
     const bool ymodem = zel::ModelOffers(DeviceType, &zel::ModelTraits::YmodemFirmware);
     return RunExchange([&](TZelInterface& link) {
+        // Every family's upgrade comes through here, so its progress starts here from nothing:
+        // the counters still hold the last read's figures, which the window would show as
+        // firmware on its way (and refuse the Cancel for).
+        link.BeginFirmwareUpgrade();
         // The upgrade is the connected device's: its link's family decides how it goes.
         if (LinkExchange && LinkExchange->Uses(&link))
             return TakeText(LastError, LinkExchange->UpgradeFirmware(*this, fileName, ymodem));

@@ -218,14 +218,14 @@ std::string TZel070Interface::ReadFirmware(const std::string& fileName,
     if (why.empty()) return {};
     LogText("Firmware file error!", fileName + ": " + why);
     firmware.clear();
-    return FirmwareFailureText(
+    return FirmwareFailed(
         {FirmwareFailureKind::File, FirmwareDeviceState::OldFirmware, fileName, why});
 }
 
 std::string TZel070Interface::SendFirmware(const std::string& fileName,
                                            std::span<const std::uint8_t> firmware) {
     const auto cancelled = [&](FirmwareDeviceState state) {
-        return FirmwareFailureText({FirmwareFailureKind::Cancelled, state, fileName, {}});
+        return FirmwareFailed({FirmwareFailureKind::Cancelled, state, fileName, {}});
     };
     // The clock is the first thing the upgrade changes on the device.
     if (CancelRaised()) return cancelled(FirmwareDeviceState::Untouched);
@@ -254,8 +254,8 @@ std::string TZel070Interface::SendFirmware(const std::string& fileName,
         } else if (sent) {
             if (answer == kAnswer070Nak) {
                 Log("Firmware refused by the device");
-                return FirmwareFailureText({FirmwareFailureKind::Refused,
-                                            FirmwareDeviceState::BootLoader, fileName, {}});
+                return FirmwareFailed(
+                    {FirmwareFailureKind::Refused, FirmwareDeviceState::BootLoader, fileName, {}});
             }
         } else {
             refused = !taken && answer == kAnswer070Nak;
@@ -272,7 +272,7 @@ std::string TZel070Interface::SendFirmware(const std::string& fileName,
     } else if (refused && failure.Kind != FirmwareFailureKind::Cancelled) {
         failure.Kind = FirmwareFailureKind::Refused;
     }
-    return FirmwareFailureText(failure);
+    return FirmwareFailed(failure);
 }
 
 std::string TZel070Interface::UpgradeFirmware(const std::string& fileName, bool /*flag*/) {

@@ -174,7 +174,7 @@ std::string TZel935XXInterface::FailUpgrade(FirmwareFailureKind kind, FirmwareDe
                                             const std::string& fileName) {
     SendBootLoaderCommand(kRunProgram);
     GetClock().Sleep(RestartPause);
-    return FirmwareFailureText({kind, state, fileName, {}});
+    return FirmwareFailed({kind, state, fileName, {}});
 }
 
 std::string TZel935XXInterface::UpgradeFirmware(const std::string& fileName, bool ymodem) {
@@ -190,12 +190,12 @@ std::string TZel935XXInterface::UpgradeFirmware(const std::string& fileName, boo
     }
     if (!why.empty()) {
         LogText("Data file error!", fileName + ": " + why);
-        return FirmwareFailureText(
+        return FirmwareFailed(
             {FirmwareFailureKind::File, FirmwareDeviceState::OldFirmware, fileName, why});
     }
 
     const auto cancelled = [&](FirmwareDeviceState state) {
-        return FirmwareFailureText({FirmwareFailureKind::Cancelled, state, fileName, {}});
+        return FirmwareFailed({FirmwareFailureKind::Cancelled, state, fileName, {}});
     };
     if (CancelRaised()) return cancelled(FirmwareDeviceState::Untouched);
     SendBreak();
@@ -206,7 +206,7 @@ std::string TZel935XXInterface::UpgradeFirmware(const std::string& fileName, boo
         // The application keeps the file aside and runs on: only the boot loader started by
         // GOTO BOOT LOADER puts it in.
         const auto failed = [&](FirmwareDeviceState state) {
-            return FirmwareFailureText(
+            return FirmwareFailed(
                 {CancelRaised() ? FirmwareFailureKind::Cancelled : FirmwareFailureKind::Transfer,
                  state,
                  fileName,
@@ -237,7 +237,7 @@ std::string TZel935XXInterface::UpgradeThroughBootLoader(const std::string& file
     if (std::string text = RestartLink(); !text.empty()) {
         // The port's own text; the device restarts into its boot loader, if it heard the
         // command at all.
-        return FirmwareFailureText(
+        return FirmwareFailed(
             {Kind::Transfer, started ? State::BootLoader : State::Unknown, fileName, text});
     }
     // What the device said while it restarted.

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "link/CommunicationLog.h"
+#include "link/FirmwareFile.h"
 #include "link/ReceiveBuffer.h"
 #include "platform/Clock.h"
 #include "platform/ModemDialler.h"
@@ -164,8 +166,36 @@ public:
     // error!" when the writer is not open) when the batch did not arrive whole.
     bool YmodemReceiveInto(zel::AtomicFileWriter& writer, const std::string& fileName);
 
-    int GetBytesTransferred() const { return BytesTransferred.load(); }
-    int GetTotalBytes() const { return TotalBytes.load(); }
+    // The counters as the window shows them: zero while a ProgressAside lives.
+    int GetBytesTransferred() const { return progressAside_ > 0 ? 0 : BytesTransferred.load(); }
+    int GetTotalBytes() const { return progressAside_ > 0 ? 0 : TotalBytes.load(); }
+
+    // While one lives, what the link's transfers count is not the progress of the operation
+    // the user waits for: the counters read as zero, and they are zero again once it ends. For
+    // a transfer that is only a step before that operation's own (the configuration image a
+    // family 4 firmware upgrade reads for the device's time zone).
+    class ProgressAside {
+    public:
+        explicit ProgressAside(TZelInterface& link);
+        ~ProgressAside();
+        ProgressAside(const ProgressAside&) = delete;
+        ProgressAside& operator=(const ProgressAside&) = delete;
+
+    private:
+        TZelInterface& link_;
+    };
+
+    // --- What the link keeps of a firmware upgrade for the window. ---
+    // The start of an upgrade, whatever the family and path: the progress counters at zero
+    // (they still hold the last read's figures, which would show as firmware moving before any
+    // firmware byte went out) and no failure kept.
+    void BeginFirmwareUpgrade();
+    // The text of a failed upgrade (zel::FirmwareFailureText); the state it leaves the device
+    // in is kept for FirmwareStateLeft.
+    std::string FirmwareFailed(const zel::FirmwareFailure& failure);
+    // Where the failure of the upgrade begun last left the device; none when it has not
+    // failed through FirmwareFailed.
+    std::optional<zel::FirmwareDeviceState> FirmwareStateLeft() const { return firmwareState_; }
 
     // One line of the communication log (see CommunicationLog::Write).
     void Log(std::string_view text, const void* data = nullptr, int length = 0, bool hex = false);
@@ -335,4 +365,6 @@ private:
     zel::CommunicationLog* log_;
     bool linkLost_ = false;
     bool unsettled_ = false;  // a failure may have left a late answer on its way
+    std::atomic<int> progressAside_{0};  // ProgressAside objects alive
+    std::optional<zel::FirmwareDeviceState> firmwareState_;
 };

@@ -1,11 +1,15 @@
 // The wait page's Cancel during a firmware upgrade, in the window against the family 1 and
 // family 4 simulators over a pseudo-terminal. The device stops answering at one step; the user
-// cancels while the program waits there. Before anything that changes the device was sent,
-// the upgrade ends at once, nothing more reaches the device and the box says it keeps its
-// firmware; later, only what brings the device back to its normal state goes out, and the box
-// says where the device is left.
+// cancels while the program waits there, during the transfer only once a progress step has
+// looked at the link since: until the first firmware byte moves, Cancel stays usable and the
+// page shows no transfer. Before anything that changes the device was sent, the upgrade ends
+// at once, nothing more reaches the device and the box says it keeps its firmware; later, only
+// what brings the device back to its normal state goes out, and the box says where the device
+// is left. A device that keeps its firmware and its configuration is told of in an
+// information box, any other in an error box.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -15,12 +19,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/MainForm.h"
 #include "app/logic/rules/LinkChoices.h"
 #include "app/logic/workflows/FirmwareSequence.h"
+#include "app/logic/workflows/Metronome.h"
 #include "app/pages/LinkPages.h"
 #include "app/pages/MenuPages.h"
 #include "app/pages/SelectPortPage.h"
@@ -40,6 +46,8 @@
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "tests/uisupport/WindowPages.h"
+#include "ui/MessageBoxes.h"
+#include "ui/QtText.h"
 
 using zel::test::Named;
 using zel::test::Pages;
@@ -48,6 +56,8 @@ using zel::PageId;
 
 class FirmwareCancelTest : public zel::test::StartedWindowTest {
     Q_OBJECT
+
+    using Kind = zel::MessageBoxes::Kind;
 
     // The box of an upgrade cancelled in a step: its lines, each the text of a key (a format
     // key filled with the safety copy's name).
@@ -90,8 +100,11 @@ class FirmwareCancelTest : public zel::test::StartedWindowTest {
     }
 
     // The maintenance menu's upgrade over the cable, `firmware` chosen, the safety copy asked
-    // for when the configuration is read whole, and the box at the end.
-    void Upgrade(int family, const std::string& firmware, bool safetyCopy, const std::string& box) {
+    // for when the configuration is read whole, and the box at the end, of `kind`. With
+    // `duringTransfer` the user waits for a progress step after the device stopped before
+    // pressing Cancel, and Cancel must then be usable.
+    void Upgrade(int family, const std::string& firmware, bool safetyCopy, const std::string& box,
+                 Kind kind, bool duringTransfer) {
         form->ShowPage(PageId::settingsPage);
         Named<QPushButton>(*Pages(*form).settingsPage, "UpgradeFirmwareSubstationBTN")->click();
         Named<QPushButton>(*Pages(*form).selectModemPage, "UseDirectCommunicationBTN")->click();
@@ -104,20 +117,36 @@ class FirmwareCancelTest : public zel::test::StartedWindowTest {
             app->Files.ExpectSave(QString::fromStdString(folder.File("safe.xml")));
         }
         app->Boxes.ExpectMessage(box);
-        // The user cancels as soon as the device has stopped at the step.
+        // The user cancels once the device has stopped at the step (and, during the transfer,
+        // a progress step has run since).
+        auto* cancel = Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN");
+        auto* status = Named<QLabel>(*Pages(*form).waitPage, "WaitLabel");
+        const zel::Metronome& progress = form->BytesTransmittedThread;
         bool pressed = false;
+        std::optional<unsigned long long> stepsAtStop;
+        bool cancelUsable = false;
+        QString shownStatus;
         QTimer watch;
         connect(&watch, &QTimer::timeout, form.get(), [&] {
             if (pressed || !stopped()) return;
+            if (duringTransfer) {
+                if (!stepsAtStop) stepsAtStop = progress.StepsDone();
+                if (progress.StepsDone() <= *stepsAtStop || progress.InStep()) return;
+            }
             pressed = true;
-            Named<QPushButton>(*Pages(*form).waitPage, "WaitCancelBTN")->click();
+            cancelUsable = cancel->isEnabled();
+            shownStatus = status->text();
+            cancel->click();
         });
         watch.start(0);
         Named<QPushButton>(*Pages(*form).selectPortPage, "SelectPortOKBTN")->click();
         watch.stop();
         QVERIFY(pressed);
+        QVERIFY(cancelUsable);
+        QVERIFY2(!shownStatus.startsWith(zel::KeyText("UPGRADING")), qPrintable(shownStatus));
         // The box says it all, and nothing but it.
         QCOMPARE(app->Boxes.Calls().back().Text, QString::fromStdString(box));
+        QCOMPARE(app->Boxes.Calls().back().BoxKind, kind);
         QVERIFY(!ConfigXml->DeviceInterface);
     }
 
@@ -149,25 +178,31 @@ private slots:
             std::uint32_t code;  // the frame the device does not answer
             bool safetyCopy;
             std::vector<std::string> box;
-            PageId page;  // where the window ends
+            Kind kind;
+            PageId page;          // where the window ends
+            bool duringTransfer;  // the step is one of the transfer
         };
         const std::vector<std::string> untouched{"FIRMWARE_UPGRADE_CANCELLED",
                                                  "FIRMWARE_STATE_UNTOUCHED"};
         const Row rows[] = {
             {"system information", Sim::Zel93III(1, 4), "ZEL93III", 48, false, untouched,
-             PageId::settingsPage},
+             Kind::Information, PageId::settingsPage, false},
             {"configuration", Sim::Zel93III(1, 4), "ZEL93III", 32, false, untouched,
-             PageId::settingsPage},
-            {"BREAK", Sim::Zel93III(1, 4), "ZEL93III", 1, true, untouched, PageId::settingsPage},
+             Kind::Information, PageId::settingsPage, false},
+            {"BREAK", Sim::Zel93III(1, 4), "ZEL93III", 1, true, untouched, Kind::Information,
+             PageId::settingsPage, true},
             {"CLEAR CODE LOADER SECURITY", Sim::Zel93III(1, 4), "ZEL93III", 117, true, untouched,
-             PageId::settingsPage},
+             Kind::Information, PageId::settingsPage, true},
             {"UPGRADE FIRMWARE",
              Sim::Zel93III(1, 4),
              "ZEL93III",
              128,
              true,
              {"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_OLD_FIRMWARE"},
-             PageId::settingsPage},
+             Kind::Information,
+             PageId::settingsPage,
+             true},
+            // The device may have lost its configuration.
             {"DELETE CONFIG",
              Sim::Zel93II(1, 4),
              "ZEL93II",
@@ -175,7 +210,9 @@ private slots:
              true,
              {"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_OLD_FIRMWARE",
               "FIRMWARE_CONFIGURATION_MAY_BE_DELETED"},
-             PageId::configPage},
+             Kind::Error,
+             PageId::configPage,
+             false},
         };
         for (const Row& row : rows) {
             qInfo("%s", row.step);
@@ -189,7 +226,7 @@ private slots:
                 });
             };
             Upgrade(1, std::string(row.type) == "ZEL93III" ? bin : hex, row.safetyCopy,
-                    Lines(row.box, safety));
+                    Lines(row.box, safety), row.kind, row.duringTransfer);
             QCOMPARE(form->CurrentPageId(), row.page);
             runner->Stop();
             for (const std::string& error : device1->Errors()) QFAIL(error.c_str());
@@ -210,6 +247,8 @@ private slots:
             std::uint32_t code;
             std::vector<std::string> box;
         };
+        // Each step belongs to the transfer: the configuration image is read there for the
+        // device's time zone.
         const Row rows[] = {
             {"DOWNLOAD CONFIG", 162, {"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_UNTOUCHED"}},
             {"SET DATE TIME", 164, {"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_OLD_FIRMWARE"}},
@@ -222,7 +261,7 @@ private slots:
             StartFamily4();
             device4->GetFaults().silentCodes[row.code] = 1;
             stopped = [&] { return runner->Locked([&] { return device4->Count(row.code) > 0; }); };
-            Upgrade(4, firmware, false, Lines(row.box, {}));
+            Upgrade(4, firmware, false, Lines(row.box, {}), Kind::Information, true);
             QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
             runner->Stop();
             for (const std::string& error : device4->Errors()) QFAIL(error.c_str());
@@ -250,7 +289,8 @@ private slots:
         Upgrade(1, folder.File("fw.hex"), true,
                 Lines({"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_UNKNOWN",
                        "FIRMWARE_CONFIGURATION_DELETED"},
-                      folder.File("safe.xml")));
+                      folder.File("safe.xml")),
+                Kind::Error, true);
         QCOMPARE(form->CurrentPageId(), PageId::configPage);
         runner->Stop();
         for (const std::string& error : device1->Errors()) QFAIL(error.c_str());
@@ -269,7 +309,8 @@ private slots:
                    runner->Locked([&] { return device4->Count(165) > 0; });
         };
         Upgrade(4, firmware, false,
-                Lines({"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_BOOT_LOADER"}, {}));
+                Lines({"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_BOOT_LOADER"}, {}),
+                Kind::Error, true);
         runner->Stop();
         for (const std::string& error : device4->Errors()) QFAIL(error.c_str());
         QCOMPARE(device4->Received().back(), std::uint32_t{165});

@@ -36,6 +36,8 @@
 #include "tests/uisupport/QtTestRegistry.h"
 #include "tests/uisupport/StartedWindowTest.h"
 #include "tests/uisupport/WindowPages.h"
+#include "ui/MessageBoxes.h"
+#include "ui/QtText.h"
 
 using zel::test::Named;
 using zel::test::Pages;
@@ -195,9 +197,9 @@ private slots:
     }
 
     // A ZEL-070 stopped (as by a signal) before it answered the redirect, and the page left:
-    // the link closes with the byte that ends a pass-through all the same, the box says that
-    // the user left, and the device, going on, ends the pass-through it took and answers the
-    // next read.
+    // the link closes with the byte that ends a pass-through all the same, an information box
+    // says that the user left, and the device, going on, ends the pass-through it took and answers
+    // the next read.
     void leavingBeforeTheRedirectIsConfirmedEndsThePassThrough() {
         const std::string prepared = zel::test::PrepareShippedWorld(*form);
         QVERIFY2(prepared.empty(), prepared.c_str());
@@ -227,6 +229,9 @@ private slots:
         Button("OpenComChannelBTN")->click();
         leave.stop();
         QVERIFY(left);
+        // The user's own doing, no error.
+        QCOMPARE(app->Boxes.Calls().back().Text, zel::KeyText("INTERNAL_COM_OPEN_LEFT"));
+        QCOMPARE(app->Boxes.Calls().back().BoxKind, zel::MessageBoxes::Kind::Information);
         QTRY_COMPARE(form->CurrentPageId(), PageId::mainPage);
         QVERIFY(ConfigXml->DeviceInterface == nullptr);
         QVERIFY(!Session().Worker().Running());

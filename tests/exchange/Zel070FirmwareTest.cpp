@@ -1,10 +1,12 @@
 // The document's firmware upgrade of a family 4 device against the simulator, over the
 // in-memory transport: the clock set in the zone the device's configuration image holds, the
 // upgrade going on in UTC when that image cannot be had, the firmware sent as it was checked,
-// and a bad file refused before the device hears anything. The open document never changes.
+// a bad file refused before the device hears anything, and a progress that counts the
+// firmware alone. The open document never changes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -14,6 +16,7 @@
 
 #include "exchange/ZelConfig070.h"
 #include "link/Zel070Frames.h"
+#include "link/Zel070Interface.h"
 #include "tests/exchange/Family4World.h"
 #include "tests/link/FirmwareFailureTexts.h"
 #include "tests/sim/TempFolder.h"
@@ -201,6 +204,40 @@ TEST_F(Family4Firmware, ABadFileIsRefusedBeforeTheDeviceHearsAnything) {
     EXPECT_FALSE(Upgrade(folder.File("text.bin")));
     EXPECT_EQ(bench.doc.LastError, UpgradeFailed(kFileFailed, kOldFirmware));
     EXPECT_TRUE(bench.device.Received().empty());
+}
+
+// The counters the window's progress reads start from zero with the upgrade and stay there
+// until the firmware itself moves: neither what an earlier read counted nor the configuration
+// image read for the time zone shows as the upgrade's progress.
+TEST_F(Family4Firmware, ItsProgressCountsTheFirmwareOnly) {
+    struct Seen {
+        int counted;  // what the link's transfer counted
+        int shown;    // what the window reads
+        int total;
+    };
+    std::vector<Seen> beforeTheFirmware;
+    onConnected = [&] {
+        TZel070Interface& link = *bench.Link();
+        // As a read leaves them.
+        link.TotalBytes = 10240;
+        link.BytesTransferred = 10240;
+        link.SetPump([&] {
+            if (bench.device.Count(code070::UpgradeFirmware) > 0) return;
+            beforeTheFirmware.push_back(
+                {link.BytesTransferred.load(), link.GetBytesTransferred(), link.GetTotalBytes()});
+        });
+    };
+    EXPECT_TRUE(Upgrade(File())) << bench.doc.LastError;
+    ASSERT_FALSE(beforeTheFirmware.empty());
+    // The image moved, and nothing showed.
+    EXPECT_TRUE(std::any_of(beforeTheFirmware.begin(), beforeTheFirmware.end(),
+                            [](const Seen& seen) { return seen.counted > 0; }));
+    for (const Seen& seen : beforeTheFirmware) {
+        EXPECT_EQ(seen.shown, 0);
+        EXPECT_EQ(seen.total, 0);
+    }
+    EXPECT_EQ(bench.doc.GetBytesTransferred(), static_cast<int>(firmware.size()));
+    EXPECT_EQ(bench.doc.GetBytesTotal(), static_cast<int>(firmware.size()));
 }
 
 TEST_F(Family4Firmware, AFailureSaysWhatFailedAndWhereTheDeviceIs) {

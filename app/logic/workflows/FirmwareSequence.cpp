@@ -21,7 +21,20 @@ FirmwareOutcome Ended(std::string message, bool succeeded = false, bool goToConf
     outcome.Succeeded = succeeded;
     outcome.Message = std::move(message);
     outcome.GoToConfiguration = goToConfiguration;
+    outcome.ShownAsError = !succeeded;
     return outcome;
+}
+
+// The user's Cancel, after which the device keeps its firmware and its configuration.
+FirmwareOutcome CancelledKeepingAll(std::string message) {
+    FirmwareOutcome outcome = Ended(std::move(message));
+    outcome.ShownAsError = false;
+    return outcome;
+}
+
+// Whether a device left in `state` runs the firmware it had.
+bool KeepsItsFirmware(FirmwareDeviceState state) {
+    return state == FirmwareDeviceState::Untouched || state == FirmwareDeviceState::OldFirmware;
 }
 
 FirmwareOutcome Stopped() { return {}; }
@@ -39,8 +52,9 @@ private:
     // device's configuration is read into the document.
     void Connecting();
     // The transfer, with its progress shown.
-    StepResult Upgrade(const std::string& file);
-    // The transfer. A failure's text says what failed and the state the device is left in.
+    TransferResult Upgrade(const std::string& file);
+    // The transfer, on a path that leaves the device's configuration alone. A failure's text
+    // says what failed and the state the device is left in.
     FirmwareOutcome Transfer(const std::string& file);
     // The transfer of the short paths, and of a device whose configuration could not be read.
     FirmwareOutcome TransferOnly(const std::string& file);
@@ -61,21 +75,23 @@ void FirmwareRun::Connecting() {
     listener_.Status("CONNECTING");
 }
 
-StepResult FirmwareRun::Upgrade(const std::string& file) {
+TransferResult FirmwareRun::Upgrade(const std::string& file) {
     listener_.TransferStarted();
-    const StepResult result = device_.Upgrade(file);
+    TransferResult result = device_.Upgrade(file);
     listener_.TransferEnded();
     return result;
 }
 
 FirmwareOutcome FirmwareRun::Transfer(const std::string& file) {
-    const StepResult upgrade = Upgrade(file);
-    if (!upgrade.Ok) return Ended(FailureText(upgrade.Text));
-    return Ended(Text(kUpgradeOkKey), true);
+    const TransferResult upgrade = Upgrade(file);
+    if (upgrade.Ok) return Ended(Text(kUpgradeOkKey), true);
+    if (device_.UserCancelled() && KeepsItsFirmware(upgrade.State))
+        return CancelledKeepingAll(FailureText(upgrade.Text));
+    return Ended(FailureText(upgrade.Text));
 }
 
 FirmwareOutcome FirmwareRun::TransferOnly(const std::string& file) {
-    if (device_.UserCancelled()) return Ended(FirmwareCancelledText());
+    if (device_.UserCancelled()) return CancelledKeepingAll(FirmwareCancelledText());
     listener_.Status("WRITING");
     return Transfer(file);
 }
@@ -98,7 +114,7 @@ FirmwareOutcome FirmwareRun::UpgradeKeepingConfiguration(const std::string& file
             device_.CheckFile(file, ModelOffers(deviceType, &ModelTraits::YmodemFirmware));
         !problem.empty())
         return Ended(std::move(problem));
-    if (device_.UserCancelled()) return Ended(FirmwareCancelledText());
+    if (device_.UserCancelled()) return CancelledKeepingAll(FirmwareCancelledText());
     if (TakesShortFirmwarePath(deviceType)) return Transfer(file);
 
     device_.DeleteConfiguration();
@@ -111,7 +127,7 @@ FirmwareOutcome FirmwareRun::UpgradeKeepingConfiguration(const std::string& file
                 "\n" + FormatText(Text("FIRMWARE_CONFIGURATION_MAY_BE_DELETED"), {*safety}),
             false, true);
     }
-    const StepResult upgrade = Upgrade(file);
+    const TransferResult upgrade = Upgrade(file);
     if (!upgrade.Ok) {
         // The device has lost its configuration; the document still holds it.
         return Ended(FailureText(upgrade.Text) + "\n" +
@@ -164,7 +180,8 @@ FirmwareOutcome FirmwareRun::Run() {
 
     Connecting();
     if (const StepResult connected = device_.Connect(); !connected.Ok)
-        return Ended(device_.UserCancelled() ? FirmwareCancelledText() : connected.Text);
+        return device_.UserCancelled() ? CancelledKeepingAll(FirmwareCancelledText())
+                                       : Ended(connected.Text);
     if (FamilyOffers(family_, &FamilyTraits::FirmwareWithoutConfiguration))
         return TransferOnly(*file);
 
@@ -174,7 +191,7 @@ FirmwareOutcome FirmwareRun::Run() {
     listener_.ConfigurationKept();
     // A Cancel during the read ends the upgrade: nothing has been sent that changes the
     // device, and no question may lead to sending it.
-    if (device_.UserCancelled()) return Ended(FirmwareCancelledText());
+    if (device_.UserCancelled()) return CancelledKeepingAll(FirmwareCancelledText());
     if (read.Ok) return UpgradeKeepingConfiguration(*file);
 
     listener_.Tell(read.Text);

@@ -39,6 +39,12 @@ struct StepResult {
     std::string Text;  // the failure's text
 };
 
+// The transfer's result: a failure also says where it left the device, as far as the link
+// could tell (Unknown when it could not).
+struct TransferResult : StepResult {
+    FirmwareDeviceState State = FirmwareDeviceState::Unknown;
+};
+
 // What the sequence does to the device, its files and the document, each step when it needs it.
 class FirmwareDevice {
 public:
@@ -54,7 +60,7 @@ public:
     virtual std::string CheckFile(const std::string& fileName, bool ymodem) = 0;
     virtual StepResult DeleteConfiguration() = 0;
     // The transfer.
-    virtual StepResult Upgrade(const std::string& fileName) = 0;
+    virtual TransferResult Upgrade(const std::string& fileName) = 0;
     virtual StepResult WriteConfiguration() = 0;
     // The text is the validation's.
     virtual StepResult Validate() = 0;
@@ -87,11 +93,16 @@ struct FirmwareOutcome {
     // The configuration page comes next: the document holds a configuration to check and
     // write (the user reads the message there).
     bool GoToConfiguration = false;
+    // The message is shown as an error: a failure, or a Cancel that left the device in its
+    // boot loader, in a state not known, or possibly without its configuration. A success is
+    // not one, nor is a Cancel after which the device keeps its firmware and its configuration
+    // (nothing sent that changes it, or its old firmware still running).
+    bool ShownAsError = false;
 };
 
 // A Cancel before anything that changes the device was sent ends the upgrade at once with
 // FirmwareCancelledText(), no further question asked; a Cancel later ends it with the text of
-// the step it stopped, which says where the device is left.
+// the step it stopped, which says where the device is left (and whether that is an error).
 FirmwareOutcome RunFirmwareUpgrade(int family, FirmwareDevice& device, FirmwareListener& listener);
 
 // What an upgrade cancelled before anything that changes the device was sent ends with.

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "app/logic/workflows/DocumentStep.h"
+#include "link/FirmwareFile.h"
+#include "link/ZelInterface.h"
 #include "model/ZelConfigXml.h"
 
 namespace zel {
@@ -60,8 +62,15 @@ StepResult FirmwareUpgrade::DeleteConfiguration() {
     return Step([this] { return document_.DeleteSysConfig(); });
 }
 
-StepResult FirmwareUpgrade::Upgrade(const std::string& fileName) {
-    return Step([&] { return document_.UpgradeFirmware(fileName); });
+TransferResult FirmwareUpgrade::Upgrade(const std::string& fileName) {
+    TransferResult result{Step([&] { return document_.UpgradeFirmware(fileName); })};
+    // The link says where its failure left the device; a failure it did not account for
+    // stays Unknown.
+    if (!result.Ok && document_.DeviceInterface) {
+        if (const auto state = document_.DeviceInterface->FirmwareStateLeft())
+            result.State = *state;
+    }
+    return result;
 }
 
 StepResult FirmwareUpgrade::WriteConfiguration() {

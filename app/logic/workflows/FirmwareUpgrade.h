@@ -36,7 +36,7 @@ private:
     void SetDeviceType(const std::string& deviceType) override;
     std::string CheckFile(const std::string& fileName, bool ymodem) override;
     StepResult DeleteConfiguration() override;
-    StepResult Upgrade(const std::string& fileName) override;
+    TransferResult Upgrade(const std::string& fileName) override;
     StepResult WriteConfiguration() override;
     StepResult Validate() override;
     bool UserCancelled() override { return Cancelled(); }

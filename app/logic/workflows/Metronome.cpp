@@ -38,6 +38,7 @@ void Metronome::Fire() {
     ++stepsRunning_;
     step();
     --stepsRunning_;
+    ++stepsDone_;
     if (running_ && generation == generation_) timer_->Arm(period_);
 }
 

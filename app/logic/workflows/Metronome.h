@@ -45,6 +45,8 @@ public:
     bool Running() const { return running_; }
     bool Paused() const { return paused_; }
     bool InStep() const { return stepsRunning_ > 0; }
+    // Steps finished since the worker was made, over every start.
+    unsigned long long StepsDone() const { return stepsDone_; }
     std::chrono::milliseconds Period() const { return period_; }
     const StepTimer& Timer() const { return *timer_; }
 
@@ -57,6 +59,7 @@ private:
     bool running_ = false;
     bool paused_ = false;
     int stepsRunning_ = 0;  // a step that starts its worker anew may see the next one nested
+    unsigned long long stepsDone_ = 0;
     // Counts starts, so a step during which the worker was stopped and started again leaves
     // the new start's timer alone.
     unsigned long long generation_ = 0;

@@ -58,7 +58,7 @@ bool TerminalSession::OpenPort(int port, int baud, int mode) {
         // The page was left while the device had not answered yet: the user's doing, not
         // the device's. The close that follows ends the pass-through the device may have
         // taken.
-        listener_.Error(Text("INTERNAL_COM_OPEN_LEFT"));
+        listener_.Notice(Text("INTERNAL_COM_OPEN_LEFT"));
     } else {
         listener_.Error(document->LastError);
     }

@@ -25,6 +25,8 @@ public:
     // Bytes the device sent, as they came.
     virtual void Received(const std::string& bytes) = 0;
     virtual void Error(const std::string& text) = 0;
+    // What the user's own doing ended, the device left as it should be: no error.
+    virtual void Notice(const std::string& text) = 0;
     virtual void PortOpened() = 0;
     // The pass-through closed: no port chosen.
     virtual void PortClosed() = 0;

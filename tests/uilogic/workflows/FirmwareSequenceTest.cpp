@@ -31,8 +31,10 @@ struct Script {
     bool writesBack = true;
     bool typeKnown = true;
     bool valid = true;
-    // The device step ("connect", "read", "delete") during which the user cancels.
+    // The device step ("connect", "read", "delete", "upgrade") during which the user cancels.
     std::string cancelledAt;
+    // Where a failed upgrade leaves the device.
+    zel::FirmwareDeviceState upgradeState = zel::FirmwareDeviceState::OldFirmware;
 };
 
 // The device's steps and the user's answers as a script: each call is logged, each answer comes
@@ -105,10 +107,11 @@ public:
         CancelIn("delete");
         return Result(true, "");
     }
-    zel::StepResult Upgrade(const std::string& file) override {
+    zel::TransferResult Upgrade(const std::string& file) override {
         log.push_back("upgrade " + file);
         reports.push_back("upgrade");
-        return Result(script.upgrades, "link lost");
+        CancelIn("upgrade");
+        return {Result(script.upgrades, "link lost"), script.upgradeState};
     }
     zel::StepResult WriteConfiguration() override {
         log.push_back("write");
@@ -328,6 +331,71 @@ TEST_P(FirmwareSequence, StepsAndOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FirmwareSequence, ::testing::ValuesIn(kCases),
                          zel::test::PrintedName());
+
+// The box of the outcome is an error's unless the upgrade succeeded or the user cancelled it
+// and the device keeps its firmware and its configuration.
+TEST(FirmwareSequenceBox, IsAnErrorUnlessTheDeviceKeepsItsFirmwareAndConfiguration) {
+    using State = zel::FirmwareDeviceState;
+    const auto cancelledInUpgrade = [](const char* type, const char* file, State state) {
+        return With([=](Script& s) {
+            s.readType = type;
+            s.firmware = file;
+            s.upgrades = false;
+            s.cancelledAt = "upgrade";
+            s.upgradeState = state;
+        });
+    };
+    const struct {
+        const char* name;
+        int family;
+        Script script;
+        bool error;
+    } cases[] = {
+        {"a success", 1, With([](Script& s) {
+             s.readType = "ZEL93III";
+             s.firmware = "fw.bin";
+         }),
+         false},
+        {"a failure", 4, With([](Script& s) { s.upgrades = false; }), true},
+        {"a failure leaving the old firmware", 1, With([](Script& s) {
+             s.readType = "ZEL93III";
+             s.firmware = "fw.bin";
+             s.upgrades = false;
+         }),
+         true},
+        {"cancelled while connecting", 1, With([](Script& s) { s.cancelledAt = "connect"; }),
+         false},
+        {"cancelled during the read", 1, With([](Script& s) { s.cancelledAt = "read"; }), false},
+        {"cancelled during the delete", 1, With([](Script& s) { s.cancelledAt = "delete"; }), true},
+        {"cancelled before anything changed", 1,
+         cancelledInUpgrade("ZEL93III", "fw.bin", State::Untouched), false},
+        {"cancelled with the old firmware running", 1,
+         cancelledInUpgrade("ZEL93III", "fw.bin", State::OldFirmware), false},
+        {"cancelled in the boot loader", 1,
+         cancelledInUpgrade("ZEL93III", "fw.bin", State::BootLoader), true},
+        {"cancelled in a state not known", 1,
+         cancelledInUpgrade("ZEL93III", "fw.bin", State::Unknown), true},
+        {"family 4 cancelled with the old firmware running", 4,
+         cancelledInUpgrade("", "fw.bin", State::OldFirmware), false},
+        {"family 4 cancelled once it waits for the firmware", 4,
+         cancelledInUpgrade("", "fw.bin", State::BootLoader), true},
+        {"cancelled after the configuration was deleted", 1,
+         cancelledInUpgrade("ZEL93II", "fw.hex", State::OldFirmware), true},
+        {"cancelled without a configuration read", 1, With([](Script& s) {
+             s.reads = false;
+             s.upgrades = false;
+             s.cancelledAt = "upgrade";
+         }),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedSteps steps(c.script);
+        const zel::FirmwareOutcome outcome = steps.Run(c.family);
+        EXPECT_TRUE(outcome.Ran);
+        EXPECT_EQ(outcome.ShownAsError, c.error) << outcome.Message;
+    }
+}
 
 // Before the wait page the station's name is cleared and the items given up (a read comes);
 // what a read or the safety copy left counts as kept; every transfer is reported with its end.

@@ -1,14 +1,17 @@
 // The firmware upgrade as a workflow without a window, against the family 1 simulator in
 // memory: a ZEL-93 III takes a binary image by Ymodem after a safety copy, the user's Cancel
-// of the first question connects nothing, a cancel during the transfer stops it, and a failed
-// connect stops the upgrade before any transfer.
+// of the first question connects nothing, a cancel during the transfer stops it, a cancel at
+// each step before the firmware moves finds nothing shown as moving and ends with where the
+// device is left, and a failed connect stops the upgrade before any transfer.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/logic/workflows/FirmwareUpgrade.h"
@@ -16,6 +19,7 @@
 #include "link/ZelInterface.h"
 #include "model/Globals.h"
 #include "platform/MessageText.h"
+#include "tests/sim/Family1Sim.h"
 #include "tests/sim/TempFolder.h"
 #include "tests/uilogic/DeviceWorkflowBench.h"
 #include "tests/uilogic/StartedOperation.h"
@@ -55,14 +59,35 @@ std::string Image() {
     return image;
 }
 
-TEST(FirmwareUpgrade, AZel93IIITakesABinaryImageAfterASafetyCopy) {
+// The bench's device, the image as FW.BIN, the user's answers, and the upgrade over `link`.
+struct UpgradeBench {
+    explicit UpgradeBench(ChosenLink link = WorkflowBench::Cable())
+        : dialogs(folder),
+          upgrade(bench.doc, CurrentDeviceType, ProgramXml, std::move(link),
+                  StartedOperation(bench.cancelFlag)) {
+        folder.Write("FW.BIN", Image());
+    }
+
+    // `pump` runs whenever a link of the upgrade waits (where the user's clicks come).
+    void OnPump(std::function<void(TZelInterface&)> pump) {
+        DeviceSideHooks hooks = GetDeviceSideHooks();
+        hooks.PrepareLink = [prepare = hooks.PrepareLink, pump](TZelInterface& link) {
+            prepare(link);
+            link.SetPump([&link, pump] { pump(link); });
+        };
+        SetDeviceSideHooks(std::move(hooks));
+    }
+
     WorkflowBench bench;
     TempFolder folder;
+    Dialogs dialogs;
+    FirmwareUpgrade upgrade;
+};
+
+TEST(FirmwareUpgrade, AZel93IIITakesABinaryImageAfterASafetyCopy) {
+    UpgradeBench run;
+    auto& [bench, folder, dialogs, upgrade] = run;
     const std::string image = Image();
-    folder.Write("FW.BIN", image);
-    Dialogs dialogs(folder);
-    FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
-                            StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(outcome.Ran);
     EXPECT_TRUE(outcome.Succeeded) << outcome.Message;
@@ -84,14 +109,10 @@ TEST(FirmwareUpgrade, AZel93IIITakesABinaryImageAfterASafetyCopy) {
 }
 
 TEST(FirmwareUpgrade, CancelOnTheFirstQuestionConnectsNothing) {
-    WorkflowBench bench;
-    TempFolder folder;
-    folder.Write("FW.BIN", Image());
-    Dialogs dialogs(folder);
+    UpgradeBench run;
+    auto& [bench, folder, dialogs, upgrade] = run;
     dialogs.agree = false;
     const std::size_t frames = bench.device.Received().size();
-    FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
-                            StartedOperation(bench.cancelFlag));
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_FALSE(outcome.Ran);
     EXPECT_TRUE(dialogs.Log.empty());
@@ -100,29 +121,19 @@ TEST(FirmwareUpgrade, CancelOnTheFirstQuestionConnectsNothing) {
 }
 
 TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
-    WorkflowBench bench;
-    TempFolder folder;
+    UpgradeBench run;
+    auto& [bench, folder, dialogs, upgrade] = run;
     const std::string image = Image();
-    folder.Write("FW.BIN", image);
-    Dialogs dialogs(folder);
-    FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Cable(),
-                            StartedOperation(bench.cancelFlag));
     bool transferring = false;
     dialogs.At = "transfer";
     dialogs.Action = [&transferring] { transferring = true; };
     // The user's Cancel once 8 KB of the image are out: the link pumps between blocks.
     int sent = 0;
-    DeviceSideHooks hooks = GetDeviceSideHooks();
-    hooks.PrepareLink = [prepare = hooks.PrepareLink, &transferring, &sent,
-                         &upgrade](TZelInterface& link) {
-        prepare(link);
-        link.SetPump([&link, &transferring, &sent, &upgrade] {
-            if (!transferring) return;
-            sent = link.GetBytesTransferred();
-            if (sent >= 8 * 1024) upgrade.Cancel();
-        });
-    };
-    SetDeviceSideHooks(std::move(hooks));
+    run.OnPump([&transferring, &sent, &upgrade](TZelInterface& link) {
+        if (!transferring) return;
+        sent = link.GetBytesTransferred();
+        if (sent >= 8 * 1024) upgrade.Cancel();
+    });
 
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(upgrade.Cancelled());
@@ -142,13 +153,87 @@ TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
     EXPECT_FALSE(bench.doc.DeviceInterface);
 }
 
+// The user's Cancel while the device is silent at a step of the transfer, the progress
+// counters still holding what the configuration read counted when the transfer begins. The
+// upgrade starts them from zero, so nothing shows as moving before the firmware does; the
+// outcome says where the device is left, and only a device that keeps its firmware is told
+// of without an error.
+TEST(FirmwareUpgrade, ACancelAtAStepOfTheTransferSaysWhereTheDeviceIs) {
+    using Loader = sim::Family1BootLoader;
+    const std::string cancelled = "FIRMWARE_UPGRADE_CANCELLED\n";
+    const std::string escape = "\x1b";
+    const struct {
+        const char* step;
+        std::function<void(sim::Family1Sim&)> knob;  // where the device stops answering
+        std::function<bool(sim::Family1Sim&)> reached;
+        std::string state;
+        std::string commands;  // what the boot loader heard
+        bool error;
+    } rows[] = {
+        {"BREAK", [](auto& d) { d.GetFaults().silentCodes[1] = 1; },
+         [](auto& d) { return d.Count(1) > 0; }, "FIRMWARE_STATE_UNTOUCHED", "", false},
+        {"CLEAR CODE LOADER SECURITY", [](auto& d) { d.GetFaults().silentCodes[117] = 1; },
+         [](auto& d) { return d.Count(117) > 0; }, "FIRMWARE_STATE_UNTOUCHED", "", false},
+        {"UPGRADE FIRMWARE", [](auto& d) { d.GetFaults().silentCodes[128] = 1; },
+         [](auto& d) { return d.Count(128) > 0; }, "FIRMWARE_STATE_OLD_FIRMWARE", "", false},
+        {"GOTO BOOT LOADER",
+         [](auto& d) {
+             d.BootLoader().GetFaults().upgradeFirmware = Loader::Reply::Refused;
+             d.GetFaults().silentCodes[136] = 1;
+         },
+         [](auto& d) { return d.Count(136) > 0; }, "FIRMWARE_STATE_OLD_FIRMWARE", "", false},
+        {"ERASE",
+         [](auto& d) {
+             d.BootLoader().GetFaults().upgradeFirmware = Loader::Reply::Refused;
+             d.BootLoader().GetFaults().erase = Loader::Reply::Silent;
+         },
+         [](auto& d) { return d.BootLoader().Commands() == "1"; }, "FIRMWARE_STATE_UNKNOWN",
+         "1" + escape + "3", true},
+        {"HEX FILE UPLOAD",
+         [](auto& d) {
+             d.BootLoader().GetFaults().upgradeFirmware = Loader::Reply::Refused;
+             d.BootLoader().GetFaults().uploadStart = Loader::Reply::Silent;
+         },
+         [](auto& d) { return d.BootLoader().Commands() == "12"; }, "FIRMWARE_STATE_BOOT_LOADER",
+         "123", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        UpgradeBench run;
+        auto& [bench, folder, dialogs, upgrade] = run;
+        row.knob(bench.device);
+        int countedAtStart = 0;
+        bool transferring = false;
+        dialogs.At = "transfer";
+        dialogs.Action = [&] {
+            transferring = true;
+            countedAtStart = bench.doc.GetBytesTransferred();
+        };
+        // What the window's progress would read while the device is silent, and the Cancel.
+        std::optional<std::pair<int, int>> shown;
+        run.OnPump([&](TZelInterface& /*link*/) {
+            if (!transferring || shown || !row.reached(bench.device)) return;
+            shown.emplace(bench.doc.GetBytesTransferred(), bench.doc.GetBytesTotal());
+            upgrade.Cancel();
+        });
+
+        const FirmwareOutcome outcome = upgrade.Run(dialogs);
+        EXPECT_GT(countedAtStart, 0);  // the read's count, when the transfer began
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(*shown, (std::pair<int, int>{0, 0}));
+        EXPECT_TRUE(outcome.Ran);
+        EXPECT_FALSE(outcome.Succeeded);
+        EXPECT_EQ(outcome.Message, cancelled + row.state);
+        EXPECT_EQ(outcome.ShownAsError, row.error);
+        EXPECT_EQ(bench.device.BootLoader().Commands(), row.commands);
+        EXPECT_EQ(bench.device.BootLoader().FirmwareInstalls(), 0);
+        EXPECT_FALSE(bench.doc.DeviceInterface);
+    }
+}
+
 TEST(FirmwareUpgrade, AFailedConnectStopsBeforeAnyTransfer) {
-    WorkflowBench bench;
-    TempFolder folder;
-    folder.Write("FW.BIN", Image());
-    Dialogs dialogs(folder);
-    FirmwareUpgrade upgrade(bench.doc, CurrentDeviceType, ProgramXml, WorkflowBench::Unreachable(),
-                            StartedOperation(bench.cancelFlag));
+    UpgradeBench run(WorkflowBench::Unreachable());
+    auto& [bench, folder, dialogs, upgrade] = run;
     const FirmwareOutcome outcome = upgrade.Run(dialogs);
     EXPECT_TRUE(outcome.Ran);
     EXPECT_FALSE(outcome.Succeeded);

@@ -48,6 +48,7 @@ TEST_F(MetronomeTest, TheNextStepComesOnePeriodAfterTheLastReturned) {
     EXPECT_TRUE(timer->Armed());
     timer->Fire();
     EXPECT_EQ(steps, 2);
+    EXPECT_EQ(metronome->StepsDone(), 2u);
     EXPECT_EQ(timer->delays, std::vector<milliseconds>(3, milliseconds(2500)));
 }
 
@@ -62,6 +63,8 @@ TEST_F(MetronomeTest, APausedWorkerKeepsItsRhythmButSkipsItsSteps) {
     metronome->Resume();
     timer->Fire();
     EXPECT_EQ(steps, 1);
+    // Skipped steps are not done.
+    EXPECT_EQ(metronome->StepsDone(), 1u);
     EXPECT_TRUE(metronome->Running());
 }
 

@@ -28,6 +28,7 @@ class RecordedTerminal final : public TerminalListener {
 public:
     void Received(const std::string& bytes) override { received.push_back(bytes); }
     void Error(const std::string& text) override { events.push_back("error " + text); }
+    void Notice(const std::string& text) override { events.push_back("notice " + text); }
     void PortOpened() override { events.push_back("opened"); }
     void PortClosed() override { events.push_back("closed"); }
 
