@@ -102,7 +102,8 @@ void TMainForm::FillSystemParameterLists() {
     const zel::UnsavedChanges::Rebuild rebuild(unsaved_, ConfigXml);
     for (zel::ParameterGroupPage* page : ParameterPages()) page->ResetModels();
     if (ConfigXml == nullptr) return;
-    zel::SystemParameterBuild build = zel::BuildSystemParameters(*ConfigXml, CurrentDeviceType);
+    zel::SystemParameterBuild build =
+        zel::BuildSystemParameters(*ConfigXml, CurrentDeviceType, ProgramXml);
     if (!build.Rebuilt) return;
     const std::string removed = zel::InstallSystemParameters(*ConfigXml, build);
     for (zel::ParameterGroupPage* page : ParameterPages()) page->ShowLists(build);

@@ -52,12 +52,13 @@ bool QtEditingView::EditSensor(TZelSensor& sensor, bool& readParameters) {
 }
 
 bool QtEditingView::EditCalculation(TZelCalculation& calculation) {
-    return Run<TCalculationForm>(Document(), window_.Mask(), calculation);
+    return Run<TCalculationForm>(Document(), window_.Mask(), window_.Catalogue(), calculation);
 }
 
 EditingView::AveragingEdit QtEditingView::EditAveraging(TZelCalculation& calculation) {
     const Seams& seams = window_.UiSeams();
-    TCalculationMiddleForm dialog(window_.Widget(), seams, Document(), window_.Mask(), calculation);
+    TCalculationMiddleForm dialog(window_.Widget(), seams, Document(), window_.Mask(),
+                                  window_.Catalogue(), calculation);
     AveragingEdit edit;
     edit.Accepted = seams.Dialogs->Run(dialog);
     edit.Removed = dialog.Removed();
@@ -66,7 +67,8 @@ EditingView::AveragingEdit QtEditingView::EditAveraging(TZelCalculation& calcula
 
 bool QtEditingView::EditAnalogSettings(const std::string& label, TZelSensor& sensor,
                                        TZelInternalOutput& output) {
-    return Run<TAnalogSettingsForm>(Document(), window_.Mask(), label, sensor, output);
+    return Run<TAnalogSettingsForm>(Document(), window_.Mask(), window_.Catalogue(), label, sensor,
+                                    output);
 }
 
 bool QtEditingView::EditDataOutput(TZelActuator& dataOutput) {
@@ -75,13 +77,14 @@ bool QtEditingView::EditDataOutput(TZelActuator& dataOutput) {
 
 bool QtEditingView::EditAnalogOutput(const std::string& label, TZelActuatorOutput& output,
                                      TZelActuator& dataOutput) {
-    return Run<TAnalogOutputForm>(Document(), window_.Mask(), label, output, dataOutput);
+    return Run<TAnalogOutputForm>(Document(), window_.Mask(), window_.Catalogue(), label, output,
+                                  dataOutput);
 }
 
 bool QtEditingView::EditIdSettings(const std::string& label, bool isSensor, TZelXmlNode& owner,
                                    TZelInternalOutput& output) {
-    return Run<TIDSettingsForm>(Document(), window_.Mask(), label, isSensor, owner, output,
-                                window_.CanLog());
+    return Run<TIDSettingsForm>(Document(), window_.Mask(), window_.Catalogue(), label, isSensor,
+                                owner, output, window_.CanLog());
 }
 
 bool QtEditingView::EditAlarm(const std::string& label, bool isSensor, TZelXmlNode& owner,
@@ -89,16 +92,17 @@ bool QtEditingView::EditAlarm(const std::string& label, bool isSensor, TZelXmlNo
     // The SMS column follows the alarm step as the menu's last update left it.
     const AlarmConditions conditions{window_.CanLog(),
                                      pages_.Config.StepOffered(WizardStep::AlarmHandlingBTN)};
-    return Run<TAlarmForm>(Document(), window_.Mask(), label, isSensor, owner, output, conditions);
+    return Run<TAlarmForm>(Document(), window_.Mask(), window_.Catalogue(), label, isSensor, owner,
+                           output, conditions);
 }
 
 bool QtEditingView::EditParameter(TZelParameter& parameter, TZelXmlNode* definitions) {
     // The device may repeat the value in its answers (the system records of family 2).
-    const TZelConfigXml* document = window_.Document();
+    const TZelConfigXml& document = Document();
     const bool repeated =
-        document != nullptr &&
-        zel::FamilyOffers(document->DeviceFamily, &zel::FamilyTraits::TextsRepeatedInAnswers);
-    return Run<TParameterForm>(parameter, definitions, repeated);
+        zel::FamilyOffers(document.DeviceFamily, &zel::FamilyTraits::TextsRepeatedInAnswers);
+    return Run<TParameterForm>(document, window_.Mask(), window_.Catalogue(), parameter,
+                               definitions, repeated);
 }
 
 bool QtEditingView::TakeSnapshot(int level) {

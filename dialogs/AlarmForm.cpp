@@ -11,9 +11,9 @@
 using zel::AlarmEditor;
 
 TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
-                       const TZelDeviceMask* mask, std::string rowText, bool isSensor,
-                       TZelXmlNode& item, TZelInternalOutput& output,
-                       zel::AlarmConditions conditions)
+                       const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+                       std::string rowText, bool isSensor, TZelXmlNode& item,
+                       TZelInternalOutput& output, zel::AlarmConditions conditions)
     : ItemDialog(parent, seams, "ALARM_LBL", "ALARM_SETTINGS_SCR"),
       AlarmPulsLowLowCB(MakeCheckBox("AlarmPulsLowLowCB", zel::NoCaptionKey)),
       AlarmPulsLowCB(MakeCheckBox("AlarmPulsLowCB", zel::NoCaptionKey)),
@@ -37,7 +37,7 @@ TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& 
       AlarmLogQCB(MakeCheckBox("AlarmLogQCB", zel::NoCaptionKey)),
       AlarmBoundaryCB(MakeCheckBox("AlarmBoundaryCB", zel::NoCaptionKey)),
       AlarmDigitalCB(MakeCheckBox("AlarmDigitalCB", zel::NoCaptionKey)),
-      editor_(document, mask, item, isSensor, output, conditions) {
+      editor_(document, mask, catalogue, item, isSensor, output, conditions) {
     LayOut();
     ShowEditor();
     SetTitleSuffix(std::move(rowText));

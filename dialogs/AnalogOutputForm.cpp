@@ -12,8 +12,8 @@
 
 TAnalogOutputForm::TAnalogOutputForm(QWidget* parent, const zel::Seams& seams,
                                      const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                     std::string rowText, TZelActuatorOutput& output,
-                                     const TZelActuator& actuator)
+                                     const TZelProgramXml* catalogue, std::string rowText,
+                                     TZelActuatorOutput& output, const TZelActuator& actuator)
     : ItemDialog(parent, seams, "ANALOG_OUTPUT_LBL", "ANALOG_OUTPUT_SCR"),
       OutputLBL(MakeLabel("OutputLBL", "OUTPUT")),
       TerminalCB(Make<QComboBox>("TerminalCB", OutputLBL)),
@@ -22,7 +22,7 @@ TAnalogOutputForm::TAnalogOutputForm(QWidget* parent, const zel::Seams& seams,
       MinRangeEdit(Make<QLineEdit>("MinRangeEdit", MinRangeLBL)),
       MaxRangeLBL(MakeLabel("MaxRangeLBL", "MAX")),
       MaxRangeEdit(Make<QLineEdit>("MaxRangeEdit", MaxRangeLBL)),
-      editor_(document, mask, output, actuator) {
+      editor_(document, mask, catalogue, output, actuator) {
     auto* grid = new QGridLayout;
     grid->addWidget(OutputLBL, 0, 0);
     grid->addWidget(TerminalCB, 0, 1, 1, 3);

@@ -16,8 +16,8 @@
 
 TAnalogSettingsForm::TAnalogSettingsForm(QWidget* parent, const zel::Seams& seams,
                                          const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                         std::string rowText, TZelSensor& sensor,
-                                         const TZelInternalOutput& output)
+                                         const TZelProgramXml* catalogue, std::string rowText,
+                                         TZelSensor& sensor, const TZelInternalOutput& output)
     : ItemDialog(parent, seams, "ANALOG_SETTINGS_LBL", "ANALOG_SETTINGS_SCR"),
       TerminalLBL(MakeLabel("TerminalLBL", "INPUT")),
       TerminalCB(Make<QComboBox>("TerminalCB", TerminalLBL)),
@@ -36,7 +36,7 @@ TAnalogSettingsForm::TAnalogSettingsForm(QWidget* parent, const zel::Seams& seam
       rowText_(std::move(rowText)),
       sensor_(sensor),
       outputId_(output.Id),
-      editor_(document, mask, sensor, output.Id) {
+      editor_(document, mask, catalogue, sensor, output.Id) {
     LayOut();
     ShowEditor();
     SetTitleSuffix(rowText_);

@@ -8,11 +8,11 @@
 
 TCalculationForm::TCalculationForm(QWidget* parent, const zel::Seams& seams,
                                    const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                   TZelCalculation& calculation)
+                                   const TZelProgramXml* catalogue, TZelCalculation& calculation)
     : ItemDialog(parent, seams, "CALCULATION_LBL", "ADV_CALCULATION_SCR"),
       InputsList(Make<zel::KeyValueList>("InputsList")),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
-      editor_(document, mask, calculation) {
+      editor_(document, mask, catalogue, calculation) {
     InputsList->SetColumnKeys("INPUTS", "PARAMETERS");
     ParametersList->SetColumnKeys("ATTRIBUTES", "VALUE");
     InputsList->setMinimumSize(585, 121);

@@ -9,6 +9,7 @@
 class TZelCalculation;
 class TZelConfigXml;
 class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 class KeyValueList;
@@ -17,10 +18,11 @@ class KeyValueList;
 class TCalculationForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document` and `mask`: the configuration the calculation belongs to (or is made for) and
-    // its device mask.
+    // `document`, `mask` and `catalogue`: the configuration the calculation belongs to (or is
+    // made for), its device mask and the catalogue, which the checks run against.
     TCalculationForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
-                     const TZelDeviceMask* mask, TZelCalculation& calculation);
+                     const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+                     TZelCalculation& calculation);
 
 protected:
     zel::AcceptResult TryAccept() override;

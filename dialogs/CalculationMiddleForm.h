@@ -13,6 +13,7 @@ class QListWidgetItem;
 class TZelCalculation;
 class TZelConfigXml;
 class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 class KeyValueList;
@@ -21,9 +22,11 @@ class KeyValueList;
 class TCalculationMiddleForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document` and `mask`: the configuration the calculation belongs to and its device mask.
+    // `document`, `mask` and `catalogue`: the configuration the calculation belongs to, its
+    // device mask and the catalogue, which the checks run against.
     TCalculationMiddleForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
-                           const TZelDeviceMask* mask, TZelCalculation& calculation);
+                           const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+                           TZelCalculation& calculation);
 
     bool Removed() const { return editor_.Removed(); }
 

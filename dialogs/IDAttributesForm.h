@@ -11,8 +11,11 @@
 #include "dialogs/ItemDialog.h"
 #include "dialogs/logic/ParameterListEditor.h"
 
+class TZelConfigXml;
+class TZelDeviceMask;
 class TZelInternalOutput;
 class TZelInternalOutputDriver;
+class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
@@ -22,10 +25,14 @@ class KeyValueList;
 class TIDAttributesForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `outputDefinitions`: head of the chain of output definitions that should hold the
-    // output's id. Without one the output's parameters stay as they are and the list is empty.
+    // `document`, `mask` and `catalogue`: the configuration the output belongs to, its device
+    // mask and the catalogue, which the parameters' checks run against. `outputDefinitions`:
+    // head of the chain of output definitions that should hold the output's id. Without one
+    // the output's parameters stay as they are and the list is empty.
     TIDAttributesForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
-                      TZelXmlNode* outputDefinitions, TZelInternalOutput& output);
+                      const TZelConfigXml& document, const TZelDeviceMask* mask,
+                      const TZelProgramXml* catalogue, TZelXmlNode* outputDefinitions,
+                      TZelInternalOutput& output);
 
     const TZelInternalOutputDriver* OutputDefinition() const { return outputDefinition_; }
 

@@ -14,9 +14,9 @@
 #include "ui/QtText.h"
 
 TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
-                                 const TZelDeviceMask* mask, std::string rowText, bool isSensor,
-                                 TZelXmlNode& item, TZelInternalOutput& output,
-                                 bool loggingAvailable)
+                                 const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+                                 std::string rowText, bool isSensor, TZelXmlNode& item,
+                                 TZelInternalOutput& output, bool loggingAvailable)
     : ItemDialog(parent, seams, "ID_SETTINGS_LBL", "ID_SETTINGS_SCR"),
       TagNameLBL(MakeLabel("TagNameLBL", "TAG_NAME")),
       TagNameEdit(Make<QLineEdit>("TagNameEdit", TagNameLBL)),
@@ -45,7 +45,7 @@ TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, TZelC
       ValueOffsetEdit(Make<QLineEdit>("ValueOffsetEdit", ValueOffsetLBL)),
       LogParameterCB(MakeCheckBox("LogParameterCB", "LOG_PARAMETER")),
       AttributesButton(MakeButton("AttributesButton", "ATTRIBUTES")),
-      editor_(document, mask, item, isSensor, output, loggingAvailable),
+      editor_(document, mask, catalogue, item, isSensor, output, loggingAvailable),
       rowText_(std::move(rowText)) {
     LayOut();
     ShowEditor();
@@ -160,7 +160,8 @@ void TIDSettingsForm::AlarmRateTimeCBChange() {
 }
 
 void TIDSettingsForm::AttributesButtonClick() {
-    TIDAttributesForm attributes(this, UiSeams(), rowText_, editor_.OutputDefinitions(),
+    TIDAttributesForm attributes(this, UiSeams(), rowText_, editor_.Document(), editor_.Mask(),
+                                 editor_.Catalogue(), editor_.OutputDefinitions(),
                                  editor_.Output());
     UiSeams().Dialogs->Run(attributes);
 }

@@ -17,18 +17,20 @@ class QLineEdit;
 class QPushButton;
 class TZelConfigXml;
 class TZelDeviceMask;
+class TZelProgramXml;
 class TZelInternalOutput;
 class TZelXmlNode;
 
 class TIDSettingsForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document` and `mask`: the configuration the tag belongs to and its device mask;
-    // `rowText`: the tag's text in the caption; `loggingAvailable`: whether the configuration
-    // can store logged data, as the window knows it.
+    // `document`, `mask` and `catalogue`: the configuration the tag belongs to, its device mask
+    // and the catalogue, which the checks run against; `rowText`: the tag's text in the caption;
+    // `loggingAvailable`: whether the configuration can store logged data, as the window knows it.
     TIDSettingsForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
-                    const TZelDeviceMask* mask, std::string rowText, bool isSensor,
-                    TZelXmlNode& item, TZelInternalOutput& output, bool loggingAvailable);
+                    const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+                    std::string rowText, bool isSensor, TZelXmlNode& item,
+                    TZelInternalOutput& output, bool loggingAvailable);
 
 protected:
     zel::AcceptResult TryAccept() override;

@@ -7,11 +7,11 @@
 
 TInternalInputForm::TInternalInputForm(QWidget* parent, const zel::Seams& seams,
                                        const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                       TZelInternalInput& input, TZelXmlNode* definitions,
-                                       const TZelCalculation* owner)
+                                       const TZelProgramXml* catalogue, TZelInternalInput& input,
+                                       TZelXmlNode* definitions, const TZelCalculation* owner)
     : ItemDialog(parent, seams, "INPUT", "INTERNAL_INPUT_SCR"),
       InputCB(Make<QComboBox>("InputCB")),
-      picker_(document, mask, input, definitions, owner) {
+      picker_(document, mask, catalogue, input, definitions, owner) {
     InputCB->setMinimumWidth(337);
     InputCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Body()->addWidget(InputCB);

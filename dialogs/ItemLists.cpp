@@ -48,7 +48,8 @@ void ShowInputList(ItemDialog& dialog, KeyValueList& list, InputListEditor& edit
 bool ParametersListDblClick(ItemDialog& dialog, KeyValueList& list, ParameterListEditor& editor,
                             int row) {
     return EditRow(dialog, list, editor, row, [&](TZelParameter& copy) {
-        return std::make_unique<TParameterForm>(&dialog, dialog.UiSeams(), copy,
+        return std::make_unique<TParameterForm>(&dialog, dialog.UiSeams(), editor.Document(),
+                                                editor.Mask(), editor.Catalogue(), copy,
                                                 editor.DefinitionChain());
     });
 }
@@ -56,8 +57,8 @@ bool ParametersListDblClick(ItemDialog& dialog, KeyValueList& list, ParameterLis
 bool InputsListDblClick(ItemDialog& dialog, KeyValueList& list, InputListEditor& editor, int row) {
     return EditRow(dialog, list, editor, row, [&](TZelInternalInput& copy) {
         return std::make_unique<TInternalInputForm>(&dialog, dialog.UiSeams(), editor.Document(),
-                                                    editor.Mask(), copy, editor.DefinitionChain(),
-                                                    editor.Owner());
+                                                    editor.Mask(), editor.Catalogue(), copy,
+                                                    editor.DefinitionChain(), editor.Owner());
     });
 }
 

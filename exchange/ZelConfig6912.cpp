@@ -13,6 +13,7 @@
 #include "link/Zel6912Interface.h"
 #include "model/DocumentDeviceMask.h"
 #include "model/FamilyTraits.h"
+#include "model/ValidationPass.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
@@ -135,8 +136,10 @@ namespace {
 
 // The rate a direct link follows the device to: the document's "BD" checked against its
 // definition under "SYSCFG" of the mask, the number after the first '=' of the check's text.
-// 0 when the parameter or its definitions are missing or the check fails.
-int NewLineRate6912(TZelConfigXml& document, const TZelDeviceMask& mask) {
+// 0 when the parameter or its definitions are missing or the check fails. The check runs
+// against `mask` and `catalogue`, whatever the window's current ones are.
+int NewLineRate6912(TZelConfigXml& document, const TZelDeviceMask& mask,
+                    const TZelProgramXml* catalogue) {
     const TZelDeviceParameter* groupDefinition = mask.FindParameter(kConfigGroup6912);
     if (groupDefinition == nullptr || !groupDefinition->Parameters) return 0;
     if (!document.Parameters) return 0;
@@ -146,6 +149,7 @@ int NewLineRate6912(TZelConfigXml& document, const TZelDeviceMask& mask) {
         if (rate == nullptr) return 0;
         bool ok = true;
         std::string text;
+        const ValidationPass pass(document, &mask, catalogue);
         rate->Validate(ok, text, nullptr, groupDefinition->Parameters->Child.get(), false);
         const std::size_t equals = text.find('=');
         if (!ok || equals == std::string::npos) return 0;
@@ -172,7 +176,7 @@ bool WriteConfiguration6912(TZelConfigXml& document, const TZelProgramXml* catal
         return false;
     }
     const bool direct = link.LinkKind == TZelInterface::kLinkSerial;
-    const int rate = direct ? NewLineRate6912(document, *mask) : 0;
+    const int rate = direct ? NewLineRate6912(document, *mask, catalogue) : 0;
     if (direct && rate <= 0) {
         link.LogText("Configuration does not fit the device", "no usable baud rate");
         return false;

@@ -6,8 +6,9 @@
 // kept up to date as the checks fill in actuators' types and rates, and the list is walked
 // again only when such a change can move the answer. A change made anywhere else (an editor
 // setting a rate while the pass runs) is counted by the actuator's fields
-// (model/ScheduleField.h): the answer kept from before it is worked out again. Outside a scope
-// each question walks the list.
+// (model/ScheduleField.h), and so is a change of the list: an actuator added to it (or the list
+// read), or one destroyed, as one removed from it is. The answer kept from before such a change
+// is worked out again. Outside a scope each question walks the list.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,8 +54,8 @@ void ScheduleFieldsChanged(const TZelActuator& actuator, const ScheduleFields& b
 std::size_t ScheduleWalkCount();
 
 // Keeps the base of `document`'s actuators for the checks run until the scope ends (scopes
-// nest). The document's actuator list itself (which actuators it holds, in which order) does
-// not change meanwhile.
+// nest). Code that reorders the list, or links an actuator into it, by hand rather than through
+// TZelActuators::Add counts the change itself (CountScheduleChange).
 class ActuatorScheduleScope {
 public:
     explicit ActuatorScheduleScope(const TZelConfigXml& document);

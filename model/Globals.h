@@ -19,9 +19,9 @@ namespace zel {
 
 // The model's one fallback on the three globals above. An operation names the document, the
 // device mask and the catalogue it works with (a zel::ValidationPass, a
-// zel::WorkingDocumentScope, the parameters of ValidateAll and of the device side); an item
-// built, read or checked outside every such operation (at start-up, by the file load, by an
-// editor of the window) follows the window's current ones, as these return them.
+// zel::WorkingDocumentScope, the parameters of ValidateAll and of the device side, the pass
+// an editor opens for each check); an item built, read or checked outside every such operation
+// (at start-up, by the file load) follows the window's current ones, as these return them.
 const TZelConfigXml* FallbackDocument();
 TZelDeviceMask* FallbackDeviceMask();
 TZelProgramXml* FallbackCatalogue();

@@ -27,8 +27,8 @@ std::string MissingOf(const TZelProgramXml* catalogue, const TZelDeviceMask* mas
 
 }  // namespace
 
-ValidationPass::ValidationPass(const TZelConfigXml& document, TZelDeviceMask* mask,
-                               TZelProgramXml* catalogue)
+ValidationPass::ValidationPass(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                               const TZelProgramXml* catalogue)
     : document_(document),
       working_(document),
       index_(document),
@@ -42,11 +42,11 @@ ValidationPass::ValidationPass(const TZelConfigXml& document, TZelDeviceMask* ma
 
 ValidationPass::~ValidationPass() { innermostPass = previous_; }
 
-TZelDeviceMask* WorkingDeviceMask() {
+const TZelDeviceMask* WorkingDeviceMask() {
     return innermostPass != nullptr ? innermostPass->Mask() : FallbackDeviceMask();
 }
 
-TZelProgramXml* WorkingCatalogue() {
+const TZelProgramXml* WorkingCatalogue() {
     return innermostPass != nullptr ? innermostPass->Catalogue() : FallbackCatalogue();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // One run of checks over a configuration document against a device mask and a catalogue (a
-// whole-document validation, the rows of a page, the wizard of the configuration menu). The
-// pass names its document as the working document, keeps one index of it and one schedule of
-// its data outputs' rates, in that order, and names the mask and the catalogue that every item
-// checked meanwhile is checked against, however deep inside the check it is.
+// whole-document validation, the rows of a page, the wizard of the configuration menu, a
+// dialog's check of its item, the rate check of a device write). The pass names its document as
+// the working document, keeps one index of it and one schedule of its data outputs' rates, in
+// that order, and names the mask and the catalogue that every item checked meanwhile is checked
+// against, however deep inside the check it is.
 
 #include <functional>
 #include <string>
@@ -21,14 +22,15 @@ namespace zel {
 class ValidationPass {
 public:
     // `mask` and `catalogue` may be null: the checks then find them missing.
-    ValidationPass(const TZelConfigXml& document, TZelDeviceMask* mask, TZelProgramXml* catalogue);
+    ValidationPass(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                   const TZelProgramXml* catalogue);
     ~ValidationPass();
     ValidationPass(const ValidationPass&) = delete;
     ValidationPass& operator=(const ValidationPass&) = delete;
 
     const TZelConfigXml& Document() const { return document_; }
-    TZelDeviceMask* Mask() const { return mask_; }
-    TZelProgramXml* Catalogue() const { return catalogue_; }
+    const TZelDeviceMask* Mask() const { return mask_; }
+    const TZelProgramXml* Catalogue() const { return catalogue_; }
     // What of the catalogue is missing (MissingCatalogueList below), found once for the pass.
     const std::string& MissingCatalogue() const { return missing_; }
 
@@ -39,16 +41,16 @@ private:
     WorkingDocumentScope working_;
     DocumentIndexScope index_;
     ActuatorScheduleScope schedule_;
-    TZelDeviceMask* mask_;
-    TZelProgramXml* catalogue_;
+    const TZelDeviceMask* mask_;
+    const TZelProgramXml* catalogue_;
     std::string missing_;
     const ValidationPass* previous_;
 };
 
 // The device mask and the catalogue of the innermost pass on this thread; outside every pass,
 // the model's fallback (model/Globals.h).
-TZelDeviceMask* WorkingDeviceMask();
-TZelProgramXml* WorkingCatalogue();
+const TZelDeviceMask* WorkingDeviceMask();
+const TZelProgramXml* WorkingCatalogue();
 
 }  // namespace zel
 

@@ -1,5 +1,6 @@
 #include "model/ZelActuator.h"
 
+#include "model/ScheduleField.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelAttributeTable.h"
 #include "model/ZelInternalInputs.h"
@@ -19,7 +20,9 @@ const zel::ItemAttribute<TZelActuator> kActuatorAttributes[] = {
 
 TZelActuator::TZelActuator() : TZelDriverItem("actuator") {}
 
-TZelActuator::~TZelActuator() = default;
+// A data output that leaves its list is destroyed (removed, or its list or document replaced):
+// the rates the others run on may move, as with a change of its fields.
+TZelActuator::~TZelActuator() { zel::CountScheduleChange(); }
 
 std::unique_ptr<TZelXmlNode> TZelActuator::CreateNew() const {
     return std::make_unique<TZelActuator>();

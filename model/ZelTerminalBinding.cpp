@@ -51,7 +51,7 @@ bool TZelTerminalBinding::CheckTerminal(bool& Ok, std::string& Text, bool* Fixed
                                         TZelTerminal*& terminal) {
     if (Fixed != nullptr && definition.OffersChoice()) *Fixed = false;
     TerminalName.clear();
-    TZelDeviceMask* mask = zel::WorkingDeviceMask();
+    const TZelDeviceMask* mask = zel::WorkingDeviceMask();
     type = mask != nullptr ? mask->FindTerminalType(TerminalType) : nullptr;
     if (type == nullptr || type->FirstTerminal() == nullptr) {
         zel::FailWith(Ok, Text, MissingSetting("TERMINAL_TYPE", TerminalType), &definition);

@@ -10,6 +10,7 @@ TZelXmlContainer::TZelXmlContainer(std::string tag, std::string labelKey)
 void TZelXmlContainer::Read(const zel::XmlNode& element) {
     TZelXmlNode::Read(element);
     Child = ReadChildren(CreateItem(), element, 0);
+    ItemsChanged();
 }
 
 zel::XmlNode TZelXmlContainer::Write(zel::XmlDocument& document, zel::XmlNode parent) const {

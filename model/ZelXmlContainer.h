@@ -32,6 +32,9 @@ public:
 
 protected:
     TZelXmlContainer(std::string tag, std::string labelKey);
+    // The list's items were replaced (a read) or one was added; the base does nothing. A list
+    // whose membership others keep answers about overrides it.
+    virtual void ItemsChanged() {}
     // Clears the items' marks too.
     void ClearChildrenUsed() override;
 
@@ -51,7 +54,9 @@ public:
     zel::ChainRange<Item> Items() const { return zel::ChainRange<Item>(Child.get()); }
     // Appends an item at the end of the list and returns it.
     Item* Add(std::unique_ptr<Item> item) {
-        return static_cast<Item*>(Append(Child, std::move(item)));
+        auto* added = static_cast<Item*>(Append(Child, std::move(item)));
+        ItemsChanged();
+        return added;
     }
 
 protected:

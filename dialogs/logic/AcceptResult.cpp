@@ -15,7 +15,7 @@ AcceptResult AcceptResult::FromCheck(CheckOutcome outcome, std::string_view driv
     return outcome.Ok ? Accepted() : Failed(std::move(outcome.Text), driverId);
 }
 
-CheckOutcome RunCheck(TZelXmlNode& item, TZelXmlNode* definitions) {
+CheckOutcome RunCheck(const ValidationPass& /*pass*/, TZelXmlNode& item, TZelXmlNode* definitions) {
     CheckOutcome outcome;
     item.Validate(outcome.Ok, outcome.Text, nullptr, definitions, false);
     return outcome;

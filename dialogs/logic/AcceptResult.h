@@ -11,18 +11,30 @@ class TZelXmlNode;
 
 namespace zel {
 
-// An item's own check against its definitions, as the dialogs run it (no use tracked).
+class ValidationPass;
+
+// What an item's check said.
 struct CheckOutcome {
     bool Ok = false;
     std::string Text;  // the display row on success, what is wrong otherwise
 };
-CheckOutcome RunCheck(TZelXmlNode& item, TZelXmlNode* definitions);
 
-// The check of an item with its lists (ValidateTree), its own outputs replaced by `outputs`
-// (none when null) for the check and put back afterwards, whatever happens.
+// An item's own check against its definitions, as the dialogs run it (no use tracked), in
+// `pass`: the validation pass the caller holds open for it, whose mask and catalogue the check
+// reads (never the window's). An editor opens one for each check with what it was handed,
+//
+//     RunCheck(ValidationPass(document, mask, catalogue), item, definitions)
+//
+// (the pass lives until the end of the statement); a row builder passes the one it holds for
+// all its rows.
+CheckOutcome RunCheck(const ValidationPass& pass, TZelXmlNode& item, TZelXmlNode* definitions);
+
+// The check of an item with its lists (ValidateTree), in `pass` as above, its own outputs
+// replaced by `outputs` (none when null) for the check and put back afterwards, whatever
+// happens.
 template <class Item>
-CheckOutcome RunCheckWithOutputs(Item& item, TZelXmlNode* definitions,
-                                 decltype(Item::Outputs) outputs) {
+CheckOutcome RunCheckWithOutputs(const ValidationPass& /*pass*/, Item& item,
+                                 TZelXmlNode* definitions, decltype(Item::Outputs) outputs) {
     struct PutBack {
         Item& item;
         decltype(item.Outputs) outputs;
@@ -37,8 +49,9 @@ CheckOutcome RunCheckWithOutputs(Item& item, TZelXmlNode* definitions,
 // The same with the outputs left out: the item dialogs edit the item's own rules, parameters
 // and inputs; its outputs have pages of their own.
 template <class Item>
-CheckOutcome RunCheckWithoutOutputs(Item& item, TZelXmlNode* definitions) {
-    return RunCheckWithOutputs(item, definitions, nullptr);
+CheckOutcome RunCheckWithoutOutputs(const ValidationPass& pass, Item& item,
+                                    TZelXmlNode* definitions) {
+    return RunCheckWithOutputs(pass, item, definitions, nullptr);
 }
 
 struct AcceptResult {

@@ -7,6 +7,7 @@
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TagItems.h"
 #include "model/FamilyTraits.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarm.h"
 #include "model/ZelAlarmDriver.h"
@@ -53,9 +54,13 @@ void MoveToFront(std::unique_ptr<TZelXmlNode>& head, TZelXmlNode* node) {
 
 }  // namespace
 
-AlarmEditor::AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask, TZelXmlNode& item,
-                         bool isSensor, TZelInternalOutput& output, AlarmConditions conditions)
-    : document_(document), mask_(mask), reference_(TagReference(isSensor, item, output)) {
+AlarmEditor::AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
+                         const TZelProgramXml* catalogue, TZelXmlNode& item, bool isSensor,
+                         TZelInternalOutput& output, AlarmConditions conditions)
+    : document_(document),
+      mask_(mask),
+      catalogue_(catalogue),
+      reference_(TagReference(isSensor, item, output)) {
     const FamilyTraits& family = TraitsOfFamily(document_.DeviceFamily);
     const bool levels = family.LevelAlarms;
 
@@ -212,8 +217,11 @@ AcceptResult AlarmEditor::Accept() {
         return AcceptResult::Accepted();
     }
     CheckOutcome outcome;
-    alarm.ValidateTree(outcome.Ok, outcome.Text, nullptr,
-                       mask_ != nullptr ? mask_->FirstAlarmDriver() : nullptr, false);
+    {
+        const ValidationPass pass(document_, mask_, catalogue_);
+        alarm.ValidateTree(outcome.Ok, outcome.Text, nullptr,
+                           mask_ != nullptr ? mask_->FirstAlarmDriver() : nullptr, false);
+    }
     if (!outcome.Ok) return AcceptResult::Failed(std::move(outcome.Text), alarm.Driver);
 
     if (Boxes[Sms].Checked) {

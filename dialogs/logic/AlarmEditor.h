@@ -24,6 +24,7 @@ class TZelAlarm;
 class TZelConfigXml;
 class TZelDeviceMask;
 class TZelInternalOutput;
+class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
@@ -66,8 +67,10 @@ public:
     };
 
     // `item`: the sensor (`isSensor`) or calculation of `document` that owns `output`.
-    AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask, TZelXmlNode& item,
-                bool isSensor, TZelInternalOutput& output, AlarmConditions conditions);
+    // The alarm is checked against `mask` and `catalogue`.
+    AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
+                const TZelProgramXml* catalogue, TZelXmlNode& item, bool isSensor,
+                TZelInternalOutput& output, AlarmConditions conditions);
 
     std::array<BoxView, BoxCount> Boxes;
     std::array<EditView, EditCount> Edits;
@@ -89,6 +92,7 @@ private:
 
     TZelConfigXml& document_;
     const TZelDeviceMask* mask_;
+    const TZelProgramXml* catalogue_;
     std::string reference_;
     TZelAlarm* alarm_ = nullptr;
     bool removed_ = false;

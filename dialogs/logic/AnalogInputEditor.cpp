@@ -6,6 +6,7 @@
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TerminalChoices.h"
 #include "model/FamilyTraits.h"
+#include "model/ValidationPass.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelSensor.h"
@@ -34,9 +35,13 @@ AnalogInput FindAnalogInput(const TZelDeviceMask* mask, TZelSensor& sensor,
 }
 
 AnalogSettingsEditor::AnalogSettingsEditor(const TZelConfigXml& document,
-                                           const TZelDeviceMask* mask, TZelSensor& sensor,
+                                           const TZelDeviceMask* mask,
+                                           const TZelProgramXml* catalogue, TZelSensor& sensor,
                                            const std::string& outputId)
-    : analog_(FindAnalogInput(mask, sensor, outputId)) {
+    : document_(document),
+      mask_(mask),
+      catalogue_(catalogue),
+      analog_(FindAnalogInput(mask, sensor, outputId)) {
     if (!Found()) return;
     const TZelSensorInput& input = *analog_.Input;
     const TZelSensorInputDriver& definition = *analog_.Definition;
@@ -124,7 +129,8 @@ AcceptResult AnalogSettingsEditor::Accept(const std::string& minText, const std:
     input.MaxRange = range.Max;
     input.InitialValue = initial.AsFloat();
     input.AutoCalibration = autoCalibration;
-    return AcceptResult::FromCheck(RunCheck(input, analog_.Driver->Inputs->Child.get()));
+    return AcceptResult::FromCheck(RunCheck(ValidationPass(document_, mask_, catalogue_), input,
+                                            analog_.Driver->Inputs->Child.get()));
 }
 
 AnalogRangeEditor::AnalogRangeEditor(const TZelDeviceMask* mask, TZelSensor& sensor,

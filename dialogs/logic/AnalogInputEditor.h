@@ -5,7 +5,8 @@
 // auto-calibration; the range dialog (TAnalogParameterRangeForm) derives the range from two
 // measured points.
 //
-// Both editors borrow the document's device mask and the sensor for the dialog's life.
+// Both editors borrow the document's device mask and the sensor for the dialog's life; the
+// settings editor also the document and the catalogue its check runs against.
 
 #include <string>
 
@@ -15,6 +16,7 @@
 
 class TZelConfigXml;
 class TZelDeviceMask;
+class TZelProgramXml;
 class TZelSensor;
 class TZelSensorDriver;
 class TZelSensorInput;
@@ -40,7 +42,8 @@ class AnalogSettingsEditor {
 public:
     // `document`: the configuration the sensor belongs to (its family).
     AnalogSettingsEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                         TZelSensor& sensor, const std::string& outputId);
+                         const TZelProgramXml* catalogue, TZelSensor& sensor,
+                         const std::string& outputId);
 
     // False when the sensor has no such analog input: the lists stay empty and OK fails.
     bool Found() const { return analog_.Found(); }
@@ -82,6 +85,9 @@ public:
 private:
     void TerminalChanged();
 
+    const TZelConfigXml& document_;
+    const TZelDeviceMask* mask_;
+    const TZelProgramXml* catalogue_;
     AnalogInput analog_;
     const TZelTerminalType* type_ = nullptr;
     ParameterRange kept_;  // the range the input held when the user last saw it confirmed

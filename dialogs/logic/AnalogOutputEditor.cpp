@@ -5,6 +5,7 @@
 #include "dialogs/logic/AnalogRange.h"
 #include "dialogs/logic/NumberText.h"
 #include "dialogs/logic/TerminalChoices.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutput.h"
@@ -29,8 +30,12 @@ const TZelActuatorOutputDriver* ServingDefinition(const TZelActuatorDriver* driv
 }  // namespace
 
 AnalogOutputEditor::AnalogOutputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                       TZelActuatorOutput& output, const TZelActuator& actuator)
-    : output_(output),
+                                       const TZelProgramXml* catalogue, TZelActuatorOutput& output,
+                                       const TZelActuator& actuator)
+    : document_(document),
+      mask_(mask),
+      catalogue_(catalogue),
+      output_(output),
       driver_(mask != nullptr ? mask->FindActuatorDriver(actuator.Driver) : nullptr),
       serving_(ServingDefinition(driver_, output.Id)) {
     MinText = NumberText(output.MinRange);
@@ -60,7 +65,8 @@ AcceptResult AnalogOutputEditor::Accept(const std::string& minText, const std::s
     output_.MinRange = range.Min;
     output_.MaxRange = range.Max;
     TZelXmlNode* definitions = serving_ != nullptr ? driver_->Outputs->Child.get() : nullptr;
-    return AcceptResult::FromCheck(RunCheck(output_, definitions));
+    return AcceptResult::FromCheck(
+        RunCheck(ValidationPass(document_, mask_, catalogue_), output_, definitions));
 }
 
 }  // namespace zel

@@ -19,14 +19,17 @@ class TZelActuatorOutput;
 class TZelActuatorOutputDriver;
 class TZelConfigXml;
 class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 
 class AnalogOutputEditor {
 public:
-    // `document`: the configuration the actuator belongs to (its fitted option board).
+    // `document`: the configuration the actuator belongs to (its fitted option board); the
+    // output is checked against it, `mask` and `catalogue`.
     AnalogOutputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                       TZelActuatorOutput& output, const TZelActuator& actuator);
+                       const TZelProgramXml* catalogue, TZelActuatorOutput& output,
+                       const TZelActuator& actuator);
 
     // Null when the driver is missing or defines nothing for this output.
     const TZelActuatorOutputDriver* Serving() const { return serving_; }
@@ -42,6 +45,9 @@ public:
     AcceptResult Accept(const std::string& minText, const std::string& maxText);
 
 private:
+    const TZelConfigXml& document_;
+    const TZelDeviceMask* mask_;
+    const TZelProgramXml* catalogue_;
     TZelActuatorOutput& output_;
     const TZelActuatorDriver* driver_ = nullptr;
     const TZelActuatorOutputDriver* serving_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "dialogs/logic/KeyValueRows.h"
 #include "dialogs/logic/WorkingCopy.h"
+#include "model/ValidationPass.h"
 #include "model/ZelCalculation.h"
 #include "model/ZelCalculationDriver.h"
 #include "model/ZelCalculations.h"
@@ -30,15 +31,18 @@ std::string PairInputId(const TZelInternalOutput& output) {
 }  // namespace
 
 AveragingOutputsEditor::AveragingOutputsEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
+                                               const TZelProgramXml* catalogue,
                                                TZelCalculation& calculation)
     : document_(document),
       mask_(mask),
+      catalogue_(catalogue),
       calculation_(calculation),
       driver_(mask != nullptr ? mask->FindCalculationDriver(calculation.Driver) : nullptr) {
     if (driver_ == nullptr || FirstListItem(driver_->Parameters.get()) == nullptr) {
         calculation.Parameters.reset();
     } else {
-        Parameters.emplace(ParameterListEditor::For(calculation, driver_));
+        Parameters.emplace(
+            ParameterListEditor::For(document, mask, catalogue, calculation, driver_));
         Parameters->FillParametersList();
     }
     if (!calculation.Inputs) calculation.Inputs = std::make_unique<TZelInternalInputs>();
@@ -60,7 +64,9 @@ TZelInternalInput* AveragingOutputsEditor::PairInput(int row) const {
 
 std::string AveragingOutputsEditor::InputSuffix(TZelInternalInput* input) const {
     if (input == nullptr) return {};
-    return "; " + TextAfterFirstEquals(RunCheck(*input, InputDefinitions()).Text);
+    return "; " + TextAfterFirstEquals(RunCheck(ValidationPass(document_, mask_, catalogue_),
+                                                *input, InputDefinitions())
+                                           .Text);
 }
 
 std::string AveragingOutputsEditor::RowText(int row) const {
@@ -85,7 +91,7 @@ void AveragingOutputsEditor::FillOutputList() {
             output->Assign(*stored);
         else
             output->SetFromDriver(definition);
-        RunCheck(*output, &definition);
+        RunCheck(ValidationPass(document_, mask_, catalogue_), *output, &definition);
         outputs_.push_back(std::move(output));
         rows_.push_back({{}, stored != nullptr, false});
     }
@@ -123,7 +129,11 @@ AveragingOutputsEditor::Toggle AveragingOutputsEditor::SetChecked(int row, bool 
                 TZelXmlNode::FindById(InputDefinitions(), PairInputId(output)));
             if (definition == nullptr) return {false, {}, false};
             auto input = std::make_unique<TZelInternalInput>();
-            input->SetFromDriver(*definition);
+            {
+                // The first output the definition accepts, judged with the editor's mask.
+                const ValidationPass pass(document_, mask_, catalogue_);
+                input->SetFromDriver(*definition);
+            }
             TZelXmlNode::InsertSorted(calculation_.Inputs->Child, std::move(input));
             toggle.PickSource = true;
         }
@@ -174,8 +184,10 @@ void AveragingOutputsEditor::RefreshPairTexts(int pair) {
 AcceptResult AveragingOutputsEditor::Accept() {
     TZelXmlNode* drivers = mask_ != nullptr ? mask_->FirstCalculationDriver() : nullptr;
     if (rows_.empty())
-        return AcceptResult::FromCheck(RunCheckWithoutOutputs(calculation_, drivers),
-                                       calculation_.Driver);
+        return AcceptResult::FromCheck(
+            RunCheckWithoutOutputs(ValidationPass(document_, mask_, catalogue_), calculation_,
+                                   drivers),
+            calculation_.Driver);
     calculation_.Outputs->Child.reset();
     bool anyChecked = false;
     for (std::size_t row = 0; row < rows_.size(); ++row) {
@@ -191,8 +203,9 @@ AcceptResult AveragingOutputsEditor::Accept() {
         removed_ = true;
         return AcceptResult::Accepted();
     }
-    AcceptResult result =
-        AcceptResult::FromCheck(RunCheckWithoutOutputs(calculation_, drivers), calculation_.Driver);
+    AcceptResult result = AcceptResult::FromCheck(
+        RunCheckWithoutOutputs(ValidationPass(document_, mask_, catalogue_), calculation_, drivers),
+        calculation_.Driver);
     if (!result.IsAccepted()) FillOutputList();
     return result;
 }

@@ -8,8 +8,8 @@
 //
 // Input changes and the removal of references to an unticked output (from data outputs and
 // alarms) take effect at once; the caller's snapshot undoes them. The editor borrows the
-// document the calculation belongs to, the document's device mask and the calculation for the
-// dialog's life.
+// document the calculation belongs to, the document's device mask, the catalogue (the checks
+// run against these three) and the calculation for the dialog's life.
 
 #include <memory>
 #include <optional>
@@ -25,6 +25,7 @@ class TZelConfigXml;
 class TZelDeviceMask;
 class TZelInternalInput;
 class TZelInternalOutput;
+class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
@@ -38,7 +39,7 @@ struct AveragingRow {
 class AveragingOutputsEditor {
 public:
     AveragingOutputsEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
-                           TZelCalculation& calculation);
+                           const TZelProgramXml* catalogue, TZelCalculation& calculation);
     ~AveragingOutputsEditor();
 
     const std::vector<AveragingRow>& Rows() const { return rows_; }
@@ -62,6 +63,7 @@ public:
     // Where the picker finds the outputs a source may be.
     const TZelConfigXml& Document() const { return document_; }
     const TZelDeviceMask* Mask() const { return mask_; }
+    const TZelProgramXml* Catalogue() const { return catalogue_; }
     // Stores a picked source back into the pair's input and refreshes the pair's texts.
     void StoreSource(int row, const TZelInternalInput& copy);
 
@@ -81,6 +83,7 @@ private:
 
     TZelConfigXml& document_;
     const TZelDeviceMask* mask_;
+    const TZelProgramXml* catalogue_;
     TZelCalculation& calculation_;
     const TZelCalculationDriver* driver_;
     std::vector<AveragingRow> rows_;

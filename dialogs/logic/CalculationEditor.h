@@ -4,8 +4,8 @@
 // output they accept, others are dropped), its parameters, and OK checking the calculation
 // with its outputs left out.
 //
-// The editor borrows the document the calculation belongs to, the document's device mask and
-// the calculation for the dialog's life.
+// The editor borrows the document the calculation belongs to, the document's device mask, the
+// catalogue (the checks run against these three) and the calculation for the dialog's life.
 
 #include <optional>
 
@@ -17,13 +17,14 @@ class TZelCalculation;
 class TZelCalculationDriver;
 class TZelConfigXml;
 class TZelDeviceMask;
+class TZelProgramXml;
 
 namespace zel {
 
 class CalculationEditor {
 public:
     CalculationEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                      TZelCalculation& calculation);
+                      const TZelProgramXml* catalogue, TZelCalculation& calculation);
 
     // The calculation's driver in the device mask; null when missing.
     const TZelCalculationDriver* Driver() const { return driver_; }
@@ -36,7 +37,9 @@ public:
     AcceptResult Accept();
 
 private:
+    const TZelConfigXml& document_;
     const TZelDeviceMask* mask_;
+    const TZelProgramXml* catalogue_;
     TZelCalculation& calculation_;
     const TZelCalculationDriver* driver_;
 };

@@ -3,6 +3,7 @@
 #include "dialogs/logic/TerminalChoices.h"
 #include "dialogs/logic/TextLimits.h"
 #include "model/FamilyTraits.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutput.h"
@@ -37,9 +38,11 @@ DataOutputEditor::DataOutputEditor(const TZelConfigXml& document, const TZelDevi
       AlarmRate(
           RateEditor::Units(FamilyOffers(document.DeviceFamily, &FamilyTraits::AlarmRateMayBeNone)),
           dataOutput.AlarmInterval),
-      Inputs(InputListEditor::ForDataOutput(document, mask, dataOutput,
+      Inputs(InputListEditor::ForDataOutput(document, mask, catalogue, dataOutput,
                                             DataOutputDriverOf(mask, dataOutput))),
+      document_(document),
       mask_(mask),
+      catalogue_(catalogue),
       dataOutput_(dataOutput),
       driver_(DataOutputDriverOf(mask, dataOutput)) {
     CodeSize = document.CodeSize;
@@ -93,7 +96,8 @@ DataOutputEditor::DataOutputEditor(const TZelConfigXml& document, const TZelDevi
     if (FirstListItem(driver_->Parameters.get()) == nullptr) {
         dataOutput.Parameters.reset();
     } else {
-        Parameters.emplace(ParameterListEditor::For(dataOutput, driver_));
+        Parameters.emplace(
+            ParameterListEditor::For(document, mask, catalogue, dataOutput, driver_));
         Parameters->FillParametersList();
     }
 }
@@ -143,7 +147,10 @@ AcceptResult DataOutputEditor::Accept(const std::string& codeText) {
 
     TZelXmlNode* drivers = mask_ != nullptr ? mask_->FirstActuatorDriver() : nullptr;
     CheckOutcome outcome;
-    dataOutput_.ValidateTree(outcome.Ok, outcome.Text, nullptr, drivers, false);
+    {
+        const ValidationPass pass(document_, mask_, catalogue_);
+        dataOutput_.ValidateTree(outcome.Ok, outcome.Text, nullptr, drivers, false);
+    }
     return AcceptResult::FromCheck(std::move(outcome), dataOutput_.Driver);
 }
 

@@ -74,7 +74,9 @@ public:
 private:
     void TerminalChanged();
 
+    const TZelConfigXml& document_;
     const TZelDeviceMask* mask_;
+    const TZelProgramXml* catalogue_;
     TZelActuator& dataOutput_;
     const TZelActuatorDriver* driver_;
     const TZelActuatorOutputDriver* outputDefinition_ = nullptr;

@@ -9,6 +9,7 @@
 #include "dialogs/logic/TagItems.h"
 #include "dialogs/logic/TextLimits.h"
 #include "model/FamilyTraits.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuators.h"
 #include "model/ZelCalculation.h"
 #include "model/ZelCalculationDriver.h"
@@ -82,14 +83,15 @@ std::string FirstCharacter(const std::string& text) {
 }  // namespace
 
 IdSettingsEditor::IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
-                                   TZelXmlNode& item, bool isSensor, TZelInternalOutput& output,
-                                   bool loggingAvailable)
+                                   const TZelProgramXml* catalogue, TZelXmlNode& item,
+                                   bool isSensor, TZelInternalOutput& output, bool loggingAvailable)
     : NormalRate(UnitsFor(document, NormalRateMayBeNone(document)),
                  StoredNormalRate(item, isSensor)),
       AlarmRate(UnitsFor(document, TraitsOfFamily(document.DeviceFamily).AlarmRateMayBeNone),
                 StoredAlarmRate(item, isSensor)),
       document_(document),
       mask_(mask),
+      catalogue_(catalogue),
       item_(item),
       isSensor_(isSensor),
       output_(output),
@@ -235,7 +237,8 @@ AcceptResult IdSettingsEditor::Accept() {
         output_.LowBoundary = low.AsFloat();
         output_.HighBoundary = high.AsFloat();
     }
-    CheckOutcome outcome = RunCheck(output_, outputDefinitions_);
+    CheckOutcome outcome =
+        RunCheck(ValidationPass(document_, mask_, catalogue_), output_, outputDefinitions_);
     if (!outcome.Ok) return AcceptResult::Failed(std::move(outcome.Text), driverId_);
 
     double normal = 0;
@@ -283,10 +286,13 @@ AcceptResult IdSettingsEditor::Accept() {
     if (mask_ != nullptr)
         drivers = isSensor_ ? static_cast<TZelXmlNode*>(mask_->FirstSensorDriver())
                             : mask_->FirstCalculationDriver();
-    outcome =
-        isSensor_
-            ? RunCheckWithOutputs(static_cast<TZelSensor&>(item_), drivers, std::move(alone))
-            : RunCheckWithOutputs(static_cast<TZelCalculation&>(item_), drivers, std::move(alone));
+    {
+        const ValidationPass pass(document_, mask_, catalogue_);
+        outcome = isSensor_ ? RunCheckWithOutputs(pass, static_cast<TZelSensor&>(item_), drivers,
+                                                  std::move(alone))
+                            : RunCheckWithOutputs(pass, static_cast<TZelCalculation&>(item_),
+                                                  drivers, std::move(alone));
+    }
     if (!outcome.Ok) return AcceptResult::Failed(std::move(outcome.Text), driverId_);
 
     if (Logged)

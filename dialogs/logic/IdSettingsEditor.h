@@ -3,15 +3,16 @@
 // tag (name, code, unit, output id, decimals, factor and offset or boundaries where the family
 // has them), the rates of its sensor or averaging calculation, and whether it is logged.
 //
-//     zel::IdSettingsEditor editor(document, mask, sensor, true, output, loggingAvailable);
+//     zel::IdSettingsEditor editor(document, mask, catalogue, sensor, true, output,
+//                                  loggingAvailable);
 //     ... the form shows the fields and writes the user's texts and choices back
 //     zel::AcceptResult ok = editor.Accept();
 //
 // Logging is membership of the tag in the document's "log" data output. Opening makes the tag
 // a member (the data output made when needed); OK takes it out again unless Logged is set,
 // and removes a "log" data output left without inputs. The caller's snapshot undoes what
-// opening did on Cancel. The editor borrows the document, its device mask, the item and the
-// output.
+// opening did on Cancel. The editor borrows the document, its device mask, the catalogue, the
+// item and the output.
 
 #include <string>
 
@@ -24,6 +25,7 @@ class TZelConfigXml;
 class TZelDeviceMask;
 class TZelInternalInput;
 class TZelInternalOutput;
+class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
@@ -31,8 +33,9 @@ namespace zel {
 class IdSettingsEditor {
 public:
     // `item`: the sensor (`isSensor`) or calculation of `document` that owns `output`.
-    IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask* mask, TZelXmlNode& item,
-                     bool isSensor, TZelInternalOutput& output, bool loggingAvailable);
+    IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
+                     const TZelProgramXml* catalogue, TZelXmlNode& item, bool isSensor,
+                     TZelInternalOutput& output, bool loggingAvailable);
 
     // Identification; the texts cut to their device fields (sizes in bytes, 0: no limit).
     std::string TagName;
@@ -74,6 +77,11 @@ public:
     bool AttributesShown = false;
     TZelXmlNode* OutputDefinitions() const { return outputDefinitions_; }
     TZelInternalOutput& Output() const { return output_; }
+    // What the attributes dialog checks the output's parameters against besides their
+    // definitions.
+    const TZelConfigXml& Document() const { return document_; }
+    const TZelDeviceMask* Mask() const { return mask_; }
+    const TZelProgramXml* Catalogue() const { return catalogue_; }
 
     // OK: the typed numbers read (one that is refused names its field and leaves the tag as
     // it was); the output's texts and numbers written and checked; then the rates, refused
@@ -88,6 +96,7 @@ private:
 
     TZelConfigXml& document_;
     const TZelDeviceMask* mask_;
+    const TZelProgramXml* catalogue_;
     TZelXmlNode& item_;
     bool isSensor_;
     TZelInternalOutput& output_;

@@ -6,6 +6,7 @@
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/CandidateOutputs.h"
 #include "dialogs/logic/WorkingCopy.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelCalculation.h"
@@ -17,11 +18,13 @@
 namespace zel {
 
 InputListEditor::InputListEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                                 const TZelProgramXml* catalogue,
                                  std::unique_ptr<TZelInternalInputs>& inputs,
                                  const TZelInternalInputDrivers* definitions,
                                  const TZelCalculation* owner, bool editable)
     : document_(document),
       mask_(mask),
+      catalogue_(catalogue),
       inputs_(inputs),
       definitions_(definitions),
       owner_(owner),
@@ -29,18 +32,25 @@ InputListEditor::InputListEditor(const TZelConfigXml& document, const TZelDevice
 
 InputListEditor InputListEditor::ForCalculation(const TZelConfigXml& document,
                                                 const TZelDeviceMask* mask,
+                                                const TZelProgramXml* catalogue,
                                                 TZelCalculation& calculation,
                                                 const TZelCalculationDriver* driver) {
-    return InputListEditor(document, mask, calculation.Inputs,
+    return InputListEditor(document, mask, catalogue, calculation.Inputs,
                            driver != nullptr ? driver->Inputs.get() : nullptr, &calculation, true);
 }
 
 InputListEditor InputListEditor::ForDataOutput(const TZelConfigXml& document,
-                                               const TZelDeviceMask* mask, TZelActuator& dataOutput,
+                                               const TZelDeviceMask* mask,
+                                               const TZelProgramXml* catalogue,
+                                               TZelActuator& dataOutput,
                                                const TZelActuatorDriver* driver) {
-    return InputListEditor(document, mask, dataOutput.Inputs,
+    return InputListEditor(document, mask, catalogue, dataOutput.Inputs,
                            driver != nullptr ? driver->Inputs.get() : nullptr, nullptr,
                            dataOutput.Type != "log");
+}
+
+CheckOutcome InputListEditor::Check(TZelInternalInput& input, TZelXmlNode* definitions) const {
+    return RunCheck(ValidationPass(document_, mask_, catalogue_), input, definitions);
 }
 
 TZelXmlNode* InputListEditor::DefinitionChain() const {
@@ -63,7 +73,7 @@ void InputListEditor::FillInputsList() {
         for (TZelInternalInput& kept : Chain<TZelInternalInput>(old)) {
             auto input = std::make_unique<TZelInternalInput>();
             input->Assign(kept);
-            const CheckOutcome outcome = RunCheck(*input, any);
+            const CheckOutcome outcome = Check(*input, any);
             if (!outcome.Ok && single) continue;
             rows_.push_back(RowFromText(outcome.Text));
             inputs_->Add(std::move(input));
@@ -74,12 +84,15 @@ void InputListEditor::FillInputsList() {
         auto input = std::make_unique<TZelInternalInput>();
         auto* kept =
             dynamic_cast<TZelInternalInput*>(TZelXmlNode::FindById(old.get(), definition.Id));
-        if (kept != nullptr)
+        if (kept != nullptr) {
             input->Assign(*kept);
-        else
+        } else {
+            // The first output the definition accepts, judged with the editor's mask.
+            const ValidationPass pass(document_, mask_, catalogue_);
             input->SetFromDriver(definition);
+        }
         // Checked against the definition itself, only for the text it shows.
-        rows_.push_back(RowFromText(RunCheck(*input, &definition).Text));
+        rows_.push_back(RowFromText(Check(*input, &definition).Text));
         inputs_->Add(std::move(input));
     }
 }
@@ -108,7 +121,7 @@ int InputListEditor::AddInput() {
     // One above every id of the chain, whatever their order.
     input->Id = std::to_string(rows_.empty() ? 1 : TZelXmlNode::MaxId(inputs_->Child.get()) + 1);
     TZelInternalInput* added = inputs_->Add(std::move(input));
-    RunCheck(*added, DefinitionChain());
+    Check(*added, DefinitionChain());
     rows_.push_back({added->Id, {}});
     return static_cast<int>(rows_.size()) - 1;
 }
@@ -134,7 +147,7 @@ void InputListEditor::Store(int row, TZelInternalInput& copy) {
     if (input == nullptr) return;
     input->Assign(copy);
     rows_[static_cast<std::size_t>(row)].Value =
-        TextAfterFirstEquals(RunCheck(copy, DefinitionChain()).Text);
+        TextAfterFirstEquals(Check(copy, DefinitionChain()).Text);
 }
 
 }  // namespace zel

@@ -12,15 +12,17 @@
 // output the definition accepts, or removes one (never the last).
 //
 //     zel::InputListEditor inputs =
-//         zel::InputListEditor::ForCalculation(document, mask, calculation, driver);
+//         zel::InputListEditor::ForCalculation(document, mask, catalogue, calculation, driver);
 //     inputs.FillInputsList();
 //
-// The editor borrows the document the item belongs to, its device mask, the item's input list,
-// the definitions and the owning calculation for the dialog's life.
+// The editor borrows the document the item belongs to, its device mask, the catalogue (the
+// checks run against these three), the item's input list, the definitions and the owning
+// calculation for the dialog's life.
 
 #include <memory>
 #include <vector>
 
+#include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
 
 class TZelActuator;
@@ -32,29 +34,31 @@ class TZelDeviceMask;
 class TZelInternalInput;
 class TZelInternalInputs;
 class TZelInternalInputDrivers;
+class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
 
 class InputListEditor {
 public:
-    // `document` and `mask`: where the outputs an input may take are found; `inputs`: the
-    // item's list field; `definitions`: the driver's input definitions (null: none, and the
-    // fill leaves the inputs alone); `owner`: the calculation that owns the inputs, or null;
-    // `editable`: false when the rows may not be edited.
+    // `document` and `mask`: where the outputs an input may take are found; with `catalogue`,
+    // what the inputs are checked against; `inputs`: the item's list field; `definitions`: the
+    // driver's input definitions (null: none, and the fill leaves the inputs alone); `owner`: the
+    // calculation that owns the inputs, or null; `editable`: false when the rows may not be edited.
     InputListEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                    std::unique_ptr<TZelInternalInputs>& inputs,
+                    const TZelProgramXml* catalogue, std::unique_ptr<TZelInternalInputs>& inputs,
                     const TZelInternalInputDrivers* definitions, const TZelCalculation* owner,
                     bool editable);
 
     // A calculation's inputs: it may not take its own first output.
     static InputListEditor ForCalculation(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                                          const TZelProgramXml* catalogue,
                                           TZelCalculation& calculation,
                                           const TZelCalculationDriver* driver);
     // A data output's inputs: not editable for the data output of type "log", whose inputs
     // are the logged tags.
     static InputListEditor ForDataOutput(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                         TZelActuator& dataOutput,
+                                         const TZelProgramXml* catalogue, TZelActuator& dataOutput,
                                          const TZelActuatorDriver* driver);
 
     // Rebuilds the item's chain (see above); each row shows the input's check text, whether it
@@ -81,6 +85,7 @@ public:
     // Where the outputs an input may take are found, for the picker of a row.
     const TZelConfigXml& Document() const { return document_; }
     const TZelDeviceMask* Mask() const { return mask_; }
+    const TZelProgramXml* Catalogue() const { return catalogue_; }
 
     // Head of the definitions chain the picker and the row checks use.
     TZelXmlNode* DefinitionChain() const;
@@ -92,9 +97,12 @@ public:
 
 private:
     TZelInternalInput* RowInput(int row) const;
+    // The check of `input` against `definitions` that its row shows.
+    CheckOutcome Check(TZelInternalInput& input, TZelXmlNode* definitions) const;
 
     const TZelConfigXml& document_;
     const TZelDeviceMask* mask_;
+    const TZelProgramXml* catalogue_;
     std::unique_ptr<TZelInternalInputs>& inputs_;
     const TZelInternalInputDrivers* definitions_;
     const TZelCalculation* owner_;

@@ -3,15 +3,16 @@
 #include <utility>
 
 #include "dialogs/logic/CandidateOutputs.h"
+#include "model/ValidationPass.h"
 #include "model/ZelInternalInput.h"
 #include "model/ZelInternalInputDriver.h"
 
 namespace zel {
 
 InternalInputPicker::InternalInputPicker(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                         TZelInternalInput& input, TZelXmlNode* definitions,
-                                         const TZelCalculation* owner)
-    : input_(input) {
+                                         const TZelProgramXml* catalogue, TZelInternalInput& input,
+                                         TZelXmlNode* definitions, const TZelCalculation* owner)
+    : document_(document), mask_(mask), catalogue_(catalogue), input_(input) {
     TZelXmlNode* found = TZelXmlNode::FindById(definitions, input.Id);
     if (found == nullptr) found = TZelXmlNode::FindById(definitions, "*");
     definition_ = dynamic_cast<TZelInternalInputDriver*>(found);
@@ -26,7 +27,8 @@ std::string InternalInputPicker::Label() const {
 AcceptResult InternalInputPicker::Accept() {
     if (!InputCB.HasSelection()) return AcceptResult::Refused();
     input_.Input = InputCB.SelectedKey();
-    return AcceptResult::FromCheck(RunCheck(input_, definition_));
+    return AcceptResult::FromCheck(
+        RunCheck(ValidationPass(document_, mask_, catalogue_), input_, definition_));
 }
 
 }  // namespace zel

@@ -13,18 +13,20 @@ class TZelConfigXml;
 class TZelDeviceMask;
 class TZelInternalInput;
 class TZelInternalInputDriver;
+class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
 
 class InternalInputPicker {
 public:
-    // The outputs offered are those of `document`, judged with `mask`. `definitions`: head of
-    // the driver's input-definition chain; `owner`: the calculation that owns the input, or
-    // null. The input and the definitions are borrowed for the picker's life.
+    // The outputs offered are those of `document`, judged with `mask`; the input is checked
+    // against these two and `catalogue`. `definitions`: head of the driver's input-definition
+    // chain; `owner`: the calculation that owns the input, or null. The document, the mask, the
+    // catalogue, the input and the definitions are borrowed for the picker's life.
     InternalInputPicker(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                        TZelInternalInput& input, TZelXmlNode* definitions,
-                        const TZelCalculation* owner);
+                        const TZelProgramXml* catalogue, TZelInternalInput& input,
+                        TZelXmlNode* definitions, const TZelCalculation* owner);
 
     // Null when the chain has neither the input's id nor "*": nothing is offered then.
     const TZelInternalInputDriver* Definition() const { return definition_; }
@@ -39,6 +41,9 @@ public:
     AcceptResult Accept();
 
 private:
+    const TZelConfigXml& document_;
+    const TZelDeviceMask* mask_;
+    const TZelProgramXml* catalogue_;
     TZelInternalInput& input_;
     TZelInternalInputDriver* definition_ = nullptr;
 };

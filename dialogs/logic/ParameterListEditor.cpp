@@ -5,25 +5,30 @@
 
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/WorkingCopy.h"
+#include "model/ValidationPass.h"
 #include "model/ZelDeviceParameter.h"
 #include "model/ZelParameters.h"
 
 namespace zel {
 
-namespace {
+ParameterListEditor::ParameterListEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                                         const TZelProgramXml* catalogue,
+                                         std::unique_ptr<TZelParameters>& parameters,
+                                         const TZelDeviceParameters* definitions)
+    : document_(document),
+      mask_(mask),
+      catalogue_(catalogue),
+      parameters_(parameters),
+      definitions_(definitions) {}
 
-KeyValueRow ParameterRow(TZelParameter& parameter, TZelXmlNode* definitions) {
-    const std::string text = RunCheck(parameter, definitions).Text;
+KeyValueRow ParameterListEditor::ParameterRow(TZelParameter& parameter,
+                                              TZelXmlNode* definitions) const {
+    const std::string text =
+        RunCheck(ValidationPass(document_, mask_, catalogue_), parameter, definitions).Text;
     KeyValueRow row = RowFromText(text);
     row.Value = ParameterValueCell(parameter, text);
     return row;
 }
-
-}  // namespace
-
-ParameterListEditor::ParameterListEditor(std::unique_ptr<TZelParameters>& parameters,
-                                         const TZelDeviceParameters* definitions)
-    : parameters_(parameters), definitions_(definitions) {}
 
 TZelXmlNode* ParameterListEditor::DefinitionChain() const {
     return definitions_ != nullptr ? definitions_->Child.get() : nullptr;

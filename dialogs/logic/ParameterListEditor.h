@@ -4,19 +4,25 @@
 // order, each "name = displayed value"; a row is edited through a working copy in the
 // parameter-value dialog.
 //
-//     zel::ParameterListEditor parameters = zel::ParameterListEditor::For(sensor, driver);
+//     zel::ParameterListEditor parameters =
+//         zel::ParameterListEditor::For(document, mask, catalogue, sensor, driver);
 //     parameters.FillParametersList();
 //
-// The editor borrows the item's parameter list and the definitions for the dialog's life.
+// The editor borrows the document the item belongs to, its device mask, the catalogue (which
+// the parameters' checks run against), the item's parameter list and the definitions for the
+// dialog's life.
 
 #include <memory>
 #include <vector>
 
 #include "dialogs/logic/KeyValueRows.h"
 
+class TZelConfigXml;
+class TZelDeviceMask;
 class TZelParameter;
 class TZelParameters;
 class TZelDeviceParameters;
+class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
@@ -25,14 +31,18 @@ class ParameterListEditor {
 public:
     // `parameters`: the item's list field (made when the fill finds none); `definitions`:
     // the definitions the list follows (null: none).
-    ParameterListEditor(std::unique_ptr<TZelParameters>& parameters,
+    ParameterListEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                        const TZelProgramXml* catalogue,
+                        std::unique_ptr<TZelParameters>& parameters,
                         const TZelDeviceParameters* definitions);
 
     // The item's parameters and the parameter definitions of its driver (or of an output's
     // definition); `driver` may be null.
     template <class Item, class Driver>
-    static ParameterListEditor For(Item& item, const Driver* driver) {
-        return ParameterListEditor(item.Parameters,
+    static ParameterListEditor For(const TZelConfigXml& document, const TZelDeviceMask* mask,
+                                   const TZelProgramXml* catalogue, Item& item,
+                                   const Driver* driver) {
+        return ParameterListEditor(document, mask, catalogue, item.Parameters,
                                    driver != nullptr ? driver->Parameters.get() : nullptr);
     }
 
@@ -52,9 +62,19 @@ public:
     // Copies an accepted working copy back into the row's parameter and refreshes the row.
     void Store(int row, TZelParameter& copy);
 
+    // What the parameter-value dialog checks a row against besides the definitions.
+    const TZelConfigXml& Document() const { return document_; }
+    const TZelDeviceMask* Mask() const { return mask_; }
+    const TZelProgramXml* Catalogue() const { return catalogue_; }
+
 private:
     TZelParameter* RowParameter(int row) const;
+    // The row of `parameter`, from its check against `definitions`.
+    KeyValueRow ParameterRow(TZelParameter& parameter, TZelXmlNode* definitions) const;
 
+    const TZelConfigXml& document_;
+    const TZelDeviceMask* mask_;
+    const TZelProgramXml* catalogue_;
     std::unique_ptr<TZelParameters>& parameters_;
     const TZelDeviceParameters* definitions_;
     std::vector<KeyValueRow> rows_;

@@ -4,14 +4,21 @@
 
 #include "dialogs/logic/KeyValueRows.h"
 #include "dialogs/logic/NumberText.h"
+#include "model/ValidationPass.h"
 #include "model/ZelDeviceParameter.h"
 #include "model/ZelParameter.h"
 #include "platform/Text.h"
 
 namespace zel {
 
-ParameterValueEditor::ParameterValueEditor(TZelParameter& parameter, TZelXmlNode* definitions)
-    : parameter_(parameter),
+ParameterValueEditor::ParameterValueEditor(const TZelConfigXml& document,
+                                           const TZelDeviceMask* mask,
+                                           const TZelProgramXml* catalogue,
+                                           TZelParameter& parameter, TZelXmlNode* definitions)
+    : document_(document),
+      mask_(mask),
+      catalogue_(catalogue),
+      parameter_(parameter),
       definitions_(definitions),
       definition_(
           dynamic_cast<TZelDeviceParameter*>(TZelXmlNode::FindById(definitions, parameter.Id))) {
@@ -53,7 +60,8 @@ AcceptResult ParameterValueEditor::Accept(const std::string& typed) {
         parameter_.Value = typed;
     }
     // Against the chain, which finds the same definition, or names the missing one.
-    CheckOutcome outcome = RunCheck(parameter_, definitions_);
+    CheckOutcome outcome =
+        RunCheck(ValidationPass(document_, mask_, catalogue_), parameter_, definitions_);
     if (!outcome.Ok) {
         // The failure box never shows a password.
         outcome.Text = MaskedCheckText(parameter_, outcome.Text);

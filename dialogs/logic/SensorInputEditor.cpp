@@ -7,6 +7,7 @@
 
 #include "dialogs/logic/NumberText.h"
 #include "model/FamilyTraits.h"
+#include "model/ValidationPass.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelInternalOutputs.h"
@@ -80,7 +81,7 @@ SensorInputEditor::SensorInputEditor(const TZelConfigXml& document, const TZelDe
     if (driver_ == nullptr || FirstListItem(driver_->Parameters.get()) == nullptr) {
         sensor.Parameters.reset();
     } else {
-        Parameters.emplace(ParameterListEditor::For(sensor, driver_));
+        Parameters.emplace(ParameterListEditor::For(document, mask, catalogue, sensor, driver_));
         Parameters->FillParametersList();
     }
 }
@@ -148,7 +149,9 @@ AcceptResult SensorInputEditor::Accept(const std::string& addressText) {
         input_->Address = AddressState.Shown ? Address.Value() : std::string();
     }
     TZelXmlNode* drivers = mask_ != nullptr ? mask_->FirstSensorDriver() : nullptr;
-    return AcceptResult::FromCheck(RunCheckWithoutOutputs(sensor_, drivers), sensor_.Driver);
+    return AcceptResult::FromCheck(
+        RunCheckWithoutOutputs(ValidationPass(document_, mask_, catalogue_), sensor_, drivers),
+        sensor_.Driver);
 }
 
 }  // namespace zel

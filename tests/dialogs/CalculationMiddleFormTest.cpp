@@ -39,7 +39,8 @@ private slots:
 
     void tickPickAndOk() {
         DialogSeams seams;
-        TCalculationMiddleForm form(nullptr, seams.Get(), world_->document, world_->mask, *mean_);
+        TCalculationMiddleForm form(nullptr, seams.Get(), world_->document, world_->mask,
+                                    world_->catalogue.get(), *mean_);
         QCOMPARE(form.windowTitle(), QStringLiteral("CALCULATION_LBL: Means"));
         QCOMPARE(Named<QListWidget>(form, "OutputCLB")->count(), 4);
         QVERIFY(!(Named<QListWidget>(form, "OutputCLB")->item(2)->flags() & Qt::ItemIsEnabled));
@@ -75,7 +76,8 @@ private slots:
 
     void okWithNothingTickedRemovesTheCalculation() {
         DialogSeams seams;
-        TCalculationMiddleForm form(nullptr, seams.Get(), world_->document, world_->mask, *mean_);
+        TCalculationMiddleForm form(nullptr, seams.Get(), world_->document, world_->mask,
+                                    world_->catalogue.get(), *mean_);
         QVERIFY(zel::test::ShowActive(form));
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());

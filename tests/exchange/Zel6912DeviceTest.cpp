@@ -195,6 +195,18 @@ TEST_F(Zel6912Write, DirectLinkFollowsTheDeviceToItsNewRate) {
     EXPECT_TRUE(std::filesystem::exists(doc.TempFileName(3)));
 }
 
+// The window without a catalogue or a mask (or with others): the rate is checked against the
+// catalogue the write is handed and its mask for the document.
+TEST_F(Zel6912Write, TheRateIsCheckedAgainstTheCatalogueTheWriteIsHanded) {
+    TZelProgramXml* catalogue = ProgramXml;
+    ProgramXml = nullptr;
+    CurrentDeviceType = nullptr;
+    ASSERT_TRUE(ConnectSerial(doc, 9600));
+    ASSERT_TRUE(doc.WriteConfigurationToDevice(catalogue)) << doc.LastError;
+    EXPECT_EQ(Commands(), Eleven());
+    EXPECT_EQ(BaudRate, 19200);
+}
+
 TEST_F(Zel6912Write, AsksBeforeItsFirstValueAndARefusalSendsNothing) {
     for (const bool allowed : {false, true}) {
         SCOPED_TRACE(allowed ? "allowed" : "refused");

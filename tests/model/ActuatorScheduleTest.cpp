@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/ShippedConfig.h"
@@ -311,18 +312,29 @@ TEST_F(ActuatorScheduleTest, APassWalksTheDataOutputsAFewTimesAtAnySize) {
 }
 
 // A data output's rate or type changed during a pass by anything but its own check (as the
-// data-output dialog writes the log output's rate): the rest of the pass sees the change, as
-// a check outside a pass does.
+// data-output dialog writes the log output's rate), or the list of data outputs changed (as
+// the tag dialog removes a log output left without inputs): the rest of the pass sees the
+// change, as a check outside a pass does.
 TEST_F(ActuatorScheduleTest, AChangeMadeDuringAPassIsSeenByTheRestOfIt) {
     const std::unique_ptr<TZelProgramXml> catalogue = LoadCatalogue(Document::Test);
     ASSERT_NE(catalogue, nullptr);
     ProgramXml = catalogue.get();
-    // The log output at 30 s, a pulse output at 60 s after it.
-    const std::string text =
-        Edited(Fixture("config_full.xml"), kFullRelay,
-               Logger("4", "30", R"( type="log")") + Pulse("5", "60", "60") + kFullRelay);
+    // The log output at 30 s, a pulse output at 60 s after it, another log output at 45 s.
+    const std::string text = Edited(Fixture("config_full.xml"), kFullRelay,
+                                    Logger("4", "30", R"( type="log")") + Pulse("5", "60", "60") +
+                                        Logger("6", "45", R"( type="log")") + kFullRelay);
     const auto actuator = [](TZelConfigXml& doc, const char* id) -> TZelActuator& {
         return *static_cast<TZelActuator*>(TZelXmlNode::FindById(doc.Actuators->Child.get(), id));
+    };
+    // Unlinks the data output from the list, for the caller to own.
+    const auto takenOut = [](TZelConfigXml& doc, const char* id) {
+        std::unique_ptr<TZelXmlNode>* link = &doc.Actuators->Child;
+        while (*link && (*link)->Id != id) link = &(*link)->Next;
+        EXPECT_NE(*link, nullptr) << id;
+        if (!*link) return std::unique_ptr<TZelActuator>();
+        std::unique_ptr<TZelXmlNode> taken = std::move(*link);
+        *link = std::move(taken->Next);
+        return std::unique_ptr<TZelActuator>(static_cast<TZelActuator*>(taken.release()));
     };
     const struct {
         const char* name;
@@ -336,6 +348,10 @@ TEST_F(ActuatorScheduleTest, AChangeMadeDuringAPassIsSeenByTheRestOfIt) {
              analog.Type = "log";
              analog.NormalInterval = 45.0F;
          }},
+        {"the 30 s log output removed from the list",
+         [&](TZelConfigXml& doc) { TZelXmlNode::RemoveById("4", doc.Actuators->Child); }},
+        {"the 30 s log output moved to the end of the list",
+         [&](TZelConfigXml& doc) { doc.Actuators->Add(takenOut(doc, "4")); }},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);

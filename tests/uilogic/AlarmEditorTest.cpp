@@ -165,7 +165,7 @@ TEST_F(AlarmEditorTest, WhatEachFamilyShows) {
             DialogWorld::AddParameter(*group, "USE_MODULE_POWER_AS_ALARM_OUTPUT", c.modulePower);
             fresh.document.Parameters->Add(std::move(group));
         }
-        AlarmEditor editor(fresh.document, fresh.mask, sensor, true, output,
+        AlarmEditor editor(fresh.document, fresh.mask, fresh.catalogue.get(), sensor, true, output,
                            AlarmConditions{c.logging, c.sms});
         EXPECT_EQ(Shown(editor), c.shown);
     }
@@ -179,7 +179,7 @@ TEST_F(AlarmEditorTest, ABoxLoadsAndStoresItsBit) {
     for (std::int32_t bit = 1; bit <= 0x200; bit <<= 1) {
         SCOPED_TRACE(bit);
         alarm.AlarmModes = bit | 0x20;
-        AlarmEditor editor(world.document, world.mask, *tank, true, *level,
+        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
                            AlarmConditions{true, true});
         EXPECT_EQ(Ticked(editor), bit | 0x20);
         for (AlarmEditor::BoxView& box : editor.Boxes) box.Checked = false;
@@ -212,7 +212,7 @@ TEST_F(AlarmEditorTest, HiddenBoxesKeepTheirBitsAndUnloadedOnesStartUnticked) {
         SCOPED_TRACE(std::string(c.type) + (c.logging ? " logging" : ""));
         UseDevice(c.type, c.major, 0);
         TZelAlarm& alarm = AddAlarm("1", "sensor.1.1", c.loaded);
-        AlarmEditor editor(world.document, world.mask, *tank, true, *level,
+        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
                            AlarmConditions{c.logging, c.sms});
         EXPECT_EQ(Ticked(editor), c.stored);
         const AcceptResult result = editor.Accept();
@@ -223,7 +223,8 @@ TEST_F(AlarmEditorTest, HiddenBoxesKeepTheirBitsAndUnloadedOnesStartUnticked) {
 }
 
 TEST_F(AlarmEditorTest, TheZel717StoresItsOuterLimitsTwice) {
-    AlarmEditor editor(world.document, world.mask, *tank, true, *level, AlarmConditions{});
+    AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
+                       AlarmConditions{});
     // A new alarm from the driver; the disabled edits stay empty.
     EXPECT_EQ(editor.Alarm().Id, "1");
     EXPECT_EQ(editor.Edits[AlarmEditor::LowLow].Text, "-10");
@@ -252,7 +253,8 @@ TEST_F(AlarmEditorTest, OpensOnTheDocumentAndMaskItIsGiven) {
     TZelConfigXml other;
     ConfigXml = &other;
     CurrentDeviceType = nullptr;
-    AlarmEditor editor(world.document, world.mask, *tank, true, *level, AlarmConditions{});
+    AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
+                       AlarmConditions{});
     EXPECT_EQ(AlarmIds(world.document), (std::vector<std::string>{"1"}));
     EXPECT_TRUE(AlarmIds(other).empty());
     EXPECT_EQ(editor.Edits[AlarmEditor::LowLow].Text, "-10");  // the given mask's alarm driver
@@ -264,7 +266,7 @@ TEST_F(AlarmEditorTest, NoBitOrTheFastBitAloneRemovesTheAlarm) {
     AddAlarm("1", "sensor.1.2", 0x1);
     for (bool fast : {false, true}) {
         SCOPED_TRACE(fast);
-        AlarmEditor editor(world.document, world.mask, *tank, true, *level,
+        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
                            AlarmConditions{true, true});
         EXPECT_EQ(AlarmIds(world.document), (std::vector<std::string>{"1", "2"}));
         editor.Boxes[AlarmEditor::Fast].Checked = fast;
@@ -284,7 +286,8 @@ TEST_F(AlarmEditorTest, TheBatteryAlarmIsNumberedZeroAndComesFirst) {
     AddAlarm("0", "sensor.1.2", 0x20);
     AddAlarm("1", "sensor.1.1", 0x20);
 
-    AlarmEditor editor(world.document, world.mask, station, true, voltage, AlarmConditions{});
+    AlarmEditor editor(world.document, world.mask, world.catalogue.get(), station, true, voltage,
+                       AlarmConditions{});
     EXPECT_EQ(AlarmIds(world.document), (std::vector<std::string>{"0", "0", "1"}));
     EXPECT_EQ(world.document.Alarms->First(), &editor.Alarm());
     // Nothing ticked: this very alarm goes, not the other one numbered "0".
@@ -294,7 +297,8 @@ TEST_F(AlarmEditorTest, TheBatteryAlarmIsNumberedZeroAndComesFirst) {
 
     // Only the battery input of an analog terminal counts.
     battery.TerminalType = "AI";
-    AlarmEditor other(world.document, world.mask, station, true, voltage, AlarmConditions{});
+    AlarmEditor other(world.document, world.mask, world.catalogue.get(), station, true, voltage,
+                      AlarmConditions{});
     EXPECT_EQ(other.Alarm().Id, "2");
     EXPECT_EQ(AlarmIds(world.document), (std::vector<std::string>{"0", "1", "2"}));
 }
@@ -318,14 +322,16 @@ TEST_F(AlarmEditorTest, ADigitalInputOfFamily2EnablesTheDigitalAlarm) {
         SCOPED_TRACE(std::string(c.type) + " " + c.terminalType);
         UseDevice(c.type, c.major, 0);
         input.TerminalType = c.terminalType;
-        AlarmEditor editor(world.document, world.mask, counter, true, count, AlarmConditions{});
+        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), counter, true, count,
+                           AlarmConditions{});
         EXPECT_EQ(editor.Boxes[AlarmEditor::Digital].State.Enabled, c.enabled);
     }
     // A calculation's tag never has it.
     UseDevice("ZEL8140", 2, 0);
     TZelCalculation& sum = world.AddCalculation("1", "S", "Sum");
     TZelInternalOutput& total = DialogWorld::AddOutput(sum, "1", "Total");
-    AlarmEditor editor(world.document, world.mask, sum, false, total, AlarmConditions{});
+    AlarmEditor editor(world.document, world.mask, world.catalogue.get(), sum, false, total,
+                       AlarmConditions{});
     EXPECT_FALSE(editor.Boxes[AlarmEditor::Digital].State.Enabled);
     EXPECT_EQ(editor.Reference(), "calculation.1.1");
 }
@@ -349,7 +355,8 @@ TEST_F(AlarmEditorTest, TheCheckReportsTheFirstFault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        AlarmEditor editor(world.document, world.mask, *tank, true, *level, AlarmConditions{});
+        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
+                           AlarmConditions{});
         editor.Boxes[AlarmEditor::PulsLowLow].Checked = true;
         editor.Edits[AlarmEditor::LowLow].Text = c.lowLow;
         editor.Edits[AlarmEditor::Low].Text = c.low;
@@ -365,7 +372,8 @@ TEST_F(AlarmEditorTest, TheCheckReportsTheFirstFault) {
     }
     // Not a number is refused as typed, before anything is written (it never reads as 0).
     {
-        AlarmEditor typed(world.document, world.mask, *tank, true, *level, AlarmConditions{});
+        AlarmEditor typed(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
+                          AlarmConditions{});
         const float before = typed.Alarm().HighHighLimit;
         typed.Edits[AlarmEditor::HighHigh].Text = "x";
         const AcceptResult result = typed.Accept();
@@ -376,7 +384,8 @@ TEST_F(AlarmEditorTest, TheCheckReportsTheFirstFault) {
     }
     // The delay comes before the hysteresis on the families that have one.
     UseDevice("ZEL93II", 3, 0);
-    AlarmEditor editor(world.document, world.mask, *tank, true, *level, AlarmConditions{});
+    AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
+                       AlarmConditions{});
     editor.Boxes[AlarmEditor::PulsLowLow].Checked = true;
     editor.Edits[AlarmEditor::Delay].Text = "-1";
     editor.Edits[AlarmEditor::Hysteresis].Text = "-1";
@@ -385,7 +394,8 @@ TEST_F(AlarmEditorTest, TheCheckReportsTheFirstFault) {
     // Without an alarm driver only removal is possible.
     world.document.Alarms.reset();
     world.mask->AlarmDrivers.reset();
-    AlarmEditor orphan(world.document, world.mask, *tank, true, *level, AlarmConditions{});
+    AlarmEditor orphan(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
+                       AlarmConditions{});
     orphan.Boxes[AlarmEditor::PulsLowLow].Checked = true;
     EXPECT_NE(orphan.Accept().Text.find("DOESNT_EXIST"), std::string::npos);
 }
@@ -394,7 +404,7 @@ TEST_F(AlarmEditorTest, SmsMakesOneAlarmDataOutput) {
     UseDevice("ZEL8140", 2, 0);
     // Without a driver for it, SMS is stored but no data output is made.
     {
-        AlarmEditor editor(world.document, world.mask, *tank, true, *level,
+        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
                            AlarmConditions{true, true});
         editor.Boxes[AlarmEditor::Sms].Checked = true;
         ASSERT_TRUE(editor.Accept().IsAccepted());
@@ -403,7 +413,7 @@ TEST_F(AlarmEditorTest, SmsMakesOneAlarmDataOutput) {
     }
     AddAlarmDataOutputDriver();
     for (TZelInternalOutput* tag : {level, temperature, level}) {
-        AlarmEditor editor(world.document, world.mask, *tank, true, *tag,
+        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *tag,
                            AlarmConditions{true, true});
         editor.Boxes[AlarmEditor::Sms].Checked = true;
         ASSERT_TRUE(editor.Accept().IsAccepted());
@@ -413,7 +423,7 @@ TEST_F(AlarmEditorTest, SmsMakesOneAlarmDataOutput) {
     EXPECT_EQ(made.Driver, "AL");
     EXPECT_EQ(made.Id, "1");
     // Unticking SMS leaves it.
-    AlarmEditor editor(world.document, world.mask, *tank, true, *level,
+    AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
                        AlarmConditions{true, true});
     EXPECT_TRUE(editor.Boxes[AlarmEditor::Sms].Checked);
     editor.Boxes[AlarmEditor::Sms].Checked = false;

@@ -42,7 +42,7 @@ public:
         if (index >= 0) CurrentDeviceType = DeviceMaskOf(program, entries[std::size_t(index)]);
         EXPECT_NE(CurrentDeviceType, nullptr);
         // The system parameters as the window lays them out for its pages.
-        SystemParameterBuild build = BuildSystemParameters(doc, CurrentDeviceType);
+        SystemParameterBuild build = BuildSystemParameters(doc, CurrentDeviceType, ProgramXml);
         if (build.Rebuilt) InstallSystemParameters(doc, build);
     }
 

@@ -147,16 +147,16 @@ TEST_F(InputEditorTest, ThePickerFindsTheDefinitionByIdOrStar) {
     input.Id = "2";
     input.Input = "sensor.1.2";
     {
-        zel::InternalInputPicker picker(world.document, world.mask, input, definitions.Child.get(),
-                                        nullptr);
+        zel::InternalInputPicker picker(world.document, world.mask, world.catalogue.get(), input,
+                                        definitions.Child.get(), nullptr);
         EXPECT_EQ(picker.Definition(), nullptr);
         EXPECT_TRUE(picker.InputCB.Entries.empty());
         EXPECT_EQ(picker.Label(), "2");
         EXPECT_EQ(picker.Accept().Outcome, AcceptResult::Kind::Refused);
     }
     add("*", "Any", "calculation.S.*");
-    zel::InternalInputPicker picker(world.document, world.mask, input, definitions.Child.get(),
-                                    nullptr);
+    zel::InternalInputPicker picker(world.document, world.mask, world.catalogue.get(), input,
+                                    definitions.Child.get(), nullptr);
     ASSERT_NE(picker.Definition(), nullptr);
     EXPECT_EQ(picker.Definition()->Id, "*");
     EXPECT_EQ(ChoiceEntries(picker.InputCB),
@@ -187,8 +187,9 @@ TEST_F(InputEditorTest, AFixedListHasOneInputPerDefinition) {
     // Driver S: input 1 "First" takes "sensor.A.*", input 2 "Second" "sensor.D.1, calculation.S.1".
     DialogWorld::AddInput(*sum, "9", "sensor.1.1");
     DialogWorld::AddInput(*sum, "2", "calculation.2.1");
-    zel::InputListEditor editor = zel::InputListEditor::ForCalculation(
-        world.document, world.mask, *sum, world.mask->FindCalculationDriver("S"));
+    zel::InputListEditor editor =
+        zel::InputListEditor::ForCalculation(world.document, world.mask, world.catalogue.get(),
+                                             *sum, world.mask->FindCalculationDriver("S"));
     editor.FillInputsList();
     // "1" new, on the first output its definition accepts; "2" kept; "9" dropped.
     EXPECT_EQ(InputsOf(*sum->Inputs),
@@ -208,8 +209,8 @@ TEST_F(InputEditorTest, AFixedListHasOneInputPerDefinition) {
 
 TEST_F(InputEditorTest, WithoutInputDefinitionsTheInputsStay) {
     DialogWorld::AddInput(*sum, "7", "sensor.1.1");
-    zel::InputListEditor editor =
-        zel::InputListEditor::ForCalculation(world.document, world.mask, *sum, nullptr);
+    zel::InputListEditor editor = zel::InputListEditor::ForCalculation(
+        world.document, world.mask, world.catalogue.get(), *sum, nullptr);
     editor.FillInputsList();
     EXPECT_TRUE(editor.Rows().empty());
     EXPECT_EQ(InputsOf(*sum->Inputs), (std::vector<std::string>{"7:sensor.1.1"}));
@@ -219,8 +220,8 @@ TEST_F(InputEditorTest, TheLogDataOutputsInputsAreNotEdited) {
     const TZelActuatorDriver* logger = world.mask->FindActuatorDriver("G");
     TZelActuator log;
     log.Type = "log";
-    zel::InputListEditor locked =
-        zel::InputListEditor::ForDataOutput(world.document, world.mask, log, logger);
+    zel::InputListEditor locked = zel::InputListEditor::ForDataOutput(
+        world.document, world.mask, world.catalogue.get(), log, logger);
     locked.FillInputsList();
     ASSERT_EQ(locked.Rows().size(), 2u);
     EXPECT_FALSE(locked.Editable());
@@ -229,8 +230,8 @@ TEST_F(InputEditorTest, TheLogDataOutputsInputsAreNotEdited) {
 
     TZelActuator relay;
     relay.Type = "digital";
-    zel::InputListEditor open =
-        zel::InputListEditor::ForDataOutput(world.document, world.mask, relay, logger);
+    zel::InputListEditor open = zel::InputListEditor::ForDataOutput(
+        world.document, world.mask, world.catalogue.get(), relay, logger);
     open.FillInputsList();
     EXPECT_NE(open.WorkingCopy(0), nullptr);
 }

@@ -215,7 +215,8 @@ const Register kSecondAnalogOutput(893, "analog-output-second-shipped", [](Conte
     TZelActuator& analog = *ConfigXml->Actuators->First();
     auto& second = static_cast<TZelActuatorOutput&>(*analog.Outputs->First()->Next);
     return c.Keep(std::make_unique<TAnalogOutputForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                      CurrentDeviceType, "Value", second, analog));
+                                                      CurrentDeviceType, ProgramXml, "Value",
+                                                      second, analog));
 });
 
 // The pages of one settings group each, and the e-mail page, with the settings of a shipped

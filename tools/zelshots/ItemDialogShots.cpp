@@ -39,14 +39,16 @@ TZelXmlNode* ParameterOf(const char* id) {
 const Register kOptionValue(800, "parameter-value-option", [](Context& c) {
     TZelDeviceMask& mask = ConfiguredMask();
     auto& parameter = static_cast<TZelParameter&>(*ParameterOf("MODE"));
-    return c.Keep(std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(), parameter,
+    return c.Keep(std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(), *ConfigXml, &mask,
+                                                   ProgramXml, parameter,
                                                    mask.Parameters->Child.get()));
 });
 
 const Register kNumberValue(810, "parameter-value-number", [](Context& c) {
     TZelDeviceMask& mask = ConfiguredMask();
     auto& parameter = static_cast<TZelParameter&>(*ParameterOf("INTERVAL"));
-    return c.Keep(std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(), parameter,
+    return c.Keep(std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(), *ConfigXml, &mask,
+                                                   ProgramXml, parameter,
                                                    mask.Parameters->Child.get()));
 });
 
@@ -71,8 +73,8 @@ const Register kInputPicker(820, "internal-input", [](Context& c) {
     const TZelCalculationDriver* driver = mask.FindCalculationDriver(calculation.Driver);
     TZelInternalInput& input = *calculation.Inputs->First();
     return c.Keep(std::make_unique<TInternalInputForm>(&c.Form, c.App.AllSeams(), *ConfigXml, &mask,
-                                                       input, driver->Inputs->Child.get(),
-                                                       &calculation));
+                                                       ProgramXml, input,
+                                                       driver->Inputs->Child.get(), &calculation));
 });
 
 const Register kIdAttributes(830, "id-attributes", [](Context& c) {
@@ -81,6 +83,7 @@ const Register kIdAttributes(830, "id-attributes", [](Context& c) {
     const TZelSensorDriver* driver = mask.FindSensorDriver(sensor.Driver);
     TZelInternalOutput& output = *sensor.Outputs->First();
     return c.Keep(std::make_unique<TIDAttributesForm>(&c.Form, c.App.AllSeams(), "A1 Level",
+                                                      *ConfigXml, &mask, ProgramXml,
                                                       driver->Outputs->Child.get(), output));
 });
 

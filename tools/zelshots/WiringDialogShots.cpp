@@ -109,8 +109,8 @@ const Register kAnalogSettings(850, "analog-settings", [](Context& c) {
     UseConfiguredMask();
     TZelSensor& sensor = AnalogPair();
     return c.Keep(std::make_unique<TAnalogSettingsForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                        CurrentDeviceType, "Level 1", sensor,
-                                                        *sensor.Outputs->First()));
+                                                        CurrentDeviceType, ProgramXml, "Level 1",
+                                                        sensor, *sensor.Outputs->First()));
 });
 
 const Register kAnalogRange(855, "analog-range", [](Context& c) {
@@ -123,7 +123,7 @@ const Register kAnalogOutput(860, "analog-output", [](Context& c) {
     UseConfiguredMask();
     TZelActuator& actuator = AnalogActuator();
     return c.Keep(std::make_unique<TAnalogOutputForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                      CurrentDeviceType, "Q1",
+                                                      CurrentDeviceType, ProgramXml, "Q1",
                                                       *actuator.Outputs->First(), actuator));
 });
 
@@ -132,7 +132,7 @@ const Register kCalculation(870, "calculation", [](Context& c) {
     UseConfiguredMask();
     TZelCalculation& calculation = *std::next(ConfigXml->Calculations->Items().begin());
     return c.Keep(std::make_unique<TCalculationForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                     CurrentDeviceType, calculation));
+                                                     CurrentDeviceType, ProgramXml, calculation));
 });
 
 // The "Average" calculation: its output ticked, fed by the analog sensor's level.
@@ -140,7 +140,7 @@ const Register kAveraging(875, "averaging-calculation", [](Context& c) {
     UseConfiguredMask();
     TZelCalculation& average = *ConfigXml->Calculations->First();
     return c.Keep(std::make_unique<TCalculationMiddleForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                           CurrentDeviceType, average));
+                                                           CurrentDeviceType, ProgramXml, average));
 });
 
 // The relay data output: rates, its output terminal and code, and its one fixed input.

@@ -25,15 +25,17 @@ namespace {
 // Larger than every rate a device takes: a minimum that stayed here found no rate.
 constexpr double kNoRate = 2147483648.0;
 
-void AddAnalogRows(TZelActuator& actuator, const TZelActuatorDriver& driver,
-                   std::vector<AnalogOutputRow>& rows) {
+// The rows of an analog data output, from its inputs' and outputs' checks in `pass`.
+void AddAnalogRows(const ValidationPass& pass, TZelActuator& actuator,
+                   const TZelActuatorDriver& driver, std::vector<AnalogOutputRow>& rows) {
     for (TZelInternalInput& input : actuator.Inputs->Items()) {
         std::string text =
-            TextAfterFirstEquals(RunCheck(input, FirstListItem(driver.Inputs.get())).Text) + "; ";
+            TextAfterFirstEquals(RunCheck(pass, input, FirstListItem(driver.Inputs.get())).Text) +
+            "; ";
         if (TZelXmlNode* output =
                 TZelXmlNode::FindById(FirstListItem(actuator.Outputs.get()), input.Id))
-            text +=
-                TextAfterFirstEquals(RunCheck(*output, FirstListItem(driver.Outputs.get())).Text);
+            text += TextAfterFirstEquals(
+                RunCheck(pass, *output, FirstListItem(driver.Outputs.get())).Text);
         rows.push_back({std::move(text), actuator.Id, input.Id});
     }
 }
@@ -106,7 +108,7 @@ OutputListsBuild BuildOutputLists(TZelConfigXml& document, TZelDeviceMask* mask,
                 const TZelActuatorDriver* driver =
                     mask != nullptr ? mask->FindActuatorDriver(actuator.Driver) : nullptr;
                 if (driver != nullptr && FirstListItem(driver->Inputs.get()) != nullptr)
-                    AddAnalogRows(actuator, *driver, build.AnalogOutputs);
+                    AddAnalogRows(pass, actuator, *driver, build.AnalogOutputs);
             } else {
                 build.DataOutputs.push_back(
                     {DataOutputText(actuator, document.DeviceFamily), actuator.Id, position});

@@ -65,11 +65,12 @@ bool SensorDriverOffered(const TZelSensorDriver& driver, const TZelConfigXml& do
            driver.SupportsOptionBoard(document.Hardware->First()->Id);
 }
 
-// The walk that builds the value lists and the table rows.
+// The walk that builds the value lists and the table rows, its checks in `pass`.
 class TagListWalk {
 public:
-    TagListWalk(TZelConfigXml& document, const TZelDeviceMask& mask, TagListsBuild& build)
-        : document_(document), mask_(mask), build_(build), rows_(document) {
+    TagListWalk(const ValidationPass& pass, TZelConfigXml& document, const TZelDeviceMask& mask,
+                TagListsBuild& build)
+        : pass_(pass), document_(document), mask_(mask), build_(build), rows_(document) {
         // Each output of the document is in use at most once: the rows of every kind fit.
         std::size_t outputs = 0;
         for (const TZelSensor& sensor : ListItems(document.Sensors.get()))
@@ -116,7 +117,8 @@ private:
             TParameterListEntry entry{
                 kSensorEntry, output != nullptr, sensor.Id, sensorPosition, {}, -1, {}};
             if (output != nullptr) {
-                RunCheck(*output, FirstListItem(driver.Outputs.get()));  // copies the type text
+                // Copies the type text.
+                RunCheck(pass_, *output, FirstListItem(driver.Outputs.get()));
                 entry.OutputId = output->Id;
                 entry.OutputPosition = outputPosition;
                 entry.Label =
@@ -164,7 +166,7 @@ private:
         auto* output = FindWithPosition<TZelInternalOutput>(
             FirstListItem(calculation.Outputs.get()), definition.Id, outputPosition);
         if (output == nullptr) return false;
-        RunCheck(*output, FirstListItem(driver.Outputs.get()));  // copies the type text
+        RunCheck(pass_, *output, FirstListItem(driver.Outputs.get()));  // copies the type text
         AddChosen({kCalculationEntry, true, calculation.Id, calculationPosition, output->Id,
                    outputPosition, CalculationLabel(calculation, driver, *output)},
                   *output, nullptr, &calculation);
@@ -173,9 +175,8 @@ private:
 
     // Type text and name; an averaging calculation adds the input the output averages (outputs
     // 0 and 1 belong to input 1, 2 and 3 to input 2, ...).
-    static std::string CalculationLabel(TZelCalculation& calculation,
-                                        const TZelCalculationDriver& driver,
-                                        const TZelInternalOutput& output) {
+    std::string CalculationLabel(TZelCalculation& calculation, const TZelCalculationDriver& driver,
+                                 const TZelInternalOutput& output) const {
         std::string label = output.Type.empty() ? output.Name : output.Type + "; " + output.Name;
         if (driver.Type != "middle" || FirstListItem(calculation.Inputs.get()) == nullptr ||
             FirstListItem(driver.Inputs.get()) == nullptr)
@@ -184,7 +185,7 @@ private:
         if (TZelXmlNode* input =
                 TZelXmlNode::FindById(FirstListItem(calculation.Inputs.get()), inputId))
             label += "; " + TextAfterFirstEquals(
-                                RunCheck(*input, FirstListItem(driver.Inputs.get())).Text);
+                                RunCheck(pass_, *input, FirstListItem(driver.Inputs.get())).Text);
         return label;
     }
 
@@ -202,6 +203,7 @@ private:
         build_.Chosen.push_back(std::move(entry));
     }
 
+    const ValidationPass& pass_;
     TZelConfigXml& document_;
     const TZelDeviceMask& mask_;
     TagListsBuild& build_;
@@ -249,7 +251,7 @@ TagListsBuild BuildTagLists(TZelConfigXml& document, TZelDeviceMask* mask,
     const ValidationPass pass(document, mask, catalogue);
     build.Columns = TagColumnsFor(document, options.LoggingAvailable, options.SmsColumn);
     if (mask == nullptr) return build;
-    TagListWalk walk(document, *mask, build);
+    TagListWalk walk(pass, document, *mask, build);
     walk.SensorOutputs();
     walk.Calculations();
     return build;

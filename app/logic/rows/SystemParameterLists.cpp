@@ -6,7 +6,7 @@
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
 #include "model/FamilyTraits.h"
-#include "model/WorkingDocument.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuators.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
@@ -74,10 +74,12 @@ std::string ShownValue(const TZelParameter& parameter, const std::string& checkT
     return TextAfterFirstEquals(masked);
 }
 
+// Its checks run in `pass`.
 class ListBuilder {
 public:
-    ListBuilder(SystemParameterBuild& build, std::string boardId, bool flat)
-        : build_(build), boardId_(std::move(boardId)), flat_(flat) {}
+    ListBuilder(const ValidationPass& pass, SystemParameterBuild& build, std::string boardId,
+                bool flat)
+        : pass_(pass), build_(build), boardId_(std::move(boardId)), flat_(flat) {}
 
     // One level: the definitions from `first` on, the old parameters of that level, the new
     // chain, the list receiving rows (none at the top level) and the key prefix.
@@ -99,8 +101,8 @@ public:
             if (definition.Type == "group")
                 FillGroup(definition, chain, old, parameter, prefix, path);
             else
-                AddRow(list, prefix, parameter, RunCheck(parameter, chain).Text, definition, path,
-                       false);
+                AddRow(list, prefix, parameter, RunCheck(pass_, parameter, chain).Text, definition,
+                       path, false);
             path.pop_back();
         }
     }
@@ -110,7 +112,7 @@ private:
                    const TZelParameter* old, TZelParameter& group, const std::string& prefix,
                    std::vector<std::string>& path) {
         if (definition.FirstMember() == nullptr) return;
-        const std::string text = RunCheck(group, chain).Text;
+        const std::string text = RunCheck(pass_, group, chain).Text;
         ParameterListId list = SysCfg6912List;
         std::string inner;
         if (!flat_) {
@@ -142,6 +144,7 @@ private:
         build_.Lists[static_cast<std::size_t>(*list)].push_back(std::move(row));
     }
 
+    const ValidationPass& pass_;
     SystemParameterBuild& build_;
     std::string boardId_;
     bool flat_;
@@ -175,17 +178,19 @@ std::string_view ParameterListName(ParameterListId list) {
 }
 
 SystemParameterBuild BuildSystemParameters(const TZelConfigXml& document,
-                                           const TZelDeviceMask* mask) {
+                                           const TZelDeviceMask* mask,
+                                           const TZelProgramXml* catalogue) {
     SystemParameterBuild build;
     if (mask == nullptr || mask->FirstParameter() == nullptr) return build;
-    // The parameters check against this document's family whatever the window's one is.
-    const WorkingDocumentScope working(document);
+    // The parameters check against this document's family, `mask` and `catalogue`, whatever
+    // the window's ones are.
+    const ValidationPass pass(document, mask, catalogue);
     std::string boardId;
     if (document.Hardware && document.Hardware->First() != nullptr)
         boardId = document.Hardware->First()->Id;
     build.Rebuilt = true;
     build.Parameters = std::make_unique<TZelParameters>();
-    ListBuilder builder(build, boardId,
+    ListBuilder builder(pass, build, boardId,
                         FamilyOffers(document.DeviceFamily, &FamilyTraits::OwnConfigurationPage));
     std::vector<std::string> path;
     builder.Fill(mask->Parameters.get(),

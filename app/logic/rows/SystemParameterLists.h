@@ -4,7 +4,7 @@
 // works on the document's parameter tree without changing it; the caller installs the result
 // with InstallSystemParameters.
 //
-//     zel::SystemParameterBuild build = zel::BuildSystemParameters(document, mask);
+//     zel::SystemParameterBuild build = zel::BuildSystemParameters(document, mask, catalogue);
 //     zel::InstallSystemParameters(document, build);
 
 #include <array>
@@ -22,6 +22,7 @@ class TZelDeviceParameter;
 class TZelDeviceParameters;
 class TZelParameter;
 class TZelParameters;
+class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
@@ -83,9 +84,11 @@ struct SystemParameterBuild {
 
 // Rebuilds the parameter tree of `document` from the mask's definitions (kept values by id, new
 // parameters at their defaults, parameters the definitions or the option board exclude
-// dropped) and the rows of every list. `mask` may be null.
+// dropped) and the rows of every list, the rows' checks run as one validation pass against
+// `mask` and `catalogue`. Either may be null.
 SystemParameterBuild BuildSystemParameters(const TZelConfigXml& document,
-                                           const TZelDeviceMask* mask);
+                                           const TZelDeviceMask* mask,
+                                           const TZelProgramXml* catalogue);
 
 // Puts the new parameter list into the document and removes the data output the build names.
 // Returns the name of the removed data output (its id when it has no name); empty when none.

@@ -6,6 +6,7 @@
 #include "app/logic/rows/TagRows.h"
 #include "dialogs/logic/TagItems.h"
 #include "model/FamilyTraits.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutput.h"
@@ -70,7 +71,8 @@ std::string Reference(std::string_view kind, const TZelXmlNode& owner, const TZe
 
 std::string NextId(const TZelXmlNode* head) { return std::to_string(TZelXmlNode::MaxId(head) + 1); }
 
-ItemCheck CheckSensor(TZelSensor& sensor, const TZelDeviceMask* mask, bool withoutInputs) {
+ItemCheck CheckSensor(const ValidationPass& pass, TZelSensor& sensor, bool withoutInputs) {
+    const TZelDeviceMask* mask = pass.Mask();
     TZelXmlNode* drivers = mask != nullptr ? FirstListItem(mask->SensorDrivers.get()) : nullptr;
     ItemCheck check;
     WithListDetached(sensor.Outputs, [&] {
@@ -82,7 +84,8 @@ ItemCheck CheckSensor(TZelSensor& sensor, const TZelDeviceMask* mask, bool witho
     return check;
 }
 
-ItemCheck CheckCalculation(TZelCalculation& calculation, const TZelDeviceMask* mask) {
+ItemCheck CheckCalculation(const ValidationPass& pass, TZelCalculation& calculation) {
+    const TZelDeviceMask* mask = pass.Mask();
     TZelXmlNode* drivers =
         mask != nullptr ? FirstListItem(mask->CalculationDrivers.get()) : nullptr;
     ItemCheck check;
@@ -90,7 +93,8 @@ ItemCheck CheckCalculation(TZelCalculation& calculation, const TZelDeviceMask* m
     return check;
 }
 
-ItemCheck CheckDataOutput(TZelActuator& dataOutput, const TZelDeviceMask* mask) {
+ItemCheck CheckDataOutput(const ValidationPass& pass, TZelActuator& dataOutput) {
+    const TZelDeviceMask* mask = pass.Mask();
     TZelXmlNode* drivers = mask != nullptr ? FirstListItem(mask->ActuatorDrivers.get()) : nullptr;
     return CheckTree(dataOutput, drivers);
 }
@@ -101,8 +105,9 @@ TZelSensorInput* AnalogInputOf(const TZelSensor& sensor, std::string_view output
     return nullptr;
 }
 
-std::optional<ItemCheck> CheckAnalogInput(const TZelSensor& sensor, std::string_view outputId,
-                                          const TZelDeviceMask* mask) {
+std::optional<ItemCheck> CheckAnalogInput(const ValidationPass& pass, const TZelSensor& sensor,
+                                          std::string_view outputId) {
+    const TZelDeviceMask* mask = pass.Mask();
     TZelSensorInput* input = AnalogInputOf(sensor, outputId);
     if (input == nullptr || mask == nullptr) return std::nullopt;
     const TZelSensorDriver* driver = mask->FindSensorDriver(sensor.Driver);

@@ -26,6 +26,8 @@ class TZelXmlNode;
 
 namespace zel {
 
+class ValidationPass;
+
 // The decimal text of one more than the largest numeric id of the chain ("1" when empty).
 std::string NextId(const TZelXmlNode* head);
 
@@ -39,21 +41,26 @@ struct ItemCheck {
     bool ChangeEnabled() const { return !(Ok && NothingToEdit); }
 };
 
-// A sensor against the mask's sensor drivers with its outputs left out (and its inputs too when
+// The checks below run in `pass`, which the caller holds open for the check (for one check,
+// CheckSensor(ValidationPass(document, mask, catalogue), sensor, false)): against the drivers of
+// its mask, with its catalogue.
+//
+// A sensor against the sensor drivers with its outputs left out (and its inputs too when
 // `withoutInputs`); they are put back afterwards.
-ItemCheck CheckSensor(TZelSensor& sensor, const TZelDeviceMask* mask, bool withoutInputs);
-// A calculation against the mask's calculation drivers with its outputs left out.
-ItemCheck CheckCalculation(TZelCalculation& calculation, const TZelDeviceMask* mask);
-// A data output with its lists against the mask's data-output drivers.
-ItemCheck CheckDataOutput(TZelActuator& dataOutput, const TZelDeviceMask* mask);
+ItemCheck CheckSensor(const ValidationPass& pass, TZelSensor& sensor, bool withoutInputs);
+// A calculation against the calculation drivers with its outputs left out.
+ItemCheck CheckCalculation(const ValidationPass& pass, TZelCalculation& calculation);
+// A data output with its lists against the data-output drivers.
+ItemCheck CheckDataOutput(const ValidationPass& pass, TZelActuator& dataOutput);
 
 // The sensor's analog input of the output `outputId`: the input of that id whose terminal type
 // begins with "AIN"; null when there is none (the output is then no analog value).
 TZelSensorInput* AnalogInputOf(const TZelSensor& sensor, std::string_view outputId);
-// The analog input of the output checked against the input definitions of the sensor's driver;
-// none when the output is no analog value or the driver defines no inputs.
-std::optional<ItemCheck> CheckAnalogInput(const TZelSensor& sensor, std::string_view outputId,
-                                          const TZelDeviceMask* mask);
+// The analog input of the output checked in `pass` against the input definitions of the
+// sensor's driver in the pass's mask; none when the output is no analog value or the driver
+// defines no inputs.
+std::optional<ItemCheck> CheckAnalogInput(const ValidationPass& pass, const TZelSensor& sensor,
+                                          std::string_view outputId);
 
 // ---- The tag table ----
 

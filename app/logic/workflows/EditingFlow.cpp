@@ -15,6 +15,7 @@
 #include "dialogs/logic/KeyValueRows.h"
 #include "dialogs/logic/TagItems.h"
 #include "model/FamilyTraits.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutput.h"
@@ -136,6 +137,16 @@ bool EditingFlow::NewItemAccepted(bool validAsCreated, Dialog dialog) {
 
 bool EditingFlow::EditAveraging(TZelCalculation& calculation) {
     return EditUnderSnapshot([&] { return view_.EditAveraging(calculation).Accepted; });
+}
+
+ValidationPass EditingFlow::CheckPass() const {
+    return ValidationPass(*Document(), Mask(), configuration_.Catalogue.get());
+}
+
+template <class Build>
+auto EditingFlow::BuiltInPass(Build build) const {
+    const ValidationPass pass = CheckPass();
+    return build();
 }
 
 // ---- The sub-pages ----
@@ -297,7 +308,7 @@ void EditingFlow::AddSensorBtnClick(const CatalogueChoice* choice) {
     }
     TZelSensor& sensor = *added;
     bool readParameters = false;
-    if (!NewItemAccepted(CheckSensor(sensor, Mask(), false).Ok,
+    if (!NewItemAccepted(CheckSensor(CheckPass(), sensor, false).Ok,
                          [&] { return view_.EditSensor(sensor, readParameters); })) {
         RemoveSensor(*Document(), sensor);
         return;
@@ -323,7 +334,7 @@ void EditingFlow::SensorListClick(const SensorRow* row) {
     int inputs = 0;
     for ([[maybe_unused]] const TZelSensorInput& input : ListItems(sensor->Inputs.get())) ++inputs;
     view_.OfferChange(PageId::sensorsPage,
-                      CheckSensor(*sensor, Mask(), inputs > 1).ChangeEnabled());
+                      CheckSensor(CheckPass(), *sensor, inputs > 1).ChangeEnabled());
 }
 
 void EditingFlow::RemoveSensorBtnClick(const SensorRow* row) {
@@ -357,8 +368,8 @@ void EditingFlow::AddParametersBtnClick(const TParameterListEntry* chosen) {
     if (driver->Type == kAveragingType) {
         TZelCalculation* existing = CalculationOfDriver(*Document(), driver->Id);
         if (existing == nullptr) {
-            TZelCalculation& made =
-                AppendCalculation(*Document(), CalculationFromDriver(*driver, false));
+            TZelCalculation& made = AppendCalculation(
+                *Document(), BuiltInPass([&] { return CalculationFromDriver(*driver, false); }));
             const EditingView::AveragingEdit edit = view_.EditAveraging(made);
             if (!edit.Accepted) {
                 if (!edit.Removed) RemoveCalculation(*Document(), made);
@@ -379,10 +390,11 @@ void EditingFlow::AddParametersBtnClick(const TParameterListEntry* chosen) {
         view_.FillTagLists();
         return;
     }
-    std::unique_ptr<TZelCalculation> calculation = CalculationFromDriver(*driver, true);
+    std::unique_ptr<TZelCalculation> calculation =
+        BuiltInPass([&] { return CalculationFromDriver(*driver, true); });
     // A difference of a value with itself is shown first, as an invalid calculation is.
     const bool valid =
-        CheckCalculation(*calculation, Mask()).Ok && !DifferenceOfOneValue(*calculation);
+        CheckCalculation(CheckPass(), *calculation).Ok && !DifferenceOfOneValue(*calculation);
     InsertOutput(*calculation, std::move(output));
     // Outside the document and without id until accepted.
     if (!NewItemAccepted(valid, [&] { return view_.EditCalculation(*calculation); })) return;
@@ -414,14 +426,13 @@ void EditingFlow::ParameterListClick(const TParameterListEntry* chosen) {
     if (!value) return;
     if (value->Sensor != nullptr) {
         bool offered = false;
-        if (const auto check =
-                CheckAnalogInput(*value->Sensor, value->Output->Id, Mask()))
+        if (const auto check = CheckAnalogInput(CheckPass(), *value->Sensor, value->Output->Id))
             offered = check->ChangeEnabled();
         view_.OfferChange(PageId::parameterPage, offered);
         return;
     }
     view_.OfferChange(PageId::parameterPage,
-                      CheckCalculation(*value->Calculation, Mask()).ChangeEnabled());
+                      CheckCalculation(CheckPass(), *value->Calculation).ChangeEnabled());
 }
 
 void EditingFlow::RemoveParametersBtnClick(const TParameterListEntry* chosen) {
@@ -470,7 +481,7 @@ void EditingFlow::TagListDblClick(const std::vector<TagRow>& rows, int row, int 
 void EditingFlow::EditParameterRow(const ParameterRowAt& at, TZelParameter& parameter,
                                    TZelXmlNode* definitions) {
     if (!view_.EditParameter(parameter, definitions)) return;
-    const CheckOutcome check = RunCheck(parameter, definitions);
+    const CheckOutcome check = RunCheck(CheckPass(), parameter, definitions);
     if (check.Ok)
         view_.ShowParameterValue(at, ParameterValueCell(parameter, check.Text));
     else
@@ -507,7 +518,8 @@ void EditingFlow::AddDataOutputBtnClick(const CatalogueChoice* choice) {
     if (choice == nullptr || Document() == nullptr || Mask() == nullptr) return;
     const TZelActuatorDriver* driver = Mask()->FindActuatorDriver(choice->Id);
     if (driver == nullptr) return;
-    std::unique_ptr<TZelActuator> dataOutput = DataOutputFromDriver(*driver);
+    std::unique_ptr<TZelActuator> dataOutput =
+        BuiltInPass([&] { return DataOutputFromDriver(*driver); });
     if (TZelActuatorOutput* output = FirstListItem(dataOutput->Outputs.get())) {
         const std::string refusal = PlaceNewActuatorOutput(*Document(), *Mask(),
                                                            *dataOutput, *output, driver->Name);
@@ -517,7 +529,7 @@ void EditingFlow::AddDataOutputBtnClick(const CatalogueChoice* choice) {
         }
     }
     // Outside the document and without id until accepted.
-    if (!NewItemAccepted(CheckDataOutput(*dataOutput, Mask()).Ok,
+    if (!NewItemAccepted(CheckDataOutput(CheckPass(), *dataOutput).Ok,
                          [&] { return view_.EditDataOutput(*dataOutput); }))
         return;
     AppendDataOutputItem(*Document(), std::move(dataOutput));
@@ -544,7 +556,7 @@ void EditingFlow::DataOutputListClick(const DataOutputRow* row) {
     TZelActuator* dataOutput = DataOutputOf(Document(), row);
     if (dataOutput == nullptr) return;
     view_.OfferChange(PageId::dataOutputPage,
-                      CheckDataOutput(*dataOutput, Mask()).ChangeEnabled());
+                      CheckDataOutput(CheckPass(), *dataOutput).ChangeEnabled());
 }
 
 void EditingFlow::AddAnalogOutputBtnClick(const TParameterListEntry* value) {
@@ -563,7 +575,7 @@ void EditingFlow::AddAnalogOutputBtnClick(const TParameterListEntry* value) {
             return;
         }
     }
-    if (!NewItemAccepted(CheckDataOutput(*add->DataOutput, Mask()).Ok, [&] {
+    if (!NewItemAccepted(CheckDataOutput(CheckPass(), *add->DataOutput).Ok, [&] {
             return view_.EditAnalogOutput(value->Label, *add->Output, *add->DataOutput);
         })) {
         UndoAnalogOutput(*add);

@@ -38,6 +38,7 @@
 namespace zel {
 
 struct SubPage;
+class ValidationPass;
 
 class EditingFlow {
 public:
@@ -133,6 +134,13 @@ private:
 
     TZelConfigXml* Document() const { return configuration_.Document.get(); }
     TZelDeviceMask* Mask() const { return configuration_.Mask; }
+    // A validation pass over the document (which must be there) with its mask and the
+    // catalogue, for one check.
+    ValidationPass CheckPass() const;
+    // What `build` makes from a driver, made in such a pass: a new input takes the first output
+    // its definition accepts among the document's, judged with the mask.
+    template <class Build>
+    auto BuiltInPass(Build build) const;
 
     EditingView& view_;
     ConfigurationSlots configuration_;

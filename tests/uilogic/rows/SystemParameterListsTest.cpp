@@ -77,7 +77,7 @@ protected:
     }
 
     zel::SystemParameterBuild Rebuild() {
-        zel::SystemParameterBuild build = zel::BuildSystemParameters(document_, mask_);
+        zel::SystemParameterBuild build = zel::BuildSystemParameters(document_, mask_, &catalogue_);
         removed_ = zel::InstallSystemParameters(document_, build);
         return build;
     }
@@ -219,7 +219,7 @@ TEST_F(SystemParameters, TheFlatFamilyShowsEveryMemberInOneListWithoutHeadings) 
 TEST_F(SystemParameters, WithoutMaskNothingChanges) {
     document_.Parameters = std::make_unique<TZelParameters>();
     document_.Parameters->Add(std::make_unique<TZelParameter>("KEEP", "1"));
-    zel::SystemParameterBuild build = zel::BuildSystemParameters(document_, nullptr);
+    zel::SystemParameterBuild build = zel::BuildSystemParameters(document_, nullptr, &catalogue_);
     EXPECT_FALSE(build.Rebuilt);
     EXPECT_EQ(zel::InstallSystemParameters(document_, build), "");
     ASSERT_NE(document_.Parameters, nullptr);

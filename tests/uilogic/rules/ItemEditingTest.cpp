@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/logic/rules/ItemEditing.h"
 #include "app/logic/rows/TagRows.h"
+#include "app/logic/rules/ItemEditing.h"
 #include "model/Globals.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutputs.h"
@@ -74,6 +75,11 @@ protected:
         std::string text;
         EXPECT_TRUE(zel::sim::ReadFileInto(path, text));
         return text;
+    }
+
+    // A pass for one check, as the pages open it.
+    zel::ValidationPass Pass() const {
+        return zel::ValidationPass(document, mask, catalogue.get());
     }
 
     zel::sim::GlobalsGuard globals;
@@ -267,17 +273,17 @@ TEST_F(PumpStationEditing, ADriverWithoutOutputsMakesNoAnalogOutput) {
 
 TEST_F(PumpStationEditing, ChecksLeaveTheListsInPlace) {
     TZelSensor& analog = Sensor("1");
-    const zel::ItemCheck withInputs = zel::CheckSensor(analog, mask, false);
+    const zel::ItemCheck withInputs = zel::CheckSensor(Pass(), analog, false);
     // The driver carries parameters: something to edit.
     EXPECT_FALSE(withInputs.NothingToEdit);
     EXPECT_TRUE(withInputs.ChangeEnabled());
-    zel::CheckSensor(analog, mask, true);
+    zel::CheckSensor(Pass(), analog, true);
     EXPECT_EQ(Ids(analog.Outputs.get()), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(Ids(analog.Inputs.get()), std::vector<std::string>{"1"});
-    zel::CheckCalculation(Calculation("2"), mask);
+    zel::CheckCalculation(Pass(), Calculation("2"));
     EXPECT_EQ(Ids(Calculation("2").Outputs.get()), std::vector<std::string>{"1"});
     // The counter has no parameters, but its input a choice of terminals.
-    const zel::ItemCheck counter = zel::CheckSensor(Sensor("3"), mask, false);
+    const zel::ItemCheck counter = zel::CheckSensor(Pass(), Sensor("3"), false);
     EXPECT_TRUE(counter.Ok) << counter.Text;
     EXPECT_TRUE(counter.ChangeEnabled());
     // As created: the serial sensor validates and offers nothing to change; the counter's
@@ -289,7 +295,7 @@ TEST_F(PumpStationEditing, ChecksLeaveTheListsInPlace) {
     };
     for (const Case& c : {Case{"R", true, false}, Case{"A", true, true}, Case{"D", false, true}}) {
         TZelSensor& made = zel::AppendSensor(document, *mask->FindSensorDriver(c.driver));
-        const zel::ItemCheck check = zel::CheckSensor(made, mask, false);
+        const zel::ItemCheck check = zel::CheckSensor(Pass(), made, false);
         EXPECT_EQ(check.Ok, c.ok) << c.driver << ": " << check.Text;
         EXPECT_EQ(check.ChangeEnabled(), c.changeEnabled) << c.driver;
     }

@@ -12,6 +12,7 @@
 #include "app/logic/rules/NewItems.h"
 #include "dialogs/logic/TagItems.h"
 #include "model/Globals.h"
+#include "model/ValidationPass.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutput.h"
@@ -71,12 +72,17 @@ protected:
             names.push_back(output.Name + "/" + output.Code);
         return names;
     }
-    bool Valid(TZelSensor& sensor) { return zel::CheckSensor(sensor, mask, false).Ok; }
+    bool Valid(TZelSensor& sensor) { return zel::CheckSensor(Pass(), sensor, false).Ok; }
     // Empty when the whole document validates, else the first failure.
     std::string WholeDocumentFailure() {
         bool ok = false;
         const std::string text = document.ValidateAll(ok, CurrentDeviceType, ProgramXml);
         return ok ? std::string() : text.empty() ? "failed" : text;
+    }
+
+    // A pass for one check, as the pages open it.
+    zel::ValidationPass Pass() const {
+        return zel::ValidationPass(document, mask, catalogue.get());
     }
 
     zel::sim::GlobalsGuard globals;
@@ -181,7 +187,7 @@ TEST_F(NewItems, ADifferenceOfAValueWithItselfIsShownFirst) {
     ASSERT_NE(difference, nullptr);
     std::unique_ptr<TZelCalculation> made = zel::CalculationFromDriver(*difference, true);
     // The only value of the document feeds both inputs.
-    EXPECT_TRUE(zel::CheckCalculation(*made, mask).Ok);
+    EXPECT_TRUE(zel::CheckCalculation(Pass(), *made).Ok);
     EXPECT_TRUE(zel::DifferenceOfOneValue(*made));
     ASSERT_NE(Add("Analog sensor"), nullptr);
     static_cast<TZelInternalInput*>(made->Inputs->Child->Next.get())->Input = "sensor.2.1";

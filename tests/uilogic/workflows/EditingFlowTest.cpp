@@ -447,7 +447,7 @@ TEST_F(EditingFlowTest, AValueACalculationTakesIsRefusedAndNothingChanges) {
 }
 
 TEST_F(EditingFlowTest, AParameterValueShowsAsCheckedOrRebuildsTheListsWhenRefused) {
-    SystemParameterBuild build = BuildSystemParameters(*document, mask);
+    SystemParameterBuild build = BuildSystemParameters(*document, mask, catalogue.get());
     ASSERT_TRUE(build.Rebuilt);
     InstallSystemParameters(*document, build);
     constexpr ParameterListId list = ParameterListId::GPRSSettingsList;
@@ -498,7 +498,7 @@ TEST_F(EditingFlowTest, TheZel6912ListGatesTwoParametersAndNamesTheStation) {
         if (catalogued.Id == "M6912") mask = &catalogued;
     ASSERT_NE(mask, nullptr);
     CurrentDeviceType = mask;
-    SystemParameterBuild build = BuildSystemParameters(*document, mask);
+    SystemParameterBuild build = BuildSystemParameters(*document, mask, catalogue.get());
     ASSERT_TRUE(build.Rebuilt);
     InstallSystemParameters(*document, build);
     const ParameterGroupRows rows = build.List(ParameterListId::SysCfg6912List);
