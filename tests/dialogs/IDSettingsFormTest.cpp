@@ -209,8 +209,9 @@ private slots:
                  qPrintable(reason));
         for (const bool fixedSize : {false, true}) {
             DialogSeams seams;
-            TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask, "Level",
-                                 true, *tank_, *level_, LoggingAvailable);
+            TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask,
+                                 world_->catalogue.get(), "Level", true, *tank_, *level_,
+                                 LoggingAvailable);
             QVERIFY(zel::test::ShowActive(form));
             if (fixedSize) form.setFixedSize(form.size());
             auto* unit = Named<QLineEdit>(form, "UnitEdit");

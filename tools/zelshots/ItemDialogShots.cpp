@@ -57,7 +57,8 @@ const Register kNumberValue(810, "parameter-value-number", [](Context& c) {
 const Register kTextValueRefusal(815, "parameter-value-text-refusal", [](Context& c) {
     TZelDeviceMask& mask = ConfiguredMask();
     auto& parameter = static_cast<TZelParameter&>(*ParameterOf("SYSNAME"));
-    auto form = std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(), parameter,
+    auto form = std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(), *ConfigXml, &mask,
+                                                 ProgramXml, parameter,
                                                  mask.Parameters->Child.get(), true);
     auto* value = form->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
     if (value == nullptr) throw std::runtime_error("parameter-value dialog without its edit");
