@@ -28,8 +28,9 @@ pugi::xml_node Pugi(void* node) {
 // Blank text between elements is dropped (pugixml's default), comments and processing
 // instructions are kept, and only the predefined entities are expanded: pugixml never expands
 // DTD entities. Fragment mode lets top-level text and a second root show, so that they can be
-// refused. References are resolved afterwards (ResolveReferences), not by pugixml, which
-// would make a NUL of "&#0;" and end the value there without a word.
+// refused. Where a character reference may stand, references are resolved afterwards
+// (ResolveReferences), not by pugixml, which would make a NUL of "&#0;" and end the value there
+// without a word; elsewhere pugixml's own resolution is the same and spares a walk.
 constexpr unsigned kParseFlags = (pugi::parse_default & ~pugi::parse_escapes) |
                                  pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
                                  pugi::parse_fragment;
@@ -315,8 +316,11 @@ struct XmlDocument::Impl {
     // Parses `buffer`; false (and an empty document) on failure.
     bool Parse() {
         if (!ToUtf8(buffer)) return Fail();
+        // Judged on the text as pugixml gets it, after any conversion above.
+        const bool resolveAfter = MayHoldCharacterReference(buffer);
+        const unsigned flags = resolveAfter ? kParseFlags : kParseFlags | pugi::parse_escapes;
         pugi::xml_parse_result result =
-            doc.load_buffer_inplace(buffer.data(), buffer.size(), kParseFlags, pugi::encoding_auto);
+            doc.load_buffer_inplace(buffer.data(), buffer.size(), flags, pugi::encoding_auto);
         // A document is exactly one root element with no text outside it; anything else fails
         // the parse and leaves no root.
         int elements = 0;
@@ -325,7 +329,8 @@ struct XmlDocument::Impl {
             if (c.type() == pugi::node_element) ++elements;
             if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) strayText = true;
         }
-        if (!result || elements != 1 || strayText || !ResolveReferences(doc)) return Fail();
+        if (!result || elements != 1 || strayText || (resolveAfter && !ResolveReferences(doc)))
+            return Fail();
         pugi::xml_node decl = doc.first_child();
         if (decl.type() == pugi::node_declaration && decl.attribute("encoding"))
             decl.attribute("encoding").set_value("UTF-8");

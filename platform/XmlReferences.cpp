@@ -87,4 +87,14 @@ std::optional<std::string> ResolveXmlReferences(std::string_view raw) {
     return out;
 }
 
+bool MayHoldCharacterReference(std::string_view text) {
+    // Two passes of the C library's memchr (what find does) cost far less than the parse.
+    if (text.find('\0') != std::string_view::npos) return true;
+    for (std::size_t amp = text.find('&'); amp != std::string_view::npos;
+         amp = text.find('&', amp + 1)) {
+        if (amp + 1 < text.size() && text[amp + 1] == '#') return true;
+    }
+    return false;
+}
+
 }  // namespace zel

@@ -16,4 +16,12 @@ namespace zel {
 // is a NUL to it).
 std::optional<std::string> ResolveXmlReferences(std::string_view raw);
 
+// False only when the parser, reading `text` as it is handed over, can meet no character
+// reference in it: no '&' stands before a '#' and no byte is zero. The parser reads UTF-8 and
+// Latin-1 byte for byte where a reference is spelled; in UTF-16 and UTF-32 every ASCII
+// character holds a zero byte, so without one no '&' is there at all. Where it is false,
+// nothing can be refused, and the parser's own resolution of the predefined entities gives
+// what ResolveXmlReferences gives. A '&#' anywhere (in a comment, in CDATA) says true.
+bool MayHoldCharacterReference(std::string_view text);
+
 }  // namespace zel

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 
 #include "platform/Files.h"
 #include "platform/PrivateTempDir.h"
 #include "platform/XmlDom.h"
+#include "platform/XmlReferences.h"
 #include "tests/sim/TempFolder.h"
 
 namespace zel {
@@ -209,8 +211,11 @@ TEST(XmlDom, LegacyEncodingsTranscoded) {
     EXPECT_FALSE(doc.LoadFromString("<?xml version=\"1.0\" encoding=\"no-such-charset\"?><a/>"));
 }
 
-// The layer resolves references itself; every one that stands for a character comes out as
-// the parser's own resolution gives it, in attribute values and in text.
+// The layer resolves references itself where a character reference may stand, and lets the
+// parser resolve them elsewhere; either way every one that stands for a character comes out as
+// the parser's own resolution gives it, in attribute values and in text. Each value is read as
+// written, and beside a character reference in a comment or in CDATA, which sends it through
+// the layer's own resolution.
 TEST(XmlDom, ReferencesResolveAsTheParserResolvesThem) {
     const char* const values[] = {
         "&#65;&#x41;&#x4a;&#x4A;",         // decimal, hex of either case
@@ -218,21 +223,37 @@ TEST(XmlDom, ReferencesResolveAsTheParserResolvesThem) {
         "&#1;&#9;&#10;&#13;x",             // controls, and blanks the parser keeps as written
         "&amp;&lt;&gt;&apos;&quot;",       // the predefined entities
         "&#38;lt; &amp;amp;",              // resolved once, not again
+        "&amp;#0; &amp;#x41;",             // no references once resolved
         "&#X41; &#; &#x; &#12a; &#65 &#",  // no references
         "&am&amp; &foo; &ampx; tail&",
-        "a\tb\r\nc  d",  // blanks written as such
+        "a\tb\r\nc  d\r&amp;\n&lt;\r\n",  // blanks written as such, beside entities
+    };
+    const struct {
+        const char* what;
+        const char* before;  // before the root
+        const char* inside;  // after the value's text
+    } beside[] = {
+        {"as written", "", ""},
+        {"beside a reference in a comment", "<!--&#65;-->", ""},
+        {"beside a reference in CDATA", "", "<b><![CDATA[&#0;]]></b>"},
     };
     for (const std::string value : values) {
-        SCOPED_TRACE(value);
-        const std::string file = "<a v=\"" + value + "\">" + value + "</a>";
-        pugi::xml_document expected;
-        ASSERT_TRUE(expected.load_string(file.c_str()));
-        XmlDocument doc;
-        ASSERT_TRUE(doc.LoadFromString(file));
-        EXPECT_EQ(doc.DocumentElement().GetAttribute("v"),
-                  std::string(expected.document_element().attribute("v").value()));
-        EXPECT_EQ(doc.DocumentElement().Text(),
-                  std::string(expected.document_element().text().get()));
+        for (const auto& b : beside) {
+            SCOPED_TRACE(value + " " + b.what);
+            const std::string file =
+                std::string(b.before) + "<a v=\"" + value + "\">" + value + b.inside + "</a>";
+            const bool resolvedByTheLayer =
+                value.find("&#") != std::string::npos || *b.before || *b.inside;
+            EXPECT_EQ(MayHoldCharacterReference(file), resolvedByTheLayer);
+            pugi::xml_document expected;
+            ASSERT_TRUE(expected.load_string(file.c_str()));
+            XmlDocument doc;
+            ASSERT_TRUE(doc.LoadFromString(file));
+            EXPECT_EQ(doc.DocumentElement().GetAttribute("v"),
+                      std::string(expected.document_element().attribute("v").value()));
+            EXPECT_EQ(doc.DocumentElement().FirstChild().Text(),
+                      std::string(expected.document_element().text().get()));
+        }
     }
 }
 
@@ -266,6 +287,10 @@ TEST(XmlDom, AReferenceToNoCharacterFailsTheParse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Every row holds a '&#' in the text the parser gets: the layer resolves it.
+        const std::optional<std::string> parsed = XmlTextToParse(c.file);
+        ASSERT_TRUE(parsed);
+        EXPECT_TRUE(MayHoldCharacterReference(*parsed));
         XmlDocument doc;
         EXPECT_EQ(doc.LoadFromString(c.file), c.loads);
         EXPECT_EQ(static_cast<bool>(doc.DocumentElement()), c.loads);
