@@ -89,20 +89,32 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options)
     if (!(options_.folder >= 0 ? OpenInFolder(path, st, exists) : OpenByPath(path, st, exists)))
         return;
     // Root's temporary file is root's: it takes the owner and group of the file it replaces
-    // first.
+    // first. Anyone else's took their primary group unless the folder or the file system gave
+    // it the old one: it takes the old group where its saver belongs to it.
     struct stat made {};
-    if (exists && RunningUser() == 0 && ::fstat(fd_, &made) == 0 &&
-        (made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
-        ::fchown(fd_, st.st_uid, st.st_gid) != 0) {
-        Fail(SystemReason(errno));
-        Discard();
-        return;
+    const bool known = exists && ::fstat(fd_, &made) == 0;
+    bool groupKept = true;
+    if (exists && RunningUser() == 0) {
+        if (known && (made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
+            ::fchown(fd_, st.st_uid, st.st_gid) != 0) {
+            Fail(SystemReason(errno));
+            Discard();
+            return;
+        }
+    } else if (exists && !(known && made.st_gid == st.st_gid)) {
+        groupKept = ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) == 0;
     }
     // A replaced file keeps its own permissions and access ACL; a new one may hold device
     // passwords.
     mode_t mode = options_.newFileMode == kUserUmask ? (0666 & ~ProcessUmask())
                                                      : static_cast<mode_t>(options_.newFileMode);
-    if (exists && !options_.forceMode) mode = KeepAccessAcl(st);
+    if (exists && !options_.forceMode) {
+        mode = KeepAccessAcl(st);
+        // What the old group might do goes to no other group: where the saver is not in it (or
+        // it is not known here), the file's group may do nothing. With an ACL the group bits
+        // are its mask, so the named entries go without too.
+        if (!groupKept) mode &= ~static_cast<mode_t>(S_IRWXG);
+    }
     // Never set-id bits: the bytes saved are no program anyone vouched for, and a name root
     // saves to may be a user's hard link to a set-user-id program of root's.
     mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
@@ -115,21 +127,28 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options)
 mode_t AtomicFileWriter::KeepAccessAcl(const struct stat& st) {
     mode_t mode = st.st_mode & 07777;
     const AccessAcl acl = ReadAccessAcl(dir_, name_, st);
-    if (acl.state == AccessAcl::State::None) {
-        // One the folder's default ACL gave the temporary file is not the file's. Where it
-        // cannot be removed, the mode below still bounds it, as it always has.
-        ::fremovexattr(fd_, kAccessAclAttribute);
-        return mode;
-    }
-    if (acl.state == AccessAcl::State::Present &&
-        ::fsetxattr(fd_, kAccessAclAttribute, acl.bytes.data(), acl.bytes.size(), 0) == 0)
-        return mode;
+    if (acl.state == AccessAcl::State::Present && CopyAccessAcl(acl.bytes)) return mode;
+    // One the folder's default ACL gave the temporary file is not the file's: the group bits
+    // would become its mask and open the file to whom it names. Where it cannot be removed,
+    // the group may do nothing.
+    if (::fremovexattr(fd_, kAccessAclAttribute) != 0 && errno != ENODATA && errno != ENOTSUP &&
+        errno != ENOSYS)
+        mode &= ~static_cast<mode_t>(S_IRWXG);
+    if (acl.state == AccessAcl::State::None) return mode;
     // Without the ACL the group bits of the mode, which are its mask, would become what the
     // owning group may do: it keeps what its own entry allowed, nothing when that is not
     // known. The named users and groups lose their access rather than anyone gaining any.
     const unsigned group =
         acl.state == AccessAcl::State::Present ? OwningGroupBits(acl.bytes).value_or(0) : 0;
     return (mode & ~static_cast<mode_t>(S_IRWXG)) | (mode & static_cast<mode_t>(group << 3));
+}
+
+bool AtomicFileWriter::CopyAccessAcl(const std::vector<std::byte>& acl) {
+    if (faults_.AclCopyError != 0) {
+        errno = faults_.AclCopyError;
+        return false;
+    }
+    return ::fsetxattr(fd_, kAccessAclAttribute, acl.data(), acl.size(), 0) == 0;
 }
 
 WalkedPath AtomicFileWriter::Walk(const std::string& path) {

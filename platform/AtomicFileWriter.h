@@ -15,14 +15,17 @@
 // write (as open() judges it: ACLs and immutable files count, root may write) stays as it is,
 // and so does one that is not a regular file. A replaced file keeps its permission bits and
 // its access ACL, and when root replaces it its owner and group too (a save must not take a
-// file away from its owner); where the ACL cannot be copied, the group keeps what the ACL
-// gave it, not the ACL's mask, so that a save never widens access. No file the writer makes
-// is set-user-id or set-group-id, whatever the file it replaces was. A new one is created 0600
-// unless the options say otherwise. The temporary file has a
-// short name of its own (".zeltmp-" and six random characters), so that every name the file
-// system takes for the target can be saved. It is made, renamed and on failure removed
-// through the descriptor of the folder the walk judged, never by path again: a folder renamed
-// or swapped for a link meanwhile takes nothing anywhere else.
+// file away from its owner); saved by another user it becomes theirs, in its old group where
+// they belong to it, else with no access for its group (with an ACL: an empty mask), so that
+// the old group's access goes to no other group. Where the ACL cannot be copied, the group
+// keeps what the ACL gave it, not the ACL's mask, and no ACL the folder gave the temporary
+// file stays, so that a save never widens access. No file the writer makes is set-user-id or
+// set-group-id, whatever the file it replaces was. A new one is created 0600 unless the
+// options say otherwise. The temporary file has a short name of its own (".zeltmp-" and six
+// random characters), so that every name the file system takes for the target can be saved.
+// It is made, renamed and on failure removed through the descriptor of the folder the walk
+// judged, never by path again: a folder renamed or swapped for a link meanwhile takes nothing
+// anywhere else.
 //
 // Without links (Options::folder): for a file no one may redirect, such as the access
 // passwords. The target is a name inside a folder the caller holds open and judged; the
@@ -37,6 +40,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -44,6 +48,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/LinkWalk.h"
 #include "platform/UniqueFd.h"
@@ -115,12 +120,14 @@ public:
     // A test seam standing in for a full or read-only disk where a test cannot mount one:
     // while set, for targets in Folder, making the temporary file fails with the errno value
     // OpenError and each write with WriteError (0: no fault); BeforeTemporary, when set, runs
-    // between the walk and the making of the temporary file. Tests restore the default.
+    // between the walk and the making of the temporary file; copying the access ACL of the
+    // file replaced fails with AclCopyError. Tests restore the default.
     struct Faults {
         std::string Folder;
         int OpenError = 0;
         int WriteError = 0;
         std::function<void()> BeforeTemporary = {};
+        int AclCopyError = 0;
     };
     static void SetFaults(Faults faults);
     // A test seam standing in for a second account: while set, it tells whose a file or folder
@@ -142,6 +149,8 @@ private:
     // Gives the temporary file the access ACL of the file it replaces (or none, as that file
     // has none) and returns the permission bits it is to have.
     mode_t KeepAccessAcl(const struct stat& st);
+    // Puts `acl` on the temporary file; false (errno set) when it could not.
+    bool CopyAccessAcl(const std::vector<std::byte>& acl);
     // Just before the rename, in the open folder: why the name must not be replaced.
     std::string TargetProblemInFolder() const;
     bool WriteDisk(std::string_view bytes);

@@ -1,6 +1,9 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -13,15 +16,18 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/AccessAcl.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/FdIo.h"
 #include "platform/Files.h"
 #include "platform/MessageText.h"
 #include "platform/PrivateTempDir.h"
 #include "platform/TextModeFile.h"
+#include "platform/UniqueFd.h"
 #include "tests/platform/AclBytes.h"
 #include "tests/platform/FileSizeLimit.h"
 #include "tests/platform/NoWriteOverride.h"
@@ -229,6 +235,8 @@ bool SetAcl(const std::string& path, const char* attribute, const std::vector<st
 
 // A replaced file keeps its access ACL, or its lack of one: a named user keeps their access and
 // the owning group gains none from the mask, whatever default ACL its folder gives new files.
+// Where the ACL cannot be copied (as in a user namespace), the file goes without one: the
+// group keeps its own entry, and nothing the folder's default gave the new file stays.
 TEST_F(AtomicFileWriterTest, AReplacedFileKeepsItsAccessAcl) {
     using namespace test;
     const std::vector<std::byte> colleague = AclBytes(
@@ -248,12 +256,16 @@ TEST_F(AtomicFileWriterTest, AReplacedFileKeepsItsAccessAcl) {
         const char* what;
         std::vector<std::byte> acl;  // empty: none
         bool folderHasDefault;
-        mode_t mode;  // the file's mode, its group bits the mask
+        bool copyFails;
+        mode_t mode;   // the file's mode, its group bits the mask
+        mode_t saved;  // the mode after the save
     } cases[] = {
-        {"a colleague's entry, group::---, mask::rw-", colleague, false, 0660},
-        {"a group's entry, group::r--, mask::r--", readers, false, 0640},
-        {"a colleague's entry, in a folder with a default ACL", colleague, true, 0660},
-        {"no ACL, in a folder with a default ACL", {}, true, 0640},
+        {"a colleague's entry, group::---, mask::rw-", colleague, false, false, 0660, 0660},
+        {"a group's entry, group::r--, mask::r--", readers, false, false, 0640, 0640},
+        {"a colleague's entry, in a folder with a default ACL", colleague, true, false, 0660, 0660},
+        {"no ACL, in a folder with a default ACL", {}, true, false, 0640, 0640},
+        {"a colleague's entry that cannot be copied, in a folder with a default ACL", colleague,
+         true, true, 0660, 0600},
     };
     int row = 0;
     for (const auto& c : cases) {
@@ -273,10 +285,13 @@ TEST_F(AtomicFileWriterTest, AReplacedFileKeepsItsAccessAcl) {
         ASSERT_EQ(before.empty(), c.acl.empty());
         ASSERT_EQ(ModeOf(file), c.mode);
 
-        ASSERT_TRUE(AtomicWrite(file, "new text"));
+        if (c.copyFails) AtomicFileWriter::SetFaults({.Folder = folder, .AclCopyError = EINVAL});
+        const bool saved = AtomicWrite(file, "new text");
+        AtomicFileWriter::SetFaults({});
+        ASSERT_TRUE(saved);
         EXPECT_EQ(test::ReadWholeFile(file), "new text");
-        EXPECT_EQ(AccessAclOf(file), before);
-        EXPECT_EQ(ModeOf(file), c.mode);
+        EXPECT_EQ(AccessAclOf(file), c.copyFails ? std::vector<std::byte>{} : before);
+        EXPECT_EQ(ModeOf(file), c.saved);
         EXPECT_EQ(Entries(folder), 1);
     }
 }
@@ -610,6 +625,128 @@ TEST_F(AtomicFileWriterTest, RootKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
     ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 0u);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// `count` ids from 47000 on that the system names no user (or, with `groups`, no group) with.
+std::vector<unsigned> UnusedIds(std::size_t count, bool groups) {
+    std::vector<unsigned> ids;
+    for (unsigned id = 47000; ids.size() < count; ++id) {
+        if (groups ? ::getgrgid(id) == nullptr : ::getpwuid(id) == nullptr) ids.push_back(id);
+    }
+    return ids;
+}
+
+// Saves `text` at `path` as a user who is not root: in a child process running as `uid`, with
+// the primary group `gid` and the supplementary `groups`. Empty when saved, else why not.
+std::string SaveAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::string& path,
+                   std::string_view text) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return "no pipe: " + SystemReason(errno);
+    const UniqueFd reading(ends[0]);
+    UniqueFd writing(ends[1]);
+    const pid_t child = ::fork();
+    if (child < 0) return "no child: " + SystemReason(errno);
+    if (child == 0) {
+        std::string reason;
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 ||
+            ::setuid(uid) != 0) {
+            reason = "the saver's ids: " + SystemReason(errno);
+        } else {
+            AtomicFileWriter writer(path);
+            if (!(writer.Write(text) && writer.Commit())) reason = "not saved: " + writer.Error();
+        }
+        WriteAll(writing.Get(), reason);
+        ::_exit(reason.empty() ? 0 : 1);
+    }
+    writing.Reset();
+    std::string reason;
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = ::read(reading.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        reason.append(buffer, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return "the saver ended abnormally";
+    if (WEXITSTATUS(status) != 0 && reason.empty()) return "the saver failed";
+    return reason;
+}
+
+// A save by a user who is not root makes the file theirs. It keeps its group where they belong
+// to it, and where the folder gives new files that group anyway (nothing is cleared there);
+// otherwise the group may do nothing with it (with an ACL: an empty mask), so that the old
+// group's access goes to no other group. The saver's primary group is never the old one's.
+TEST(AtomicFileWriterSavers, OneWhoIsNotRootKeepsTheGroupWhereTheyMayAndHandsItToNoOther) {
+    if (::geteuid() != 0) GTEST_SKIP() << "saving as another user needs root";
+    using namespace test;
+    const std::vector<unsigned> users = UnusedIds(2, false);
+    const std::vector<unsigned> groups = UnusedIds(2, true);
+    const uid_t saver = users[0];
+    const uid_t owner = users[1];
+    const gid_t primary = groups[0];
+    const gid_t shared = groups[1];
+    const std::vector<std::byte> colleague = AclBytes(
+        {{kAclUserObj, 6}, {kAclUser, 6, 12345}, {kAclGroupObj, 6}, {kAclMask, 6}, {kAclOther, 0}});
+    const std::vector<std::byte> colleagueMasked = AclBytes(
+        {{kAclUserObj, 6}, {kAclUser, 6, 12345}, {kAclGroupObj, 6}, {kAclMask, 0}, {kAclOther, 0}});
+    const struct {
+        const char* what;
+        bool saversFile;    // else `owner`'s; the folder is the file owner's, in `shared`
+        bool primaryGroup;  // the file's group is the saver's primary group, else `shared`
+        bool member;        // the saver belongs to `shared`
+        mode_t folderMode;
+        mode_t mode;
+        std::vector<std::byte> acl;  // empty: none
+        bool groupKept;              // else the file is in the saver's primary group
+        mode_t saved;
+        std::vector<std::byte> savedAcl;
+    } cases[] = {
+        {"the saver's own file, shared through a group of theirs", true, false, true, 0755, 0660,
+         {}, true, 0660, {}},
+        {"the saver's own file, in their primary group", true, true, false, 0755, 0660, {}, true,
+         0660, {}},
+        {"the saver's own file, in a set-gid folder of a group they are not in", true, false,
+         false, 02755, 0660, {}, true, 0660, {}},
+        {"a fellow member's file", false, false, true, 0770, 0660, {}, true, 0660, {}},
+        {"another user's file, in a group the saver is not in", false, false, false, 0777, 0666,
+         {}, false, 0606, {}},
+        {"the saver's own file with a colleague's entry, in a group they are not in", true,
+         false, false, 0755, 0660, colleague, false, 0600, colleagueMasked},
+    };
+    TempFolder folder;
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0711), 0);
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string base = folder.File(std::to_string(++row));
+        const uid_t fileOwner = c.saversFile ? saver : owner;
+        const gid_t fileGroup = c.primaryGroup ? primary : shared;
+        ASSERT_TRUE(fs::create_directory(base));
+        ASSERT_EQ(::chown(base.c_str(), fileOwner, shared), 0);
+        ASSERT_EQ(::chmod(base.c_str(), c.folderMode), 0);
+        const std::string file = base + "/config.xml";
+        ASSERT_TRUE(AtomicWrite(file, "old text"));
+        ASSERT_EQ(::chown(file.c_str(), fileOwner, fileGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (!c.acl.empty() && !SetAcl(file, kAccessAclAttribute, c.acl)) {
+            if (errno == ENOTSUP) continue;  // the file system keeps no ACLs
+            FAIL() << SystemReason(errno);
+        }
+
+        const std::vector<gid_t> joined =
+            c.member ? std::vector<gid_t>{shared} : std::vector<gid_t>{};
+        ASSERT_EQ(SaveAs(saver, primary, joined, file, "new text"), "");
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(ReadWholeFile(file), "new text");
+        EXPECT_EQ(info.st_uid, saver);
+        EXPECT_EQ(info.st_gid, c.groupKept ? fileGroup : primary);
+        EXPECT_EQ(info.st_mode & 07777, c.saved);
+        EXPECT_EQ(AccessAclOf(file), c.savedAcl);
+        EXPECT_EQ(Entries(base), 1);
+    }
 }
 
 // The folder the walk judged is the folder written in: swapped for a link to another folder
