@@ -34,10 +34,10 @@ namespace zel {
 QtEditingView::QtEditingView(WindowServices& window, EditingPages pages, LinkChoiceFlow& linkChoice)
     : window_(window), pages_(pages), linkChoice_(linkChoice) {}
 
-TZelConfigXml& QtEditingView::Document() const {
+EditContext QtEditingView::Context() const {
     TZelConfigXml* document = window_.Document();
     if (document == nullptr) throw std::logic_error("no configuration to edit");
-    return *document;
+    return {*document, window_.Mask(), window_.Catalogue()};
 }
 
 template <class Dialog, class... Args>
@@ -47,18 +47,16 @@ bool QtEditingView::Run(Args&&... args) {
 }
 
 bool QtEditingView::EditSensor(TZelSensor& sensor, bool& readParameters) {
-    return Run<TSensorForm>(Document(), window_.Mask(), window_.Catalogue(), sensor,
-                            &readParameters);
+    return Run<TSensorForm>(Context(), sensor, &readParameters);
 }
 
 bool QtEditingView::EditCalculation(TZelCalculation& calculation) {
-    return Run<TCalculationForm>(Document(), window_.Mask(), window_.Catalogue(), calculation);
+    return Run<TCalculationForm>(Context(), calculation);
 }
 
 EditingView::AveragingEdit QtEditingView::EditAveraging(TZelCalculation& calculation) {
     const Seams& seams = window_.UiSeams();
-    TCalculationMiddleForm dialog(window_.Widget(), seams, Document(), window_.Mask(),
-                                  window_.Catalogue(), calculation);
+    TCalculationMiddleForm dialog(window_.Widget(), seams, Context(), calculation);
     AveragingEdit edit;
     edit.Accepted = seams.Dialogs->Run(dialog);
     edit.Removed = dialog.Removed();
@@ -67,24 +65,21 @@ EditingView::AveragingEdit QtEditingView::EditAveraging(TZelCalculation& calcula
 
 bool QtEditingView::EditAnalogSettings(const std::string& label, TZelSensor& sensor,
                                        TZelInternalOutput& output) {
-    return Run<TAnalogSettingsForm>(Document(), window_.Mask(), window_.Catalogue(), label, sensor,
-                                    output);
+    return Run<TAnalogSettingsForm>(Context(), label, sensor, output);
 }
 
 bool QtEditingView::EditDataOutput(TZelActuator& dataOutput) {
-    return Run<TActuatorForm>(Document(), window_.Mask(), window_.Catalogue(), dataOutput);
+    return Run<TActuatorForm>(Context(), dataOutput);
 }
 
 bool QtEditingView::EditAnalogOutput(const std::string& label, TZelActuatorOutput& output,
                                      TZelActuator& dataOutput) {
-    return Run<TAnalogOutputForm>(Document(), window_.Mask(), window_.Catalogue(), label, output,
-                                  dataOutput);
+    return Run<TAnalogOutputForm>(Context(), label, output, dataOutput);
 }
 
 bool QtEditingView::EditIdSettings(const std::string& label, bool isSensor, TZelXmlNode& owner,
                                    TZelInternalOutput& output) {
-    return Run<TIDSettingsForm>(Document(), window_.Mask(), window_.Catalogue(), label, isSensor,
-                                owner, output, window_.CanLog());
+    return Run<TIDSettingsForm>(Context(), label, isSensor, owner, output, window_.CanLog());
 }
 
 bool QtEditingView::EditAlarm(const std::string& label, bool isSensor, TZelXmlNode& owner,
@@ -92,17 +87,15 @@ bool QtEditingView::EditAlarm(const std::string& label, bool isSensor, TZelXmlNo
     // The SMS column follows the alarm step as the menu's last update left it.
     const AlarmConditions conditions{window_.CanLog(),
                                      pages_.Config.StepOffered(WizardStep::AlarmHandlingBTN)};
-    return Run<TAlarmForm>(Document(), window_.Mask(), window_.Catalogue(), label, isSensor, owner,
-                           output, conditions);
+    return Run<TAlarmForm>(Context(), label, isSensor, owner, output, conditions);
 }
 
 bool QtEditingView::EditParameter(TZelParameter& parameter, TZelXmlNode* definitions) {
     // The device may repeat the value in its answers (the system records of family 2).
-    const TZelConfigXml& document = Document();
-    const bool repeated =
-        zel::FamilyOffers(document.DeviceFamily, &zel::FamilyTraits::TextsRepeatedInAnswers);
-    return Run<TParameterForm>(document, window_.Mask(), window_.Catalogue(), parameter,
-                               definitions, repeated);
+    const EditContext context = Context();
+    const bool repeated = zel::FamilyOffers(context.Document.DeviceFamily,
+                                            &zel::FamilyTraits::TextsRepeatedInAnswers);
+    return Run<TParameterForm>(context, parameter, definitions, repeated);
 }
 
 bool QtEditingView::TakeSnapshot(int level) {

@@ -9,8 +9,7 @@
 #include <string>
 
 #include "app/logic/workflows/EditingView.h"
-
-class TZelConfigXml;
+#include "model/CheckContext.h"
 
 namespace zel {
 
@@ -78,9 +77,10 @@ private:
     // this returns.
     template <class Dialog, class... Args>
     bool Run(Args&&... args);
-    // The document the dialogs edit; std::logic_error when there is none (the editing opens a
-    // dialog only while there is one).
-    TZelConfigXml& Document() const;
+    // What the dialogs edit and check against: the window's document (std::logic_error when
+    // there is none; the editing opens a dialog only while there is one), its mask and the
+    // catalogue, as they stand when the dialog opens.
+    EditContext Context() const;
 
     WindowServices& window_;
     EditingPages pages_;

@@ -15,9 +15,8 @@
 #include "model/ZelActuator.h"
 #include "ui/QtText.h"
 
-TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams,
-                             const TZelConfigXml& document, const TZelDeviceMask* mask,
-                             const TZelProgramXml* catalogue, TZelActuator& dataOutput)
+TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams, zel::CheckContext context,
+                             TZelActuator& dataOutput)
     : ItemDialog(parent, seams, "DATA_OUTPUT_LBL", "ADV_ACTUATOR_SCR"),
       NormalRateLBL(MakeLabel("NormalRateLBL", "NORMAL_INTERVAL")),
       NormalRateCB(Make<QComboBox>("NormalRateCB", NormalRateLBL)),
@@ -38,7 +37,7 @@ TActuatorForm::TActuatorForm(QWidget* parent, const zel::Seams& seams,
       AddInputBTN(MakeButton("AddInputBTN", "ADD_PARAMETER_BTN")),
       RemoveInputBTN(MakeButton("RemoveInputBTN", "REMOVE_PARAMETER_BTN")),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
-      editor_(document, mask, catalogue, dataOutput) {
+      editor_(context, dataOutput) {
     LayOut();
     ShowEditor();
     SetTitleSuffix(dataOutput.Name);

@@ -11,9 +11,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TZelActuator;
-class TZelConfigXml;
-class TZelDeviceMask;
-class TZelProgramXml;
 
 namespace zel {
 class KeyValueList;
@@ -23,10 +20,9 @@ class RateEditor;
 class TActuatorForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document`, `mask`, `catalogue`: the configuration the data output belongs to, its
-    // device mask and the program-definition catalogue.
-    TActuatorForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
-                  const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+    // `context`: the configuration the data output belongs to, its device mask and the
+    // program-definition catalogue.
+    TActuatorForm(QWidget* parent, const zel::Seams& seams, zel::CheckContext context,
                   TZelActuator& dataOutput);
 
 protected:

@@ -10,8 +10,7 @@
 
 using zel::AlarmEditor;
 
-TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
-                       const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, zel::EditContext context,
                        std::string rowText, bool isSensor, TZelXmlNode& item,
                        TZelInternalOutput& output, zel::AlarmConditions conditions)
     : ItemDialog(parent, seams, "ALARM_LBL", "ALARM_SETTINGS_SCR"),
@@ -37,7 +36,7 @@ TAlarmForm::TAlarmForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& 
       AlarmLogQCB(MakeCheckBox("AlarmLogQCB", zel::NoCaptionKey)),
       AlarmBoundaryCB(MakeCheckBox("AlarmBoundaryCB", zel::NoCaptionKey)),
       AlarmDigitalCB(MakeCheckBox("AlarmDigitalCB", zel::NoCaptionKey)),
-      editor_(document, mask, catalogue, item, isSensor, output, conditions) {
+      editor_(context, item, isSensor, output, conditions) {
     LayOut();
     ShowEditor();
     SetTitleSuffix(std::move(rowText));

@@ -13,22 +13,18 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class TZelConfigXml;
-class TZelDeviceMask;
-class TZelProgramXml;
 class TZelInternalOutput;
 class TZelXmlNode;
 
 class TAlarmForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document`, `mask` and `catalogue`: the configuration the tag belongs to, its device mask
-    // and the catalogue, which the alarm's check runs against; `rowText`: the tag's text in the
-    // caption; `conditions`: whether the configuration can store logged data and whether SMS alarms
-    // may be set, as the window knows them.
-    TAlarmForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
-               const TZelDeviceMask* mask, const TZelProgramXml* catalogue, std::string rowText,
-               bool isSensor, TZelXmlNode& item, TZelInternalOutput& output,
+    // `context`: the configuration the tag belongs to, its device mask and the catalogue, which the
+    // alarm's check runs against; `rowText`: the tag's text in the caption; `conditions`: whether
+    // the configuration can store logged data and whether SMS alarms may be set, as the window
+    // knows them.
+    TAlarmForm(QWidget* parent, const zel::Seams& seams, zel::EditContext context,
+               std::string rowText, bool isSensor, TZelXmlNode& item, TZelInternalOutput& output,
                zel::AlarmConditions conditions);
 
 protected:

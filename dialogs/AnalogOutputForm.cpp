@@ -11,8 +11,7 @@
 #include "ui/QtText.h"
 
 TAnalogOutputForm::TAnalogOutputForm(QWidget* parent, const zel::Seams& seams,
-                                     const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                     const TZelProgramXml* catalogue, std::string rowText,
+                                     zel::CheckContext context, std::string rowText,
                                      TZelActuatorOutput& output, const TZelActuator& actuator)
     : ItemDialog(parent, seams, "ANALOG_OUTPUT_LBL", "ANALOG_OUTPUT_SCR"),
       OutputLBL(MakeLabel("OutputLBL", "OUTPUT")),
@@ -22,7 +21,7 @@ TAnalogOutputForm::TAnalogOutputForm(QWidget* parent, const zel::Seams& seams,
       MinRangeEdit(Make<QLineEdit>("MinRangeEdit", MinRangeLBL)),
       MaxRangeLBL(MakeLabel("MaxRangeLBL", "MAX")),
       MaxRangeEdit(Make<QLineEdit>("MaxRangeEdit", MaxRangeLBL)),
-      editor_(document, mask, catalogue, output, actuator) {
+      editor_(context, output, actuator) {
     auto* grid = new QGridLayout;
     grid->addWidget(OutputLBL, 0, 0);
     grid->addWidget(TerminalCB, 0, 1, 1, 3);

@@ -12,18 +12,14 @@ class QLabel;
 class QLineEdit;
 class TZelActuator;
 class TZelActuatorOutput;
-class TZelConfigXml;
-class TZelDeviceMask;
-class TZelProgramXml;
 
 class TAnalogOutputForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document`, `mask` and `catalogue`: the configuration the output belongs to, its device
-    // mask and the catalogue, which the output's check runs against; `rowText`: the output's row in
-    // the list, shown in the caption; `actuator`: the analog actuator the output belongs to.
-    TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
-                      const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+    // `context`: the configuration the output belongs to, its device mask and the catalogue, which
+    // the output's check runs against; `rowText`: the output's row in the list, shown in the
+    // caption; `actuator`: the analog actuator the output belongs to.
+    TAnalogOutputForm(QWidget* parent, const zel::Seams& seams, zel::CheckContext context,
                       std::string rowText, TZelActuatorOutput& output,
                       const TZelActuator& actuator);
 

@@ -15,8 +15,7 @@
 #include "ui/QtText.h"
 
 TAnalogSettingsForm::TAnalogSettingsForm(QWidget* parent, const zel::Seams& seams,
-                                         const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                         const TZelProgramXml* catalogue, std::string rowText,
+                                         zel::CheckContext context, std::string rowText,
                                          TZelSensor& sensor, const TZelInternalOutput& output)
     : ItemDialog(parent, seams, "ANALOG_SETTINGS_LBL", "ANALOG_SETTINGS_SCR"),
       TerminalLBL(MakeLabel("TerminalLBL", "INPUT")),
@@ -32,11 +31,11 @@ TAnalogSettingsForm::TAnalogSettingsForm(QWidget* parent, const zel::Seams& seam
       AutoCalibrationCB(MakeCheckBox("AutoCalibrationCB", "AUTO_CALIBRATE")),
       InitialValueLBL(MakeLabel("InitialValueLBL", "INITIAL_VALUE")),
       InitialValueEdit(Make<QLineEdit>("InitialValueEdit", InitialValueLBL)),
-      mask_(mask),
+      mask_(context.Mask),
       rowText_(std::move(rowText)),
       sensor_(sensor),
       outputId_(output.Id),
-      editor_(document, mask, catalogue, sensor, output.Id) {
+      editor_(context, sensor, output.Id) {
     LayOut();
     ShowEditor();
     SetTitleSuffix(rowText_);

@@ -14,20 +14,16 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TZelConfigXml;
 class TZelDeviceMask;
-class TZelProgramXml;
 class TZelInternalOutput;
 class TZelSensor;
 
 class TAnalogSettingsForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document`, `mask` and `catalogue`: the configuration the sensor belongs to, its device
-    // mask and the catalogue, which the input's check runs against; `rowText`: the value's row in
-    // the list, shown in the caption.
-    TAnalogSettingsForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
-                        const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+    // `context`: the configuration the sensor belongs to, its device mask and the catalogue, which
+    // the input's check runs against; `rowText`: the value's row in the list, shown in the caption.
+    TAnalogSettingsForm(QWidget* parent, const zel::Seams& seams, zel::CheckContext context,
                         std::string rowText, TZelSensor& sensor, const TZelInternalOutput& output);
 
 protected:

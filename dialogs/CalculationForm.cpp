@@ -7,12 +7,11 @@
 #include "model/ZelCalculation.h"
 
 TCalculationForm::TCalculationForm(QWidget* parent, const zel::Seams& seams,
-                                   const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                   const TZelProgramXml* catalogue, TZelCalculation& calculation)
+                                   zel::CheckContext context, TZelCalculation& calculation)
     : ItemDialog(parent, seams, "CALCULATION_LBL", "ADV_CALCULATION_SCR"),
       InputsList(Make<zel::KeyValueList>("InputsList")),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
-      editor_(document, mask, catalogue, calculation) {
+      editor_(context, calculation) {
     InputsList->SetColumnKeys("INPUTS", "PARAMETERS");
     ParametersList->SetColumnKeys("ATTRIBUTES", "VALUE");
     InputsList->setMinimumSize(585, 121);

@@ -7,9 +7,6 @@
 #include "dialogs/logic/CalculationEditor.h"
 
 class TZelCalculation;
-class TZelConfigXml;
-class TZelDeviceMask;
-class TZelProgramXml;
 
 namespace zel {
 class KeyValueList;
@@ -18,10 +15,9 @@ class KeyValueList;
 class TCalculationForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document`, `mask` and `catalogue`: the configuration the calculation belongs to (or is
-    // made for), its device mask and the catalogue, which the checks run against.
-    TCalculationForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
-                     const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+    // `context`: the configuration the calculation belongs to (or is made for), its device mask and
+    // the catalogue, which the checks run against.
+    TCalculationForm(QWidget* parent, const zel::Seams& seams, zel::CheckContext context,
                      TZelCalculation& calculation);
 
 protected:

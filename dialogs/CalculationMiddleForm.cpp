@@ -13,14 +13,13 @@
 #include "ui/QtText.h"
 
 TCalculationMiddleForm::TCalculationMiddleForm(QWidget* parent, const zel::Seams& seams,
-                                               TZelConfigXml& document, const TZelDeviceMask* mask,
-                                               const TZelProgramXml* catalogue,
+                                               zel::EditContext context,
                                                TZelCalculation& calculation)
     : ItemDialog(parent, seams, "CALCULATION_LBL", "ADV_CALCULATION_MIDDLE_SCR"),
       OutputParametersLBL(MakeLabel("OutputParametersLBL", "PARAMETERS")),
       OutputCLB(Make<QListWidget>("OutputCLB", OutputParametersLBL)),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
-      editor_(document, mask, catalogue, calculation) {
+      editor_(context, calculation) {
     OutputCLB->setMinimumSize(585, 137);
     ParametersList->SetColumnKeys("ATTRIBUTES", "VALUE");
     ParametersList->setMinimumSize(585, 121);
@@ -76,8 +75,7 @@ void TCalculationMiddleForm::OutputCLBClickCheck(QListWidgetItem* item) {
 void TCalculationMiddleForm::OutputCLBDblClick(int row) {
     std::unique_ptr<TZelInternalInput> copy = editor_.SourceCopy(row);
     if (!copy) return;
-    TInternalInputForm picker(this, UiSeams(), editor_.Document(), editor_.Mask(),
-                              editor_.Catalogue(), *copy, editor_.InputDefinitions(),
+    TInternalInputForm picker(this, UiSeams(), editor_.Context(), *copy, editor_.InputDefinitions(),
                               &editor_.Calculation());
     if (!UiSeams().Dialogs->Run(picker)) return;
     editor_.StoreSource(row, *copy);

@@ -11,9 +11,6 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class TZelCalculation;
-class TZelConfigXml;
-class TZelDeviceMask;
-class TZelProgramXml;
 
 namespace zel {
 class KeyValueList;
@@ -22,10 +19,9 @@ class KeyValueList;
 class TCalculationMiddleForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document`, `mask` and `catalogue`: the configuration the calculation belongs to, its
-    // device mask and the catalogue, which the checks run against.
-    TCalculationMiddleForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
-                           const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+    // `context`: the configuration the calculation belongs to, its device mask and the catalogue,
+    // which the checks run against.
+    TCalculationMiddleForm(QWidget* parent, const zel::Seams& seams, zel::EditContext context,
                            TZelCalculation& calculation);
 
     bool Removed() const { return editor_.Removed(); }

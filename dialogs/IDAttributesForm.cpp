@@ -9,9 +9,8 @@
 #include "model/ZelInternalOutputDriver.h"
 
 TIDAttributesForm::TIDAttributesForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
-                                     const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                     const TZelProgramXml* catalogue,
-                                     TZelXmlNode* outputDefinitions, TZelInternalOutput& output)
+                                     zel::CheckContext context, TZelXmlNode* outputDefinitions,
+                                     TZelInternalOutput& output)
     : ItemDialog(parent, seams, "ID_ATTRIBUTES_LBL", "ID_ATTRIBUTES_SCR", Buttons::OkOnly),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
       outputDefinition_(dynamic_cast<TZelInternalOutputDriver*>(
@@ -24,8 +23,7 @@ TIDAttributesForm::TIDAttributesForm(QWidget* parent, const zel::Seams& seams, s
     // Without a definition the list cannot be built, and rebuilding against nothing would
     // delete the output's parameters.
     if (outputDefinition_ != nullptr) {
-        parameters_.emplace(
-            zel::ParameterListEditor::For(document, mask, catalogue, output, outputDefinition_));
+        parameters_.emplace(zel::ParameterListEditor::For(context, output, outputDefinition_));
         parameters_->FillParametersList();
         zel::ShowParameterList(*this, *ParametersList, *parameters_);
     }

@@ -11,11 +11,8 @@
 #include "dialogs/ItemDialog.h"
 #include "dialogs/logic/ParameterListEditor.h"
 
-class TZelConfigXml;
-class TZelDeviceMask;
 class TZelInternalOutput;
 class TZelInternalOutputDriver;
-class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
@@ -25,13 +22,12 @@ class KeyValueList;
 class TIDAttributesForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document`, `mask` and `catalogue`: the configuration the output belongs to, its device
-    // mask and the catalogue, which the parameters' checks run against. `outputDefinitions`:
-    // head of the chain of output definitions that should hold the output's id. Without one
-    // the output's parameters stay as they are and the list is empty.
+    // `context`: the configuration the output belongs to, its device mask and the catalogue, which
+    // the parameters' checks run against. `outputDefinitions`: head of the chain of output
+    // definitions that should hold the output's id. Without one the output's parameters stay as
+    // they are and the list is empty.
     TIDAttributesForm(QWidget* parent, const zel::Seams& seams, std::string rowText,
-                      const TZelConfigXml& document, const TZelDeviceMask* mask,
-                      const TZelProgramXml* catalogue, TZelXmlNode* outputDefinitions,
+                      zel::CheckContext context, TZelXmlNode* outputDefinitions,
                       TZelInternalOutput& output);
 
     const TZelInternalOutputDriver* OutputDefinition() const { return outputDefinition_; }

@@ -13,8 +13,7 @@
 #include "dialogs/IDAttributesForm.h"
 #include "ui/QtText.h"
 
-TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
-                                 const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, zel::EditContext context,
                                  std::string rowText, bool isSensor, TZelXmlNode& item,
                                  TZelInternalOutput& output, bool loggingAvailable)
     : ItemDialog(parent, seams, "ID_SETTINGS_LBL", "ID_SETTINGS_SCR"),
@@ -45,7 +44,7 @@ TIDSettingsForm::TIDSettingsForm(QWidget* parent, const zel::Seams& seams, TZelC
       ValueOffsetEdit(Make<QLineEdit>("ValueOffsetEdit", ValueOffsetLBL)),
       LogParameterCB(MakeCheckBox("LogParameterCB", "LOG_PARAMETER")),
       AttributesButton(MakeButton("AttributesButton", "ATTRIBUTES")),
-      editor_(document, mask, catalogue, item, isSensor, output, loggingAvailable),
+      editor_(context, item, isSensor, output, loggingAvailable),
       rowText_(std::move(rowText)) {
     LayOut();
     ShowEditor();
@@ -160,9 +159,8 @@ void TIDSettingsForm::AlarmRateTimeCBChange() {
 }
 
 void TIDSettingsForm::AttributesButtonClick() {
-    TIDAttributesForm attributes(this, UiSeams(), rowText_, editor_.Document(), editor_.Mask(),
-                                 editor_.Catalogue(), editor_.OutputDefinitions(),
-                                 editor_.Output());
+    TIDAttributesForm attributes(this, UiSeams(), rowText_, editor_.Context(),
+                                 editor_.OutputDefinitions(), editor_.Output());
     UiSeams().Dialogs->Run(attributes);
 }
 

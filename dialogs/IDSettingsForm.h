@@ -15,20 +15,16 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TZelConfigXml;
-class TZelDeviceMask;
-class TZelProgramXml;
 class TZelInternalOutput;
 class TZelXmlNode;
 
 class TIDSettingsForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document`, `mask` and `catalogue`: the configuration the tag belongs to, its device mask
+    // `context`: the configuration the tag belongs to, its device mask
     // and the catalogue, which the checks run against; `rowText`: the tag's text in the caption;
     // `loggingAvailable`: whether the configuration can store logged data, as the window knows it.
-    TIDSettingsForm(QWidget* parent, const zel::Seams& seams, TZelConfigXml& document,
-                    const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+    TIDSettingsForm(QWidget* parent, const zel::Seams& seams, zel::EditContext context,
                     std::string rowText, bool isSensor, TZelXmlNode& item,
                     TZelInternalOutput& output, bool loggingAvailable);
 

@@ -6,12 +6,11 @@
 #include "dialogs/ComboBoxes.h"
 
 TInternalInputForm::TInternalInputForm(QWidget* parent, const zel::Seams& seams,
-                                       const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                       const TZelProgramXml* catalogue, TZelInternalInput& input,
+                                       zel::CheckContext context, TZelInternalInput& input,
                                        TZelXmlNode* definitions, const TZelCalculation* owner)
     : ItemDialog(parent, seams, "INPUT", "INTERNAL_INPUT_SCR"),
       InputCB(Make<QComboBox>("InputCB")),
-      picker_(document, mask, catalogue, input, definitions, owner) {
+      picker_(context, input, definitions, owner) {
     InputCB->setMinimumWidth(337);
     InputCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Body()->addWidget(InputCB);

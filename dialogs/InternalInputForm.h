@@ -8,21 +8,16 @@
 
 class QComboBox;
 class TZelCalculation;
-class TZelConfigXml;
-class TZelDeviceMask;
-class TZelProgramXml;
 class TZelInternalInput;
 class TZelXmlNode;
 
 class TInternalInputForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document` and `mask`: where the outputs offered are found; with `catalogue`, what the
-    // input is checked against; `definitions`: head of the
-    // driver's input-definition chain; `owner`: the calculation that owns the input (its first
-    // output is not offered), or null.
-    TInternalInputForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
-                       const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+    // The context's document and mask: where the outputs offered are found; the context: what
+    // the input is checked against; `definitions`: head of the driver's input-definition chain;
+    // `owner`: the calculation that owns the input (its first output is not offered), or null.
+    TInternalInputForm(QWidget* parent, const zel::Seams& seams, zel::CheckContext context,
                        TZelInternalInput& input, TZelXmlNode* definitions,
                        const TZelCalculation* owner);
 

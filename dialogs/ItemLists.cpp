@@ -48,17 +48,15 @@ void ShowInputList(ItemDialog& dialog, KeyValueList& list, InputListEditor& edit
 bool ParametersListDblClick(ItemDialog& dialog, KeyValueList& list, ParameterListEditor& editor,
                             int row) {
     return EditRow(dialog, list, editor, row, [&](TZelParameter& copy) {
-        return std::make_unique<TParameterForm>(&dialog, dialog.UiSeams(), editor.Document(),
-                                                editor.Mask(), editor.Catalogue(), copy,
+        return std::make_unique<TParameterForm>(&dialog, dialog.UiSeams(), editor.Context(), copy,
                                                 editor.DefinitionChain());
     });
 }
 
 bool InputsListDblClick(ItemDialog& dialog, KeyValueList& list, InputListEditor& editor, int row) {
     return EditRow(dialog, list, editor, row, [&](TZelInternalInput& copy) {
-        return std::make_unique<TInternalInputForm>(&dialog, dialog.UiSeams(), editor.Document(),
-                                                    editor.Mask(), editor.Catalogue(), copy,
-                                                    editor.DefinitionChain(), editor.Owner());
+        return std::make_unique<TInternalInputForm>(&dialog, dialog.UiSeams(), editor.Context(),
+                                                    copy, editor.DefinitionChain(), editor.Owner());
     });
 }
 

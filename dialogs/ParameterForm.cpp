@@ -8,14 +8,13 @@
 #include "dialogs/DeviceTextEdit.h"
 #include "ui/QtText.h"
 
-TParameterForm::TParameterForm(QWidget* parent, const zel::Seams& seams,
-                               const TZelConfigXml& document, const TZelDeviceMask* mask,
-                               const TZelProgramXml* catalogue, TZelParameter& parameter,
-                               TZelXmlNode* definitions, bool textsRepeated)
+TParameterForm::TParameterForm(QWidget* parent, const zel::Seams& seams, zel::CheckContext context,
+                               TZelParameter& parameter, TZelXmlNode* definitions,
+                               bool textsRepeated)
     : ItemDialog(parent, seams, "EDIT_VALUE_LBL", "EDIT_VALUE_SCR"),
       ValueEdit(Make<QLineEdit>("ValueEdit")),
       ValueCB(Make<QComboBox>("ValueCB")),
-      editor_(document, mask, catalogue, parameter, definitions) {
+      editor_(context, parameter, definitions) {
     // Both stand in one place; the definition decides which one is shown.
     ValueEdit->setMinimumWidth(337);
     ValueCB->setMinimumWidth(337);

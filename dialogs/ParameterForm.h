@@ -8,21 +8,17 @@
 
 class QComboBox;
 class QLineEdit;
-class TZelConfigXml;
-class TZelDeviceMask;
 class TZelParameter;
-class TZelProgramXml;
 class TZelXmlNode;
 
 class TParameterForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document`, `mask` and `catalogue`: the configuration the parameter belongs to, its
+    // `context`: the configuration the parameter belongs to, its
     // device mask and the catalogue, which the check runs against with `definitions`, the head
     // of the definition chain that holds the parameter's id. `textsRepeated`: the device
     // repeats the value in its answer, so a typed '>' or "Error" is refused.
-    TParameterForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
-                   const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+    TParameterForm(QWidget* parent, const zel::Seams& seams, zel::CheckContext context,
                    TZelParameter& parameter, TZelXmlNode* definitions, bool textsRepeated = false);
 
 protected:

@@ -12,8 +12,7 @@
 #include "model/ZelSensor.h"
 #include "ui/QtText.h"
 
-TSensorForm::TSensorForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
-                         const TZelDeviceMask* mask, const TZelProgramXml* catalogue,
+TSensorForm::TSensorForm(QWidget* parent, const zel::Seams& seams, zel::CheckContext context,
                          TZelSensor& sensor, bool* readSensorParameters)
     : ItemDialog(parent, seams, "SENSOR_LBL", "ADV_SENSOR_SCR"),
       TerminalLBL(MakeLabel("TerminalLBL", "INPUT")),
@@ -26,7 +25,7 @@ TSensorForm::TSensorForm(QWidget* parent, const zel::Seams& seams, const TZelCon
       AddressCB(Make<QComboBox>("AddressCB", AddressLBL)),
       ParametersList(Make<zel::KeyValueList>("ParametersList")),
       SensorParams(MakeButton("SensorParams", "GET_SENSOR_PARAMETERS")),
-      editor_(document, mask, catalogue, sensor),
+      editor_(context, sensor),
       readSensorParameters_(readSensorParameters) {
     LayOut();
     ShowEditor();

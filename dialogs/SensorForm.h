@@ -10,9 +10,6 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class TZelConfigXml;
-class TZelDeviceMask;
-class TZelProgramXml;
 class TZelSensor;
 
 namespace zel {
@@ -22,13 +19,11 @@ class KeyValueList;
 class TSensorForm : public zel::ItemDialog {
     Q_OBJECT
 public:
-    // `document`, `mask`, `catalogue`: the configuration the sensor belongs to, its device mask
-    // and the program-definition catalogue. `readSensorParameters` (may be null) becomes true
-    // when the dialog was accepted through the sensor-parameter button; the caller sets it
-    // false before.
-    TSensorForm(QWidget* parent, const zel::Seams& seams, const TZelConfigXml& document,
-                const TZelDeviceMask* mask, const TZelProgramXml* catalogue, TZelSensor& sensor,
-                bool* readSensorParameters);
+    // `context`: the configuration the sensor belongs to, its device mask and the
+    // program-definition catalogue. `readSensorParameters` (may be null) becomes true when the
+    // dialog was accepted through the sensor-parameter button; the caller sets it false before.
+    TSensorForm(QWidget* parent, const zel::Seams& seams, zel::CheckContext context,
+                TZelSensor& sensor, bool* readSensorParameters);
 
 protected:
     zel::AcceptResult TryAccept() override;

@@ -40,6 +40,9 @@ ValidationPass::ValidationPass(const TZelConfigXml& document, const TZelDeviceMa
     innermostPass = this;
 }
 
+ValidationPass::ValidationPass(const CheckContext& context)
+    : ValidationPass(context.Document, context.Mask, context.Catalogue) {}
+
 ValidationPass::~ValidationPass() { innermostPass = previous_; }
 
 const TZelDeviceMask* WorkingDeviceMask() {

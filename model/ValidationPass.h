@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/ActuatorSchedule.h"
+#include "model/CheckContext.h"
 #include "model/WorkingDocument.h"
 #include "model/ZelDocumentIndex.h"
 
@@ -24,6 +25,8 @@ public:
     // `mask` and `catalogue` may be null: the checks then find them missing.
     ValidationPass(const TZelConfigXml& document, const TZelDeviceMask* mask,
                    const TZelProgramXml* catalogue);
+    // The three of `context`.
+    explicit ValidationPass(const CheckContext& context);
     ~ValidationPass();
     ValidationPass(const ValidationPass&) = delete;
     ValidationPass& operator=(const ValidationPass&) = delete;

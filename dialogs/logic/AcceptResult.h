@@ -21,9 +21,9 @@ struct CheckOutcome {
 
 // An item's own check against its definitions, as the dialogs run it (no use tracked), in
 // `pass`: the validation pass the caller holds open for it, whose mask and catalogue the check
-// reads (never the window's). An editor opens one for each check with what it was handed,
+// reads (never the window's). An editor opens one for each check on the context it was handed,
 //
-//     RunCheck(ValidationPass(document, mask, catalogue), item, definitions)
+//     RunCheck(ValidationPass(context_), item, definitions)
 //
 // (the pass lives until the end of the statement); a row builder passes the one it holds for
 // all its rows.

@@ -54,14 +54,10 @@ void MoveToFront(std::unique_ptr<TZelXmlNode>& head, TZelXmlNode* node) {
 
 }  // namespace
 
-AlarmEditor::AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
-                         const TZelProgramXml* catalogue, TZelXmlNode& item, bool isSensor,
+AlarmEditor::AlarmEditor(EditContext context, TZelXmlNode& item, bool isSensor,
                          TZelInternalOutput& output, AlarmConditions conditions)
-    : document_(document),
-      mask_(mask),
-      catalogue_(catalogue),
-      reference_(TagReference(isSensor, item, output)) {
-    const FamilyTraits& family = TraitsOfFamily(document_.DeviceFamily);
+    : context_(context), reference_(TagReference(isSensor, item, output)) {
+    const FamilyTraits& family = TraitsOfFamily(context_.Document.DeviceFamily);
     const bool levels = family.LevelAlarms;
 
     constexpr std::array<std::int32_t, BoxCount> kBits{
@@ -82,7 +78,7 @@ AlarmEditor::AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
     Edits[HighHigh].CaptionKey = "HIGH_HIGH_LIMIT";
 
     // A model of only the outer limits has a fixed hysteresis too.
-    if (ModelOffers(document_.DeviceType, &ModelTraits::OuterLimitsOnly))
+    if (ModelOffers(context_.Document.DeviceType, &ModelTraits::OuterLimitsOnly))
         for (ControlState* state :
              {&Boxes[PulsLow].State, &Boxes[PulsHigh].State, &Edits[Low].State, &Edits[High].State,
               &Edits[Hysteresis].State})
@@ -96,7 +92,7 @@ AlarmEditor::AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
         Boxes[PulsHighHigh].CaptionKey = "ALARM_HIGH_HIGH";
     } else if (family.ModulePowerAlarms) {
         Boxes[PulsLowLow].State.Shown = Boxes[PulsHighHigh].State.Shown = false;
-        const bool outputs = ModulePowerIsAlarmOutput(document_);
+        const bool outputs = ModulePowerIsAlarmOutput(context_.Document);
         Boxes[PulsLow].State.Shown = Boxes[PulsHigh].State.Shown = outputs;
         Boxes[PulsLow].CaptionKey = "ALARM_OUTPUT_LOW";
         Boxes[PulsHigh].CaptionKey = "ALARM_OUTPUT_HIGH";
@@ -141,8 +137,8 @@ AlarmEditor::AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
 }
 
 void AlarmEditor::FindOrMakeAlarm() {
-    if (!document_.Alarms) document_.Alarms = std::make_unique<TZelAlarms>();
-    TZelAlarms& alarms = *document_.Alarms;
+    if (!context_.Document.Alarms) context_.Document.Alarms = std::make_unique<TZelAlarms>();
+    TZelAlarms& alarms = *context_.Document.Alarms;
     for (TZelAlarm& alarm : alarms.Items()) {
         const TZelInternalInput* first = alarm.Inputs ? alarm.Inputs->First() : nullptr;
         if (first != nullptr && SameId(Trim(first->Input), reference_)) {
@@ -151,7 +147,8 @@ void AlarmEditor::FindOrMakeAlarm() {
         }
     }
     auto made = std::make_unique<TZelAlarm>();
-    if (const TZelAlarmDriver* driver = mask_ != nullptr ? mask_->FirstAlarmDriver() : nullptr)
+    if (const TZelAlarmDriver* driver =
+            context_.Mask != nullptr ? context_.Mask->FirstAlarmDriver() : nullptr)
         made->SetDriver(*driver);
     made->Id = std::to_string(TZelXmlNode::MaxId(alarms.Child.get()) + 1);
     made->Inputs = std::make_unique<TZelInternalInputs>();
@@ -170,9 +167,9 @@ void AlarmEditor::MarkBatteryAlarm(TZelXmlNode& item, const TZelInternalOutput& 
         TZelXmlNode::FindById(sensor.Inputs->Child.get(), output.Id));
     if (input != nullptr && BeginsWith(input->TerminalType, "AIN") && input->Name == "V_BATT") {
         alarm_->Id = "0";
-        MoveToFront(document_.Alarms->Child, alarm_);
+        MoveToFront(context_.Document.Alarms->Child, alarm_);
     }
-    if (FamilyOffers(document_.DeviceFamily, &FamilyTraits::LevelAlarms) &&
+    if (FamilyOffers(context_.Document.DeviceFamily, &FamilyTraits::LevelAlarms) &&
         BeginsWith(first->TerminalType, "DIN"))
         Boxes[Digital].State.Enabled = true;
 }
@@ -211,27 +208,29 @@ AcceptResult AlarmEditor::Accept() {
     alarm.AlarmModes = modes;
 
     if (modes == 0) {
-        UnlinkNode(document_.Alarms->Child, alarm_);
+        UnlinkNode(context_.Document.Alarms->Child, alarm_);
         alarm_ = nullptr;
         removed_ = true;
         return AcceptResult::Accepted();
     }
     CheckOutcome outcome;
     {
-        const ValidationPass pass(document_, mask_, catalogue_);
+        const ValidationPass pass(context_);
         alarm.ValidateTree(outcome.Ok, outcome.Text, nullptr,
-                           mask_ != nullptr ? mask_->FirstAlarmDriver() : nullptr, false);
+                           context_.Mask != nullptr ? context_.Mask->FirstAlarmDriver() : nullptr,
+                           false);
     }
     if (!outcome.Ok) return AcceptResult::Failed(std::move(outcome.Text), alarm.Driver);
 
     if (Boxes[Sms].Checked) {
-        TZelActuators& dataOutputs = DataOutputsOf(document_);
+        TZelActuators& dataOutputs = DataOutputsOf(context_.Document);
         bool present = false;
         for (const TZelActuator& dataOutput : dataOutputs.Items())
             present = present || dataOutput.Type == "alarm";
         if (!present)
-            if (const TZelActuatorDriver* driver = FirstActuatorDriverOfType(mask_, "alarm"))
-                AppendDataOutput(document_, "alarm", driver);
+            if (const TZelActuatorDriver* driver =
+                    FirstActuatorDriverOfType(context_.Mask, "alarm"))
+                AppendDataOutput(context_.Document, "alarm", driver);
     }
     return AcceptResult::Accepted();
 }

@@ -3,15 +3,14 @@
 // found or created as the dialog opens, which of its boxes and edits the device family shows
 // and lets the user change, and OK.
 //
-//     zel::AlarmEditor editor(document, mask, sensor, true, output,
-//                             {loggingAvailable, smsAllowed});
+//     zel::AlarmEditor editor(context, sensor, true, output, {loggingAvailable, smsAllowed});
 //     ... the form shows editor.Boxes and editor.Edits and writes the user's ticks and texts back
 //     zel::AcceptResult ok = editor.Accept();
 //
 // Opening already changes the document: an alarm (and the alarms list) made for a tag that
 // had none, and the battery-voltage alarm renumbered "0" and moved to the front; the caller's
-// snapshot undoes that on Cancel. The editor borrows the document, its device mask, the item and
-// the output.
+// snapshot undoes that on Cancel. The editor borrows the document, its device mask and the
+// catalogue (its context), the item and the output.
 
 #include <array>
 #include <cstdint>
@@ -19,12 +18,10 @@
 
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/ControlState.h"
+#include "model/CheckContext.h"
 
 class TZelAlarm;
-class TZelConfigXml;
-class TZelDeviceMask;
 class TZelInternalOutput;
-class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
@@ -66,11 +63,10 @@ public:
         std::string Text;    // the form writes the user's text back here
     };
 
-    // `item`: the sensor (`isSensor`) or calculation of `document` that owns `output`.
-    // The alarm is checked against `mask` and `catalogue`.
-    AlarmEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
-                const TZelProgramXml* catalogue, TZelXmlNode& item, bool isSensor,
-                TZelInternalOutput& output, AlarmConditions conditions);
+    // `item`: the sensor (`isSensor`) or calculation of the context's document that owns
+    // `output`. The alarm is checked against the context's mask and catalogue.
+    AlarmEditor(EditContext context, TZelXmlNode& item, bool isSensor, TZelInternalOutput& output,
+                AlarmConditions conditions);
 
     std::array<BoxView, BoxCount> Boxes;
     std::array<EditView, EditCount> Edits;
@@ -90,9 +86,7 @@ private:
     void FindOrMakeAlarm();
     void MarkBatteryAlarm(TZelXmlNode& item, const TZelInternalOutput& output);
 
-    TZelConfigXml& document_;
-    const TZelDeviceMask* mask_;
-    const TZelProgramXml* catalogue_;
+    EditContext context_;
     std::string reference_;
     TZelAlarm* alarm_ = nullptr;
     bool removed_ = false;

@@ -34,19 +34,14 @@ AnalogInput FindAnalogInput(const TZelDeviceMask* mask, TZelSensor& sensor,
     return {driver, input, definition};
 }
 
-AnalogSettingsEditor::AnalogSettingsEditor(const TZelConfigXml& document,
-                                           const TZelDeviceMask* mask,
-                                           const TZelProgramXml* catalogue, TZelSensor& sensor,
+AnalogSettingsEditor::AnalogSettingsEditor(CheckContext context, TZelSensor& sensor,
                                            const std::string& outputId)
-    : document_(document),
-      mask_(mask),
-      catalogue_(catalogue),
-      analog_(FindAnalogInput(mask, sensor, outputId)) {
+    : context_(context), analog_(FindAnalogInput(context.Mask, sensor, outputId)) {
     if (!Found()) return;
     const TZelSensorInput& input = *analog_.Input;
     const TZelSensorInputDriver& definition = *analog_.Definition;
 
-    type_ = MaskTerminalType(mask, input.TerminalType);
+    type_ = MaskTerminalType(context.Mask, input.TerminalType);
     if (type_ != nullptr) {
         Terminal = TerminalChoices(*type_, definition.Terminals, input.Terminal);
         if (Terminal.HasSelection())
@@ -64,7 +59,8 @@ AnalogSettingsEditor::AnalogSettingsEditor(const TZelConfigXml& document,
         // The initial value belongs to auto-calibration: without it the edit stays empty.
         if (AutoCalibration) InitialText = NumberText(input.InitialValue);
     }
-    CalibrationShown = !FamilyOffers(document.DeviceFamily, &FamilyTraits::WithoutAutoCalibration);
+    CalibrationShown =
+        !FamilyOffers(context.Document.DeviceFamily, &FamilyTraits::WithoutAutoCalibration);
 }
 
 void AnalogSettingsEditor::ChooseTerminal(int index) {
@@ -129,8 +125,8 @@ AcceptResult AnalogSettingsEditor::Accept(const std::string& minText, const std:
     input.MaxRange = range.Max;
     input.InitialValue = initial.AsFloat();
     input.AutoCalibration = autoCalibration;
-    return AcceptResult::FromCheck(RunCheck(ValidationPass(document_, mask_, catalogue_), input,
-                                            analog_.Driver->Inputs->Child.get()));
+    return AcceptResult::FromCheck(
+        RunCheck(ValidationPass(context_), input, analog_.Driver->Inputs->Child.get()));
 }
 
 AnalogRangeEditor::AnalogRangeEditor(const TZelDeviceMask* mask, TZelSensor& sensor,

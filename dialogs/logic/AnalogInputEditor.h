@@ -6,17 +6,17 @@
 // measured points.
 //
 // Both editors borrow the document's device mask and the sensor for the dialog's life; the
-// settings editor also the document and the catalogue its check runs against.
+// settings editor also the document and the catalogue (its context, which its check runs
+// against).
 
 #include <string>
 
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/AnalogRange.h"
 #include "dialogs/logic/ControlState.h"
+#include "model/CheckContext.h"
 
-class TZelConfigXml;
 class TZelDeviceMask;
-class TZelProgramXml;
 class TZelSensor;
 class TZelSensorDriver;
 class TZelSensorInput;
@@ -40,10 +40,8 @@ AnalogInput FindAnalogInput(const TZelDeviceMask* mask, TZelSensor& sensor,
 
 class AnalogSettingsEditor {
 public:
-    // `document`: the configuration the sensor belongs to (its family).
-    AnalogSettingsEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                         const TZelProgramXml* catalogue, TZelSensor& sensor,
-                         const std::string& outputId);
+    // The context's document: the configuration the sensor belongs to (its family).
+    AnalogSettingsEditor(CheckContext context, TZelSensor& sensor, const std::string& outputId);
 
     // False when the sensor has no such analog input: the lists stay empty and OK fails.
     bool Found() const { return analog_.Found(); }
@@ -85,9 +83,7 @@ public:
 private:
     void TerminalChanged();
 
-    const TZelConfigXml& document_;
-    const TZelDeviceMask* mask_;
-    const TZelProgramXml* catalogue_;
+    CheckContext context_;
     AnalogInput analog_;
     const TZelTerminalType* type_ = nullptr;
     ParameterRange kept_;  // the range the input held when the user last saw it confirmed

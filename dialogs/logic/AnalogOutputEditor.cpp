@@ -29,18 +29,16 @@ const TZelActuatorOutputDriver* ServingDefinition(const TZelActuatorDriver* driv
 
 }  // namespace
 
-AnalogOutputEditor::AnalogOutputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                       const TZelProgramXml* catalogue, TZelActuatorOutput& output,
+AnalogOutputEditor::AnalogOutputEditor(CheckContext context, TZelActuatorOutput& output,
                                        const TZelActuator& actuator)
-    : document_(document),
-      mask_(mask),
-      catalogue_(catalogue),
+    : context_(context),
       output_(output),
-      driver_(mask != nullptr ? mask->FindActuatorDriver(actuator.Driver) : nullptr),
+      driver_(context.Mask != nullptr ? context.Mask->FindActuatorDriver(actuator.Driver)
+                                      : nullptr),
       serving_(ServingDefinition(driver_, output.Id)) {
     MinText = NumberText(output.MinRange);
     MaxText = NumberText(output.MaxRange);
-    const TZelTerminalType* type = MaskTerminalType(mask, output.TerminalType);
+    const TZelTerminalType* type = MaskTerminalType(context.Mask, output.TerminalType);
     if (serving_ == nullptr || type == nullptr) {
         Terminal.State.Enabled = false;
         return;
@@ -52,7 +50,7 @@ AnalogOutputEditor::AnalogOutputEditor(const TZelConfigXml& document, const TZel
         return false;
     };
     Terminal = TerminalChoices(*type, serving_->Terminals, output.Terminal,
-                               {DocumentOptionBoard(document), takenByAnother});
+                               {DocumentOptionBoard(context.Document), takenByAnother});
     Terminal.State.Enabled = !Terminal.Entries.empty();
 }
 
@@ -65,8 +63,7 @@ AcceptResult AnalogOutputEditor::Accept(const std::string& minText, const std::s
     output_.MinRange = range.Min;
     output_.MaxRange = range.Max;
     TZelXmlNode* definitions = serving_ != nullptr ? driver_->Outputs->Child.get() : nullptr;
-    return AcceptResult::FromCheck(
-        RunCheck(ValidationPass(document_, mask_, catalogue_), output_, definitions));
+    return AcceptResult::FromCheck(RunCheck(ValidationPass(context_), output_, definitions));
 }
 
 }  // namespace zel

@@ -5,30 +5,27 @@
 // with the output's id), less those the fitted option board lacks and those another output
 // of the same actuator already drives.
 //
-// The editor borrows the document's device mask, the output and the actuator for the dialog's
-// life.
+// The editor borrows the document, its device mask and the catalogue (its context), the output
+// and the actuator for the dialog's life.
 
 #include <string>
 
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/ControlState.h"
+#include "model/CheckContext.h"
 
 class TZelActuator;
 class TZelActuatorDriver;
 class TZelActuatorOutput;
 class TZelActuatorOutputDriver;
-class TZelConfigXml;
-class TZelDeviceMask;
-class TZelProgramXml;
 
 namespace zel {
 
 class AnalogOutputEditor {
 public:
-    // `document`: the configuration the actuator belongs to (its fitted option board); the
-    // output is checked against it, `mask` and `catalogue`.
-    AnalogOutputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                       const TZelProgramXml* catalogue, TZelActuatorOutput& output,
+    // The context's document: the configuration the actuator belongs to (its fitted option
+    // board); the output is checked against the context.
+    AnalogOutputEditor(CheckContext context, TZelActuatorOutput& output,
                        const TZelActuator& actuator);
 
     // Null when the driver is missing or defines nothing for this output.
@@ -45,9 +42,7 @@ public:
     AcceptResult Accept(const std::string& minText, const std::string& maxText);
 
 private:
-    const TZelConfigXml& document_;
-    const TZelDeviceMask* mask_;
-    const TZelProgramXml* catalogue_;
+    CheckContext context_;
     TZelActuatorOutput& output_;
     const TZelActuatorDriver* driver_ = nullptr;
     const TZelActuatorOutputDriver* serving_ = nullptr;

@@ -30,19 +30,15 @@ std::string PairInputId(const TZelInternalOutput& output) {
 
 }  // namespace
 
-AveragingOutputsEditor::AveragingOutputsEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
-                                               const TZelProgramXml* catalogue,
-                                               TZelCalculation& calculation)
-    : document_(document),
-      mask_(mask),
-      catalogue_(catalogue),
+AveragingOutputsEditor::AveragingOutputsEditor(EditContext context, TZelCalculation& calculation)
+    : context_(context),
       calculation_(calculation),
-      driver_(mask != nullptr ? mask->FindCalculationDriver(calculation.Driver) : nullptr) {
+      driver_(context.Mask != nullptr ? context.Mask->FindCalculationDriver(calculation.Driver)
+                                      : nullptr) {
     if (driver_ == nullptr || FirstListItem(driver_->Parameters.get()) == nullptr) {
         calculation.Parameters.reset();
     } else {
-        Parameters.emplace(
-            ParameterListEditor::For(document, mask, catalogue, calculation, driver_));
+        Parameters.emplace(ParameterListEditor::For(context, calculation, driver_));
         Parameters->FillParametersList();
     }
     if (!calculation.Inputs) calculation.Inputs = std::make_unique<TZelInternalInputs>();
@@ -64,9 +60,8 @@ TZelInternalInput* AveragingOutputsEditor::PairInput(int row) const {
 
 std::string AveragingOutputsEditor::InputSuffix(TZelInternalInput* input) const {
     if (input == nullptr) return {};
-    return "; " + TextAfterFirstEquals(RunCheck(ValidationPass(document_, mask_, catalogue_),
-                                                *input, InputDefinitions())
-                                           .Text);
+    return "; " + TextAfterFirstEquals(
+                      RunCheck(ValidationPass(context_), *input, InputDefinitions()).Text);
 }
 
 std::string AveragingOutputsEditor::RowText(int row) const {
@@ -91,7 +86,7 @@ void AveragingOutputsEditor::FillOutputList() {
             output->Assign(*stored);
         else
             output->SetFromDriver(definition);
-        RunCheck(ValidationPass(document_, mask_, catalogue_), *output, &definition);
+        RunCheck(ValidationPass(context_), *output, &definition);
         outputs_.push_back(std::move(output));
         rows_.push_back({{}, stored != nullptr, false});
     }
@@ -131,7 +126,7 @@ AveragingOutputsEditor::Toggle AveragingOutputsEditor::SetChecked(int row, bool 
             auto input = std::make_unique<TZelInternalInput>();
             {
                 // The first output the definition accepts, judged with the editor's mask.
-                const ValidationPass pass(document_, mask_, catalogue_);
+                const ValidationPass pass(context_);
                 input->SetFromDriver(*definition);
             }
             TZelXmlNode::InsertSorted(calculation_.Inputs->Child, std::move(input));
@@ -145,7 +140,7 @@ AveragingOutputsEditor::Toggle AveragingOutputsEditor::SetChecked(int row, bool 
 
     const std::string reference = "calculation." + calculation_.Id + "." + output.Id;
     std::string user;
-    if (UsedByCalculation(document_, reference, &user))
+    if (UsedByCalculation(context_.Document, reference, &user))
         return {false, UsedByCalculationText(user), false};
     const int mate = row ^ 1;
     const bool mateChecked = mate < count && rows_[static_cast<std::size_t>(mate)].Checked;
@@ -160,7 +155,7 @@ AveragingOutputsEditor::Toggle AveragingOutputsEditor::SetChecked(int row, bool 
         if (!lastPair) setRows(pair + 2, [](AveragingRow& next, auto&) { next.Enabled = false; });
     }
     state.Checked = false;
-    RemoveReferences(document_, reference);
+    RemoveReferences(context_.Document, reference);
     return {};
 }
 
@@ -182,11 +177,11 @@ void AveragingOutputsEditor::RefreshPairTexts(int pair) {
 }
 
 AcceptResult AveragingOutputsEditor::Accept() {
-    TZelXmlNode* drivers = mask_ != nullptr ? mask_->FirstCalculationDriver() : nullptr;
+    TZelXmlNode* drivers =
+        context_.Mask != nullptr ? context_.Mask->FirstCalculationDriver() : nullptr;
     if (rows_.empty())
         return AcceptResult::FromCheck(
-            RunCheckWithoutOutputs(ValidationPass(document_, mask_, catalogue_), calculation_,
-                                   drivers),
+            RunCheckWithoutOutputs(ValidationPass(context_), calculation_, drivers),
             calculation_.Driver);
     calculation_.Outputs->Child.reset();
     bool anyChecked = false;
@@ -198,13 +193,14 @@ AcceptResult AveragingOutputsEditor::Accept() {
     outputs_.clear();
     if (!anyChecked) {
         // Nothing left to average: the calculation goes (the caller is told by Removed()).
-        if (document_.Calculations) UnlinkNode(document_.Calculations->Child, &calculation_);
+        if (context_.Document.Calculations)
+            UnlinkNode(context_.Document.Calculations->Child, &calculation_);
         rows_.clear();
         removed_ = true;
         return AcceptResult::Accepted();
     }
     AcceptResult result = AcceptResult::FromCheck(
-        RunCheckWithoutOutputs(ValidationPass(document_, mask_, catalogue_), calculation_, drivers),
+        RunCheckWithoutOutputs(ValidationPass(context_), calculation_, drivers),
         calculation_.Driver);
     if (!result.IsAccepted()) FillOutputList();
     return result;

@@ -18,14 +18,12 @@
 
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/ParameterListEditor.h"
+#include "model/CheckContext.h"
 
 class TZelCalculation;
 class TZelCalculationDriver;
-class TZelConfigXml;
-class TZelDeviceMask;
 class TZelInternalInput;
 class TZelInternalOutput;
-class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
@@ -38,8 +36,7 @@ struct AveragingRow {
 
 class AveragingOutputsEditor {
 public:
-    AveragingOutputsEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
-                           const TZelProgramXml* catalogue, TZelCalculation& calculation);
+    AveragingOutputsEditor(EditContext context, TZelCalculation& calculation);
     ~AveragingOutputsEditor();
 
     const std::vector<AveragingRow>& Rows() const { return rows_; }
@@ -60,10 +57,8 @@ public:
     // Head of the driver's input definitions (the picker's and the checks').
     TZelXmlNode* InputDefinitions() const;
     const TZelCalculation& Calculation() const { return calculation_; }
-    // Where the picker finds the outputs a source may be.
-    const TZelConfigXml& Document() const { return document_; }
-    const TZelDeviceMask* Mask() const { return mask_; }
-    const TZelProgramXml* Catalogue() const { return catalogue_; }
+    // Where the picker finds the outputs a source may be, and what it checks the source against.
+    CheckContext Context() const { return context_; }
     // Stores a picked source back into the pair's input and refreshes the pair's texts.
     void StoreSource(int row, const TZelInternalInput& copy);
 
@@ -81,9 +76,7 @@ private:
     void RefreshPairTexts(int pair);
     bool HasRow(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }
 
-    TZelConfigXml& document_;
-    const TZelDeviceMask* mask_;
-    const TZelProgramXml* catalogue_;
+    EditContext context_;
     TZelCalculation& calculation_;
     const TZelCalculationDriver* driver_;
     std::vector<AveragingRow> rows_;

@@ -17,29 +17,26 @@ const TZelCalculationDriver* CalculationDriverOf(const TZelDeviceMask* mask,
 
 }  // namespace
 
-CalculationEditor::CalculationEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                     const TZelProgramXml* catalogue, TZelCalculation& calculation)
-    : Inputs(InputListEditor::ForCalculation(document, mask, catalogue, calculation,
-                                             CalculationDriverOf(mask, calculation))),
-      document_(document),
-      mask_(mask),
-      catalogue_(catalogue),
+CalculationEditor::CalculationEditor(CheckContext context, TZelCalculation& calculation)
+    : Inputs(InputListEditor::ForCalculation(context, calculation,
+                                             CalculationDriverOf(context.Mask, calculation))),
+      context_(context),
       calculation_(calculation),
-      driver_(CalculationDriverOf(mask, calculation)) {
+      driver_(CalculationDriverOf(context.Mask, calculation)) {
     Inputs.FillInputsList();
     if (driver_ == nullptr || FirstListItem(driver_->Parameters.get()) == nullptr) {
         calculation.Parameters.reset();
     } else {
-        Parameters.emplace(
-            ParameterListEditor::For(document, mask, catalogue, calculation, driver_));
+        Parameters.emplace(ParameterListEditor::For(context, calculation, driver_));
         Parameters->FillParametersList();
     }
 }
 
 AcceptResult CalculationEditor::Accept() {
-    TZelXmlNode* drivers = mask_ != nullptr ? mask_->FirstCalculationDriver() : nullptr;
+    TZelXmlNode* drivers =
+        context_.Mask != nullptr ? context_.Mask->FirstCalculationDriver() : nullptr;
     return AcceptResult::FromCheck(
-        RunCheckWithoutOutputs(ValidationPass(document_, mask_, catalogue_), calculation_, drivers),
+        RunCheckWithoutOutputs(ValidationPass(context_), calculation_, drivers),
         calculation_.Driver);
 }
 

@@ -12,19 +12,16 @@
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/InputListEditor.h"
 #include "dialogs/logic/ParameterListEditor.h"
+#include "model/CheckContext.h"
 
 class TZelCalculation;
 class TZelCalculationDriver;
-class TZelConfigXml;
-class TZelDeviceMask;
-class TZelProgramXml;
 
 namespace zel {
 
 class CalculationEditor {
 public:
-    CalculationEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                      const TZelProgramXml* catalogue, TZelCalculation& calculation);
+    CalculationEditor(CheckContext context, TZelCalculation& calculation);
 
     // The calculation's driver in the device mask; null when missing.
     const TZelCalculationDriver* Driver() const { return driver_; }
@@ -37,9 +34,7 @@ public:
     AcceptResult Accept();
 
 private:
-    const TZelConfigXml& document_;
-    const TZelDeviceMask* mask_;
-    const TZelProgramXml* catalogue_;
+    CheckContext context_;
     TZelCalculation& calculation_;
     const TZelCalculationDriver* driver_;
 };

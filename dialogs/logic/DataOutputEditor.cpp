@@ -32,20 +32,17 @@ void ShowRate(RateEditor& rate, bool shown) {
 
 }  // namespace
 
-DataOutputEditor::DataOutputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                   const TZelProgramXml* catalogue, TZelActuator& dataOutput)
+DataOutputEditor::DataOutputEditor(CheckContext context, TZelActuator& dataOutput)
     : NormalRate(RateEditor::Units(false), dataOutput.NormalInterval),
-      AlarmRate(
-          RateEditor::Units(FamilyOffers(document.DeviceFamily, &FamilyTraits::AlarmRateMayBeNone)),
-          dataOutput.AlarmInterval),
-      Inputs(InputListEditor::ForDataOutput(document, mask, catalogue, dataOutput,
-                                            DataOutputDriverOf(mask, dataOutput))),
-      document_(document),
-      mask_(mask),
-      catalogue_(catalogue),
+      AlarmRate(RateEditor::Units(
+                    FamilyOffers(context.Document.DeviceFamily, &FamilyTraits::AlarmRateMayBeNone)),
+                dataOutput.AlarmInterval),
+      Inputs(InputListEditor::ForDataOutput(context, dataOutput,
+                                            DataOutputDriverOf(context.Mask, dataOutput))),
+      context_(context),
       dataOutput_(dataOutput),
-      driver_(DataOutputDriverOf(mask, dataOutput)) {
-    CodeSize = document.CodeSize;
+      driver_(DataOutputDriverOf(context.Mask, dataOutput)) {
+    CodeSize = context.Document.CodeSize;
     if (driver_ == nullptr) {
         // Nothing to build the lists from: the item keeps what it has and OK's check fails.
         NormalRateShown = AlarmRateShown = OutputRowShown = false;
@@ -66,17 +63,18 @@ DataOutputEditor::DataOutputEditor(const TZelConfigXml& document, const TZelDevi
             output_ = dataOutput.Outputs->Add(std::make_unique<TZelActuatorOutput>());
             output_->SetFromDriver(*outputDefinition_);
         }
-        type_ = MaskTerminalType(mask, output_->TerminalType);
+        type_ = MaskTerminalType(context.Mask, output_->TerminalType);
         if (type_ != nullptr) {
             Terminal = TerminalChoices(*type_, outputDefinition_->Terminals, output_->Terminal,
-                                       {DocumentOptionBoard(document), {}});
+                                       {DocumentOptionBoard(context.Document), {}});
             if (Terminal.HasSelection())
                 TerminalChanged();
             else
                 Mode = ModeChoices(*type_, outputDefinition_->TerminalModes, nullptr,
                                    output_->TerminalMode);
         }
-        BaudRate = BaudRateChoices(catalogue, outputDefinition_->BaudRates, output_->BaudRate);
+        BaudRate =
+            BaudRateChoices(context.Catalogue, outputDefinition_->BaudRates, output_->BaudRate);
         CodeText = CutToTextLimit(output_->Name, CodeSize);
     }
     for (ComboChoices* list : {&Terminal, &Mode, &BaudRate})
@@ -96,8 +94,7 @@ DataOutputEditor::DataOutputEditor(const TZelConfigXml& document, const TZelDevi
     if (FirstListItem(driver_->Parameters.get()) == nullptr) {
         dataOutput.Parameters.reset();
     } else {
-        Parameters.emplace(
-            ParameterListEditor::For(document, mask, catalogue, dataOutput, driver_));
+        Parameters.emplace(ParameterListEditor::For(context, dataOutput, driver_));
         Parameters->FillParametersList();
     }
 }
@@ -145,10 +142,11 @@ AcceptResult DataOutputEditor::Accept(const std::string& codeText) {
     dataOutput_.NormalInterval = static_cast<float>(normal);
     dataOutput_.AlarmInterval = static_cast<float>(alarm);
 
-    TZelXmlNode* drivers = mask_ != nullptr ? mask_->FirstActuatorDriver() : nullptr;
+    TZelXmlNode* drivers =
+        context_.Mask != nullptr ? context_.Mask->FirstActuatorDriver() : nullptr;
     CheckOutcome outcome;
     {
-        const ValidationPass pass(document_, mask_, catalogue_);
+        const ValidationPass pass(context_);
         dataOutput_.ValidateTree(outcome.Ok, outcome.Text, nullptr, drivers, false);
     }
     return AcceptResult::FromCheck(std::move(outcome), dataOutput_.Driver);

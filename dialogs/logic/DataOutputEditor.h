@@ -3,7 +3,7 @@
 // and alarm rates, the terminal, mode, baud rate and code of its first output, its inputs
 // (fixed or open list) and its parameters.
 //
-//     zel::DataOutputEditor editor(document, mask, catalogue, dataOutput);  // prepares the item
+//     zel::DataOutputEditor editor(context, dataOutput);  // prepares the item
 //     zel::AcceptResult ok = editor.Accept(codeText);
 //
 // A data output whose driver the device mask lacks keeps its inputs and parameters; OK then
@@ -19,22 +19,19 @@
 #include "dialogs/logic/InputListEditor.h"
 #include "dialogs/logic/ParameterListEditor.h"
 #include "dialogs/logic/RateEditor.h"
+#include "model/CheckContext.h"
 
 class TZelActuator;
 class TZelActuatorDriver;
 class TZelActuatorOutput;
 class TZelActuatorOutputDriver;
-class TZelConfigXml;
-class TZelDeviceMask;
-class TZelProgramXml;
 class TZelTerminalType;
 
 namespace zel {
 
 class DataOutputEditor {
 public:
-    DataOutputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                     const TZelProgramXml* catalogue, TZelActuator& dataOutput);
+    DataOutputEditor(CheckContext context, TZelActuator& dataOutput);
 
     const TZelActuatorDriver* Driver() const { return driver_; }
 
@@ -74,9 +71,7 @@ public:
 private:
     void TerminalChanged();
 
-    const TZelConfigXml& document_;
-    const TZelDeviceMask* mask_;
-    const TZelProgramXml* catalogue_;
+    CheckContext context_;
     TZelActuator& dataOutput_;
     const TZelActuatorDriver* driver_;
     const TZelActuatorOutputDriver* outputDefinition_ = nullptr;

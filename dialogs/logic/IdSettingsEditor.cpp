@@ -82,26 +82,24 @@ std::string FirstCharacter(const std::string& text) {
 
 }  // namespace
 
-IdSettingsEditor::IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
-                                   const TZelProgramXml* catalogue, TZelXmlNode& item,
-                                   bool isSensor, TZelInternalOutput& output, bool loggingAvailable)
-    : NormalRate(UnitsFor(document, NormalRateMayBeNone(document)),
+IdSettingsEditor::IdSettingsEditor(EditContext context, TZelXmlNode& item, bool isSensor,
+                                   TZelInternalOutput& output, bool loggingAvailable)
+    : NormalRate(UnitsFor(context.Document, NormalRateMayBeNone(context.Document)),
                  StoredNormalRate(item, isSensor)),
-      AlarmRate(UnitsFor(document, TraitsOfFamily(document.DeviceFamily).AlarmRateMayBeNone),
+      AlarmRate(UnitsFor(context.Document,
+                         TraitsOfFamily(context.Document.DeviceFamily).AlarmRateMayBeNone),
                 StoredAlarmRate(item, isSensor)),
-      document_(document),
-      mask_(mask),
-      catalogue_(catalogue),
+      context_(context),
       item_(item),
       isSensor_(isSensor),
       output_(output),
       reference_(TagReference(isSensor, item, output)) {
-    const FamilyTraits& family = TraitsOfFamily(document_.DeviceFamily);
+    const FamilyTraits& family = TraitsOfFamily(context_.Document.DeviceFamily);
     if (isSensor) {
         auto& sensor = static_cast<TZelSensor&>(item);
         driverId_ = sensor.Driver;
         const TZelSensorDriver* driver =
-            mask != nullptr ? mask->FindSensorDriver(sensor.Driver) : nullptr;
+            context.Mask != nullptr ? context.Mask->FindSensorDriver(sensor.Driver) : nullptr;
         if (driver != nullptr && driver->Outputs) outputDefinitions_ = driver->Outputs->Child.get();
         OpenWith(NormalRate, OpeningUnit(sensor.NormalInterval, !family.RatesInSeconds,
                                          family.SensorsWithoutNormalRate));
@@ -110,7 +108,8 @@ IdSettingsEditor::IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask
         auto& calculation = static_cast<TZelCalculation&>(item);
         driverId_ = calculation.Driver;
         const TZelCalculationDriver* driver =
-            mask != nullptr ? mask->FindCalculationDriver(calculation.Driver) : nullptr;
+            context.Mask != nullptr ? context.Mask->FindCalculationDriver(calculation.Driver)
+                                    : nullptr;
         if (driver != nullptr && driver->Outputs) outputDefinitions_ = driver->Outputs->Child.get();
         if (IsAveraging(calculation.Type)) {
             NormalRateCaptionKey = "CALCULATION_RATE";
@@ -127,9 +126,9 @@ IdSettingsEditor::IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask
         output.Parameters && output.Parameters->Child && outputDefinitions_ != nullptr;
 
     TextsRepeated = family.TextsRepeatedInAnswers;
-    TagNameSize = document_.TagNameSize;
-    CodeSize = document_.CodeSize;
-    UnitSize = document_.UnitSize;
+    TagNameSize = context_.Document.TagNameSize;
+    CodeSize = context_.Document.CodeSize;
+    UnitSize = context_.Document.UnitSize;
     TagName = CutToTextLimit(output.Name, TagNameSize);
     Code = CutToTextLimit(output.Code, CodeSize);
     Unit = CutToTextLimit(output.Unit, UnitSize);
@@ -151,7 +150,7 @@ IdSettingsEditor::IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask
         HighBoundary = NumberText(output.HighBoundary);
     }
     if (family.OutputIdHidden) IdentifierShown = false;
-    if (family.OutputScaling && (document_.Major > 1 || document_.Minor >= 8)) {
+    if (family.OutputScaling && (context_.Document.Major > 1 || context_.Document.Minor >= 8)) {
         FactorShown = true;
         Factor = NumberText(output.Factor);
         Offset = NumberText(output.Offset);
@@ -172,7 +171,7 @@ void IdSettingsEditor::JoinLog() {
     // The first "log" data output with inputs holds the logged tags; an empty one is reused
     // before a second is made.
     TZelActuator* empty = nullptr;
-    for (TZelActuator& dataOutput : DataOutputsOf(document_).Items()) {
+    for (TZelActuator& dataOutput : DataOutputsOf(context_.Document).Items()) {
         if (dataOutput.Type != "log") continue;
         if (dataOutput.Inputs && dataOutput.Inputs->Child) {
             logOutput_ = &dataOutput;
@@ -181,9 +180,10 @@ void IdSettingsEditor::JoinLog() {
         if (empty == nullptr) empty = &dataOutput;
     }
     if (logOutput_ == nullptr)
-        logOutput_ = empty != nullptr ? empty
-                                      : &AppendDataOutput(document_, "log",
-                                                          FirstActuatorDriverOfType(mask_, "log"));
+        logOutput_ = empty != nullptr
+                         ? empty
+                         : &AppendDataOutput(context_.Document, "log",
+                                             FirstActuatorDriverOfType(context_.Mask, "log"));
     if (!logOutput_->Inputs) logOutput_->Inputs = std::make_unique<TZelInternalInputs>();
     for (TZelInternalInput& input : logOutput_->Inputs->Items()) {
         if (SameId(Trim(input.Input), reference_)) {
@@ -237,8 +237,7 @@ AcceptResult IdSettingsEditor::Accept() {
         output_.LowBoundary = low.AsFloat();
         output_.HighBoundary = high.AsFloat();
     }
-    CheckOutcome outcome =
-        RunCheck(ValidationPass(document_, mask_, catalogue_), output_, outputDefinitions_);
+    CheckOutcome outcome = RunCheck(ValidationPass(context_), output_, outputDefinitions_);
     if (!outcome.Ok) return AcceptResult::Failed(std::move(outcome.Text), driverId_);
 
     double normal = 0;
@@ -283,11 +282,11 @@ AcceptResult IdSettingsEditor::Accept() {
     auto alone = std::make_unique<TZelInternalOutputs>();
     alone->Add(std::make_unique<TZelInternalOutput>())->Assign(output_);
     TZelXmlNode* drivers = nullptr;
-    if (mask_ != nullptr)
-        drivers = isSensor_ ? static_cast<TZelXmlNode*>(mask_->FirstSensorDriver())
-                            : mask_->FirstCalculationDriver();
+    if (context_.Mask != nullptr)
+        drivers = isSensor_ ? static_cast<TZelXmlNode*>(context_.Mask->FirstSensorDriver())
+                            : context_.Mask->FirstCalculationDriver();
     {
-        const ValidationPass pass(document_, mask_, catalogue_);
+        const ValidationPass pass(context_);
         outcome = isSensor_ ? RunCheckWithOutputs(pass, static_cast<TZelSensor&>(item_), drivers,
                                                   std::move(alone))
                             : RunCheckWithOutputs(pass, static_cast<TZelCalculation&>(item_),
@@ -306,15 +305,16 @@ void IdSettingsEditor::LeaveLog() {
     if (logOutput_ == nullptr || logInput_ == nullptr || !logOutput_->Inputs) return;
     UnlinkNode(logOutput_->Inputs->Child, logInput_);
     logInput_ = nullptr;
-    if (!logOutput_->Inputs->Child && document_.Actuators) {
-        UnlinkNode(document_.Actuators->Child, logOutput_);
+    if (!logOutput_->Inputs->Child && context_.Document.Actuators) {
+        UnlinkNode(context_.Document.Actuators->Child, logOutput_);
         logOutput_ = nullptr;
     }
 }
 
 void IdSettingsEditor::RaiseLogRates(double normal, double alarm) {
     if (logOutput_ == nullptr) return;
-    if (isSensor_ && FamilyOffers(document_.DeviceFamily, &FamilyTraits::IndependentLogging)) {
+    if (isSensor_ &&
+        FamilyOffers(context_.Document.DeviceFamily, &FamilyTraits::IndependentLogging)) {
         // A sensor that logs on its own schedule leaves the data output's rates alone.
         const auto& sensor = static_cast<const TZelSensor&>(item_);
         if (sensor.Parameters && sensor.Parameters->Child &&

@@ -3,38 +3,35 @@
 // tag (name, code, unit, output id, decimals, factor and offset or boundaries where the family
 // has them), the rates of its sensor or averaging calculation, and whether it is logged.
 //
-//     zel::IdSettingsEditor editor(document, mask, catalogue, sensor, true, output,
-//                                  loggingAvailable);
+//     zel::IdSettingsEditor editor(context, sensor, true, output, loggingAvailable);
 //     ... the form shows the fields and writes the user's texts and choices back
 //     zel::AcceptResult ok = editor.Accept();
 //
 // Logging is membership of the tag in the document's "log" data output. Opening makes the tag
 // a member (the data output made when needed); OK takes it out again unless Logged is set,
 // and removes a "log" data output left without inputs. The caller's snapshot undoes what
-// opening did on Cancel. The editor borrows the document, its device mask, the catalogue, the
-// item and the output.
+// opening did on Cancel. The editor borrows the document, its device mask and the catalogue (its
+// context), the item and the output.
 
 #include <string>
 
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/ControlState.h"
 #include "dialogs/logic/RateEditor.h"
+#include "model/CheckContext.h"
 
 class TZelActuator;
-class TZelConfigXml;
-class TZelDeviceMask;
 class TZelInternalInput;
 class TZelInternalOutput;
-class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
 
 class IdSettingsEditor {
 public:
-    // `item`: the sensor (`isSensor`) or calculation of `document` that owns `output`.
-    IdSettingsEditor(TZelConfigXml& document, const TZelDeviceMask* mask,
-                     const TZelProgramXml* catalogue, TZelXmlNode& item, bool isSensor,
+    // `item`: the sensor (`isSensor`) or calculation of the context's document that owns
+    // `output`.
+    IdSettingsEditor(EditContext context, TZelXmlNode& item, bool isSensor,
                      TZelInternalOutput& output, bool loggingAvailable);
 
     // Identification; the texts cut to their device fields (sizes in bytes, 0: no limit).
@@ -79,9 +76,7 @@ public:
     TZelInternalOutput& Output() const { return output_; }
     // What the attributes dialog checks the output's parameters against besides their
     // definitions.
-    const TZelConfigXml& Document() const { return document_; }
-    const TZelDeviceMask* Mask() const { return mask_; }
-    const TZelProgramXml* Catalogue() const { return catalogue_; }
+    CheckContext Context() const { return context_; }
 
     // OK: the typed numbers read (one that is refused names its field and leaves the tag as
     // it was); the output's texts and numbers written and checked; then the rates, refused
@@ -94,9 +89,7 @@ private:
     void LeaveLog();
     void RaiseLogRates(double normal, double alarm);
 
-    TZelConfigXml& document_;
-    const TZelDeviceMask* mask_;
-    const TZelProgramXml* catalogue_;
+    EditContext context_;
     TZelXmlNode& item_;
     bool isSensor_;
     TZelInternalOutput& output_;

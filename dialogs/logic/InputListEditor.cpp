@@ -17,40 +17,30 @@
 
 namespace zel {
 
-InputListEditor::InputListEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                 const TZelProgramXml* catalogue,
-                                 std::unique_ptr<TZelInternalInputs>& inputs,
+InputListEditor::InputListEditor(CheckContext context, std::unique_ptr<TZelInternalInputs>& inputs,
                                  const TZelInternalInputDrivers* definitions,
                                  const TZelCalculation* owner, bool editable)
-    : document_(document),
-      mask_(mask),
-      catalogue_(catalogue),
+    : context_(context),
       inputs_(inputs),
       definitions_(definitions),
       owner_(owner),
       editable_(editable) {}
 
-InputListEditor InputListEditor::ForCalculation(const TZelConfigXml& document,
-                                                const TZelDeviceMask* mask,
-                                                const TZelProgramXml* catalogue,
-                                                TZelCalculation& calculation,
+InputListEditor InputListEditor::ForCalculation(CheckContext context, TZelCalculation& calculation,
                                                 const TZelCalculationDriver* driver) {
-    return InputListEditor(document, mask, catalogue, calculation.Inputs,
+    return InputListEditor(context, calculation.Inputs,
                            driver != nullptr ? driver->Inputs.get() : nullptr, &calculation, true);
 }
 
-InputListEditor InputListEditor::ForDataOutput(const TZelConfigXml& document,
-                                               const TZelDeviceMask* mask,
-                                               const TZelProgramXml* catalogue,
-                                               TZelActuator& dataOutput,
+InputListEditor InputListEditor::ForDataOutput(CheckContext context, TZelActuator& dataOutput,
                                                const TZelActuatorDriver* driver) {
-    return InputListEditor(document, mask, catalogue, dataOutput.Inputs,
+    return InputListEditor(context, dataOutput.Inputs,
                            driver != nullptr ? driver->Inputs.get() : nullptr, nullptr,
                            dataOutput.Type != "log");
 }
 
 CheckOutcome InputListEditor::Check(TZelInternalInput& input, TZelXmlNode* definitions) const {
-    return RunCheck(ValidationPass(document_, mask_, catalogue_), input, definitions);
+    return RunCheck(ValidationPass(context_), input, definitions);
 }
 
 TZelXmlNode* InputListEditor::DefinitionChain() const {
@@ -88,7 +78,7 @@ void InputListEditor::FillInputsList() {
             input->Assign(*kept);
         } else {
             // The first output the definition accepts, judged with the editor's mask.
-            const ValidationPass pass(document_, mask_, catalogue_);
+            const ValidationPass pass(context_);
             input->SetFromDriver(definition);
         }
         // Checked against the definition itself, only for the text it shows.
@@ -103,7 +93,7 @@ void InputListEditor::AddAllInputs() {
     inputs_->Child.reset();
     int id = 0;
     for (const ComboEntry& output :
-         CandidateOutputs(document_, mask_, any.Inputs, {}, nullptr).Entries) {
+         CandidateOutputs(context_.Document, context_.Mask, any.Inputs, {}, nullptr).Entries) {
         auto input = std::make_unique<TZelInternalInput>();
         input->SetFromDriver(any);
         input->Input = output.Key;

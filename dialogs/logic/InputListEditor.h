@@ -12,11 +12,11 @@
 // output the definition accepts, or removes one (never the last).
 //
 //     zel::InputListEditor inputs =
-//         zel::InputListEditor::ForCalculation(document, mask, catalogue, calculation, driver);
+//         zel::InputListEditor::ForCalculation(context, calculation, driver);
 //     inputs.FillInputsList();
 //
-// The editor borrows the document the item belongs to, its device mask, the catalogue (the
-// checks run against these three), the item's input list, the definitions and the owning
+// The editor borrows the document the item belongs to, its device mask and the catalogue (its
+// context, which the checks run against), the item's input list, the definitions and the owning
 // calculation for the dialog's life.
 
 #include <memory>
@@ -24,41 +24,36 @@
 
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/KeyValueRows.h"
+#include "model/CheckContext.h"
 
 class TZelActuator;
 class TZelActuatorDriver;
 class TZelCalculation;
 class TZelCalculationDriver;
-class TZelConfigXml;
-class TZelDeviceMask;
 class TZelInternalInput;
 class TZelInternalInputs;
 class TZelInternalInputDrivers;
-class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
 
 class InputListEditor {
 public:
-    // `document` and `mask`: where the outputs an input may take are found; with `catalogue`,
-    // what the inputs are checked against; `inputs`: the item's list field; `definitions`: the
-    // driver's input definitions (null: none, and the fill leaves the inputs alone); `owner`: the
-    // calculation that owns the inputs, or null; `editable`: false when the rows may not be edited.
-    InputListEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                    const TZelProgramXml* catalogue, std::unique_ptr<TZelInternalInputs>& inputs,
+    // The context's document and mask: where the outputs an input may take are found; the
+    // context: what the inputs are checked against; `inputs`: the item's list field; `definitions`:
+    // the driver's input definitions (null: none, and the fill leaves the inputs alone); `owner`:
+    // the calculation that owns the inputs, or null; `editable`: false when the rows may not be
+    // edited.
+    InputListEditor(CheckContext context, std::unique_ptr<TZelInternalInputs>& inputs,
                     const TZelInternalInputDrivers* definitions, const TZelCalculation* owner,
                     bool editable);
 
     // A calculation's inputs: it may not take its own first output.
-    static InputListEditor ForCalculation(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                          const TZelProgramXml* catalogue,
-                                          TZelCalculation& calculation,
+    static InputListEditor ForCalculation(CheckContext context, TZelCalculation& calculation,
                                           const TZelCalculationDriver* driver);
     // A data output's inputs: not editable for the data output of type "log", whose inputs
     // are the logged tags.
-    static InputListEditor ForDataOutput(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                         const TZelProgramXml* catalogue, TZelActuator& dataOutput,
+    static InputListEditor ForDataOutput(CheckContext context, TZelActuator& dataOutput,
                                          const TZelActuatorDriver* driver);
 
     // Rebuilds the item's chain (see above); each row shows the input's check text, whether it
@@ -83,9 +78,7 @@ public:
     bool Editable() const { return editable_; }
     const TZelCalculation* Owner() const { return owner_; }
     // Where the outputs an input may take are found, for the picker of a row.
-    const TZelConfigXml& Document() const { return document_; }
-    const TZelDeviceMask* Mask() const { return mask_; }
-    const TZelProgramXml* Catalogue() const { return catalogue_; }
+    CheckContext Context() const { return context_; }
 
     // Head of the definitions chain the picker and the row checks use.
     TZelXmlNode* DefinitionChain() const;
@@ -100,9 +93,7 @@ private:
     // The check of `input` against `definitions` that its row shows.
     CheckOutcome Check(TZelInternalInput& input, TZelXmlNode* definitions) const;
 
-    const TZelConfigXml& document_;
-    const TZelDeviceMask* mask_;
-    const TZelProgramXml* catalogue_;
+    CheckContext context_;
     std::unique_ptr<TZelInternalInputs>& inputs_;
     const TZelInternalInputDrivers* definitions_;
     const TZelCalculation* owner_;

@@ -9,15 +9,15 @@
 
 namespace zel {
 
-InternalInputPicker::InternalInputPicker(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                         const TZelProgramXml* catalogue, TZelInternalInput& input,
+InternalInputPicker::InternalInputPicker(CheckContext context, TZelInternalInput& input,
                                          TZelXmlNode* definitions, const TZelCalculation* owner)
-    : document_(document), mask_(mask), catalogue_(catalogue), input_(input) {
+    : context_(context), input_(input) {
     TZelXmlNode* found = TZelXmlNode::FindById(definitions, input.Id);
     if (found == nullptr) found = TZelXmlNode::FindById(definitions, "*");
     definition_ = dynamic_cast<TZelInternalInputDriver*>(found);
     if (definition_ != nullptr)
-        InputCB = CandidateOutputs(document, mask, definition_->Inputs, input.Input, owner);
+        InputCB = CandidateOutputs(context.Document, context.Mask, definition_->Inputs, input.Input,
+                                   owner);
 }
 
 std::string InternalInputPicker::Label() const {
@@ -27,8 +27,7 @@ std::string InternalInputPicker::Label() const {
 AcceptResult InternalInputPicker::Accept() {
     if (!InputCB.HasSelection()) return AcceptResult::Refused();
     input_.Input = InputCB.SelectedKey();
-    return AcceptResult::FromCheck(
-        RunCheck(ValidationPass(document_, mask_, catalogue_), input_, definition_));
+    return AcceptResult::FromCheck(RunCheck(ValidationPass(context_), input_, definition_));
 }
 
 }  // namespace zel

@@ -7,26 +7,23 @@
 
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/ControlState.h"
+#include "model/CheckContext.h"
 
 class TZelCalculation;
-class TZelConfigXml;
-class TZelDeviceMask;
 class TZelInternalInput;
 class TZelInternalInputDriver;
-class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
 
 class InternalInputPicker {
 public:
-    // The outputs offered are those of `document`, judged with `mask`; the input is checked
-    // against these two and `catalogue`. `definitions`: head of the driver's input-definition
-    // chain; `owner`: the calculation that owns the input, or null. The document, the mask, the
-    // catalogue, the input and the definitions are borrowed for the picker's life.
-    InternalInputPicker(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                        const TZelProgramXml* catalogue, TZelInternalInput& input,
-                        TZelXmlNode* definitions, const TZelCalculation* owner);
+    // The outputs offered are those of the context's document, judged with its mask; the input
+    // is checked against the context. `definitions`: head of the driver's input-definition
+    // chain; `owner`: the calculation that owns the input, or null. The context's three, the
+    // input and the definitions are borrowed for the picker's life.
+    InternalInputPicker(CheckContext context, TZelInternalInput& input, TZelXmlNode* definitions,
+                        const TZelCalculation* owner);
 
     // Null when the chain has neither the input's id nor "*": nothing is offered then.
     const TZelInternalInputDriver* Definition() const { return definition_; }
@@ -41,9 +38,7 @@ public:
     AcceptResult Accept();
 
 private:
-    const TZelConfigXml& document_;
-    const TZelDeviceMask* mask_;
-    const TZelProgramXml* catalogue_;
+    CheckContext context_;
     TZelInternalInput& input_;
     TZelInternalInputDriver* definition_ = nullptr;
 };

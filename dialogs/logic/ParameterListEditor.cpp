@@ -11,20 +11,14 @@
 
 namespace zel {
 
-ParameterListEditor::ParameterListEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                         const TZelProgramXml* catalogue,
+ParameterListEditor::ParameterListEditor(CheckContext context,
                                          std::unique_ptr<TZelParameters>& parameters,
                                          const TZelDeviceParameters* definitions)
-    : document_(document),
-      mask_(mask),
-      catalogue_(catalogue),
-      parameters_(parameters),
-      definitions_(definitions) {}
+    : context_(context), parameters_(parameters), definitions_(definitions) {}
 
 KeyValueRow ParameterListEditor::ParameterRow(TZelParameter& parameter,
                                               TZelXmlNode* definitions) const {
-    const std::string text =
-        RunCheck(ValidationPass(document_, mask_, catalogue_), parameter, definitions).Text;
+    const std::string text = RunCheck(ValidationPass(context_), parameter, definitions).Text;
     KeyValueRow row = RowFromText(text);
     row.Value = ParameterValueCell(parameter, text);
     return row;

@@ -5,24 +5,22 @@
 // parameter-value dialog.
 //
 //     zel::ParameterListEditor parameters =
-//         zel::ParameterListEditor::For(document, mask, catalogue, sensor, driver);
+//         zel::ParameterListEditor::For(context, sensor, driver);
 //     parameters.FillParametersList();
 //
-// The editor borrows the document the item belongs to, its device mask, the catalogue (which
-// the parameters' checks run against), the item's parameter list and the definitions for the
-// dialog's life.
+// The editor borrows the document the item belongs to, its device mask and the catalogue (its
+// context, which the parameters' checks run against), the item's parameter list and the definitions
+// for the dialog's life.
 
 #include <memory>
 #include <vector>
 
 #include "dialogs/logic/KeyValueRows.h"
+#include "model/CheckContext.h"
 
-class TZelConfigXml;
-class TZelDeviceMask;
 class TZelParameter;
 class TZelParameters;
 class TZelDeviceParameters;
-class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
@@ -31,18 +29,14 @@ class ParameterListEditor {
 public:
     // `parameters`: the item's list field (made when the fill finds none); `definitions`:
     // the definitions the list follows (null: none).
-    ParameterListEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                        const TZelProgramXml* catalogue,
-                        std::unique_ptr<TZelParameters>& parameters,
+    ParameterListEditor(CheckContext context, std::unique_ptr<TZelParameters>& parameters,
                         const TZelDeviceParameters* definitions);
 
     // The item's parameters and the parameter definitions of its driver (or of an output's
     // definition); `driver` may be null.
     template <class Item, class Driver>
-    static ParameterListEditor For(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                   const TZelProgramXml* catalogue, Item& item,
-                                   const Driver* driver) {
-        return ParameterListEditor(document, mask, catalogue, item.Parameters,
+    static ParameterListEditor For(CheckContext context, Item& item, const Driver* driver) {
+        return ParameterListEditor(context, item.Parameters,
                                    driver != nullptr ? driver->Parameters.get() : nullptr);
     }
 
@@ -63,18 +57,14 @@ public:
     void Store(int row, TZelParameter& copy);
 
     // What the parameter-value dialog checks a row against besides the definitions.
-    const TZelConfigXml& Document() const { return document_; }
-    const TZelDeviceMask* Mask() const { return mask_; }
-    const TZelProgramXml* Catalogue() const { return catalogue_; }
+    CheckContext Context() const { return context_; }
 
 private:
     TZelParameter* RowParameter(int row) const;
     // The row of `parameter`, from its check against `definitions`.
     KeyValueRow ParameterRow(TZelParameter& parameter, TZelXmlNode* definitions) const;
 
-    const TZelConfigXml& document_;
-    const TZelDeviceMask* mask_;
-    const TZelProgramXml* catalogue_;
+    CheckContext context_;
     std::unique_ptr<TZelParameters>& parameters_;
     const TZelDeviceParameters* definitions_;
     std::vector<KeyValueRow> rows_;

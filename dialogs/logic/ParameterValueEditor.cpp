@@ -11,13 +11,9 @@
 
 namespace zel {
 
-ParameterValueEditor::ParameterValueEditor(const TZelConfigXml& document,
-                                           const TZelDeviceMask* mask,
-                                           const TZelProgramXml* catalogue,
-                                           TZelParameter& parameter, TZelXmlNode* definitions)
-    : document_(document),
-      mask_(mask),
-      catalogue_(catalogue),
+ParameterValueEditor::ParameterValueEditor(CheckContext context, TZelParameter& parameter,
+                                           TZelXmlNode* definitions)
+    : context_(context),
       parameter_(parameter),
       definitions_(definitions),
       definition_(
@@ -60,8 +56,7 @@ AcceptResult ParameterValueEditor::Accept(const std::string& typed) {
         parameter_.Value = typed;
     }
     // Against the chain, which finds the same definition, or names the missing one.
-    CheckOutcome outcome =
-        RunCheck(ValidationPass(document_, mask_, catalogue_), parameter_, definitions_);
+    CheckOutcome outcome = RunCheck(ValidationPass(context_), parameter_, definitions_);
     if (!outcome.Ok) {
         // The failure box never shows a password.
         outcome.Text = MaskedCheckText(parameter_, outcome.Text);

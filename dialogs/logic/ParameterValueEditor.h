@@ -7,12 +7,10 @@
 
 #include "dialogs/logic/AcceptResult.h"
 #include "dialogs/logic/ControlState.h"
+#include "model/CheckContext.h"
 
-class TZelConfigXml;
-class TZelDeviceMask;
 class TZelParameter;
 class TZelDeviceParameter;
-class TZelProgramXml;
 class TZelXmlNode;
 
 namespace zel {
@@ -20,11 +18,8 @@ namespace zel {
 class ParameterValueEditor {
 public:
     // `definitions`: head of the chain of definitions that holds the parameter's id; the check
-    // runs against them, `document`, `mask` and `catalogue`. All are borrowed for the editor's
-    // life.
-    ParameterValueEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                         const TZelProgramXml* catalogue, TZelParameter& parameter,
-                         TZelXmlNode* definitions);
+    // runs against them and `context`. All are borrowed for the editor's life.
+    ParameterValueEditor(CheckContext context, TZelParameter& parameter, TZelXmlNode* definitions);
 
     // The parameter's definition; null when the chain has none for its id.
     const TZelDeviceParameter* Definition() const { return definition_; }
@@ -43,9 +38,7 @@ public:
     AcceptResult Accept(const std::string& typed);
 
 private:
-    const TZelConfigXml& document_;
-    const TZelDeviceMask* mask_;
-    const TZelProgramXml* catalogue_;
+    CheckContext context_;
     TZelParameter& parameter_;
     TZelXmlNode* definitions_;
     TZelDeviceParameter* definition_ = nullptr;

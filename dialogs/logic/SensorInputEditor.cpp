@@ -43,12 +43,11 @@ const TZelSensorInputDriver* OnlyInputDefinition(const TZelSensorDriver* driver)
 
 }  // namespace
 
-SensorInputEditor::SensorInputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                                     const TZelProgramXml* catalogue, TZelSensor& sensor)
-    : document_(document), mask_(mask), catalogue_(catalogue), sensor_(sensor) {
-    driver_ = mask != nullptr ? mask->FindSensorDriver(sensor.Driver) : nullptr;
+SensorInputEditor::SensorInputEditor(CheckContext context, TZelSensor& sensor)
+    : context_(context), sensor_(sensor) {
+    driver_ = context.Mask != nullptr ? context.Mask->FindSensorDriver(sensor.Driver) : nullptr;
     offersSensorParameters_ =
-        driver_ != nullptr && ReadsSensorParameters(document.DeviceType, driver_->Id);
+        driver_ != nullptr && ReadsSensorParameters(context.Document.DeviceType, driver_->Id);
 
     definition_ = OnlyInputDefinition(driver_);
     if (definition_ != nullptr) {
@@ -58,11 +57,11 @@ SensorInputEditor::SensorInputEditor(const TZelConfigXml& document, const TZelDe
             input_ = sensor.Inputs->Add(std::make_unique<TZelSensorInput>());
             input_->SetFromDriver(*definition_);
         }
-        BaudRate = BaudRateChoices(catalogue, definition_->BaudRates, input_->BaudRate);
-        type_ = MaskTerminalType(mask, input_->TerminalType);
+        BaudRate = BaudRateChoices(context.Catalogue, definition_->BaudRates, input_->BaudRate);
+        type_ = MaskTerminalType(context.Mask, input_->TerminalType);
         if (type_ != nullptr) {
             Terminal = TerminalChoices(*type_, definition_->Terminals, input_->Terminal,
-                                       {DocumentOptionBoard(document), {}});
+                                       {DocumentOptionBoard(context.Document), {}});
             if (Terminal.HasSelection()) {
                 TerminalChanged();
             } else if (type_->Modes) {
@@ -81,7 +80,7 @@ SensorInputEditor::SensorInputEditor(const TZelConfigXml& document, const TZelDe
     if (driver_ == nullptr || FirstListItem(driver_->Parameters.get()) == nullptr) {
         sensor.Parameters.reset();
     } else {
-        Parameters.emplace(ParameterListEditor::For(document, mask, catalogue, sensor, driver_));
+        Parameters.emplace(ParameterListEditor::For(context, sensor, driver_));
         Parameters->FillParametersList();
     }
 }
@@ -102,14 +101,13 @@ void SensorInputEditor::ChooseAddress(int index) { Address.List.Selected = index
 
 void SensorInputEditor::TerminalChanged() {
     if (input_ == nullptr) return;
-    RefillModesForTerminal(Mode, type_, Terminal, definition_->TerminalModes,
-                           input_->TerminalMode);
+    RefillModesForTerminal(Mode, type_, Terminal, definition_->TerminalModes, input_->TerminalMode);
     ModeChanged();
 }
 
 void SensorInputEditor::ModeChanged() {
     if (input_ == nullptr || !Mode.HasSelection()) return;
-    if (IsSdi12Mode(document_.DeviceType, Mode.SelectedKey())) {
+    if (IsSdi12Mode(context_.Document.DeviceType, Mode.SelectedKey())) {
         input_->Protocol = "SDI12";
         for (std::size_t i = 0; i < BaudRate.Entries.size(); ++i) {
             if (BaudRate.Entries[i].Key == "3") {
@@ -120,7 +118,7 @@ void SensorInputEditor::ModeChanged() {
         Address = Sdi12Addresses(input_->Address);
     } else {
         input_->Protocol = TZelXmlNode::FirstListItem(definition_->Protocols);
-        Address = ProtocolAddresses(catalogue_, input_->Protocol, input_->Address);
+        Address = ProtocolAddresses(context_.Catalogue, input_->Protocol, input_->Address);
     }
     ShowAddress();
 }
@@ -135,9 +133,9 @@ AcceptResult SensorInputEditor::Accept(const std::string& addressText) {
             if (!list->Entries.empty() && !list->HasSelection()) return AcceptResult::Refused();
         if (Address.Editable) {
             // A bus address is typed as a whole number, as the other typed numbers are judged.
-            const TypedNumber typed =
-                ReadTypedNumber(addressText, WholeField(Text("PROTOCOL_ADDRESS"), 0,
-                                                        std::numeric_limits<std::int32_t>::max()));
+            const TypedNumber typed = ReadTypedNumber(
+                addressText,
+                WholeField(Text("PROTOCOL_ADDRESS"), 0, std::numeric_limits<std::int32_t>::max()));
             if (AddressState.Shown && !typed) return AcceptResult::Failed(typed.Refusal);
             Address.Text = Trim(addressText);
         }
@@ -148,10 +146,9 @@ AcceptResult SensorInputEditor::Accept(const std::string& addressText) {
         if (BaudRate.HasSelection()) input_->BaudRate = BaudRate.SelectedKey();
         input_->Address = AddressState.Shown ? Address.Value() : std::string();
     }
-    TZelXmlNode* drivers = mask_ != nullptr ? mask_->FirstSensorDriver() : nullptr;
+    TZelXmlNode* drivers = context_.Mask != nullptr ? context_.Mask->FirstSensorDriver() : nullptr;
     return AcceptResult::FromCheck(
-        RunCheckWithoutOutputs(ValidationPass(document_, mask_, catalogue_), sensor_, drivers),
-        sensor_.Driver);
+        RunCheckWithoutOutputs(ValidationPass(context_), sensor_, drivers), sensor_.Driver);
 }
 
 }  // namespace zel

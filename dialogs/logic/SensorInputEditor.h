@@ -7,8 +7,8 @@
 // gets an input made from it when it has none. Choosing a mode rewrites the input's protocol
 // at once (an SDI-12 mode of the 070 family takes protocol "SDI12"); OK writes the rest.
 //
-//     zel::SensorInputEditor editor(document, mask, catalogue, sensor);  // prepares the sensor
-//     editor.ChooseTerminal(row);                                        // the user's choice
+//     zel::SensorInputEditor editor(context, sensor);  // prepares the sensor
+//     editor.ChooseTerminal(row);                      // the user's choice
 //     zel::AcceptResult ok = editor.Accept(addressText);
 //
 // The editor borrows the document the sensor belongs to, the document's device mask, the
@@ -21,10 +21,8 @@
 #include "dialogs/logic/ControlState.h"
 #include "dialogs/logic/ParameterListEditor.h"
 #include "dialogs/logic/TerminalChoices.h"
+#include "model/CheckContext.h"
 
-class TZelConfigXml;
-class TZelDeviceMask;
-class TZelProgramXml;
 class TZelSensor;
 class TZelSensorDriver;
 class TZelSensorInput;
@@ -35,8 +33,7 @@ namespace zel {
 
 class SensorInputEditor {
 public:
-    SensorInputEditor(const TZelConfigXml& document, const TZelDeviceMask* mask,
-                      const TZelProgramXml* catalogue, TZelSensor& sensor);
+    SensorInputEditor(CheckContext context, TZelSensor& sensor);
 
     // The sensor's driver in the device mask; null when missing.
     const TZelSensorDriver* Driver() const { return driver_; }
@@ -74,9 +71,7 @@ private:
     void ModeChanged();
     void ShowAddress();
 
-    const TZelConfigXml& document_;
-    const TZelDeviceMask* mask_;
-    const TZelProgramXml* catalogue_;
+    CheckContext context_;
     TZelSensor& sensor_;
     const TZelSensorDriver* driver_ = nullptr;
     const TZelSensorInputDriver* definition_ = nullptr;

@@ -47,8 +47,7 @@ private slots:
 
     void ratesInputsAndOk() {
         DialogSeams seams;
-        TActuatorForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                           world_->catalogue.get(), *transfer_);
+        TActuatorForm form(nullptr, seams.Get(), world_->Context(), *transfer_);
         QCOMPARE(form.windowTitle(), QStringLiteral("DATA_OUTPUT_LBL: Transfer"));
         QCOMPARE(zel::test::RatesShown(form), QStringLiteral("MINUTES 15, SECONDS 30"));
         QCOMPARE(Named<QComboBox>(form, "AlarmRateTimeCB")->count(), 3);  // no "NONE" on family 2

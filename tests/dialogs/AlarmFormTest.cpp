@@ -44,8 +44,7 @@ private slots:
 
     void zel717LimitsAndOk() {
         DialogSeams seams;
-        TAlarmForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                        world_->catalogue.get(), "Level", true, *tank_, *level_,
+        TAlarmForm form(nullptr, seams.Get(), world_->Context(), "Level", true, *tank_, *level_,
                         {LoggingAvailable, false});
         QCOMPARE(form.windowTitle(), QStringLiteral("ALARM_LBL: Level"));
         QCOMPARE(Named<QCheckBox>(form, "AlarmPulsLowLowCB")->text(),
@@ -81,8 +80,7 @@ private slots:
     void aFailedCheckKeepsTheDialogOpen() {
         world_->document.SetDeviceType("ZEL8140", 2, 0);
         DialogSeams seams;
-        TAlarmForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                        world_->catalogue.get(), "Level", true, *tank_, *level_,
+        TAlarmForm form(nullptr, seams.Get(), world_->Context(), "Level", true, *tank_, *level_,
                         {LoggingAvailable, true});
         QVERIFY(Named<QLineEdit>(form, "HysteresisEdit")->isEnabled());
         QVERIFY(zel::test::ShowActive(form));
@@ -102,8 +100,7 @@ private slots:
     void family1ShowsTheDelayAndHidesTheFourthRow() {
         world_->document.SetDeviceType("ZEL93II", 3, 0);
         DialogSeams seams;
-        TAlarmForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                        world_->catalogue.get(), "Level", true, *tank_, *level_,
+        TAlarmForm form(nullptr, seams.Get(), world_->Context(), "Level", true, *tank_, *level_,
                         {LoggingAvailable, true});
         QCOMPARE(Named<QCheckBox>(form, "AlarmPulsLowCB")->text(),
                  QStringLiteral("ALARM_PULS_LOW"));

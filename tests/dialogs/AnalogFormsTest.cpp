@@ -61,8 +61,8 @@ private slots:
         world_->document.DeviceFamily = 1;
         Input("1").AutoCalibration = true;
         Input("1").InitialValue = 1.5f;
-        TAnalogSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                 world_->catalogue.get(), "N1 Level 1", *sensor_, *level_);
+        TAnalogSettingsForm form(nullptr, seams.Get(), world_->Context(), "N1 Level 1", *sensor_,
+                                 *level_);
         QCOMPARE(form.windowTitle(), QStringLiteral("ANALOG_SETTINGS_LBL: N1 Level 1"));
         QCOMPARE(Named<QComboBox>(form, "TerminalCB")->currentText(), QStringLiteral("AIN 1"));
         QVERIFY(!Named<QComboBox>(form, "TerminalCB")->isEnabled());
@@ -90,8 +90,7 @@ private slots:
 
     void aFixedRangeAndFamily2() {
         DialogSeams seams;
-        TAnalogSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                 world_->catalogue.get(), "N2 Level 2", *sensor_,
+        TAnalogSettingsForm form(nullptr, seams.Get(), world_->Context(), "N2 Level 2", *sensor_,
                                  static_cast<TZelInternalOutput&>(*level_->Next));
         QVERIFY(!Named<QLineEdit>(form, "MinRangeEdit")->isEnabled() &&
                 !Named<QLineEdit>(form, "MaxRangeEdit")->isEnabled());
@@ -105,8 +104,8 @@ private slots:
 
     void calculateTakesTheRangeFromTheRangeDialog() {
         DialogSeams seams;
-        TAnalogSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                 world_->catalogue.get(), "N1 Level 1", *sensor_, *level_);
+        TAnalogSettingsForm form(nullptr, seams.Get(), world_->Context(), "N1 Level 1", *sensor_,
+                                 *level_);
         QVERIFY(zel::test::ShowActive(form));
         Named<QLineEdit>(form, "MinRangeEdit")->setText("0");
         Named<QLineEdit>(form, "MaxRangeEdit")->setText("100");
@@ -139,8 +138,8 @@ private slots:
 
     void anInvertedRangeIsKeptOnceTheUserSaysSo() {
         DialogSeams seams;
-        TAnalogSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                 world_->catalogue.get(), "N1 Level 1", *sensor_, *level_);
+        TAnalogSettingsForm form(nullptr, seams.Get(), world_->Context(), "N1 Level 1", *sensor_,
+                                 *level_);
         QVERIFY(zel::test::ShowActive(form));
         // Calculate with no number in the range: named and refused, no range dialog.
         Named<QLineEdit>(form, "MinRangeEdit")->setText("abc");
@@ -178,8 +177,8 @@ private slots:
         QVERIFY(seams.Done());
 
         // Typed inverted in the settings dialog itself: one question on OK.
-        TAnalogSettingsForm again(nullptr, seams.Get(), world_->document, world_->mask,
-                                  world_->catalogue.get(), "N1 Level 1", *sensor_, *level_);
+        TAnalogSettingsForm again(nullptr, seams.Get(), world_->Context(), "N1 Level 1", *sensor_,
+                                  *level_);
         QVERIFY(zel::test::ShowActive(again));
         Named<QLineEdit>(again, "MinRangeEdit")->setText("20");
         Named<QLineEdit>(again, "MaxRangeEdit")->setText("4");
@@ -218,8 +217,7 @@ private slots:
             static_cast<TZelActuatorOutput&>(*actuator.Outputs->First()->Next);
 
         DialogSeams seams;
-        TAnalogOutputForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                               world_->catalogue.get(), "Q2", edited, actuator);
+        TAnalogOutputForm form(nullptr, seams.Get(), world_->Context(), "Q2", edited, actuator);
         QCOMPARE(form.windowTitle(), QStringLiteral("ANALOG_OUTPUT_LBL: Q2"));
         QCOMPARE(Named<QLabel>(form, "OutputLBL")->text(), QStringLiteral("OUTPUT"));
         QCOMPARE(Named<QComboBox>(form, "TerminalCB")->count(), 1);

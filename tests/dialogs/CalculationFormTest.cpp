@@ -42,8 +42,7 @@ private slots:
     void bothListsAndOk() {
         DialogSeams seams;
         DialogWorld::AddInput(*sum_, "2", "sensor.2.1");
-        TCalculationForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                              world_->catalogue.get(), *sum_);
+        TCalculationForm form(nullptr, seams.Get(), world_->Context(), *sum_);
         QCOMPARE(form.windowTitle(), QStringLiteral("CALCULATION_LBL: Sum"));
         QCOMPARE(Named<zel::KeyValueList>(form, "InputsList")
                      ->model()
@@ -80,8 +79,7 @@ private slots:
         world_->mask->CalculationDrivers->Add(std::move(driver));
         TZelCalculation& empty = world_->AddCalculation("2", "E", "Empty");
         DialogSeams seams;
-        TCalculationForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                              world_->catalogue.get(), empty);
+        TCalculationForm form(nullptr, seams.Get(), world_->Context(), empty);
         QVERIFY(Named<zel::KeyValueList>(form, "ParametersList")->isHidden());
         QCOMPARE(Named<zel::KeyValueList>(form, "InputsList")->RowCount(), 0);
         QVERIFY(zel::test::ShowActive(form));

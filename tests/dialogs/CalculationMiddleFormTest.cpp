@@ -39,8 +39,7 @@ private slots:
 
     void tickPickAndOk() {
         DialogSeams seams;
-        TCalculationMiddleForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                    world_->catalogue.get(), *mean_);
+        TCalculationMiddleForm form(nullptr, seams.Get(), world_->Context(), *mean_);
         QCOMPARE(form.windowTitle(), QStringLiteral("CALCULATION_LBL: Means"));
         QCOMPARE(Named<QListWidget>(form, "OutputCLB")->count(), 4);
         QVERIFY(!(Named<QListWidget>(form, "OutputCLB")->item(2)->flags() & Qt::ItemIsEnabled));
@@ -76,8 +75,7 @@ private slots:
 
     void okWithNothingTickedRemovesTheCalculation() {
         DialogSeams seams;
-        TCalculationMiddleForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                    world_->catalogue.get(), *mean_);
+        TCalculationMiddleForm form(nullptr, seams.Get(), world_->Context(), *mean_);
         QVERIFY(zel::test::ShowActive(form));
         form.OKBTN()->click();
         QVERIFY(!form.isVisible());

@@ -53,8 +53,8 @@ private slots:
 
     void theListIsRebuiltFromTheDefinition() {
         DialogSeams seams;
-        TIDAttributesForm form(nullptr, seams.Get(), "A1 Level", world_->document, world_->mask,
-                               world_->catalogue.get(), Definitions(), output_);
+        TIDAttributesForm form(nullptr, seams.Get(), "A1 Level", world_->Context(), Definitions(),
+                               output_);
         QCOMPARE(form.windowTitle(), QStringLiteral("ID_ATTRIBUTES_LBL: A1 Level"));
         QVERIFY(form.CancelBTN() == nullptr);
         QCOMPARE(Named<zel::KeyValueList>(form, "ParametersList")
@@ -77,8 +77,8 @@ private slots:
 
     void enterOnARowEditsItAndTheChangeIsKept() {
         DialogSeams seams;
-        TIDAttributesForm form(nullptr, seams.Get(), "A1 Level", world_->document, world_->mask,
-                               world_->catalogue.get(), Definitions(), output_);
+        TIDAttributesForm form(nullptr, seams.Get(), "A1 Level", world_->Context(), Definitions(),
+                               output_);
         QVERIFY(zel::test::ShowActive(form));
         Named<zel::KeyValueList>(form, "ParametersList")->setFocus();
         Named<zel::KeyValueList>(form, "ParametersList")->selectRow(0);
@@ -114,8 +114,8 @@ private slots:
 
     void enterElsewhereIsOk() {
         DialogSeams seams;
-        TIDAttributesForm form(nullptr, seams.Get(), "A1 Level", world_->document, world_->mask,
-                               world_->catalogue.get(), Definitions(), output_);
+        TIDAttributesForm form(nullptr, seams.Get(), "A1 Level", world_->Context(), Definitions(),
+                               output_);
         QVERIFY(zel::test::ShowActive(form));
         form.OKBTN()->setFocus();
         QTest::keyClick(form.OKBTN(), Qt::Key_Return);
@@ -126,8 +126,8 @@ private slots:
     void withoutAMatchingDefinitionNothingChanges() {
         DialogSeams seams;
         output_.Id = "7";
-        TIDAttributesForm form(nullptr, seams.Get(), "A7", world_->document, world_->mask,
-                               world_->catalogue.get(), Definitions(), output_);
+        TIDAttributesForm form(nullptr, seams.Get(), "A7", world_->Context(), Definitions(),
+                               output_);
         QVERIFY(form.OutputDefinition() == nullptr);
         QCOMPARE(Named<zel::KeyValueList>(form, "ParametersList")->RowCount(), 0);
         QCOMPARE(ParametersOf(output_), std::string("GONE=x;SCALE=1.5;"));
@@ -141,8 +141,8 @@ private slots:
 
     void theTabChainFollowsTheLayoutAndHelpAnswers() {
         DialogSeams seams;
-        TIDAttributesForm form(nullptr, seams.Get(), "A1 Level", world_->document, world_->mask,
-                               world_->catalogue.get(), Definitions(), output_);
+        TIDAttributesForm form(nullptr, seams.Get(), "A1 Level", world_->Context(), Definitions(),
+                               output_);
         const auto help = zel::test::WireHelp(form, seams);
         QVERIFY(zel::test::ShowActive(form));
         QString why;

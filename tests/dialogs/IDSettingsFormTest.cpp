@@ -51,9 +51,8 @@ private slots:
 
     void ratesLogAndOk() {
         DialogSeams seams;
-        TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                             world_->catalogue.get(), "Level", true, *tank_, *level_,
-                             LoggingAvailable);
+        TIDSettingsForm form(nullptr, seams.Get(), world_->Context(), "Level", true, *tank_,
+                             *level_, LoggingAvailable);
         QCOMPARE(form.windowTitle(), QStringLiteral("ID_SETTINGS_LBL: Level"));
         QCOMPARE(zel::test::RatesShown(form), QStringLiteral("MINUTES 15, SECONDS 30"));
         QVERIFY(Named<QLineEdit>(form, "NormalRateEdit")->isHidden() &&
@@ -102,9 +101,8 @@ private slots:
         world_->document.SetDeviceType("ZEL717", 1, 2);
         tank_->NormalInterval = 40;
         DialogSeams seams;
-        TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                             world_->catalogue.get(), "Level", true, *tank_, *level_,
-                             LoggingAvailable);
+        TIDSettingsForm form(nullptr, seams.Get(), world_->Context(), "Level", true, *tank_,
+                             *level_, LoggingAvailable);
         QVERIFY(!Named<QLineEdit>(form, "NormalRateEdit")->isHidden() &&
                 Named<QComboBox>(form, "NormalRateCB")->isHidden());
         QCOMPARE(Named<QLineEdit>(form, "NormalRateEdit")->text(), QStringLiteral("40"));
@@ -151,9 +149,8 @@ private slots:
         for (const bool family2 : {false, true}) {
             if (family2) world_->document.SetDeviceType("ZEL717", 1, 2);
             DialogSeams seams;
-            TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                 world_->catalogue.get(), "Level", true, *tank_, *level_,
-                                 LoggingAvailable);
+            TIDSettingsForm form(nullptr, seams.Get(), world_->Context(), "Level", true, *tank_,
+                                 *level_, LoggingAvailable);
             QVERIFY(zel::test::ShowActive(form));
             QString why;
             auto* tag = Named<QLineEdit>(form, "TagNameEdit");
@@ -209,9 +206,8 @@ private slots:
                  qPrintable(reason));
         for (const bool fixedSize : {false, true}) {
             DialogSeams seams;
-            TIDSettingsForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                 world_->catalogue.get(), "Level", true, *tank_, *level_,
-                                 LoggingAvailable);
+            TIDSettingsForm form(nullptr, seams.Get(), world_->Context(), "Level", true, *tank_,
+                                 *level_, LoggingAvailable);
             QVERIFY(zel::test::ShowActive(form));
             if (fixedSize) form.setFixedSize(form.size());
             auto* unit = Named<QLineEdit>(form, "UnitEdit");

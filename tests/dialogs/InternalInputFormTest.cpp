@@ -52,8 +52,8 @@ private slots:
         input.Id = "1";
         input.Name = "First";
         input.Input = "sensor.1.2";
-        TInternalInputForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                world_->catalogue.get(), input, Definitions(), sum_);
+        TInternalInputForm form(nullptr, seams.Get(), world_->Context(), input, Definitions(),
+                                sum_);
         QCOMPARE(form.windowTitle(), QStringLiteral("INPUT: First"));
         QCOMPARE(Named<QComboBox>(form, "InputCB")->count(), 2);
         QCOMPARE(Named<QComboBox>(form, "InputCB")->itemText(0), QStringLiteral("Level; Level"));
@@ -75,8 +75,8 @@ private slots:
         input.Id = "2";
         input.Input = "sensor.9.1";
         // The owning calculation's first output is not offered: only the counter is.
-        TInternalInputForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                world_->catalogue.get(), input, Definitions(), sum_);
+        TInternalInputForm form(nullptr, seams.Get(), world_->Context(), input, Definitions(),
+                                sum_);
         QCOMPARE(form.windowTitle(), QStringLiteral("INPUT: 2"));
         QCOMPARE(Named<QComboBox>(form, "InputCB")->count(), 1);
         QCOMPARE(Named<QComboBox>(form, "InputCB")->currentIndex(), -1);
@@ -94,8 +94,7 @@ private slots:
         DialogSeams seams;
         DialogWorld::AddInput(*sum_, "1", "sensor.1.1");
         zel::InputListEditor editor = zel::InputListEditor::ForCalculation(
-            world_->document, world_->mask, world_->catalogue.get(), *sum_,
-            world_->mask->FindCalculationDriver("S"));
+            world_->Context(), *sum_, world_->mask->FindCalculationDriver("S"));
         editor.FillInputsList();
         zel::ItemDialog dialog(nullptr, seams.Get(), "CALCULATION_LBL", "CALCULATION_SCR");
         auto* list = new zel::KeyValueList(&dialog);
@@ -130,8 +129,8 @@ private slots:
         DialogSeams seams;
         TZelInternalInput input;
         input.Id = "1";
-        TInternalInputForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                world_->catalogue.get(), input, Definitions(), nullptr);
+        TInternalInputForm form(nullptr, seams.Get(), world_->Context(), input, Definitions(),
+                                nullptr);
         const auto help = zel::test::WireHelp(form, seams);
         QVERIFY(zel::test::ShowActive(form));
         QString why;

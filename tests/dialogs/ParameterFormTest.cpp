@@ -36,8 +36,7 @@ private slots:
         DialogSeams seams;
         TZelParameter parameter("INTERVAL", "120");
         parameter.Name = "Interval";
-        TParameterForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                            world_->catalogue.get(), parameter, Definitions());
+        TParameterForm form(nullptr, seams.Get(), world_->Context(), parameter, Definitions());
         QCOMPARE(form.windowTitle(), QStringLiteral("EDIT_VALUE_LBL: Interval"));
         QVERIFY(!Named<QLineEdit>(form, "ValueEdit")->isHidden());
         QVERIFY(Named<QComboBox>(form, "ValueCB")->isHidden());
@@ -60,8 +59,8 @@ private slots:
         for (const bool repeated : {false, true}) {
             DialogSeams seams;
             TZelParameter parameter("MODE", "");
-            TParameterForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                world_->catalogue.get(), parameter, nullptr, repeated);
+            TParameterForm form(nullptr, seams.Get(), world_->Context(), parameter, nullptr,
+                                repeated);
             QVERIFY(zel::test::ShowActive(form));
             auto* edit = Named<QLineEdit>(form, "ValueEdit");
             QTest::keyClicks(edit, QStringLiteral("Call >"));
@@ -80,8 +79,7 @@ private slots:
     void aFailedCheckIsShownAndTheDialogStays() {
         DialogSeams seams;
         TZelParameter parameter("INTERVAL", "120");
-        TParameterForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                            world_->catalogue.get(), parameter, Definitions());
+        TParameterForm form(nullptr, seams.Get(), world_->Context(), parameter, Definitions());
         QVERIFY(zel::test::ShowActive(form));
         Named<QLineEdit>(form, "ValueEdit")->setText("0");
         // Out of the definition's range: the rule of every typed number.
@@ -103,8 +101,7 @@ private slots:
     void anOptionIsChosenFromTheList() {
         DialogSeams seams;
         TZelParameter parameter("MODE", "man");
-        TParameterForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                            world_->catalogue.get(), parameter, Definitions());
+        TParameterForm form(nullptr, seams.Get(), world_->Context(), parameter, Definitions());
         QVERIFY(Named<QLineEdit>(form, "ValueEdit")->isHidden());
         QVERIFY(!Named<QComboBox>(form, "ValueCB")->isHidden());
         QVERIFY(Named<QComboBox>(form, "ValueCB")->isEnabled());
@@ -129,8 +126,8 @@ private slots:
         DialogWorld::Define(definitions, "PSWRD", "Password", "string").MaxLen = 16;
         DialogSeams seams;
         TZelParameter parameter("PSWRD", "s3cret");
-        TParameterForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                            world_->catalogue.get(), parameter, definitions.Child.get());
+        TParameterForm form(nullptr, seams.Get(), world_->Context(), parameter,
+                            definitions.Child.get());
         QCOMPARE(Named<QLineEdit>(form, "ValueEdit")->echoMode(), QLineEdit::PasswordEchoOnEdit);
         QVERIFY(
             !Named<QLineEdit>(form, "ValueEdit")->displayText().contains(QStringLiteral("s3cret")));
@@ -146,8 +143,7 @@ private slots:
         for (const char* id : {"INTERVAL", "MODE"}) {
             DialogSeams seams;
             TZelParameter parameter(id, "");
-            TParameterForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                                world_->catalogue.get(), parameter, Definitions());
+            TParameterForm form(nullptr, seams.Get(), world_->Context(), parameter, Definitions());
             QVERIFY(zel::test::ShowActive(form));
             QString why;
             // Tab stops: the value, Help, OK, Cancel.
@@ -158,8 +154,7 @@ private slots:
     void helpNamesTheDialogsKeyword() {
         DialogSeams seams;
         TZelParameter parameter("INTERVAL", "120");
-        TParameterForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                            world_->catalogue.get(), parameter, Definitions());
+        TParameterForm form(nullptr, seams.Get(), world_->Context(), parameter, Definitions());
         const auto help = zel::test::WireHelp(form, seams);
         QVERIFY(zel::test::ShowActive(form));
         seams.Help.ExpectHelp("EDIT_VALUE_SCR");

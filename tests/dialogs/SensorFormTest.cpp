@@ -43,8 +43,7 @@ private slots:
     void theInputRowShowsTheSensorsWiring() {
         DialogSeams seams;
         TZelSensor& meter = Meter();
-        TSensorForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                         world_->catalogue.get(), meter, nullptr);
+        TSensorForm form(nullptr, seams.Get(), world_->Context(), meter, nullptr);
         QCOMPARE(form.windowTitle(), QStringLiteral("SENSOR_LBL: Meter"));
         QCOMPARE(Named<QLabel>(form, "TerminalLBL")->text(), QStringLiteral("INPUT"));
         QCOMPARE(Named<QLabel>(form, "AddressLBL")->text(), QStringLiteral("PROTOCOL_ADDRESS"));
@@ -80,8 +79,7 @@ private slots:
 
     void tabFollowsTheLayout() {
         DialogSeams seams;
-        TSensorForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                         world_->catalogue.get(), Meter(), nullptr);
+        TSensorForm form(nullptr, seams.Get(), world_->Context(), Meter(), nullptr);
         QVERIFY(zel::test::ShowActive(form));
         Named<QComboBox>(form, "TerminalCB")->setFocus();
         QString why;
@@ -92,8 +90,7 @@ private slots:
     void aDriverWithSeveralInputsHasNoInputRow() {
         DialogSeams seams;
         TZelSensor& pair = world_->AddSensor("1", "N", "Pair");
-        TSensorForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                         world_->catalogue.get(), pair, nullptr);
+        TSensorForm form(nullptr, seams.Get(), world_->Context(), pair, nullptr);
         for (QWidget* widget :
              {Named<QWidget>(form, "TerminalCB"), Named<QWidget>(form, "ModeCB"),
               Named<QWidget>(form, "BaudRateCB"), Named<QWidget>(form, "AddressCB"),
@@ -107,8 +104,7 @@ private slots:
         DialogSeams seams;
         world_->catalogue->FindProtocol("MODBUS")->MinAddr = -1;
         TZelSensor& meter = Meter();
-        TSensorForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                         world_->catalogue.get(), meter, nullptr);
+        TSensorForm form(nullptr, seams.Get(), world_->Context(), meter, nullptr);
         QVERIFY(Named<QComboBox>(form, "AddressCB")->isEditable());
         QCOMPARE(Named<QComboBox>(form, "AddressCB")->currentText(), QStringLiteral("17"));
         QVERIFY(zel::test::ShowActive(form));
@@ -146,8 +142,7 @@ private slots:
         DialogSeams seams;
         bool readParameters = false;
         {
-            TSensorForm form(nullptr, seams.Get(), world_->document, world_->mask,
-                             world_->catalogue.get(), probe, &readParameters);
+            TSensorForm form(nullptr, seams.Get(), world_->Context(), probe, &readParameters);
             QVERIFY(!Named<QPushButton>(form, "SensorParams")->isHidden());
             QCOMPARE(Named<QPushButton>(form, "SensorParams")->text(),
                      QStringLiteral("GET_SENSOR_PARAMETERS"));

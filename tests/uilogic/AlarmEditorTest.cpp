@@ -165,7 +165,7 @@ TEST_F(AlarmEditorTest, WhatEachFamilyShows) {
             DialogWorld::AddParameter(*group, "USE_MODULE_POWER_AS_ALARM_OUTPUT", c.modulePower);
             fresh.document.Parameters->Add(std::move(group));
         }
-        AlarmEditor editor(fresh.document, fresh.mask, fresh.catalogue.get(), sensor, true, output,
+        AlarmEditor editor(fresh.Context(), sensor, true, output,
                            AlarmConditions{c.logging, c.sms});
         EXPECT_EQ(Shown(editor), c.shown);
     }
@@ -179,8 +179,7 @@ TEST_F(AlarmEditorTest, ABoxLoadsAndStoresItsBit) {
     for (std::int32_t bit = 1; bit <= 0x200; bit <<= 1) {
         SCOPED_TRACE(bit);
         alarm.AlarmModes = bit | 0x20;
-        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                           AlarmConditions{true, true});
+        AlarmEditor editor(world.Context(), *tank, true, *level, AlarmConditions{true, true});
         EXPECT_EQ(Ticked(editor), bit | 0x20);
         for (AlarmEditor::BoxView& box : editor.Boxes) box.Checked = false;
         for (AlarmEditor::BoxView& box : editor.Boxes)
@@ -212,8 +211,7 @@ TEST_F(AlarmEditorTest, HiddenBoxesKeepTheirBitsAndUnloadedOnesStartUnticked) {
         SCOPED_TRACE(std::string(c.type) + (c.logging ? " logging" : ""));
         UseDevice(c.type, c.major, 0);
         TZelAlarm& alarm = AddAlarm("1", "sensor.1.1", c.loaded);
-        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                           AlarmConditions{c.logging, c.sms});
+        AlarmEditor editor(world.Context(), *tank, true, *level, AlarmConditions{c.logging, c.sms});
         EXPECT_EQ(Ticked(editor), c.stored);
         const AcceptResult result = editor.Accept();
         ASSERT_TRUE(result.IsAccepted()) << result.Text;
@@ -223,8 +221,7 @@ TEST_F(AlarmEditorTest, HiddenBoxesKeepTheirBitsAndUnloadedOnesStartUnticked) {
 }
 
 TEST_F(AlarmEditorTest, TheZel717StoresItsOuterLimitsTwice) {
-    AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                       AlarmConditions{});
+    AlarmEditor editor(world.Context(), *tank, true, *level, AlarmConditions{});
     // A new alarm from the driver; the disabled edits stay empty.
     EXPECT_EQ(editor.Alarm().Id, "1");
     EXPECT_EQ(editor.Edits[AlarmEditor::LowLow].Text, "-10");
@@ -253,8 +250,7 @@ TEST_F(AlarmEditorTest, OpensOnTheDocumentAndMaskItIsGiven) {
     TZelConfigXml other;
     ConfigXml = &other;
     CurrentDeviceType = nullptr;
-    AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                       AlarmConditions{});
+    AlarmEditor editor(world.Context(), *tank, true, *level, AlarmConditions{});
     EXPECT_EQ(AlarmIds(world.document), (std::vector<std::string>{"1"}));
     EXPECT_TRUE(AlarmIds(other).empty());
     EXPECT_EQ(editor.Edits[AlarmEditor::LowLow].Text, "-10");  // the given mask's alarm driver
@@ -266,8 +262,7 @@ TEST_F(AlarmEditorTest, NoBitOrTheFastBitAloneRemovesTheAlarm) {
     AddAlarm("1", "sensor.1.2", 0x1);
     for (bool fast : {false, true}) {
         SCOPED_TRACE(fast);
-        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                           AlarmConditions{true, true});
+        AlarmEditor editor(world.Context(), *tank, true, *level, AlarmConditions{true, true});
         EXPECT_EQ(AlarmIds(world.document), (std::vector<std::string>{"1", "2"}));
         editor.Boxes[AlarmEditor::Fast].Checked = fast;
         const AcceptResult result = editor.Accept();
@@ -286,8 +281,7 @@ TEST_F(AlarmEditorTest, TheBatteryAlarmIsNumberedZeroAndComesFirst) {
     AddAlarm("0", "sensor.1.2", 0x20);
     AddAlarm("1", "sensor.1.1", 0x20);
 
-    AlarmEditor editor(world.document, world.mask, world.catalogue.get(), station, true, voltage,
-                       AlarmConditions{});
+    AlarmEditor editor(world.Context(), station, true, voltage, AlarmConditions{});
     EXPECT_EQ(AlarmIds(world.document), (std::vector<std::string>{"0", "0", "1"}));
     EXPECT_EQ(world.document.Alarms->First(), &editor.Alarm());
     // Nothing ticked: this very alarm goes, not the other one numbered "0".
@@ -297,8 +291,7 @@ TEST_F(AlarmEditorTest, TheBatteryAlarmIsNumberedZeroAndComesFirst) {
 
     // Only the battery input of an analog terminal counts.
     battery.TerminalType = "AI";
-    AlarmEditor other(world.document, world.mask, world.catalogue.get(), station, true, voltage,
-                      AlarmConditions{});
+    AlarmEditor other(world.Context(), station, true, voltage, AlarmConditions{});
     EXPECT_EQ(other.Alarm().Id, "2");
     EXPECT_EQ(AlarmIds(world.document), (std::vector<std::string>{"0", "1", "2"}));
 }
@@ -322,16 +315,14 @@ TEST_F(AlarmEditorTest, ADigitalInputOfFamily2EnablesTheDigitalAlarm) {
         SCOPED_TRACE(std::string(c.type) + " " + c.terminalType);
         UseDevice(c.type, c.major, 0);
         input.TerminalType = c.terminalType;
-        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), counter, true, count,
-                           AlarmConditions{});
+        AlarmEditor editor(world.Context(), counter, true, count, AlarmConditions{});
         EXPECT_EQ(editor.Boxes[AlarmEditor::Digital].State.Enabled, c.enabled);
     }
     // A calculation's tag never has it.
     UseDevice("ZEL8140", 2, 0);
     TZelCalculation& sum = world.AddCalculation("1", "S", "Sum");
     TZelInternalOutput& total = DialogWorld::AddOutput(sum, "1", "Total");
-    AlarmEditor editor(world.document, world.mask, world.catalogue.get(), sum, false, total,
-                       AlarmConditions{});
+    AlarmEditor editor(world.Context(), sum, false, total, AlarmConditions{});
     EXPECT_FALSE(editor.Boxes[AlarmEditor::Digital].State.Enabled);
     EXPECT_EQ(editor.Reference(), "calculation.1.1");
 }
@@ -355,8 +346,7 @@ TEST_F(AlarmEditorTest, TheCheckReportsTheFirstFault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                           AlarmConditions{});
+        AlarmEditor editor(world.Context(), *tank, true, *level, AlarmConditions{});
         editor.Boxes[AlarmEditor::PulsLowLow].Checked = true;
         editor.Edits[AlarmEditor::LowLow].Text = c.lowLow;
         editor.Edits[AlarmEditor::Low].Text = c.low;
@@ -372,8 +362,7 @@ TEST_F(AlarmEditorTest, TheCheckReportsTheFirstFault) {
     }
     // Not a number is refused as typed, before anything is written (it never reads as 0).
     {
-        AlarmEditor typed(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                          AlarmConditions{});
+        AlarmEditor typed(world.Context(), *tank, true, *level, AlarmConditions{});
         const float before = typed.Alarm().HighHighLimit;
         typed.Edits[AlarmEditor::HighHigh].Text = "x";
         const AcceptResult result = typed.Accept();
@@ -384,8 +373,7 @@ TEST_F(AlarmEditorTest, TheCheckReportsTheFirstFault) {
     }
     // The delay comes before the hysteresis on the families that have one.
     UseDevice("ZEL93II", 3, 0);
-    AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                       AlarmConditions{});
+    AlarmEditor editor(world.Context(), *tank, true, *level, AlarmConditions{});
     editor.Boxes[AlarmEditor::PulsLowLow].Checked = true;
     editor.Edits[AlarmEditor::Delay].Text = "-1";
     editor.Edits[AlarmEditor::Hysteresis].Text = "-1";
@@ -394,8 +382,7 @@ TEST_F(AlarmEditorTest, TheCheckReportsTheFirstFault) {
     // Without an alarm driver only removal is possible.
     world.document.Alarms.reset();
     world.mask->AlarmDrivers.reset();
-    AlarmEditor orphan(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                       AlarmConditions{});
+    AlarmEditor orphan(world.Context(), *tank, true, *level, AlarmConditions{});
     orphan.Boxes[AlarmEditor::PulsLowLow].Checked = true;
     EXPECT_NE(orphan.Accept().Text.find("DOESNT_EXIST"), std::string::npos);
 }
@@ -404,8 +391,7 @@ TEST_F(AlarmEditorTest, SmsMakesOneAlarmDataOutput) {
     UseDevice("ZEL8140", 2, 0);
     // Without a driver for it, SMS is stored but no data output is made.
     {
-        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                           AlarmConditions{true, true});
+        AlarmEditor editor(world.Context(), *tank, true, *level, AlarmConditions{true, true});
         editor.Boxes[AlarmEditor::Sms].Checked = true;
         ASSERT_TRUE(editor.Accept().IsAccepted());
         EXPECT_EQ(AlarmDataOutputs(world.document), 0);
@@ -413,8 +399,7 @@ TEST_F(AlarmEditorTest, SmsMakesOneAlarmDataOutput) {
     }
     AddAlarmDataOutputDriver();
     for (TZelInternalOutput* tag : {level, temperature, level}) {
-        AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *tag,
-                           AlarmConditions{true, true});
+        AlarmEditor editor(world.Context(), *tank, true, *tag, AlarmConditions{true, true});
         editor.Boxes[AlarmEditor::Sms].Checked = true;
         ASSERT_TRUE(editor.Accept().IsAccepted());
     }
@@ -423,8 +408,7 @@ TEST_F(AlarmEditorTest, SmsMakesOneAlarmDataOutput) {
     EXPECT_EQ(made.Driver, "AL");
     EXPECT_EQ(made.Id, "1");
     // Unticking SMS leaves it.
-    AlarmEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                       AlarmConditions{true, true});
+    AlarmEditor editor(world.Context(), *tank, true, *level, AlarmConditions{true, true});
     EXPECT_TRUE(editor.Boxes[AlarmEditor::Sms].Checked);
     editor.Boxes[AlarmEditor::Sms].Checked = false;
     editor.Boxes[AlarmEditor::Log].Checked = true;

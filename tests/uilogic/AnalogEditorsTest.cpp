@@ -115,8 +115,7 @@ TEST_F(AnalogSettingsTest, ASingleTerminalIsChosenAndTheRangeIsFree) {
     Input("1").AutoCalibration = true;
     Input("1").InitialValue = 2.5f;
     world.document.DeviceFamily = 1;
-    zel::AnalogSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *sensor,
-                                     "1");
+    zel::AnalogSettingsEditor editor(world.Context(), *sensor, "1");
     ASSERT_TRUE(editor.Found());
     EXPECT_EQ(Keys(editor.Terminal), (std::vector<std::string>{"AIN1"}));
     EXPECT_EQ(editor.Terminal.SelectedKey(), "AIN1");
@@ -140,8 +139,7 @@ TEST_F(AnalogSettingsTest, ASingleTerminalIsChosenAndTheRangeIsFree) {
 TEST_F(AnalogSettingsTest, AFixedRangeDisablesRangeAndCalibration) {
     Input("2").AutoCalibration = true;
     Input("2").InitialValue = 7;
-    zel::AnalogSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *sensor,
-                                     "2");
+    zel::AnalogSettingsEditor editor(world.Context(), *sensor, "2");
     ASSERT_TRUE(editor.Found());
     EXPECT_TRUE(editor.RangeFixed);
     EXPECT_FALSE(editor.AutoCalibration);
@@ -152,9 +150,7 @@ TEST_F(AnalogSettingsTest, AFixedRangeDisablesRangeAndCalibration) {
 }
 
 TEST_F(AnalogSettingsTest, Family2HidesCalibration) {
-    EXPECT_FALSE(
-        zel::AnalogSettingsEditor(world.document, world.mask, world.catalogue.get(), *sensor, "1")
-            .CalibrationShown);
+    EXPECT_FALSE(zel::AnalogSettingsEditor(world.Context(), *sensor, "1").CalibrationShown);
 }
 
 TEST_F(AnalogSettingsTest, ATerminalChangeOffersTheModesOfThisInputsDefinition) {
@@ -170,8 +166,7 @@ TEST_F(AnalogSettingsTest, ATerminalChangeOffersTheModesOfThisInputsDefinition) 
     second->Terminals = "AIN1,AIN2";
     second->TerminalModes = "V,MA";
 
-    zel::AnalogSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *sensor,
-                                     "2");
+    zel::AnalogSettingsEditor editor(world.Context(), *sensor, "2");
     EXPECT_EQ(Keys(editor.Mode), (std::vector<std::string>{"V", "MA"}));
     editor.ChooseTerminal(0);
     EXPECT_EQ(Keys(editor.Mode), (std::vector<std::string>{"V", "MA"}));
@@ -181,8 +176,7 @@ TEST_F(AnalogSettingsTest, ATerminalChangeOffersTheModesOfThisInputsDefinition) 
 TEST_F(AnalogSettingsTest, UnfinishedChoicesAreRefusedSilently) {
     Input("1").TerminalMode = "X";  // the single mode "V" is chosen anyway
     Input("1").Terminal = "AIN9";   // the single terminal as well
-    zel::AnalogSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *sensor,
-                                     "1");
+    zel::AnalogSettingsEditor editor(world.Context(), *sensor, "1");
     EXPECT_TRUE(editor.Accept("0", "1", "", false).IsAccepted());
     EXPECT_EQ(Input("1").Terminal, "AIN1");
     EXPECT_EQ(Input("1").TerminalMode, "V");
@@ -202,8 +196,7 @@ TEST_F(AnalogSettingsTest, AValueWithoutAnAnalogInputWritesNothing) {
         {"an input that is not analog", "1"}, {"a digital input", "3"}, {"no such input", "7"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        zel::AnalogSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *sensor,
-                                         c.outputId);
+        zel::AnalogSettingsEditor editor(world.Context(), *sensor, c.outputId);
         EXPECT_FALSE(editor.Found());
         EXPECT_TRUE(editor.Terminal.Entries.empty());
         const AcceptResult result = editor.Accept("1", "2", "", false);
@@ -213,9 +206,7 @@ TEST_F(AnalogSettingsTest, AValueWithoutAnAnalogInputWritesNothing) {
     EXPECT_FLOAT_EQ(Input("1").MaxRange, 5);
 
     sensor->Driver = "GONE";
-    EXPECT_FALSE(
-        zel::AnalogSettingsEditor(world.document, world.mask, world.catalogue.get(), *sensor, "2")
-            .Found());
+    EXPECT_FALSE(zel::AnalogSettingsEditor(world.Context(), *sensor, "2").Found());
 }
 
 TEST_F(AnalogSettingsTest, TheRangeDialogDerivesTheRangeFromTwoPoints) {
@@ -289,14 +280,12 @@ protected:
 
 TEST_F(AnalogOutputTest, TerminalsOfOtherOutputsAndMissingBoardsAreNotOffered) {
     definition().Id = "*";  // serves every output
-    zel::AnalogOutputEditor own(world.document, world.mask, world.catalogue.get(), *first,
-                                *actuator);
+    zel::AnalogOutputEditor own(world.Context(), *first, *actuator);
     EXPECT_EQ(Keys(own.Terminal), (std::vector<std::string>{"AO1", "AO2"}));
     EXPECT_EQ(own.Terminal.SelectedKey(), "AO1");
 
     // AO1 belongs to the first output; the one left is offered but not chosen.
-    zel::AnalogOutputEditor other(world.document, world.mask, world.catalogue.get(), *second_,
-                                  *actuator);
+    zel::AnalogOutputEditor other(world.Context(), *second_, *actuator);
     EXPECT_EQ(Keys(other.Terminal), (std::vector<std::string>{"AO2"}));
     EXPECT_FALSE(other.Terminal.HasSelection());
     EXPECT_TRUE(other.Terminal.State.Enabled);
@@ -311,14 +300,12 @@ TEST_F(AnalogOutputTest, TerminalsOfOtherOutputsAndMissingBoardsAreNotOffered) {
     auto board = std::make_unique<TZelOptionBoard>();
     board->Id = "GSM";
     world.document.Hardware->Add(std::move(board));
-    EXPECT_EQ(Keys(zel::AnalogOutputEditor(world.document, world.mask, world.catalogue.get(),
-                                           *first, *actuator)
-                       .Terminal),
+    EXPECT_EQ(Keys(zel::AnalogOutputEditor(world.Context(), *first, *actuator).Terminal),
               (std::vector<std::string>{"AO1"}));
 }
 
 TEST_F(AnalogOutputTest, AnOutputWithoutServingDefinitionOffersNothingAndFails) {
-    zel::AnalogOutputEditor editor(world.document, world.mask, world.catalogue.get(), *second_,
+    zel::AnalogOutputEditor editor(world.Context(), *second_,
                                    *actuator);  // the definition serves "1" only
     EXPECT_EQ(editor.Serving(), nullptr);
     EXPECT_TRUE(editor.Terminal.Entries.empty());
@@ -330,15 +317,11 @@ TEST_F(AnalogOutputTest, AnOutputWithoutServingDefinitionOffersNothingAndFails) 
 }
 
 TEST_F(AnalogOutputTest, TheOutputsOwnCheckDecides) {
-    zel::AnalogOutputEditor editor(world.document, world.mask, world.catalogue.get(), *first,
-                                   *actuator);
+    zel::AnalogOutputEditor editor(world.Context(), *first, *actuator);
     const AcceptResult result = editor.Accept("4", "20");
     EXPECT_TRUE(result.IsAccepted()) << result.Text;
     first->Name = "X1";  // family 2: the name must begin with the definition's letter
-    EXPECT_EQ(zel::AnalogOutputEditor(world.document, world.mask, world.catalogue.get(), *first,
-                                      *actuator)
-                  .Accept("4", "20")
-                  .Outcome,
+    EXPECT_EQ(zel::AnalogOutputEditor(world.Context(), *first, *actuator).Accept("4", "20").Outcome,
               AcceptResult::Kind::Failed);
 }
 

@@ -89,7 +89,7 @@ protected:
 };
 
 TEST_F(AveragingOutputsTest, TicksAndUnticksInPairs) {
-    AveragingOutputsEditor editor(world.document, world.mask, world.catalogue.get(), *mean);
+    AveragingOutputsEditor editor(world.Context(), *mean);
     EXPECT_EQ(States(editor), "oo--");
     EXPECT_EQ(editor.Rows()[0].Text, "Mean 0");
 
@@ -145,7 +145,7 @@ TEST_F(AveragingOutputsTest, TicksAndUnticksInPairs) {
 
 TEST_F(AveragingOutputsTest, UntickingRemovesTheReferencesOrIsRefusedWhileACalculationUsesIt) {
     {
-        AveragingOutputsEditor editor(world.document, world.mask, world.catalogue.get(), *mean);
+        AveragingOutputsEditor editor(world.Context(), *mean);
         editor.SetChecked(0, true);
         editor.SetChecked(1, true);
         ASSERT_TRUE(editor.Accept().IsAccepted());
@@ -158,7 +158,7 @@ TEST_F(AveragingOutputsTest, UntickingRemovesTheReferencesOrIsRefusedWhileACalcu
     AddAlarm("2", "sensor.1.1");
     AddAlarm("3", "Calculation.5.1");
 
-    AveragingOutputsEditor editor(world.document, world.mask, world.catalogue.get(), *mean);
+    AveragingOutputsEditor editor(world.Context(), *mean);
     EXPECT_EQ(States(editor), "XXoo");
     AveragingOutputsEditor::Toggle refused = editor.SetChecked(1, false);
     EXPECT_FALSE(refused.Done);
@@ -176,7 +176,7 @@ TEST_F(AveragingOutputsTest, UntickingRemovesTheReferencesOrIsRefusedWhileACalcu
 }
 
 TEST_F(AveragingOutputsTest, OkWithNothingTickedRemovesTheCalculation) {
-    AveragingOutputsEditor editor(world.document, world.mask, world.catalogue.get(), *mean);
+    AveragingOutputsEditor editor(world.Context(), *mean);
     const AcceptResult result = editor.Accept();
     EXPECT_TRUE(result.IsAccepted());
     EXPECT_TRUE(editor.Removed());
@@ -185,7 +185,7 @@ TEST_F(AveragingOutputsTest, OkWithNothingTickedRemovesTheCalculation) {
 
 TEST_F(AveragingOutputsTest, AnEmptyListIsNoReasonToRemove) {
     mean->Driver = "GONE";
-    AveragingOutputsEditor editor(world.document, world.mask, world.catalogue.get(), *mean);
+    AveragingOutputsEditor editor(world.Context(), *mean);
     EXPECT_TRUE(editor.Rows().empty());
     const AcceptResult result = editor.Accept();
     EXPECT_EQ(result.Outcome, AcceptResult::Kind::Failed);
@@ -194,7 +194,7 @@ TEST_F(AveragingOutputsTest, AnEmptyListIsNoReasonToRemove) {
 }
 
 TEST_F(AveragingOutputsTest, AFailedOkRebuildsTheListFromTheStoredOutputs) {
-    AveragingOutputsEditor editor(world.document, world.mask, world.catalogue.get(), *mean);
+    AveragingOutputsEditor editor(world.Context(), *mean);
     editor.SetChecked(0, true);
     mean->Parameters->First()->Value = "0";  // below the sample count's range
     EXPECT_EQ(editor.Accept().Outcome, AcceptResult::Kind::Failed);

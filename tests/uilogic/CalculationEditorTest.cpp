@@ -47,7 +47,7 @@ TEST_F(CalculationEditorTest, InputsAreRebuiltInTheDriversOrder) {
     DialogWorld::AddInput(*sum, "2", "sensor.2.1");
     DialogWorld::AddInput(*sum, "5", "sensor.1.1");
     DialogWorld::AddParameter(*sum, "FACTOR", "3");
-    CalculationEditor editor(world.document, world.mask, world.catalogue.get(), *sum);
+    CalculationEditor editor(world.Context(), *sum);
     EXPECT_EQ(InputsOf(*sum), (std::vector<std::string>{"1:sensor.1.1", "2:sensor.2.1"}));
     EXPECT_EQ(RowsOf(editor.Inputs).size(), 2u);
     ASSERT_TRUE(editor.ParametersShown());
@@ -58,7 +58,7 @@ TEST_F(CalculationEditorTest, InputsAreRebuiltInTheDriversOrder) {
 
 TEST_F(CalculationEditorTest, AnInvalidOutputDoesNotBlockOk) {
     DialogWorld::AddOutput(*sum, "8", "Not in the driver");
-    CalculationEditor editor(world.document, world.mask, world.catalogue.get(), *sum);
+    CalculationEditor editor(world.Context(), *sum);
     const AcceptResult result = editor.Accept();
     EXPECT_TRUE(result.IsAccepted()) << result.Text;
     ASSERT_NE(sum->Outputs, nullptr);
@@ -68,9 +68,8 @@ TEST_F(CalculationEditorTest, AnInvalidOutputDoesNotBlockOk) {
 
     // A bad parameter does block it.
     sum->Parameters->First()->Value = "not a number";
-    EXPECT_EQ(
-        CalculationEditor(world.document, world.mask, world.catalogue.get(), *sum).Accept().Outcome,
-        AcceptResult::Kind::Failed);
+    EXPECT_EQ(CalculationEditor(world.Context(), *sum).Accept().Outcome,
+              AcceptResult::Kind::Failed);
 }
 
 TEST_F(CalculationEditorTest, ADriverWithoutInputsFailsWithNoInputDefined) {
@@ -80,7 +79,7 @@ TEST_F(CalculationEditorTest, ADriverWithoutInputsFailsWithNoInputDefined) {
     world.mask->CalculationDrivers->Add(std::move(driver));
     TZelCalculation& empty = world.AddCalculation("2", "E", "Empty");
     DialogWorld::AddParameter(empty, "GONE", "1");
-    CalculationEditor editor(world.document, world.mask, world.catalogue.get(), empty);
+    CalculationEditor editor(world.Context(), empty);
     EXPECT_TRUE(editor.Inputs.Rows().empty());
     EXPECT_FALSE(editor.ParametersShown());
     EXPECT_EQ(empty.Parameters, nullptr);
@@ -92,7 +91,7 @@ TEST_F(CalculationEditorTest, ADriverWithoutInputsFailsWithNoInputDefined) {
 TEST_F(CalculationEditorTest, ADriverTheMaskLacksFails) {
     TZelCalculation& ghost = world.AddCalculation("2", "GONE", "Ghost");
     DialogWorld::AddInput(ghost, "1", "sensor.1.1");
-    CalculationEditor editor(world.document, world.mask, world.catalogue.get(), ghost);
+    CalculationEditor editor(world.Context(), ghost);
     EXPECT_EQ(editor.Driver(), nullptr);
     EXPECT_EQ(InputsOf(ghost), (std::vector<std::string>{"1:sensor.1.1"}));
     const AcceptResult result = editor.Accept();

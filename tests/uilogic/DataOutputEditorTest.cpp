@@ -63,7 +63,7 @@ TEST_F(DataOutputEditorTest, AnOpenListAddsAndRemoves) {
     TZelActuator& transfer = AddDataOutput("1", "T");
     DialogWorld::AddInput(transfer, "2", "sensor.1.2");
     DialogWorld::AddInput(transfer, "1", "sensor.2.1");
-    DataOutputEditor editor(world.document, world.mask, world.catalogue.get(), transfer);
+    DataOutputEditor editor(world.Context(), transfer);
     EXPECT_TRUE(editor.InputsShown);
     EXPECT_TRUE(editor.InputButtonsShown);
     EXPECT_EQ(editor.Inputs.Rows().size(), 2u);
@@ -92,7 +92,7 @@ TEST_F(DataOutputEditorTest, AnOpenListAddsAndRemoves) {
 TEST_F(DataOutputEditorTest, ASingleFailingInputOfAnOpenListIsDropped) {
     TZelActuator& transfer = AddDataOutput("1", "T");
     DialogWorld::AddInput(transfer, "1", "sensor.9.9");
-    DataOutputEditor editor(world.document, world.mask, world.catalogue.get(), transfer);
+    DataOutputEditor editor(world.Context(), transfer);
     EXPECT_TRUE(editor.Inputs.Rows().empty());
     EXPECT_TRUE(InputsOf(transfer).empty());
     // The first one added becomes input "1".
@@ -104,7 +104,7 @@ TEST_F(DataOutputEditorTest, AFixedListFollowsTheDriver) {
     // Driver O: one input "1" on "sensor.D.*", output DO1 or DO2, mode PULSE; code "O...".
     TZelActuator& relay = AddDataOutput("1", "O");
     DialogWorld::AddInput(relay, "7", "sensor.1.1");
-    DataOutputEditor editor(world.document, world.mask, world.catalogue.get(), relay);
+    DataOutputEditor editor(world.Context(), relay);
     EXPECT_FALSE(editor.InputButtonsShown);
     EXPECT_EQ(InputsOf(relay), (std::vector<std::string>{"1:sensor.2.1"}));
     EXPECT_EQ(editor.Inputs.AddInput(), -1);
@@ -129,7 +129,7 @@ TEST_F(DataOutputEditorTest, TheCodeIsCutToTheDevicesField) {
     output->Terminal = "DO2";
     output->TerminalMode = "PULSE";
     relay.Outputs->Add(std::move(output));
-    DataOutputEditor editor(world.document, world.mask, world.catalogue.get(), relay);
+    DataOutputEditor editor(world.Context(), relay);
     EXPECT_EQ(editor.CodeText, "O12");
     EXPECT_TRUE(editor.CodeShown);
     editor.Accept("O9876");
@@ -140,12 +140,12 @@ TEST_F(DataOutputEditorTest, AnEmptiedCodeCanBeTypedAgain) {
     // Driver O's output definition gives the code letter "O".
     TZelActuator& relay = AddDataOutput("1", "O", 60, 30);
     {
-        DataOutputEditor editor(world.document, world.mask, world.catalogue.get(), relay);
+        DataOutputEditor editor(world.Context(), relay);
         ASSERT_TRUE(editor.CodeShown);
         editor.Accept("");
         EXPECT_EQ(relay.Outputs->First()->Name, "");
     }
-    DataOutputEditor again(world.document, world.mask, world.catalogue.get(), relay);
+    DataOutputEditor again(world.Context(), relay);
     EXPECT_EQ(again.CodeText, "");
     EXPECT_TRUE(again.CodeShown);
     again.Accept("O4");
@@ -154,7 +154,7 @@ TEST_F(DataOutputEditorTest, AnEmptiedCodeCanBeTypedAgain) {
 
 TEST_F(DataOutputEditorTest, MissingRatesAreRefusedByNameAndCleared) {
     TZelActuator& relay = AddDataOutput("1", "O", 7, 30);
-    DataOutputEditor editor(world.document, world.mask, world.catalogue.get(), relay);
+    DataOutputEditor editor(world.Context(), relay);
     EXPECT_TRUE(editor.NormalRateShown && editor.AlarmRateShown);
     EXPECT_FALSE(editor.NormalRate.Rate.HasSelection());  // 7 s is no choice
     AcceptResult missing = editor.Accept("O1");
@@ -179,7 +179,7 @@ TEST_F(DataOutputEditorTest, NoAlarmRateOnlyOnFamily4) {
         SCOPED_TRACE(family);
         world.document.DeviceFamily = family;
         TZelActuator& relay = AddDataOutput(family == 2 ? "1" : "2", "O", 60, 0);
-        DataOutputEditor editor(world.document, world.mask, world.catalogue.get(), relay);
+        DataOutputEditor editor(world.Context(), relay);
         EXPECT_EQ(editor.NormalRate.Unit.Entries.size(), 3u);
         EXPECT_EQ(editor.AlarmRate.Unit.Entries.size(), family == 4 ? 4u : 3u);
         if (family == 4) {
@@ -199,7 +199,7 @@ TEST_F(DataOutputEditorTest, ALoggerWithoutAlarmRateAndTheLogGuard) {
     // Driver G: type "log", no alarm rate, two fixed inputs.
     TZelActuator& logger = AddDataOutput("1", "G", 600, 0);
     logger.Type = "log";
-    DataOutputEditor editor(world.document, world.mask, world.catalogue.get(), logger);
+    DataOutputEditor editor(world.Context(), logger);
     EXPECT_FALSE(editor.AlarmRateShown);
     EXPECT_FALSE(editor.InputButtonsShown);
     EXPECT_FALSE(editor.Inputs.Editable());
@@ -212,7 +212,7 @@ TEST_F(DataOutputEditorTest, ADriverTheMaskLacksKeepsEverything) {
     TZelActuator& ghost = AddDataOutput("1", "GONE");
     DialogWorld::AddInput(ghost, "1", "sensor.1.1");
     DialogWorld::AddParameter(ghost, "X", "1");
-    DataOutputEditor editor(world.document, world.mask, world.catalogue.get(), ghost);
+    DataOutputEditor editor(world.Context(), ghost);
     EXPECT_FALSE(editor.InputsShown);
     EXPECT_EQ(InputsOf(ghost), (std::vector<std::string>{"1:sensor.1.1"}));
     EXPECT_NE(ghost.Parameters, nullptr);

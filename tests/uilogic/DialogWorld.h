@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/CheckContext.h"
 #include "model/Globals.h"
 #include "model/ZelActuator.h"
 #include "model/ZelActuatorDriver.h"
@@ -170,6 +171,9 @@ public:
     std::unique_ptr<TZelProgramXml> catalogue;
     TZelDeviceMask* mask = nullptr;
     TZelConfigXml document;
+
+    // The document, the mask and the catalogue, as the window hands them to a dialog.
+    EditContext Context() { return {document, mask, catalogue.get()}; }
 
 private:
     template <class List>

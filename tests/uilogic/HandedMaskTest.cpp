@@ -64,38 +64,30 @@ TEST(HandedMask, EveryDialogChecksAgainstTheMaskAndCatalogueItIsHanded) {
         std::function<AcceptResult(Station&)> ok;
     } dialogs[] = {
         {"calculation",
-         [](Station& s) {
-             return zel::CalculationEditor(s.world.document, s.world.mask, s.world.catalogue.get(),
-                                           *s.sum)
-                 .Accept();
-         }},
+         [](Station& s) { return zel::CalculationEditor(s.world.Context(), *s.sum).Accept(); }},
         {"internal input",
          [](Station& s) {
              TZelXmlNode* definitions =
                  s.world.mask->FindCalculationDriver("S")->Inputs->Child.get();
-             zel::InternalInputPicker picker(s.world.document, s.world.mask,
-                                             s.world.catalogue.get(), *s.sum->Inputs->First(),
+             zel::InternalInputPicker picker(s.world.Context(), *s.sum->Inputs->First(),
                                              definitions, s.sum);
              return picker.Accept();
          }},
         {"tag",
          [](Station& s) {
-             return zel::IdSettingsEditor(s.world.document, s.world.mask, s.world.catalogue.get(),
-                                          *s.tank, true, *s.tank->Outputs->First(), false)
+             return zel::IdSettingsEditor(s.world.Context(), *s.tank, true,
+                                          *s.tank->Outputs->First(), false)
                  .Accept();
          }},
         {"data output",
          [](Station& s) {
-             return zel::DataOutputEditor(s.world.document, s.world.mask, s.world.catalogue.get(),
-                                          *s.transfer)
-                 .Accept("");
+             return zel::DataOutputEditor(s.world.Context(), *s.transfer).Accept("");
          }},
         {"parameter value",
          [](Station& s) {
              TZelXmlNode* definitions =
                  s.world.mask->FindCalculationDriver("S")->Parameters->Child.get();
-             return zel::ParameterValueEditor(s.world.document, s.world.mask,
-                                              s.world.catalogue.get(), *s.sum->Parameters->First(),
+             return zel::ParameterValueEditor(s.world.Context(), *s.sum->Parameters->First(),
                                               definitions)
                  .Accept("2");
          }},

@@ -104,23 +104,20 @@ TEST_F(IdSettingsEditorTest, UnitListsByFamilyAndVersion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.minor));
         UseDevice(c.type, c.major, c.minor);
-        IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true,
-                                *level, true);
+        IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
         EXPECT_EQ(JoinedEntries(editor.NormalRate.Unit), c.normal);
         EXPECT_EQ(JoinedEntries(editor.AlarmRate.Unit), c.alarm);
     }
     // Family 4 before 1.8: a sensor without a normal rate shows no normal unit.
     UseDevice("ZEL70", 1, 7);
     tank->NormalInterval = tank->AlarmInterval = 0;
-    IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                            true);
+    IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
     EXPECT_EQ(Chosen(editor.NormalRate.Unit), "-");
     EXPECT_EQ(Chosen(editor.AlarmRate.Unit), "NONE");
 }
 
 TEST_F(IdSettingsEditorTest, RatesOpenInTheirUnitAndOkStoresThem) {
-    IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                            true);
+    IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
     EXPECT_EQ(Chosen(editor.NormalRate.Unit), "MINUTES");
     EXPECT_EQ(Chosen(editor.NormalRate.Rate), "15");
     EXPECT_EQ(Chosen(editor.AlarmRate.Unit), "SECONDS");
@@ -139,8 +136,7 @@ TEST_F(IdSettingsEditorTest, RatesOpenInTheirUnitAndOkStoresThem) {
 TEST_F(IdSettingsEditorTest, ARateThatIsNoChoiceIsRefusedByNameUntilOneIsChosen) {
     tank->NormalInterval = 7;
     tank->AlarmInterval = 0;
-    IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                            true);
+    IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
     EXPECT_EQ(Chosen(editor.NormalRate.Unit), "SECONDS");
     EXPECT_EQ(Chosen(editor.NormalRate.Rate), "-");
     // Refused with the rate named, nothing stored.
@@ -163,8 +159,7 @@ TEST_F(IdSettingsEditorTest, ARateThatIsNoChoiceIsRefusedByNameUntilOneIsChosen)
 TEST_F(IdSettingsEditorTest, Family2TypesTheNormalRateInSeconds) {
     UseDevice("ZEL717", 1, 2);
     tank->NormalInterval = 40;
-    IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                            true);
+    IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
     EXPECT_TRUE(editor.NormalRateTyped);
     EXPECT_EQ(editor.NormalRateText, "40");
     EXPECT_FALSE(editor.AlarmRateShown);
@@ -176,8 +171,7 @@ TEST_F(IdSettingsEditorTest, Family2TypesTheNormalRateInSeconds) {
     EXPECT_EQ(tank->NormalInterval, 40.0F);
     EXPECT_EQ(tank->AlarmInterval, 0.0F);
 
-    IdSettingsEditor again(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                           true);
+    IdSettingsEditor again(world.Context(), *tank, true, *level, true);
     again.NormalRateText = "90";
     result = again.Accept();
     EXPECT_EQ(result.Outcome, AcceptResult::Kind::Failed);
@@ -194,8 +188,7 @@ TEST_F(IdSettingsEditorTest, Family4FromVersion18MayRunWithoutRates) {
     UseDevice("ZEL70", 1, 8);
     tank->NormalInterval = tank->AlarmInterval = 0;
     level->Factor = 2.5F;
-    IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                            true);
+    IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
     EXPECT_EQ(Chosen(editor.NormalRate.Unit), "NONE");
     EXPECT_EQ(Chosen(editor.AlarmRate.Unit), "NONE");
     EXPECT_FALSE(editor.IdentifierShown);
@@ -211,8 +204,7 @@ TEST_F(IdSettingsEditorTest, Family4FromVersion18MayRunWithoutRates) {
 TEST_F(IdSettingsEditorTest, OpeningMakesTheTagAMemberAndOkKeepsItOnlyWhenTicked) {
     // No "log" data output yet: one is made from the mask's log driver.
     {
-        IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true,
-                                *level, true);
+        IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
         EXPECT_FALSE(editor.Logged);
         EXPECT_EQ(DataOutputs(world.document),
                   (std::vector<std::string>{"1:log:60/0[1=sensor.1.1;]"}));
@@ -220,8 +212,7 @@ TEST_F(IdSettingsEditorTest, OpeningMakesTheTagAMemberAndOkKeepsItOnlyWhenTicked
         EXPECT_TRUE(DataOutputs(world.document).empty());
     }
     {
-        IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true,
-                                *level, true);
+        IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
         editor.Logged = true;
         ASSERT_TRUE(editor.Accept().IsAccepted());
         // The data output's rates rise to the tag's.
@@ -231,8 +222,7 @@ TEST_F(IdSettingsEditorTest, OpeningMakesTheTagAMemberAndOkKeepsItOnlyWhenTicked
     // A member opens ticked; unticked, it leaves and the other member stays.
     world.document.Actuators.reset();
     AddLog("1", 900, {"sensor.1.2", "sensor.1.1"});
-    IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                            true);
+    IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
     EXPECT_TRUE(editor.Logged);
     editor.Logged = false;
     ASSERT_TRUE(editor.Accept().IsAccepted());
@@ -243,8 +233,7 @@ TEST_F(IdSettingsEditorTest, OpeningMakesTheTagAMemberAndOkKeepsItOnlyWhenTicked
 TEST_F(IdSettingsEditorTest, MembershipGoesToTheLogDataOutputWithInputs) {
     AddLog("1", 60);
     AddLog("2", 60, {"sensor.1.2"});
-    IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                            true);
+    IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
     EXPECT_EQ(DataOutputs(world.document),
               (std::vector<std::string>{"1:log:60/0[]", "2:log:60/0[1=sensor.1.2;2=sensor.1.1;]"}));
     editor.Logged = true;
@@ -253,8 +242,7 @@ TEST_F(IdSettingsEditorTest, MembershipGoesToTheLogDataOutputWithInputs) {
     // Only an empty one: it is taken instead of making a second.
     world.document.Actuators.reset();
     AddLog("4", 60);
-    IdSettingsEditor alone(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                           true);
+    IdSettingsEditor alone(world.Context(), *tank, true, *level, true);
     EXPECT_EQ(DataOutputs(world.document), (std::vector<std::string>{"4:log:60/0[1=sensor.1.1;]"}));
 }
 
@@ -285,8 +273,7 @@ TEST_F(IdSettingsEditorTest, TheLogRatesRiseToTheTagsUnlessTheSensorLogsOnItsOwn
             DialogWorld::AddParameter(*tank, "INDEPENDENTLOG", c.independent);
         world.document.Actuators.reset();
         TZelActuator& log = AddLog("1", c.logRate, {"sensor.1.1"});
-        IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true,
-                                *level, true);
+        IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
         ASSERT_TRUE(editor.Logged);
         const AcceptResult result = editor.Accept();
         ASSERT_TRUE(result.IsAccepted()) << result.Text;
@@ -300,8 +287,7 @@ TEST_F(IdSettingsEditorTest, TextsAreCutToTheirFieldsAndTheOutputIdToOneCharacte
     level->Name = "Level of the north tank";
     level->Unit = "metres";
     level->OutputId = "12";
-    IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                            true);
+    IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
     EXPECT_EQ(editor.TagName, "Level of the no");  // 15 of 16 bytes
     EXPECT_EQ(editor.Unit, "metre");
     EXPECT_EQ(editor.Identifier, "1");
@@ -317,8 +303,7 @@ TEST_F(IdSettingsEditorTest, TextsAreCutToTheirFieldsAndTheOutputIdToOneCharacte
 
 TEST_F(IdSettingsEditorTest, TheOutputIsCheckedFirstAndAloneInItsItem) {
     level->Name = "Temp";  // the other output's tag
-    IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), *tank, true, *level,
-                            true);
+    IdSettingsEditor editor(world.Context(), *tank, true, *level, true);
     AcceptResult result = editor.Accept();
     EXPECT_NE(result.Text.find("TAG_ALREADY_USED"), std::string::npos) << result.Text;
     // The item's other outputs are not judged here, and stay with it.
@@ -347,8 +332,7 @@ TEST_F(IdSettingsEditorTest, CalculationsShowTheirRates) {
     TZelInternalOutput& total = DialogWorld::AddOutput(sum, "1", "Total");
     total.Code = "S1";
     {
-        IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), sum, false,
-                                total, true);
+        IdSettingsEditor editor(world.Context(), sum, false, total, true);
         EXPECT_FALSE(editor.RatesEditable);
         EXPECT_FALSE(editor.NormalRate.Unit.State.Enabled);
         EXPECT_FALSE(editor.AlarmRate.Rate.State.Enabled);
@@ -366,8 +350,7 @@ TEST_F(IdSettingsEditorTest, CalculationsShowTheirRates) {
     DialogWorld::AddParameter(average, "1", "10");
     TZelInternalOutput& mean = DialogWorld::AddOutput(average, "1", "Mean level");
     mean.Code = "V1";
-    IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), average, false, mean,
-                            true);
+    IdSettingsEditor editor(world.Context(), average, false, mean, true);
     EXPECT_EQ(editor.NormalRateCaptionKey, "CALCULATION_RATE");
     EXPECT_FALSE(editor.AlarmRateShown);
     EXPECT_EQ(Chosen(editor.NormalRate.Unit), "MINUTES");
@@ -379,8 +362,7 @@ TEST_F(IdSettingsEditorTest, CalculationsShowTheirRates) {
 
     // Family 2 types it, and opens with it.
     UseDevice("ZEL717", 1, 2);
-    IdSettingsEditor typed(world.document, world.mask, world.catalogue.get(), average, false, mean,
-                           true);
+    IdSettingsEditor typed(world.Context(), average, false, mean, true);
     EXPECT_EQ(typed.NormalRateText, "900");
 }
 

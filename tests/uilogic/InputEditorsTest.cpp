@@ -88,12 +88,12 @@ TEST_F(InputEditorTest, TheOwningCalculationsFirstOutputIsLeftOut) {
     const ComboChoices choices =
         zel::CandidateOutputs(world.document, world.mask, "*.*.*", "", sum);
     EXPECT_EQ(ChoiceEntries(choices), (std::vector<std::string>{
-                                    "sensor.1.1 | Tank; AI 1; Level",
-                                    "sensor.1.2 | Temperature; Temp",
-                                    "sensor.2.1 | Pair; Level 1",
-                                    "calculation.1.2 | Rest",
-                                    "calculation.2.1 | Mean",
-                                }));
+                                          "sensor.1.1 | Tank; AI 1; Level",
+                                          "sensor.1.2 | Temperature; Temp",
+                                          "sensor.2.1 | Pair; Level 1",
+                                          "calculation.1.2 | Rest",
+                                          "calculation.2.1 | Mean",
+                                      }));
 }
 
 TEST_F(InputEditorTest, TheCurrentReferenceIsChosenExactly) {
@@ -147,16 +147,14 @@ TEST_F(InputEditorTest, ThePickerFindsTheDefinitionByIdOrStar) {
     input.Id = "2";
     input.Input = "sensor.1.2";
     {
-        zel::InternalInputPicker picker(world.document, world.mask, world.catalogue.get(), input,
-                                        definitions.Child.get(), nullptr);
+        zel::InternalInputPicker picker(world.Context(), input, definitions.Child.get(), nullptr);
         EXPECT_EQ(picker.Definition(), nullptr);
         EXPECT_TRUE(picker.InputCB.Entries.empty());
         EXPECT_EQ(picker.Label(), "2");
         EXPECT_EQ(picker.Accept().Outcome, AcceptResult::Kind::Refused);
     }
     add("*", "Any", "calculation.S.*");
-    zel::InternalInputPicker picker(world.document, world.mask, world.catalogue.get(), input,
-                                    definitions.Child.get(), nullptr);
+    zel::InternalInputPicker picker(world.Context(), input, definitions.Child.get(), nullptr);
     ASSERT_NE(picker.Definition(), nullptr);
     EXPECT_EQ(picker.Definition()->Id, "*");
     EXPECT_EQ(ChoiceEntries(picker.InputCB),
@@ -187,9 +185,8 @@ TEST_F(InputEditorTest, AFixedListHasOneInputPerDefinition) {
     // Driver S: input 1 "First" takes "sensor.A.*", input 2 "Second" "sensor.D.1, calculation.S.1".
     DialogWorld::AddInput(*sum, "9", "sensor.1.1");
     DialogWorld::AddInput(*sum, "2", "calculation.2.1");
-    zel::InputListEditor editor =
-        zel::InputListEditor::ForCalculation(world.document, world.mask, world.catalogue.get(),
-                                             *sum, world.mask->FindCalculationDriver("S"));
+    zel::InputListEditor editor = zel::InputListEditor::ForCalculation(
+        world.Context(), *sum, world.mask->FindCalculationDriver("S"));
     editor.FillInputsList();
     // "1" new, on the first output its definition accepts; "2" kept; "9" dropped.
     EXPECT_EQ(InputsOf(*sum->Inputs),
@@ -209,8 +206,8 @@ TEST_F(InputEditorTest, AFixedListHasOneInputPerDefinition) {
 
 TEST_F(InputEditorTest, WithoutInputDefinitionsTheInputsStay) {
     DialogWorld::AddInput(*sum, "7", "sensor.1.1");
-    zel::InputListEditor editor = zel::InputListEditor::ForCalculation(
-        world.document, world.mask, world.catalogue.get(), *sum, nullptr);
+    zel::InputListEditor editor =
+        zel::InputListEditor::ForCalculation(world.Context(), *sum, nullptr);
     editor.FillInputsList();
     EXPECT_TRUE(editor.Rows().empty());
     EXPECT_EQ(InputsOf(*sum->Inputs), (std::vector<std::string>{"7:sensor.1.1"}));
@@ -220,8 +217,7 @@ TEST_F(InputEditorTest, TheLogDataOutputsInputsAreNotEdited) {
     const TZelActuatorDriver* logger = world.mask->FindActuatorDriver("G");
     TZelActuator log;
     log.Type = "log";
-    zel::InputListEditor locked = zel::InputListEditor::ForDataOutput(
-        world.document, world.mask, world.catalogue.get(), log, logger);
+    zel::InputListEditor locked = zel::InputListEditor::ForDataOutput(world.Context(), log, logger);
     locked.FillInputsList();
     ASSERT_EQ(locked.Rows().size(), 2u);
     EXPECT_FALSE(locked.Editable());
@@ -230,8 +226,7 @@ TEST_F(InputEditorTest, TheLogDataOutputsInputsAreNotEdited) {
 
     TZelActuator relay;
     relay.Type = "digital";
-    zel::InputListEditor open = zel::InputListEditor::ForDataOutput(
-        world.document, world.mask, world.catalogue.get(), relay, logger);
+    zel::InputListEditor open = zel::InputListEditor::ForDataOutput(world.Context(), relay, logger);
     open.FillInputsList();
     EXPECT_NE(open.WorkingCopy(0), nullptr);
 }

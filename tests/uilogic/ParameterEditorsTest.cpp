@@ -44,12 +44,12 @@ protected:
 
 TEST_F(ParameterEditorTest, AnOptionListOnlyForTheExactTypeOption) {
     TZelParameter option("MODE", "MAN");
-    ParameterValueEditor list(world.document, world.mask, world.catalogue.get(), option, Chain());
+    ParameterValueEditor list(world.Context(), option, Chain());
     EXPECT_TRUE(list.ValueCB.State.Shown);
     EXPECT_FALSE(list.ValueEdit.Shown);
 
     TZelParameter other("CASE", "A");
-    ParameterValueEditor edit(world.document, world.mask, world.catalogue.get(), other, Chain());
+    ParameterValueEditor edit(world.Context(), other, Chain());
     EXPECT_FALSE(edit.ValueCB.State.Shown);
     EXPECT_TRUE(edit.ValueEdit.Shown);
     EXPECT_EQ(edit.ValueText, "A");
@@ -77,8 +77,7 @@ TEST_F(ParameterEditorTest, PreselectionOfOptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << "=" << c.value);
         TZelParameter parameter(c.id, c.value);
-        ParameterValueEditor editor(world.document, world.mask, world.catalogue.get(), parameter,
-                                    Chain());
+        ParameterValueEditor editor(world.Context(), parameter, Chain());
         EXPECT_EQ(editor.ValueCB.Selected, c.selected);
         EXPECT_EQ(editor.ValueCB.State.Enabled, c.enabled);
         EXPECT_TRUE(editor.ValueCB.State.Shown);
@@ -87,8 +86,7 @@ TEST_F(ParameterEditorTest, PreselectionOfOptions) {
 
 TEST_F(ParameterEditorTest, OkStoresTheChosenOptionsId) {
     TZelParameter parameter("MODE", "OFF");
-    ParameterValueEditor editor(world.document, world.mask, world.catalogue.get(), parameter,
-                                Chain());
+    ParameterValueEditor editor(world.Context(), parameter, Chain());
     EXPECT_EQ(editor.Accept("").Outcome, AcceptResult::Kind::Refused);  // nothing chosen
     EXPECT_EQ(parameter.Value, "OFF");
     editor.ValueCB.Selected = 1;
@@ -96,23 +94,17 @@ TEST_F(ParameterEditorTest, OkStoresTheChosenOptionsId) {
     EXPECT_EQ(parameter.Value, "MAN");
 
     TZelParameter none("NONE", "");
-    EXPECT_EQ(ParameterValueEditor(world.document, world.mask, world.catalogue.get(), none, Chain())
-                  .Accept("")
-                  .Outcome,
+    EXPECT_EQ(ParameterValueEditor(world.Context(), none, Chain()).Accept("").Outcome,
               AcceptResult::Kind::Refused);
     // A single option is chosen already: OK stores it.
     TZelParameter one("ONE", "");
-    EXPECT_TRUE(
-        ParameterValueEditor(world.document, world.mask, world.catalogue.get(), one, Chain())
-            .Accept("")
-            .IsAccepted());
+    EXPECT_TRUE(ParameterValueEditor(world.Context(), one, Chain()).Accept("").IsAccepted());
     EXPECT_EQ(one.Value, "X");
 }
 
 TEST_F(ParameterEditorTest, TypedValuesAreChecked) {
     TZelParameter parameter("INTERVAL", "120");
-    ParameterValueEditor editor(world.document, world.mask, world.catalogue.get(), parameter,
-                                Chain());
+    ParameterValueEditor editor(world.Context(), parameter, Chain());
     EXPECT_EQ(editor.Name(), "");  // the copy has no name until the check gives it one
 
     // A number outside the definition's range, or none at all (the empty text too), is
@@ -136,8 +128,7 @@ TEST_F(ParameterEditorTest, TypedValuesAreChecked) {
 
 TEST_F(ParameterEditorTest, WithoutADefinitionTheCheckFailsVisibly) {
     TZelParameter parameter("GONE", "1");
-    ParameterValueEditor editor(world.document, world.mask, world.catalogue.get(), parameter,
-                                Chain());
+    ParameterValueEditor editor(world.Context(), parameter, Chain());
     EXPECT_EQ(editor.Definition(), nullptr);
     EXPECT_TRUE(editor.ValueEdit.Shown);
     const AcceptResult result = editor.Accept("2");
@@ -148,16 +139,11 @@ TEST_F(ParameterEditorTest, WithoutADefinitionTheCheckFailsVisibly) {
 
 TEST_F(ParameterEditorTest, APasswordIsMarkedSecret) {
     TZelParameter password("PSWRD", "s3cret");
-    EXPECT_TRUE(
-        ParameterValueEditor(world.document, world.mask, world.catalogue.get(), password, Chain())
-            .Secret);
+    EXPECT_TRUE(ParameterValueEditor(world.Context(), password, Chain()).Secret);
     TZelParameter name("NAME", "s3cret");
-    EXPECT_FALSE(
-        ParameterValueEditor(world.document, world.mask, world.catalogue.get(), name, Chain())
-            .Secret);
+    EXPECT_FALSE(ParameterValueEditor(world.Context(), name, Chain()).Secret);
     // A refused password is not shown in the failure text either.
-    ParameterValueEditor editor(world.document, world.mask, world.catalogue.get(), password,
-                                Chain());
+    ParameterValueEditor editor(world.Context(), password, Chain());
     const AcceptResult refused = editor.Accept("far-too-long-password");
     EXPECT_EQ(refused.Outcome, AcceptResult::Kind::Failed);
     EXPECT_TRUE(refused.Text.starts_with("Password=********<")) << refused.Text;
@@ -181,8 +167,7 @@ TEST_F(ParameterEditorTest, FillRebuildsTheItemsParametersFromTheDefinitions) {
     DialogWorld::AddParameter(sensor, "check", "5");       // hidden: kept, no row
     DialogWorld::AddParameter(sensor, "INTERVAL", "120");  // kept by id
     DialogWorld::AddParameter(sensor, "PSWRD", "s3cret");
-    zel::ParameterListEditor editor(world.document, world.mask, world.catalogue.get(),
-                                    sensor.Parameters, &definitions);
+    zel::ParameterListEditor editor(world.Context(), sensor.Parameters, &definitions);
     editor.FillParametersList();
 
     // The definitions' order; "NAME" and the options new with their defaults.
@@ -203,8 +188,7 @@ TEST_F(ParameterEditorTest, FillRebuildsTheItemsParametersFromTheDefinitions) {
 TEST_F(ParameterEditorTest, FillMakesTheListAndKeepsAGroupsMembers) {
     TZelSensor sensor;
     zel::ParameterListEditor editor =
-        zel::ParameterListEditor::For(world.document, world.mask, world.catalogue.get(), sensor,
-                                      world.mask->FindSensorDriver("A"));
+        zel::ParameterListEditor::For(world.Context(), sensor, world.mask->FindSensorDriver("A"));
     editor.FillParametersList();
     ASSERT_TRUE(sensor.Parameters);
     EXPECT_EQ(ChainOf(*sensor.Parameters), (std::vector<std::string>{"FILTER=2"}));
@@ -214,8 +198,7 @@ TEST_F(ParameterEditorTest, FillMakesTheListAndKeepsAGroupsMembers) {
     TZelParameter& group = DialogWorld::AddParameter(sensor, "GPRS", "");
     group.Parameters = std::make_unique<TZelParameters>();
     group.Parameters->Add(std::make_unique<TZelParameter>("APN", "internet"));
-    zel::ParameterListEditor regrouped(world.document, world.mask, world.catalogue.get(),
-                                       sensor.Parameters, &groups);
+    zel::ParameterListEditor regrouped(world.Context(), sensor.Parameters, &groups);
     regrouped.FillParametersList();
     const TZelParameter* kept = sensor.Parameters->First();
     ASSERT_NE(kept, nullptr);
@@ -226,8 +209,7 @@ TEST_F(ParameterEditorTest, FillMakesTheListAndKeepsAGroupsMembers) {
 TEST_F(ParameterEditorTest, WithoutDefinitionsEveryParameterGoes) {
     TZelSensor sensor;
     DialogWorld::AddParameter(sensor, "FILTER", "3");
-    zel::ParameterListEditor editor(world.document, world.mask, world.catalogue.get(),
-                                    sensor.Parameters, nullptr);
+    zel::ParameterListEditor editor(world.Context(), sensor.Parameters, nullptr);
     editor.FillParametersList();
     EXPECT_TRUE(editor.Rows().empty());
     ASSERT_TRUE(sensor.Parameters);
@@ -238,8 +220,7 @@ TEST_F(ParameterEditorTest, ARowIsEditedThroughAWorkingCopy) {
     TZelSensor sensor;
     DialogWorld::AddParameter(sensor, "CHECK", "5");
     DialogWorld::AddParameter(sensor, "MODE", "AUTO");
-    zel::ParameterListEditor editor(world.document, world.mask, world.catalogue.get(),
-                                    sensor.Parameters, &definitions);
+    zel::ParameterListEditor editor(world.Context(), sensor.Parameters, &definitions);
     editor.FillParametersList();
     EXPECT_EQ(editor.WorkingCopy(-1), nullptr);
     EXPECT_EQ(editor.WorkingCopy(static_cast<int>(editor.Rows().size())), nullptr);
@@ -248,8 +229,7 @@ TEST_F(ParameterEditorTest, ARowIsEditedThroughAWorkingCopy) {
     std::unique_ptr<TZelParameter> copy = editor.WorkingCopy(2);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Id, "MODE");
-    ParameterValueEditor value(world.document, world.mask, world.catalogue.get(), *copy,
-                               editor.DefinitionChain());
+    ParameterValueEditor value(world.Context(), *copy, editor.DefinitionChain());
     value.ValueCB.Selected = 1;
     ASSERT_TRUE(value.Accept("").IsAccepted());
     // Until it is stored the item keeps its value.

@@ -72,7 +72,7 @@ protected:
 TEST_F(SensorInputEditorTest, ADriverWithSeveralInputsOffersNoInputRow) {
     TZelSensor& pair = world.AddSensor("1", "N", "Pair");
     DialogWorld::AddSensorInput(pair, "1", "AIN", "AIN2");
-    SensorInputEditor editor(world.document, world.mask, world.catalogue.get(), pair);
+    SensorInputEditor editor(world.Context(), pair);
     EXPECT_EQ(editor.Input(), nullptr);
     EXPECT_FALSE(editor.InputRowShown);
     for (const ComboChoices* list : {&editor.Terminal, &editor.Mode, &editor.BaudRate}) {
@@ -91,7 +91,7 @@ TEST_F(SensorInputEditorTest, ADriverWithSeveralInputsOffersNoInputRow) {
 
 TEST_F(SensorInputEditorTest, AMissingInputIsMadeFromTheDriver) {
     TZelSensor& tank = world.AddSensor("1", "A", "Tank");
-    SensorInputEditor editor(world.document, world.mask, world.catalogue.get(), tank);
+    SensorInputEditor editor(world.Context(), tank);
     ASSERT_NE(editor.Input(), nullptr);
     EXPECT_EQ(InputOf(tank).Terminal, "AI1");
     EXPECT_EQ(Keys(editor.Terminal), (std::vector<std::string>{"AI1", "AI2"}));
@@ -130,7 +130,7 @@ TEST_F(SensorInputEditorTest, TheFittedBoardLimitsTheTerminals) {
         if (*c.board != '\0') FitBoard(c.board);
         TZelSensor& sensor = world.AddSensor(c.board, "M", "Meter");
         DialogWorld::AddSensorInput(sensor, "1", "COM", "COM1");
-        SensorInputEditor editor(world.document, world.mask, world.catalogue.get(), sensor);
+        SensorInputEditor editor(world.Context(), sensor);
         EXPECT_EQ(Keys(editor.Terminal), c.terminals);
     }
 }
@@ -144,7 +144,7 @@ TEST_F(SensorInputEditorTest, AddressesFollowTheProtocol) {
     input.BaudRate = "B9600";
     input.Address = "17";
     {
-        SensorInputEditor editor(world.document, world.mask, world.catalogue.get(), bus);
+        SensorInputEditor editor(world.Context(), bus);
         EXPECT_EQ(input.Protocol, "BUS99");
         EXPECT_FALSE(editor.Address.Editable);
         ASSERT_EQ(editor.Address.List.Entries.size(), 100u);
@@ -154,14 +154,12 @@ TEST_F(SensorInputEditorTest, AddressesFollowTheProtocol) {
     }
     // An address not in the range: the first is chosen.
     input.Address = "x";
-    EXPECT_EQ(SensorInputEditor(world.document, world.mask, world.catalogue.get(), bus)
-                  .Address.List.SelectedKey(),
-              "0");
+    EXPECT_EQ(SensorInputEditor(world.Context(), bus).Address.List.SelectedKey(), "0");
 
     // A protocol without bounds: free text holding the stored address.
     world.catalogue->FindProtocol("BUS99")->MinAddr = -1;
     input.Address = "A7";
-    SensorInputEditor editor(world.document, world.mask, world.catalogue.get(), bus);
+    SensorInputEditor editor(world.Context(), bus);
     EXPECT_TRUE(editor.Address.Editable);
     EXPECT_EQ(editor.Address.Text, "A7");
     EXPECT_TRUE(editor.AddressState.Shown);
@@ -180,7 +178,7 @@ TEST_F(SensorInputEditorTest, AddressesFollowTheProtocol) {
     // Not addressable: no address shown; OK writes none and the check puts in the driver's
     // default.
     world.catalogue->FindProtocol("BUS99")->Addressable = false;
-    SensorInputEditor none(world.document, world.mask, world.catalogue.get(), bus);
+    SensorInputEditor none(world.Context(), bus);
     EXPECT_FALSE(none.AddressState.Shown);
     none.Accept("ignored");
     EXPECT_EQ(input.Address, "1");
@@ -189,7 +187,7 @@ TEST_F(SensorInputEditorTest, AddressesFollowTheProtocol) {
 TEST_F(SensorInputEditorTest, AnSdi12ModeTakesItsProtocolRateAndAddresses) {
     TZelSensor& sensor = Zel70BusSensor();
     TZelSensorInput& input = InputOf(sensor);
-    SensorInputEditor editor(world.document, world.mask, world.catalogue.get(), sensor);
+    SensorInputEditor editor(world.Context(), sensor);
     EXPECT_EQ(Keys(editor.Mode), (std::vector<std::string>{"RS485", "4"}));
     EXPECT_EQ(input.Protocol, "BUS99");
     EXPECT_EQ(editor.Address.List.Entries.size(), 100u);
@@ -237,9 +235,7 @@ TEST_F(SensorInputEditorTest, TheSensorParameterButtonPerDeviceType) {
         SCOPED_TRACE(std::string(c.deviceType) + " " + c.driver);
         world.document.DeviceType = c.deviceType;
         TZelSensor& sensor = world.AddSensor(c.driver, c.driver, "Probe");
-        EXPECT_EQ(SensorInputEditor(world.document, world.mask, world.catalogue.get(), sensor)
-                      .OffersSensorParameters(),
-                  c.offered);
+        EXPECT_EQ(SensorInputEditor(world.Context(), sensor).OffersSensorParameters(), c.offered);
     }
 }
 
@@ -248,7 +244,7 @@ TEST_F(SensorInputEditorTest, OkRefusesAnUnfinishedChoiceSilently) {
     TZelSensorInput& input = DialogWorld::AddSensorInput(meter, "1", "COM", "COM1");
     input.TerminalMode = "RS485";
     input.BaudRate = "B38400";  // not allowed: nothing chosen among two rates
-    SensorInputEditor editor(world.document, world.mask, world.catalogue.get(), meter);
+    SensorInputEditor editor(world.Context(), meter);
     EXPECT_EQ(Keys(editor.BaudRate), (std::vector<std::string>{"B9600", "B19200"}));
     EXPECT_FALSE(editor.BaudRate.HasSelection());
     EXPECT_EQ(editor.Accept("").Outcome, AcceptResult::Kind::Refused);
@@ -264,7 +260,7 @@ TEST_F(SensorInputEditorTest, SingleChoicesHiddenWithTheRowAreStillWritten) {
     TZelSensor& line = world.AddSensor("1", "R", "Line");
     TZelSensorInput& input = DialogWorld::AddSensorInput(line, "1", "SER", "SER1");
     input.TerminalMode = "8";
-    SensorInputEditor editor(world.document, world.mask, world.catalogue.get(), line);
+    SensorInputEditor editor(world.Context(), line);
     EXPECT_FALSE(editor.InputRowShown);
     EXPECT_FALSE(editor.ParametersShown());
     EXPECT_EQ(line.Parameters, nullptr);
@@ -279,7 +275,7 @@ TEST_F(SensorInputEditorTest, OkChecksTheSensorWithoutItsOutputs) {
     TZelSensor& tank = world.AddSensor("1", "A", "Tank");
     DialogWorld::AddSensorInput(tank, "1", "AI", "AI1").TerminalMode = "MA";
     DialogWorld::AddOutput(tank, "9", "No such output");
-    SensorInputEditor editor(world.document, world.mask, world.catalogue.get(), tank);
+    SensorInputEditor editor(world.Context(), tank);
     const AcceptResult result = editor.Accept("");
     EXPECT_TRUE(result.IsAccepted()) << result.Text;
     ASSERT_NE(tank.Outputs, nullptr);
@@ -287,8 +283,7 @@ TEST_F(SensorInputEditorTest, OkChecksTheSensorWithoutItsOutputs) {
 
     // The sensor's own lists do count: a bad parameter fails.
     tank.Parameters->First()->Value = "99";
-    const AcceptResult bad =
-        SensorInputEditor(world.document, world.mask, world.catalogue.get(), tank).Accept("");
+    const AcceptResult bad = SensorInputEditor(world.Context(), tank).Accept("");
     EXPECT_EQ(bad.Outcome, AcceptResult::Kind::Failed);
     EXPECT_NE(tank.Outputs, nullptr);
 }
@@ -296,7 +291,7 @@ TEST_F(SensorInputEditorTest, OkChecksTheSensorWithoutItsOutputs) {
 TEST_F(SensorInputEditorTest, ADriverTheMaskLacksOffersNothingAndFails) {
     TZelSensor& ghost = world.AddSensor("1", "GONE", "Ghost");
     DialogWorld::AddParameter(ghost, "X", "1");
-    SensorInputEditor editor(world.document, world.mask, world.catalogue.get(), ghost);
+    SensorInputEditor editor(world.Context(), ghost);
     EXPECT_EQ(editor.Driver(), nullptr);
     EXPECT_FALSE(editor.InputRowShown);
     EXPECT_FALSE(editor.OffersSensorParameters());

@@ -67,8 +67,7 @@ Outcome TypeAlarmField(const std::string& text, bool family1, zel::AlarmEditor::
         return edit == zel::AlarmEditor::Delay ? double(watched.AlarmDelay)
                                                : double(watched.HighHighLimit);
     };
-    zel::AlarmEditor editor(world.document, world.mask, world.catalogue.get(), tank, true,
-                            *tank.Outputs->First(), {true, false});
+    zel::AlarmEditor editor(world.Context(), tank, true, *tank.Outputs->First(), {true, false});
     Outcome outcome{{}, value(), 0};
     editor.Edits[edit].Text = text;
     outcome.Result = editor.Accept();
@@ -87,8 +86,7 @@ Outcome TypeIdField(
     tank.NormalInterval = family2 ? 40 : 900;
     TZelInternalOutput& level = *tank.Outputs->First();
     level.Decimals = 2;
-    zel::IdSettingsEditor editor(world.document, world.mask, world.catalogue.get(), tank, true,
-                                 level, false);
+    zel::IdSettingsEditor editor(world.Context(), tank, true, level, false);
     Outcome outcome{{}, value(tank, level), 0};
     editor.*field = text;
     outcome.Result = editor.Accept();
@@ -111,8 +109,7 @@ struct AnalogWorld {
 
 Outcome TypeAnalogMaximum(const std::string& text) {
     AnalogWorld analog;
-    zel::AnalogSettingsEditor editor(analog.world.document, analog.world.mask,
-                                     analog.world.catalogue.get(), *analog.sensor, "1");
+    zel::AnalogSettingsEditor editor(analog.world.Context(), *analog.sensor, "1");
     Outcome outcome{{}, analog.input->MaxRange, 0};
     outcome.Result = editor.Accept("0", text, "", false);
     outcome.After = analog.input->MaxRange;
@@ -145,7 +142,7 @@ Outcome TypeAnalogOutputMaximum(const std::string& text) {
     output->MaxRange = 20;
     TZelActuatorOutput& made = *actuator->Outputs->Add(std::move(output));
     TZelActuator& owner = *world.document.Actuators->Add(std::move(actuator));
-    zel::AnalogOutputEditor editor(world.document, world.mask, world.catalogue.get(), made, owner);
+    zel::AnalogOutputEditor editor(world.Context(), made, owner);
     Outcome outcome{{}, made.MaxRange, 0};
     outcome.Result = editor.Accept("4", text);
     outcome.After = made.MaxRange;
@@ -163,8 +160,7 @@ Outcome TypeNumberParameter(const std::string& text, Limits limits = Limits::Bot
     definition.HasMaxRange = limits == Limits::Both;
     definition.MaxRange = 1000;
     TZelParameter parameter("WAIT", "60");
-    zel::ParameterValueEditor editor(world.document, world.mask, world.catalogue.get(), parameter,
-                                     definitions.Child.get());
+    zel::ParameterValueEditor editor(world.Context(), parameter, definitions.Child.get());
     Outcome outcome{{}, zel::ReadLeadingReal(parameter.Value), 0};
     outcome.Result = editor.Accept(text);
     outcome.After = zel::ReadLeadingReal(parameter.Value);

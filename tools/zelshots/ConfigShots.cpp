@@ -195,8 +195,8 @@ const Register kGpsReceiverShipped(890, "sensor-gps-receiver-shipped", [](Contex
     if (!ConfigXml->Sensors || !ConfigXml->Sensors->First())
         throw std::runtime_error("no GPS receiver in the walk");
     auto& receiver = static_cast<TZelSensor&>(*ConfigXml->Sensors->First());
-    return c.Keep(std::make_unique<TSensorForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                CurrentDeviceType, ProgramXml, receiver, nullptr));
+    return c.Keep(std::make_unique<TSensorForm>(&c.Form, c.App.AllSeams(),
+                                                DialogContext(*ConfigXml), receiver, nullptr));
 });
 
 // The second analog output of a ZEL-93 III: the outputs the first leaves free, its own chosen.
@@ -214,9 +214,8 @@ const Register kSecondAnalogOutput(893, "analog-output-second-shipped", [](Conte
     }
     TZelActuator& analog = *ConfigXml->Actuators->First();
     auto& second = static_cast<TZelActuatorOutput&>(*analog.Outputs->First()->Next);
-    return c.Keep(std::make_unique<TAnalogOutputForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                      CurrentDeviceType, ProgramXml, "Value",
-                                                      second, analog));
+    return c.Keep(std::make_unique<TAnalogOutputForm>(
+        &c.Form, c.App.AllSeams(), DialogContext(*ConfigXml), "Value", second, analog));
 });
 
 // The pages of one settings group each, and the e-mail page, with the settings of a shipped

@@ -39,16 +39,16 @@ TZelXmlNode* ParameterOf(const char* id) {
 const Register kOptionValue(800, "parameter-value-option", [](Context& c) {
     TZelDeviceMask& mask = ConfiguredMask();
     auto& parameter = static_cast<TZelParameter&>(*ParameterOf("MODE"));
-    return c.Keep(std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(), *ConfigXml, &mask,
-                                                   ProgramXml, parameter,
+    return c.Keep(std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(),
+                                                   DialogContext(*ConfigXml), parameter,
                                                    mask.Parameters->Child.get()));
 });
 
 const Register kNumberValue(810, "parameter-value-number", [](Context& c) {
     TZelDeviceMask& mask = ConfiguredMask();
     auto& parameter = static_cast<TZelParameter&>(*ParameterOf("INTERVAL"));
-    return c.Keep(std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(), *ConfigXml, &mask,
-                                                   ProgramXml, parameter,
+    return c.Keep(std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(),
+                                                   DialogContext(*ConfigXml), parameter,
                                                    mask.Parameters->Child.get()));
 });
 
@@ -57,9 +57,9 @@ const Register kNumberValue(810, "parameter-value-number", [](Context& c) {
 const Register kTextValueRefusal(815, "parameter-value-text-refusal", [](Context& c) {
     TZelDeviceMask& mask = ConfiguredMask();
     auto& parameter = static_cast<TZelParameter&>(*ParameterOf("SYSNAME"));
-    auto form = std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(), *ConfigXml, &mask,
-                                                 ProgramXml, parameter,
-                                                 mask.Parameters->Child.get(), true);
+    auto form =
+        std::make_unique<TParameterForm>(&c.Form, c.App.AllSeams(), DialogContext(*ConfigXml),
+                                         parameter, mask.Parameters->Child.get(), true);
     auto* value = form->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
     if (value == nullptr) throw std::runtime_error("parameter-value dialog without its edit");
     value->end(false);
@@ -73,8 +73,8 @@ const Register kInputPicker(820, "internal-input", [](Context& c) {
     auto& calculation = *std::next(ConfigXml->Calculations->Items().begin());
     const TZelCalculationDriver* driver = mask.FindCalculationDriver(calculation.Driver);
     TZelInternalInput& input = *calculation.Inputs->First();
-    return c.Keep(std::make_unique<TInternalInputForm>(&c.Form, c.App.AllSeams(), *ConfigXml, &mask,
-                                                       ProgramXml, input,
+    return c.Keep(std::make_unique<TInternalInputForm>(&c.Form, c.App.AllSeams(),
+                                                       DialogContext(*ConfigXml), input,
                                                        driver->Inputs->Child.get(), &calculation));
 });
 
@@ -84,7 +84,7 @@ const Register kIdAttributes(830, "id-attributes", [](Context& c) {
     const TZelSensorDriver* driver = mask.FindSensorDriver(sensor.Driver);
     TZelInternalOutput& output = *sensor.Outputs->First();
     return c.Keep(std::make_unique<TIDAttributesForm>(&c.Form, c.App.AllSeams(), "A1 Level",
-                                                      *ConfigXml, &mask, ProgramXml,
+                                                      DialogContext(*ConfigXml),
                                                       driver->Outputs->Child.get(), output));
 });
 

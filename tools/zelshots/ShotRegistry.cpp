@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "model/Globals.h"
 #include "model/ZelConfigXml.h"
 #include "tests/uisupport/FixtureFolder.h"
 #include "tests/uisupport/Named.h"
@@ -20,6 +21,10 @@ void OpenFixture(Context& c, const char* file) {
     document->LoadFromFile(test::FixtureFolder::FixtureFile(file));
     c.Form.ReplaceDocument(std::move(document));
     c.Form.SelectConfiguredDeviceType();
+}
+
+EditContext DialogContext(TZelConfigXml& document) {
+    return {document, CurrentDeviceType, ProgramXml};
 }
 
 QWidget* ShowPage(Context& c, PageId page, std::string_view menuKey, const char* station) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "model/CheckContext.h"
 #include "tests/uisupport/AppFixture.h"
 #include "tests/uisupport/WindowPages.h"
 
@@ -57,6 +58,10 @@ QWidget* ShowPage(Context& c, PageId page, std::string_view menuKey, const char*
 
 // The fixture configuration `file` as the open document, its device type chosen.
 void OpenFixture(Context& c, const char* file);
+
+// What a dialog of the walk edits and checks against: `document`, the current device mask and
+// the catalogue, as the window hands them to its dialogs.
+EditContext DialogContext(TZelConfigXml& document);
 
 // The station of "config_full.xml", as its pages' captions show it.
 inline constexpr const char* kPumpStation = "Pump station North";

@@ -151,12 +151,12 @@ QWidget* ShowTag(Context& c, TZelConfigXml& document) {
     TZelInternalOutput& output = *sensor.Outputs->First();
     if constexpr (std::is_same_v<Form, TAlarmForm>)
         return c.Keep(std::make_unique<TAlarmForm>(
-            &c.Form, c.App.AllSeams(), document, CurrentDeviceType, ProgramXml, output.Name, true,
-            sensor, output, zel::AlarmConditions{LoggingAvailable, true}));
+            &c.Form, c.App.AllSeams(), DialogContext(document), output.Name, true, sensor, output,
+            zel::AlarmConditions{LoggingAvailable, true}));
     else
-        return c.Keep(std::make_unique<TIDSettingsForm>(&c.Form, c.App.AllSeams(), document,
-                                                        CurrentDeviceType, ProgramXml, output.Name,
-                                                        true, sensor, output, LoggingAvailable));
+        return c.Keep(std::make_unique<TIDSettingsForm>(&c.Form, c.App.AllSeams(),
+                                                        DialogContext(document), output.Name, true,
+                                                        sensor, output, LoggingAvailable));
 }
 
 const Register kAlarm1(885, "alarm-family1",

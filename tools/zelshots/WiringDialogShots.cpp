@@ -92,24 +92,22 @@ TZelActuator& AnalogActuator() {
 // A bus sensor: terminal, mode, baud rate and address, and its register parameter.
 const Register kSensorBus(840, "sensor-bus", [](Context& c) {
     UseConfiguredMask();
-    return c.Keep(std::make_unique<TSensorForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                CurrentDeviceType, ProgramXml, SensorOfWalk("2"),
-                                                nullptr));
+    return c.Keep(std::make_unique<TSensorForm>(
+        &c.Form, c.App.AllSeams(), DialogContext(*ConfigXml), SensorOfWalk("2"), nullptr));
 });
 
 // A counter: one terminal list and a single mode, no parameters.
 const Register kSensorCounter(845, "sensor-counter", [](Context& c) {
     UseConfiguredMask();
-    return c.Keep(std::make_unique<TSensorForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                CurrentDeviceType, ProgramXml, SensorOfWalk("3"),
-                                                nullptr));
+    return c.Keep(std::make_unique<TSensorForm>(
+        &c.Form, c.App.AllSeams(), DialogContext(*ConfigXml), SensorOfWalk("3"), nullptr));
 });
 
 const Register kAnalogSettings(850, "analog-settings", [](Context& c) {
     UseConfiguredMask();
     TZelSensor& sensor = AnalogPair();
-    return c.Keep(std::make_unique<TAnalogSettingsForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                        CurrentDeviceType, ProgramXml, "Level 1",
+    return c.Keep(std::make_unique<TAnalogSettingsForm>(&c.Form, c.App.AllSeams(),
+                                                        DialogContext(*ConfigXml), "Level 1",
                                                         sensor, *sensor.Outputs->First()));
 });
 
@@ -122,8 +120,8 @@ const Register kAnalogRange(855, "analog-range", [](Context& c) {
 const Register kAnalogOutput(860, "analog-output", [](Context& c) {
     UseConfiguredMask();
     TZelActuator& actuator = AnalogActuator();
-    return c.Keep(std::make_unique<TAnalogOutputForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                      CurrentDeviceType, ProgramXml, "Q1",
+    return c.Keep(std::make_unique<TAnalogOutputForm>(&c.Form, c.App.AllSeams(),
+                                                      DialogContext(*ConfigXml), "Q1",
                                                       *actuator.Outputs->First(), actuator));
 });
 
@@ -131,24 +129,24 @@ const Register kAnalogOutput(860, "analog-output", [](Context& c) {
 const Register kCalculation(870, "calculation", [](Context& c) {
     UseConfiguredMask();
     TZelCalculation& calculation = *std::next(ConfigXml->Calculations->Items().begin());
-    return c.Keep(std::make_unique<TCalculationForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                     CurrentDeviceType, ProgramXml, calculation));
+    return c.Keep(std::make_unique<TCalculationForm>(&c.Form, c.App.AllSeams(),
+                                                     DialogContext(*ConfigXml), calculation));
 });
 
 // The "Average" calculation: its output ticked, fed by the analog sensor's level.
 const Register kAveraging(875, "averaging-calculation", [](Context& c) {
     UseConfiguredMask();
     TZelCalculation& average = *ConfigXml->Calculations->First();
-    return c.Keep(std::make_unique<TCalculationMiddleForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                           CurrentDeviceType, ProgramXml, average));
+    return c.Keep(std::make_unique<TCalculationMiddleForm>(&c.Form, c.App.AllSeams(),
+                                                           DialogContext(*ConfigXml), average));
 });
 
 // The relay data output: rates, its output terminal and code, and its one fixed input.
 const Register kDataOutput(880, "data-output", [](Context& c) {
     UseConfiguredMask();
     TZelActuator& relay = *std::next(ConfigXml->Actuators->Items().begin());
-    return c.Keep(std::make_unique<TActuatorForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                  CurrentDeviceType, ProgramXml, relay));
+    return c.Keep(std::make_unique<TActuatorForm>(&c.Form, c.App.AllSeams(),
+                                                  DialogContext(*ConfigXml), relay));
 });
 
 // The data output of the entry above with its code emptied: the code field stays, ready to be
@@ -159,8 +157,8 @@ const Register kDataOutputNoCode(881, "data-output-emptied-code", [](Context& c)
     TZelActuatorOutput& output = *relay.Outputs->First();
     c.After = [&output, code = output.Name] { output.Name = code; };
     output.Name.clear();
-    return c.Keep(std::make_unique<TActuatorForm>(&c.Form, c.App.AllSeams(), *ConfigXml,
-                                                  CurrentDeviceType, ProgramXml, relay));
+    return c.Keep(std::make_unique<TActuatorForm>(&c.Form, c.App.AllSeams(),
+                                                  DialogContext(*ConfigXml), relay));
 });
 
 }  // namespace
