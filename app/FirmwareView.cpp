@@ -8,6 +8,7 @@
 #include "app/pages/StationPage.h"
 #include "model/ZelConfigXml.h"
 #include "platform/MessageText.h"
+#include "ui/MessageBoxes.h"
 #include "ui/QtText.h"
 
 namespace zel {
@@ -41,6 +42,22 @@ bool FirmwareView::SelectDeviceType() {
     return window_.PageAt<StationPage>(PageId::stationPage).SelectedDeviceType().has_value();
 }
 
+namespace {
+
+MessageBoxes::Kind BoxKindOf(FirmwareMessageKind kind) {
+    switch (kind) {
+        case FirmwareMessageKind::Information:
+            break;
+        case FirmwareMessageKind::Warning:
+            return MessageBoxes::Kind::Warning;
+        case FirmwareMessageKind::Error:
+            return MessageBoxes::Kind::Error;
+    }
+    return MessageBoxes::Kind::Information;
+}
+
+}  // namespace
+
 void FirmwareBranch(DevicePageFrame& frame, const OperationToken& operation) {
     WindowServices& window = frame.Window();
     if (!frame.Slot()) return;
@@ -57,9 +74,8 @@ void FirmwareBranch(DevicePageFrame& frame, const OperationToken& operation) {
     // Unlike the other operations, a Cancel is not reported by the cancel's text alone: the
     // outcome's text says what the device holds now (its firmware, its configuration, the
     // safety copy), which the user needs to know whatever ended the upgrade. The sequence
-    // judged whether that is an error.
-    const auto kind =
-        outcome.ShownAsError ? MessageBoxes::Kind::Error : MessageBoxes::Kind::Information;
+    // judged how it is shown.
+    const MessageBoxes::Kind kind = BoxKindOf(outcome.Kind);
     if (outcome.GoToConfiguration) {
         // The document holds the configuration to check and write back.
         window.ShowMessage(outcome.Message, kind);

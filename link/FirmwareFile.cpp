@@ -106,6 +106,8 @@ std::string StateText(FirmwareDeviceState state) {
             return Text("FIRMWARE_STATE_UNKNOWN");
         case FirmwareDeviceState::Untouched:
             return Text("FIRMWARE_STATE_UNTOUCHED");
+        case FirmwareDeviceState::WaitEnded:
+            return Text("FIRMWARE_STATE_WAIT_ENDED");
     }
     return {};
 }

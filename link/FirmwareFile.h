@@ -52,6 +52,10 @@ enum class FirmwareDeviceState {
     BootLoader,   // it took the upgrade (or erased its firmware) and waits for another attempt
     Unknown,      // it took the whole file but did not confirm what it runs now
     Untouched,    // nothing that changes the device was sent to it (a cancel before the upgrade)
+    // Nothing of the file was sent, so its firmware and configuration are as they were; but it
+    // may have taken the upgrade (its acknowledgement late or lost) and waited for the file, and
+    // the pair of CAN that ends a Ymodem receive was sent to stop that wait.
+    WaitEnded,
 };
 struct FirmwareFailure {
     FirmwareFailureKind Kind = FirmwareFailureKind::Transfer;

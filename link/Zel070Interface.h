@@ -83,7 +83,9 @@ public:
     // Sets the clock (best effort), then UPGRADE FIRMWARE and `firmware` by Ymodem under the
     // file's name, until the device confirms it. A failure's text says what failed and the
     // state it leaves the device in (zel::FirmwareFailureText); so does a cancel, after which
-    // nothing more is sent but the pair that ends a running transfer.
+    // nothing more is sent but the pair that ends a running transfer. UPGRADE FIRMWARE never
+    // acknowledged (cancelled, or unanswered at its last try) ends with that pair too: the
+    // device may have taken it.
     std::string SendFirmware(const std::string& fileName, std::span<const std::uint8_t> firmware);
     // The first `imageSize` bytes of DataBuffer (at most 16384) as the new configuration;
     // without the private temporary folder its text, and nothing sent.

@@ -262,17 +262,21 @@ std::string TZel070Interface::SendFirmware(const std::string& fileName,
             if (CommandRetries < kMaxTries) SendCommand(code070::UpgradeFirmware);
         }
     }
-    FirmwareFailure failure{FirmwareFailureKind::Transfer, FirmwareDeviceState::OldFirmware,
-                            fileName, {}};
-    if (CancelRaised()) failure.Kind = FirmwareFailureKind::Cancelled;
-    if (sent) {
-        failure.State = FirmwareDeviceState::Unknown;
-    } else if (taken) {
-        failure.State = FirmwareDeviceState::BootLoader;
-    } else if (refused && failure.Kind != FirmwareFailureKind::Cancelled) {
-        failure.Kind = FirmwareFailureKind::Refused;
+    const FirmwareFailureKind kind =
+        CancelRaised() ? FirmwareFailureKind::Cancelled : FirmwareFailureKind::Transfer;
+    if (!taken) {
+        // A device that refused the command at its last try waits for nothing. Otherwise it may
+        // have taken UPGRADE FIRMWARE (its ACK late or lost) and wait for the file.
+        if (refused && kind != FirmwareFailureKind::Cancelled) {
+            return FirmwareFailed(
+                {FirmwareFailureKind::Refused, FirmwareDeviceState::OldFirmware, fileName, {}});
+        }
+        return FirmwareWaitEnded(kind, fileName);
     }
-    return FirmwareFailed(failure);
+    return FirmwareFailed({kind,
+                           sent ? FirmwareDeviceState::Unknown : FirmwareDeviceState::BootLoader,
+                           fileName,
+                           {}});
 }
 
 std::string TZel070Interface::UpgradeFirmware(const std::string& fileName, bool /*flag*/) {

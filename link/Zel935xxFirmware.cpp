@@ -212,7 +212,13 @@ std::string TZel935XXInterface::UpgradeFirmware(const std::string& fileName, boo
                  fileName,
                  {}});
         };
-        if (!YmodemSendBytes(fileName, file)) return failed(FirmwareDeviceState::OldFirmware);
+        if (!YmodemSendBytes(fileName, file)) {
+            // Cancelled before the first byte of the file: the application took the upgrade and
+            // waited for the file, and the sender's pair of CAN ended that wait.
+            if (CancelRaised() && BytesTransferred == 0)
+                return failed(FirmwareDeviceState::WaitEnded);
+            return failed(FirmwareDeviceState::OldFirmware);
+        }
         // Two receives for the DONE, however many sends UPGRADE FIRMWARE took.
         CommandRetries = 1;
         for (;;) {
@@ -223,8 +229,9 @@ std::string TZel935XXInterface::UpgradeFirmware(const std::string& fileName, boo
         return GotoBootLoader() ? std::string() : failed(FirmwareDeviceState::Unknown);
     }
     // Cancelled while UPGRADE FIRMWARE waited for its answer: the application, which installs
-    // nothing before GOTO BOOT LOADER, runs on.
-    if (CancelRaised()) return cancelled(FirmwareDeviceState::OldFirmware);
+    // nothing before GOTO BOOT LOADER, runs on, but it may have taken the command and wait for
+    // the file.
+    if (CancelRaised()) return FirmwareWaitEnded(FirmwareFailureKind::Cancelled, fileName);
     return UpgradeThroughBootLoader(fileName, file, ymodem);
 }
 

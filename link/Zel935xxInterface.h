@@ -46,7 +46,8 @@ public:
     // Empty, or the text of zel::FirmwareFailureText: what failed (the file, the transfer or
     // the reopen of the serial port, the device's refusal, the user's cancel) and the state
     // the device is left in. After a cancel only ESCAPE and RUN PROGRAM still go out, to bring
-    // a device out of its boot loader.
+    // a device out of its boot loader, and the pair of CAN that ends the wait for the file of
+    // an application that may have taken UPGRADE FIRMWARE.
     std::string UpgradeFirmware(const std::string& fileName, bool ymodem) override;
     std::string OpenInternalCom(int port, int setting1, int setting2) override;
     // Ends an open pass-through (ClosePassThrough). A redirect sent and not confirmed counts

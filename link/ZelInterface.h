@@ -193,6 +193,12 @@ public:
     // The text of a failed upgrade (zel::FirmwareFailureText); the state it leaves the device
     // in is kept for FirmwareStateLeft.
     std::string FirmwareFailed(const zel::FirmwareFailure& failure);
+    // The end of an upgrade whose UPGRADE FIRMWARE went out unconfirmed (cancelled or left
+    // unanswered) before any byte of the file: the device may have taken the command and wait
+    // for the file, so the pair of CAN that ends a Ymodem receive goes out (input purged, after
+    // a cancel too). The text of FirmwareFailed with `kind` and FirmwareDeviceState::WaitEnded,
+    // or, when the pair could not be written, the old firmware's state.
+    std::string FirmwareWaitEnded(zel::FirmwareFailureKind kind, const std::string& fileName);
     // Where the failure of the upgrade begun last left the device; none when it has not
     // failed through FirmwareFailed.
     std::optional<zel::FirmwareDeviceState> FirmwareStateLeft() const { return firmwareState_; }

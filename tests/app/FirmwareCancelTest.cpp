@@ -1,12 +1,13 @@
 // The wait page's Cancel during a firmware upgrade, in the window against the family 1 and
-// family 4 simulators over a pseudo-terminal. The device stops answering at one step; the user
-// cancels while the program waits there, during the transfer only once a progress step has
-// looked at the link since: until the first firmware byte moves, Cancel stays usable and the
-// page shows no transfer. Before anything that changes the device was sent, the upgrade ends
-// at once, nothing more reaches the device and the box says it keeps its firmware; later, only
-// what brings the device back to its normal state goes out, and the box says where the device
-// is left. A device that keeps its firmware and its configuration is told of in an
-// information box, any other in an error box.
+// family 4 simulators over a pseudo-terminal. The device stops answering at one step (or takes
+// UPGRADE FIRMWARE late); the user cancels while the program waits there, during the transfer
+// only once a progress step has looked at the link since: until the first firmware byte moves,
+// Cancel stays usable and the page shows no transfer. Before anything that changes the device
+// was sent, the upgrade ends at once, nothing more reaches the device and the box says it keeps
+// its firmware; later, only what brings the device back to its normal state goes out, and the
+// box says where the device is left. A device that keeps its firmware and its configuration is
+// told of in an information box, one that may have waited for the file in a warning, any other
+// in an error box.
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -150,6 +152,23 @@ class FirmwareCancelTest : public zel::test::StartedWindowTest {
         QVERIFY(!ConfigXml->DeviceInterface);
     }
 
+    // The device type a link of its own reads from the device over the cable, or why it
+    // could not.
+    std::string ReadDeviceType(const std::string& type, int major, int minor) {
+        TZelConfigXml reader;
+        if (!reader.SetDeviceType(type, major, minor)) return "no device type " + type;
+        std::atomic<bool> cancel{false};
+        if (!reader.Connect(TZelInterface::kLinkSerial, runner->SlaveName(), 115200, "", &cancel))
+            return "connect: " + reader.LastError;
+        std::string read;
+        int readMajor = 0;
+        int readMinor = 0;
+        const std::string failure =
+            reader.DeviceInterface->GetDeviceType(read, readMajor, readMinor);
+        reader.CloseInterface();
+        return failure.empty() ? read : "read: " + failure;
+    }
+
     // The frames the family 1 device received from `from` on.
     std::vector<std::uint32_t> Received1Since(std::size_t from) {
         const auto& all = device1->Received();
@@ -193,15 +212,6 @@ private slots:
              PageId::settingsPage, true},
             {"CLEAR CODE LOADER SECURITY", Sim::Zel93III(1, 4), "ZEL93III", 117, true, untouched,
              Kind::Information, PageId::settingsPage, true},
-            {"UPGRADE FIRMWARE",
-             Sim::Zel93III(1, 4),
-             "ZEL93III",
-             128,
-             true,
-             {"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_OLD_FIRMWARE"},
-             Kind::Information,
-             PageId::settingsPage,
-             true},
             // The device may have lost its configuration.
             {"DELETE CONFIG",
              Sim::Zel93II(1, 4),
@@ -252,9 +262,6 @@ private slots:
         const Row rows[] = {
             {"DOWNLOAD CONFIG", 162, {"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_UNTOUCHED"}},
             {"SET DATE TIME", 164, {"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_OLD_FIRMWARE"}},
-            {"UPGRADE FIRMWARE",
-             165,
-             {"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_OLD_FIRMWARE"}},
         };
         for (const Row& row : rows) {
             qInfo("%s", row.step);
@@ -269,14 +276,13 @@ private slots:
             QCOMPARE(device4->Count(row.code), 1);
             // No clock set after a Cancel before it, and no upgrade asked for after one.
             QCOMPARE(device4->Count(164), row.code >= 164 ? 1 : 0);
-            QCOMPARE(device4->Count(165), row.code == 165 ? 1 : 0);
+            QCOMPARE(device4->Count(165), 0);
             QCOMPARE(device4->FirmwareUpgrades(), 0);
         }
     }
 
     // Once the device was told to change, the Cancel sends only what brings it back: ESCAPE
-    // and RUN PROGRAM to a family 1 boot loader that stopped answering ERASE, the pair that
-    // ends the transfer to a family 4 device that has not asked for the file yet.
+    // and RUN PROGRAM to a family 1 boot loader that stopped answering ERASE.
     void aCancelAfterTheTransferBeganSendsOnlyWhatBringsTheDeviceBack() {
         folder.Write("fw.hex", ":0400000001020304F2\n:00000001FF\n");
         StartFamily1(zel::sim::Family1Sim::Zel93II(1, 4), "ZEL93II");
@@ -298,25 +304,119 @@ private slots:
                                                                "3"));
         QCOMPARE(Received1Since(before).back(), std::uint32_t{136});
         QCOMPARE(device1->BootLoader().FirmwareInstalls(), 0);
+    }
 
-        const std::string firmware = BinaryFile("fw070.bin", 3000);
-        StartFamily4();
-        // The device takes its time before it asks for the file.
-        device4->GetPauses().transferStart = std::chrono::milliseconds(3000);
-        stopped = [&] {
-            const TZelInterface* link = ConfigXml ? ConfigXml->DeviceInterface.get() : nullptr;
-            return link != nullptr && link->GetTotalBytes() == 3000 &&
-                   runner->Locked([&] { return device4->Count(165) > 0; });
+    // The Cancel while UPGRADE FIRMWARE's answer is awaited, by a device that stopped there or
+    // that takes the command late (it enters its receive, and its ACK comes after the Cancel),
+    // and once the device acknowledged, while the sender waits for the first 'C'. Nothing of
+    // the file was sent, so only the pair of CAN that ends a receive goes out: a device in its
+    // receive ends it, one that never began takes the pair without an error, and either then
+    // answers a read. A warning says that the device may have waited for the file; a family 4
+    // device that acknowledged waits in its boot loader, which an error box says.
+    void aCancelWhileTheDeviceMayWaitForTheFileEndsThatWait() {
+        const std::string bin = BinaryFile("FW.BIN", 4096);
+        const std::string firmware070 = BinaryFile("fw070.bin", 3000);
+        enum class At {
+            Silent,  // UPGRADE FIRMWARE is never answered
+            Late,    // the device takes it and freezes before it acknowledges
+            FirstC,  // acknowledged; the receiver asks for the file late
         };
-        Upgrade(4, firmware, false,
-                Lines({"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_BOOT_LOADER"}, {}),
-                Kind::Error, true);
-        runner->Stop();
-        for (const std::string& error : device4->Errors()) QFAIL(error.c_str());
-        QCOMPARE(device4->Received().back(), std::uint32_t{165});
-        // The program's pair of CAN ended the device's transfer.
-        QVERIFY(!device4->TransferRunning());
-        QCOMPARE(device4->FirmwareUpgrades(), 0);
+        struct Row {
+            const char* step;
+            int family;
+            At at;
+            std::vector<std::string> box;
+            Kind kind;
+        };
+        const std::vector<std::string> waitEnded{"FIRMWARE_UPGRADE_CANCELLED",
+                                                 "FIRMWARE_STATE_WAIT_ENDED"};
+        const Row rows[] = {
+            {"family 1, UPGRADE FIRMWARE unanswered", 1, At::Silent, waitEnded, Kind::Warning},
+            {"family 1, UPGRADE FIRMWARE taken late", 1, At::Late, waitEnded, Kind::Warning},
+            {"family 1, the first 'C' awaited", 1, At::FirstC, waitEnded, Kind::Warning},
+            {"family 4, UPGRADE FIRMWARE unanswered", 4, At::Silent, waitEnded, Kind::Warning},
+            {"family 4, UPGRADE FIRMWARE taken late", 4, At::Late, waitEnded, Kind::Warning},
+            {"family 4, the first 'C' awaited",
+             4,
+             At::FirstC,
+             {"FIRMWARE_UPGRADE_CANCELLED", "FIRMWARE_STATE_BOOT_LOADER"},
+             Kind::Error},
+        };
+        for (const Row& row : rows) {
+            qInfo("%s", row.step);
+            const bool one = row.family == 1;
+            const std::uint32_t code = one ? 128 : 165;
+            const std::string& firmware = one ? bin : firmware070;
+            const int size = one ? 4096 : 3000;
+            if (one) {
+                StartFamily1(zel::sim::Family1Sim::Zel93III(1, 4), "ZEL93III");
+            } else {
+                StartFamily4();
+            }
+            // What the row asks of the device, under the runner's lock.
+            const auto heard = [this, one, code] {
+                return one ? device1->Count(code) : device4->Count(code);
+            };
+            const auto receiving = [this, one] {
+                return one ? device1->BootLoader().GetState() ==
+                                 zel::sim::Family1BootLoader::State::AppReceiving
+                           : device4->TransferRunning();
+            };
+            const auto strayCancels = [this, one] {
+                return one ? device1->BootLoader().StrayCancels() : device4->StrayCancels();
+            };
+            switch (row.at) {
+                case At::Silent:
+                    (one ? device1->GetFaults().silentCodes
+                         : device4->GetFaults().silentCodes)[code] = 1;
+                    stopped = [&] { return runner->Locked([&] { return heard() > 0; }); };
+                    break;
+                case At::Late:
+                    runner->FreezeOnceHeard([heard] { return heard() > 0; });
+                    stopped = [&] { return runner->Frozen(); };
+                    break;
+                case At::FirstC:
+                    (one ? device1->BootLoader().GetPauses().transferStart
+                         : device4->GetPauses().transferStart) = std::chrono::milliseconds(3000);
+                    stopped = [&] {
+                        const TZelInterface* link =
+                            ConfigXml ? ConfigXml->DeviceInterface.get() : nullptr;
+                        return link != nullptr && link->GetTotalBytes() == size &&
+                               runner->Locked([&] { return heard() > 0; });
+                    };
+                    break;
+            }
+            Upgrade(row.family, firmware, one, Lines(row.box, {}), row.kind, true);
+            QCOMPARE(form->CurrentPageId(), PageId::settingsPage);
+            if (row.at == At::Late) {
+                // The device began its receive; nothing but the pair went out after it took
+                // the command.
+                QVERIFY(runner->Locked(receiving));
+                QTRY_COMPARE(runner->HeldBytes(), std::size_t{2});
+                runner->Thaw();
+            }
+            // The pair ended the receive the device began, and was taken without an error by
+            // a device that began none.
+            QTRY_COMPARE(runner->Locked(strayCancels), row.at == At::Silent ? 2 : 0);
+            QTRY_VERIFY(runner->Locked([&] { return !receiving(); }));
+            QCOMPARE(runner->Locked(heard), 1);
+            const auto lastFrame = [this, one] {
+                return one ? device1->Received().back() : device4->Received().back();
+            };
+            QCOMPARE(runner->Locked(lastFrame), code);
+            // Its answers to the command it took go out before the next read; the receiver
+            // still asking for the file late would cut into it.
+            if (row.at != At::FirstC) {
+                QTest::qWait(50);
+                const std::string type = one ? "ZEL93III" : "ZEL70";
+                QCOMPARE(ReadDeviceType(type, one ? 1 : 2, one ? 4 : 0), type);
+            }
+            runner->Stop();
+            for (const std::string& error : one ? device1->Errors() : device4->Errors())
+                QFAIL(error.c_str());
+            QCOMPARE(one ? device1->BootLoader().FirmwareInstalls() : device4->FirmwareUpgrades(),
+                     0);
+        }
     }
 };
 

@@ -13,6 +13,7 @@ inline constexpr std::string_view kRefused = "FIRMWARE_FAILED_REFUSED";
 inline constexpr std::string_view kOldFirmware = "FIRMWARE_STATE_OLD_FIRMWARE";
 inline constexpr std::string_view kInBootLoader = "FIRMWARE_STATE_BOOT_LOADER";
 inline constexpr std::string_view kUnconfirmed = "FIRMWARE_STATE_UNKNOWN";
+inline constexpr std::string_view kWaitEnded = "FIRMWARE_STATE_WAIT_ENDED";
 
 inline std::string UpgradeFailed(std::string_view what, std::string_view state,
                                  std::string_view detail = {}) {

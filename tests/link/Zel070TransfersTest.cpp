@@ -346,7 +346,8 @@ TEST_F(Zel070Transfers, TheFirmwareSentIsTheFileAsItWasChecked) {
 }
 
 // One row: a device fault, the text the upgrade ends with, the UPGRADE FIRMWARE frames, and
-// whether the device kept the file.
+// whether the device kept the file. An upgrade that ends saying the device's wait for the file
+// was ended sent the pair of CAN that ends it, which the device takes without an error.
 struct FirmwareFailureCase {
     const char* name;
     std::function<void(sim::Family4Sim::Faults&)> fault;
@@ -368,6 +369,7 @@ TEST_P(Zel070FirmwareFailures, SayWhatFailedAndWhereTheDeviceIs) {
     EXPECT_EQ(link->UpgradeFirmware(folder.File("fw070.bin"), false), c.text);
     EXPECT_EQ(device.Count(165), c.upgradeFrames);
     EXPECT_EQ(device.FirmwareUpgrades(), c.kept ? 1 : 0);
+    EXPECT_EQ(device.StrayCancels(), c.text.ends_with(kWaitEnded) ? 2 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -376,9 +378,13 @@ INSTANTIATE_TEST_SUITE_P(
         FirmwareFailureCase{"upgrade refused",
                             [](auto& f) { f.nakFrames[165] = 100; },
                             UpgradeFailed(kRefused, kOldFirmware), 3},
+        // It may have taken the command all the same.
         FirmwareFailureCase{"device silent",
                             [](auto& f) { f.silentFrames = 100; },
-                            UpgradeFailed(kTransferFailed, kOldFirmware), 1},
+                            UpgradeFailed(kTransferFailed, kWaitEnded), 1},
+        FirmwareFailureCase{"upgrade unanswered",
+                            [](auto& f) { f.silentCodes[165] = 100; },
+                            UpgradeFailed(kTransferFailed, kWaitEnded), 3},
         FirmwareFailureCase{"every transfer broken off",
                             [](auto& f) { f.failTransfers = 100; },
                             UpgradeFailed(kTransferFailed, kInBootLoader), 2},

@@ -102,6 +102,10 @@ void Family1BootLoader::OnGotoBootLoader() {
 }
 
 bool Family1BootLoader::TakeStrayByte(std::uint8_t byte) {
+    if (byte == kCan) {
+        ++strayCancels_;
+        return true;
+    }
     if (byte != '3') return false;
     ++strayRuns_;
     return true;

@@ -107,7 +107,9 @@ public:
     // Takes bytes while Active(): how many it took (it stops where the application runs again).
     std::size_t OnBytes(std::span<const std::uint8_t> bytes);
     // A byte outside a frame while the application runs: true when it is a RUN PROGRAM that a
-    // failed upgrade sends whatever the device runs (counted, not an error).
+    // failed upgrade sends whatever the device runs, or a CAN of the pair that ends a file
+    // transfer the application never began (the program stopped waiting for its answer to
+    // UPGRADE FIRMWARE). Counted, not an error.
     bool TakeStrayByte(std::uint8_t byte);
 
     // What happened.
@@ -126,6 +128,7 @@ public:
     int BootLoaderStarts() const { return loaderStarts_; }
     int ProgramStarts() const { return programStarts_; }
     int StrayRunPrograms() const { return strayRuns_; }
+    int StrayCancels() const { return strayCancels_; }
 
 private:
     void Say(std::string_view text, Millis delay) const;
@@ -173,6 +176,7 @@ private:
     int loaderStarts_ = 0;
     int programStarts_ = 0;
     int strayRuns_ = 0;
+    int strayCancels_ = 0;
 };
 
 }  // namespace zel::sim

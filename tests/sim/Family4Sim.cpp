@@ -98,6 +98,13 @@ void Family4Sim::FrameByte(std::uint8_t byte) {
     switch (state_) {
         case ParseState::Idle:
             if (byte == kCloseDirect) return HandleFrame(kCloseDirect, {});
+            if (byte == kCan) {
+                // The pair that ends a Ymodem receive, for a transfer the device never began
+                // (the program stopped waiting for an acknowledgement it did not get): nothing
+                // to end.
+                ++strayCancels_;
+                return;
+            }
             if (byte != kSoh) {
                 // One error per broken frame: the rest up to the next SOH is skipped.
                 if (!resync_) FrameError(Describe("byte outside a frame:", byte));

@@ -140,6 +140,8 @@ public:
     int TransfersFailed() const { return transfersFailed_; }
     int ConfigUploads() const { return configUploads_; }
     int FirmwareUpgrades() const { return firmwareUpgrades_; }
+    // CAN bytes taken outside a frame and a transfer.
+    int StrayCancels() const { return strayCancels_; }
     bool Disconnected() const { return dropped_; }
 
 private:
@@ -212,6 +214,7 @@ private:
     int transfersFailed_ = 0;
     int configUploads_ = 0;
     int firmwareUpgrades_ = 0;
+    int strayCancels_ = 0;
     bool dropped_ = false;
 };
 

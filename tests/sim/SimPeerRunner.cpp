@@ -122,6 +122,10 @@ void SimPeerRunner::Run() {
                 // this read.
                 HandOverHeld();
                 peer_.OnBytes(std::span(buffer, count));
+                if (freezeWhen_ && freezeWhen_()) {
+                    freezeWhen_ = nullptr;
+                    frozen_ = true;
+                }
             }
         }
     }

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/sim/DelayedOutput.h"
@@ -37,6 +39,13 @@ public:
     // device goes on.
     void Freeze() { frozen_ = true; }
     void Thaw() { frozen_ = false; }
+    // The device freezes right after it took the bytes that make `heard` true (asked under the
+    // lock after each hand-over): what it said in reply goes out only once it thaws.
+    void FreezeOnceHeard(std::function<bool()> heard) {
+        std::lock_guard lock(mutex_);
+        freezeWhen_ = std::move(heard);
+    }
+    bool Frozen() const { return frozen_; }
     // Bytes the program wrote since the device froze, not yet handed to the peer.
     std::size_t HeldBytes() {
         std::lock_guard lock(mutex_);
@@ -69,6 +78,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> frozen_{false};
     std::vector<std::uint8_t> held_;  // what came while frozen
+    std::function<bool()> freezeWhen_;
     std::thread thread_;
 };
 

@@ -21,14 +21,16 @@ FirmwareOutcome Ended(std::string message, bool succeeded = false, bool goToConf
     outcome.Succeeded = succeeded;
     outcome.Message = std::move(message);
     outcome.GoToConfiguration = goToConfiguration;
-    outcome.ShownAsError = !succeeded;
+    outcome.Kind = succeeded ? FirmwareMessageKind::Information : FirmwareMessageKind::Error;
     return outcome;
 }
 
-// The user's Cancel, after which the device keeps its firmware and its configuration.
-FirmwareOutcome CancelledKeepingAll(std::string message) {
+// The user's Cancel, after which the device keeps its firmware and its configuration (its
+// state not known with a Warning).
+FirmwareOutcome CancelledKeepingAll(std::string message,
+                                    FirmwareMessageKind kind = FirmwareMessageKind::Information) {
     FirmwareOutcome outcome = Ended(std::move(message));
-    outcome.ShownAsError = false;
+    outcome.Kind = kind;
     return outcome;
 }
 
@@ -87,6 +89,9 @@ FirmwareOutcome FirmwareRun::Transfer(const std::string& file) {
     if (upgrade.Ok) return Ended(Text(kUpgradeOkKey), true);
     if (device_.UserCancelled() && KeepsItsFirmware(upgrade.State))
         return CancelledKeepingAll(FailureText(upgrade.Text));
+    // Only the device's state is in doubt: it may have waited for the file.
+    if (device_.UserCancelled() && upgrade.State == FirmwareDeviceState::WaitEnded)
+        return CancelledKeepingAll(FailureText(upgrade.Text), FirmwareMessageKind::Warning);
     return Ended(FailureText(upgrade.Text));
 }
 

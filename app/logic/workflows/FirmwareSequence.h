@@ -84,6 +84,16 @@ public:
     virtual bool SelectDeviceType() = 0;
 };
 
+// How the outcome's message is shown.
+enum class FirmwareMessageKind {
+    Information,  // a success, or a Cancel after which the device keeps its firmware and
+                  // configuration (nothing sent that changes it, or its old firmware running)
+    Warning,      // a Cancel that leaves firmware and configuration unchanged but the device's
+                  // state not known: it may have waited for the file and was told to stop
+    Error,        // a failure, or a Cancel that left the device in its boot loader, in a state
+                  // not known, or possibly without its configuration
+};
+
 struct FirmwareOutcome {
     // False: stopped before the wait page (a question or a dialog cancelled, a file refused
     // for its name or its content); the page stays.
@@ -93,16 +103,12 @@ struct FirmwareOutcome {
     // The configuration page comes next: the document holds a configuration to check and
     // write (the user reads the message there).
     bool GoToConfiguration = false;
-    // The message is shown as an error: a failure, or a Cancel that left the device in its
-    // boot loader, in a state not known, or possibly without its configuration. A success is
-    // not one, nor is a Cancel after which the device keeps its firmware and its configuration
-    // (nothing sent that changes it, or its old firmware still running).
-    bool ShownAsError = false;
+    FirmwareMessageKind Kind = FirmwareMessageKind::Information;
 };
 
 // A Cancel before anything that changes the device was sent ends the upgrade at once with
 // FirmwareCancelledText(), no further question asked; a Cancel later ends it with the text of
-// the step it stopped, which says where the device is left (and whether that is an error).
+// the step it stopped, which says where the device is left (and how sure that is).
 FirmwareOutcome RunFirmwareUpgrade(int family, FirmwareDevice& device, FirmwareListener& listener);
 
 // What an upgrade cancelled before anything that changes the device was sent ends with.

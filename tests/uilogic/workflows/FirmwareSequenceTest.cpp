@@ -332,10 +332,12 @@ TEST_P(FirmwareSequence, StepsAndOutcome) {
 INSTANTIATE_TEST_SUITE_P(Table, FirmwareSequence, ::testing::ValuesIn(kCases),
                          zel::test::PrintedName());
 
-// The box of the outcome is an error's unless the upgrade succeeded or the user cancelled it
-// and the device keeps its firmware and its configuration.
-TEST(FirmwareSequenceBox, IsAnErrorUnlessTheDeviceKeepsItsFirmwareAndConfiguration) {
+// The box of the outcome: information for a success and for a Cancel after which the device
+// keeps its firmware and its configuration; a warning for a Cancel after which it keeps both
+// but may have waited for the file; an error for every other end.
+TEST(FirmwareSequenceBox, SaysHowTheDeviceIsLeft) {
     using State = zel::FirmwareDeviceState;
+    using Box = zel::FirmwareMessageKind;
     const auto cancelledInUpgrade = [](const char* type, const char* file, State state) {
         return With([=](Script& s) {
             s.readType = type;
@@ -349,51 +351,62 @@ TEST(FirmwareSequenceBox, IsAnErrorUnlessTheDeviceKeepsItsFirmwareAndConfigurati
         const char* name;
         int family;
         Script script;
-        bool error;
+        Box box;
     } cases[] = {
         {"a success", 1, With([](Script& s) {
              s.readType = "ZEL93III";
              s.firmware = "fw.bin";
          }),
-         false},
-        {"a failure", 4, With([](Script& s) { s.upgrades = false; }), true},
+         Box::Information},
+        {"a failure", 4, With([](Script& s) { s.upgrades = false; }), Box::Error},
         {"a failure leaving the old firmware", 1, With([](Script& s) {
              s.readType = "ZEL93III";
              s.firmware = "fw.bin";
              s.upgrades = false;
          }),
-         true},
+         Box::Error},
+        {"family 4 left unanswered, its wait for the file ended", 4, With([](Script& s) {
+             s.upgrades = false;
+             s.upgradeState = State::WaitEnded;
+         }),
+         Box::Error},
         {"cancelled while connecting", 1, With([](Script& s) { s.cancelledAt = "connect"; }),
-         false},
-        {"cancelled during the read", 1, With([](Script& s) { s.cancelledAt = "read"; }), false},
-        {"cancelled during the delete", 1, With([](Script& s) { s.cancelledAt = "delete"; }), true},
+         Box::Information},
+        {"cancelled during the read", 1, With([](Script& s) { s.cancelledAt = "read"; }),
+         Box::Information},
+        {"cancelled during the delete", 1, With([](Script& s) { s.cancelledAt = "delete"; }),
+         Box::Error},
         {"cancelled before anything changed", 1,
-         cancelledInUpgrade("ZEL93III", "fw.bin", State::Untouched), false},
+         cancelledInUpgrade("ZEL93III", "fw.bin", State::Untouched), Box::Information},
         {"cancelled with the old firmware running", 1,
-         cancelledInUpgrade("ZEL93III", "fw.bin", State::OldFirmware), false},
+         cancelledInUpgrade("ZEL93III", "fw.bin", State::OldFirmware), Box::Information},
+        {"cancelled while the device may wait for the file", 1,
+         cancelledInUpgrade("ZEL93III", "fw.bin", State::WaitEnded), Box::Warning},
         {"cancelled in the boot loader", 1,
-         cancelledInUpgrade("ZEL93III", "fw.bin", State::BootLoader), true},
+         cancelledInUpgrade("ZEL93III", "fw.bin", State::BootLoader), Box::Error},
         {"cancelled in a state not known", 1,
-         cancelledInUpgrade("ZEL93III", "fw.bin", State::Unknown), true},
+         cancelledInUpgrade("ZEL93III", "fw.bin", State::Unknown), Box::Error},
         {"family 4 cancelled with the old firmware running", 4,
-         cancelledInUpgrade("", "fw.bin", State::OldFirmware), false},
+         cancelledInUpgrade("", "fw.bin", State::OldFirmware), Box::Information},
+        {"family 4 cancelled while it may wait for the file", 4,
+         cancelledInUpgrade("", "fw.bin", State::WaitEnded), Box::Warning},
         {"family 4 cancelled once it waits for the firmware", 4,
-         cancelledInUpgrade("", "fw.bin", State::BootLoader), true},
+         cancelledInUpgrade("", "fw.bin", State::BootLoader), Box::Error},
         {"cancelled after the configuration was deleted", 1,
-         cancelledInUpgrade("ZEL93II", "fw.hex", State::OldFirmware), true},
+         cancelledInUpgrade("ZEL93II", "fw.hex", State::OldFirmware), Box::Error},
         {"cancelled without a configuration read", 1, With([](Script& s) {
              s.reads = false;
              s.upgrades = false;
              s.cancelledAt = "upgrade";
          }),
-         false},
+         Box::Information},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedSteps steps(c.script);
         const zel::FirmwareOutcome outcome = steps.Run(c.family);
         EXPECT_TRUE(outcome.Ran);
-        EXPECT_EQ(outcome.ShownAsError, c.error) << outcome.Message;
+        EXPECT_EQ(outcome.Kind, c.box) << outcome.Message;
     }
 }
 

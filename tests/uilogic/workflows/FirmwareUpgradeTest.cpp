@@ -156,10 +156,12 @@ TEST(FirmwareUpgrade, ACancelDuringTheTransferStopsItAndNothingCountsAsDone) {
 // The user's Cancel while the device is silent at a step of the transfer, the progress
 // counters still holding what the configuration read counted when the transfer begins. The
 // upgrade starts them from zero, so nothing shows as moving before the firmware does; the
-// outcome says where the device is left, and only a device that keeps its firmware is told
-// of without an error.
+// outcome says where the device is left: a device that keeps its firmware is told of without
+// an error, one that may have taken UPGRADE FIRMWARE and waited for the file (told to stop by
+// the pair of CAN, which the device takes without an error) with a warning.
 TEST(FirmwareUpgrade, ACancelAtAStepOfTheTransferSaysWhereTheDeviceIs) {
     using Loader = sim::Family1BootLoader;
+    using Box = FirmwareMessageKind;
     const std::string cancelled = "FIRMWARE_UPGRADE_CANCELLED\n";
     const std::string escape = "\x1b";
     const struct {
@@ -168,34 +170,36 @@ TEST(FirmwareUpgrade, ACancelAtAStepOfTheTransferSaysWhereTheDeviceIs) {
         std::function<bool(sim::Family1Sim&)> reached;
         std::string state;
         std::string commands;  // what the boot loader heard
-        bool error;
+        Box box;
     } rows[] = {
         {"BREAK", [](auto& d) { d.GetFaults().silentCodes[1] = 1; },
-         [](auto& d) { return d.Count(1) > 0; }, "FIRMWARE_STATE_UNTOUCHED", "", false},
+         [](auto& d) { return d.Count(1) > 0; }, "FIRMWARE_STATE_UNTOUCHED", "", Box::Information},
         {"CLEAR CODE LOADER SECURITY", [](auto& d) { d.GetFaults().silentCodes[117] = 1; },
-         [](auto& d) { return d.Count(117) > 0; }, "FIRMWARE_STATE_UNTOUCHED", "", false},
+         [](auto& d) { return d.Count(117) > 0; }, "FIRMWARE_STATE_UNTOUCHED", "",
+         Box::Information},
         {"UPGRADE FIRMWARE", [](auto& d) { d.GetFaults().silentCodes[128] = 1; },
-         [](auto& d) { return d.Count(128) > 0; }, "FIRMWARE_STATE_OLD_FIRMWARE", "", false},
+         [](auto& d) { return d.Count(128) > 0; }, "FIRMWARE_STATE_WAIT_ENDED", "", Box::Warning},
         {"GOTO BOOT LOADER",
          [](auto& d) {
              d.BootLoader().GetFaults().upgradeFirmware = Loader::Reply::Refused;
              d.GetFaults().silentCodes[136] = 1;
          },
-         [](auto& d) { return d.Count(136) > 0; }, "FIRMWARE_STATE_OLD_FIRMWARE", "", false},
+         [](auto& d) { return d.Count(136) > 0; }, "FIRMWARE_STATE_OLD_FIRMWARE", "",
+         Box::Information},
         {"ERASE",
          [](auto& d) {
              d.BootLoader().GetFaults().upgradeFirmware = Loader::Reply::Refused;
              d.BootLoader().GetFaults().erase = Loader::Reply::Silent;
          },
          [](auto& d) { return d.BootLoader().Commands() == "1"; }, "FIRMWARE_STATE_UNKNOWN",
-         "1" + escape + "3", true},
+         "1" + escape + "3", Box::Error},
         {"HEX FILE UPLOAD",
          [](auto& d) {
              d.BootLoader().GetFaults().upgradeFirmware = Loader::Reply::Refused;
              d.BootLoader().GetFaults().uploadStart = Loader::Reply::Silent;
          },
          [](auto& d) { return d.BootLoader().Commands() == "12"; }, "FIRMWARE_STATE_BOOT_LOADER",
-         "123", true},
+         "123", Box::Error},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.step);
@@ -224,8 +228,10 @@ TEST(FirmwareUpgrade, ACancelAtAStepOfTheTransferSaysWhereTheDeviceIs) {
         EXPECT_TRUE(outcome.Ran);
         EXPECT_FALSE(outcome.Succeeded);
         EXPECT_EQ(outcome.Message, cancelled + row.state);
-        EXPECT_EQ(outcome.ShownAsError, row.error);
+        EXPECT_EQ(outcome.Kind, row.box);
         EXPECT_EQ(bench.device.BootLoader().Commands(), row.commands);
+        // Only the pair that ends a Ymodem receive, after UPGRADE FIRMWARE.
+        EXPECT_EQ(bench.device.BootLoader().StrayCancels(), row.box == Box::Warning ? 2 : 0);
         EXPECT_EQ(bench.device.BootLoader().FirmwareInstalls(), 0);
         EXPECT_FALSE(bench.doc.DeviceInterface);
     }
