@@ -18,14 +18,20 @@ namespace {
 
 class DeviceTextValidator final : public QValidator {
 public:
-    DeviceTextValidator(int size, bool repeated, QLineEdit& edit, RefusalNoteLabel* note)
-        : QValidator(&edit), size_(size), repeated_(repeated), edit_(edit), note_(note) {}
+    DeviceTextValidator(int size, bool repeated, bool number, QLineEdit& edit,
+                        RefusalNoteLabel* note)
+        : QValidator(&edit),
+          size_(size),
+          repeated_(repeated),
+          number_(number),
+          edit_(edit),
+          note_(note) {}
 
     State validate(QString& input, int& /*position*/) const override {
         const std::string text = S(input);
         if (!FitsTextLimit(text, size_)) return Invalid;
         if (!repeated_) return Acceptable;
-        const std::string refusal = RepeatedTextRefusal(text);
+        const std::string refusal = RepeatedTextRefusal(text, number_);
         if (refusal.empty()) return Acceptable;
         // The keystroke is dropped; the user is told why, under the edit, in room kept for it,
         // until the edit takes a text it accepts.
@@ -40,20 +46,21 @@ public:
 private:
     int size_;
     bool repeated_;
+    bool number_;
     QLineEdit& edit_;
     QPointer<RefusalNoteLabel> note_;
 };
 
 }  // namespace
 
-void LimitToDeviceText(QLineEdit& edit, int size, bool repeated) {
+void LimitToDeviceText(QLineEdit& edit, int size, bool repeated, bool number) {
     // A note once placed stays, with its room kept only while the edit refuses.
     RefusalNoteLabel* note = repeated ? RefusalNoteLabel::Under(edit) : RefusalNoteLabel::Of(edit);
     // A reason shown under the old limit no longer holds.
     if (note != nullptr) note->Serve(edit, repeated);
     // The edit owns its validator; a limit set again replaces the one before.
     const QValidator* previous = edit.validator();
-    edit.setValidator(new DeviceTextValidator(size, repeated, edit, note));
+    edit.setValidator(new DeviceTextValidator(size, repeated, number, edit, note));
     if (previous != nullptr && previous->parent() == &edit) delete previous;
 }
 

@@ -22,7 +22,7 @@ TParameterForm::TParameterForm(QWidget* parent, const zel::Seams& seams, zel::Ch
     Body()->addWidget(ValueCB);
     Body()->addStretch(1);
 
-    if (textsRepeated) zel::LimitToDeviceText(*ValueEdit, 0, true);
+    if (textsRepeated) zel::LimitToDeviceText(*ValueEdit, 0, true, editor_.Number);
     ValueEdit->setText(zel::Q(editor_.ValueText));
     // A password is never shown; typing replaces it.
     if (editor_.Secret) ValueEdit->setEchoMode(QLineEdit::PasswordEchoOnEdit);

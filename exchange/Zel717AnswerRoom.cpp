@@ -1,18 +1,21 @@
 // How long a family 2 device's answer to a line is, where the link would take it as ended or
 // as an error answer, and how the write refuses a line whose answer the link could not take
-// whole: by the item, the field, and the control byte, '>' or "Error" it holds or the most
-// characters it may hold.
+// whole, or a value that cannot stand in its line: by the item, the field, and the control
+// byte, '"', ',', '>' or "Error" it holds or the most characters it may hold.
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exchange/ZelConfig717.h"
 #include "link/Zel717CommandLine.h"
 #include "link/Zel717Interface.h"
+#include "model/ZelActuatorDriver.h"
+#include "model/ZelDefinitionList.h"
 #include "model/ZelDeviceMask.h"
 #include "model/ZelDeviceParameter.h"
 #include "platform/CodePages.h"
@@ -53,16 +56,23 @@ std::size_t ValueCharacters(std::string_view field, std::size_t fieldBytes) {
 
 // How a refusal names a part of a line: a caption of the window's, or a parameter id as the
 // configuration holds it (`idPrefix`: that text followed by the line's first argument, "SYIN"
-// and "P" giving "SYINP"). All empty: a key or a letter, which is never too long.
+// and "P" giving "SYINP"; `driver`: a parameter of the data outputs of that actuator driver).
+// All empty: a key or a letter, which is never too long.
 struct AnswerPartName {
     std::string_view captionKey;
     std::string_view id;
     std::string_view idPrefix;
+    std::string_view driver;
 };
 
-constexpr AnswerPartName CaptionPart(std::string_view captionKey) { return {captionKey, {}, {}}; }
-constexpr AnswerPartName IdPart(std::string_view id) { return {{}, id, {}}; }
-constexpr AnswerPartName KeyedIdPart(std::string_view prefix) { return {{}, {}, prefix}; }
+constexpr AnswerPartName CaptionPart(std::string_view captionKey) {
+    return {captionKey, {}, {}, {}};
+}
+constexpr AnswerPartName IdPart(std::string_view id) { return {{}, id, {}, {}}; }
+constexpr AnswerPartName KeyedIdPart(std::string_view prefix) { return {{}, {}, prefix, {}}; }
+constexpr AnswerPartName DriverIdPart(std::string_view driver, std::string_view id) {
+    return {{}, id, {}, driver};
+}
 constexpr AnswerPartName kKeyPart{};
 
 // The item a line sets: a caption, a parameter group (its ids from the top level down, named
@@ -127,14 +137,14 @@ constexpr std::array kAnswerLineNames = {
     AnswerLineNames{"CHTR",
                     kChannel,
                     {kKeyPart, CaptionPart("OUTPUT_IDENTIFIER"), kKeyPart,
-                     IdPart("TRANSMISSION_TIME")}},
+                     DriverIdPart("E", "TRANSMISSION_TIME")}},
     AnswerLineNames{"OULO",
                     kChannel,
                     {kKeyPart, CaptionPart("TERMINAL_LBL"), CaptionPart("TERMINAL_LBL")}},
     AnswerLineNames{"OUTY", kChannel, {kKeyPart, CaptionPart("MODE")}},
     AnswerLineNames{"CHAV",
                     CaptionItem("TERMINALS_AVERAGE_CHANNELS", true),
-                    {kKeyPart, kKeyPart, CaptionPart("MODE"), IdPart("CHAV_TIME")}},
+                    {kKeyPart, kKeyPart, CaptionPart("MODE"), DriverIdPart("CHAV", "CHAV_TIME")}},
 };
 
 const AnswerLineNames* NamesOf(std::string_view command) {
@@ -160,6 +170,16 @@ const TZelDeviceParameter* GroupDefinition(const TZelDeviceMask* mask,
         if (definition == nullptr) return nullptr;
     }
     return definition;
+}
+
+// The mask's definition of parameter `id` of actuator driver `driver`; null when it has none.
+const TZelDeviceParameter* DriverParameter(const TZelDeviceMask* mask, std::string_view driver,
+                                           std::string_view id) {
+    const TZelActuatorDriver* definition =
+        mask != nullptr ? mask->FindActuatorDriver(driver) : nullptr;
+    return definition != nullptr
+               ? FindListItem<TZelDeviceParameters>(definition->Parameters.get(), id)
+               : nullptr;
 }
 
 // A parameter as the pages name it: its definition's name, else its id.
@@ -194,7 +214,9 @@ std::string Described(std::string_view command, const std::string& first, std::s
                 id = name.id;
             else if (!name.idPrefix.empty())
                 id = std::string(name.idPrefix) + first;
-            if (!id.empty())
+            if (!name.driver.empty())
+                part = ParameterName(DriverParameter(mask, name.driver, id), id);
+            else if (!id.empty())
                 part = ParameterName(group != nullptr ? group->FindMember(id) : nullptr, id);
         }
     }
@@ -218,8 +240,11 @@ std::vector<std::string_view> ArgumentFields(std::string_view arguments) {
 }
 
 std::string Stops(const std::string& what, std::string_view stop) {
-    const char* key =
-        IsControlByte717(stop) ? "VALUE_HOLDS_CONTROL_CHARACTER" : "VALUE_STOPS_ANSWER";
+    const char* key = "VALUE_STOPS_ANSWER";
+    if (IsControlByte717(stop))
+        key = "VALUE_HOLDS_CONTROL_CHARACTER";
+    else if (IsFieldSeparator717(stop))
+        key = "VALUE_SPLITS_VALUE";
     return FormatText(Text(key), {what, ShownAnswerStop717(stop)});
 }
 
@@ -264,6 +289,19 @@ std::string RefusedAnswer717(const RefusedLine717& line, const TZelDeviceMask* m
     const std::string_view field = fields[index];
     const std::size_t room = FieldRoom(field.size(), line.AnswerBytes, 2);
     return Text("SYS_CONFIG_UPDATE_FAILED") + "\n" + TooLong(what, ValueCharacters(field, room));
+}
+
+void ValueCheck717::Check(std::string_view value, ValueSite717 site) {
+    if (refused_) return;
+    if (const std::string_view stop = ValueStopIn717(value); !stop.empty())
+        refused_ = Refused{std::move(site), stop};
+}
+
+std::string ValueCheck717::Refusal(const TZelDeviceMask* mask) const {
+    if (!refused_) return {};
+    const ValueSite717& site = refused_->Site;
+    return Text("SYS_CONFIG_UPDATE_FAILED") + "\n" +
+           Stops(Described(site.Command, site.Item, site.Field, mask), refused_->Stop);
 }
 
 bool RecordRepeatsValues717(std::string_view command) { return NamesOf(command) != nullptr; }

@@ -5,10 +5,8 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "exchange/ZelConfig717.h"
-#include "link/Zel717CommandLine.h"
 #include "link/Zel717Interface.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
@@ -129,10 +127,9 @@ const TZelDeviceParameter* AverageTimeDefinition(const TZelDeviceMask* mask) {
                   : nullptr;
 }
 
-// The ten "CHAV" records of the write, and the first value that cannot go into a command line.
+// The ten "CHAV" records of the write; their values go to `values`.
 std::array<AverageWrite, kLastAverage - kFirstAverage + 1> PlanAverages(
-    const TZelConfigXml& document, const TZelDeviceMask* mask,
-    std::optional<std::string>& refused) {
+    const TZelConfigXml& document, const TZelDeviceMask* mask, ValueCheck717& values) {
     std::array<AverageWrite, kLastAverage - kFirstAverage + 1> plan;
     const TZelDeviceParameter* timeDefinition = AverageTimeDefinition(mask);
     for (int channel = kFirstAverage; channel <= kLastAverage; ++channel) {
@@ -151,8 +148,8 @@ std::array<AverageWrite, kLastAverage - kFirstAverage + 1> PlanAverages(
             }
             if (output == nullptr) continue;
             const std::string value = DeviceValue717(time->Value, timeDefinition);
-            for (const std::string* text : {&output->TerminalMode, &value})
-                if (!refused && !FitsCommandLine717(*text)) refused = *text;
+            values.Check(output->TerminalMode, {"CHAV", number, 2});
+            values.Check(value, {"CHAV", number, 3});
             write = {number + ",7," + output->TerminalMode + "," + value, false};
             break;
         }
@@ -199,7 +196,7 @@ bool WriteOutputChannels(ChannelContext717& context, int count) {
 // A failed clearing ends the clearing only: the configured channels above it are still
 // written, and their failure fails the write.
 bool WriteAverageChannels(ChannelContext717& context) {
-    std::optional<std::string> ignored;
+    ValueCheck717 ignored;
     bool clearing = true;
     for (const AverageWrite& write : PlanAverages(context.Document, context.Mask, ignored)) {
         if (write.Clearing) {
@@ -267,17 +264,17 @@ bool WriteChannels717(TZelConfigXml& document, RecordExchange717& exchange,
 }
 
 std::string CheckChannels717(const TZelConfigXml& document, const TZelDeviceMask* mask) {
-    std::optional<std::string> refused;
+    ValueCheck717 values;
     // Every output channel's terminal and mode (which of them the device has is known only
     // once it is asked), then the average channels as they would be written.
     for (const TZelActuator& actuator : Actuators(document)) {
         const TZelActuatorOutput* output = FirstOutput(actuator);
         if (!SameId(actuator.Driver, kOutputDriver) || output == nullptr) continue;
-        for (const std::string* text : {&output->Terminal, &output->TerminalMode})
-            if (!refused && !FitsCommandLine717(*text)) refused = *text;
+        values.Check(output->Terminal, {"OULO", output->Name, 1});
+        values.Check(output->TerminalMode, {"OUTY", output->Name, 1});
     }
-    PlanAverages(document, mask, refused);
-    return refused ? RefusedValue717(*refused) : std::string();
+    PlanAverages(document, mask, values);
+    return values.Refusal(mask);
 }
 
 }  // namespace zel

@@ -8,18 +8,18 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "exchange/ZelConfig717.h"
-#include "link/Zel717CommandLine.h"
 #include "link/Zel717Interface.h"
+#include "model/ZelActuatorDriver.h"
 #include "model/ZelActuatorOutputs.h"
 #include "model/ZelActuators.h"
 #include "model/ZelAlarm.h"
 #include "model/ZelAlarms.h"
 #include "model/ZelBaudRate.h"
 #include "model/ZelConfigXml.h"
+#include "model/ZelDeviceMask.h"
 #include "model/ZelInternalInputs.h"
 #include "model/ZelInternalOutputs.h"
 #include "model/ZelSensorInputs.h"
@@ -288,11 +288,8 @@ bool WriteInputChannels717(ChannelContext717& context, const std::string& kind, 
     return true;
 }
 
-std::string CheckInputChannels717(const TZelConfigXml& document, const TZelDeviceMask* /*mask*/) {
-    std::optional<std::string> refused;
-    const auto check = [&refused](const std::string& text) {
-        if (!refused && !FitsCommandLine717(text)) refused = text;
-    };
+std::string CheckInputChannels717(const TZelConfigXml& document, const TZelDeviceMask* mask) {
+    ValueCheck717 values;
     for (const char kind : std::string_view("ACDEP")) {
         int configured = 0;
         const std::vector<Channel> channels = CandidatesOf(document, kind, configured);
@@ -304,16 +301,24 @@ std::string CheckInputChannels717(const TZelConfigXml& document, const TZelDevic
             if (input == nullptr || input->Terminal.empty())
                 return Text(kNoTerminalKey) + "\n" + code;
             const TZelInternalOutput& output = *channel->Output;
-            for (const std::string* text : {&input->Terminal, &input->TerminalMode,
-                                            &output.OutputId, &output.Name, &output.Unit})
-                check(*text);
+            values.Check(input->Terminal, {"CHLO", code, 1});
+            values.Check(input->TerminalMode, {"CHTY", code, 1});
+            values.Check(output.OutputId, {"CHTY", code, 2});
+            values.Check(output.Name, {"CHTE", code, 1});
+            values.Check(output.Unit, {"CHTE", code, 2});
         }
     }
-    if (const TZelActuator* modem = ModemActuator717(document)) {
-        const TZelParameter* time = FindParameter717(modem->Parameters.get(), "TRANSMISSION_TIME");
-        if (time != nullptr) check(DeviceNumberText717(time->Value));
+    const TZelActuator* modem = ModemActuator717(document);
+    const TZelParameter* time =
+        modem != nullptr ? FindParameter717(modem->Parameters.get(), "TRANSMISSION_TIME") : nullptr;
+    if (time != nullptr) {
+        // It goes to every channel the modem sends: named as the modem's own.
+        const TZelActuatorDriver* driver =
+            mask != nullptr ? mask->FindActuatorDriver(modem->Driver) : nullptr;
+        values.Check(DeviceNumberText717(time->Value),
+                     {"CHTR", driver != nullptr ? driver->Name : std::string(), 3});
     }
-    return refused ? RefusedValue717(*refused) : std::string();
+    return values.Refusal(mask);
 }
 
 }  // namespace zel

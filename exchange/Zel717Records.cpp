@@ -9,7 +9,6 @@
 #include "model/ZelDeviceParameter.h"
 #include "model/ZelParameters.h"
 #include "platform/CodePages.h"
-#include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -78,10 +77,6 @@ bool ReadInventory717(RecordExchange717& exchange, Inventory717& inventory) {
 
 bool IsInputKind717(std::string_view kind) {
     return kind == "A" || kind == "C" || kind == "D" || kind == "E" || kind == "P";
-}
-
-std::string RefusedValue717(std::string_view value) {
-    return Text("SYS_CONFIG_UPDATE_FAILED") + "\n" + std::string(value);
 }
 
 std::string DeviceNumberText717(const std::string& value) {

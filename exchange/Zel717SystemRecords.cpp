@@ -3,16 +3,16 @@
 // numbers in the group "ALARM" of "COMMSET". One table per direction; one loop reads and one
 // writes each group.
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/Zel935xxParams.h"
 #include "exchange/ZelConfig717.h"
-#include "link/Zel717CommandLine.h"
 #include "link/Zel717Interface.h"
 #include "model/ZelConfigXml.h"
 #include "model/ZelDeviceMask.h"
@@ -136,7 +136,7 @@ struct PlannedRecord {
 struct SystemPlan {
     std::vector<PlannedRecord> System;  // empty when "SYSCFG" is missing or has no members
     std::vector<PlannedRecord> Alarm;   // empty when "COMMSET"/"ALARM" is
-    std::optional<std::string> Refused;
+    ValueCheck717 Values;
 };
 
 // The catalogue's definition of a member of a group ("SYSCFG", or "ALARM" in "COMMSET").
@@ -154,7 +154,7 @@ const TZelDeviceParameter* MemberDefinition(const TZelDeviceMask* mask,
 
 template <std::size_t N, class Resolve>
 std::vector<PlannedRecord> Plan(const std::array<RecordWrite, N>& writes, Resolve resolve,
-                                std::optional<std::string>& refused) {
+                                ValueCheck717& values) {
     std::vector<PlannedRecord> planned;
     for (const RecordWrite& write : writes) {
         std::string arguments;
@@ -168,7 +168,12 @@ std::vector<PlannedRecord> Plan(const std::array<RecordWrite, N>& writes, Resolv
             }
             arguments += rest.substr(0, open);
             const std::string value = resolve(rest.substr(open + 1, close - open - 1));
-            if (!refused && !FitsCommandLine717(value)) refused = value;
+            // The arguments before it are the pattern's and values that passed: their commas
+            // count its place, and the first one ends the record's key.
+            const std::size_t comma = arguments.find(',');
+            std::string key = comma == std::string::npos ? "" : arguments.substr(0, comma);
+            const auto place = static_cast<std::size_t>(std::ranges::count(arguments, ','));
+            values.Check(value, {write.Command, std::move(key), place});
             arguments += value;
             rest.remove_prefix(close + 1);
         }
@@ -193,7 +198,7 @@ SystemPlan PlanSystemRecords(const TZelConfigXml& document, const TZelDeviceMask
                 if (id == kSyti) return GetValue(system->Members, "SLEEP") == "1" ? value(id) : "0";
                 return value(id);
             },
-            plan.Refused);
+            plan.Values);
     }
     const ParamNode* commset = GroupWithMembers(parameters, "COMMSET");
     if (const ParamNode* alarm = commset ? GroupWithMembers(commset->Members, "ALARM") : nullptr) {
@@ -203,7 +208,7 @@ SystemPlan PlanSystemRecords(const TZelConfigXml& document, const TZelDeviceMask
                 return DeviceValue717(GetValue(alarm->Members, id),
                                       MemberDefinition(mask, {"COMMSET", "ALARM"}, id));
             },
-            plan.Refused);
+            plan.Values);
     }
     return plan;
 }
@@ -244,8 +249,7 @@ bool WriteSystemRecords717(const TZelConfigXml& document, RecordExchange717& exc
 }
 
 std::string CheckSystemRecords717(const TZelConfigXml& document, const TZelDeviceMask* mask) {
-    const SystemPlan plan = PlanSystemRecords(document, mask);
-    return plan.Refused ? RefusedValue717(*plan.Refused) : std::string();
+    return PlanSystemRecords(document, mask).Values.Refusal(mask);
 }
 
 }  // namespace zel

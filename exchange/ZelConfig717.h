@@ -93,8 +93,9 @@ private:
     std::string unreadable_;
 };
 
-// --- How the link takes an answer (exchange/Zel717AnswerRoom.cpp; what a value may hold is
-// the link's rule, link/Zel717CommandLine.h). ---
+// --- How the link takes an answer (exchange/Zel717AnswerRoom.cpp, which also words the
+// refusals of ValueCheck717; what a value may hold is the link's rule,
+// link/Zel717CommandLine.h). ---
 // Whether an answer of `bytes` bytes fits the link's answer buffer whole.
 bool AnswerFits717(std::size_t bytes);
 // The bytes of the answer to a setting line (`arguments` in device bytes, not empty) of a
@@ -188,9 +189,32 @@ bool WriteSystemRecords717(const TZelConfigXml& document, RecordExchange717& exc
 std::string CheckSystemRecords717(const TZelConfigXml& document, const TZelDeviceMask* mask);
 
 // --- What goes into a command line. ---
-// The write's refusal of a value: the text of "SYS_CONFIG_UPDATE_FAILED", a line feed and the
-// value.
-std::string RefusedValue717(std::string_view value);
+// Where a value goes in the write: the command of its line, the item the refusal names the
+// line after (its first argument: a channel code or a record key; for a value set apart from
+// the lines, the item's own name) and the value's place among the line's arguments.
+struct ValueSite717 {
+    std::string_view Command;
+    std::string Item;
+    std::size_t Field = 0;
+};
+// The pre-flight's judge of the values the write puts into command lines, each as the write
+// sends it, by the rule the edits ask too (ValueStopIn717); it keeps the first one refused.
+class ValueCheck717 {
+public:
+    // Judges `value`, bound for `site`, unless a value before it was refused.
+    void Check(std::string_view value, ValueSite717 site);
+    // Empty when no value was refused, else the text of "SYS_CONFIG_UPDATE_FAILED", a line
+    // feed, then the item and the field as RefusedAnswer717 names them and the control byte,
+    // '"', ',', '>' or "Error" the value holds.
+    std::string Refusal(const TZelDeviceMask* mask) const;
+
+private:
+    struct Refused {
+        ValueSite717 Site;
+        std::string_view Stop;
+    };
+    std::optional<Refused> refused_;
+};
 // A value as it goes to the device: a number-typed value (its definition says "number") that
 // reads as a number with '.' or ',' goes with '.', whatever the user's separator; anything
 // else as it stands.

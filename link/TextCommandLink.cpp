@@ -106,7 +106,7 @@ bool TextCommandLink::ReceiveAnswer() {
                 // NULs are line noise; line ends and a prompt ahead of the answer end an
                 // earlier one.
                 if (byte == 0) continue;
-                if (RxCount == 0 && (IsLineEnd(byte) || byte == kPrompt)) continue;
+                if (RxCount == 0 && SkippedAheadOfAnswer(byte)) continue;
             }
             if (RxCount >= kRxBufferSize) return true;  // full: the check judges it
             RxBuffer[static_cast<std::size_t>(RxCount++)] = byte;
@@ -127,14 +127,17 @@ bool TextCommandLink::RunCommand(const std::string& command, const std::string& 
                                  std::vector<std::string>& list, int expected, bool noRetry) {
     // A refused line never reached the device: there is no answer to wait for.
     answered_ = false;
+    cutShort_ = false;
     if (!SendCommand(command, arguments) && refused_) return false;
     CommandRetries = 0;
     AnswerRetries = 0;
     while (ReceiveAnswer()) {
+        cutShort_ = false;
         if (CheckAnswer(false)) {
             answered_ = true;
             const bool fieldsWhole = SplitPayload(list);
             const bool whole = expected == kAnyCount ? PayloadWhole() : fieldsWhole;
+            cutShort_ = !whole;
             // The value that ended it early stands there at every try; the tries go on all
             // the same, as for any answer that is not the one wanted.
             if (!whole)
@@ -160,6 +163,10 @@ std::string_view TextCommandLink::Payload() const {
 std::string_view TextCommandLink::Gathered() const {
     return {reinterpret_cast<const char*>(RxBuffer.data()),
             static_cast<std::size_t>(std::clamp(RxCount, 0, kRxBufferSize))};
+}
+
+bool TextCommandLink::SkippedAheadOfAnswer(std::uint8_t byte) {
+    return byte == 0 || IsLineEnd(byte) || byte == kPrompt;
 }
 
 std::string_view TextCommandLink::SentLine() const {

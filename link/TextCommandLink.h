@@ -61,6 +61,9 @@ public:
     bool Answered() const { return answered_; }
     // Whether the last receive ended at its third time-out without a byte of an answer.
     bool DeviceSilent() const { return deviceSilent_; }
+    // Whether the last answer RunCommand took in passed its check but could not be taken
+    // whole (see SplitPayload and PayloadWhole).
+    bool AnswerCutShort() const { return cutShort_; }
 
     // How a family's lines and answers differ.
     struct Dialect {
@@ -114,6 +117,9 @@ protected:
     bool FinishAnswer(int from);
     // The last command line as sent, without its CR.
     std::string_view SentLine() const;
+    // What the receive of a family that does not keep every byte skips ahead of an answer: a
+    // NUL, a line end or a prompt (the end of an earlier answer).
+    static bool SkippedAheadOfAnswer(std::uint8_t byte);
     std::string_view Gathered() const;
 
 private:
@@ -123,6 +129,7 @@ private:
     bool refused_ = false;
     bool answered_ = false;
     bool deviceSilent_ = false;  // see DeviceSilent
+    bool cutShort_ = false;      // see AnswerCutShort
 };
 
 }  // namespace zel

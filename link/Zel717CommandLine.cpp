@@ -27,6 +27,9 @@ constexpr std::array kControlNames = {ControlName{0x00, "NUL"}, ControlName{0x09
                                       ControlName{0x7F, "DEL"}};
 
 constexpr char kPrompt[] = {TZel717Interface::kPrompt, '\0'};
+// What a value may not hold besides control bytes and "Error", in one text that outlives it.
+constexpr std::string_view kValueStops = "\",>";
+static_assert(kValueStops[2] == TZel717Interface::kPrompt);
 
 }  // namespace
 
@@ -48,6 +51,15 @@ std::string_view AnswerStopIn717(std::string_view value) {
         return TZel717Interface::kErrorAnswer;
     return {};
 }
+
+std::string_view ValueStopIn717(std::string_view value) {
+    if (const std::string_view control = ControlByteIn717(value); !control.empty()) return control;
+    if (const std::size_t at = value.find_first_of(kValueStops); at != std::string_view::npos)
+        return kValueStops.substr(kValueStops.find(value[at]), 1);
+    return AnswerStopIn717(value);
+}
+
+bool IsFieldSeparator717(std::string_view stop) { return stop == "\"" || stop == ","; }
 
 bool IsControlByte717(std::string_view stop) {
     return stop.size() == 1 && ControlByteIn717(stop).size() == 1;

@@ -23,9 +23,18 @@ bool IsControlByte717(std::string_view stop);
 // byte by its name and code ("TAB (0x09)").
 std::string ShownAnswerStop717(std::string_view stop);
 
+// What in a value, as the write sends it, keeps the line that carries it from reaching the
+// device and coming back as sent: a control byte (ControlByteIn717), else the first '"', ','
+// or '>' (the device takes ',' as the end of a value and '"' as its quote; '>' ends the
+// link's answer), else "Error"; a view that outlives `value`, empty when nothing would. The
+// edits of texts the device repeats and the write's pre-flight both ask this of a value; a
+// line's arguments, which quote their texts, are judged by AnswerStopIn717 field by field.
+std::string_view ValueStopIn717(std::string_view value);
+// Whether such a stop is '"' or ',', which shift the device's fields.
+bool IsFieldSeparator717(std::string_view stop);
+
 // Whether a value may stand in a command line: no '"' or ',' (they shift the device's fields).
-// Control bytes, a CR or LF among them, are refused with the line they would stand in
-// (RefusedSettingLine717), which names the item and the field.
+// The password lines ask this of the new password.
 bool FitsCommandLine717(std::string_view value);
 
 }  // namespace zel

@@ -3,8 +3,10 @@
 // file.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
+#include <span>
 
 #include "link/Zel717Interface.h"
 #include "platform/AtomicFileWriter.h"
@@ -88,9 +90,25 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
     RxCount = 0;
     DataBuffer[0] = 0;
 
+    // A '>' in the header is taken for the device's prompt: a header cut there fails the
+    // download, and the user's file is neither made nor replaced.
+    const std::string headerCut = failed + "\n" + zel::Text("DATA_HEADER_NOT_WHOLE");
     std::vector<std::string> headerFields;
-    if (!RunCommand("PRHE", std::to_string(bank), headerFields, kAnyCount, false)) return failed;
+    if (!RunCommand("PRHE", std::to_string(bank), headerFields, kAnyCount, false))
+        return AnswerCutShort() ? headerCut : failed;
     const std::string header(Payload());
+    // A cut that left the header whole as text (at a line end or where it began) shows in the
+    // rest of its answer, which follows the prompt taken: looked at without waiting, before the
+    // purge of the next send drops it. Only what the receive skips ahead of an answer may stand
+    // there. The rest of an answer that fit the receive buffer fits one read of its size.
+    std::array<std::uint8_t, kRxBufferSize> pending{};
+    const auto looked = std::span(pending).first(
+        static_cast<std::size_t>(std::max(Read(pending.data(), kRxBufferSize), 0)));
+    if (!std::ranges::all_of(looked, SkippedAheadOfAnswer)) {
+        LogText("Header answer goes on after its prompt",
+                std::string(looked.begin(), looked.end()));
+        return headerCut;
+    }
 
     // The user's own file: created as the user's umask allows, for colleagues to open.
     zel::AtomicFileWriter file(fileName, {.maxBytes = zel::AtomicFileWriter::kDownloadCap,
@@ -105,7 +123,12 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
     // idle clock.
     const std::uint64_t limit =
         std::min(bankSize + kAnswerLineEnds, zel::AtomicFileWriter::kDownloadCap);
-    int echo = SendLength;
+    // The echo of the line, which the answer begins with: ahead of it only what the receive
+    // skips ahead of any answer. Another byte there is the rest of the header's answer,
+    // arriving late, which must not be taken for the echo nor reach the file.
+    const std::string_view echo = SentLine();
+    std::size_t echoed = 0;
+    std::string ahead;  // the echo's bytes matched so far and the one that did not, for the log
     std::uint64_t received = 0;
     std::string firstLine;
     bool firstLineDone = false;
@@ -121,8 +144,14 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
             return failed;
         }
         lastByte = std::max(lastByte, LastArrival());
-        if (echo > 0) {
-            --echo;
+        if (echoed < echo.size()) {
+            if (byte == 0 || (echoed == 0 && SkippedAheadOfAnswer(byte))) continue;
+            ahead += static_cast<char>(byte);
+            if (byte != static_cast<std::uint8_t>(echo[echoed])) {
+                LogText("No command echo in answer", ahead);
+                return headerCut;
+            }
+            ++echoed;
             continue;
         }
         if (byte == kPrompt) break;

@@ -45,8 +45,12 @@ public:
     // the device as given; a first address above the last wraps past the end of the bank)
     // into `fileName`: the "PRHE" header, then everything "PRDA" sends after its echo up to
     // the prompt, each line ending CR LF on disk. The file replaces an earlier one only when
-    // the whole answer came; at most the bank's size is taken. Progress in TotalBytes and
-    // BytesTransferred. Empty text, or the text of "DATA_GET_FAILED".
+    // the whole answer came; at most the bank's size is taken. A header that could not be
+    // taken whole (a '>' in it taken for the prompt: the answer cut short, or more of it
+    // after that prompt, pending or ahead of PRDA's echo) fails before anything reaches the
+    // file. Progress in TotalBytes and BytesTransferred. Empty text, or the text of
+    // "DATA_GET_FAILED", for a header not taken whole followed by a line feed and the text of
+    // "DATA_HEADER_NOT_WHOLE".
     std::string DownloadData(const std::string& firstAddress, const std::string& lastAddress,
                              int bank, const std::string& fileName);
 

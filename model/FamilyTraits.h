@@ -91,7 +91,8 @@ struct FamilyTraits {
     bool OptionBoardWithType = false;  // the option board is chosen only with a new device type
     bool LogsWithoutSdCard = false;    // values are logged whether an SD card is fitted or not
     // The device repeats a text it is given in its answer, which its link takes as ended at a
-    // '>' and as the device's error answer when it holds "Error": its texts hold neither.
+    // '>' and as the device's error answer when it holds "Error", and takes a ',' in its
+    // command line as a value's end and a '"' as its quote: its texts hold none of them.
     bool TextsRepeatedInAnswers = false;
     // The configuration is one flat parameter list on a page of its own, which also names the
     // station after its system id; the station page shows neither name nor id.

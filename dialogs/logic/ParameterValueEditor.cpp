@@ -19,6 +19,7 @@ ParameterValueEditor::ParameterValueEditor(CheckContext context, TZelParameter& 
       definition_(
           dynamic_cast<TZelDeviceParameter*>(TZelXmlNode::FindById(definitions, parameter.Id))) {
     Secret = IsSecretParameter(parameter.Id);
+    Number = definition_ != nullptr && definition_->Type == "number";
     // Only the exact type "option" offers a list.
     const bool optionList = definition_ != nullptr && definition_->Type == "option";
     ValueCB.State.Shown = optionList;
@@ -49,7 +50,7 @@ AcceptResult ParameterValueEditor::Accept(const std::string& typed) {
     } else {
         // A number definition takes only a number, typed whole: an empty text is no number,
         // and never becomes the default behind the user's back.
-        if (definition_ != nullptr && definition_->Type == "number") {
+        if (Number) {
             const TypedNumber number = ReadTypedNumber(typed, NumberFieldOf(*definition_));
             if (!number) return AcceptResult::Failed(number.Refusal);
         }

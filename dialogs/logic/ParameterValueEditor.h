@@ -32,6 +32,7 @@ public:
     ControlState ValueEdit;
     std::string ValueText;  // what the edit starts with
     bool Secret = false;    // a password: typing replaces the value, which is never shown
+    bool Number = false;    // the definition takes a number, typed with '.' or ','
 
     // OK: the chosen option's id (ValueCB.Selected) or `typed` exactly as it stands becomes the
     // value and is checked; a failure puts the old value back. No option chosen: refused.

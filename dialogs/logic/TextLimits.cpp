@@ -48,10 +48,22 @@ std::string CutToTextLimit(std::string_view text, int size) {
     return std::string(text.substr(0, i));
 }
 
-std::string RepeatedTextRefusal(std::string_view text) {
-    const RepeatedTextStop stop = StopInRepeatedText(text);
-    if (stop.Stop.empty()) return {};
-    const char* key = stop.ControlByte ? "TEXT_HOLDS_CONTROL_CHARACTER" : "TEXT_STOPS_ANSWER";
+std::string RepeatedTextRefusal(std::string_view text, bool number) {
+    const RepeatedTextStop stop = StopInRepeatedText(text, number);
+    const char* key = nullptr;
+    switch (stop.Cause) {
+        case RepeatedTextCause::None:
+            return {};
+        case RepeatedTextCause::ControlByte:
+            key = "TEXT_HOLDS_CONTROL_CHARACTER";
+            break;
+        case RepeatedTextCause::FieldSeparator:
+            key = "TEXT_SPLITS_VALUE";
+            break;
+        case RepeatedTextCause::AnswerStop:
+            key = "TEXT_STOPS_ANSWER";
+            break;
+    }
     return FormatText(Text(key), {stop.Shown});
 }
 

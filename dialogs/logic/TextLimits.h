@@ -23,7 +23,9 @@ std::string CutToTextLimit(std::string_view text, int size);
 
 // Why `text` cannot stand in a field that the device repeats in its answers (a family's
 // TextsRepeatedInAnswers): it holds a control byte, which the device drops from the command
-// line, or a '>' or "Error", compared as the link compares them. Empty when it can.
-std::string RepeatedTextRefusal(std::string_view text);
+// line, a '"' or ',', which the device takes for a quote or a value's end, or a '>' or
+// "Error", compared as the link compares them; judged as the write sends it, so that a
+// `number` takes ',' as its decimal point. Empty when it can.
+std::string RepeatedTextRefusal(std::string_view text, bool number = false);
 
 }  // namespace zel

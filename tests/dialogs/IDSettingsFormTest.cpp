@@ -143,8 +143,9 @@ private slots:
     }
 
     // The device repeats tag and unit in its answers, where a '>' ends the answer and "Error"
-    // makes it an error answer: as typed, neither gets in, and the edit says why, under
-    // itself, where the field below stays free to click and type in.
+    // makes it an error answer, and takes a '"' in its command line as a quote: as typed, none
+    // gets in, and the edit says why, under itself, where the field below stays free to click
+    // and type in.
     void family2TextsRefuseWhatEndsTheDevicesAnswer() {
         for (const bool family2 : {false, true}) {
             if (family2) world_->document.SetDeviceType("ZEL717", 1, 2);
@@ -161,9 +162,13 @@ private slots:
                 QVERIFY2(zel::test::ShowsRefusalClearOfFields(
                              form, *tag, zel::Q(zel::RepeatedTextRefusal(">")), &why),
                          qPrintable(why));
-            QTest::keyClicks(tag, QStringLiteral(" 5"));
+            QTest::keyClicks(tag, QStringLiteral(" 5\""));
+            if (family2)
+                QVERIFY2(zel::test::ShowsRefusalClearOfFields(
+                             form, *tag, zel::Q(zel::RepeatedTextRefusal("\"")), &why),
+                         qPrintable(why));
             QCOMPARE(tag->text(),
-                     family2 ? QStringLiteral("Level  5") : QStringLiteral("Level > 5"));
+                     family2 ? QStringLiteral("Level  5") : QStringLiteral("Level > 5\""));
             // The field below takes the click and what is typed next.
             auto* code = Named<QLineEdit>(form, "CodeEdit");
             code->clear();

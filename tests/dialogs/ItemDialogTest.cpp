@@ -197,6 +197,7 @@ private slots:
         const zel::ScopedTextLookup texts([](std::string_view key) {
             if (key == "TEXT_STOPS_ANSWER") return std::string("holds %s");
             if (key == "TEXT_HOLDS_CONTROL_CHARACTER") return std::string("holds control %s");
+            if (key == "TEXT_SPLITS_VALUE") return std::string("splits at %s");
             return std::string(key);
         });
         QLineEdit edit;
@@ -222,12 +223,18 @@ private slots:
         QCOMPARE(edit.text(), QStringLiteral("error"));
         QCOMPARE(QToolTip::text(), QStringLiteral("holds control TAB (0x09)"));
         QToolTip::hideText();
+        // A quote or a comma, which the device takes for a value's quote or end.
+        edit.clear();
+        TypeText(edit, QStringLiteral("Say \"hi\", 5"));
+        QCOMPARE(edit.text(), QStringLiteral("Say hi 5"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("splits at ','"));
+        QToolTip::hideText();
 
-        // A text the device does not repeat takes both.
+        // A text the device does not repeat, on a line that carries them, takes them all.
         QLineEdit plain;
         zel::LimitToDeviceText(plain, 16);
-        TypeText(plain, QStringLiteral("Error > 5"));
-        QCOMPARE(plain.text(), QStringLiteral("Error > 5"));
+        TypeText(plain, QStringLiteral("Error > 5, \"x\""));
+        QCOMPARE(plain.text(), QStringLiteral("Error > 5, \"x\""));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "dialogs/DeviceTextEdit.h"
 #include "dialogs/ParameterForm.h"
 #include "dialogs/logic/TextLimits.h"
 #include "tests/dialogs/DialogTestSupport.h"
@@ -53,8 +54,9 @@ private slots:
         QVERIFY(seams.Done());
     }
 
-    // Where the device repeats the value in its answer, a '>' or "Error" never gets in, and
-    // the edit says why; elsewhere both are text like any other.
+    // Where the device repeats the value in its answer, a '>', "Error", '"' or ',' never gets
+    // in, and the edit says why; elsewhere all are text like any other. A number's ',' is its
+    // decimal point, which the write sends as '.'.
     void aRepeatedValueRefusesWhatEndsTheDevicesAnswer() {
         for (const bool repeated : {false, true}) {
             DialogSeams seams;
@@ -72,7 +74,24 @@ private slots:
             QTest::keyClicks(edit, QStringLiteral(" 5"));
             QCOMPARE(edit->text(),
                      repeated ? QStringLiteral("Call  5") : QStringLiteral("Call > 5"));
+            QTest::keyClicks(edit, QStringLiteral(", \"x\""));
+            if (repeated)
+                QVERIFY2(zel::test::ShowsRefusalClearOfFields(
+                             form, *edit, zel::Q(zel::RepeatedTextRefusal("\"")), &why),
+                         qPrintable(why));
+            QCOMPARE(edit->text(),
+                     repeated ? QStringLiteral("Call  5 x") : QStringLiteral("Call > 5, \"x\""));
             form.reject();
+
+            TZelParameter interval("INTERVAL", "");
+            TParameterForm number(nullptr, seams.Get(), world_->document, world_->mask,
+                                  world_->catalogue.get(), interval, Definitions(), repeated);
+            QVERIFY(zel::test::ShowActive(number));
+            auto* value = Named<QLineEdit>(number, "ValueEdit");
+            QTest::keyClicks(value, QStringLiteral("1,5"));
+            QCOMPARE(value->text(), QStringLiteral("1,5"));
+            QVERIFY(zel::RefusalNote(*value) == nullptr || !zel::RefusalNote(*value)->isVisible());
+            number.reject();
         }
     }
 

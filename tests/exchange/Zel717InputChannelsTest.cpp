@@ -485,6 +485,12 @@ TEST(Zel717InputChannels, WriteTable) {
 }
 
 TEST(Zel717InputChannels, RefusedWritesSendNothing) {
+    // The refusals' texts with what they name: the keys' own texts carry no place for them.
+    const ScopedTextLookup texts([](std::string_view key) {
+        if (key == "VALUE_SPLITS_VALUE") return std::string("%s splits at %s");
+        if (key == "VALUE_HOLDS_CONTROL_CHARACTER") return std::string("%s holds control %s");
+        return std::string(key);
+    });
     using Edit = std::function<void(TZelConfigXml&)>;
     struct Row {
         const char* name;
@@ -501,20 +507,22 @@ TEST(Zel717InputChannels, RefusedWritesSendNothing) {
          Text("INPUT_CHANNEL_WITHOUT_TERMINAL") + "\nD1"},
         {"no sensor input", [](TZelConfigXml& d) { Sensor(d, "C1").Inputs.reset(); },
          Text("INPUT_CHANNEL_WITHOUT_TERMINAL") + "\nC1"},
+        // Named by the item, the field and the character: the device would take a '"' as a
+        // quote and a ',' as the value's end.
         {"tag with a double quote", [](TZelConfigXml& d) { Output(d, "A1").Name = "5\" pipe"; },
-         Text("SYS_CONFIG_UPDATE_FAILED") + "\n5\" pipe"},
+         "SYS_CONFIG_UPDATE_FAILED\nA1, TAG_NAME splits at '\"'"},
         {"unit with a comma", [](TZelConfigXml& d) { Output(d, "E1").Unit = "l,s"; },
-         Text("SYS_CONFIG_UPDATE_FAILED") + "\nl,s"},
+         "SYS_CONFIG_UPDATE_FAILED\nE1, UNIT splits at ','"},
         // Named where it would end the line: the output id goes out with the channel's type.
         {"output id with a line end", [](TZelConfigXml& d) { Output(d, "A1").OutputId = "a\rb"; },
-         Text("SYS_CONFIG_UPDATE_FAILED") + "\n" +
-             FormatText(Text("VALUE_HOLDS_CONTROL_CHARACTER"),
-                        {"A1, " + Text("OUTPUT_IDENTIFIER"), "CR (0x0D)"})},
+         "SYS_CONFIG_UPDATE_FAILED\nA1, OUTPUT_IDENTIFIER holds control CR (0x0D)"},
+        // It goes to every channel the modem sends: named as the modem's, as the mask names
+        // both.
         {"transmission time with a quote",
          [](TZelConfigXml& d) {
              SetActuatorParameter(ActuatorWithDriver(d, "E"), "TRANSMISSION_TIME", "6\"0");
          },
-         Text("SYS_CONFIG_UPDATE_FAILED") + "\n6\"0"},
+         "SYS_CONFIG_UPDATE_FAILED\nModem, Transmission time splits at '\"'"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -32,6 +32,7 @@ TextLookup NamingLookup() {
         if (key == "VALUE_TOO_LONG_FOR_ANSWER") return std::string("%s: at most %s");
         if (key == "VALUE_STOPS_ANSWER") return std::string("%s holds %s");
         if (key == "VALUE_HOLDS_CONTROL_CHARACTER") return std::string("%s holds control %s");
+        if (key == "VALUE_SPLITS_VALUE") return std::string("%s splits at %s");
         return std::string(key);
     };
 }
@@ -46,6 +47,10 @@ std::string StopsTheAnswer(const std::string& what, const std::string& stop) {
 
 std::string HoldsControl(const std::string& what, const std::string& byte) {
     return FormatText(Text("VALUE_HOLDS_CONTROL_CHARACTER"), {what, byte});
+}
+
+std::string SplitsTheValue(const std::string& what, const std::string& separator) {
+    return FormatText(Text("VALUE_SPLITS_VALUE"), {what, separator});
 }
 
 TEST(Zel717WritePath, DevicePasswordAndItsChange) {
@@ -211,21 +216,30 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
     struct Row {
         const char* name;
         Edit edit;
-        std::string refused;  // the value named; empty: the bare failure text
+        std::string refused;  // what is refused and why; empty: the bare failure text
     };
     const Row rows[] = {
         {"no parameter list", [](TZelConfigXml& d) { d.Parameters.reset(); }, {}},
         {"empty parameter list", [](TZelConfigXml& d) { d.Parameters->Child.reset(); }, {}},
-        {"name with a comma", [](TZelConfigXml& d) { d.Name = "Weir, east"; }, "Weir, east"},
+        // The device takes a ',' as a value's end and a '"' as its quote: the item, the field
+        // and the character are named.
+        {"name with a comma", [](TZelConfigXml& d) { d.Name = "Weir, east"; },
+         SplitsTheValue(Text("SYSTEM_NAME"), "','")},
         {"system id with a quote",
-         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "SYSID").Value = "1\"2"; }, "1\"2"},
+         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "SYSID").Value = "1\"2"; },
+         SplitsTheValue(Text("SYSTEM_ID"), "'\"'")},
+        {"terminal text with quotes",
+         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "TEIN").Value = "Say \"hi\""; },
+         SplitsTheValue("System, Terminal text", "'\"'")},
         {"text with a carriage return",
          [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "TEIN").Value = "a\rSYTI 0"; },
          HoldsControl("System, Terminal text", "CR (0x0D)")},
         {"text number with a comma is a text",
-         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "TEIN").Value = "1,5"; }, "1,5"},
+         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "TEIN").Value = "1,5"; },
+         SplitsTheValue("System, Terminal text", "','")},
         {"awake interval that is no number",
-         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "SYTI").Value = "1,5,6"; }, "1,5,6"},
+         [](TZelConfigXml& d) { Member(d, {"SYSCFG"}, "SYTI").Value = "1,5,6"; },
+         SplitsTheValue("System, Wake-up interval", "','")},
         {"alarm number with a line feed",
          [](TZelConfigXml& d) {
              Member(d, {"COMMSET", "ALARM"}, "ALARMNBR1").Value = "06\n1";
@@ -233,12 +247,12 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
          HoldsControl("Alarm numbers, First alarm number", "LF (0x0A)")},
         {"output channel terminal with a comma",
          [&](TZelConfigXml& d) { ActuatorWithDriver(d, "B").Outputs->First()->Terminal = "1,3"; },
-         "1,3"},
+         SplitsTheValue("B1, " + Text("TERMINAL_LBL"), "','")},
         {"output channel mode with a quote",
          [&](TZelConfigXml& d) {
              ActuatorWithDriver(d, "B").Outputs->First()->TerminalMode = "\"";
          },
-         "\""},
+         SplitsTheValue("B1, " + Text("MODE"), "'\"'")},
         {"average mode with a NUL",
          [&](TZelConfigXml& d) {
              ActuatorWithDriver(d, "CHAV").Outputs->First()->TerminalMode = std::string("1\0", 2);
@@ -248,7 +262,7 @@ TEST(Zel717WritePath, PreflightRefusalsSendNothingAfterTheIdentity) {
          [&](TZelConfigXml& d) {
              ActuatorWithDriver(d, "CHAV").Parameters->First()->Value = "6,0,0";
          },
-         "6,0,0"},
+         SplitsTheValue(Text("TERMINALS_AVERAGE_CHANNELS") + " 40, Averaging time", "','")},
         // Lines whose answer (the echo, the record set, two CR LF and the prompt) the link
         // could not take whole; a file holds what no edit box allows. The item, the field and
         // the most characters it may hold are named.
@@ -449,6 +463,18 @@ TEST(Zel717WritePath, ValueHelpers) {
     EXPECT_EQ(ShownAnswerStop717("\x1F"), "0x1F");
     EXPECT_EQ(ShownAnswerStop717(">"), "'>'");
     EXPECT_EQ(ShownAnswerStop717("Error"), "\"Error\"");
+    // A value as the write sends it: a control byte, else the first '"', ',' or '>', else
+    // "Error".
+    EXPECT_EQ(ValueStopIn717("Weir 7 \xC3\xBC"), "");
+    EXPECT_EQ(ValueStopIn717("a,b > \"c\""), ",");
+    EXPECT_EQ(ValueStopIn717("Error \"x\""), "\"");
+    EXPECT_EQ(ValueStopIn717("x > 1, y"), ">");
+    EXPECT_EQ(ValueStopIn717("Error"), "Error");
+    EXPECT_EQ(ValueStopIn717("a,\tb"), "\t");
+    EXPECT_TRUE(IsFieldSeparator717(","));
+    EXPECT_TRUE(IsFieldSeparator717("\""));
+    EXPECT_FALSE(IsFieldSeparator717(">"));
+    EXPECT_EQ(ShownAnswerStop717("\""), "'\"'");
     EXPECT_TRUE(FitsCommandLine717("Weir 7 \xC3\xBC"));
     for (const std::string& bad : std::vector<std::string>{"a,b", "a\"b"})
         EXPECT_FALSE(FitsCommandLine717(bad));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,8 @@ using sim::Family2Bank;
 using Fault = sim::TextLineSim::Fault;
 
 const std::string kHeader = "Date,Time,Code,Value,Status";
+// A download refused for its header.
+std::string HeaderCut() { return Text("DATA_GET_FAILED") + "\n" + Text("DATA_HEADER_NOT_WHOLE"); }
 
 class Family2Download : public Family2Link {
 protected:
@@ -78,9 +81,9 @@ TEST_F(Family2Download, AnErrorAnswerFailsAndKeepsTheEarlierFile) {
 
 // The header is the device's own text, taken as one: a comma or a quote pair in it is its
 // own. A '>' in it is taken as the prompt, which then stands right behind text, often with a
-// quote left open: such a header is asked for again, and the download fails before the file
-// is made. A header whose first value begins with '>' leaves only line ends before that
-// prompt, which is an empty header as far as the link can tell.
+// quote left open: such a header is asked for again, and the download fails, saying why,
+// before the file is made. (A header whose first value begins with '>' leaves only line ends
+// before that prompt: AHeaderWhoseAnswerGoesOnAfterItsPromptFails.)
 TEST_F(Family2Download, AHeaderCutAtAPromptFailsBeforeTheFile) {
     struct Row {
         const char* name;
@@ -95,7 +98,6 @@ TEST_F(Family2Download, AHeaderCutAtAPromptFailsBeforeTheFile) {
         {"'>' after a line end inside quotes", "\"Plant\r\n>7\",12", false, {}},
         {"quoted name holding ','", "\"Plant, 7\",12", true, "\"Plant, 7\",12"},
         {"a quote pair inside a value", "Site \"North\" 2,Date", true, "Site \"North\" 2,Date"},
-        {"first value beginning with '>'", ">Plant,12", true, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -115,15 +117,91 @@ TEST_F(Family2Download, AHeaderCutAtAPromptFailsBeforeTheFile) {
             continue;
         }
         // No file is made, and an earlier one stays as it was.
-        EXPECT_EQ(Download(file), Text("DATA_GET_FAILED"));
+        EXPECT_EQ(Download(file), HeaderCut());
         EXPECT_FALSE(own.Exists("data.txt"));
         own.Write("data.txt", "earlier download");
-        EXPECT_EQ(Download(file), Text("DATA_GET_FAILED"));
+        EXPECT_EQ(Download(file), HeaderCut());
         ExpectTargetUntouched(own);
         // Asked for as often as any answer not taken, and no data asked for.
         EXPECT_EQ(device.CountStartingWith("PRHE") - asked, 2 * 3);
         EXPECT_EQ(device.CountStartingWith("PRDA") - data, 0);
         EXPECT_TRUE(Logged("Answer ends inside a value"));
+    }
+}
+
+// A header whose first value or second line begins with '>' is taken as ended at that '>',
+// which follows a line end: the rest of the header's answer comes after the prompt taken,
+// already waiting when the header is taken, or late, one byte a millisecond (about 9600 bps)
+// from just after "PRDA" went out, ahead of its echo. Either way the header was not taken
+// whole: the download fails, no file is made and an earlier one stays as it was. A header that
+// is only '>' leaves nothing after it but its answer's own end: an empty header. On a line
+// that slow a whole header and the records come as they do at once.
+TEST_F(Family2Download, AHeaderWhoseAnswerGoesOnAfterItsPromptFails) {
+    enum class Pace { AtOnce, RestLate, Slow };
+    struct Row {
+        const char* name;
+        std::string header;  // as the device answers "PRHE"
+        Pace pace;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"first value beginning with '>', the rest waiting", ">Plant,12", Pace::AtOnce, false},
+        {"first value beginning with '>', the rest late", ">Plant,12", Pace::RestLate, false},
+        {"second line beginning with '>', the rest waiting", "Plant,12\r\n>Date,Time", Pace::AtOnce,
+         false},
+        {"second line beginning with '>', the rest late", "Plant,12\r\n>Date,Time", Pace::RestLate,
+         false},
+        {"only '>', its line end and prompt late", ">", Pace::RestLate, true},
+        {"a whole header on a slow line", kHeader, Pace::Slow, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        sim::Family2BankConfig config;
+        config.header = row.header;
+        device.SetBank(1, config);
+        device.SetBytePace(row.pace == Pace::AtOnce ? Millis(0) : Millis(1),
+                           row.pace == Pace::RestLate);
+        const Family2Bank& bank = device.Bank(1);
+        TempFolder own;
+        const std::string file = own.File("data.txt");
+        const int asked = device.CountStartingWith("PRHE");
+        const int data = device.CountStartingWith("PRDA");
+        const auto logged = [this](const std::string& text) {
+            return std::ranges::count_if(log.Lines(), [&text](const std::string& line) {
+                return line.starts_with(text + " \"");
+            });
+        };
+        const auto pending = logged("Header answer goes on after its prompt");
+        const auto noEcho = logged("No command echo in answer");
+        // Whatever of the last answers is still on its way is gone before the next row.
+        const auto settle = [&] {
+            clock.Advance(Millis(1000));
+            link->PurgeInput();
+        };
+        if (row.taken) {
+            EXPECT_EQ(Download(file), "");
+            const std::string header = row.header == ">" ? "" : row.header;
+            EXPECT_EQ(own.Read("data.txt"), header + "\r\n" + bank.Range(bank.First(), bank.End()));
+            EXPECT_EQ(device.CountStartingWith("PRHE") - asked, 1);
+            EXPECT_EQ(device.CountStartingWith("PRDA") - data, 1);
+            settle();
+            continue;
+        }
+        EXPECT_EQ(Download(file), HeaderCut());
+        EXPECT_FALSE(own.Exists("data.txt"));
+        settle();
+        own.Write("data.txt", "earlier download");
+        EXPECT_EQ(Download(file), HeaderCut());
+        ExpectTargetUntouched(own);
+        settle();
+        // The header's answer was taken at once; the records were asked for only when the
+        // rest came too late to be seen before.
+        EXPECT_EQ(device.CountStartingWith("PRHE") - asked, 2);
+        EXPECT_EQ(device.CountStartingWith("PRDA") - data, row.pace == Pace::RestLate ? 2 : 0);
+        // The bytes that showed it are in the log.
+        EXPECT_EQ(logged("Header answer goes on after its prompt") - pending,
+                  row.pace == Pace::AtOnce ? 2 : 0);
+        EXPECT_EQ(logged("No command echo in answer") - noEcho, row.pace == Pace::RestLate ? 2 : 0);
     }
 }
 

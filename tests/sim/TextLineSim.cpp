@@ -100,6 +100,7 @@ void TextLineSim::Answer(std::string payload, bool prompt) {
         if (Spoiled(Fault::GarbledEcho) && !echo.empty()) echo[0] = echo[0] == '?' ? '!' : '?';
         text += echo + "\r\n";
     }
+    const std::size_t body = text.size();
     if (Spoiled(Fault::ExtraField)) payload += separator_ + "0";
     if (Spoiled(Fault::PromptInPayload)) {
         const auto at = payload.find(separator_);
@@ -111,7 +112,19 @@ void TextLineSim::Answer(std::string payload, bool prompt) {
     } else if (prompt) {
         text += "\r\n>";
     }
-    Send(text, answerDelay_);
+    std::size_t paced = text.size();
+    if (bytePace_ > Millis(0)) {
+        paced = 0;
+        if (paceAfterInnerPrompt_) {
+            const std::size_t inner = text.find('>', body);
+            const bool inside = inner != std::string::npos && inner + 1 < text.size();
+            paced = inside ? inner + 1 : text.size();
+        }
+    }
+    const std::string_view all = text;
+    if (paced > 0) Send(all.substr(0, paced), answerDelay_);
+    for (std::size_t i = paced; i < all.size(); ++i)
+        Send(all.substr(i, 1), answerDelay_ + bytePace_ * static_cast<int>(i - paced + 1));
 }
 
 }  // namespace zel::sim

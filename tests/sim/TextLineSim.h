@@ -55,6 +55,15 @@ public:
         faults_.lines.push_back({std::move(prefix), fault, times, std::move(payload)});
     }
     void SetAnswerDelay(Millis delay) { answerDelay_ = delay; }
+    // A slow line (about 9600 bps at 1 ms): each answer to a command line goes out one byte
+    // every `perByte` after its delay; with `afterInnerPrompt` only what follows the first '>'
+    // after its echo that is not its last byte, the rest of an answer whose text holds a '>'
+    // (the program, taking that '>' for the prompt, may send its next line before the rest
+    // arrived), the bytes up to it at once. Zero: every byte at once.
+    void SetBytePace(Millis perByte, bool afterInnerPrompt = false) {
+        bytePace_ = perByte;
+        paceAfterInnerPrompt_ = afterInnerPrompt;
+    }
     // What a bare CR is answered with, after a CR LF.
     void SetPrompt(std::string prompt) { prompt_ = std::move(prompt); }
     // Prints the prompt unasked, `delay` after the link comes up.
@@ -110,6 +119,8 @@ private:
     std::string separator_;
     Faults faults_;
     Millis answerDelay_{1};
+    Millis bytePace_{0};
+    bool paceAfterInnerPrompt_ = false;
     bool promptOnConnect_ = false;
     Millis promptDelay_{10};
 

@@ -230,11 +230,13 @@ TEST(TextLimits, ARepeatedTextRefusesWhatEndsTheDevicesAnswer) {
     const zel::ScopedTextLookup texts([](std::string_view key) {
         if (key == "TEXT_STOPS_ANSWER") return std::string("holds %s");
         if (key == "TEXT_HOLDS_CONTROL_CHARACTER") return std::string("holds control %s");
+        if (key == "TEXT_SPLITS_VALUE") return std::string("splits at %s");
         return std::string(key);
     });
     struct Case {
         const char* text;
         const char* refusal;
+        bool number = false;  // a number's text, whose ',' goes to the device as '.'
     };
     // Compared as the link compares: "Error" with its capital, anywhere.
     const Case cases[] = {
@@ -252,10 +254,21 @@ TEST(TextLimits, ARepeatedTextRefusesWhatEndsTheDevicesAnswer) {
         {"Level 5\x7F", "holds control DEL (0x7F)"},
         {"\x1B> 5", "holds control 0x1B"},
         {"Caf\xC3\xA9", ""},
+        // The device takes ',' as a value's end and '"' as its quote; the first one counts.
+        {"LevelY\"", "splits at '\"'"},
+        {"Say \"hi\"", "splits at '\"'"},
+        {"l,s", "splits at ','"},
+        {"a,b > \"c\"", "splits at ','"},
+        {"a > b,c", "holds '>'"},
+        {"Error,1", "splits at ','"},
+        // A number's decimal comma goes as '.'; nothing else changes for it.
+        {"1,5", "", true},
+        {"1,5\"", "splits at '\"'", true},
+        {"1,5>", "holds '>'", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(zel::RepeatedTextRefusal(c.text), c.refusal);
+        EXPECT_EQ(zel::RepeatedTextRefusal(c.text, c.number), c.refusal);
     }
 }
 
