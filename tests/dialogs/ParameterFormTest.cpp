@@ -84,8 +84,8 @@ private slots:
             form.reject();
 
             TZelParameter interval("INTERVAL", "");
-            TParameterForm number(nullptr, seams.Get(), world_->document, world_->mask,
-                                  world_->catalogue.get(), interval, Definitions(), repeated);
+            TParameterForm number(nullptr, seams.Get(), world_->Context(), interval, Definitions(),
+                                  repeated);
             QVERIFY(zel::test::ShowActive(number));
             auto* value = Named<QLineEdit>(number, "ValueEdit");
             QTest::keyClicks(value, QStringLiteral("1,5"));
