@@ -55,7 +55,8 @@ std::string TextCommandLink::Login() {
 
 // --- One command. ---
 
-bool TextCommandLink::SendCommand(const std::string& command, const std::string& arguments) {
+bool TextCommandLink::SendCommand(const std::string& command, const std::string& arguments,
+                                  PendingInput pending) {
     LastErrorText.clear();
     SendLength = 0;
     SendBuffer[0] = 0;
@@ -84,7 +85,7 @@ bool TextCommandLink::SendCommand(const std::string& command, const std::string&
 
     // Command and answer strictly alternate: whatever is still arriving belongs to an earlier
     // line, on every kind of link.
-    PurgeInput();
+    if (pending == PendingInput::Drop) PurgeInput();
     if (!Write(SendBuffer.data(), SendLength + 1, true)) return false;
     if (!maskedLine_.empty())
         LogText("COMMAND send", maskedLine_);

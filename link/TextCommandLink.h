@@ -38,11 +38,18 @@ public:
     // Waits for the device's prompt: empty text, or the text of "NO_COMMAND_PROMPT_RECEIVED".
     std::string Login();
 
-    // Writes the command line and its CR after dropping pending input. Refused, with nothing
-    // written and "Invalid command line" logged, when the command or the arguments hold CR, LF
-    // or NUL (the device would take the rest as a further command) or the line is longer than
-    // kMaxLineLength. False when refused or when the write failed.
-    bool SendCommand(const std::string& command, const std::string& arguments);
+    // What a send does with input that has arrived and not been read.
+    enum class PendingInput {
+        Drop,  // it belongs to an earlier line: every send but one
+        Keep,  // it stays for the receive, which judges it ahead of the answer's echo (the
+               // logged data, whose caller looked at what was pending just before)
+    };
+    // Writes the command line and its CR, after dropping pending input unless told to keep it.
+    // Refused, with nothing written and "Invalid command line" logged, when the command or the
+    // arguments hold CR, LF or NUL (the device would take the rest as a further command) or the
+    // line is longer than kMaxLineLength. False when refused or when the write failed.
+    bool SendCommand(const std::string& command, const std::string& arguments,
+                     PendingInput pending = PendingInput::Drop);
     // Gathers one answer into RxBuffer. True when the answer is complete, when the buffer is
     // full, and after the first and second time-out in a row (the caller's check judges
     // what came); false on the fourth receive of one command, the third time-out, a cancel or

@@ -21,6 +21,9 @@ constexpr std::uint64_t kAnswerLineEnds = 4;
 constexpr std::size_t kChunk = 64 * 1024;
 // Longest first answer line kept for the error text.
 constexpr std::size_t kMaxErrorLine = 256;
+// The most that the look before "PRDA" reads of what is pending: a device that keeps sending
+// line ends must not hold the download there.
+constexpr std::size_t kMaxPendingLook = 64 * 1024;
 
 // The leading hexadecimal digits of `text`; 0 when there are none or too many.
 std::uint64_t HexAddress(std::string_view text) {
@@ -61,6 +64,25 @@ private:
 
 }  // namespace
 
+bool TZel717Interface::OnlyAnswerEnds(std::span<const std::uint8_t> bytes) {
+    if (std::ranges::all_of(bytes, SkippedAheadOfAnswer)) return true;
+    LogText("Header answer goes on after its prompt", std::string(bytes.begin(), bytes.end()));
+    return false;
+}
+
+bool TZel717Interface::NothingButAnswerEndsPending(std::span<std::uint8_t> buffer) {
+    std::size_t total = 0;
+    while (total < kMaxPendingLook) {
+        const std::size_t room = std::min(buffer.size(), kMaxPendingLook - total);
+        const int got = Read(buffer.data(), static_cast<int>(room));
+        if (got <= 0) return true;
+        if (!OnlyAnswerEnds(buffer.first(static_cast<std::size_t>(got)))) return false;
+        total += static_cast<std::size_t>(got);
+    }
+    LogText("Header answer goes on after its prompt", std::to_string(total) + " bytes pending");
+    return false;
+}
+
 std::string TZel717Interface::DownloadData(const std::string& firstAddress,
                                            const std::string& lastAddress, int bank,
                                            const std::string& fileName) {
@@ -98,17 +120,13 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
         return AnswerCutShort() ? headerCut : failed;
     const std::string header(Payload());
     // A cut that left the header whole as text (at a line end or where it began) shows in the
-    // rest of its answer, which follows the prompt taken: looked at without waiting, before the
-    // purge of the next send drops it. Only what the receive skips ahead of an answer may stand
-    // there. The rest of an answer that fit the receive buffer fits one read of its size.
+    // rest of its answer, which follows the prompt taken. Only what the receive skips ahead of
+    // an answer may stand there: looked at once now, without waiting, and again just before
+    // "PRDA" goes out.
     std::array<std::uint8_t, kRxBufferSize> pending{};
     const auto looked = std::span(pending).first(
         static_cast<std::size_t>(std::max(Read(pending.data(), kRxBufferSize), 0)));
-    if (!std::ranges::all_of(looked, SkippedAheadOfAnswer)) {
-        LogText("Header answer goes on after its prompt",
-                std::string(looked.begin(), looked.end()));
-        return headerCut;
-    }
+    if (!OnlyAnswerEnds(looked)) return headerCut;
 
     // The user's own file: created as the user's umask allows, for colleagues to open.
     zel::AtomicFileWriter file(fileName, {.maxBytes = zel::AtomicFileWriter::kDownloadCap,
@@ -116,8 +134,17 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
     if (!file.IsOpen()) return StoreFailure(file, fileName);
     LineEndWriter out(file);
     if (!out.Put(header)) return StoreFailure(file, fileName);
-    if (!SendCommand("PRDA", std::to_string(bank) + "," + firstAddress + "," + lastAddress))
+    // Making the file takes time (a slow folder, a network home), in which more of the
+    // header's answer may have come: everything pending is looked at, and "PRDA" goes out
+    // without the purge of every other send, so that what arrives from now on stands ahead of
+    // its echo and is judged there instead of dropped unseen.
+    if (!NothingButAnswerEndsPending(pending)) return headerCut;
+    if (!SendCommand("PRDA", std::to_string(bank) + "," + firstAddress + "," + lastAddress,
+                     PendingInput::Keep))
         return failed;
+    // From here the device sends the records asked for: a download that stops reading before
+    // their prompt says the device may go on for a while.
+    const std::string stillSending = "\n" + zel::Text("DATA_DEVICE_STILL_SENDING");
 
     // A device that keeps streaming would otherwise fill the disk, every byte restarting the
     // idle clock.
@@ -149,7 +176,7 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
             ahead += static_cast<char>(byte);
             if (byte != static_cast<std::uint8_t>(echo[echoed])) {
                 LogText("No command echo in answer", ahead);
-                return headerCut;
+                return headerCut + stillSending;
             }
             ++echoed;
             continue;
@@ -157,7 +184,7 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
         if (byte == kPrompt) break;
         if (++received > limit) {
             LogText("More data than the bank holds", std::to_string(received) + " bytes received");
-            return failed;
+            return failed + stillSending;
         }
         const char c = static_cast<char>(byte);
         if (!firstLineDone) {
@@ -166,7 +193,7 @@ std::string TZel717Interface::DownloadData(const std::string& firstAddress,
             else if (firstLine.size() < kMaxErrorLine)
                 firstLine += c;
         }
-        if (!out.Put(c)) return StoreFailure(file, fileName);
+        if (!out.Put(c)) return StoreFailure(file, fileName) + stillSending;
         if (received % 512 == 0) BytesTransferred = zel::SaturatedInt(received);
     }
     BytesTransferred = zel::SaturatedInt(received);

@@ -4,6 +4,8 @@
 // prompt '>' back. The configuration codec reads and writes every record through
 // ExecuteCommand; identification asks "SYID"; the logged data of a bank come as text.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,10 +49,14 @@ public:
     // the prompt, each line ending CR LF on disk. The file replaces an earlier one only when
     // the whole answer came; at most the bank's size is taken. A header that could not be
     // taken whole (a '>' in it taken for the prompt: the answer cut short, or more of it
-    // after that prompt, pending or ahead of PRDA's echo) fails before anything reaches the
-    // file. Progress in TotalBytes and BytesTransferred. Empty text, or the text of
-    // "DATA_GET_FAILED", for a header not taken whole followed by a line feed and the text of
-    // "DATA_HEADER_NOT_WHOLE".
+    // after that prompt, pending right after it or just before "PRDA" goes out, or ahead of
+    // PRDA's echo) fails before anything reaches the file; "PRDA" alone goes out without
+    // dropping pending input, so that nothing of that rest goes unseen. Progress in
+    // TotalBytes and BytesTransferred. Empty text, or the text of "DATA_GET_FAILED", for a
+    // header not taken whole followed by a line feed and the text of "DATA_HEADER_NOT_WHOLE";
+    // where reading stopped while the device was still sending PRDA's answer (a byte ahead
+    // of its echo that is not the echo's, more data than the bank holds, a file that failed
+    // before its prompt) followed by a line feed and the text of "DATA_DEVICE_STILL_SENDING".
     std::string DownloadData(const std::string& firstAddress, const std::string& lastAddress,
                              int bank, const std::string& fileName);
 
@@ -64,6 +70,14 @@ protected:
     bool PayloadWhole() const override;
 
 private:
+    // Whether `bytes`, which followed the header's prompt, are only what the receive skips
+    // ahead of an answer; if not, they go to the log.
+    bool OnlyAnswerEnds(std::span<const std::uint8_t> bytes);
+    // Reads what is pending, without waiting, `buffer` at a time until a read brings nothing:
+    // true when all of it is what the receive skips ahead of an answer, false at another byte
+    // or once 64 KiB came (logged either way).
+    bool NothingButAnswerEndsPending(std::span<std::uint8_t> buffer);
+
     // The last checked answer's prompt followed its text, not a line end. The device closes
     // every answer with a line end and its prompt, so such a '>' was one that a value held,
     // taken as the prompt: the answer was cut there, however its fields count. This tells a

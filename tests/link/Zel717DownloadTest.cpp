@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/MessageText.h"
 #include "platform/Text.h"
 #include "tests/link/TextLinkFixture.h"
@@ -22,6 +25,17 @@ using Fault = sim::TextLineSim::Fault;
 const std::string kHeader = "Date,Time,Code,Value,Status";
 // A download refused for its header.
 std::string HeaderCut() { return Text("DATA_GET_FAILED") + "\n" + Text("DATA_HEADER_NOT_WHOLE"); }
+
+// The writer's fault seam, removed when the object goes.
+class ScopedWriterFaults {
+public:
+    explicit ScopedWriterFaults(AtomicFileWriter::Faults faults) {
+        AtomicFileWriter::SetFaults(std::move(faults));
+    }
+    ~ScopedWriterFaults() { AtomicFileWriter::SetFaults({}); }
+    ScopedWriterFaults(const ScopedWriterFaults&) = delete;
+    ScopedWriterFaults& operator=(const ScopedWriterFaults&) = delete;
+};
 
 class Family2Download : public Family2Link {
 protected:
@@ -131,25 +145,37 @@ TEST_F(Family2Download, AHeaderCutAtAPromptFailsBeforeTheFile) {
 
 // A header whose first value or second line begins with '>' is taken as ended at that '>',
 // which follows a line end: the rest of the header's answer comes after the prompt taken,
-// already waiting when the header is taken, or late, one byte a millisecond (about 9600 bps)
-// from just after "PRDA" went out, ahead of its echo. Either way the header was not taken
-// whole: the download fails, no file is made and an earlier one stays as it was. A header that
-// is only '>' leaves nothing after it but its answer's own end: an empty header. On a line
-// that slow a whole header and the records come as they do at once.
+// already waiting when the header is taken (also past one receive buffer of line ends), late
+// while the file is being made, or late, one byte a millisecond (about 9600 bps) from just
+// after "PRDA" went out, ahead of its echo. Either way the header was not taken whole: the
+// download fails, no file is made and an earlier one stays as it was; where "PRDA" went out,
+// the device may still be sending its answer, which the failure says too. A header that is
+// only '>' leaves nothing after it but its answer's own end: an empty header. On a line that
+// slow a whole header and the records come as they do at once.
 TEST_F(Family2Download, AHeaderWhoseAnswerGoesOnAfterItsPromptFails) {
-    enum class Pace { AtOnce, RestLate, Slow };
+    enum class Pace { AtOnce, RestWhileTheFileIsMade, RestLate, Slow };
     struct Row {
         const char* name;
         std::string header;  // as the device answers "PRHE"
         Pace pace;
         bool taken;
     };
+    const std::string manyLineEnds = "Plant\r\n>" + std::string(600, '\n') + "12";
+    // More line ends than the look before "PRDA" reads (64 KiB): what follows them is not
+    // known, so the header is not taken whole.
+    const std::string endlessLineEnds = "Plant\r\n>" + std::string(70000, '\n');
     const Row rows[] = {
         {"first value beginning with '>', the rest waiting", ">Plant,12", Pace::AtOnce, false},
+        {"first value beginning with '>', the rest while the file is made", ">Plant,12",
+         Pace::RestWhileTheFileIsMade, false},
         {"first value beginning with '>', the rest late", ">Plant,12", Pace::RestLate, false},
         {"second line beginning with '>', the rest waiting", "Plant,12\r\n>Date,Time", Pace::AtOnce,
          false},
         {"second line beginning with '>', the rest late", "Plant,12\r\n>Date,Time", Pace::RestLate,
+         false},
+        {"a '>' line whose rest waits past a receive buffer of line ends", manyLineEnds,
+         Pace::AtOnce, false},
+        {"a '>' line whose rest waits past what the look reads", endlessLineEnds, Pace::AtOnce,
          false},
         {"only '>', its line end and prompt late", ">", Pace::RestLate, true},
         {"a whole header on a slow line", kHeader, Pace::Slow, true},
@@ -160,10 +186,17 @@ TEST_F(Family2Download, AHeaderWhoseAnswerGoesOnAfterItsPromptFails) {
         config.header = row.header;
         device.SetBank(1, config);
         device.SetBytePace(row.pace == Pace::AtOnce ? Millis(0) : Millis(1),
-                           row.pace == Pace::RestLate);
+                           row.pace == Pace::RestLate || row.pace == Pace::RestWhileTheFileIsMade);
         const Family2Bank& bank = device.Bank(1);
         TempFolder own;
         const std::string file = own.File("data.txt");
+        // A slow folder: the whole rest arrives while the file is being made.
+        const ScopedWriterFaults slowFolder(
+            row.pace != Pace::RestWhileTheFileIsMade
+                ? AtomicFileWriter::Faults{}
+                : AtomicFileWriter::Faults{
+                      .Folder = own.Path().string(),
+                      .BeforeTemporary = [this] { clock.Advance(Millis(20)); }});
         const int asked = device.CountStartingWith("PRHE");
         const int data = device.CountStartingWith("PRDA");
         const auto logged = [this](const std::string& text) {
@@ -187,21 +220,22 @@ TEST_F(Family2Download, AHeaderWhoseAnswerGoesOnAfterItsPromptFails) {
             settle();
             continue;
         }
-        EXPECT_EQ(Download(file), HeaderCut());
+        // The records were asked for only when the rest came too late to be seen before.
+        const bool dataAsked = row.pace == Pace::RestLate;
+        const std::string failure =
+            dataAsked ? HeaderCut() + "\n" + Text("DATA_DEVICE_STILL_SENDING") : HeaderCut();
+        EXPECT_EQ(Download(file), failure);
         EXPECT_FALSE(own.Exists("data.txt"));
         settle();
         own.Write("data.txt", "earlier download");
-        EXPECT_EQ(Download(file), HeaderCut());
+        EXPECT_EQ(Download(file), failure);
         ExpectTargetUntouched(own);
         settle();
-        // The header's answer was taken at once; the records were asked for only when the
-        // rest came too late to be seen before.
         EXPECT_EQ(device.CountStartingWith("PRHE") - asked, 2);
-        EXPECT_EQ(device.CountStartingWith("PRDA") - data, row.pace == Pace::RestLate ? 2 : 0);
+        EXPECT_EQ(device.CountStartingWith("PRDA") - data, dataAsked ? 2 : 0);
         // The bytes that showed it are in the log.
-        EXPECT_EQ(logged("Header answer goes on after its prompt") - pending,
-                  row.pace == Pace::AtOnce ? 2 : 0);
-        EXPECT_EQ(logged("No command echo in answer") - noEcho, row.pace == Pace::RestLate ? 2 : 0);
+        EXPECT_EQ(logged("Header answer goes on after its prompt") - pending, dataAsked ? 0 : 2);
+        EXPECT_EQ(logged("No command echo in answer") - noEcho, dataAsked ? 2 : 0);
     }
 }
 
@@ -256,7 +290,7 @@ TEST_F(Family2Download, NoMoreThanTheBankHolds) {
     small.records = 10;
     device.SetBank(1, small);
     device.AddFault("PRDA", Fault::ReplacePayload, 1, std::string(1100, 'x'));
-    EXPECT_EQ(Download(target), Text("DATA_GET_FAILED"));
+    EXPECT_EQ(Download(target), Text("DATA_GET_FAILED") + "\n" + Text("DATA_DEVICE_STILL_SENDING"));
     EXPECT_TRUE(Logged("More data than the bank holds"));
     ExpectTargetUntouched();
 }
@@ -268,6 +302,39 @@ TEST_F(Family2Download, AFileThatCannotBeWrittenStopsBeforeTheData) {
     EXPECT_TRUE(Logged("Data file error!"));
     EXPECT_EQ(device.CountStartingWith("PRHE"), 1);
     EXPECT_EQ(device.CountStartingWith("PRDA"), 0);
+}
+
+// A disk that fills up during the download: where the file fails before PRDA's prompt, the
+// device is still sending and the failure says so; once the prompt came it does not.
+TEST_F(Family2Download, AFileThatFailsOnTheWaySaysWhetherTheDeviceStillSends) {
+    const struct {
+        const char* what;
+        int sizeKiB;
+        int records;
+        bool stillSending;
+    } cases[] = {
+        {"more records than the file takes at once", 128, 3000, true},
+        {"records the file takes at once, written after the prompt", 8, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::Family2BankConfig config;
+        config.sizeKiB = c.sizeKiB;
+        config.records = c.records;
+        device.SetBank(1, config);
+        TempFolder own;
+        own.Write("data.txt", "earlier download");
+        const ScopedWriterFaults full(
+            AtomicFileWriter::Faults{.Folder = own.Path().string(), .WriteError = ENOSPC});
+        const std::string reason =
+            WithReason(FormatText(Text("DOWNLOAD_FOLDER_FAILED"), {own.Path().string()}),
+                       SystemReason(ENOSPC));
+        EXPECT_EQ(Download(own.File("data.txt")),
+                  c.stillSending ? reason + "\n" + Text("DATA_DEVICE_STILL_SENDING") : reason);
+        ExpectTargetUntouched(own);
+        clock.Advance(Millis(1000));
+        link->PurgeInput();
+    }
 }
 
 TEST_F(Family2Download, AnUnknownOrEmptyBankAsksNoMore) {
