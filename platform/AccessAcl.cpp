@@ -20,6 +20,7 @@ constexpr std::size_t kHeaderBytes = 4;
 constexpr std::size_t kEntryBytes = 8;
 constexpr std::uint32_t kAclVersion = 2;
 constexpr unsigned kGroupObjTag = 0x04;
+constexpr unsigned kGroupTag = 0x08;
 constexpr unsigned kMaskTag = 0x10;
 constexpr unsigned kPermissionBits = 07;
 // The kernel keeps no larger attribute value.
@@ -34,6 +35,40 @@ std::uint32_t Read32(std::span<const std::byte> bytes, std::size_t at) {
 }
 
 AccessAcl UnknownAcl() { return {AccessAcl::State::Unknown, {}}; }
+
+// The entries of a well-formed ACL that say what groups may do.
+struct GroupEntries {
+    unsigned group = 0;
+    std::size_t groupAt = 0;  // the group:: entry's offset
+    std::optional<unsigned> mask;
+    unsigned everyNamedGroup = kPermissionBits;  // what all named groups may, mask aside
+};
+
+std::optional<GroupEntries> ReadGroupEntries(std::span<const std::byte> acl) {
+    if (acl.size() < kHeaderBytes || (acl.size() - kHeaderBytes) % kEntryBytes != 0)
+        return std::nullopt;
+    if (Read32(acl, 0) != kAclVersion) return std::nullopt;
+    GroupEntries entries;
+    bool groupSeen = false;
+    for (std::size_t at = kHeaderBytes; at < acl.size(); at += kEntryBytes) {
+        const unsigned tag = Read16(acl, at);
+        const unsigned permissions = Read16(acl, at + 2);
+        if ((permissions & ~kPermissionBits) != 0) return std::nullopt;
+        if (tag == kGroupTag) entries.everyNamedGroup &= permissions;
+        if (tag == kGroupObjTag) {
+            if (groupSeen) return std::nullopt;  // given twice: no ACL the kernel keeps
+            groupSeen = true;
+            entries.group = permissions;
+            entries.groupAt = at;
+        }
+        if (tag == kMaskTag) {
+            if (entries.mask) return std::nullopt;
+            entries.mask = permissions;
+        }
+    }
+    if (!groupSeen) return std::nullopt;
+    return entries;
+}
 
 // Reads the attribute through `get` (which takes a buffer and its size, as getxattr does):
 // asks for its size first, and again when it grew in between.
@@ -84,23 +119,21 @@ AccessAcl ReadAccessAcl(int folder, const std::string& name, const struct stat& 
 }
 
 std::optional<unsigned> OwningGroupBits(std::span<const std::byte> acl) {
-    if (acl.size() < kHeaderBytes || (acl.size() - kHeaderBytes) % kEntryBytes != 0)
-        return std::nullopt;
-    if (Read32(acl, 0) != kAclVersion) return std::nullopt;
-    std::optional<unsigned> group;
-    std::optional<unsigned> mask;
-    for (std::size_t at = kHeaderBytes; at < acl.size(); at += kEntryBytes) {
-        const unsigned tag = Read16(acl, at);
-        const unsigned permissions = Read16(acl, at + 2);
-        if ((permissions & ~kPermissionBits) != 0) return std::nullopt;
-        std::optional<unsigned>* entry =
-            tag == kGroupObjTag ? &group : (tag == kMaskTag ? &mask : nullptr);
-        if (entry == nullptr) continue;
-        if (entry->has_value()) return std::nullopt;  // given twice: no ACL the kernel keeps
-        *entry = permissions;
-    }
-    if (!group) return std::nullopt;
-    return *group & mask.value_or(kPermissionBits);
+    const std::optional<GroupEntries> entries = ReadGroupEntries(acl);
+    if (!entries) return std::nullopt;
+    return entries->group & entries->mask.value_or(kPermissionBits);
+}
+
+std::optional<NarrowedGroup> NarrowOwningGroup(std::span<std::byte> acl, unsigned otherBits) {
+    const std::optional<GroupEntries> entries = ReadGroupEntries(acl);
+    if (!entries) return std::nullopt;
+    // Each entry within the mask: the mask applies to all of them alike.
+    const unsigned bits = entries->group & entries->everyNamedGroup &
+                          entries->mask.value_or(kPermissionBits) & otherBits & kPermissionBits;
+    // Little-endian, as the kernel keeps it; the high byte of a permission is always 0.
+    acl[entries->groupAt + 2] = static_cast<std::byte>(bits);
+    acl[entries->groupAt + 3] = std::byte{0};
+    return NarrowedGroup{bits, entries->mask.has_value()};
 }
 
 }  // namespace zel

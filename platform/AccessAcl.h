@@ -36,4 +36,15 @@ AccessAcl ReadAccessAcl(int folder, const std::string& name, const struct stat& 
 // within the mask when there is one. nullopt when `acl` is not a well-formed ACL.
 std::optional<unsigned> OwningGroupBits(std::span<const std::byte> acl);
 
+// For a file saved into another owning group than its own, whose old group's members keep
+// no access through it: narrows the group:: entry of `acl` to what the old owning group
+// (OwningGroupBits), others (`otherBits`) and every named group (within the mask) all may
+// do, so that the new group's members gain nothing. The mask and the named entries stay.
+// nullopt (and `acl` unchanged) when it is not a well-formed ACL.
+struct NarrowedGroup {
+    unsigned bits;  // the new group:: entry
+    bool masked;    // the ACL has a mask, which the mode's group bits stand for
+};
+std::optional<NarrowedGroup> NarrowOwningGroup(std::span<std::byte> acl, unsigned otherBits);
+
 }  // namespace zel

@@ -108,13 +108,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options)
     // passwords.
     mode_t mode = options_.newFileMode == kUserUmask ? (0666 & ~ProcessUmask())
                                                      : static_cast<mode_t>(options_.newFileMode);
-    if (exists && !options_.forceMode) {
-        mode = KeepAccessAcl(st);
-        // What the old group might do goes to no other group: where the saver is not in it (or
-        // it is not known here), the file's group may do nothing. With an ACL the group bits
-        // are its mask, so the named entries go without too.
-        if (!groupKept) mode &= ~static_cast<mode_t>(S_IRWXG);
-    }
+    if (exists && !options_.forceMode) mode = KeepAccessAcl(st, groupKept);
     // Never set-id bits: the bytes saved are no program anyone vouched for, and a name root
     // saves to may be a user's hard link to a set-user-id program of root's.
     mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
@@ -124,17 +118,42 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, Options options)
     }
 }
 
-mode_t AtomicFileWriter::KeepAccessAcl(const struct stat& st) {
+mode_t AtomicFileWriter::KeepAccessAcl(const struct stat& st, bool groupKept) {
     mode_t mode = st.st_mode & 07777;
-    const AccessAcl acl = ReadAccessAcl(dir_, name_, st);
-    if (acl.state == AccessAcl::State::Present && CopyAccessAcl(acl.bytes)) return mode;
+    const auto others = static_cast<unsigned>(st.st_mode & S_IRWXO);
+    AccessAcl acl = ReadAccessAcl(dir_, name_, st);
+    if (acl.state == AccessAcl::State::Present) {
+        // In another group than its own, the file's group may do only what the old group,
+        // others and every group the ACL names all might: nobody gains, and the mask stays,
+        // so the named users and groups keep their access.
+        std::optional<NarrowedGroup> narrowed;
+        if (!groupKept) narrowed = NarrowOwningGroup(acl.bytes, others);
+        if ((groupKept || narrowed) && CopyAccessAcl(acl.bytes)) {
+            // Without a mask the group bits are the group:: entry the chmod sets.
+            if (narrowed && !narrowed->masked)
+                mode = (mode & ~static_cast<mode_t>(S_IRWXG)) |
+                       static_cast<mode_t>(narrowed->bits << 3);
+            return mode;
+        }
+    }
     // One the folder's default ACL gave the temporary file is not the file's: the group bits
     // would become its mask and open the file to whom it names. Where it cannot be removed,
     // the group may do nothing.
     if (::fremovexattr(fd_, kAccessAclAttribute) != 0 && errno != ENODATA && errno != ENOTSUP &&
         errno != ENOSYS)
         mode &= ~static_cast<mode_t>(S_IRWXG);
-    if (acl.state == AccessAcl::State::None) return mode;
+    if (acl.state == AccessAcl::State::None) {
+        // In another group, what both the old group and others might: never more than the
+        // bits kept so far, so a group cleared above stays cleared.
+        if (!groupKept) {
+            const auto shared = static_cast<mode_t>(((st.st_mode >> 3) & others) << 3);
+            mode &= ~static_cast<mode_t>(S_IRWXG) | shared;
+        }
+        return mode;
+    }
+    // The ACL could not be read, copied or narrowed. In another group, that group may do
+    // nothing, as nothing tells what would be no gain for anyone.
+    if (!groupKept) return mode & ~static_cast<mode_t>(S_IRWXG);
     // Without the ACL the group bits of the mode, which are its mask, would become what the
     // owning group may do: it keeps what its own entry allowed, nothing when that is not
     // known. The named users and groups lose their access rather than anyone gaining any.

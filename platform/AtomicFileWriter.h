@@ -16,16 +16,18 @@
 // and so does one that is not a regular file. A replaced file keeps its permission bits and
 // its access ACL, and when root replaces it its owner and group too (a save must not take a
 // file away from its owner); saved by another user it becomes theirs, in its old group where
-// they belong to it, else with no access for its group (with an ACL: an empty mask), so that
-// the old group's access goes to no other group. Where the ACL cannot be copied, the group
-// keeps what the ACL gave it, not the ACL's mask, and no ACL the folder gave the temporary
-// file stays, so that a save never widens access. No file the writer makes is set-user-id or
-// set-group-id, whatever the file it replaces was. A new one is created 0600 unless the
-// options say otherwise. The temporary file has a short name of its own (".zeltmp-" and six
-// random characters), so that every name the file system takes for the target can be saved.
-// It is made, renamed and on failure removed through the descriptor of the folder the walk
-// judged, never by path again: a folder renamed or swapped for a link meanwhile takes nothing
-// anywhere else.
+// they belong to it. Else it is in a group of theirs that may do only what the old owning
+// group and others, and every group its ACL names, all might (the ACL's group:: entry
+// narrowed to that, its mask and named entries kept, so the named users and groups keep
+// their access): no group gains what the old group had. Where the ACL cannot be copied, the
+// group keeps what the ACL gave it, not the ACL's mask (in another group: nothing), and no
+// ACL the folder gave the temporary file stays, so that a save never widens access. No file
+// the writer makes is set-user-id or set-group-id, whatever the file it replaces was. A new one
+// is created 0600 unless the options say otherwise. The temporary file has a short name of its
+// own (".zeltmp-" and six random characters), so that every name the file system takes for the
+// target can be saved. It is made, renamed and on failure removed through the descriptor of the
+// folder the walk judged, never by path again: a folder renamed or swapped for a link
+// meanwhile takes nothing anywhere else.
 //
 // Without links (Options::folder): for a file no one may redirect, such as the access
 // passwords. The target is a name inside a folder the caller holds open and judged; the
@@ -147,8 +149,9 @@ private:
     // Makes the temporary file in dir_; 0 or the errno value of the failure.
     int MakeTemporary();
     // Gives the temporary file the access ACL of the file it replaces (or none, as that file
-    // has none) and returns the permission bits it is to have.
-    mode_t KeepAccessAcl(const struct stat& st);
+    // has none) and returns the permission bits it is to have. Without `groupKept` the file
+    // is in another group than the one it replaces, which may gain nothing.
+    mode_t KeepAccessAcl(const struct stat& st, bool groupKept);
     // Puts `acl` on the temporary file; false (errno set) when it could not.
     bool CopyAccessAcl(const std::vector<std::byte>& acl);
     // Just before the rename, in the open folder: why the name must not be replaced.

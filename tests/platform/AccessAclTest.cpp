@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -63,6 +64,52 @@ TEST(AccessAcl, TheOwningGroupKeepsItsOwnEntryWithinTheMask) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(OwningGroupBits(c.acl), c.bits);
+    }
+}
+
+// A file saved into another owning group: that group gets what the old group, others and
+// every named group all had, each within the mask; the mask and the named entries stay.
+TEST(AccessAcl, ANewOwningGroupGetsWhatEveryGroupAndOthersHad) {
+    using namespace test;
+    // An ACL whose group:: entry is `group`, the rest as each row says.
+    const auto withMask = [](unsigned group, unsigned named, unsigned mask) {
+        return AclBytes({{kAclUserObj, 6},
+                         {kAclUser, 4, 100},
+                         {kAclGroupObj, static_cast<std::uint16_t>(group)},
+                         {kAclGroup, static_cast<std::uint16_t>(named), 200},
+                         {kAclMask, static_cast<std::uint16_t>(mask)},
+                         {kAclOther, 5}});
+    };
+    const auto noMask = [](unsigned group) {
+        return AclBytes(
+            {{kAclUserObj, 6}, {kAclGroupObj, static_cast<std::uint16_t>(group)}, {kAclOther, 4}});
+    };
+    const struct {
+        const char* what;
+        std::vector<std::byte> acl;
+        unsigned others;
+        std::optional<NarrowedGroup> narrowed;
+        std::vector<std::byte> after;
+    } cases[] = {
+        {"others take write and execute", withMask(6, 5, 7), 5, NarrowedGroup{4, true},
+         withMask(4, 5, 7)},
+        {"a named group takes read", withMask(7, 3, 7), 7, NarrowedGroup{3, true},
+         withMask(3, 3, 7)},
+        {"the mask takes write", withMask(7, 7, 5), 7, NarrowedGroup{5, true}, withMask(5, 7, 5)},
+        {"no mask", noMask(6), 4, NarrowedGroup{4, false}, noMask(4)},
+        {"group:: given twice", AclBytes({{kAclGroupObj, 6}, {kAclGroupObj, 7}}), 7, std::nullopt,
+         AclBytes({{kAclGroupObj, 6}, {kAclGroupObj, 7}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::byte> acl = c.acl;
+        const std::optional<NarrowedGroup> narrowed = NarrowOwningGroup(acl, c.others);
+        ASSERT_EQ(narrowed.has_value(), c.narrowed.has_value());
+        if (narrowed) {
+            EXPECT_EQ(narrowed->bits, c.narrowed->bits);
+            EXPECT_EQ(narrowed->masked, c.narrowed->masked);
+        }
+        EXPECT_EQ(acl, c.after);
     }
 }
 

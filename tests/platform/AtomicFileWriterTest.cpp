@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -675,9 +676,12 @@ std::string SaveAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const
 }
 
 // A save by a user who is not root makes the file theirs. It keeps its group where they belong
-// to it, and where the folder gives new files that group anyway (nothing is cleared there);
-// otherwise the group may do nothing with it (with an ACL: an empty mask), so that the old
-// group's access goes to no other group. The saver's primary group is never the old one's.
+// to it, and where the folder gives new files that group anyway (nothing changes there);
+// otherwise its new group may do only what the old group, others and every group its ACL
+// names all might (with an ACL: its group:: entry, the mask and the named entries kept), so
+// that no group gains and the named users and groups keep their access. The modes tell each
+// wrong rule apart: the old group's alone, the mask or others alone, or an emptied mask. The
+// saver's primary group is never the old one's.
 TEST(AtomicFileWriterSavers, OneWhoIsNotRootKeepsTheGroupWhereTheyMayAndHandsItToNoOther) {
     if (::geteuid() != 0) GTEST_SKIP() << "saving as another user needs root";
     using namespace test;
@@ -687,10 +691,15 @@ TEST(AtomicFileWriterSavers, OneWhoIsNotRootKeepsTheGroupWhereTheyMayAndHandsItT
     const uid_t owner = users[1];
     const gid_t primary = groups[0];
     const gid_t shared = groups[1];
-    const std::vector<std::byte> colleague = AclBytes(
-        {{kAclUserObj, 6}, {kAclUser, 6, 12345}, {kAclGroupObj, 6}, {kAclMask, 6}, {kAclOther, 0}});
-    const std::vector<std::byte> colleagueMasked = AclBytes(
-        {{kAclUserObj, 6}, {kAclUser, 6, 12345}, {kAclGroupObj, 6}, {kAclMask, 0}, {kAclOther, 0}});
+    // A named user who may read and a named group that may not write.
+    const auto named = [](unsigned owningGroup) {
+        return AclBytes({{kAclUserObj, 6},
+                         {kAclUser, 4, 12345},
+                         {kAclGroupObj, static_cast<std::uint16_t>(owningGroup)},
+                         {kAclGroup, 5, 12346},
+                         {kAclMask, 7},
+                         {kAclOther, 5}});
+    };
     const struct {
         const char* what;
         bool saversFile;    // else `owner`'s; the folder is the file owner's, in `shared`
@@ -710,10 +719,11 @@ TEST(AtomicFileWriterSavers, OneWhoIsNotRootKeepsTheGroupWhereTheyMayAndHandsItT
         {"the saver's own file, in a set-gid folder of a group they are not in", true, false,
          false, 02755, 0660, {}, true, 0660, {}},
         {"a fellow member's file", false, false, true, 0770, 0660, {}, true, 0660, {}},
-        {"another user's file, in a group the saver is not in", false, false, false, 0777, 0666,
-         {}, false, 0606, {}},
-        {"the saver's own file with a colleague's entry, in a group they are not in", true,
-         false, false, 0755, 0660, colleague, false, 0600, colleagueMasked},
+        // Others may not write it: the saver's own, so that they may save it.
+        {"the saver's own file, in a group they are not in", true, false, false, 0755, 0665, {},
+         false, 0645, {}},
+        {"the saver's own file with named entries, in a group they are not in", true, false,
+         false, 0755, 0675, named(6), false, 0675, named(4)},
     };
     TempFolder folder;
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0711), 0);
